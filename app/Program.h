@@ -1,0 +1,5 @@
+// The program's start: windows, message loop, and the end of the run.
+#pragma once
+
+// Creates every window, shows the main window and runs the message loop until it closes.
+int RunProgram();

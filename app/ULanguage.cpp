@@ -1,0 +1,68 @@
+#include "app/ULanguage.h"
+
+#include "app/UComon.h"
+#include "platform/FileUtils.h"
+#include "platform/SysUtils.h"
+
+TStringList Lang_Str;
+int Lang_Str_Limit = 1700;
+
+void Init_Default_Texts()
+{
+    Lang_Str.Clear();
+    for (const QString& t : Builtin_Texts()) Lang_Str.Add(t);
+    Lang_Str_Limit = 1700;
+}
+
+void Apply_Lang_Line(const QString& rawLine)
+{
+    const QString line = platform::Trim(rawLine);
+    if (!line.startsWith(QLatin1String("STR"))) return;
+    const qsizetype p = line.indexOf(QLatin1Char('='));
+    if (p < 0) return;
+    // The number runs from after "STR" up to the character before the one just ahead of "=": that
+    // character is always dropped, so "STR12=abc" sets text 1.
+    const qsizetype numLen = p - 1 - 3;
+    const QString numText = numLen > 0 ? platform::Trim(line.mid(3, numLen)) : QString();
+    int number;
+    if (!platform::TryStrToInt(numText, number)) return;
+    if (number < 0 || number >= Lang_Str_Limit || number >= Lang_Str.Count()) return;
+    QString text = platform::Trim(line.mid(p + 1));
+    if (text.isEmpty()) return;
+    const qsizetype comment = text.indexOf(QLatin1String("/#/"));
+    if (comment >= 0) {
+        text = platform::Trim(text.left(comment));
+        if (text.isEmpty()) return;
+    }
+    const QChar pilcrow(0x00B6);
+    if (text.startsWith(pilcrow)) text.remove(0, 1);
+    const qsizetype close = text.indexOf(pilcrow);
+    if (close >= 0) text.truncate(close);
+    Lang_Str.Put(number, text);
+}
+
+void Read_Lang_Bytes(const QByteArray& bytes)
+{
+    for (const QString& l : platform::SplitLines(platform::DecodeText(bytes))) Apply_Lang_Line(l);
+}
+
+void Read_Lang_File(const QString& fileName)
+{
+    QByteArray bytes;
+    // An unreadable or absurdly large file leaves the texts as they are.
+    if (!platform::ReadFileBytes(fileName, bytes, nullptr, 16 * 1024 * 1024)) return;
+    Read_Lang_Bytes(bytes);
+}
+
+void Load_Lang()
+{
+    Init_Default_Texts();
+    const QString own = platform::JoinPath(Language_Dir, Language_Name + QStringLiteral(".lng"));
+    if (isPlainName(Language_Name) && platform::FileExists(own)) {
+        Read_Lang_File(own);
+        return;
+    }
+    Language_Name = QStringLiteral("English");
+    const QString english = platform::JoinPath(Language_Dir, QStringLiteral("English.lng"));
+    if (platform::FileExists(english)) Read_Lang_File(english);
+}

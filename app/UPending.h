@@ -1,0 +1,55 @@
+// Windows whose editors are not in this build yet: each is created and relabelled like the others and,
+// when a button reaches it, says so plainly instead of editing anything.
+#pragma once
+
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+class TPendingForm : public TForm {
+    Q_OBJECT
+public:
+    TPendingForm(const QString& name, const QString& caption, QWidget* owner = nullptr);
+    void Set_Lang() {}
+
+private:
+    TLabel* L_Info;
+};
+
+#define CFG_PENDING_FORM(Class, Name, Caption)                                                                  \
+    class Class : public TPendingForm {                                                                         \
+    public:                                                                                                     \
+        explicit Class(QWidget* owner = nullptr) : TPendingForm(QStringLiteral(Name), QStringLiteral(Caption), owner) {} \
+    };
+
+CFG_PENDING_FORM(TFNew_Project, "FNew_Project", "New Configuration")
+CFG_PENDING_FORM(TFAbout, "FAbout", "About...")
+CFG_PENDING_FORM(TFSoftOptions, "FSoftOptions", "Options")
+CFG_PENDING_FORM(TFParGen, "FParGen", "Set Communication")
+CFG_PENDING_FORM(TFBootSer, "FBootSer", "Update")
+CFG_PENDING_FORM(TFBootTCP, "FBootTCP", "Update")
+CFG_PENDING_FORM(TFDeviceNetNetwork, "FDeviceNetNetwork", "DeviceNet Network")
+CFG_PENDING_FORM(TFDefineModbusRegs, "FDefineModbusRegs", "Define Modbus")
+CFG_PENDING_FORM(TFSet_SDO_Server_Access, "FSet_SDO_Server_Access", "Set SDO Server Access")
+CFG_PENDING_FORM(TFSet_SDO_Client_Access, "FSet_SDO_Client_Access", "Set SDO Client Access")
+CFG_PENDING_FORM(TFSet_PDO_Access, "FSet_PDO_Access", "Set PDO Access")
+CFG_PENDING_FORM(TFDNetS_ModBusS_Set_Access, "FDNetS_ModBusS_Set_Access", "Set Access")
+CFG_PENDING_FORM(TFSetAccessTCP, "FSetAccessTCP", "Set Access")
+CFG_PENDING_FORM(TFDiagnosisModbusTCPMaster, "FDiagnosisModbusTCPMaster", "Diagnosis")
+CFG_PENDING_FORM(TFSetAccess, "FSetAccess", "Set Access")
+CFG_PENDING_FORM(TFParGen2, "FParGen2", "Set Communication")
+
+#undef CFG_PENDING_FORM
+
+// The open-configuration dialog: hands the chosen name to the main window.
+class TFOpenConf : public TPendingForm {
+public:
+    explicit TFOpenConf(QWidget* owner = nullptr) : TPendingForm(QStringLiteral("FOpenConf"), QStringLiteral("Open Configuration"), owner) {}
+    QString Name_Conf;
+};
+
+// The update window, laid out by the kind of update.
+class TFBoot : public TPendingForm {
+public:
+    explicit TFBoot(QWidget* owner = nullptr) : TPendingForm(QStringLiteral("FBoot"), QStringLiteral("Update Device"), owner) {}
+    int Form_Type = 0;
+};

@@ -1,0 +1,504 @@
+#include "controls/foundation/LbButton.h"
+
+#include "platform/Forms.h"
+
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QShortcutEvent>
+#include <exception>
+
+namespace {
+
+struct KindPreset {
+    TModalResult modalResult;
+    const char* bitmap;
+    const char* caption;
+};
+
+// Indexed by TLbButtonKind; bkCustom has no preset.
+const KindPreset kindPresets[] = {
+    {mrNone, "", ""},
+    {1, "LBOK", "OK"},
+    {2, "LBCANCEL", "Abbrechen"},
+    {0, "LBHELP", "Hilfe"},
+    {6, "LBYES", "Ja"},
+    {7, "LBNO", "Nein"},
+    {0, "LBCLOSE", "Schließen"},
+    {3, "LBABORT", "Abbrechen"},
+    {4, "LBRETRY", "Wiederholen"},
+    {5, "LBIGNORE", "Ignorieren"},
+    {12, "LBALL", "Alle"},
+};
+
+// The character a single "&" marks in a caption ("&&" is a literal "&"); a null character when none.
+QChar accelerator(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1];
+    }
+    return QChar();
+}
+
+bool isPressKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
+
+}  // namespace
+
+TLbButton::TLbButton(QWidget* owner) : TControlT<QWidget>(owner)
+{
+    InitLbButtonResources();
+    resize(100, 23);
+    setFocusPolicy(Qt::StrongFocus);
+    // The face is painted whole, except what transparent styles leave to the parent.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(false);
+    FThread = makeThread();
+}
+
+TLbButton::~TLbButton()
+{
+    FDestroying = true;
+    stopThread();
+    if (FShortcutId != 0) releaseShortcut(FShortcutId);
+}
+
+std::unique_ptr<TLbButtonThread> TLbButton::makeThread()
+{
+    return std::make_unique<TLbButtonThread>([this](TObject* Sender) { fadeTick(Sender); });
+}
+
+void TLbButton::stopThread()
+{
+    if (!FThread) return;
+    try {
+        while (FThread->Suspended() && !FThread->Terminated()) FThread->Resume();
+        FThread->Terminate();
+    } catch (const std::exception&) {
+        // Stopping the fade must never stop the button going away.
+    }
+    FThread.reset();
+}
+
+void TLbButton::fadeTick(TObject* /*Sender*/)
+{
+    if (FDestroying) return;
+    --FHotTrackStep;
+    if (FHotTrackStep <= 0) {
+        if (FThread && !FThread->Suspended()) FThread->Suspend();
+        FHotTrackStep = 0;
+    }
+    Repaint();
+}
+
+bool TLbButton::parentShowing() const { return parentWidget() && parentWidget()->isVisible(); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Properties
+
+void TLbButton::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    Repaint();
+}
+
+void TLbButton::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    grabAccelerator();
+    Invalidate();
+}
+
+void TLbButton::grabAccelerator()
+{
+    if (FShortcutId != 0) releaseShortcut(FShortcutId);
+    FShortcutId = 0;
+    const QKeySequence seq = QKeySequence::mnemonic(FCaption);
+    if (!seq.isEmpty()) FShortcutId = grabShortcut(seq, Qt::WindowShortcut);
+}
+
+void TLbButton::SetColor(TColor Value)
+{
+    FColor = Value;
+    Invalidate();
+}
+
+void TLbButton::SetColorStyle(TLbColorStyle Value)
+{
+    if (Value == lcsCustom || Value < lcsCustom || Value > lcsQuicken) return;
+    TLbStyleColors c;
+    c.Color = FColor;
+    c.LightColor = FLightColor;
+    c.ShadowColor = FShadowColor;
+    c.ColorWhenDown = FColorWhenDown;
+    c.HotTrackColor = FHotTrackColor;
+    c.Flat = FFlat;
+    GetColorStyleColors(Value, c);
+    FColor = c.Color;
+    FFont.SetColor(c.FontColor);
+    FLightColor = c.LightColor;
+    FShadowColor = c.ShadowColor;
+    FColorWhenDown = c.ColorWhenDown;
+    FHotTrackColor = c.HotTrackColor;
+    FFlat = c.Flat;
+    // The face style changes without the window style change of SetStyle.
+    FStyle = bsNormal;
+    if (c.Modern) FStyle = bsModern;
+    if (c.Quicken) FStyle = bsQuicken;
+    Repaint();
+}
+
+void TLbButton::SetEnabled(bool Value)
+{
+    setEnabled(Value);
+    FEnabled = Value;
+    bDown = false;
+    Repaint();
+}
+
+void TLbButton::SetFlat(bool Value)
+{
+    FFlat = Value;
+    Repaint();
+}
+
+void TLbButton::SetFont(const TFont& Value)
+{
+    FFont.Assign(Value);
+    Invalidate();
+}
+
+void TLbButton::SetGlyph(const TBitmap* Value)
+{
+    if (Value) {
+        FGlyph.Assign(*Value);
+        FNumGlyphs = FGlyph.Height() > 0 ? FGlyph.Width() / FGlyph.Height() : 0;
+    } else {
+        FGlyph.SetHeight(0);
+        FNumGlyphs = 0;
+    }
+    FKind = bkCustom;
+    Invalidate();
+}
+
+void TLbButton::SetKind(TLbButtonKind Value)
+{
+    if (Value < bkCustom || Value > bkAll) return;
+    if (Value != bkCustom) {
+        const KindPreset& k = kindPresets[Value];
+        FNumGlyphs = 2;
+        SetModalResult(k.modalResult);
+        InitLbButtonResources();
+        FGlyph.LoadFromResourceName(QString::fromLatin1(k.bitmap));
+        SetCaption(QString::fromUtf8(k.caption));
+    }
+    FKind = Value;
+    Invalidate();
+}
+
+void TLbButton::SetLayout(TLbButtonLayout Value)
+{
+    FLayout = Value;
+    Repaint();
+}
+
+void TLbButton::SetLightColor(TColor Value)
+{
+    FLightColor = Value;
+    Repaint();
+}
+
+void TLbButton::SetModalResult(TModalResult Value)
+{
+    FModalResult = Value;
+    FKind = bkCustom;
+}
+
+void TLbButton::SetNumGlyphs(int Value)
+{
+    FNumGlyphs = Value;
+    Invalidate();
+}
+
+void TLbButton::SetPopupMenu(QMenu* Value)
+{
+    FPopupMenu = Value;
+    Invalidate();
+}
+
+void TLbButton::SetShadowColor(TColor Value)
+{
+    FShadowColor = Value;
+    Repaint();
+}
+
+void TLbButton::SetSlowDecease(bool Value)
+{
+    FSlowDecease = Value;
+    if (Value) {
+        if (!FThread) FThread = makeThread();
+    } else if (FThread) {
+        FHotTrackStep = 0;
+        stopThread();
+    }
+    Invalidate();
+}
+
+void TLbButton::SetStyle(TLbButtonStyle Value)
+{
+    FStyle = Value;
+    FExStyle = (Value == bsModern || Value == bsShape || Value == bsQuicken) ? WS_EX_TRANSPARENT : 0;
+    Invalidate();
+}
+
+bool TLbButton::TabStop() const { return focusPolicy() == Qt::StrongFocus; }
+
+void TLbButton::SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus); }
+
+void TLbButton::SetWordWrap(bool Value)
+{
+    FWordWrap = Value;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Clicks and keys
+
+void TLbButton::Click()
+{
+    bDown = true;
+    clickActions();
+}
+
+void TLbButton::clickActions()
+{
+    if (!Visible() || !FEnabled || !bDown) return;
+    bDown = false;
+    if (OnClick) OnClick(this);
+    if (FModalResult != mrNone) {
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+            if (auto* form = qobject_cast<TForm*>(p)) {
+                form->SetModalResult(FModalResult);
+                break;
+            }
+        }
+    }
+    if (FPopupMenu) FPopupMenu->popup(mapToGlobal(QPoint(0, Height())));
+}
+
+bool TLbButton::DialogKey(int key, Qt::KeyboardModifiers shift)
+{
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && FDefault;
+    const bool shiftHeld = (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+    const bool escape = key == Qt::Key_Escape && FCancel && !shiftHeld && Visible() && FEnabled;
+    if (!enter && !escape) return false;
+    // A focused button (not a radio button) handles Enter and Escape itself.
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+        if (auto* form = qobject_cast<TForm*>(p)) {
+            if (QWidget* active = form->ActiveControl()) {
+                const QString cls = QString::fromLatin1(active->metaObject()->className()).toUpper();
+                if (cls.contains(QLatin1String("BUTTON")) && !cls.contains(QLatin1String("RADIOBUTTON"))) return false;
+            }
+            break;
+        }
+    }
+    bDown = true;
+    Click();
+    return true;
+}
+
+bool TLbButton::DialogChar(QChar ch)
+{
+    const QChar acc = accelerator(FCaption);
+    if (acc.isNull() || acc.toUpper() != ch.toUpper()) return false;
+    if (!Visible() || !FEnabled || !parentShowing()) return false;
+    bDown = true;
+    Click();
+    return true;
+}
+
+bool TLbButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::Shortcut) {
+        auto* se = static_cast<QShortcutEvent*>(e);
+        if (FShortcutId != 0 && se->shortcutId() == FShortcutId && DialogChar(accelerator(FCaption))) return true;
+    }
+    return TControlT<QWidget>::event(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Mouse, keyboard and focus
+
+void TLbButton::enterEvent(QEnterEvent* e)
+{
+    TControlT<QWidget>::enterEvent(e);
+    if (!FEnabled || !Visible() || !parentShowing()) return;
+    bCursorOnButton = true;
+    FHotTrackStep = 8;
+    Repaint();
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TLbButton::leaveEvent(QEvent* e)
+{
+    TControlT<QWidget>::leaveEvent(e);
+    bCursorOnButton = false;
+    if (FSlowDecease) {
+        // The fade runs on from the current step; a running fade is left alone.
+        if (FThread && FThread->Suspended()) FThread->Resume();
+    } else {
+        FHotTrackStep = 0;
+        Repaint();
+    }
+    if (FEnabled && Visible() && parentShowing() && OnMouseExit) OnMouseExit(this);
+}
+
+void TLbButton::mousePressEvent(QMouseEvent* e)
+{
+    TControlT<QWidget>::mousePressEvent(e);
+    e->accept();  // keeps the mouse, so the release comes back here wherever it happens
+    if (e->button() == Qt::LeftButton && FEnabled) {
+        bDown = true;
+        SetFocus();
+        Repaint();
+    }
+}
+
+void TLbButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    TControlT<QWidget>::mouseReleaseEvent(e);
+    e->accept();
+    // Releasing anywhere after a press on the button clicks it.
+    if (bDown) Click();
+    bDown = false;
+    Repaint();
+}
+
+void TLbButton::keyPressEvent(QKeyEvent* e)
+{
+    if (!isPressKey(e->key())) {
+        TControlT<QWidget>::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (FEnabled) {
+        bDown = true;
+        Repaint();
+    }
+}
+
+void TLbButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if (isPressKey(e->key())) {
+        e->accept();
+        // Held keys repeat presses, not releases: only the real release clicks.
+        if (!e->isAutoRepeat()) Click();
+    } else {
+        TControlT<QWidget>::keyReleaseEvent(e);
+    }
+    Repaint();
+}
+
+void TLbButton::focusInEvent(QFocusEvent* e)
+{
+    TControlT<QWidget>::focusInEvent(e);
+    Repaint();
+}
+
+void TLbButton::focusOutEvent(QFocusEvent* e)
+{
+    TControlT<QWidget>::focusOutEvent(e);
+    Repaint();
+}
+
+void TLbButton::changeEvent(QEvent* e)
+{
+    TControlT<QWidget>::changeEvent(e);
+    // Keeps the mirror right when the widget is enabled or disabled directly.
+    if (e->type() == QEvent::EnabledChange) FEnabled = !testAttribute(Qt::WA_ForceDisabled);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Painting
+
+void TLbButton::PaintTo(TBitmap& Bitmap)
+{
+    const int W = Width(), H = Height();
+    Bitmap.Clear();
+    Bitmap.SetTransparent(false);
+    Bitmap.SetTransparentMode(tmAuto);
+    Bitmap.SetSize(W, H);
+    if (Bitmap.Empty()) return;
+    TCanvas& canvas = Bitmap.Canvas();
+    canvas.Pen() = TPen();
+    canvas.Brush() = TBrush();
+    canvas.SetFont(TFont());
+
+    const bool focused = Focused();
+    const bool hot = bCursorOnButton || focused;
+    if (FStyle == bsModern || FStyle == bsShape || FStyle == bsQuicken) {
+        canvas.Brush().SetColor(0xFF00FF);
+        canvas.FillRect(Rect(0, 0, W, H));
+        Bitmap.SetTransparent(true);
+        Bitmap.SetTransparentColor(0xFF00FF);
+    }
+
+    TLbButtonFace face;
+    face.W = W;
+    face.H = H;
+    face.HotTrackStep = FHotTrackStep;
+    face.NumGlyphs = FNumGlyphs;
+    face.Glyph = &FGlyph;
+    face.Down = bDown;
+    face.Hot = hot;
+    face.Enabled = FEnabled;
+    face.Flat = FFlat;
+    face.WordWrap = FWordWrap;
+    face.PopupMenu = !FPopupMenu.isNull();
+    face.Style = FStyle;
+    face.Color = FColor;
+    face.ColorWhenDown = FColorWhenDown;
+    face.HotTrackColor = FHotTrackColor;
+    face.LightColor = FLightColor;
+    face.ShadowColor = FShadowColor;
+    face.Font = (hot && FUseHTFont) ? FHTFont : FFont;
+    face.Layout = FLayout;
+    face.Caption = FCaption;
+    face.Alignment = FAlignment;
+
+    if (FStyle == bsOld && focused) {
+        // A focused old-style button: the face inset by one pixel inside a black frame.
+        face.W = W - 2;
+        face.H = H - 2;
+        if (bDown) face.LightColor = FShadowColor;
+        DrawButtonFace(canvas, face);
+        canvas.Draw(1, 1, Bitmap);
+        canvas.Pen().SetColor(clBlack);
+        canvas.Pen().SetStyle(psSolid);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Rectangle(0, 0, W, H);
+    } else {
+        DrawButtonFace(canvas, face);
+    }
+    if (focused && FEnabled && FStyle != bsShape) canvas.DrawFocusRect(Rect(4, 4, W - 4, H - 4));
+}
+
+void TLbButton::paintEvent(QPaintEvent*)
+{
+    if (FDestroying) return;
+    try {
+        TBitmap face;
+        PaintTo(face);
+        TCanvas canvas(this);
+        canvas.Draw(0, 0, face);
+    } catch (const std::exception&) {
+        // A face that cannot be built (no memory for the bitmap) leaves the button unpainted.
+    }
+}

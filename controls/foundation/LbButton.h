@@ -1,0 +1,153 @@
+// The owner-painted push button of every window: face styles, glyph strip, hot tracking with an optional
+// fade, modal result, default and cancel keys, accelerator and popup menu.
+#pragma once
+
+#include "controls/foundation/LbButtons.h"
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+
+class TLbButton : public TControlT<QWidget>, public TDialogKeyTarget {
+    Q_OBJECT
+public:
+    explicit TLbButton(QWidget* owner = nullptr);
+    ~TLbButton() override;
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    // Applies a colour preset; reading always gives lcsCustom.
+    TLbColorStyle ColorStyle() const { return FDummyStyle; }
+    void SetColorStyle(TLbColorStyle Value);
+    TColor ColorWhenDown() const { return FColorWhenDown; }
+    void SetColorWhenDown(TColor Value) { FColorWhenDown = Value; }
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value) { FDefault = Value; }
+    // The button's own flag (a disabled parent does not change it).
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value);
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value);
+    const TBitmap& Glyph() const { return FGlyph; }
+    // Copies the strip and counts its square images; nullptr removes the glyph.
+    void SetGlyph(const TBitmap* Value);
+    TColor HotTrackColor() const { return FHotTrackColor; }
+    void SetHotTrackColor(TColor Value) { FHotTrackColor = Value; }
+    const TFont& HotTrackFont() const { return FHTFont; }
+    void SetHotTrackFont(const TFont& Value) { FHTFont.Assign(Value); }
+    TLbButtonKind Kind() const { return FKind; }
+    void SetKind(TLbButtonKind Value);
+    TLbButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TLbButtonLayout Value);
+    TColor LightColor() const { return FLightColor; }
+    void SetLightColor(TColor Value);
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value);
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int Value);
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value);
+    TColor ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(TColor Value);
+    bool SlowDecease() const { return FSlowDecease; }
+    void SetSlowDecease(bool Value);
+    TLbButtonStyle Style() const { return FStyle; }
+    void SetStyle(TLbButtonStyle Value);
+    bool TabStop() const;
+    void SetTabStop(bool Value);
+    bool UseHotTrackFont() const { return FUseHTFont; }
+    void SetUseHotTrackFont(bool Value) { FUseHTFont = Value; }
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseExit;
+
+    // Presses and clicks the button: OnClick, the parent form's modal result, the popup menu.
+    void Click();
+    // Enter for a Default button, Escape for a Cancel button; true when the button took the key.
+    bool DialogKey(int key, Qt::KeyboardModifiers shift) override;
+    // The accelerator character of the caption ("&" marks it); true when the button took it.
+    bool DialogChar(QChar ch);
+
+    bool Down() const { return bDown; }
+    bool CursorOnButton() const { return bCursorOnButton; }
+    // Fade position 0..8 (8 = the full hot colour).
+    int HotTrackStep() const { return FHotTrackStep; }
+    // The fade's ticker; absent after SlowDecease was turned off.
+    TLbButtonThread* FadeThread() const { return FThread.get(); }
+    // The window's extended style: WS_EX_TRANSPARENT for the styles that leave parts of the face see-through.
+    static constexpr int WS_EX_TRANSPARENT = 0x20;
+    int WindowExStyle() const { return FExStyle; }
+
+    // Renders the button as it paints itself (face and focus frame) into Bitmap, resized to the button.
+    void PaintTo(TBitmap& Bitmap);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void clickActions();
+    void fadeTick(TObject* Sender);
+    std::unique_ptr<TLbButtonThread> makeThread();
+    void stopThread();
+    bool parentShowing() const;
+    void grabAccelerator();
+
+    TAlignment FAlignment = taCenter;
+    TColor FShadowColor = 0x808080;
+    TColor FColorWhenDown = clNone;
+    bool FEnabled = true;
+    bool FFlat = false;
+    bool FWordWrap = false;
+    TBitmap FGlyph;
+    TColor FHotTrackColor = clNone;
+    TFont FHTFont;
+    TLbButtonKind FKind = bkCustom;
+    TLbButtonLayout FLayout = blGlyphLeft;
+    TColor FLightColor = 0xFFFFFF;
+    TModalResult FModalResult = mrNone;
+    int FNumGlyphs = 0;
+    bool FUseHTFont = false;
+    TLbColorStyle FDummyStyle = lcsCustom;
+    TLbButtonStyle FStyle = bsNormal;
+    bool FDefault = false;
+    bool FCancel = false;
+    bool FSlowDecease = false;
+    bool bDown = false;
+    bool bCursorOnButton = false;
+    std::unique_ptr<TLbButtonThread> FThread;
+    int FHotTrackStep = 0;
+
+    // Of the base control.
+    QString FCaption;
+    TColor FColor = clBtnFace;
+    TFont FFont;
+    QPointer<QMenu> FPopupMenu;
+    int FExStyle = 0;
+    int FShortcutId = 0;
+    bool FDestroying = false;
+};

@@ -1,0 +1,45 @@
+// The control shape the program's windows expect: position, size, visibility, hints and names in the
+// class library's terms, over any Qt widget.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QWidget>
+
+template <class W>
+class TControlT : public W {
+public:
+    using W::W;
+
+    QString Name() const { return this->objectName(); }
+    void SetName(const QString& n) { this->setObjectName(n); }
+
+    int Left() const { return this->x(); }
+    int Top() const { return this->y(); }
+    int Width() const { return this->width(); }
+    int Height() const { return this->height(); }
+    void SetLeft(int v) { this->move(v, this->y()); }
+    void SetTop(int v) { this->move(this->x(), v); }
+    void SetWidth(int v) { this->resize(v, this->height()); }
+    void SetHeight(int v) { this->resize(this->width(), v); }
+    void SetBounds(int l, int t, int w, int h) { this->setGeometry(l, t, w, h); }
+
+    // The control's own flag, whatever its parent's state.
+    bool Visible() const { return !this->isHidden(); }
+    void SetVisible(bool v) { this->setVisible(v); }
+    bool Enabled() const { return this->isEnabled(); }
+    QString Hint() const { return this->toolTip(); }
+    void SetHint(const QString& h) { this->setToolTip(h); }
+    void Invalidate() { this->update(); }
+    void Repaint() { this->repaint(); }
+    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+    bool Focused() const { return this->hasFocus(); }
+};
+
+// Implemented by controls that take Enter or Escape for their window (default and cancel buttons).
+class TDialogKeyTarget {
+public:
+    virtual ~TDialogKeyTarget() = default;
+    // True when the control took the key.
+    virtual bool DialogKey(int key, Qt::KeyboardModifiers shift) = 0;
+};

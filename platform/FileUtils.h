@@ -1,0 +1,47 @@
+// File-system helpers: folder and file tests, folder creation and listing, atomic writes, text files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+bool DirectoryExists(const QString& path);
+bool FileExists(const QString& path);
+// Creates the folder with its missing parents; true when it exists afterwards.
+bool ForceDirectories(const QString& path);
+// Creates one folder whose parent must exist; false when it exists already or cannot be made.
+bool CreateDir(const QString& path);
+// Joins a folder and a name with the platform's separator.
+QString IncludeTrailingPathDelimiter(const QString& dir);
+QString JoinPath(const QString& dir, const QString& name);
+
+// Writes the whole file through a temporary file in the same folder and a rename: a failed write leaves
+// the previous file as it was. On failure returns false and, when asked, a readable reason.
+bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Reads a whole file up to maxBytes; false (with a reason) when it is missing, unreadable or larger.
+bool ReadFileBytes(const QString& path, QByteArray& data, QString* error = nullptr, qint64 maxBytes = 64 * 1024 * 1024);
+
+// Decodes text the way the program's text files are stored: a byte-order mark selects UTF-8, UTF-16 LE or
+// UTF-16 BE; without one the bytes are Windows-1252 (the system code page the files were written in).
+QString DecodeText(const QByteArray& bytes);
+// Splits at CR LF, CR or LF, as the class library's string lists do.
+QStringList SplitLines(const QString& text);
+// Reads a text file as lines (DecodeText + SplitLines).
+bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr, qint64 maxBytes = 16 * 1024 * 1024);
+
+// The folder of the program file without a trailing separator. Tests point it elsewhere through
+// SetProgramDirForTesting; the running program has no way to change it.
+QString ProgramDir();
+void SetProgramDirForTesting(const QString& dir);
+
+// Opens a link or document with the desktop's default handler. Tests replace the handler so that nothing
+// leaves the machine; an empty handler restores the desktop's.
+bool ShellOpen(const QString& target);
+void SetShellOpenHandler(std::function<bool(const QString&)> handler);
+
+}  // namespace platform

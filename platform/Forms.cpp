@@ -1,0 +1,122 @@
+#include "platform/Forms.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+TForm::TForm(QWidget* owner) : TControlT<QDialog>(owner)
+{
+    // Single border, system menu only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setModal(false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetClientSize(int w, int h) { setFixedSize(w, h); }
+
+void TForm::SetModalResult(TModalResult r)
+{
+    modalResult_ = r;
+    if (r != mrNone && inExec_) QDialog::done(r);
+}
+
+void TForm::runShow()
+{
+    FormShow(this);
+    if (OnShow) OnShow(this);
+}
+
+TModalResult TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    inModal_ = true;
+    shownByModal_ = true;
+    runShow();
+    TModalResult result = mrNone;
+    if (modal::Script* s = modal::Current()) {
+        ModalRequest req;
+        req.kind = ModalRequest::Form;
+        req.form = this;
+        const int answer = s->Answer(req);
+        if (modalResult_ == mrNone) modalResult_ = answer != mrNone ? answer : mrCancel;
+        result = modalResult_;
+    } else {
+        if (QScreen* sc = QGuiApplication::primaryScreen()) {
+            const QRect g = sc->availableGeometry();
+            move(g.center() - QPoint(width() / 2, height() / 2));
+        }
+        inExec_ = true;
+        const int r = exec();
+        inExec_ = false;
+        result = r != mrNone ? r : (modalResult_ != mrNone ? modalResult_ : mrCancel);
+        modalResult_ = result;
+    }
+    inModal_ = false;
+    shownByModal_ = false;
+    return result;
+}
+
+void TForm::Close() { close(); }
+
+bool TForm::DispatchDialogKey(int key, Qt::KeyboardModifiers shift)
+{
+    const auto targets = findChildren<QWidget*>();
+    for (QWidget* w : targets) {
+        if (auto* t = dynamic_cast<TDialogKeyTarget*>(w)) {
+            if (t->DialogKey(key, shift)) return true;
+        }
+    }
+    return false;
+}
+
+void TForm::closeEvent(QCloseEvent* e)
+{
+    TCloseAction action = caHide;
+    FormClose(this, action);
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) {
+        e->ignore();
+        return;
+    }
+    if (modalResult_ == mrNone && inModal_) modalResult_ = mrCancel;
+    e->accept();
+    // Hides the form and ends a running modal loop with the form's result.
+    QDialog::done(modalResult_ != mrNone ? modalResult_ : mrCancel);
+}
+
+void TForm::keyPressEvent(QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+        if (DispatchDialogKey(k == Qt::Key_Escape ? Qt::Key_Escape : Qt::Key_Return, e->modifiers())) {
+            e->accept();
+            return;
+        }
+        // Forms do not close by themselves on Escape or Enter.
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TForm::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
+
+void TForm::reject()
+{
+    // The close box of a modal form: Cancel, through FormClose.
+    close();
+}
+
+void TForm::done(int r)
+{
+    if (r == QDialog::Rejected && modalResult_ == mrNone) r = mrCancel;
+    QDialog::done(r);
+}
+
+namespace platform {
+int RunApplication() { return QApplication::exec(); }
+}  // namespace platform

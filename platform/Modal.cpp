@@ -1,0 +1,96 @@
+#include "platform/Modal.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+#include <QMessageBox>
+
+namespace modal {
+
+namespace {
+Script*& current()
+{
+    static Script* s = nullptr;
+    return s;
+}
+
+QString typeName(TMsgDlgType t)
+{
+    switch (t) {
+    case mtWarning: return QStringLiteral("warning");
+    case mtError: return QStringLiteral("error");
+    case mtInformation: return QStringLiteral("information");
+    case mtConfirmation: return QStringLiteral("confirmation");
+    default: return QStringLiteral("custom");
+    }
+}
+}  // namespace
+
+Script::Script() { current() = this; }
+Script::~Script()
+{
+    if (current() == this) current() = nullptr;
+}
+
+void Script::PushAnswer(int modalResult)
+{
+    Push([modalResult](ModalRequest&) { return modalResult; });
+}
+
+int Script::Answer(ModalRequest& r)
+{
+    QString entry;
+    switch (r.kind) {
+    case ModalRequest::Message: entry = typeName(r.type) + QStringLiteral(": ") + r.text; break;
+    case ModalRequest::Form: entry = QStringLiteral("form: ") + (r.form ? r.form->objectName() : QString()); break;
+    case ModalRequest::SaveDialog: entry = QStringLiteral("save dialog"); break;
+    }
+    log_.append(entry);
+    if (queue_.empty()) {
+        unexpected_.append(entry);
+        if (r.kind == ModalRequest::Message) return (r.buttons & mbCancel) ? mrCancel : (r.buttons & mbNo) ? mrNo : mrOk;
+        return r.kind == ModalRequest::Form ? mrCancel : 0;
+    }
+    Handler h = std::move(queue_.front());
+    queue_.pop_front();
+    return h(r);
+}
+
+Script* Current() { return current(); }
+
+}  // namespace modal
+
+int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpCtx*/)
+{
+    if (modal::Script* s = modal::Current()) {
+        ModalRequest r;
+        r.kind = ModalRequest::Message;
+        r.text = msg;
+        r.type = type;
+        r.buttons = buttons;
+        return s->Answer(r);
+    }
+    QMessageBox box;
+    switch (type) {
+    case mtWarning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QObject::tr("Warning")); break;
+    case mtError: box.setIcon(QMessageBox::Critical); box.setWindowTitle(QObject::tr("Error")); break;
+    case mtInformation: box.setIcon(QMessageBox::Information); box.setWindowTitle(QObject::tr("Information")); break;
+    case mtConfirmation: box.setIcon(QMessageBox::Question); box.setWindowTitle(QObject::tr("Confirm")); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    box.setText(msg);
+    struct Map { TMsgDlgButtons b; QMessageBox::StandardButton q; int mr; };
+    static const Map maps[] = {{mbYes, QMessageBox::Yes, mrYes},         {mbNo, QMessageBox::No, mrNo},
+                               {mbOK, QMessageBox::Ok, mrOk},            {mbCancel, QMessageBox::Cancel, mrCancel},
+                               {mbAbort, QMessageBox::Abort, mrAbort},   {mbRetry, QMessageBox::Retry, mrRetry},
+                               {mbIgnore, QMessageBox::Ignore, mrIgnore}};
+    QMessageBox::StandardButtons sb;
+    for (const Map& m : maps)
+        if (buttons & m.b) sb |= m.q;
+    if (!sb) sb = QMessageBox::Ok;
+    box.setStandardButtons(sb);
+    const int r = box.exec();
+    for (const Map& m : maps)
+        if (r == m.q) return m.mr;
+    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}

@@ -1,0 +1,80 @@
+#include "platform/StdCtrls.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+TLabel::TLabel(QWidget* parent) : TControlT<QLabel>(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::SetCaption(const QString& c)
+{
+    setText(c);
+    if (autoSize_) adjustSize();
+}
+
+void TLabel::SetAutoSize(bool a)
+{
+    autoSize_ = a;
+    if (a) adjustSize();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
+}
+
+TLinkLabel::TLinkLabel(QWidget* parent) : TControlT<QLabel>(parent)
+{
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setOpenExternalLinks(false);
+    connect(this, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (OnLinkClick) OnLinkClick(this, link, sltURL);
+    });
+}
+
+void TLinkLabel::SetCaption(const QString& c)
+{
+    setText(c);
+    adjustSize();
+}
+
+TShape::TShape(QWidget* parent) : TControlT<QWidget>(parent) { setAttribute(Qt::WA_TransparentForMouseEvents, false); }
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    if (BrushStyle == bssSolid) p.fillRect(r, platform::ToQColor(BrushColor));
+    p.setPen(platform::ToQColor(PenColor));
+    if (r.height() <= 1 || r.width() <= 1) {
+        p.fillRect(r, platform::ToQColor(PenColor));
+        return;
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+TPanel::TPanel(QWidget* parent) : TControlT<QFrame>(parent)
+{
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    label_ = new QLabel(this);
+    label_->setAlignment(Qt::AlignCenter);
+    lay->addWidget(label_);
+}
+
+void TPanel::SetCaption(const QString& c)
+{
+    caption_ = c;
+    label_->setText(c);
+}

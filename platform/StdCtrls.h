@@ -1,0 +1,69 @@
+// Labels, link labels, shapes and panels.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Graphics.h"  // ToQColor, ColorToRGB
+
+#include <QFrame>
+#include <QLabel>
+
+class TLabel : public TControlT<QLabel> {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    // Labels size themselves to their caption, as the class library's labels do by default.
+    void SetCaption(const QString& c);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool a);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool autoSize_ = true;
+};
+
+// A label whose caption holds HTML anchors; a click on one reports its link.
+enum TSysLinkType { sltURL, sltID };
+
+class TLinkLabel : public TControlT<QLabel> {
+    Q_OBJECT
+public:
+    explicit TLinkLabel(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c);
+
+    std::function<void(TObject* Sender, const QString& Link, TSysLinkType LinkType)> OnLinkClick;
+};
+
+enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+enum TBrushStyleSimple { bssSolid, bssClear };
+
+// A painted rectangle outline (and fill), used for frames and rules on windows.
+class TShape : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    explicit TShape(QWidget* parent = nullptr);
+    TColor PenColor = clBlack;
+    TColor BrushColor = clWhite;
+    TBrushStyleSimple BrushStyle = bssSolid;
+    TShapeType Shape = stRectangle;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class TPanel : public TControlT<QFrame> {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& c);
+
+private:
+    QString caption_;
+    QLabel* label_ = nullptr;
+};

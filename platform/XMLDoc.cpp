@@ -1,0 +1,186 @@
+#include "platform/XMLDoc.h"
+
+#include "platform/FileUtils.h"
+
+#include <QRegularExpression>
+
+#include <sstream>
+
+namespace {
+QByteArray u8(const QString& s) { return s.toUtf8(); }
+QString qs(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+QString TXMLNode::NodeName() const { return n_ ? qs(n_.name()) : QString(); }
+
+QString TXMLNode::Text() const
+{
+    if (!n_) return {};
+    QString out;
+    for (pugi::xml_node c = n_.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += qs(c.value());
+    return out;
+}
+
+void TXMLNode::SetText(const QString& text)
+{
+    if (!n_) return;
+    for (pugi::xml_node c = n_.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) n_.remove_child(c);
+        c = next;
+    }
+    if (!text.isEmpty()) n_.prepend_child(pugi::node_pcdata).set_value(u8(text).constData());
+}
+
+TXMLNodeList TXMLNode::ChildNodes() const { return TXMLNodeList(n_); }
+
+TXMLNode TXMLNode::AddChild(const QString& name)
+{
+    if (!n_) return {};
+    return TXMLNode(n_.append_child(u8(name).constData()));
+}
+
+bool TXMLNode::HasAttribute(const QString& name) const
+{
+    return n_ && static_cast<bool>(n_.attribute(u8(name).constData()));
+}
+
+QString TXMLNode::Attribute(const QString& name, bool* found) const
+{
+    pugi::xml_attribute a;
+    if (n_) a = n_.attribute(u8(name).constData());
+    if (found) *found = static_cast<bool>(a);
+    return a ? qs(a.value()) : QString();
+}
+
+void TXMLNode::SetAttribute(const QString& name, const QString& value)
+{
+    if (!n_) return;
+    const QByteArray key = u8(name);
+    pugi::xml_attribute a = n_.attribute(key.constData());
+    if (!a) a = n_.append_attribute(key.constData());
+    a.set_value(u8(value).constData());
+}
+
+int TXMLNodeList::Count() const
+{
+    int n = 0;
+    for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) ++n;
+    return n;
+}
+
+TXMLNode TXMLNodeList::Get(int index) const
+{
+    if (index < 0) return {};
+    int i = 0;
+    for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && i++ == index) return TXMLNode(c);
+    return {};
+}
+
+TXMLNode TXMLNodeList::First() const { return Get(0); }
+
+TXMLNode TXMLNodeList::FindNode(const QString& name) const
+{
+    if (!parent_) return {};
+    return TXMLNode(parent_.child(u8(name).constData()));
+}
+
+void TXMLNodeList::Clear()
+{
+    if (!parent_) return;
+    while (pugi::xml_node c = parent_.first_child()) parent_.remove_child(c);
+}
+
+TXMLDocument::TXMLDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+TXMLDocument::~TXMLDocument() = default;
+
+void TXMLDocument::SetActive(bool active)
+{
+    active_ = active;
+}
+
+void TXMLDocument::Clear()
+{
+    doc_->reset();
+    active_ = true;
+}
+
+bool TXMLDocument::LoadFromFile(const QString& path)
+{
+    QByteArray bytes;
+    QString err;
+    if (!platform::ReadFileBytes(path, bytes, &err)) {
+        doc_->reset();
+        lastError_ = QStringLiteral("%1: %2").arg(path, err);
+        return false;
+    }
+    if (!LoadFromBytes(bytes)) {
+        lastError_ = QStringLiteral("%1: %2").arg(path, lastError_);
+        return false;
+    }
+    return true;
+}
+
+bool TXMLDocument::LoadFromBytes(const QByteArray& bytes)
+{
+    active_ = true;
+    lastError_.clear();
+    // pugixml guesses the encoding from the first bytes only; honour a declared single-byte encoding.
+    pugi::xml_encoding enc = pugi::encoding_auto;
+    static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9_.-]+)[\"']"));
+    const auto m = decl.match(QString::fromLatin1(bytes.left(200)));
+    if (m.hasMatch()) {
+        const QString e = m.captured(1).toLower();
+        if (e == QLatin1String("iso-8859-1") || e == QLatin1String("latin1") || e == QLatin1String("windows-1252") ||
+            e == QLatin1String("cp1252"))
+            enc = pugi::encoding_latin1;
+    }
+    const pugi::xml_parse_result r =
+        doc_->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration, enc);
+    if (!r) {
+        doc_->reset();
+        lastError_ = QStringLiteral("not well-formed XML (%1 at byte %2)").arg(QString::fromUtf8(r.description())).arg(r.offset);
+        return false;
+    }
+    if (!doc_->document_element()) {
+        lastError_ = QStringLiteral("no root element");
+        return false;
+    }
+    return true;
+}
+
+TXMLNode TXMLDocument::DocumentElement() const { return TXMLNode(doc_->document_element()); }
+
+TXMLNode TXMLDocument::AddChild(const QString& name)
+{
+    active_ = true;
+    return TXMLNode(doc_->append_child(name.toUtf8().constData()));
+}
+
+void TXMLDocument::AddComment(const QString& text)
+{
+    active_ = true;
+    doc_->append_child(pugi::node_comment).set_value(text.toUtf8().constData());
+}
+
+QByteArray TXMLDocument::SaveToBytes() const
+{
+    std::ostringstream os;
+    doc_->save(os, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string s = os.str();
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool TXMLDocument::SaveToFile(const QString& path)
+{
+    QString err;
+    if (!platform::WriteFileAtomic(path, SaveToBytes(), &err)) {
+        lastError_ = QStringLiteral("%1: %2").arg(path, err);
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}

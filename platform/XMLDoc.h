@@ -1,0 +1,84 @@
+// The XML document object the windows read and write their files with (a DOM over pugixml).
+//
+// Files are written whole, without an XML declaration, indented by two blanks, UTF-8, through an atomic
+// write. The root is the document element (the first element child), so a declaration or a leading
+// comment in a hand-edited file does not hide the data; child lists count element nodes only.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <pugixml.hpp>
+
+class TXMLNodeList;
+
+class TXMLNode {
+public:
+    TXMLNode() = default;
+    explicit TXMLNode(pugi::xml_node n) : n_(n) {}
+
+    bool IsNull() const { return !n_; }
+    explicit operator bool() const { return static_cast<bool>(n_); }
+    QString NodeName() const;
+    // Text of the element: the concatenated character data of its direct text children.
+    QString Text() const;
+    void SetText(const QString& text);
+    TXMLNodeList ChildNodes() const;
+    // Adds a child element at the end.
+    TXMLNode AddChild(const QString& name);
+    bool HasAttribute(const QString& name) const;
+    // Attribute value, empty when missing (found tells which).
+    QString Attribute(const QString& name, bool* found = nullptr) const;
+    void SetAttribute(const QString& name, const QString& value);
+    pugi::xml_node Raw() const { return n_; }
+
+private:
+    pugi::xml_node n_;
+};
+
+// The element children of one node.
+class TXMLNodeList {
+public:
+    explicit TXMLNodeList(pugi::xml_node parent) : parent_(parent) {}
+    int Count() const;
+    TXMLNode Get(int index) const;  // null node when out of range
+    TXMLNode First() const;
+    TXMLNode FindNode(const QString& name) const;  // first element of that name, or a null node
+    void Clear();
+
+private:
+    pugi::xml_node parent_;
+};
+
+class TXMLDocument {
+public:
+    TXMLDocument();
+    ~TXMLDocument();
+
+    // An empty, active document.
+    void SetActive(bool active);
+    bool Active() const { return active_; }
+    // Removes every node of the document.
+    void Clear();
+
+    // Loads and parses a file; false with a readable reason (missing, unreadable, too large, not XML).
+    bool LoadFromFile(const QString& path);
+    bool LoadFromBytes(const QByteArray& bytes);
+    QString LastError() const { return lastError_; }
+
+    // The document element, or a null node.
+    TXMLNode DocumentElement() const;
+    // Adds an element at document level (the root when the document is empty).
+    TXMLNode AddChild(const QString& name);
+    // Adds a comment at document level, after what is there.
+    void AddComment(const QString& text);
+
+    QByteArray SaveToBytes() const;
+    // Atomic: a failed save leaves the previous file as it was. False with LastError() on failure.
+    bool SaveToFile(const QString& path);
+
+private:
+    std::unique_ptr<pugi::xml_document> doc_;
+    bool active_ = false;
+    QString lastError_;
+};

@@ -1,0 +1,21 @@
+// Test entry: a headless application, and a check after every test that no modal request went unanswered.
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+class ModalScriptChecker : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { testsupport::ResetSeams(); }
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    testsupport::ResetSeams();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModalScriptChecker);
+    return RUN_ALL_TESTS();
+}
