@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <memory>

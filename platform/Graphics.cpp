@@ -1,0 +1,894 @@
+#include "platform/Graphics.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace platform {
+
+TColor ColorToRGB(TColor c)
+{
+    if ((c & 0xFF000000u) == 0xFF000000u) {
+        const QPalette pal = QApplication::palette();
+        QColor q;
+        switch (c & 0xFFu) {
+        case 0x05: q = pal.color(QPalette::Base); break;                      // clWindow
+        case 0x08: q = pal.color(QPalette::Text); break;                      // clWindowText
+        case 0x0D: q = pal.color(QPalette::Highlight); break;                 // clHighlight
+        case 0x0E: q = pal.color(QPalette::HighlightedText); break;           // clHighlightText
+        case 0x0F: q = pal.color(QPalette::Button); break;                    // clBtnFace
+        case 0x10: q = pal.color(QPalette::Dark); break;                      // clBtnShadow
+        case 0x11: q = pal.color(QPalette::Disabled, QPalette::Text); break;  // clGrayText
+        case 0x12: q = pal.color(QPalette::ButtonText); break;                // clBtnText
+        case 0x14: q = pal.color(QPalette::Light); break;                     // clBtnHighlight
+        case 0x15: q = pal.color(QPalette::Shadow); break;                    // cl3DDkShadow
+        case 0x16: q = pal.color(QPalette::Midlight); break;                  // cl3DLight
+        case 0x17: q = pal.color(QPalette::ToolTipText); break;               // clInfoText
+        case 0x18: q = pal.color(QPalette::ToolTipBase); break;               // clInfoBk
+        case 0x1A: q = pal.color(QPalette::Link); break;                      // clHotLight
+        default: q = pal.color(QPalette::Window); break;
+        }
+        return static_cast<TColor>(q.red()) | (static_cast<TColor>(q.green()) << 8) | (static_cast<TColor>(q.blue()) << 16);
+    }
+    return c & 0x00FFFFFFu;
+}
+
+QColor ToQColor(TColor c)
+{
+    const TColor rgb = ColorToRGB(c);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+}  // namespace platform
+
+namespace {
+
+// Coordinates far outside any device are pulled in, so sizes and line lengths cannot overflow.
+constexpr int CoordLimit = 1 << 24;
+int clampCoord(int v) { return std::clamp(v, -CoordLimit, CoordLimit); }
+
+TColor fromQRgb(QRgb p) { return static_cast<TColor>(qRed(p)) | (static_cast<TColor>(qGreen(p)) << 8) | (static_cast<TColor>(qBlue(p)) << 16); }
+
+QRgb toQRgb(TColor rgb) { return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// Dash patterns of one-pixel pens (on, off, on, off ...), as the platform's cosmetic pens draw them.
+const std::vector<int>& dashPattern(TPenStyle s)
+{
+    static const std::vector<int> none;
+    static const std::vector<int> dash{18, 6};
+    static const std::vector<int> dot{3, 3};
+    static const std::vector<int> dashDot{9, 6, 3, 6};
+    static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (s) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashDot;
+    case psDashDotDot: return dashDotDot;
+    default: return none;
+    }
+}
+
+bool patternOn(const std::vector<int>& pat, int pos)
+{
+    if (pat.empty()) return true;
+    int period = 0;
+    for (int v : pat) period += v;
+    pos %= period;
+    for (size_t i = 0; i < pat.size(); ++i) {
+        if (pos < pat[i]) return i % 2 == 0;
+        pos -= pat[i];
+    }
+    return true;
+}
+
+// Adds pixel (x, y) to a list of 1-pixel-thick runs, extending the last run where it touches it.
+void addPixel(std::vector<QRect>& spans, int x, int y)
+{
+    if (!spans.empty()) {
+        QRect& s = spans.back();
+        if (s.height() == 1 && s.top() == y) {
+            if (x == s.right() + 1) { s.setRight(x); return; }
+            if (x == s.left() - 1) { s.setLeft(x); return; }
+        }
+        if (s.width() == 1 && s.left() == x) {
+            if (y == s.bottom() + 1) { s.setBottom(y); return; }
+            if (y == s.top() - 1) { s.setTop(y); return; }
+        }
+    }
+    spans.emplace_back(x, y, 1, 1);
+}
+
+// Clips the segment to box (Liang-Barsky); false when nothing of it lies inside.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, const QRectF& box)
+{
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.left(), box.right() - x0, y0 - box.top(), box.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy, nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
+    x0 = nx0; y0 = ny0; x1 = nx1; y1 = ny1;
+    return true;
+}
+
+QBrush toQBrush(const TBrush& b)
+{
+    const QColor c = platform::ToQColor(b.Color());
+    switch (b.Style()) {
+    case bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case bsVertical: return QBrush(c, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case bsCross: return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    case bsClear: return QBrush(Qt::NoBrush);
+    default: return QBrush(c);
+    }
+}
+
+// One line of DrawText: its text and the positions of the characters a "&" marks.
+struct TextLine {
+    QString text;
+    std::vector<int> underlined;
+};
+
+// Removes the "&" marks ("&&" stands for one "&"); returns the marked positions.
+TextLine stripPrefixes(const QString& s, bool process, bool record)
+{
+    TextLine out;
+    if (!process) {
+        out.text = s;
+        return out;
+    }
+    out.text.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c != QLatin1Char('&')) {
+            out.text += c;
+            continue;
+        }
+        if (i + 1 >= s.size()) break;  // a closing "&" marks nothing
+        if (s[i + 1] == QLatin1Char('&')) {
+            out.text += c;
+            ++i;
+            continue;
+        }
+        if (record) out.underlined.push_back(static_cast<int>(out.text.size()));
+    }
+    return out;
+}
+
+TextLine slice(const TextLine& l, int from, int to)
+{
+    TextLine r;
+    r.text = l.text.mid(from, to - from);
+    for (int u : l.underlined)
+        if (u >= from && u < to) r.underlined.push_back(u - from);
+    return r;
+}
+
+QString expandTabs(const QString& s)
+{
+    QString out;
+    int col = 0;
+    for (QChar c : s) {
+        if (c == QLatin1Char('\t')) {
+            const int n = 8 - col % 8;
+            out += QString(n, QLatin1Char(' '));
+            col += n;
+        } else {
+            out += c;
+            col = (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? 0 : col + 1;
+        }
+    }
+    return out;
+}
+
+// Breaks one paragraph into lines no wider than width, at spaces; a word wider than a line stands alone
+// (or, with breakChars, is cut between characters).
+std::vector<TextLine> wrapParagraph(const TextLine& para, int width, bool breakChars, const QFontMetrics& fm)
+{
+    std::vector<TextLine> lines;
+    const QString& s = para.text;
+    const int n = static_cast<int>(s.size());
+    auto w = [&](int from, int to) { return fm.horizontalAdvance(s.mid(from, to - from)); };
+    int pos = 0;
+    while (true) {
+        int end = pos;
+        while (end < n && s[end] == QLatin1Char(' ')) ++end;
+        while (end < n && s[end] != QLatin1Char(' ')) ++end;
+        if (w(pos, end) > width && breakChars) {
+            int fit = pos + 1;
+            while (fit < end && w(pos, fit + 1) <= width) ++fit;
+            end = fit;
+        } else {
+            while (end < n) {
+                int j = end;
+                while (j < n && s[j] == QLatin1Char(' ')) ++j;
+                if (j == n) break;
+                int k = j;
+                while (k < n && s[k] != QLatin1Char(' ')) ++k;
+                if (w(pos, k) > width) break;
+                end = k;
+            }
+        }
+        lines.push_back(slice(para, pos, end));
+        int next = end;
+        while (next < n && s[next] == QLatin1Char(' ')) ++next;
+        if (next >= n) break;
+        pos = next;
+    }
+    return lines;
+}
+
+void endEllipsis(TextLine& l, int width, const QFontMetrics& fm)
+{
+    if (fm.horizontalAdvance(l.text) <= width) return;
+    const QString dots = QStringLiteral("...");
+    QString t = l.text;
+    while (!t.isEmpty() && fm.horizontalAdvance(t + dots) > width) t.chop(1);
+    l.text = t + dots;
+    std::erase_if(l.underlined, [&](int u) { return u >= t.size(); });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// TFont
+
+TFont::TFont() : name_(QStringLiteral("Tahoma")) {}
+
+void TFont::SetHeight(int h) { height_ = std::clamp(h, -4096, 4096); }
+
+int TFont::Size() const
+{
+    // -MulDiv(Height, 72, PixelsPerInch), rounding halves away from zero.
+    const int num = -height_ * 72;
+    const int q = (std::abs(num) + PixelsPerInch / 2) / PixelsPerInch;
+    return num < 0 ? -q : q;
+}
+
+void TFont::SetSize(int points)
+{
+    points = std::clamp(points, -3072, 3072);
+    const int num = points * PixelsPerInch;
+    const int q = (std::abs(num) + 36) / 72;
+    SetHeight(num < 0 ? q : -q);
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont f;
+    if (!name_.isEmpty()) f.setFamily(name_);
+    int px = std::abs(height_);
+    if (px == 0) px = 11;
+    f.setPixelSize(std::clamp(px, 1, 2000));
+    f.setBold(style_.Contains(fsBold));
+    f.setItalic(style_.Contains(fsItalic));
+    f.setUnderline(style_.Contains(fsUnderline));
+    f.setStrikeOut(style_.Contains(fsStrikeOut));
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TCanvas
+
+TCanvas::TCanvas(QPaintDevice* device) : device_(device) {}
+
+TCanvas::TCanvas(TBitmap* owner) : owner_(owner) {}
+
+TCanvas::~TCanvas() { release(); }
+
+QPainter* TCanvas::painter()
+{
+    if (painter_) return painter_.get();
+    QPaintDevice* dev = device_;
+    if (owner_) {
+        if (owner_->image_.isNull()) return nullptr;
+        owner_->image_.detach();  // never paint into pixels shared with a copy
+        dev = &owner_->image_;
+    }
+    if (!dev) return nullptr;
+    auto p = std::make_unique<QPainter>();
+    if (!p->begin(dev)) return nullptr;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    painter_ = std::move(p);
+    return painter_.get();
+}
+
+void TCanvas::release()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+void TCanvas::changed()
+{
+    if (owner_) owner_->changed();
+    if (OnChange) OnChange();
+}
+
+QSize TCanvas::deviceSize() const
+{
+    if (owner_) return QSize(owner_->width_, owner_->height_);
+    if (device_) return QSize(device_->width(), device_->height());
+    return QSize();
+}
+
+void TCanvas::applyMode(QPainter* p) const
+{
+    QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
+    switch (pen_.Mode()) {
+    case pmNot: m = QPainter::RasterOp_NotDestination; break;
+    case pmNotCopy: m = QPainter::RasterOp_NotSource; break;
+    case pmMergePenNot: m = QPainter::RasterOp_SourceOrNotDestination; break;
+    case pmMaskPenNot: m = QPainter::RasterOp_SourceAndNotDestination; break;
+    case pmMergeNotPen: m = QPainter::RasterOp_NotSourceOrDestination; break;
+    case pmMaskNotPen: m = QPainter::RasterOp_NotSourceAndDestination; break;
+    case pmMerge: m = QPainter::RasterOp_SourceOrDestination; break;
+    case pmNotMerge: m = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case pmMask: m = QPainter::RasterOp_SourceAndDestination; break;
+    case pmNotMask: m = QPainter::RasterOp_NotSourceOrNotDestination; break;
+    case pmXor: m = QPainter::RasterOp_SourceXorDestination; break;
+    case pmNotXor: m = QPainter::RasterOp_NotSourceXorDestination; break;
+    default: break;
+    }
+    p->setCompositionMode(m);
+}
+
+void TCanvas::drawSpans(const std::vector<QRect>& spans, TColor c)
+{
+    if (spans.empty() || pen_.Mode() == pmNop) return;
+    QPainter* p = painter();
+    if (!p) return;
+    QColor q = platform::ToQColor(c);
+    if (pen_.Mode() == pmBlack) q = Qt::black;
+    if (pen_.Mode() == pmWhite) q = Qt::white;
+    applyMode(p);
+    for (const QRect& r : spans) p->fillRect(r, q);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// Bresenham from (x0, y0) towards (x1, y1), the end pixel left out; pen dashes counted by dashPos.
+void TCanvas::rasterLine(int x0, int y0, int x1, int y1, std::vector<QRect>& spans, int& dashPos) const
+{
+    const QSize ds = deviceSize();
+    const QRectF box(-4, -4, ds.width() + 8.0, ds.height() + 8.0);
+    if (!box.contains(x0, y0) || !box.contains(x1, y1)) {
+        // Only the part over the device can show; the clipped end lies outside it, so leaving it out is harmless.
+        double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+        if (!clipSegment(fx0, fy0, fx1, fy1, box)) return;
+        x0 = static_cast<int>(std::lround(fx0));
+        y0 = static_cast<int>(std::lround(fy0));
+        x1 = static_cast<int>(std::lround(fx1));
+        y1 = static_cast<int>(std::lround(fy1));
+    }
+    const std::vector<int>& pat = dashPattern(pen_.Style());
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    int x = x0, y = y0;
+    if (dx >= dy) {
+        int err = 2 * dy - dx;
+        for (int i = 0; i < steps; ++i) {
+            if (patternOn(pat, dashPos++)) addPixel(spans, x, y);
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            x += sx;
+        }
+    } else {
+        int err = 2 * dx - dy;
+        for (int i = 0; i < steps; ++i) {
+            if (patternOn(pat, dashPos++)) addPixel(spans, x, y);
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            y += sy;
+        }
+    }
+}
+
+void TCanvas::LineTo(int X, int Y)
+{
+    X = clampCoord(X);
+    Y = clampCoord(Y);
+    const TPoint from = penPos_;
+    penPos_ = TPoint{X, Y};
+    if (pen_.Style() == psClear || pen_.Mode() == pmNop) return;
+    if (pen_.Width() <= 1) {
+        std::vector<QRect> spans;
+        int dash = 0;
+        rasterLine(from.X, from.Y, X, Y, spans, dash);
+        drawSpans(spans, pen_.Color());
+    } else {
+        QPainter* p = painter();
+        if (!p) return;
+        applyMode(p);
+        p->setPen(QPen(platform::ToQColor(pen_.Color()), pen_.Width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->drawLine(from.X, from.Y, X, Y);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    changed();
+}
+
+// The outline of l..r-1 x t..b-1 with the pen (the rectangle is normalised and not empty).
+void TCanvas::outline(int l, int t, int r, int b)
+{
+    const int pw = pen_.Width();
+    if (pw <= 1) {
+        std::vector<QRect> spans;
+        int dash = 0;
+        if (r - l == 1 || b - t == 1) {
+            // A one-pixel-wide or -high rectangle is a single run.
+            for (int y = t; y < b; ++y)
+                for (int x = l; x < r; ++x) addPixel(spans, x, y);
+        } else {
+            rasterLine(l, t, r - 1, t, spans, dash);
+            rasterLine(r - 1, t, r - 1, b - 1, spans, dash);
+            rasterLine(r - 1, b - 1, l, b - 1, spans, dash);
+            rasterLine(l, b - 1, l, t, spans, dash);
+        }
+        drawSpans(spans, pen_.Color());
+        return;
+    }
+    // Wide pens are solid; they straddle the outline, or lie inside it with psInsideFrame.
+    const bool inside = pen_.Style() == psInsideFrame;
+    const int lo = inside ? l : l - pw / 2;
+    const int to = inside ? t : t - pw / 2;
+    const int ro = inside ? r - pw : r - 1 - pw / 2;
+    const int bo = inside ? b - pw : b - 1 - pw / 2;
+    std::vector<QRect> bands;
+    bands.emplace_back(QPoint(lo, to), QPoint(ro + pw - 1, to + pw - 1));
+    bands.emplace_back(QPoint(lo, bo), QPoint(ro + pw - 1, bo + pw - 1));
+    if (bo > to + pw) {
+        bands.emplace_back(QPoint(lo, to + pw), QPoint(lo + pw - 1, bo - 1));
+        bands.emplace_back(QPoint(ro, to + pw), QPoint(ro + pw - 1, bo - 1));
+    }
+    drawSpans(bands, pen_.Color());
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    int l = clampCoord(std::min(X1, X2)), r = clampCoord(std::max(X1, X2));
+    int t = clampCoord(std::min(Y1, Y2)), b = clampCoord(std::max(Y1, Y2));
+    if (r == l || b == t) return;
+    const bool pen = pen_.Style() != psClear;
+    if (brush_.Style() != bsClear && pen_.Mode() != pmNop) {
+        QRect fill;
+        if (!pen) {
+            fill = QRect(QPoint(l, t), QPoint(r - 2, b - 2));
+        } else {
+            const int pw = pen_.Width();
+            const bool inside = pen_.Style() == psInsideFrame || pw <= 1;
+            const int in = inside ? pw : pw - pw / 2;  // pixels of the pen inside the left and top edges
+            const int out = inside ? pw : pw / 2 + 1;  // the same at the right and bottom edges
+            fill = QRect(QPoint(l + in, t + in), QPoint(r - 1 - out, b - 1 - out));
+        }
+        if (fill.isValid()) {
+            if (QPainter* p = painter()) {
+                QBrush br = toQBrush(brush_);
+                if (pen_.Mode() == pmBlack) br.setColor(Qt::black);
+                if (pen_.Mode() == pmWhite) br.setColor(Qt::white);
+                applyMode(p);
+                p->fillRect(fill, br);
+                p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            }
+        }
+    }
+    if (pen) outline(l, t, r, b);
+    changed();
+}
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
+{
+    const int l = clampCoord(std::min(X1, X2)), r = clampCoord(std::max(X1, X2));
+    const int t = clampCoord(std::min(Y1, Y2)), b = clampCoord(std::max(Y1, Y2));
+    if (r - l < 2 || b - t < 2 || pen_.Mode() == pmNop) {
+        Rectangle(l, t, r, b);
+        return;
+    }
+    QPainter* p = painter();
+    if (!p) return;
+    const double rx = std::clamp(std::abs(X3) / 2.0, 0.0, (r - l - 1) / 2.0);
+    const double ry = std::clamp(std::abs(Y3) / 2.0, 0.0, (b - t - 1) / 2.0);
+    if (pen_.Style() == psClear) {
+        p->setPen(Qt::NoPen);
+    } else {
+        QPen qp(platform::ToQColor(pen_.Color()), pen_.Width() <= 1 ? 0 : pen_.Width());
+        switch (pen_.Style()) {
+        case psDash: qp.setStyle(Qt::DashLine); break;
+        case psDot: qp.setStyle(Qt::DotLine); break;
+        case psDashDot: qp.setStyle(Qt::DashDotLine); break;
+        case psDashDotDot: qp.setStyle(Qt::DashDotDotLine); break;
+        default: break;
+        }
+        p->setPen(qp);
+    }
+    p->setBrush(toQBrush(brush_));
+    applyMode(p);
+    // The path runs through the first and last pixel inside the bounds; a clear pen leaves the fill one
+    // pixel short on the right and at the bottom, as the pen would have covered it.
+    p->drawRoundedRect(QRectF(l, t, r - l - 1, b - t - 1), rx, ry, Qt::AbsoluteSize);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setBrush(Qt::NoBrush);
+    p->setPen(Qt::NoPen);
+    changed();
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    if (brush_.Style() == bsClear) return;
+    const int l = clampCoord(r.Left), t = clampCoord(r.Top), rr = clampCoord(r.Right), b = clampCoord(r.Bottom);
+    if (rr <= l || b <= t) return;
+    QPainter* p = painter();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(QRect(l, t, rr - l, b - t), toQBrush(brush_));
+    changed();
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    if (brush_.Style() == bsClear) return;
+    const int l = clampCoord(r.Left), t = clampCoord(r.Top), rr = clampCoord(r.Right), b = clampCoord(r.Bottom);
+    if (rr <= l || b <= t) return;
+    QPainter* p = painter();
+    if (!p) return;
+    const QBrush br = toQBrush(brush_);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(QRect(l, t, rr - l, 1), br);
+    if (b - t > 1) p->fillRect(QRect(l, b - 1, rr - l, 1), br);
+    if (b - t > 2) {
+        p->fillRect(QRect(l, t + 1, 1, b - t - 2), br);
+        if (rr - l > 1) p->fillRect(QRect(rr - 1, t + 1, 1, b - t - 2), br);
+    }
+    changed();
+}
+
+void TCanvas::DrawFocusRect(const TRect& r)
+{
+    const int l = clampCoord(r.Left), t = clampCoord(r.Top), rr = clampCoord(r.Right), b = clampCoord(r.Bottom);
+    if (rr <= l || b <= t) return;
+    QPainter* p = painter();
+    if (!p) return;
+    // Only the part over the device matters; the dots keep their place on the (x + y) even grid.
+    const QSize ds = deviceSize();
+    std::vector<QPoint> pts;
+    auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0 && x >= -1 && y >= -1 && x <= ds.width() && y <= ds.height()) pts.emplace_back(x, y);
+    };
+    const int x0 = std::max(l, -1), x1 = std::min(rr - 1, ds.width());
+    const int y0 = std::max(t, -1), y1 = std::min(b - 1, ds.height());
+    for (int x = x0; x <= x1; ++x) {
+        dot(x, t);
+        if (b - 1 != t) dot(x, b - 1);
+    }
+    for (int y = std::max(y0, t + 1); y <= std::min(y1, b - 2); ++y) {
+        dot(l, y);
+        if (rr - 1 != l) dot(rr - 1, y);
+    }
+    p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (const QPoint& pt : pts) p->fillRect(QRect(pt, QSize(1, 1)), Qt::white);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    changed();
+}
+
+TColor TCanvas::Pixels(int X, int Y)
+{
+    if (!owner_ || X < 0 || Y < 0 || X >= owner_->width_ || Y >= owner_->height_ || owner_->image_.isNull()) return clNone;
+    return fromQRgb(owner_->image_.pixel(X, Y));
+}
+
+void TCanvas::SetPixels(int X, int Y, TColor c)
+{
+    const QSize ds = deviceSize();
+    if (X < 0 || Y < 0 || X >= ds.width() || Y >= ds.height()) return;
+    QPainter* p = painter();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(QRect(X, Y, 1, 1), platform::ToQColor(c));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    changed();
+}
+
+int TCanvas::TextWidth(const QString& Text) const { return QFontMetrics(font_.ToQFont()).horizontalAdvance(Text); }
+
+int TCanvas::TextHeight(const QString& Text) const
+{
+    Q_UNUSED(Text);
+    return QFontMetrics(font_.ToQFont()).height();
+}
+
+TSize TCanvas::TextExtent(const QString& Text) const { return TSize{TextWidth(Text), TextHeight(Text)}; }
+
+void TCanvas::TextOut(int X, int Y, const QString& Text)
+{
+    X = clampCoord(X);
+    Y = clampCoord(Y);
+    const QFont qf = font_.ToQFont();
+    const QFontMetrics fm(qf);
+    const int w = fm.horizontalAdvance(Text);
+    penPos_ = TPoint{X + w, Y};
+    QPainter* p = painter();
+    if (!p || Text.isEmpty()) return;
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->translate(X, Y);
+    if (font_.Orientation() != 0) p->rotate(-font_.Orientation() / 10.0);
+    if (brush_.Style() == bsSolid) p->fillRect(QRect(0, 0, w, fm.height()), platform::ToQColor(brush_.Color()));
+    p->setFont(qf);
+    p->setPen(platform::ToQColor(font_.Color()));
+    p->drawText(QPoint(0, fm.ascent()), Text);
+    p->restore();
+    changed();
+}
+
+int TCanvas::DrawText(const QString& Text, TRect& Rect, unsigned Format)
+{
+    const QFont qf = font_.ToQFont();
+    const QFontMetrics fm(qf);
+    const bool single = (Format & DT_SINGLELINE) != 0;
+    const int lineH = fm.height() + ((Format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    if (Text.isEmpty()) {
+        if (Format & DT_CALCRECT) {
+            Rect.Right = Rect.Left;
+            Rect.Bottom = Rect.Top + (single ? lineH : 0);
+        }
+        return single ? lineH : 0;
+    }
+
+    QString src = (Format & DT_EXPANDTABS) ? expandTabs(Text) : Text;
+    QStringList paragraphs;
+    if (single) {
+        src.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        src.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        src.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        paragraphs << src;
+    } else {
+        src.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        src.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = src.split(QLatin1Char('\n'));
+    }
+    const bool prefix = (Format & DT_NOPREFIX) == 0;
+    const bool record = (Format & DT_HIDEPREFIX) == 0;
+    const int width = Rect.Right - Rect.Left;
+    std::vector<TextLine> lines;
+    for (const QString& para : paragraphs) {
+        TextLine l = stripPrefixes(para, prefix, record);
+        if ((Format & DT_WORDBREAK) && !single) {
+            for (TextLine& w : wrapParagraph(l, width, (Format & DT_EDITCONTROL) != 0, fm)) lines.push_back(std::move(w));
+        } else {
+            lines.push_back(std::move(l));
+        }
+    }
+    if (Format & DT_END_ELLIPSIS)
+        for (TextLine& l : lines) endEllipsis(l, width, fm);
+
+    int maxW = 0;
+    for (const TextLine& l : lines) maxW = std::max(maxW, fm.horizontalAdvance(l.text));
+    const int total = static_cast<int>(lines.size()) * lineH;
+    if (Format & DT_CALCRECT) {
+        Rect.Right = Rect.Left + maxW;
+        Rect.Bottom = Rect.Top + total;
+        return total;
+    }
+
+    int y = Rect.Top;
+    if (single && (Format & DT_VCENTER)) y = Rect.Top + (Rect.Bottom - Rect.Top - lineH) / 2;
+    else if (single && (Format & DT_BOTTOM)) y = Rect.Bottom - lineH;
+    const int top = y;
+    QPainter* p = painter();
+    if (!p) return (top - Rect.Top) + total;
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!(Format & DT_NOCLIP)) p->setClipRect(QRect(Rect.Left, Rect.Top, std::max(0, width), std::max(0, Rect.Bottom - Rect.Top)), Qt::IntersectClip);
+    p->setFont(qf);
+    const QColor textColor = platform::ToQColor(font_.Color());
+    const int ulY = fm.ascent() + std::max(1, fm.underlinePos());
+    const int ulW = std::max(1, fm.lineWidth());
+    for (const TextLine& l : lines) {
+        const int w = fm.horizontalAdvance(l.text);
+        int x = Rect.Left;
+        if (Format & DT_CENTER) x = Rect.Left + (width - w) / 2;
+        else if (Format & DT_RIGHT) x = Rect.Right - w;
+        if (brush_.Style() == bsSolid) p->fillRect(QRect(x, y, w, lineH), platform::ToQColor(brush_.Color()));
+        p->setPen(textColor);
+        p->drawText(QPoint(x, y + fm.ascent()), l.text);
+        for (int u : l.underlined) {
+            const int ux = x + fm.horizontalAdvance(l.text.left(u));
+            const int uw = fm.horizontalAdvance(l.text.mid(u, 1));
+            p->fillRect(QRect(ux, y + ulY, std::max(1, uw), ulW), textColor);
+        }
+        y += lineH;
+    }
+    p->restore();
+    changed();
+    return (top - Rect.Top) + total;
+}
+
+void TCanvas::drawImage(const QRect& target, const TBitmap& Graphic)
+{
+    if (Graphic.Empty() || target.isEmpty()) return;
+    // Take the source before painting: drawing a bitmap onto itself must read the old pixels.
+    QImage src = Graphic.Transparent() ? Graphic.masked() : Graphic.Image();
+    if (&Graphic == owner_) src = src.copy();
+    QPainter* p = painter();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (target.size() == src.size()) p->drawImage(target.topLeft(), src);
+    else p->drawImage(target, src);
+    changed();
+}
+
+void TCanvas::Draw(int X, int Y, const TBitmap& Graphic)
+{
+    drawImage(QRect(clampCoord(X), clampCoord(Y), Graphic.Width(), Graphic.Height()), Graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& Rect, const TBitmap& Graphic)
+{
+    const int l = clampCoord(Rect.Left), t = clampCoord(Rect.Top);
+    drawImage(QRect(l, t, clampCoord(Rect.Right) - l, clampCoord(Rect.Bottom) - t), Graphic);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TBitmap
+
+TBitmap::TBitmap() : canvas_(this) {}
+
+TBitmap::~TBitmap() { canvas_.release(); }
+
+void TBitmap::SetSize(int w, int h)
+{
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == width_ && h == height_) return;
+    // 2^28 pixels (1 GiB) is far beyond any picture of the program; larger sizes are bad input.
+    if (static_cast<std::int64_t>(w) * h > (std::int64_t{1} << 28) || w > 1000000 || h > 1000000) throw EOutOfResources();
+    canvas_.release();
+    QImage img;
+    if (w > 0 && h > 0) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull()) throw EOutOfResources();
+        img.fill(Qt::white);
+        if (!image_.isNull()) {
+            const int cw = std::min(w, image_.width()), ch = std::min(h, image_.height());
+            for (int y = 0; y < ch; ++y)
+                std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), cw, reinterpret_cast<QRgb*>(img.scanLine(y)));
+        }
+    }
+    image_ = img;
+    width_ = w;
+    height_ = h;
+    changed();
+}
+
+void TBitmap::SetTransparent(bool t)
+{
+    transparent_ = t;
+    maskValid_ = false;
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode m)
+{
+    transparentMode_ = m;
+    if (m == tmAuto) transparentColor_ = clNone;
+    maskValid_ = false;
+}
+
+TColor TBitmap::TransparentColor() const
+{
+    if (transparentMode_ == tmFixed) return transparentColor_;
+    if (Empty()) return clNone;
+    return Pixel(0, height_ - 1);
+}
+
+void TBitmap::SetTransparentColor(TColor c)
+{
+    transparentColor_ = c;
+    transparentMode_ = tmFixed;
+    maskValid_ = false;
+}
+
+void TBitmap::Assign(const TBitmap& Source)
+{
+    if (&Source == this) return;
+    canvas_.release();
+    image_ = Source.Image().copy();
+    width_ = Source.width_;
+    height_ = Source.height_;
+    transparent_ = Source.transparent_;
+    transparentMode_ = Source.transparentMode_;
+    transparentColor_ = Source.transparentColor_;
+    changed();
+}
+
+void TBitmap::Clear()
+{
+    canvas_.release();
+    image_ = QImage();
+    width_ = height_ = 0;
+    changed();
+}
+
+void TBitmap::LoadFromResourceName(const QString& Name)
+{
+    QImage img(QStringLiteral(":/bitmaps/") + Name + QStringLiteral(".png"));
+    if (img.isNull()) img = QImage(QStringLiteral(":/bitmaps/") + Name + QStringLiteral(".bmp"));
+    if (img.isNull()) throw EResNotFound(Name);
+    LoadFromImage(img);
+}
+
+void TBitmap::LoadFromImage(const QImage& Image)
+{
+    canvas_.release();
+    if (Image.isNull()) {
+        Clear();
+        return;
+    }
+    if (Image.hasAlphaChannel()) {
+        QImage flat(Image.size(), QImage::Format_RGB32);
+        flat.fill(QColor(0xFF, 0x00, 0xFF));
+        QPainter p(&flat);
+        p.drawImage(0, 0, Image);
+        p.end();
+        image_ = flat;
+    } else {
+        image_ = Image.convertToFormat(QImage::Format_RGB32);
+    }
+    width_ = image_.width();
+    height_ = image_.height();
+    changed();
+}
+
+TColor TBitmap::Pixel(int X, int Y) const
+{
+    if (X < 0 || Y < 0 || X >= width_ || Y >= height_ || image_.isNull()) return clNone;
+    return fromQRgb(Image().pixel(X, Y));
+}
+
+const QImage& TBitmap::Image() const
+{
+    const_cast<TCanvas&>(canvas_).release();
+    return image_;
+}
+
+const QImage& TBitmap::masked() const
+{
+    const TColor key = TransparentColor();
+    if (maskValid_ && key == maskKey_) return mask_;
+    mask_ = Image().convertToFormat(QImage::Format_ARGB32);
+    if (key != clNone) {
+        const QRgb k = toQRgb(platform::ColorToRGB(key)) & 0x00FFFFFFu;
+        for (int y = 0; y < mask_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(mask_.scanLine(y));
+            for (int x = 0; x < mask_.width(); ++x)
+                if ((line[x] & 0x00FFFFFFu) == k) line[x] = 0;
+        }
+    }
+    maskKey_ = key;
+    maskValid_ = true;
+    return mask_;
+}

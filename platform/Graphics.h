@@ -1,0 +1,342 @@
+// The canvas, pens, brushes, fonts and bitmaps the controls paint with, in the class library's terms.
+//
+// Invariants of the canvas (every control's pixels depend on them):
+// - Colours are TColor values (0x00BBGGRR, system colours 0xFF0000nn) up to the moment a pixel is written;
+//   only this unit turns them into QColor.
+// - A line drawn to a point stops one pixel short of it; a rectangle's outline occupies the first and last
+//   pixel inside its bounds and the brush fills what lies inside the outline; with a clear pen the filled
+//   shape is one pixel narrower and lower (Rectangle, RoundRect). FillRect and FrameRect cover exactly
+//   Left..Right-1 x Top..Bottom-1.
+// - Pens of width 1 are rasterised here, pixel by pixel, so the rules above hold whatever Qt would do.
+// - A bitmap's canvas paints straight into the bitmap's image; the bitmap ends the painting before it
+//   touches the image itself (resize, copy, pixel reads), so no two owners ever write one image.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+
+namespace platform {
+// A TColor resolved to an RGB colour (system colours through the application's palette).
+QColor ToQColor(TColor c);
+// The RGB value 0x00BBGGRR of a colour (system colours resolved).
+TColor ColorToRGB(TColor c);
+}  // namespace platform
+
+// Geometry with the class library's conventions: Right and Bottom lie just outside the rectangle.
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+struct TSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const TSize&) const = default;
+};
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const TRect&) const = default;
+};
+
+inline TPoint Point(int X, int Y) { return TPoint{X, Y}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
+
+// Errors of the graphics objects, with the class library's messages.
+class EOutOfResources : public std::runtime_error {
+public:
+    EOutOfResources() : std::runtime_error("Out of system resources") {}
+};
+
+class EResNotFound : public std::runtime_error {
+public:
+    explicit EResNotFound(const QString& Name) : std::runtime_error(("Resource " + Name + " not found").toStdString()) {}
+};
+
+// ---------------------------------------------------------------------------------------------------------
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+// Raster operations of the pen, as the class library lists them.
+enum TPenMode {
+    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+    pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+
+class TPen {
+public:
+    TColor Color() const { return color_; }
+    void SetColor(TColor c) { color_ = c; }
+    TPenStyle Style() const { return style_; }
+    void SetStyle(TPenStyle s) { style_ = s; }
+    // Widths below 1 count as 1.
+    int Width() const { return width_; }
+    void SetWidth(int w) { width_ = w < 1 ? 1 : (w > 1000 ? 1000 : w); }
+    TPenMode Mode() const { return mode_; }
+    void SetMode(TPenMode m) { mode_ = m; }
+    void Assign(const TPen& p) { *this = p; }
+
+private:
+    TColor color_ = clBlack;
+    TPenStyle style_ = psSolid;
+    int width_ = 1;
+    TPenMode mode_ = pmCopy;
+};
+
+enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
+class TBrush {
+public:
+    TColor Color() const { return color_; }
+    // As in the class library, giving a clear brush a colour makes it solid.
+    void SetColor(TColor c)
+    {
+        color_ = c;
+        if (style_ == bsClear) style_ = bsSolid;
+    }
+    TBrushStyle Style() const { return style_; }
+    void SetStyle(TBrushStyle s) { style_ = s; }
+    void Assign(const TBrush& b) { *this = b; }
+
+private:
+    TColor color_ = clWhite;
+    TBrushStyle style_ = bsSolid;
+};
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of font styles.
+class TFontStyles {
+public:
+    constexpr TFontStyles() = default;
+    constexpr TFontStyles(std::initializer_list<TFontStyle> l)
+    {
+        for (TFontStyle s : l) bits_ |= bit(s);
+    }
+    constexpr bool Contains(TFontStyle s) const { return (bits_ & bit(s)) != 0; }
+    constexpr TFontStyles& Include(TFontStyle s)
+    {
+        bits_ |= bit(s);
+        return *this;
+    }
+    constexpr TFontStyles& Exclude(TFontStyle s)
+    {
+        bits_ &= ~bit(s);
+        return *this;
+    }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr bool operator==(const TFontStyles&) const = default;
+
+private:
+    static constexpr unsigned bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
+    unsigned bits_ = 0;
+};
+
+// A font by name, size, colour and style. Height < 0 is the character height in pixels, > 0 the cell height,
+// 0 the default size; Size is in points at 96 pixels per inch, as the class library's screen fonts.
+class TFont {
+public:
+    TFont();
+    QString Name() const { return name_; }
+    void SetName(const QString& n) { name_ = n; }
+    int Height() const { return height_; }
+    void SetHeight(int h);
+    int Size() const;
+    void SetSize(int points);
+    TColor Color() const { return color_; }
+    void SetColor(TColor c) { color_ = c; }
+    TFontStyles Style() const { return style_; }
+    void SetStyle(TFontStyles s) { style_ = s; }
+    // Angle of the text base line in tenths of a degree, counter-clockwise (TextOut honours it).
+    int Orientation() const { return orientation_; }
+    void SetOrientation(int tenths) { orientation_ = tenths; }
+    void Assign(const TFont& f) { *this = f; }
+    bool operator==(const TFont&) const = default;
+
+    // The Qt font this describes (pixel-sized, so it measures the same on every device).
+    QFont ToQFont() const;
+
+    static constexpr int PixelsPerInch = 96;
+
+private:
+    QString name_;
+    int height_ = -11;
+    TColor color_ = clWindowText;
+    TFontStyles style_;
+    int orientation_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+
+// DrawText formats (the values of the platform's text drawing call).
+constexpr unsigned DT_TOP = 0x0;
+constexpr unsigned DT_LEFT = 0x0;
+constexpr unsigned DT_CENTER = 0x1;
+constexpr unsigned DT_RIGHT = 0x2;
+constexpr unsigned DT_VCENTER = 0x4;         // with DT_SINGLELINE only
+constexpr unsigned DT_BOTTOM = 0x8;          // with DT_SINGLELINE only
+constexpr unsigned DT_WORDBREAK = 0x10;
+constexpr unsigned DT_SINGLELINE = 0x20;
+constexpr unsigned DT_EXPANDTABS = 0x40;     // tab stops every eight characters
+constexpr unsigned DT_NOCLIP = 0x100;
+constexpr unsigned DT_EXTERNALLEADING = 0x200;
+constexpr unsigned DT_CALCRECT = 0x400;
+constexpr unsigned DT_NOPREFIX = 0x800;
+constexpr unsigned DT_EDITCONTROL = 0x2000;  // a word wider than the line is broken between characters
+constexpr unsigned DT_END_ELLIPSIS = 0x8000;
+constexpr unsigned DT_HIDEPREFIX = 0x100000; // "&" is processed but nothing is underlined
+
+enum TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap;
+
+// Paints on a bitmap (TBitmap::Canvas) or on a widget inside its paint event (TCanvas(device)).
+class TCanvas {
+public:
+    // Paints on a device (a widget in its paint event); painting ends with the canvas.
+    explicit TCanvas(QPaintDevice* device);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen& Pen() { return pen_; }
+    TBrush& Brush() { return brush_; }
+    TFont& Font() { return font_; }
+    void SetFont(const TFont& f) { font_.Assign(f); }
+
+    TPoint PenPos() const { return penPos_; }
+    void SetPenPos(TPoint p) { penPos_ = p; }
+    void MoveTo(int X, int Y) { penPos_ = TPoint{X, Y}; }
+    // Draws from the pen position towards (X, Y), leaving (X, Y) itself unpainted, and moves the pen there.
+    void LineTo(int X, int Y);
+
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    // A rectangle with corners rounded by an ellipse of X3 x Y3.
+    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
+    // Fills with the brush; the pen is not used.
+    void FillRect(const TRect& r);
+    // A one-pixel frame in the brush colour.
+    void FrameRect(const TRect& r);
+    // The dotted frame of a focused control: every other pixel inverted, so drawing it twice removes it.
+    void DrawFocusRect(const TRect& r);
+
+    // Pixel colour (0x00BBGGRR); clNone outside the canvas or on a device that cannot be read.
+    TColor Pixels(int X, int Y);
+    void SetPixels(int X, int Y, TColor c);
+
+    int TextWidth(const QString& Text) const;
+    int TextHeight(const QString& Text) const;
+    TSize TextExtent(const QString& Text) const;
+    // Text with its cell's top-left corner at (X, Y); the pen moves to the end of the text.
+    void TextOut(int X, int Y, const QString& Text);
+    // Text in a rectangle with DT_* formats; returns the height of the text. With DT_CALCRECT nothing is
+    // drawn and Rect is set to the text's extent (Right = Left + widest line, Bottom = Top + height).
+    int DrawText(const QString& Text, TRect& Rect, unsigned Format);
+
+    // Draws a bitmap with its top-left corner at (X, Y); a transparent bitmap leaves its transparent
+    // colour's pixels unpainted.
+    void Draw(int X, int Y, const TBitmap& Graphic);
+    // The same, scaled to fill Rect.
+    void StretchDraw(const TRect& Rect, const TBitmap& Graphic);
+
+    // Called after each change of the pixels (the bitmap uses it to drop what it derived from them).
+    std::function<void()> OnChange;
+
+private:
+    friend class TBitmap;
+    explicit TCanvas(TBitmap* owner);
+    QPainter* painter();
+    void release();
+    void changed();
+    QSize deviceSize() const;
+    void applyMode(QPainter* p) const;
+    void drawSpans(const std::vector<QRect>& spans, TColor c);
+    void rasterLine(int x0, int y0, int x1, int y1, std::vector<QRect>& spans, int& dashPos) const;
+    void outline(int l, int t, int r, int b);
+    void drawImage(const QRect& target, const TBitmap& Graphic);
+
+    TBitmap* owner_ = nullptr;
+    QPaintDevice* device_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+    TPoint penPos_;
+};
+
+// A picture in memory with its own canvas (32-bit RGB pixels).
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetWidth(int w) { SetSize(w, Height()); }
+    void SetHeight(int h) { SetSize(Width(), h); }
+    // Keeps the pixels that still fit; new pixels are white. Negative sizes count as 0; a size too large
+    // to hold raises EOutOfResources.
+    void SetSize(int w, int h);
+    bool Empty() const { return Width() == 0 || Height() == 0; }
+
+    TCanvas& Canvas() { return canvas_; }
+
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool t);
+    TTransparentMode TransparentMode() const { return transparentMode_; }
+    // tmAuto takes the colour of the bottom-left pixel at drawing time.
+    void SetTransparentMode(TTransparentMode m);
+    // The colour that a transparent bitmap leaves unpainted; setting it switches to tmFixed.
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor c);
+
+    // Copies pixels and transparency settings.
+    void Assign(const TBitmap& Source);
+    // Makes the bitmap empty.
+    void Clear();
+    // Loads one of the program's bitmap resources (":/bitmaps/<Name>.png"); raises EResNotFound.
+    void LoadFromResourceName(const QString& Name);
+    // Takes a picture; an alpha channel is flattened onto 0xFF00FF, so see-through pixels stay see-through.
+    void LoadFromImage(const QImage& Image);
+
+    TColor Pixel(int X, int Y) const;
+    const QImage& Image() const;
+
+private:
+    friend class TCanvas;
+    void changed() { maskValid_ = false; }
+    const QImage& masked() const;
+
+    QImage image_;  // null while either side is 0
+    int width_ = 0;
+    int height_ = 0;
+    TCanvas canvas_;
+    bool transparent_ = false;
+    TTransparentMode transparentMode_ = tmAuto;
+    TColor transparentColor_ = clNone;
+    mutable QImage mask_;
+    mutable bool maskValid_ = false;
+    mutable TColor maskKey_ = clNone;
+};
