@@ -1,6 +1,7 @@
 #include "app/UDazeduzidoRaziVuzu.h"
 
 #include "app/UComon.h"
+#include "app/UGlyphs.h"
 #include "app/ULanguage.h"
 #include "app/Windows.h"
 #include "platform/FileUtils.h"
@@ -113,6 +114,18 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
     Check_Version = [] { return false; };
 
     for (TLbButton* b : Buttons()) b->OnClick = [this](TObject* s) { Btn_Click(s); };
+
+    const std::pair<TLbButton*, TMainGlyph> glyphs[] = {
+        {Btn_New, TMainGlyph::New},           {Btn_Open, TMainGlyph::Open},
+        {Btn_Prm_Gen, TMainGlyph::Settings},  {Btn_DeviceNet_Network, TMainGlyph::Network},
+        {Btn_Define_Modbus, TMainGlyph::Modbus}, {Btn_CreateBin, TMainGlyph::UpdateUdp},
+        {Btn_CreateBinSer, TMainGlyph::UpdateSer}, {Btn_Info, TMainGlyph::Info},
+        {Btn_Opz, TMainGlyph::Options},       {Btn_Close, TMainGlyph::Close}};
+    for (const auto& [button, kind] : glyphs) {
+        TBitmap bmp;
+        Draw_Main_Glyph(kind, bmp);
+        button->SetGlyph(&bmp);
+    }
 
     FormCreate(this);
 }

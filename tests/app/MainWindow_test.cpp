@@ -430,6 +430,10 @@ TEST_F(AppFixture, MainWindowLayout)
     EXPECT_EQ(m->Btn_CreateBin->Caption(), QStringLiteral("Update Device UDP"));
     EXPECT_EQ(m->Btn_CreateBinSer->Caption(), QStringLiteral("Update Device Ser"));
     EXPECT_EQ(m->Btn_CreateBin->Hint(), Lang_Str[37]);
+    for (TLbButton* b : {m->Btn_Info, m->Btn_Opz, m->Btn_Close, m->Btn_New, m->Btn_CreateBinSer}) {
+        EXPECT_EQ(b->NumGlyphs(), 1) << b->objectName().toStdString();
+        EXPECT_EQ(b->Glyph().Width(), b->Width() == 50 ? 36 : 24);
+    }
     const QString png = testsupport::RenderToPng(m, QStringLiteral("main"));
     EXPECT_TRUE(QFile::exists(png));
 }
