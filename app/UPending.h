@@ -21,10 +21,8 @@ private:
         explicit Class(QWidget* owner = nullptr) : TPendingForm(QStringLiteral(Name), QStringLiteral(Caption), owner) {} \
     };
 
-CFG_PENDING_FORM(TFNew_Project, "FNew_Project", "New Configuration")
 CFG_PENDING_FORM(TFAbout, "FAbout", "About...")
 CFG_PENDING_FORM(TFSoftOptions, "FSoftOptions", "Options")
-CFG_PENDING_FORM(TFParGen, "FParGen", "Set Communication")
 CFG_PENDING_FORM(TFBootSer, "FBootSer", "Update")
 CFG_PENDING_FORM(TFBootTCP, "FBootTCP", "Update")
 CFG_PENDING_FORM(TFDeviceNetNetwork, "FDeviceNetNetwork", "DeviceNet Network")
@@ -39,13 +37,6 @@ CFG_PENDING_FORM(TFSetAccess, "FSetAccess", "Set Access")
 CFG_PENDING_FORM(TFParGen2, "FParGen2", "Set Communication")
 
 #undef CFG_PENDING_FORM
-
-// The open-configuration dialog: hands the chosen name to the main window.
-class TFOpenConf : public TPendingForm {
-public:
-    explicit TFOpenConf(QWidget* owner = nullptr) : TPendingForm(QStringLiteral("FOpenConf"), QStringLiteral("Open Configuration"), owner) {}
-    QString Name_Conf;
-};
 
 // The update window, laid out by the kind of update.
 class TFBoot : public TPendingForm {

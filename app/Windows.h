@@ -2,6 +2,9 @@
 #pragma once
 
 #include "app/UDazeduzidoRaziVuzu.h"
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+#include "app/UParGen.h"
 #include "app/UPending.h"
 
 #include <functional>

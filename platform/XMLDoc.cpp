@@ -139,7 +139,7 @@ bool TXMLDocument::LoadFromBytes(const QByteArray& bytes)
             enc = pugi::encoding_latin1;
     }
     const pugi::xml_parse_result r =
-        doc_->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration, enc);
+        doc_->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single, enc);
     if (!r) {
         doc_->reset();
         lastError_ = QStringLiteral("not well-formed XML (%1 at byte %2)").arg(QString::fromUtf8(r.description())).arg(r.offset);

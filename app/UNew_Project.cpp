@@ -1,0 +1,97 @@
+#include "app/UNew_Project.h"
+
+#include "app/UComon.h"
+#include "app/ULanguage.h"
+#include "platform/FileUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TEntryKind findEntryIgnoringCase(const QString& dir, const QString& name)
+{
+    if (dir.isEmpty() || name.isEmpty()) return TEntryKind::None;
+    const QFileInfo exact(platform::JoinPath(dir, name));
+    if (exact.exists() || exact.isSymLink()) return exact.isDir() ? TEntryKind::Folder : TEntryKind::Other;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& e : entries)
+        if (QString::compare(e.fileName(), name, Qt::CaseInsensitive) == 0) return e.isDir() ? TEntryKind::Folder : TEntryKind::Other;
+    return TEntryKind::None;
+}
+
+TFNew_Project::TFNew_Project(QWidget* owner) : TForm(owner)
+{
+    setObjectName(QStringLiteral("FNew_Project"));
+    P_Title = dialoglook::titlePanel(this, 331, L_SW_Code, L_SW_Desc);
+    Label1 = dialoglook::label(this, QStringLiteral("Label1"), 16, 62);
+    E_New_Proj = new TEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->SetBounds(16, 80, 299, 22);
+    E_New_Proj->OnKeyPress = [this](TObject* s, QChar& k) { E_New_ProjKeyPress(s, k); };
+    P_Button = dialoglook::buttonPanel(this, 112, 331);
+    Btn_OK = dialoglook::button(P_Button, QStringLiteral("Btn_OK"), 60, 10, 95, 30);
+    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    Btn_Cancel = dialoglook::button(P_Button, QStringLiteral("Btn_Cancel"), 176, 10, 95, 30);
+    Btn_Cancel->SetModalResult(mrCancel);
+    FormCreate(this);
+}
+
+void TFNew_Project::FormCreate(TObject*)
+{
+    L_SW_Code->SetCaption(SW_Code);
+    SetClientSize(331, 162);
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang()
+{
+    SetCaption(Lang_Str[100]);
+    L_SW_Desc->SetCaption(Lang_Str[101]);
+    Label1->SetCaption(Lang_Str[102]);
+    Btn_OK->SetCaption(Lang_Str[103]);
+    Btn_Cancel->SetCaption(Lang_Str[104]);
+    E_New_Proj->SetHint(Lang_Str[108]);
+    Btn_OK->SetHint(Lang_Str[109]);
+    Btn_Cancel->SetHint(Lang_Str[110]);
+}
+
+void TFNew_Project::FormShow(TObject*)
+{
+    E_New_Proj->SetText(QString());
+    if (E_New_Proj->CanFocus()) E_New_Proj->SetFocus();
+}
+
+void TFNew_Project::E_New_ProjKeyPress(TObject*, QChar& Key)
+{
+    if (Key == QChar(13)) Btn_OKClick(Btn_OK);
+}
+
+void TFNew_Project::Btn_OKClick(TObject*)
+{
+    const QString name = E_New_Proj->Text();  // as typed, trailing blanks included
+    if (name.isEmpty()) {
+        MessageDlg(Lang_Str[107], mtError, mbOK);
+        return;
+    }
+    // Only one plain folder name directly under PROJECTS: nothing may be created or chosen elsewhere.
+    // A leading point would make a hidden folder that the open dialog never lists.
+    if (!isPlainName(name) || name.startsWith(QLatin1Char('.')) || Projects_Dir.isEmpty()) {
+        MessageDlg(Lang_Str[105], mtError, mbOK);
+        return;
+    }
+    switch (findEntryIgnoringCase(Projects_Dir, name)) {
+    case TEntryKind::Folder: MessageDlg(Lang_Str[106], mtError, mbOK); return;
+    case TEntryKind::Other: MessageDlg(Lang_Str[105], mtError, mbOK); return;  // a file holds the name
+    case TEntryKind::None: break;
+    }
+    const QString dir = platform::JoinPath(Projects_Dir, name);
+    if (!platform::CreateDir(dir)) {
+        MessageDlg(Lang_Str[105], mtError, mbOK);
+        return;
+    }
+    platform::ForceDirectories(platform::JoinPath(dir, QStringLiteral("bin")));
+    Project_Name = name;
+    Project_Dir = dir;
+    Set_Files();
+    SetModalResult(mrOk);
+}

@@ -1,0 +1,192 @@
+#include "platform/EditCtrls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <limits>
+
+namespace {
+// Keeps an exception of a handler out of Qt's event loop.
+template <class F>
+void guarded(F&& f) noexcept
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qWarning("event handler failed: %s", e.what());
+    } catch (...) {
+        qWarning("event handler failed");
+    }
+}
+}  // namespace
+
+TEdit::TEdit(QWidget* parent) : TControlT<QLineEdit>(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) {
+        if (OnChange) guarded([this] { OnChange(this); });
+    });
+}
+
+void TEdit::SetText(const QString& t) { setText(t); }
+
+bool TEdit::CanFocus() const
+{
+    const QWidget* top = window();
+    return isEnabled() && isVisibleTo(const_cast<QWidget*>(top)) && focusPolicy() != Qt::NoFocus;
+}
+
+void TEdit::keyPressEvent(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    if (!OnKeyPress || typed.size() != 1) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QChar key = typed.at(0);
+    guarded([&] { OnKeyPress(this, key); });
+    if (key.isNull()) {
+        e->accept();
+        return;
+    }
+    if (key == typed.at(0)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    // The handler asked for another character.
+    QKeyEvent replaced(e->type(), 0, e->modifiers(), QString(key));
+    QLineEdit::keyPressEvent(&replaced);
+    e->setAccepted(replaced.isAccepted());
+}
+
+TCheckBox::TCheckBox(QWidget* parent) : TControlT<QCheckBox>(parent)
+{
+    connect(this, &QCheckBox::toggled, this, [this](bool) {
+        if (OnClick) guarded([this] { OnClick(this); });
+    });
+}
+
+TRadioButton::TRadioButton(QWidget* parent) : TControlT<QRadioButton>(parent)
+{
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && OnClick) guarded([this] { OnClick(this); });
+    });
+}
+
+TComboBox::TComboBox(QWidget* parent) : TControlT<QComboBox>(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!quiet_ && OnChange) guarded([this] { OnChange(this); });
+    });
+}
+
+void TComboBox::SetStyle(TComboBoxStyle s)
+{
+    style_ = s;
+    setEditable(s == csDropDown);
+}
+
+QStringList TComboBox::Items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out.append(itemText(i));
+    return out;
+}
+
+void TComboBox::SetItems(const QStringList& items)
+{
+    quiet_ = true;
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    quiet_ = false;
+}
+
+void TComboBox::SetItemIndex(int i)
+{
+    quiet_ = true;
+    setCurrentIndex(i >= 0 && i < count() ? i : -1);
+    quiet_ = false;
+}
+
+TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+        if (quiet_) return;
+        clickPending_ = false;
+        if (OnClick) guarded([this] { OnClick(this); });
+    });
+}
+
+void TListBox::mousePressEvent(QMouseEvent* e)
+{
+    clickPending_ = e->button() == Qt::LeftButton;
+    QListWidget::mousePressEvent(e);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListWidget::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && clickPending_ && viewport()->rect().contains(e->position().toPoint())) {
+        clickPending_ = false;
+        if (OnClick) guarded([this] { OnClick(this); });
+    }
+}
+
+QStringList TListBox::Items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out.append(item(i)->text());
+    return out;
+}
+
+void TListBox::SetItems(const QStringList& items)
+{
+    quiet_ = true;
+    clear();
+    addItems(items);
+    setCurrentRow(-1);
+    quiet_ = false;
+}
+
+void TListBox::SetItemIndex(int i)
+{
+    quiet_ = true;
+    if (i >= 0 && i < count()) {
+        setCurrentRow(i);
+    } else {
+        setCurrentRow(-1);
+        clearSelection();
+    }
+    quiet_ = false;
+}
+
+TGroupBox::TGroupBox(QWidget* parent) : TControlT<QGroupBox>(parent) {}
+
+void TGroupBox::SetCaption(const QString& c)
+{
+    setTitle(c);
+    update();
+}
+
+void TGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const QString caption = title();
+    const int top = caption.isEmpty() ? 0 : fm.height() / 2;
+    const QRect frame = rect().adjusted(0, top, -1, -1);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (caption.isEmpty()) return;
+    const QRect text(8, 0, fm.horizontalAdvance(caption), fm.height());
+    p.fillRect(text, palette().color(QPalette::Window));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}

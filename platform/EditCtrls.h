@@ -1,0 +1,134 @@
+// Edit boxes, check boxes, combo boxes, list boxes and group boxes with the class library's shapes.
+//
+// Which changes raise events follows the class library, because the windows rely on it to track edits:
+// an edit's OnChange fires for every change of its text, typed or set by code; a check box's OnClick
+// fires whenever Checked changes, by a click or by code; a combo box's OnChange and a list box's OnClick
+// fire only for a choice the user made, never when the program sets ItemIndex or the items.
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+// The key handler of a control: Key is the typed character (13 for Enter); setting it to 0 swallows the
+// key, setting another character types that one instead.
+using TKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
+
+class TEdit : public TControlT<QLineEdit> {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+    QString Text() const { return text(); }
+    // Sets the text as it stands (no length limit) and raises OnChange when it differs.
+    void SetText(const QString& t);
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool r) { setReadOnly(r); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool e) { setEnabled(e); }
+    // True when the control and every parent up to its window is visible (or would be when the window
+    // is shown) and enabled.
+    bool CanFocus() const;
+
+    TNotifyEvent OnChange;
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class TCheckBox : public TControlT<QCheckBox> {
+    Q_OBJECT
+public:
+    explicit TCheckBox(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c) { setText(c); }
+    bool Checked() const { return isChecked(); }
+    // Raises OnClick when the state changes, as a click would.
+    void SetChecked(bool c) { setChecked(c); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool e) { setEnabled(e); }
+
+    TNotifyEvent OnClick;
+};
+
+class TRadioButton : public TControlT<QRadioButton> {
+    Q_OBJECT
+public:
+    explicit TRadioButton(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c) { setText(c); }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool c) { setChecked(c); }
+
+    TNotifyEvent OnClick;
+};
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+class TComboBox : public TControlT<QComboBox> {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle s);
+    QStringList Items() const;
+    // Replaces the items; the selection is cleared, and no event fires.
+    void SetItems(const QStringList& items);
+    int ItemIndex() const { return currentIndex(); }
+    // An index outside the items clears the selection, as the class library's combo box does; no event.
+    void SetItemIndex(int i);
+    // The selected item's text (csDropDownList), or the typed text (csDropDown).
+    QString Text() const { return currentText(); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool e) { setEnabled(e); }
+
+    TNotifyEvent OnChange;
+
+private:
+    TComboBoxStyle style_ = csDropDown;
+    bool quiet_ = false;
+};
+
+class TListBox : public TControlT<QListWidget> {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+    QStringList Items() const;
+    // Replaces the items; nothing is selected afterwards, and no event fires.
+    void SetItems(const QStringList& items);
+    int Count() const { return count(); }
+    int ItemIndex() const { return currentRow(); }
+    // An index outside the items clears the selection; no event.
+    void SetItemIndex(int i);
+    bool Sorted() const { return isSortingEnabled(); }
+    void SetSorted(bool s) { setSortingEnabled(s); }
+
+    // A click on an entry or a selection the user moved with the keys.
+    TNotifyEvent OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool quiet_ = false;
+    bool clickPending_ = false;  // a press that did not move the selection still clicks on release
+};
+
+// Drawn as the class library draws it: an etched frame whose top line runs through the middle of the
+// caption, the caption (blanks included) at the left on the window colour. Children are placed freely.
+class TGroupBox : public TControlT<QGroupBox> {
+    Q_OBJECT
+public:
+    explicit TGroupBox(QWidget* parent = nullptr);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& c);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};

@@ -1,0 +1,230 @@
+// Edit, check, combo, list and group boxes, page controls: values, and which changes raise events.
+#include "platform/ComCtrls.h"
+#include "platform/EditCtrls.h"
+
+#include <QListWidgetItem>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// A shown top-level window, so that clicks and keys reach the controls as they would for a user.
+struct Window {
+    QWidget w;
+    Window()
+    {
+        w.resize(400, 300);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+};
+}  // namespace
+
+TEST(TEdit, OnChangeFiresForTypedAndProgrammedTextAlike)
+{
+    Window win;
+    TEdit e(&win.w);
+    e.show();
+    QStringList seen;
+    e.OnChange = [&](TObject* s) {
+        EXPECT_EQ(s, &e);
+        seen << e.Text();
+    };
+    e.SetText(QStringLiteral("12"));
+    QTest::keyClicks(&e, QStringLiteral("3"));
+    e.SetText(QStringLiteral("123"));  // same text: no change
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("12"), QStringLiteral("123")}));
+}
+
+TEST(TEdit, TextIsKeptWhateverItsLength)
+{
+    TEdit e;
+    const QString longText(100000, QLatin1Char('7'));
+    e.SetText(longText);
+    EXPECT_EQ(e.Text(), longText);
+}
+
+TEST(TEdit, KeyPressCanSwallowOrReplaceAKey)
+{
+    Window win;
+    TEdit e(&win.w);
+    e.show();
+    QList<int> keys;
+    e.OnKeyPress = [&](TObject*, QChar& k) {
+        keys << k.unicode();
+        if (k == QLatin1Char('.')) k = QChar(0);
+        else if (k == QLatin1Char('a')) k = QLatin1Char('b');
+    };
+    QTest::keyClicks(&e, QStringLiteral("1.2a"));
+    QTest::keyClick(&e, Qt::Key_Return);
+    EXPECT_EQ(e.Text(), QStringLiteral("12b"));
+    EXPECT_EQ(keys, (QList<int>{'1', '.', '2', 'a', 13}));
+}
+
+TEST(TEdit, CanFocusFollowsVisibilityAndEnabledInItsWindow)
+{
+    QWidget top;  // never shown: the answer is what it would be once shown
+    TEdit e(&top);
+    EXPECT_TRUE(e.CanFocus());
+    e.SetEnabled(false);
+    EXPECT_FALSE(e.CanFocus());
+    e.SetEnabled(true);
+    e.SetVisible(false);
+    EXPECT_FALSE(e.CanFocus());
+}
+
+TEST(TCheckBox, OnClickFiresWhenTheStateChangesByCodeOrClick)
+{
+    Window win;
+    TCheckBox c(&win.w);
+    c.SetCaption(QStringLiteral("GATEWAY"));
+    c.adjustSize();
+    c.show();
+    int clicks = 0;
+    c.OnClick = [&](TObject* s) {
+        EXPECT_EQ(s, &c);
+        ++clicks;
+    };
+    c.SetChecked(true);
+    c.SetChecked(true);  // no change
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(5, c.height() / 2));
+    EXPECT_FALSE(c.Checked());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(c.Caption(), QStringLiteral("GATEWAY"));
+}
+
+TEST(TComboBox, ProgrammedSelectionIsQuietAndOutOfRangeMeansNone)
+{
+    TComboBox c;
+    c.SetStyle(csDropDownList);
+    EXPECT_FALSE(c.isEditable());
+    int changes = 0;
+    c.OnChange = [&](TObject*) { ++changes; };
+    c.SetItems({QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K")});
+    EXPECT_EQ(c.ItemIndex(), -1);
+    EXPECT_EQ(c.Items(), (QStringList{QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K")}));
+    struct Case {
+        int set, expect;
+    };
+    for (const Case k : {Case{2, 2}, Case{9, -1}, Case{0, 0}, Case{-5, -1}, Case{3, -1}}) {
+        c.SetItemIndex(k.set);
+        EXPECT_EQ(c.ItemIndex(), k.expect) << k.set;
+    }
+    c.SetItemIndex(1);
+    EXPECT_EQ(c.Text(), QStringLiteral("250K"));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(TComboBox, UserChoiceRaisesOnChange)
+{
+    Window win;
+    TComboBox c(&win.w);
+    c.SetStyle(csDropDownList);
+    c.SetItems({QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
+    c.SetItemIndex(0);
+    c.show();
+    int changes = 0;
+    c.OnChange = [&](TObject* s) {
+        EXPECT_EQ(s, &c);
+        ++changes;
+    };
+    QTest::keyClick(&c, Qt::Key_Down);
+    EXPECT_EQ(c.ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(TListBox, ProgrammedChangesAreQuietUserClicksAreNot)
+{
+    Window win;
+    TListBox l(&win.w);
+    l.SetBounds(0, 0, 200, 200);
+    l.show();
+    QList<int> clicked;
+    l.OnClick = [&](TObject* s) {
+        EXPECT_EQ(s, &l);
+        clicked << l.ItemIndex();
+    };
+    l.SetItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+    EXPECT_EQ(l.ItemIndex(), -1);
+    EXPECT_EQ(l.Count(), 3);
+    l.SetItemIndex(2);
+    EXPECT_EQ(l.ItemIndex(), 2);
+    l.SetItemIndex(7);
+    EXPECT_EQ(l.ItemIndex(), -1);
+    EXPECT_TRUE(clicked.isEmpty());
+
+    QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.item(1)).center());
+    // A click beside the entries still clicks, with the selection as it was.
+    QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, QPoint(10, 190));
+    QTest::keyClick(&l, Qt::Key_Down);
+    EXPECT_EQ(clicked, (QList<int>{1, 1, 2}));
+    EXPECT_EQ(l.Items(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+}
+
+TEST(TGroupBox, CaptionIsDrawnOnTheFrameWithItsBlanks)
+{
+    TGroupBox g;
+    g.resize(200, 60);
+    g.SetCaption(QStringLiteral(" Ethernet  "));
+    EXPECT_EQ(g.Caption(), QStringLiteral(" Ethernet  "));
+    const QImage img = g.grab().toImage();
+    const int mid = QFontMetrics(g.font()).height() / 2;
+    // The frame's top line runs through the caption's middle: drawn left of the caption, covered under it.
+    EXPECT_NE(img.pixelColor(3, mid), img.pixelColor(100, 40));
+    EXPECT_EQ(img.pixelColor(10, mid), g.palette().color(QPalette::Window));
+}
+
+TEST(TPageControl, SheetsPagesAndTheActivePage)
+{
+    TPageControl pc;
+    int changes = 0;
+    pc.OnChange = [&](TObject*) { ++changes; };
+    auto* a = new TTabSheet(&pc);
+    a->SetCaption(QStringLiteral("Read"));
+    auto* b = new TTabSheet(&pc);
+    b->SetCaption(QStringLiteral("Write"));
+    auto* c = new TTabSheet(&pc);
+    c->SetTabVisible(false);
+    EXPECT_EQ(pc.PageCount(), 3);
+    EXPECT_EQ(pc.count(), 2);  // tabs shown
+    EXPECT_EQ(pc.Pages(1), b);
+    EXPECT_EQ(pc.Pages(3), nullptr);
+    EXPECT_EQ(pc.Pages(-1), nullptr);
+    EXPECT_EQ(c->PageIndex(), 2);
+    EXPECT_EQ(pc.tabText(1), QStringLiteral("Write"));
+    pc.SetActivePage(b);
+    EXPECT_EQ(pc.ActivePageIndex(), 1);
+    pc.SetActivePage(c);  // hidden tab: ignored
+    EXPECT_EQ(pc.ActivePage(), b);
+    c->SetTabVisible(true);
+    EXPECT_EQ(pc.count(), 3);
+    EXPECT_EQ(pc.ActivePage(), b);
+    pc.SetActivePageIndex(2);
+    EXPECT_EQ(pc.ActivePage(), c);
+    EXPECT_EQ(changes, 0);
+    delete a;
+    EXPECT_EQ(pc.PageCount(), 2);
+    EXPECT_EQ(b->PageIndex(), 0);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(TPageControl, UserTabClickRaisesOnChange)
+{
+    Window win;
+    auto* pc = new TPageControl(&win.w);
+    pc->SetBounds(0, 0, 300, 200);
+    auto* a = new TTabSheet(pc);
+    a->SetCaption(QStringLiteral("Read"));
+    auto* b = new TTabSheet(pc);
+    b->SetCaption(QStringLiteral("Write"));
+    pc->show();
+    int changes = 0;
+    pc->OnChange = [&](TObject* s) {
+        EXPECT_EQ(s, pc);
+        ++changes;
+    };
+    QTest::mouseClick(pc->tabBar(), Qt::LeftButton, {}, pc->tabBar()->tabRect(1).center());
+    EXPECT_EQ(pc->ActivePage(), b);
+    EXPECT_EQ(changes, 1);
+}
