@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -296,6 +297,8 @@ TCanvas::~TCanvas() { release(); }
 
 QPainter* TCanvas::painter()
 {
+    // A clip that leaves nothing of the device paints nothing (the painter would take it for no clip).
+    if (clipped_ && clip_.intersected(QRect(QPoint(0, 0), deviceSize())).isEmpty()) return nullptr;
     if (painter_) return painter_.get();
     QPaintDevice* dev = device_;
     if (owner_) {
@@ -308,7 +311,20 @@ QPainter* TCanvas::painter()
     if (!p->begin(dev)) return nullptr;
     p->setRenderHint(QPainter::Antialiasing, false);
     painter_ = std::move(p);
+    applyClip();
     return painter_.get();
+}
+
+void TCanvas::applyClip()
+{
+    if (!painter_) return;
+    // The painter gets only the part over the device; the region itself may reach far beyond it.
+    const QSize ds = deviceSize();
+    if (!clipped_) {
+        painter_->setClipping(false);
+        return;
+    }
+    painter_->setClipRegion(clip_.intersected(QRect(-1, -1, ds.width() + 2, ds.height() + 2)));
 }
 
 void TCanvas::release()
@@ -441,9 +457,11 @@ void TCanvas::outline(int l, int t, int r, int b)
         std::vector<QRect> spans;
         int dash = 0;
         if (r - l == 1 || b - t == 1) {
-            // A one-pixel-wide or -high rectangle is a single run.
-            for (int y = t; y < b; ++y)
-                for (int x = l; x < r; ++x) addPixel(spans, x, y);
+            // A one-pixel-wide or -high rectangle is a single run; only its part over the device is kept, so a
+            // run millions of pixels long costs nothing.
+            const QSize ds = deviceSize();
+            const QRect run = QRect(QPoint(l, t), QPoint(r - 1, b - 1)).intersected(QRect(-4, -4, ds.width() + 8, ds.height() + 8));
+            if (!run.isEmpty()) spans.push_back(run);
         } else {
             rasterLine(l, t, r - 1, t, spans, dash);
             rasterLine(r - 1, t, r - 1, b - 1, spans, dash);
@@ -751,6 +769,357 @@ void TCanvas::StretchDraw(const TRect& Rect, const TBitmap& Graphic)
 {
     const int l = clampCoord(Rect.Left), t = clampCoord(Rect.Top);
     drawImage(QRect(l, t, clampCoord(Rect.Right) - l, clampCoord(Rect.Bottom) - t), Graphic);
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& Points)
+{
+    if (Points.size() < 2 || pen_.Mode() == pmNop) return;
+    QPolygon poly;
+    poly.reserve(static_cast<qsizetype>(Points.size()));
+    for (const TPoint& pt : Points) poly << QPoint(clampCoord(pt.X), clampCoord(pt.Y));
+    if (brush_.Style() != bsClear && Points.size() >= 3) {
+        if (QPainter* p = painter()) {
+            QBrush br = toQBrush(brush_);
+            if (pen_.Mode() == pmBlack) br.setColor(Qt::black);
+            if (pen_.Mode() == pmWhite) br.setColor(Qt::white);
+            applyMode(p);
+            p->setPen(Qt::NoPen);
+            p->setBrush(br);
+            // Qt fills a pixel when its centre lies inside; moving the outline by half a pixel makes that
+            // "the pixel's position lies inside".
+            p->drawPolygon(QPolygonF(poly).translated(0.5, 0.5), Qt::OddEvenFill);
+            p->setBrush(Qt::NoBrush);
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    if (pen_.Style() != psClear) {
+        if (pen_.Width() <= 1) {
+            std::vector<QRect> spans;
+            int dash = 0;
+            for (qsizetype i = 0; i < poly.size(); ++i) {
+                const QPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+                rasterLine(a.x(), a.y(), b.x(), b.y(), spans, dash);
+            }
+            drawSpans(spans, pen_.Color());
+        } else if (QPainter* p = painter()) {
+            applyMode(p);
+            p->setPen(QPen(platform::ToQColor(pen_.Color()), pen_.Width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p->drawPolygon(poly);
+            p->setPen(Qt::NoPen);
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    changed();
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    const int l = clampCoord(std::min(X1, X2)), r = clampCoord(std::max(X1, X2));
+    const int t = clampCoord(std::min(Y1, Y2)), b = clampCoord(std::max(Y1, Y2));
+    if (r == l || b == t || pen_.Mode() == pmNop) return;
+    if (pen_.Width() > 1) {
+        // Wide pens: the rounded rectangle whose corner ellipse is the whole rectangle.
+        RoundRect(l, t, r, b, r - l, b - t);
+        return;
+    }
+    // Pixel (x, y) belongs to the ellipse when its position lies inside the ellipse through the outermost
+    // pixel centres grown by half a pixel; computed per row from the centre, so the shape is symmetric.
+    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    const double ax = (r - l) / 2.0, ay = (b - t) / 2.0;
+    auto span = [&](int y, int& x0, int& x1) {
+        if (y < t || y >= b) return false;
+        const double dy = (y - cy) / ay;
+        const double half = ax * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        x0 = static_cast<int>(std::ceil(cx - half - 1e-9));
+        x1 = static_cast<int>(std::floor(cx + half + 1e-9));
+        return x0 <= x1;
+    };
+    const bool pen = pen_.Style() != psClear;
+    const bool brush = brush_.Style() != bsClear;
+    std::vector<QRect> outline, fill;
+    const QSize ds = deviceSize();
+    for (int y = std::max(t, -4); y < std::min(b, ds.height() + 4); ++y) {
+        int x0, x1;
+        if (!span(y, x0, x1)) continue;
+        if (!pen) {
+            fill.emplace_back(QPoint(x0, y), QPoint(x1, y));
+            continue;
+        }
+        // The outline is every pixel of the shape with a side neighbour outside it.
+        int a0, a1, c0, c1;
+        int i0 = x0 + 1, i1 = x1 - 1;
+        if (span(y - 1, a0, a1) && span(y + 1, c0, c1)) {
+            i0 = std::max({i0, a0 + 1, c0 + 1});
+            i1 = std::min({i1, a1 - 1, c1 - 1});
+        } else {
+            i0 = x1 + 1;
+            i1 = x1;
+        }
+        if (i0 > i1) {
+            outline.emplace_back(QPoint(x0, y), QPoint(x1, y));
+            continue;
+        }
+        fill.emplace_back(QPoint(i0, y), QPoint(i1, y));
+        outline.emplace_back(QPoint(x0, y), QPoint(i0 - 1, y));
+        outline.emplace_back(QPoint(i1 + 1, y), QPoint(x1, y));
+    }
+    if (brush && !fill.empty()) {
+        if (QPainter* p = painter()) {
+            QBrush br = toQBrush(brush_);
+            if (pen_.Mode() == pmBlack) br.setColor(Qt::black);
+            if (pen_.Mode() == pmWhite) br.setColor(Qt::white);
+            applyMode(p);
+            for (const QRect& f : fill) p->fillRect(f, br);
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    if (pen) drawSpans(outline, pen_.Color());
+    changed();
+}
+
+namespace {
+QRect clipQRect(const TRect& r)
+{
+    const int l = clampCoord(std::min(r.Left, r.Right)), t = clampCoord(std::min(r.Top, r.Bottom));
+    const int rr = clampCoord(std::max(r.Left, r.Right)), b = clampCoord(std::max(r.Top, r.Bottom));
+    return QRect(l, t, rr - l, b - t);
+}
+const QRegion& everywhere()
+{
+    static const QRegion all(QRect(-CoordLimit, -CoordLimit, 2 * CoordLimit, 2 * CoordLimit));
+    return all;
+}
+}  // namespace
+
+void TCanvas::IntersectClipRect(const TRect& R)
+{
+    clip_ = (clipped_ ? clip_ : everywhere()).intersected(clipQRect(R));
+    clipped_ = true;
+    applyClip();
+}
+
+void TCanvas::ExcludeClipRect(const TRect& R)
+{
+    clip_ = (clipped_ ? clip_ : everywhere()).subtracted(clipQRect(R));
+    clipped_ = true;
+    applyClip();
+}
+
+void TCanvas::ResetClip()
+{
+    clip_ = QRegion();
+    clipped_ = false;
+    applyClip();
+}
+
+TRect TCanvas::ClipBox() const
+{
+    const QSize ds = deviceSize();
+    QRect box(QPoint(0, 0), ds);
+    if (clipped_) box = clip_.intersected(box).boundingRect();
+    if (box.isEmpty()) return TRect{};
+    return TRect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+}
+
+void TCanvas::PaintWithQt(const std::function<void(QPainter&)>& Paint)
+{
+    if (!Paint) return;
+    QPainter* p = painter();
+    if (!p) return;
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Paint(*p);
+    p->restore();
+    changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Edges and frame controls
+
+namespace {
+
+// Fills r in one colour without disturbing the caller's brush.
+void fillSolid(TCanvas& c, int l, int t, int r, int b, TColor col)
+{
+    if (r <= l || b <= t) return;
+    const TBrush saved = c.Brush();
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(col);
+    c.FillRect(Rect(l, t, r, b));
+    c.Brush().Assign(saved);
+}
+
+// One ring of an edge: light colour on the left and top sides, then dark on the right and bottom; the sides
+// drawn move the rectangle in by one.
+void edgeRing(TCanvas& c, TRect& r, unsigned sides, TColor light, TColor dark)
+{
+    if (r.IsEmpty()) return;
+    if (sides & BF_LEFT) fillSolid(c, r.Left, r.Top, r.Left + 1, r.Bottom, light);
+    if (sides & BF_TOP) fillSolid(c, r.Left, r.Top, r.Right, r.Top + 1, light);
+    if (sides & BF_RIGHT) fillSolid(c, r.Right - 1, r.Top, r.Right, r.Bottom, dark);
+    if (sides & BF_BOTTOM) fillSolid(c, r.Left, r.Bottom - 1, r.Right, r.Bottom, dark);
+    if (sides & BF_LEFT) ++r.Left;
+    if (sides & BF_TOP) ++r.Top;
+    if (sides & BF_RIGHT) --r.Right;
+    if (sides & BF_BOTTOM) --r.Bottom;
+    if (r.Right < r.Left) r.Right = r.Left;
+    if (r.Bottom < r.Top) r.Bottom = r.Top;
+}
+
+TRect normalised(const TRect& r)
+{
+    return TRect{clampCoord(std::min(r.Left, r.Right)), clampCoord(std::min(r.Top, r.Bottom)),
+                 clampCoord(std::max(r.Left, r.Right)), clampCoord(std::max(r.Top, r.Bottom))};
+}
+
+enum class ArrowDir { Up, Down, Left, Right };
+
+// A solid arrow head centred in r: its base is about half of r's smaller side, but 5 pixels where that fits
+// (odd, so it has a tip pixel).
+void arrowGlyph(TCanvas& c, const TRect& r, ArrowDir d, TColor col)
+{
+    const int s = std::min(r.Width(), r.Height());
+    if (s <= 0) return;
+    const int base = std::min((s - 1) | 1, std::max(5, (s / 2) | 1));
+    const int depth = (base + 1) / 2;
+    const bool vertical = d == ArrowDir::Up || d == ArrowDir::Down;
+    const int w = vertical ? base : depth, h = vertical ? depth : base;
+    const int x0 = r.Left + (r.Width() - w) / 2, y0 = r.Top + (r.Height() - h) / 2;
+    for (int i = 0; i < depth; ++i) {
+        // Row or column i from the wide side holds base - 2i pixels.
+        const int len = base - 2 * i;
+        switch (d) {
+        case ArrowDir::Down: fillSolid(c, x0 + i, y0 + i, x0 + i + len, y0 + i + 1, col); break;
+        case ArrowDir::Up: fillSolid(c, x0 + i, y0 + depth - 1 - i, x0 + i + len, y0 + depth - i, col); break;
+        case ArrowDir::Right: fillSolid(c, x0 + i, y0 + i, x0 + i + 1, y0 + i + len, col); break;
+        case ArrowDir::Left: fillSolid(c, x0 + depth - 1 - i, y0 + i, x0 + depth - i, y0 + i + len, col); break;
+        }
+    }
+}
+
+// The face of a push button or scroll arrow: raised, a shadow line when flat; pushed, a push button is sunken
+// and a scroll arrow flat.
+TRect buttonFace(TCanvas& c, const TRect& rect, unsigned state, bool pushButton)
+{
+    TRect r = rect;
+    unsigned flags = BF_RECT | BF_MIDDLE | BF_ADJUST | (pushButton ? BF_SOFT : 0);
+    unsigned edge = EDGE_RAISED;
+    if (state & DFCS_FLAT) flags |= BF_FLAT;
+    else if (state & (DFCS_PUSHED | DFCS_CHECKED)) {
+        if (pushButton) edge = EDGE_SUNKEN;
+        else flags |= BF_FLAT;
+    }
+    DrawEdge(c, r, edge, flags);
+    return r;
+}
+
+// The classic tick: seven columns of three pixels, down for three columns and up for four, centred in r.
+void checkGlyph(TCanvas& c, const TRect& r, TColor col)
+{
+    static constexpr int start[7] = {2, 3, 4, 3, 2, 1, 0};
+    const int x0 = r.Left + (r.Width() - 7) / 2, y0 = r.Top + (r.Height() - 7) / 2;
+    for (int i = 0; i < 7; ++i) fillSolid(c, x0 + i, y0 + start[i], x0 + i + 1, y0 + start[i] + 3, col);
+}
+
+}  // namespace
+
+bool DrawEdge(TCanvas& Canvas, TRect& Rect, unsigned Edge, unsigned Flags)
+{
+    TRect r = normalised(Rect);
+    const unsigned sides = Flags & BF_RECT;
+    const bool soft = (Flags & BF_SOFT) != 0;
+    const unsigned outer = Edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
+    const unsigned inner = Edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
+    TColor middle = clBtnFace;
+    if (Flags & (BF_FLAT | BF_MONO)) {
+        const bool mono = (Flags & BF_MONO) != 0;
+        if (outer) edgeRing(Canvas, r, sides, mono ? clWindowText : clBtnShadow, mono ? clWindowText : clBtnShadow);
+        if (inner) edgeRing(Canvas, r, sides, mono ? clWindow : clBtnFace, mono ? clWindow : clBtnFace);
+        if (mono) middle = clWindow;
+    } else {
+        if (outer & BDR_RAISEDOUTER) edgeRing(Canvas, r, sides, soft ? clBtnHighlight : cl3DLight, cl3DDkShadow);
+        else if (outer) edgeRing(Canvas, r, sides, soft ? cl3DDkShadow : clBtnShadow, clBtnHighlight);
+        if (inner & BDR_RAISEDINNER) edgeRing(Canvas, r, sides, soft ? cl3DLight : clBtnHighlight, clBtnShadow);
+        else if (inner) edgeRing(Canvas, r, sides, soft ? clBtnShadow : cl3DDkShadow, cl3DLight);
+    }
+    if (Flags & BF_MIDDLE) fillSolid(Canvas, r.Left, r.Top, r.Right, r.Bottom, middle);
+    if (Flags & BF_ADJUST) Rect = r;
+    return true;
+}
+
+bool DrawFrameControl(TCanvas& Canvas, TRect& Rect, unsigned Type, unsigned State)
+{
+    const TRect rect = normalised(Rect);
+    TRect inner = rect;
+    const bool inactive = (State & DFCS_INACTIVE) != 0;
+    if (Type == DFC_BUTTON) {
+        if (State & DFCS_BUTTONPUSH) {
+            inner = buttonFace(Canvas, rect, State, true);
+        } else {
+            // Check boxes and radio buttons sit in a square at the left, vertically centred.
+            const int s = std::min(rect.Width(), rect.Height());
+            const int top = rect.Top + (rect.Height() - s) / 2;
+            TRect box{rect.Left, top, rect.Left + s, top + s};
+            const TColor paper = (inactive || (State & DFCS_PUSHED)) ? clBtnFace : clWindow;
+            const TColor ink = inactive ? clGrayText : clWindowText;
+            if (State & DFCS_BUTTONRADIO) {
+                TPen pen = Canvas.Pen();
+                TBrush brush = Canvas.Brush();
+                Canvas.Pen().SetStyle(psSolid);
+                Canvas.Pen().SetWidth(1);
+                Canvas.Pen().SetMode(pmCopy);
+                Canvas.Pen().SetColor(clBtnShadow);
+                Canvas.Brush().SetStyle(bsSolid);
+                Canvas.Brush().SetColor(paper);
+                Canvas.Ellipse(box);
+                if (State & DFCS_CHECKED) {
+                    const int d = std::max(2, s / 3);
+                    const int x = box.Left + (s - d) / 2, y = box.Top + (s - d) / 2;
+                    Canvas.Pen().SetColor(ink);
+                    Canvas.Brush().SetColor(ink);
+                    Canvas.Ellipse(x, y, x + d, y + d);
+                }
+                Canvas.Pen().Assign(pen);
+                Canvas.Brush().Assign(brush);
+                inner = box;
+            } else {
+                DrawEdge(Canvas, box, EDGE_SUNKEN, BF_RECT | BF_ADJUST | ((State & DFCS_FLAT) ? BF_FLAT : 0));
+                fillSolid(Canvas, box.Left, box.Top, box.Right, box.Bottom, paper);
+                if (State & DFCS_CHECKED) checkGlyph(Canvas, box, (State & DFCS_BUTTON3STATE) ? clBtnShadow : ink);
+                inner = box;
+            }
+        }
+    } else if (Type == DFC_SCROLL) {
+        ArrowDir dir;
+        switch (State & 0xFu) {
+        case DFCS_SCROLLUP: dir = ArrowDir::Up; break;
+        case DFCS_SCROLLDOWN:
+        case DFCS_SCROLLCOMBOBOX: dir = ArrowDir::Down; break;
+        case DFCS_SCROLLLEFT: dir = ArrowDir::Left; break;
+        case DFCS_SCROLLRIGHT: dir = ArrowDir::Right; break;
+        default: return false;
+        }
+        inner = buttonFace(Canvas, rect, State, false);
+        TRect glyph = inner;
+        if ((State & DFCS_PUSHED) && !(State & DFCS_FLAT)) {
+            ++glyph.Left;
+            ++glyph.Top;
+            ++glyph.Right;
+            ++glyph.Bottom;
+        }
+        if (inactive) {
+            // Embossed: a highlight one pixel down and right under the shadow-coloured glyph.
+            TRect lit{glyph.Left + 1, glyph.Top + 1, glyph.Right + 1, glyph.Bottom + 1};
+            arrowGlyph(Canvas, lit, dir, clBtnHighlight);
+            arrowGlyph(Canvas, glyph, dir, clBtnShadow);
+        } else {
+            arrowGlyph(Canvas, glyph, dir, clBtnText);
+        }
+    } else {
+        return false;
+    }
+    if (State & DFCS_ADJUSTRECT) Rect = inner;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------

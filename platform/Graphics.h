@@ -8,6 +8,8 @@
 //   shape is one pixel narrower and lower (Rectangle, RoundRect). FillRect and FrameRect cover exactly
 //   Left..Right-1 x Top..Bottom-1.
 // - Pens of width 1 are rasterised here, pixel by pixel, so the rules above hold whatever Qt would do.
+// - A clip region, once set, limits every drawing call of the canvas until it is reset; it belongs to the
+//   canvas, not to the painter, so it outlives the painter's end.
 // - A bitmap's canvas paints straight into the bitmap's image; the bitmap ends the painting before it
 //   touches the image itself (resize, copy, pixel reads), so no two owners ever write one image.
 #pragma once
@@ -18,6 +20,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -259,6 +262,27 @@ public:
     // The same, scaled to fill Rect.
     void StretchDraw(const TRect& Rect, const TBitmap& Graphic);
 
+    // A closed polygon: the brush fills every pixel whose position lies inside the outline (alternate rule),
+    // then the pen draws the outline through every point and back to the first. Fewer than two points draw
+    // nothing; the pen position stays where it was.
+    void Polygon(const std::vector<TPoint>& Points);
+    // The ellipse inscribed in the rectangle, with the outline and fill rules of Rectangle.
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+
+    // Clipping: once set, every drawing call (text, pixels and bitmaps included) paints only inside the clip
+    // region; without one it paints everywhere. The region survives the bitmap's own pixel work.
+    void IntersectClipRect(const TRect& R);
+    void ExcludeClipRect(const TRect& R);
+    void ResetClip();
+    bool HasClip() const { return clipped_; }
+    // The box around what may still be painted: the clip region's bounds, or the whole device without one.
+    TRect ClipBox() const;
+
+    // Lets Qt code (the widget style, the visual-styles binding) paint with this canvas's painter, clip
+    // included; the painter's state is restored afterwards. Nothing happens when there is nothing to paint on.
+    void PaintWithQt(const std::function<void(QPainter&)>& Paint);
+
     // Called after each change of the pixels (the bitmap uses it to drop what it derived from them).
     std::function<void()> OnChange;
 
@@ -274,6 +298,7 @@ private:
     void rasterLine(int x0, int y0, int x1, int y1, std::vector<QRect>& spans, int& dashPos) const;
     void outline(int l, int t, int r, int b);
     void drawImage(const QRect& target, const TBitmap& Graphic);
+    void applyClip();
 
     TBitmap* owner_ = nullptr;
     QPaintDevice* device_ = nullptr;
@@ -282,6 +307,8 @@ private:
     TBrush brush_;
     TFont font_;
     TPoint penPos_;
+    QRegion clip_;
+    bool clipped_ = false;
 };
 
 // A picture in memory with its own canvas (32-bit RGB pixels).
@@ -340,3 +367,59 @@ private:
     mutable bool maskValid_ = false;
     mutable TColor maskKey_ = clNone;
 };
+
+// ---------------------------------------------------------------------------------------------------------
+// Classic 3-D edges and frame controls of the window manager, drawn in the system colours of the palette.
+
+// Edges: outer and inner borders, raised or sunken.
+constexpr unsigned BDR_RAISEDOUTER = 0x1;
+constexpr unsigned BDR_SUNKENOUTER = 0x2;
+constexpr unsigned BDR_RAISEDINNER = 0x4;
+constexpr unsigned BDR_SUNKENINNER = 0x8;
+constexpr unsigned EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr unsigned EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr unsigned EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+// Sides and options of DrawEdge.
+constexpr unsigned BF_LEFT = 0x1;
+constexpr unsigned BF_TOP = 0x2;
+constexpr unsigned BF_RIGHT = 0x4;
+constexpr unsigned BF_BOTTOM = 0x8;
+constexpr unsigned BF_TOPLEFT = BF_TOP | BF_LEFT;
+constexpr unsigned BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT;
+constexpr unsigned BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+constexpr unsigned BF_MIDDLE = 0x800;    // fill what the edges leave in the face colour
+constexpr unsigned BF_SOFT = 0x1000;     // the lighter pair of colours outside, for buttons
+constexpr unsigned BF_ADJUST = 0x2000;   // the rectangle shrinks to what the edges leave
+constexpr unsigned BF_FLAT = 0x4000;     // one shadow-coloured line in place of the outer edge
+constexpr unsigned BF_MONO = 0x8000;     // one text-coloured line in place of the outer edge
+
+// Draws the edges of Rect: each border is one pixel on every side named in Flags, left and top in the border's
+// light colour, then right and bottom in its dark colour (which so takes the two far corners). Returns true.
+bool DrawEdge(TCanvas& Canvas, TRect& Rect, unsigned Edge, unsigned Flags);
+
+// Frame control types and states.
+constexpr unsigned DFC_SCROLL = 3;
+constexpr unsigned DFC_BUTTON = 4;
+constexpr unsigned DFCS_SCROLLUP = 0x0;
+constexpr unsigned DFCS_SCROLLDOWN = 0x1;
+constexpr unsigned DFCS_SCROLLLEFT = 0x2;
+constexpr unsigned DFCS_SCROLLRIGHT = 0x3;
+constexpr unsigned DFCS_SCROLLCOMBOBOX = 0x5;
+constexpr unsigned DFCS_BUTTONCHECK = 0x0;
+constexpr unsigned DFCS_BUTTONRADIO = 0x4;
+constexpr unsigned DFCS_BUTTON3STATE = 0x8;
+constexpr unsigned DFCS_BUTTONPUSH = 0x10;
+constexpr unsigned DFCS_INACTIVE = 0x100;
+constexpr unsigned DFCS_PUSHED = 0x200;
+constexpr unsigned DFCS_CHECKED = 0x400;
+constexpr unsigned DFCS_HOT = 0x1000;
+constexpr unsigned DFCS_ADJUSTRECT = 0x2000;
+constexpr unsigned DFCS_FLAT = 0x4000;
+
+// Draws a classic frame control in Rect: push buttons, check boxes and radio buttons (DFC_BUTTON), scroll
+// arrows and the combo box arrow (DFC_SCROLL). Pushed buttons are sunken; pushed arrows are flat with the glyph
+// one pixel lower and to the right; inactive arrows are embossed; flat controls have a one-line frame; hot
+// looks like normal in the classic look. DFCS_ADJUSTRECT shrinks Rect by the frame. Returns false, drawing
+// nothing, for a type or kind not listed here.
+bool DrawFrameControl(TCanvas& Canvas, TRect& Rect, unsigned Type, unsigned State);
