@@ -1,0 +1,359 @@
+// The base grid: cell texts read and written through merged ranges and the display hooks, one properties
+// object per cell that needs more than text, merged ranges with their base cell, and row and column edits
+// that keep both in step. The cell-painting frame is added on top of this class.
+//
+// Invariants:
+// - A cell's object slot holds nothing or its TCellProperties; the grid owns it (and, through it, an owned
+//   cell graphic). A user object, a lent graphic, a control and a calculation object are never owned.
+// - Merge encoding in the properties of every cell of a range: the base (top-left) cell has IsBaseCell
+//   and spans (W - 1, H - 1); a covered cell has IsBaseCell False and its offsets (dx, dy) from the base;
+//   an unmerged cell has no properties or (True, -1, -1). Ranges never overlap and never leave the grid.
+// - FMergeCount is the exact number of stored base cells of ranges, kept by the store's steps and by the
+//   merge-field setters, so it cannot drift from the data.
+// - OwnerCol and OwnerRow of a stored properties object are its cell's position, also after edits.
+// - Row edits touch only the row pointers plus the properties of the rows concerned; merge repair looks
+//   at the edited rows (or columns) only, never at the whole grid.
+#pragma once
+
+#include "controls/foundation/AdvObj.h"
+#include "platform/Graphics.h"
+#include "platform/StringGrid.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class TBaseGrid;
+
+// The grid's exception: a plain exception with a fixed English message.
+class EAdvGridError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Enumerations of the base grid.
+enum TGridSelectionStyle : std::uint8_t { ssDefault = 0, ssVista = 1, ssWin7 = 2, ssOffice2007 = 3 };
+enum THoverRowCell : std::uint8_t { hcNormal = 0, hcFixed = 1, hcSelected = 2 };
+using THoverRowCells = TSet<THoverRowCell>;
+
+// Not in the grid vocabulary yet: the wide-text display event (sender, column, row, wide text).
+using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
+
+// Per-cell state: merge fields, user object, cell graphic, and the cell's own look.
+class TCellProperties : public TCellObject {
+public:
+    TCellProperties(TBaseGrid* AOwner, int ACol, int ARow);
+    ~TCellProperties() override;
+
+    // The base cell of the range this cell belongs to; the caller passes the cell's own coordinates.
+    QPoint GetBaseCell(int c, int r) const;
+    QPoint BaseCell(int c, int r) const { return GetBaseCell(c, r); }
+    // Copies the listed fields of Source without repainting; null does nothing.
+    void Assign(const TCellProperties* Source);
+
+    TBaseGrid* OwnerGrid() const { return FOwnerGrid; }
+    int OwnerCol() const { return FOwnerCol; }
+    void SetOwnerCol(int Value) { FOwnerCol = Value; }
+    int OwnerRow() const { return FOwnerRow; }
+    void SetOwnerRow(int Value) { FOwnerRow = Value; }
+
+    bool IsBaseCell() const { return FIsBaseCell; }
+    void SetIsBaseCell(bool Value);
+    int CellSpanX() const { return FCellSpanX; }
+    void SetCellSpanX(int Value);
+    int CellSpanY() const { return FCellSpanY; }
+    void SetCellSpanY(int Value);
+
+    TObject* CellObject() const { return FObject; }
+    void SetCellObject(TObject* Value) { FObject = Value; }
+    // The cell graphic: owned (freed with these properties) or lent (it belongs to its creator).
+    TCellObject* GraphicObject() const { return FGraphicObject; }
+    void SetGraphicObject(std::unique_ptr<TCellObject> Owned);
+    void SetGraphicObject(TCellObject* Lent);
+    std::unique_ptr<TCellObject> TakeGraphicObject();
+    bool OwnsGraphicObject() const { return FGraphicObject && FGraphicObject == FOwnedGraphic.get(); }
+
+    TBrushStyle BrushStyle() const { return FBrushStyle; }
+    void SetBrushStyle(TBrushStyle Value) { FBrushStyle = Value; }
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor Value);
+    TColor BrushColorTo() const { return FBrushColorTo; }
+    void SetBrushColorTo(TColor Value);
+    int FontSize() const { return FFontSize; }
+    void SetFontSize(int Value) { FFontSize = Value; }
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor Value) { FFontColor = Value; }
+    TFontStyles FontStyle() const { return FFontStyle; }
+    void SetFontStyle(TFontStyles Value) { FFontStyle = Value; }
+    QString FontName() const { return FFontName; }
+    void SetFontName(const QString& Value) { FFontName = Value; }
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    TVAlignment VAlignment() const { return FVAlignment; }
+    void SetVAlignment(TVAlignment Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    int PaintID() const { return FPaintID; }
+    void SetPaintID(int Value) { FPaintID = Value; }
+    TColumnCalcType CalcType() const { return FCalcType; }
+    void SetCalcType(TColumnCalcType Value) { FCalcType = Value; }
+    TObject* CalcObject() const { return FCalcObject; }
+    void SetCalcObject(TObject* Value) { FCalcObject = Value; }
+    int NodeLevel() const { return FNodeLevel; }
+    void SetNodeLevel(int Value) { FNodeLevel = Value; }
+    TEditorType Editor() const { return FEditor; }
+    void SetEditor(TEditorType Value) { FEditor = Value; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    TCellGradientDirection GradientDirection() const { return FGradientDirection; }
+    void SetGradientDirection(TCellGradientDirection Value) { FGradientDirection = Value; }
+    // A control placed in the cell; guarded, since it may be destroyed first.
+    QWidget* Control() const { return FControl; }
+    void SetControl(QWidget* Value) { FControl = Value; }
+
+private:
+    friend class TBaseGrid;
+    bool isMergeBase() const { return FIsBaseCell && (FCellSpanX != -1 || FCellSpanY != -1); }
+    // Sets the merge fields, keeping the owner's merge count exact.
+    void setMergeFields(bool isBase, int spanX, int spanY);
+    void repaintOwner();
+
+    TBaseGrid* FOwnerGrid = nullptr;
+    int FOwnerCol = 0;
+    int FOwnerRow = 0;
+    TObject* FObject = nullptr;
+    TCellObject* FGraphicObject = nullptr;
+    std::unique_ptr<TCellObject> FOwnedGraphic;
+    TBrushStyle FBrushStyle = bsSolid;
+    TColor FBrushColor = clNone;
+    TColor FBrushColorTo = clNone;
+    int FFontSize = 0;
+    TColor FFontColor = clNone;
+    TFontStyles FFontStyle;
+    int FCellSpanY = -1;
+    int FCellSpanX = -1;
+    int FBorderWidth = 0;
+    TColor FBorderColor = clBlack;
+    TAlignment FAlignment = taLeftJustify;
+    TVAlignment FVAlignment = vtaTop;
+    int FPaintID = 0;
+    bool FWordWrap = true;
+    bool FIsBaseCell = true;
+    TColumnCalcType FCalcType = acNONE;
+    TObject* FCalcObject = nullptr;
+    int FNodeLevel = 0;
+    TEditorType FEditor = edNormal;
+    QString FFontName;
+    bool FReadOnly = false;
+    TCellGradientDirection FGradientDirection = GradientVertical;
+    QPointer<QWidget> FControl;
+    bool FStored = false;  // counted in the owner's merge count while it sits in a slot
+};
+
+// The object string grid of the vocabulary unit: adds nothing to the library grid.
+class TObjStringGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+};
+
+class TBaseGrid : public TObjStringGrid {
+public:
+    explicit TBaseGrid(QWidget* AOwner = nullptr);
+    ~TBaseGrid() override;
+
+    // --- Cell access, column first. Cells, Objects, GraphicObjects and CellProperties take cells inside
+    // the grid (0..TotalColCount()-1, 0..RowCount()-1) and raise EAdvGridError ("Invalid column accessed",
+    // "Invalid row accessed") otherwise; GridCells and GridObjects also keep cells beyond the counts.
+    QString Cells(int ACol, int ARow) { return GetCellEx(ACol, ARow); }
+    void SetCells(int ACol, int ARow, const QString& Value) { SetCellEx(ACol, ARow, Value); }
+    QString GetCellEx(int c, int r);
+    void SetCellEx(int c, int r, const QString& Value);
+
+    QString GridCells(int ACol, int ARow) const { return GetGridCell(ACol, ARow); }
+    void SetGridCells(int ACol, int ARow, const QString& Value) { SetGridCell(ACol, ARow, Value); }
+    QString GetGridCell(int ACol, int ARow) const;
+    void SetGridCell(int ACol, int ARow, const QString& Value);
+
+    TObject* Objects(int ACol, int ARow) const { return GetObjectEx(ACol, ARow); }
+    void SetObjects(int ACol, int ARow, TObject* Value) { SetObjectEx(ACol, ARow, Value); }
+    TObject* GetObjectEx(int ACol, int ARow) const;
+    void SetObjectEx(int ACol, int ARow, TObject* Value);
+
+    TCellProperties* GridObjects(int ACol, int ARow) const { return GetGridObject(ACol, ARow); }
+    void SetGridObjects(int ACol, int ARow, std::unique_ptr<TCellProperties> Value)
+    {
+        SetGridObject(ACol, ARow, std::move(Value));
+    }
+    TCellProperties* GetGridObject(int ACol, int ARow) const;
+    void SetGridObject(int ACol, int ARow, std::unique_ptr<TCellProperties> Value);
+
+    TCellObject* GraphicObjects(int ACol, int ARow) const { return GetGraphicObjectEx(ACol, ARow); }
+    TCellObject* GetGraphicObjectEx(int ACol, int ARow) const;
+    // An owned graphic is freed with the cell's properties; a lent one belongs to its creator.
+    void SetGraphicObjectEx(int ACol, int ARow, std::unique_ptr<TCellObject> Owned);
+    void SetGraphicObjectEx(int ACol, int ARow, TCellObject* Lent);
+
+    TCellProperties* CellProperties(int ACol, int ARow) { return GetCellProperties(ACol, ARow); }
+    void SetCellProperties(int ACol, int ARow, std::unique_ptr<TCellProperties> Value);
+    // The cell's properties, created with the grid's defaults on first use.
+    TCellProperties* GetCellProperties(int c, int r);
+
+    // --- Merged cells. Cells without properties (or outside the grid) answer as unmerged.
+    bool HasCellProperties(int ACol, int ARow) const;
+    QPoint BaseCell(int ACol, int ARow) const;
+    bool IsBaseCell(int ACol, int ARow) const;
+    QPoint CellSpan(int ACol, int ARow) const;
+    QPoint CellExt(int ACol, int ARow) const;
+    TGridRect FullCell(int c, int r) const;
+    bool IsMergedCell(int ACol, int ARow) const;
+    bool IsMergedNonBaseCell(int ACol, int ARow) const;
+    bool IsXMergedCell(int ACol, int ARow) const;
+    bool IsYMergedCell(int ACol, int ARow) const;
+    int MinRowSpan(int ARow) const;
+    int MaxRowSpan(int ARow) const;
+    bool RowSpanIdentical(int ARow1, int ARow2) const;
+    bool ColSpanIdentical(int ACol1, int ACol2) const;
+    // Exact number of merged ranges in the grid.
+    int MergeCount() const { return FMergeCount; }
+
+    // Merges the range at (c, r), spanx columns by spany rows: the part beyond the grid is cut off and every
+    // older range it touches is split first. A span below 1 merges nothing.
+    virtual void MergeCells(int c, int r, int spanx, int spany);
+    // Splits the range holding (c, r) back into single cells (creating the cell's properties).
+    virtual void SplitCells(int c, int r);
+
+    // --- Maintenance.
+    void FreeCellPropertiesRect(int FromCol, int FromRow, int ToCol, int ToRow);
+    void FreeAllCellProperties();
+    void FreeCellProperties(int ACol, int ARow);
+    void ClearCell(int ACol, int ARow);
+    void ClearColumnCells(int ACol);
+    void ClearRowCells(int ARow);
+    static TCellObject* CellPropsGraphic(const TCellProperties* Props);
+    virtual void RepaintCell(int c, int r);
+
+    // --- Row and column edits keep merged ranges and properties in step: a range grows when rows or
+    // columns are inserted inside it, shrinks when some of its rows or columns are deleted (its new base
+    // is its first remaining cell), and is split when a move would tear it apart.
+    void InsertRows(int ARow, int ACount) override;
+    void DeleteRows(int ARow, int ACount) override;
+    void InsertCols(int ACol, int ACount) override;
+    void DeleteCols(int ACol, int ACount) override;
+    void MoveRow(int FromIndex, int ToIndex) override;
+    void MoveColumn(int FromIndex, int ToIndex) override;
+
+    // --- Virtual operations a descendant answers per cell.
+    virtual bool IsFixed(int ACol, int ARow);
+    virtual int GetRowIndent(int ARow);
+    virtual bool HasNodeRows();
+    virtual void UpdateLastRow();
+    virtual void DoGetDisplText(int ACol, int ARow, QString& Value);
+    virtual void DoGetDisplWideText(int ACol, int ARow, QString& Value);
+    virtual void GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
+                                          TColor& MirrorColor, TColor& MirrorColorTo, TAlignment& HAlign,
+                                          TVAlignment& VAlign, bool& WordWrap,
+                                          TCellGradientDirection& GradientDirection);
+    virtual void CellTextChanged(int ACol, int ARow);
+    virtual bool HasCellBorderHook();
+    virtual bool UseVCLStylesActive();
+    virtual int DisplColIndex(int ACol);
+    virtual int TotalColCount() const;
+
+    // --- Published settings.
+    TColor GridLineColor() const { return FGridLineColor; }
+    void SetGridLineColor(TColor Value);
+    TColor GridFixedLineColor() const { return FGridFixedLineColor; }
+    void SetGridFixedLineColor(TColor Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value) { FWordWrap = Value; }
+    bool ActiveRowShow() const { return FActiveRowShow; }
+    void SetActiveRowShow(bool Value) { setAndInvalidate(FActiveRowShow, Value); }
+    TColor ActiveRowColor() const { return FActiveRowColor; }
+    void SetActiveRowColor(TColor Value) { setAndInvalidate(FActiveRowColor, Value); }
+    TColor ActiveRowColorTo() const { return FActiveRowColorTo; }
+    void SetActiveRowColorTo(TColor Value) { setAndInvalidate(FActiveRowColorTo, Value); }
+    TColor ActiveRowMirrorColor() const { return FActiveRowMirrorColor; }
+    void SetActiveRowMirrorColor(TColor Value) { setAndInvalidate(FActiveRowMirrorColor, Value); }
+    TColor ActiveRowMirrorColorTo() const { return FActiveRowMirrorColorTo; }
+    void SetActiveRowMirrorColorTo(TColor Value) { setAndInvalidate(FActiveRowMirrorColorTo, Value); }
+    TGridSelectionStyle SelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TGridSelectionStyle Value) { setAndInvalidate(FSelectionStyle, Value); }
+    bool HoverRow() const { return FHoverRow; }
+    void SetHoverRow(bool Value) { FHoverRow = Value; }
+    THoverRowCells HoverRowCells() const { return FHoverRowCells; }
+    void SetHoverRowCells(THoverRowCells Value) { FHoverRowCells = Value; }
+    TColor HoverRowColor() const { return FHoverRowColor; }
+    void SetHoverRowColor(TColor Value) { FHoverRowColor = Value; }
+    TColor HoverRowColorTo() const { return FHoverRowColorTo; }
+    void SetHoverRowColorTo(TColor Value) { FHoverRowColorTo = Value; }
+
+    TGetDisplTextEvent OnGetDisplText;
+    TGetDisplWideTextEvent OnGetDisplWideText;
+
+protected:
+    void SizeChanged(int OldColCount, int OldRowCount) override;
+    void ObjectStored(TCellObject* Obj, int ACol, int ARow) override;
+    void ObjectReleased(TCellObject* Obj) override;
+    void ObjectMoved(TCellObject* Obj, int ACol, int ARow) override;
+
+    TColor FGridLineColor = 0xC0C0C0;
+    TColor FGridFixedLineColor = 0x808080;
+    int FPaintID = 1;
+    bool FCustomSelect = true;
+    bool FHideLastRow = false;
+    int FNormalRowCount = 0;
+    bool FWordWrap = true;
+    bool FActiveRowShow = false;
+    TColor FActiveRowColor = clInfoBk;
+    TColor FActiveRowColorTo = clNone;
+    TColor FActiveRowMirrorColor = clNone;
+    TColor FActiveRowMirrorColorTo = clNone;
+    TGridSelectionStyle FSelectionStyle = ssDefault;
+    int FHoverRowIdx = -1;
+    bool FHoverRow = false;
+    THoverRowCells FHoverRowCells{hcNormal, hcSelected};
+    TColor FHoverRowColor = clInfoBk;
+    TColor FHoverRowColorTo = clNone;
+    bool FShowSel = true;
+    bool FHasCellProps = false;
+    int FMergeCount = 0;
+
+private:
+    friend class TCellProperties;
+    void checkCell(int c, int r) const
+    {
+        if (c < 0 || r < 0 || c >= TotalColCount() || r >= RowCount()) raiseCell(c);
+    }
+    [[noreturn]] void raiseCell(int c) const;
+    TCellProperties* propsAt(int c, int r) const;
+    // The range holding (c, r), or nothing for an unmerged cell (or one whose encoding is broken).
+    std::optional<TGridRect> rangeOf(int c, int r) const;
+    // Distinct ranges with at least one cell in the rectangle (clipped to the grid).
+    std::vector<TGridRect> rangesIn(const TGridRect& area) const;
+    void applyRange(const TGridRect& range);
+    void unmergeRange(const TGridRect& range);
+    // Writes a range that survived an edit: merged again, or unmerged when one cell is left.
+    void restoreRange(const TGridRect& range);
+    void resetStrays(const TGridRect& area);
+    void repaintRange(const TGridRect& range);
+    template <class T>
+    void setAndInvalidate(T& field, T value)
+    {
+        if (field == value) return;
+        field = value;
+        Invalidate();
+    }
+
+    bool FDestroying = false;
+};

@@ -1,0 +1,114 @@
+// Cell properties: defaults, merge fields, the cell graphic slot, repainting setters and Assign.
+#include "controls/foundation/BaseGrid.h"
+
+TCellProperties::TCellProperties(TBaseGrid* AOwner, int ACol, int ARow)
+    : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AOwner ? AOwner->WordWrap() : true)
+{
+    if (AOwner) AOwner->FHasCellProps = true;
+}
+
+TCellProperties::~TCellProperties() = default;
+
+QPoint TCellProperties::GetBaseCell(int c, int r) const
+{
+    if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return QPoint(c - FCellSpanX, r - FCellSpanY);
+    return QPoint(c, r);
+}
+
+void TCellProperties::setMergeFields(bool isBase, int spanX, int spanY)
+{
+    const bool was = isMergeBase();
+    FIsBaseCell = isBase;
+    FCellSpanX = spanX;
+    FCellSpanY = spanY;
+    const bool now = isMergeBase();
+    if (FStored && FOwnerGrid && was != now) FOwnerGrid->FMergeCount += now ? 1 : -1;
+}
+
+void TCellProperties::SetIsBaseCell(bool Value)
+{
+    setMergeFields(Value, FCellSpanX, FCellSpanY);
+}
+
+void TCellProperties::SetCellSpanX(int Value)
+{
+    setMergeFields(FIsBaseCell, Value, FCellSpanY);
+}
+
+void TCellProperties::SetCellSpanY(int Value)
+{
+    setMergeFields(FIsBaseCell, FCellSpanX, Value);
+}
+
+void TCellProperties::repaintOwner()
+{
+    if (FOwnerGrid) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
+}
+
+void TCellProperties::SetBrushColor(TColor Value)
+{
+    FBrushColor = Value;
+    repaintOwner();
+}
+
+void TCellProperties::SetBrushColorTo(TColor Value)
+{
+    FBrushColorTo = Value;
+    repaintOwner();
+}
+
+void TCellProperties::SetVAlignment(TVAlignment Value)
+{
+    FVAlignment = Value;
+    repaintOwner();
+}
+
+void TCellProperties::SetWordWrap(bool Value)
+{
+    FWordWrap = Value;
+    repaintOwner();
+}
+
+void TCellProperties::SetGraphicObject(std::unique_ptr<TCellObject> Owned)
+{
+    if (Owned && Owned.get() == FGraphicObject) return;
+    FOwnedGraphic = std::move(Owned);
+    FGraphicObject = FOwnedGraphic.get();
+}
+
+void TCellProperties::SetGraphicObject(TCellObject* Lent)
+{
+    if (Lent == FGraphicObject) return;
+    FOwnedGraphic.reset();
+    FGraphicObject = Lent;
+}
+
+std::unique_ptr<TCellObject> TCellProperties::TakeGraphicObject()
+{
+    FGraphicObject = nullptr;
+    return std::move(FOwnedGraphic);
+}
+
+void TCellProperties::Assign(const TCellProperties* Source)
+{
+    if (!Source || Source == this) return;
+    setMergeFields(Source->FIsBaseCell, Source->FCellSpanX, Source->FCellSpanY);
+    FOwnerRow = Source->FOwnerRow;
+    FOwnerCol = Source->FOwnerCol;
+    FObject = Source->FObject;
+    FAlignment = Source->FAlignment;
+    FBorderColor = Source->FBorderColor;
+    FBorderWidth = Source->FBorderWidth;
+    FBrushColor = Source->FBrushColor;
+    FBrushStyle = Source->FBrushStyle;
+    FFontColor = Source->FFontColor;
+    FFontStyle = Source->FFontStyle;
+    FFontName = Source->FFontName;
+    FFontSize = Source->FFontSize;
+    FReadOnly = Source->FReadOnly;
+    FEditor = Source->FEditor;
+    FVAlignment = Source->FVAlignment;
+    FWordWrap = Source->FWordWrap;
+    FNodeLevel = Source->FNodeLevel;
+    FControl = Source->FControl;
+}

@@ -1,0 +1,634 @@
+// Grid creation, defaults and lifecycle: constructor, window creation, load completion, destruction, copy,
+// resize and bounds, scroll-bar forcing, the owner form's resize chain and the owner link.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/foundation/AdvObj_windows.h"
+#include "controls/foundation/AdvUtil_text.h"
+#include "platform/Forms.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace {
+int styleMetric(QStyle::PixelMetric m)
+{
+    return QApplication::style() ? QApplication::style()->pixelMetric(m) : 16;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Construction
+
+TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TGridViewBase(AOwner), FDesigning(Designing)
+{
+    // The unit's process-wide values exist before the first grid.
+    AdvGridUnitStartup();
+    createObjects();
+    assignDefaults();
+    chainOwnerForm();
+    readPlatformVersion();
+    // The filter drop-down objects: its list of values is sorted and unique while it is filled.
+    FFilterDropDown.OnChange = [this](TObject*) { Invalidate(); };
+    FRememberedScroll = TPoint{LeftCol(), TopRow()};
+    createRunTimeWindows();
+    LinkCursor = crHandPoint;
+    if (parentWidget()) HandleCreateWnd();
+}
+
+void TZurIrovodUdav::createObjects()
+{
+    cf = std::make_unique<TFont>();
+    FSearchFooter = std::make_unique<TSearchFooter>(this, FDesigning);
+    FNavigation.OnChange = [this](TObject*) { NavigationChanged(); };
+    FBands.OnChange = [this](TObject*) { Invalidate(); };
+    FMouseActions.OnChange = [this](TObject*) { MouseActionsChanged(); };
+    FMouseActions.OnIsDesigning = [this](TObject*, bool& IsDesigning) { QueryDesigning(IsDesigning); };
+    FMouseActions.OnInvalidate = [this](TObject*) { MouseActionsInvalidate(); };
+    FMouseActions.OnDisableEdit = [this](TObject*) { DisableEditing(); };
+    FFixedFont.SetName(QStringLiteral("Tahoma"));
+    FFixedFont.SetStyle({fsBold});
+    FActiveCellFont.SetStyle({fsBold});
+    if (FDesigning) FActiveCellFont.SetName(QStringLiteral("Tahoma"));
+    FShowModified.OnChange = [this](TObject*) { RepaintCol(0); };
+}
+
+void TZurIrovodUdav::assignDefaults()
+{
+    FQeltGradientTo = platform::ColorToRGB(clBtnFace);
+    FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
+    SetScrollBars(ssBoth);
+    SetRowCount(10);
+    TGridViewBase::SetBounds(x(), y(), 400, 250);
+    SetAutoSize(false);
+    SetDefaultRowHeight(22);
+    FFixedRowHeight = DefaultRowHeight();
+}
+
+void TZurIrovodUdav::chainOwnerForm()
+{
+    if (FDesigning) return;
+    TForm* form = FindParentForm(parentWidget());
+    if (!form) return;
+    // The form's own resize handling stays in place and runs after the grid's (an event filter runs first).
+    FOwnerForm = form;
+    form->installEventFilter(this);
+    ResizeAssigned = true;
+    PrevSizeX = form->width();
+    PrevSizeY = form->height();
+}
+
+void TZurIrovodUdav::readPlatformVersion()
+{
+    // The platform's widgets stand for a themed system of the newest kind the grid knows.
+    FIsWinXP = ::IsWinXP();
+    FIsWin7 = ::IsWinXP();
+    FIsComCtl6 = ((PlatformComCtlVersionMS() >> 16) & 0xFF) > 5;
+    FIsWinVista = ::VistaApiPresent();
+    FBorderColor = FIsWinXP ? 0xB99D7F : 0x808080;
+    FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void TZurIrovodUdav::createRunTimeWindows()
+{
+    if (FDesigning) return;
+    FFocusWindow = std::make_unique<TGridFocusWindow>(this);
+    ArwU = std::make_unique<TArrowWindow>(this, arrUp);
+    ArwD = std::make_unique<TArrowWindow>(this, arrDown);
+    ArwL = std::make_unique<TArrowWindow>(this, arrLeft);
+    ArwR = std::make_unique<TArrowWindow>(this, arrRight);
+    // One scroll bar for in-cell scroll bars, one to paint them.
+    for (auto* bar : {&FScrollBar, &FPaintScrollBar}) {
+        *bar = std::make_unique<QScrollBar>(Qt::Vertical, this);
+        (*bar)->hide();
+        (*bar)->setEnabled(false);
+        (*bar)->setFocusPolicy(Qt::NoFocus);
+    }
+    FStyle = tsWindowsXP;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Destruction
+
+TZurIrovodUdav::~TZurIrovodUdav()
+{
+    FDestroying = true;
+    FreeScrollControls();
+    if (FocusGrid == this) FocusGrid = nullptr;
+    if (!FDesigning && FOwnerForm) FOwnerForm->removeEventFilter(this);
+    if (FGridTimerID) killTimer(FGridTimerID);
+    SetClearTextOnly(false);
+    SetSaveHiddenCells(false);
+    // Cell properties and their graphics are owned by the cell store and go with it.
+    FCursor = FOldCursor;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Window creation and load completion
+
+void TZurIrovodUdav::HandleCreateWnd()
+{
+    if (FDestroying) return;
+    if (!parentWidget()) return;
+    FWindowCreated = true;
+    if (!FDesigning) {
+        for (auto* bar : {FScrollBar.get(), FPaintScrollBar.get()}) {
+            if (!bar) continue;
+            bar->setParent(this);
+            bar->hide();
+            bar->setFocusPolicy(Qt::NoFocus);
+            bar->setOrientation(Qt::Vertical);
+        }
+    }
+    if (FGridTimerID) killTimer(FGridTimerID);
+    FGridTimerID = startTimer(GridTimerInterval);
+    if (FDesigning && !FLoaded && !FLoading) {
+        TFont f = Font();
+        f.SetName(QStringLiteral("Tahoma"));
+        SetFont(f);
+    }
+    // Wheel: the lines per notch of the platform; "a page" means the visible rows.
+    wheelmsg = 0;
+    wheelscrl = 0;
+    FPanning = false;
+    wheelscrl = QApplication::wheelScrollLines();
+    if (wheelscrl < 0) wheelscrl = VisibleRowCount();
+    wheelmsg = 522;
+}
+
+bool TZurIrovodUdav::GridTimerActive() const
+{
+    return FGridTimerID != 0;
+}
+
+void TZurIrovodUdav::Loaded()
+{
+    FLoading = false;
+    FOldCursor = FCursor;
+    showColumnHeaders();
+    showRowHeaders();
+    if (FLook == glQelt) {
+        SetLook(glCustom);
+        SetLook(glQelt);
+    }
+    FFixedRowsMin = FixedRows();
+    FFixedColsMin = FixedCols();
+    FMinRowHeight = DefaultRowHeight();
+    FMinColWidth = 10;
+    FMaxRowCount = RowCount();
+    FLoaded = true;
+    TGridOptions o = Options();
+    if (o.Contains(goAlwaysShowEditor)) {
+        FNavigation.SetAlwaysEdit(true);
+        o.Exclude(goAlwaysShowEditor);
+        SetOptions(o);
+    }
+    if (!FIsWinXP && FControlLook.ControlStyle() == csTheme && !FDesigning) FControlLook.SetControlStyle(csClassic);
+    FSearchFooter->SetAutoThemeAdapt(FAutoThemeAdapt);
+    UpdateScrollBarAlways(false);
+    // Initial column sizes and the column order.
+    FOrigColSizes.Clear();
+    for (int c = 0; c < ColCount(); ++c) FOrigColSizes.Insert(FOrigColSizes.Count(), ColWidths(c));
+    if (FColumnOrder.Count() == 0)
+        for (int c = 0; c < ColCount(); ++c) FColumnOrder.Insert(c, c);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Copy
+
+void TZurIrovodUdav::Assign(const TObject* Source)
+{
+    // Read-only use of the source; its accessors are not const.
+    auto* s = const_cast<TZurIrovodUdav*>(dynamic_cast<const TZurIrovodUdav*>(Source));
+    if (!s || s == this) return;
+    SetFont(s->Font());
+    SetActiveCellColor(s->ActiveCellColor());
+    SetActiveCellColorTo(s->ActiveCellColorTo());
+    SetActiveCellFont(s->ActiveCellFont());
+    SetActiveCellShow(s->ActiveCellShow());
+    SetActiveRowShow(s->ActiveRowShow());
+    FFilterDropDown.Assign(s->FFilterDropDown);
+    SetAnchorHint(s->AnchorHint());
+    SetAutoNumAlign(s->AutoNumAlign());
+    SetAutoSize(s->AutoSize());
+    SetAutoThemeAdapt(s->AutoThemeAdapt());
+    SetAutoFilterUpdate(s->AutoFilterUpdate());
+    FMouseActions.Assign(s->FMouseActions);
+    FNavigation.Assign(s->FNavigation);
+    FGrouping.Assign(s->FGrouping);
+    FSearchFooter->Assign(*s->FSearchFooter);
+    FPrintSettings.Assign(s->FPrintSettings);
+    FFilter.Assign(s->FFilter);
+    FHTMLSettings.Assign(s->FHTMLSettings);
+    FBands.Assign(s->FBands);
+    FCellNode.Assign(s->FCellNode);
+    FSortSettings.Assign(s->FSortSettings);
+    FDragScrollOptions.Assign(s->FDragScrollOptions);
+    FDragDropSettings.Assign(s->FDragDropSettings);
+    FColumnSize.Assign(s->FColumnSize);
+    FSyncGrid.Assign(s->FSyncGrid);
+    FFocusHelper.Assign(s->FFocusHelper);
+    SetFixedRowAlways(s->FixedRowAlways());
+    SetColCount(s->ColCount());
+    SetRowCount(s->RowCount());
+    SetFixedRows(s->FixedRows());
+    SetFixedCols(s->FixedCols());
+    SetDefaultColWidth(s->DefaultColWidth());
+    SetDefaultRowHeight(s->DefaultRowHeight());
+    SetFixedRowHeight(s->FixedRowHeight());
+    SetFixedColWidth(s->FixedColWidth());
+    SetInvalidEntryTitle(s->InvalidEntryTitle());
+    SetInvalidEntryIcon(s->InvalidEntryIcon());
+    SetInvalidEntryText(s->InvalidEntryText());
+    SetOptions(s->Options());
+    for (int c = 0; c < ColCount(); ++c) SetColWidths(c, s->ColWidths(c));
+    SetColumnHeaders(s->ColumnHeaders());
+    for (int r = 0; r < RowCount(); ++r) SetRowHeights(r, s->RowHeights(r));
+    SetScrollProportional(s->ScrollProportional());
+    SetScrollSynch(s->ScrollSynch());
+    SetScrollWidth(s->ScrollWidth());
+    SetScrollHints(s->ScrollHints());
+    SetScrollBarAlways(s->ScrollBarAlways());
+    SetScrollBars(s->ScrollBars());
+    SetScrollColor(s->ScrollColor());
+    SetScrollType(s->ScrollType());
+    SetScrollWidth(s->ScrollWidth());
+    AssignCells(Source);
+}
+
+void TZurIrovodUdav::AssignCells(const TObject* Source)
+{
+    auto* s = const_cast<TZurIrovodUdav*>(dynamic_cast<const TZurIrovodUdav*>(Source));
+    if (!s || s == this) return;
+    // The texts of every real cell both grids have (the binary cell stream adds properties and graphics).
+    const int cols = std::min(TotalColCount(), s->TotalColCount());
+    const int rows = std::min(RowCount(), s->RowCount());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) SetGridCell(c, r, s->GetGridCell(c, r));
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Repaint, resize and bounds
+
+void TZurIrovodUdav::Invalidate()
+{
+    if (FEditChange) {
+        FEditChange = false;
+        return;
+    }
+    ++FRepaintRequests;
+    TGridViewBase::Invalidate();
+}
+
+void TZurIrovodUdav::resizeEvent(QResizeEvent* e)
+{
+    TGridViewBase::resizeEvent(e);
+    Resize();
+}
+
+void TZurIrovodUdav::showEvent(QShowEvent* e)
+{
+    TGridViewBase::showEvent(e);
+    if (!FWindowCreated) HandleCreateWnd();
+}
+
+void TZurIrovodUdav::timerEvent(QTimerEvent* e)
+{
+    // The periodic work (search reset, hover follow, blinking) comes with the update-lock and timer step.
+    TGridViewBase::timerEvent(e);
+}
+
+void TZurIrovodUdav::Resize()
+{
+    if (OnGridResize) OnGridResize(this);
+    if (FBackGround.IsGradient() && FBackGround.ColorTo() != clNone) Invalidate();
+    UpdateScrollBarAlways(false);
+    if (FDesigning) Invalidate();
+}
+
+void TZurIrovodUdav::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const int R = DefaultRowHeight();
+    if (FIntegralHeight && FUpdateCount == 0 && R > 0) {
+        const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
+        const int S = colsFit ? 0 : styleMetric(QStyle::PM_ScrollBarExtent);
+        const int B = FSingleBorder ? 2 : 0;
+        // The rows fill the client area exactly; a height too small for the frame passes unchanged.
+        const int inner = AHeight - S - B;
+        if (inner > 0) AHeight -= inner % R;
+    }
+    TGridViewBase::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (parentWidget()) update();
+}
+
+void TZurIrovodUdav::SetBorderColor(TColor Value)
+{
+    if (FBorderColor == Value) return;
+    FBorderColor = Value;
+    if (parentWidget()) update();
+}
+
+void TZurIrovodUdav::UpdateScrollBarAlways(bool HideUnneeded)
+{
+    const bool rowsFit = VisibleRowCount() + FixedRows() >= RowCount();
+    const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
+    if (FScrollBarAlways != saNone) {
+        if (rowsFit) ShowScrollBar(sbVertical, FScrollBarAlways == saVert || FScrollBarAlways == saBoth);
+        if (colsFit) ShowScrollBar(sbHorizontal, FScrollBarAlways == saHorz || FScrollBarAlways == saBoth);
+        EnableScrollBar(sbVertical, !rowsFit);
+        EnableScrollBar(sbHorizontal, !colsFit);
+    } else if (HideUnneeded) {
+        if (rowsFit) ShowScrollBar(sbVertical, false);
+        if (colsFit) ShowScrollBar(sbHorizontal, false);
+    }
+}
+
+TForm* TZurIrovodUdav::FindParentForm(QWidget* Control)
+{
+    for (QWidget* w = Control; w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<TForm*>(w)) return f;
+    return nullptr;
+}
+
+void TZurIrovodUdav::DoGetEditMask(int ACol, int ARow, QString& Value)
+{
+    Value = FEditMask;
+    if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, Value);
+}
+
+void TZurIrovodUdav::FreeScrollControls()
+{
+    FScrollControls = false;
+}
+
+void TZurIrovodUdav::SetSelectionColorMixerFactor(int Value)
+{
+    Value = std::clamp(Value, 0, 100);
+    if (Value == FSelectionColorMixerFactor) return;
+    FSelectionColorMixerFactor = Value;
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetCursor(TCursor Value)
+{
+    FCursor = Value;
+}
+
+void TZurIrovodUdav::SetBackGround(const TBackGround& Value)
+{
+    FBackGround.Assign(Value);
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetFixedFont(const TFont& Value)
+{
+    FFixedFont.Assign(Value);
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetActiveCellFont(const TFont& Value)
+{
+    FActiveCellFont.Assign(Value);
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetColumnHeaders(const TStringList& Value)
+{
+    FColumnHeaders = Value;
+    ColumnHeadersChanged();
+    showColumnHeaders();
+}
+
+void TZurIrovodUdav::SetRowHeaders(const TStringList& Value)
+{
+    FRowHeaders = Value;
+    showRowHeaders();
+}
+
+// Header texts go into row 0 / column 0 when the grid has fixed rows / columns, one per existing cell.
+void TZurIrovodUdav::showColumnHeaders()
+{
+    if (FixedRows() == 0 || RowCount() == 0) return;
+    const int n = std::min(FColumnHeaders.Count(), ColCount());
+    for (int c = 0; c < n; ++c) SetCellEx(c, 0, DecodeLineBreaks(FColumnHeaders[c], true));
+}
+
+void TZurIrovodUdav::showRowHeaders()
+{
+    if (FixedCols() == 0 || ColCount() == 0) return;
+    const int n = std::min(FRowHeaders.Count(), RowCount());
+    for (int r = 0; r < n; ++r) SetCellEx(0, r, DecodeLineBreaks(FRowHeaders[r], true));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The owner form's resize chain
+
+bool TZurIrovodUdav::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FOwnerForm && Event->type() == QEvent::Resize) HandleFormResize(FOwnerForm);
+    return TGridViewBase::eventFilter(Watched, Event);
+}
+
+void TZurIrovodUdav::HandleFormResize(TObject* Sender)
+{
+    if (FDesigning || FDestroying) return;
+    auto* form = dynamic_cast<TForm*>(Sender);
+    if (FSizeWithForm && form) {
+        const int w = form->width() + Width() - PrevSizeX;
+        const int h = form->height() + Height() - PrevSizeY;
+        if (w > 0 && h > 0) {
+            SetBounds(Left(), Top(), w, h);
+            PrevSizeX = form->width();
+            PrevSizeY = form->height();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Simple virtual operations
+
+void TZurIrovodUdav::DoClickSort(int ACol)
+{
+    if (OnClickSort) OnClickSort(this, ACol);
+}
+
+void TZurIrovodUdav::DoCheckBoxClick(int ACol, int ARow, bool State)
+{
+    if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARow, State);
+}
+
+void TZurIrovodUdav::DoFilterDone()
+{
+    if (OnFilterDone) OnFilterDone(this);
+}
+
+void TZurIrovodUdav::PasteDone(const TGridRect& Rect)
+{
+    if (!FShowModified.Enabled()) return;
+    for (int r = std::max(Rect.Top, 0); r <= Rect.Bottom && r < RowCount(); ++r) SetRowModified(r, true);
+}
+
+void TZurIrovodUdav::DoCanAddRow(bool& CanAdd)
+{
+    if (OnCanAddRow) OnCanAddRow(this, CanAdd);
+}
+
+void TZurIrovodUdav::DoCanInsertRow(int ARow, bool& CanInsert)
+{
+    if (OnCanInsertRow) OnCanInsertRow(this, ARow, CanInsert);
+}
+
+void TZurIrovodUdav::AppendRow()
+{
+    SetRowCount(RowCount() + 1);
+}
+
+void TZurIrovodUdav::QueryDesigning(bool& IsDesigning)
+{
+    IsDesigning = FDesigning;
+}
+
+void TZurIrovodUdav::MouseActionsInvalidate()
+{
+    Invalidate();
+}
+
+void TZurIrovodUdav::DisableEditing()
+{
+    TGridOptions o = Options();
+    o.Exclude(goEditing);
+    SetOptions(o);
+}
+
+void TZurIrovodUdav::GotoFirstRow()
+{
+    SetRow(FixedRows());
+}
+
+bool TZurIrovodUdav::GetAllowFmtClipboard()
+{
+    return FNavigation.AllowFmtClipboard();
+}
+
+bool TZurIrovodUdav::DoCanShowFixedDropDown(int ACol)
+{
+    bool Allow = true;
+    if (OnCanShowFixedDropDown) OnCanShowFixedDropDown(this, ACol, Allow);
+    return Allow;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The owner link of the settings objects
+
+void TZurIrovodUdav::TOwnerLink::Invalidate()
+{
+    g.Invalidate();
+}
+
+void TZurIrovodUdav::TOwnerLink::RepaintRow(int ARow)
+{
+    g.RepaintRow(ARow);
+}
+
+void TZurIrovodUdav::TOwnerLink::RepaintCell(int ACol, int ARow)
+{
+    g.RepaintCell(ACol, ARow);
+}
+
+bool TZurIrovodUdav::TOwnerLink::HasParent() const
+{
+    return g.parentWidget() != nullptr;
+}
+
+bool TZurIrovodUdav::TOwnerLink::IsDesigning() const
+{
+    return g.FDesigning;
+}
+
+int TZurIrovodUdav::TOwnerLink::FixedRows() const
+{
+    return g.FixedRows();
+}
+
+int TZurIrovodUdav::TOwnerLink::RowCount() const
+{
+    return g.RowCount();
+}
+
+// Column stretching, sorting and footer calculation are engines of their own; until they exist these
+// requests change nothing.
+void TZurIrovodUdav::TOwnerLink::StretchColumn(int) {}
+
+TSortIndexList& TZurIrovodUdav::TOwnerLink::SortIndexes()
+{
+    return g.FSortIndexes;
+}
+
+void TZurIrovodUdav::TOwnerLink::QSort() {}
+
+void TZurIrovodUdav::TOwnerLink::QSortIndexed() {}
+
+void TZurIrovodUdav::TOwnerLink::UpdateFooter()
+{
+    g.update();
+}
+
+void TZurIrovodUdav::TOwnerLink::SetFooterPanelHeight(int Height)
+{
+    g.FFooterPanelHeight = std::max(Height, 0);
+}
+
+void TZurIrovodUdav::TOwnerLink::SetFooterPanelVisible(bool Visible)
+{
+    g.FFooterPanelVisible = Visible;
+}
+
+void TZurIrovodUdav::TOwnerLink::SetFooterPanelShowHint(bool ShowHint)
+{
+    g.FFooterPanelShowHint = ShowHint;
+}
+
+void TZurIrovodUdav::TOwnerLink::SetFixedFooters(int Value)
+{
+    g.SetFixedFooters(Value);
+}
+
+void TZurIrovodUdav::TOwnerLink::SetHideLastRow(bool Value)
+{
+    g.FHideLastRow = Value;
+}
+
+TColumnCalcType TZurIrovodUdav::TOwnerLink::CellCalcType(int ACol, int ARow)
+{
+    TCellProperties* p = g.HasCellProperties(ACol, ARow) ? g.GridObjects(ACol, ARow) : nullptr;
+    return p ? p->CalcType() : acNONE;
+}
+
+void TZurIrovodUdav::TOwnerLink::SetCellCalcType(int ACol, int ARow, TColumnCalcType Value)
+{
+    // Raises EAdvGridError for a cell outside the grid.
+    g.GetCellProperties(ACol, ARow)->SetCalcType(Value);
+}
+
+void TZurIrovodUdav::TOwnerLink::ColumnValuesChanged(int) {}
+
+void TZurIrovodUdav::TOwnerLink::RegisterDropTarget()
+{
+    if (g.FDropTargetRegistered) return;
+    g.setAcceptDrops(true);
+    g.FDropTargetRegistered = true;
+}
+
+void TZurIrovodUdav::TOwnerLink::RevokeDropTarget()
+{
+    if (!g.FDropTargetRegistered) return;
+    g.setAcceptDrops(false);
+    g.FDropTargetRegistered = false;
+}

@@ -1,0 +1,155 @@
+// Dimension properties: row and column counts with the footer row, fixed rows and columns with their kept
+// minimum, default and fixed sizes, fixed footers and right columns, alignment and word wrap.
+#include "controls/grid/AdvGrid.h"
+
+#include <algorithm>
+
+// While the floating footer shows, the last row is the footer row: it stays the last row when the count
+// changes. Its texts and objects are taken out before the store shrinks and put into the new last row.
+void TZurIrovodUdav::SetRowCount(int Value)
+{
+    if (RowCount() == FixedRows() && FFixedRowAlways && FSelHidden) {
+        FSelHidden = false;
+        SetSelection(FOldSelection);
+    }
+    const int old = RowCount();
+    const bool moveFooter = FFloatingFooter.Visible() && old > 0 && Value > 0 && Value != old;
+    std::vector<QString> texts;
+    std::vector<std::unique_ptr<TCellObject>> objects;
+    if (moveFooter) {
+        if (Value > TStringGrid::MaxRowCount) TGridViewBase::SetRowCount(Value);  // raises, nothing taken yet
+        const int cols = StorageColCount();
+        texts.reserve(static_cast<std::size_t>(cols));
+        objects.reserve(static_cast<std::size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            texts.push_back(TStringGrid::Cells(c, old - 1));
+            objects.push_back(TakeObject(c, old - 1));
+        }
+    }
+    TGridViewBase::SetRowCount(Value);
+    if (FFixedRowsMin < Value && FFixedRowAlways) SetFixedRows(FFixedRowsMin);
+    FMaxRowCount = std::max(FMaxRowCount, Value);
+    FNormalRowCount = Value;
+    update();
+    UpdateScrollBarAlways(false);
+    if (moveFooter) footerRowMoved(old, Value, texts, objects);
+}
+
+void TZurIrovodUdav::footerRowMoved(int OldCount, int NewCount, std::vector<QString>& Texts,
+                                    std::vector<std::unique_ptr<TCellObject>>& Objects)
+{
+    const int cols = std::min(static_cast<int>(Texts.size()), StorageColCount());
+    for (int c = 0; c < cols; ++c) {
+        TStringGrid::SetCells(c, NewCount - 1, Texts[static_cast<std::size_t>(c)]);
+        TStringGrid::SetObjects(c, NewCount - 1, std::move(Objects[static_cast<std::size_t>(c)]));
+    }
+    // The old footer row (still there when the grid grew) is now an empty data row; its objects moved.
+    if (OldCount - 1 < NewCount - 1)
+        for (int c = 0; c < cols; ++c) TStringGrid::SetCells(c, OldCount - 1, QString());
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetColCount(int Value)
+{
+    TGridViewBase::SetColCount(Value);
+    if (FFixedColsMin < Value && FFixedColAlways) SetFixedCols(FFixedColsMin);
+    FMaxColCount = std::max(FMaxColCount, Value);
+    update();
+    SetBounds(Left(), Top(), Width(), Height());
+    UpdateScrollBarAlways(false);
+}
+
+void TZurIrovodUdav::SetCol(int Value)
+{
+    TGridViewBase::SetCol(Value);
+    if (!FSyncGrid.SelectionColumn() || FSyncing) return;
+    auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
+    if (!other || other == this) return;
+    // Two grids synchronised with each other would otherwise hand the column back and forth for ever.
+    FSyncing = true;
+    try {
+        other->SetCol(Value);
+    } catch (...) {
+        FSyncing = false;
+        throw;
+    }
+    FSyncing = false;
+}
+
+int TZurIrovodUdav::FixedRows() const
+{
+    const int n = TGridViewBase::FixedRows();
+    return n == 0 && FFixedRowAlways ? 1 : n;
+}
+
+void TZurIrovodUdav::SetFixedRows(int Value)
+{
+    int v = Value;
+    if (FFixedRowAlways && Value >= RowCount()) v = std::max(RowCount() - 1, 0);
+    TGridViewBase::SetFixedRows(v);
+    if (!FLoading) FFixedRowsMin = Value;
+}
+
+int TZurIrovodUdav::FixedCols() const
+{
+    const int n = TGridViewBase::FixedCols();
+    return n == 0 && FFixedColAlways ? 1 : n;
+}
+
+void TZurIrovodUdav::SetFixedCols(int Value)
+{
+    int v = Value;
+    if (FFixedColAlways && Value >= ColCount()) v = std::max(ColCount() - 1, 0);
+    TGridViewBase::SetFixedCols(v);
+    if (!FLoading) FFixedColsMin = Value;
+}
+
+void TZurIrovodUdav::SetDefaultRowHeight(int Value)
+{
+    TGridViewBase::SetDefaultRowHeight(Value);
+    if (FDesigning) FFixedRowHeight = Value;
+    FFloatingFooter.SetHeight(Value);
+    if (!FFloatingFooter.Visible()) FFooterPanelHeight = 0;
+}
+
+void TZurIrovodUdav::SetFixedRowHeight(int Value)
+{
+    FFixedRowHeight = Value;
+    if (FLoading) return;
+    if (Value == DefaultRowHeight()) {
+        TGridViewBase::SetDefaultRowHeight(DefaultRowHeight());
+        return;
+    }
+    for (int r = 0; r < TGridViewBase::FixedRows(); ++r) SetRowHeights(r, Value);
+}
+
+void TZurIrovodUdav::SetFixedColWidth(int Value)
+{
+    if (FLoading || Value == DefaultColWidth()) return;
+    for (int c = 0; c < TGridViewBase::FixedCols(); ++c) SetColWidths(c, Value);
+}
+
+void TZurIrovodUdav::SetFixedFooters(int Value)
+{
+    FFixedFooters = std::max(Value, 0);
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetFixedRightCols(int Value)
+{
+    FFixedRightCols = std::max(Value, 0);
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetDefaultAlignment(TAlignment Value)
+{
+    if (FDefaultAlignment == Value) return;
+    FDefaultAlignment = Value;
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetWordWrap(bool Value)
+{
+    TGridViewBase::SetWordWrap(Value);
+    if (FUpdateCount == 0) Invalidate();
+}

@@ -1,0 +1,309 @@
+// Hidden rows and columns: the display <-> real index maps, hiding and showing, filter levels, the parked
+// selection, the used-cell and save ranges and the screen-to-cell queries.
+//
+// Invariants: hidden rows and columns stay in the string-grid base's store (a flag per real index, no
+// cell ever moves), so every mapping is the base's O(1) / O(log rows) lookup. A row hidden by a filter level
+// carries the level + 1 as its row tag; a row hidden any other way carries tag 0, so popping a level shows
+// exactly that level's rows.
+#include "controls/grid/AdvGrid.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+// ---------------------------------------------------------------------------------------------------------
+// Index maps
+
+int TZurIrovodUdav::RealToDisplCol(int ACol) const
+{
+    return ACol < 0 ? -1 : DisplColOf(ACol);
+}
+
+int TZurIrovodUdav::DisplToRealCol(int ACol) const
+{
+    return ACol < 0 ? -1 : RealColOf(ACol);
+}
+
+int TZurIrovodUdav::RealToDisplRow(int ARow) const
+{
+    return DisplRowOf(ARow);
+}
+
+int TZurIrovodUdav::DisplToRealRow(int ARow) const
+{
+    return RealRowOf(ARow);
+}
+
+int TZurIrovodUdav::DisplColIndex(int ACol)
+{
+    return RealToDisplCol(ACol);
+}
+
+int TZurIrovodUdav::NumHiddenColumns() const
+{
+    return HiddenColCount();
+}
+
+int TZurIrovodUdav::NumHiddenRows() const
+{
+    return HiddenRowCount();
+}
+
+int TZurIrovodUdav::TotalColCount() const
+{
+    return ColCount() + NumHiddenColumns();
+}
+
+int TZurIrovodUdav::TotalRowCount() const
+{
+    return RowCount() + NumHiddenRows();
+}
+
+bool TZurIrovodUdav::IsHiddenColumn(int Colindex) const
+{
+    return ColHidden(Colindex);
+}
+
+bool TZurIrovodUdav::IsHiddenRow(int Rowindex) const
+{
+    return RowHidden(Rowindex);
+}
+
+bool TZurIrovodUdav::IsHiddenRow(int Rowindex, std::unique_ptr<TIntList>& ListHidden) const
+{
+    if (!ListHidden) {
+        ListHidden = std::make_unique<TIntList>(0, 0);
+        const int total = TotalRowCount();
+        for (int r = 0; r < total && ListHidden->Count() < NumHiddenRows(); ++r)
+            if (RowHidden(r)) ListHidden->Insert(ListHidden->Count(), r);
+    }
+    return RowHidden(Rowindex);
+}
+
+bool TZurIrovodUdav::IsIgnoredColumn(int ACol) const
+{
+    return FIgnoreColumns.HasValue(ACol);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Columns
+
+void TZurIrovodUdav::HideColumns(int FromCol, int ToCol)
+{
+    FromCol = std::max(FromCol, 0);
+    ToCol = std::min(ToCol, TotalColCount() - 1);
+    bool changed = false;
+    for (int c = FromCol; c <= ToCol; ++c) {
+        if (IsHiddenColumn(c) || ColCount() <= 1) continue;
+        // The current column stays inside the grid: from the last displayed column it moves one left.
+        if (Col() == ColCount() - 1 && Col() > 0) SetCol(Col() - 1);
+        changed = SetColHidden(c, true) || changed;
+    }
+    if (changed) Invalidate();
+}
+
+void TZurIrovodUdav::UnHideColumns(int FromCol, int ToCol)
+{
+    FromCol = std::max(FromCol, 0);
+    ToCol = std::min(ToCol, TotalColCount() - 1);
+    bool changed = false;
+    for (int c = FromCol; c <= ToCol; ++c) changed = SetColHidden(c, false) || changed;
+    if (changed) Invalidate();
+}
+
+void TZurIrovodUdav::UnHideColumnsAll()
+{
+    UnHideColumns(0, TotalColCount() - 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Rows
+
+void TZurIrovodUdav::showRowControls(int FromRow, int ToRow, bool Show)
+{
+    for (int i = 0; i < FControlList.Count(); ++i) {
+        const TControlItem* item = FControlList.Items(i);
+        if (!item || item->Y() < FromRow || item->Y() > ToRow) continue;
+        if (QWidget* w = item->Control()) {
+            if (!Show)
+                w->setVisible(false);
+            else if (!RowHidden(item->Y()))
+                w->setVisible(true);
+        }
+    }
+}
+
+void TZurIrovodUdav::HideRows(int FromRow, int ToRow)
+{
+    FromRow = std::max(FromRow, 0);
+    ToRow = std::min(ToRow, TotalRowCount() - 1);
+    if (FromRow > ToRow) return;
+    // Rows hidden already keep their own contents and reason; only the others are hidden here.
+    if (SetRowsHidden(FromRow, ToRow, true) == 0) return;
+    showRowControls(FromRow, ToRow, false);
+    Invalidate();
+}
+
+void TZurIrovodUdav::HideRowsEx(int FromRow, int ToRow)
+{
+    // Removing the rows from the display is what hiding does already; nothing has to be copied.
+    HideRows(FromRow, ToRow);
+}
+
+void TZurIrovodUdav::HideRowList(const TIntList& RowList)
+{
+    // The listed rows are displayed indexes: all of them are mapped before any is hidden.
+    std::vector<int> reals;
+    reals.reserve(static_cast<std::size_t>(RowList.Count()));
+    for (int i = 0; i < RowList.Count(); ++i) {
+        const int d = RowList[i];
+        if (d >= 0 && d < RowCount()) reals.push_back(DisplToRealRow(d));
+    }
+    const auto level = static_cast<std::uint16_t>(std::min(FFilterLevel + 1, 0xFFFF));
+    for (int r : reals) SetStorageRowTag(r, level);
+    SetRowListHidden(reals, true);
+    ++FFilterLevel;
+    if (!reals.empty()) {
+        showRowControls(*std::min_element(reals.begin(), reals.end()), *std::max_element(reals.begin(), reals.end()),
+                        false);
+        Invalidate();
+    }
+}
+
+void TZurIrovodUdav::UnHideRow(int Rowindex)
+{
+    if (!SetRowHidden(Rowindex, false)) return;
+    SetStorageRowTag(Rowindex, 0);
+    showRowControls(Rowindex, Rowindex, true);
+    Invalidate();
+}
+
+void TZurIrovodUdav::UnHideRows(int FromRow, int ToRow)
+{
+    if (!IsHiddenRow(FromRow)) return;
+    ToRow = std::min(ToRow, TotalRowCount() - 1);
+    if (HasStorageRowTags())
+        for (int r = FromRow; r <= ToRow; ++r)
+            if (RowHidden(r)) SetStorageRowTag(r, 0);
+    SetRowsHidden(FromRow, ToRow, false);
+    showRowControls(FromRow, ToRow, true);
+    Invalidate();
+}
+
+void TZurIrovodUdav::UnHideRowList()
+{
+    if (FFilterLevel <= 0 || !HasStorageRowTags()) return;
+    const auto level = static_cast<std::uint16_t>(std::min(FFilterLevel, 0xFFFF));
+    std::vector<int> rows;
+    const int total = TotalRowCount();
+    for (int r = 0; r < total; ++r)
+        if (StorageRowTag(r) == level && RowHidden(r)) rows.push_back(r);
+    if (rows.empty()) return;
+    for (int r : rows) SetStorageRowTag(r, 0);
+    SetRowListHidden(rows, false);
+    showRowControls(rows.front(), rows.back(), true);
+    Invalidate();
+}
+
+void TZurIrovodUdav::UnHideRowsAll()
+{
+    if (NumHiddenRows() == 0) return;
+    const int total = TotalRowCount();
+    if (HasStorageRowTags())
+        for (int r = 0; r < total; ++r) SetStorageRowTag(r, 0);
+    SetRowsHidden(0, total - 1, false);
+    showRowControls(0, total - 1, true);
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Selection parking, used cells, save ranges and hit tests
+
+void TZurIrovodUdav::HideSelection()
+{
+    // A second call keeps the selection saved by the first.
+    if (!FSelHidden) FOldSelection = Selection();
+    SetSelection(TGridRect{ColCount(), RowCount(), ColCount(), RowCount()});
+    FSelHidden = true;
+}
+
+void TZurIrovodUdav::UnHideSelection()
+{
+    if (!FSelHidden) return;
+    FSelHidden = false;
+    if (FOldSelection.Top < RowCount() && FOldSelection.Left < ColCount()) {
+        SetSelection(FOldSelection);
+        return;
+    }
+    const int top = FFixedRowAlways && FixedRows() == RowCount() ? 0 : FixedRows();
+    const int left = FFixedColAlways && FixedCols() == ColCount() ? 0 : FixedCols();
+    SetSelection(TGridRect{left, top, left, top});
+}
+
+TGridRect TZurIrovodUdav::GetUsedCells()
+{
+    TGridRect r{INT_MAX, INT_MAX, -1, -1};
+    for (int row = 0; row < RowCount(); ++row)
+        for (int c = 0; c < ColCount(); ++c) {
+            if (GetCellEx(c, row).isEmpty()) continue;
+            r.Left = std::min(r.Left, c);
+            r.Top = std::min(r.Top, row);
+            r.Right = std::max(r.Right, c);
+            r.Bottom = std::max(r.Bottom, row);
+        }
+    return r.Right < 0 ? TGridRect{0, 0, 0, 0} : r;
+}
+
+int TZurIrovodUdav::SaveStartCol() const
+{
+    return SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
+}
+
+int TZurIrovodUdav::SaveEndCol() const
+{
+    return SaveFixedCells() || SaveFixedCols() ? ColCount() - 1 : ColCount() - FFixedRightCols - 1;
+}
+
+int TZurIrovodUdav::SaveColCount() const
+{
+    return SaveFixedCells() || SaveFixedCols() ? ColCount() : ColCount() - FixedCols() - FFixedRightCols;
+}
+
+int TZurIrovodUdav::SaveStartRow() const
+{
+    return SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
+}
+
+int TZurIrovodUdav::SaveEndRow() const
+{
+    return SaveFixedCells() || SaveFixedRows() ? RowCount() - 1 : RowCount() - FFixedFooters - 1;
+}
+
+int TZurIrovodUdav::SaveRowCount() const
+{
+    return SaveFixedCells() || SaveFixedRows() ? RowCount() : RowCount() - FixedRows() - FFixedFooters;
+}
+
+void TZurIrovodUdav::ScreenToCell(TPoint pt, int& ACol, int& ARow) const
+{
+    const QPoint p = mapFromGlobal(QPoint(pt.X, pt.Y));
+    MouseToCell(p.x(), p.y(), ACol, ARow);
+}
+
+bool TZurIrovodUdav::IsOnSizingBorder(int X, int Y)
+{
+    int c = -1;
+    int r = -1;
+    MouseToCell(X, Y, c, r);
+    if (c < 0 || r < 0) return false;
+    // The same geometry as the hit test above: the string-grid base's.
+    const TRect rc = TStringGrid::CellRect(c, r);
+    bool result = false;
+    if (Options().Contains(goColSizing) && r <= FixedRows())
+        result = std::abs(X - rc.Left) < 4 || std::abs(X - rc.Right) < 4;
+    if (Options().Contains(goRowSizing) && c <= FixedCols())
+        result = std::abs(Y - rc.Top) < 4 || std::abs(Y - rc.Bottom) < 4;
+    return result;
+}

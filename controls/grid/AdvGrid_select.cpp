@@ -1,0 +1,397 @@
+// Selection lists and row flags: disjunct row and column selection, the selected-row and selected-cell lists,
+// the modified and enabled flags per row, range selection, and repainting cells, rows, columns and rectangles.
+#include "controls/grid/AdvGrid.h"
+
+#include <algorithm>
+
+namespace {
+// Rows beyond this never exist (the cell store's own limit), so no flag list grows past it.
+constexpr int RowFlagLimit = TStringGrid::MaxRowCount;
+
+[[noreturn]] void invalidRow()
+{
+    throw EAdvGridError("Invalid row accessed");
+}
+
+template <class V>
+bool flagAt(const V& v, int i)
+{
+    return i >= 0 && i < static_cast<int>(v.size()) && v[static_cast<std::size_t>(i)] != 0;
+}
+
+template <class V>
+void growTo(V& v, int count)
+{
+    if (static_cast<int>(v.size()) < count) v.resize(static_cast<std::size_t>(count), 0);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The selected-cell list
+
+bool TSelectedCellList::Add(int ACol, int ARow)
+{
+    const std::uint64_t k = Key(ACol, ARow);
+    if (FIndex.count(k)) return false;
+    FIndex.emplace(k, FOrder.size());
+    FOrder.push_back(k);
+    return true;
+}
+
+bool TSelectedCellList::Remove(int ACol, int ARow)
+{
+    auto it = FIndex.find(Key(ACol, ARow));
+    if (it == FIndex.end()) return false;
+    FOrder[it->second] = Tombstone;
+    FIndex.erase(it);
+    // Compact once removed entries make up half of the order list.
+    if (++FTombstones * 2 > FOrder.size()) {
+        std::vector<std::uint64_t> kept;
+        kept.reserve(FIndex.size());
+        for (std::uint64_t k : FOrder)
+            if (k != Tombstone) {
+                FIndex[k] = kept.size();
+                kept.push_back(k);
+            }
+        FOrder.swap(kept);
+        FTombstones = 0;
+    }
+    return true;
+}
+
+void TSelectedCellList::Clear()
+{
+    FOrder.clear();
+    FIndex.clear();
+    FTombstones = 0;
+}
+
+std::vector<TPoint> TSelectedCellList::Cells() const
+{
+    std::vector<TPoint> out;
+    out.reserve(FIndex.size());
+    for (std::uint64_t k : FOrder)
+        if (k != Tombstone)
+            out.push_back(TPoint{static_cast<int>(static_cast<std::uint32_t>(k)),
+                                 static_cast<int>(static_cast<std::uint32_t>(k >> 32))});
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Row and column flags
+
+int TZurIrovodUdav::rowSelectIndex(int ARow)
+{
+    return FMouseActions.RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
+}
+
+void TZurIrovodUdav::noteSelectedRow(int ARow, bool Selected)
+{
+    auto it = FSelectedRowPos.find(ARow);
+    if (Selected) {
+        if (it != FSelectedRowPos.end() || ARow < FixedRows()) return;
+        FSelectedRowPos.emplace(ARow, FSelectedRowOrder.size());
+        FSelectedRowOrder.push_back(ARow);
+        return;
+    }
+    if (it == FSelectedRowPos.end()) return;
+    FSelectedRowOrder[it->second] = -1;
+    FSelectedRowPos.erase(it);
+    if (FSelectedRowPos.size() * 2 < FSelectedRowOrder.size()) {
+        std::vector<int> kept;
+        kept.reserve(FSelectedRowPos.size());
+        for (int r : FSelectedRowOrder)
+            if (r >= 0) {
+                FSelectedRowPos[r] = kept.size();
+                kept.push_back(r);
+            }
+        FSelectedRowOrder.swap(kept);
+    }
+}
+
+std::vector<int> TZurIrovodUdav::SelectedRows() const
+{
+    std::vector<int> out;
+    out.reserve(FSelectedRowPos.size());
+    for (int r : FSelectedRowOrder)
+        if (r >= 0) out.push_back(r);
+    return out;
+}
+
+bool TZurIrovodUdav::GetRowSelect(int ARow)
+{
+    // A negative row is refused in every mode; reading never grows the flag list.
+    const int limit = RowCount() + NumHiddenRows();
+    if (ARow < 0 || (ARow >= limit && !FMouseActions.RowSelectPersistent()))
+        throw EAdvGridError(("Invalid row " + QString::number(ARow) + " accessed").toStdString());
+    if (FMouseActions.DisjunctRowSelect()) return flagAt(FRowSelect, ARow);
+    const TGridRect s = Selection();
+    return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
+}
+
+void TZurIrovodUdav::SetRowSelect(int ARow, bool Value)
+{
+    if (ARow < 0 || ARow >= RowFlagLimit) invalidRow();
+    if (ARow >= RowCount() + NumHiddenRows() && RowCount() > FixedRows()) invalidRow();
+    bool Allow = true;
+    if (ARow >= static_cast<int>(FRowSelect.size()) || flagAt(FRowSelect, ARow) != Value)
+        if (OnRowDisjunctSelect) OnRowDisjunctSelect(this, ARow, Value, Allow);
+    if (!Allow) return;
+    growTo(FRowSelect, ARow + 1);
+    std::uint8_t& flag = FRowSelect[static_cast<std::size_t>(ARow)];
+    if (Value) {
+        if (flag != 1) RepaintRow(ARow);
+        flag = 1;
+    } else {
+        if (flag != 0) RepaintRow(ARow);
+        flag = 0;
+    }
+    noteSelectedRow(ARow, Value);
+    if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
+}
+
+bool TZurIrovodUdav::GetColSelect(int ACol)
+{
+    if (ACol < 0 || ACol >= ColCount()) throw EAdvGridError("Invalid column accessed");
+    growTo(FColSelect, ACol + 1);
+    return FColSelect[static_cast<std::size_t>(ACol)] != 0;
+}
+
+void TZurIrovodUdav::SetColSelect(int ACol, bool Value)
+{
+    if (ACol < 0 || ACol >= ColCount()) throw EAdvGridError("Invalid column accessed");
+    growTo(FColSelect, ACol + 1);
+    std::uint8_t& flag = FColSelect[static_cast<std::size_t>(ACol)];
+    const std::uint8_t v = Value ? 1 : 0;
+    if (flag == v) return;
+    flag = v;
+    RepaintCol(ACol);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Range operations
+
+void TZurIrovodUdav::SelectRows(int RowIndex, int RCount)
+{
+    if (RowIndex < 0) invalidRow();
+    RCount = std::min(RCount, RowCount() - RowIndex);
+    if (RCount > 0) {
+        if (!FMouseActions.DisjunctRowSelect()) {
+            SetSelection(TGridRect{FixedCols(), RowIndex, ColCount() - 1, RowIndex + RCount - 1});
+        } else {
+            for (int r = RowIndex; r < RowIndex + RCount; ++r) {
+                const int idx = rowSelectIndex(r);
+                if (idx < RowCount()) SetRowSelect(idx, true);
+            }
+        }
+        if (!FRowIndicator.Empty()) RepaintCol(0);
+    }
+    FSelChange = false;
+}
+
+void TZurIrovodUdav::UnSelectRows(int RowIndex, int RCount)
+{
+    if (FMouseActions.DisjunctRowSelect()) {
+        for (int r = std::max(RowIndex, 0); r < RowIndex + RCount && r < RowCount(); ++r) {
+            const int idx = rowSelectIndex(r);
+            if (idx < 0 || idx >= RowCount() || !flagAt(FRowSelect, idx)) continue;
+            FRowSelect[static_cast<std::size_t>(idx)] = 0;
+            noteSelectedRow(idx, false);
+            RepaintRow(idx);
+        }
+    }
+    FSelChange = false;
+}
+
+void TZurIrovodUdav::SelectCols(int ColIndex, int CCount)
+{
+    if (ColIndex < 0) throw EAdvGridError("Invalid column accessed");
+    const int last = std::min(ColIndex + CCount, ColCount()) - 1;
+    if (last < ColIndex) return;
+    if (!FMouseActions.DisjunctColSelect()) {
+        SetSelection(TGridRect{ColIndex, FixedRows(), last, RowCount() - 1});
+        return;
+    }
+    for (int c = ColIndex; c <= last; ++c) SetColSelect(c, true);
+}
+
+void TZurIrovodUdav::UnSelectCols(int ColIndex, int CCount)
+{
+    if (!FMouseActions.DisjunctColSelect()) return;
+    for (int c = std::max(ColIndex, 0); c < ColIndex + CCount && c < ColCount(); ++c) SetColSelect(c, false);
+}
+
+void TZurIrovodUdav::SelectRange(int FromCol, int ToCol, int FromRow, int ToRow)
+{
+    SetRow(ToRow);
+    SetCol(ToCol);
+    SetSelection(TGridRect{FromCol, FromRow, ToCol, ToRow});
+}
+
+void TZurIrovodUdav::ClearRowSelect()
+{
+    for (std::size_t i = 0; i < FRowSelect.size(); ++i)
+        if (FRowSelect[i]) {
+            FRowSelect[i] = 0;
+            RepaintRow(static_cast<int>(i));
+        }
+    FSelectedRowOrder.clear();
+    FSelectedRowPos.clear();
+}
+
+void TZurIrovodUdav::ClearColSelect()
+{
+    for (std::size_t i = 0; i < FColSelect.size(); ++i)
+        if (FColSelect[i]) {
+            FColSelect[i] = 0;
+            RepaintCol(static_cast<int>(i));
+        }
+}
+
+void TZurIrovodUdav::SelectionToRowSelect(bool All)
+{
+    TGridRect s = Selection();
+    s.Bottom = std::min(s.Bottom, RowCount() - FFixedFooters - 1);
+    for (int r = FixedRows(); r < RowCount(); ++r) {
+        const bool inside = r >= s.Top && r <= s.Bottom;
+        if (All || inside) SetRowSelect(rowSelectIndex(r), inside);
+    }
+    if (NumHiddenRows() > 0) Invalidate();
+}
+
+void TZurIrovodUdav::SelectionToColSelect(bool All)
+{
+    const TGridRect s = Selection();
+    for (int c = FixedCols(); c < ColCount(); ++c) {
+        const bool inside = c >= s.Left && c <= s.Right;
+        if (All || inside) SetColSelect(c, inside);
+    }
+}
+
+int TZurIrovodUdav::RowSelectCount()
+{
+    if (FMouseActions.DisjunctRowSelect()) {
+        const int n = std::min(RowCount() + NumHiddenRows(), static_cast<int>(FRowSelect.size()));
+        return static_cast<int>(std::count(FRowSelect.begin(), FRowSelect.begin() + n, std::uint8_t{1}));
+    }
+    const TGridRect s = Selection();
+    return s.Bottom - s.Top + 1;
+}
+
+int TZurIrovodUdav::ColSelectCount()
+{
+    if (FMouseActions.DisjunctColSelect())
+        return static_cast<int>(std::count(FColSelect.begin(), FColSelect.end(), std::uint8_t{1}));
+    const TGridRect s = Selection();
+    return s.Right - s.Left + 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Modified and enabled rows
+
+bool TZurIrovodUdav::GetRowModified(int ARow) const
+{
+    return flagAt(FModifiedRows, ARow);
+}
+
+void TZurIrovodUdav::SetRowModified(int ARow, bool Value)
+{
+    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) invalidRow();
+    growTo(FModifiedRows, ARow + 1);
+    std::uint8_t& flag = FModifiedRows[static_cast<std::size_t>(ARow)];
+    FModifiedCount += (Value ? 1 : 0) - flag;
+    flag = Value ? 1 : 0;
+    RepaintCell(0, ARow);
+}
+
+bool TZurIrovodUdav::GetRowEnabled(int ARow) const
+{
+    return !flagAt(FEnabledRows, ARow);
+}
+
+void TZurIrovodUdav::SetRowEnabled(int ARow, bool Value)
+{
+    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) invalidRow();
+    // The current row leaves the row whatever the new value (enabling moves it too).
+    if (ARow == Row())
+        for (int r = FixedRows(); r < RowCount(); ++r)
+            if (r != ARow && GetRowEnabled(r)) {
+                SetRow(r);
+                break;
+            }
+    FUseEnabledRows = true;
+    growTo(FEnabledRows, ARow + 1);
+    FEnabledRows[static_cast<std::size_t>(ARow)] = Value ? 0 : 1;
+    RepaintRow(ARow);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cells and repainting
+
+void TZurIrovodUdav::SwapCells(TPoint FromCell, TPoint ToCell)
+{
+    for (const TPoint& p : {FromCell, ToCell}) {
+        if (p.X < 0 || p.X >= TotalColCount()) throw EAdvGridError("Invalid column accessed");
+        if (p.Y < 0 || p.Y >= RowCount()) invalidRow();
+    }
+    if (FromCell == ToCell) return;
+    const QString t1 = TStringGrid::Cells(FromCell.X, FromCell.Y);
+    const QString t2 = TStringGrid::Cells(ToCell.X, ToCell.Y);
+    std::unique_ptr<TCellObject> o1 = TakeObject(FromCell.X, FromCell.Y);
+    std::unique_ptr<TCellObject> o2 = TakeObject(ToCell.X, ToCell.Y);
+    TStringGrid::SetCells(FromCell.X, FromCell.Y, t2);
+    TStringGrid::SetCells(ToCell.X, ToCell.Y, t1);
+    TStringGrid::SetObjects(FromCell.X, FromCell.Y, std::move(o2));
+    TStringGrid::SetObjects(ToCell.X, ToCell.Y, std::move(o1));
+}
+
+void TZurIrovodUdav::RepaintCell(int c, int r)
+{
+    const TRect R = CellRect(c, r);
+    if (R.IsEmpty()) return;
+    ++FRepaintRequests;
+    InvalidateRect(R, true);
+}
+
+void TZurIrovodUdav::RepaintRow(int ARow)
+{
+    const TRect first = CellRect(0, ARow);
+    if (first.IsEmpty()) return;
+    const TRect last = CellRect(std::min(LeftCol() + VisibleColCount(), ColCount() - 1), ARow);
+    ++FRepaintRequests;
+    InvalidateRect(TRect{first.Left, first.Top, last.IsEmpty() ? Width() : last.Right, first.Bottom}, false);
+}
+
+void TZurIrovodUdav::RepaintCol(int ACol)
+{
+    const TRect first = CellRect(ACol, TopRow());
+    if (first.IsEmpty()) return;
+    const TRect last = CellRect(ACol, std::min(TopRow() + VisibleRowCount(), RowCount() - 1));
+    ++FRepaintRequests;
+    InvalidateRect(TRect{first.Left, first.Top, first.Right, last.IsEmpty() ? Height() : last.Bottom}, false);
+}
+
+void TZurIrovodUdav::RepaintRect(const TGridRect& r)
+{
+    if (r.Left < 0 || r.Top < 0 || r.Right < 0 || r.Bottom < 0) return;
+    const TRect tl = CellRect(r.Left, r.Top);
+    const TRect br = CellRect(std::min(r.Right, VisibleColCount() + FixedCols()), r.Bottom);
+    if (tl.IsEmpty() || br.IsEmpty()) {
+        Invalidate();
+        return;
+    }
+    ++FRepaintRequests;
+    InvalidateRect(TRect{std::min(tl.Left, br.Left), std::min(tl.Top, br.Top), std::max(tl.Right, br.Right),
+                         std::max(tl.Bottom, br.Bottom)},
+                   true);
+}
+
+bool TZurIrovodUdav::IsSelected(int ACol, int ARow)
+{
+    if (ACol < FixedCols() || ARow < FixedRows()) return false;
+    if (FMouseActions.DisjunctCellSelect()) return FSelectedCells.Contains(ACol, ARow);
+    if (FMouseActions.DisjunctRowSelect()) return flagAt(FRowSelect, rowSelectIndex(ARow));
+    if (FMouseActions.DisjunctColSelect()) return flagAt(FColSelect, ACol);
+    const TGridRect s = Selection();
+    return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
+}

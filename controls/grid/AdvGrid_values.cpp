@@ -1,0 +1,388 @@
+// Typed cell values (integers, floats, dates, times), print metrics, the version text, block fills, the
+// column and row headers, the footer row's counts and custom texts, and the owned objects' change handlers.
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AdvUtil_text.h"
+#include "controls/grid/AdvGrid.h"
+#include "platform/SysUtils.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QTime>
+
+#include <cmath>
+#include <variant>
+
+namespace {
+
+using FormatArg = std::variant<long long, double>;
+
+[[noreturn]] void badFormat(const QString& Fmt)
+{
+    throw platform::EConvertError(
+        QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt).toStdString());
+}
+
+// The run-time's Format for numbers: "%[-][width][.precision]type" with d, u, x (integers) and f, e, g, n
+// (floats), "%%" for a percent sign. The format is parsed here, never handed to printf, so any text is
+// safe; a specifier without a matching argument raises EConvertError. The decimal point is the locale's.
+QString formatText(const QString& Fmt, const std::vector<FormatArg>& Args)
+{
+    const QChar decimal = currentLocaleSettings().decimalSeparator;
+    const QChar thousand = currentLocaleSettings().thousandSeparator;
+    QString out;
+    std::size_t next = 0;
+    const qsizetype n = Fmt.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = Fmt.at(i);
+        if (ch != QLatin1Char('%')) {
+            out += ch;
+            continue;
+        }
+        if (++i >= n) badFormat(Fmt);
+        if (Fmt.at(i) == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            continue;
+        }
+        bool left = false;
+        if (Fmt.at(i) == QLatin1Char('-')) {
+            left = true;
+            ++i;
+        }
+        int width = 0;
+        while (i < n && Fmt.at(i).isDigit()) width = std::min(width * 10 + Fmt.at(i++).digitValue(), 4096);
+        int precision = -1;
+        if (i < n && Fmt.at(i) == QLatin1Char('.')) {
+            ++i;
+            precision = 0;
+            while (i < n && Fmt.at(i).isDigit()) precision = std::min(precision * 10 + Fmt.at(i++).digitValue(), 64);
+        }
+        if (i >= n || next >= Args.size()) badFormat(Fmt);
+        const QChar type = Fmt.at(i).toLower();
+        const FormatArg& arg = Args[next++];
+        QString piece;
+        if (type == QLatin1Char('d') || type == QLatin1Char('u') || type == QLatin1Char('x')) {
+            if (!std::holds_alternative<long long>(arg)) badFormat(Fmt);
+            const long long v = std::get<long long>(arg);
+            piece = type == QLatin1Char('x') ? QString::number(v, 16).toUpper() : QString::number(v);
+            if (precision > 0) {
+                const bool neg = piece.startsWith(QLatin1Char('-'));
+                QString digits = neg ? piece.mid(1) : piece;
+                if (digits.size() < precision) digits = QString(precision - digits.size(), QLatin1Char('0')) + digits;
+                piece = neg ? QLatin1Char('-') + digits : digits;
+            }
+        } else if (type == QLatin1Char('f') || type == QLatin1Char('e') || type == QLatin1Char('g') ||
+                   type == QLatin1Char('n')) {
+            if (!std::holds_alternative<double>(arg)) badFormat(Fmt);
+            const double v = std::get<double>(arg);
+            if (type == QLatin1Char('e')) {
+                piece = QString::number(v, 'E', precision < 0 ? 15 : std::max(precision - 1, 0));
+            } else if (type == QLatin1Char('g')) {
+                piece = QString::number(v, 'g', precision < 0 ? 15 : std::max(precision, 1));
+            } else {
+                piece = QString::number(v, 'f', precision < 0 ? 2 : precision);
+            }
+            QString intPart = piece;
+            QString rest;
+            const qsizetype dot = piece.indexOf(QLatin1Char('.'));
+            if (dot >= 0) {
+                intPart = piece.left(dot);
+                rest = decimal + piece.mid(dot + 1);
+            }
+            if (type == QLatin1Char('n')) {
+                const bool neg = intPart.startsWith(QLatin1Char('-'));
+                QString digits = neg ? intPart.mid(1) : intPart;
+                for (qsizetype k = digits.size() - 3; k > 0; k -= 3) digits.insert(k, thousand);
+                intPart = neg ? QLatin1Char('-') + digits : digits;
+            }
+            piece = intPart + rest;
+        } else {
+            badFormat(Fmt);
+        }
+        if (piece.size() < width) {
+            const QString pad(width - piece.size(), QLatin1Char(' '));
+            piece = left ? piece + pad : pad + piece;
+        }
+        out += piece;
+    }
+    return out;
+}
+
+TDateTime dateTimeOf(const QDate& d)
+{
+    return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(d));
+}
+
+QDate dateOf(TDateTime v)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(v)));
+}
+
+// A Qt time format without its time-zone fields (a time of day has none).
+QString timeOnlyFormat(QString Fmt)
+{
+    Fmt.remove(QLatin1Char('t'));
+    return Fmt.trimmed();
+}
+
+int integerOf(const QString& Text)
+{
+    QString t = platform::Trim(Text);
+    if (t.isEmpty() || t == QLatin1String("-")) return 0;
+    int v = 0;
+    if (!platform::TryStrToInt(t, v)) throw EAdvGridError("Cell does not contain integer value");
+    return v;
+}
+
+double floatOf(const QString& Text)
+{
+    const QString t = NumberTextToFloatText(platform::Trim(Text));
+    if (t.isEmpty() || t == QLatin1String("-")) return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw EAdvGridError("Cell does not contain a float value");
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Integers and floats
+
+int TZurIrovodUdav::GetInts(int ACol, int ARow)
+{
+    return integerOf(GetStrippedCell(ACol, ARow));
+}
+
+void TZurIrovodUdav::SetInts(int ACol, int ARow, int Value)
+{
+    SetCellEx(ACol, ARow, QString::number(Value));
+    if (NumHiddenColumns() > 0) RepaintCell(RealToDisplCol(ACol), ARow);
+}
+
+int TZurIrovodUdav::GetAllInts(int ACol, int ARow)
+{
+    return integerOf(GetCellsEx(ACol, ARow));
+}
+
+void TZurIrovodUdav::SetAllInts(int ACol, int ARow, int Value)
+{
+    SetCellsEx(ACol, ARow, QString::number(Value));
+}
+
+double TZurIrovodUdav::GetFloats(int ACol, int ARow)
+{
+    return floatOf(GetStrippedCell(ACol, ARow));
+}
+
+void TZurIrovodUdav::SetFloats(int ACol, int ARow, double Value)
+{
+    QString fmt;
+    GetColumnFloatFormat(ACol, ARow, fmt);
+    SetCellEx(ACol, ARow, formatText(fmt, {Value}));
+}
+
+double TZurIrovodUdav::GetAllFloats(int ACol, int ARow)
+{
+    return floatOf(GetCellsEx(ACol, ARow));
+}
+
+void TZurIrovodUdav::SetAllFloats(int ACol, int ARow, double Value)
+{
+    SetCellsEx(ACol, ARow, formatText(FloatFormat(), {Value}));
+}
+
+void TZurIrovodUdav::GetColumnFloatFormat(int, int, QString& Format)
+{
+    Format = FloatFormat();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Dates and times
+
+TDateTime TZurIrovodUdav::GetDates(int ACol, int ARow)
+{
+    const QString t = platform::Trim(GetCellEx(ACol, ARow));
+    const QDate d = QDate::fromString(t, currentLocaleSettings().shortDateFormat);
+    if (!d.isValid()) throw platform::EConvertError(("'" + t + "' is not a valid date").toStdString());
+    return dateTimeOf(d);
+}
+
+void TZurIrovodUdav::SetDates(int ACol, int ARow, TDateTime Value)
+{
+    if (Value > 0 || ShowNullDates())
+        SetCellEx(ACol, ARow, dateOf(Value).toString(currentLocaleSettings().shortDateFormat));
+    else
+        SetCellEx(ACol, ARow, QString());
+}
+
+TDateTime TZurIrovodUdav::GetTimes(int ACol, int ARow)
+{
+    const QString t = platform::Trim(GetCellEx(ACol, ARow));
+    const QTime tm = QTime::fromString(t, timeOnlyFormat(GetLongTimeFormat()));
+    if (!tm.isValid()) throw platform::EConvertError(("'" + t + "' is not a valid time").toStdString());
+    return tm.msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TZurIrovodUdav::SetTimes(int ACol, int ARow, TDateTime Value)
+{
+    const double frac = Value - std::floor(Value);
+    const QTime tm = QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::lround(frac * 86400000.0)) % 86400000);
+    SetCellEx(ACol, ARow, tm.toString(timeOnlyFormat(GetLongTimeFormat())));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Print metrics and version
+
+int TZurIrovodUdav::GetPrintColWidth(int ACol) const
+{
+    if (ACol < 0 || ACol >= static_cast<int>(MaxWidths.size())) throw EAdvGridError("Columns is not in valid range");
+    return MaxWidths[static_cast<std::size_t>(ACol)];
+}
+
+int TZurIrovodUdav::GetPrintColOffset(int ACol) const
+{
+    if (ACol < 0 || ACol >= static_cast<int>(Indents.size())) throw EAdvGridError("Columns is not in valid range");
+    return Indents[static_cast<std::size_t>(ACol)];
+}
+
+QString TZurIrovodUdav::Version()
+{
+    const auto v = static_cast<unsigned>(GetVersionNr());
+    return QStringLiteral("%1.%2.%3.%4").arg((v >> 24) & 0xFF).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Fills
+
+void TZurIrovodUdav::fillBlock(bool DoFixed, const std::function<void(int ACol, int ARow)>& Write)
+{
+    const int top = DoFixed ? 0 : FixedRows();
+    const int bottom = DoFixed ? RowCount() - 1 : RowCount() - FFixedFooters - 1;
+    const int left = DoFixed ? 0 : FixedCols();
+    const int right = DoFixed ? ColCount() - 1 : ColCount() - FFixedRightCols - 1;
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) Write(c, r);
+    AllCellsChanged();
+}
+
+void TZurIrovodUdav::TextFill(bool DoFixed, const QString& Txt)
+{
+    fillBlock(DoFixed, [&](int c, int r) { SetCellEx(c, r, Txt); });
+}
+
+void TZurIrovodUdav::FormatFill(bool DoFixed, const QString& Fmt)
+{
+    fillBlock(DoFixed, [&](int c, int r) { SetCellEx(c, r, formatText(Fmt, {c, r})); });
+}
+
+void TZurIrovodUdav::RandomFill(bool DoFixed, int Rnd)
+{
+    fillBlock(DoFixed, [&](int c, int r) {
+        SetInts(c, r, Rnd > 0 ? static_cast<int>(QRandomGenerator::global()->bounded(Rnd)) : 0);
+    });
+}
+
+void TZurIrovodUdav::LinearFill(bool DoFixed)
+{
+    fillBlock(DoFixed, [&](int c, int r) { SetCellEx(c, r, QStringLiteral("%1:%2").arg(c).arg(r)); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Headers
+
+void TZurIrovodUdav::ClearColumnHeaders()
+{
+    if (RowCount() == 0) return;
+    for (int i = 0; i < ColCount(); ++i) SetCellEx(i, 0, QString());
+}
+
+void TZurIrovodUdav::ShowColumnHeaders()
+{
+    if (FixedRows() == 0) return;
+    const int n = std::min(FColumnHeaders.Count(), TotalColCount());
+    for (int i = 0; i < n; ++i) SetCellEx(i, 0, UnescapeLineBreaks(FColumnHeaders[i]));
+}
+
+void TZurIrovodUdav::ClearRowHeaders()
+{
+    if (TotalColCount() == 0) return;
+    for (int i = 0; i < RowCount(); ++i) SetCellEx(0, i, QString());
+}
+
+void TZurIrovodUdav::ShowRowHeaders()
+{
+    if (FixedCols() == 0) return;
+    const int n = std::min(FRowHeaders.Count(), RowCount());
+    for (int i = 0; i < n; ++i) SetCellEx(0, i, UnescapeLineBreaks(FRowHeaders[i]));
+}
+
+void TZurIrovodUdav::SetLookupItems(const TStringList* Value)
+{
+    if (Value) FLookupItems = *Value;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Footer row
+
+void TZurIrovodUdav::CalcFooter(int ACol)
+{
+    DoCalcFooter(ACol);
+}
+
+void TZurIrovodUdav::DoCalcFooter(int ACol)
+{
+    if (!FFloatingFooter.Visible() || FFloatingFooter.FooterStyle() != fsFixedLastRow ||
+        !FFloatingFooter.EnableCalculation() || RowCount() == 0)
+        return;
+    const int from = ACol == -1 ? 0 : ACol;
+    const int to = ACol == -1 ? TotalColCount() - 1 : ACol;
+    if (from < 0 || to >= TotalColCount()) return;
+    const int footer = RowCount() - 1;
+    const int hidden = FFloatingFooter.CalculateHiddenRows() ? NumHiddenRows() : 0;
+    for (int c = from; c <= to; ++c) {
+        const TCellProperties* p = GetGridObject(c, footer);
+        if (!p) continue;
+        switch (static_cast<TColumnCalcType>(static_cast<unsigned>(p->CalcType()) & 0x7Fu)) {
+        case acCOUNT:
+            SetInts(c, footer, RowCount() - 1 - FixedRows() + hidden);
+            break;
+        case acCUSTOM: {
+            QString value;
+            if (OnCalcFooter)
+                OnCalcFooter(this, c, RowCount() - 1 + hidden, value);
+            else if (FFloatingFooter.OnCalcFooter)
+                FFloatingFooter.OnCalcFooter(this, c, RowCount() - 1 + hidden, value);
+            SetCellEx(c, footer, value);
+            break;
+        }
+        default:
+            // acNONE and acSPREAD leave the cell alone; the column statistics wait for the data
+            // calculations (see the header).
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Change handlers of the owned objects
+
+void TZurIrovodUdav::AppearanceChanged(TObject*)
+{
+    Invalidate();
+}
+
+void TZurIrovodUdav::ColumnHeadersListChanged(TObject*)
+{
+    ColumnHeadersChanged();
+    ShowColumnHeaders();
+}
+
+void TZurIrovodUdav::RowHeadersListChanged(TObject*)
+{
+    ShowRowHeaders();
+}
+
+void TZurIrovodUdav::RepaintMultiImageCell(int ACol, int ARow)
+{
+    RepaintCell(ACol, ARow);
+}

@@ -1,0 +1,692 @@
+// The string grid as a widget: sizes, current cell and selection, top-left cell, scroll bars, cell
+// rectangles and hit testing, the default painting of the visible cells, and mouse, wheel and key input.
+//
+// Invariants: positions come from the index maps' prefix sums (O(1) or O(log n) per lookup), so a paint,
+// a hit test or a scroll costs O(visible cells + log rows) whatever the number of rows; the current cell,
+// the anchor and the top-left cell stay inside the grid after every count change (a selection written
+// through SetSelection is kept as given until then).
+#include "platform/StringGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+// Reports what a step raised instead of letting it reach the event loop.
+template <class F>
+void guarded(const char* where, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "string grid %s: %s\n", where, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "string grid %s: unknown error\n", where);
+    }
+}
+
+int toInt(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// The largest i in lo..hi with key(i) <= v (lo - 1 when none); key is non-decreasing.
+template <class Key>
+int lastAtMost(int lo, int hi, std::int64_t v, Key&& key)
+{
+    int found = lo - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (key(mid) <= v) {
+            found = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Construction
+
+TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
+{
+    rows_.resize(5);
+    rowMap_.Resize(5);
+    colMap_.Resize(5);
+    setFocusPolicy(Qt::StrongFocus);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_->hide();
+    hbar_->hide();
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncingBars_) guarded("scroll", [&] { SetTopRow(v); });
+    });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncingBars_) guarded("scroll", [&] { SetLeftCol(v); });
+    });
+    updateScrollBars();
+}
+
+TStringGrid::~TStringGrid()
+{
+    // Objects go with their rows; the release step is not called while the grid is being destroyed.
+    destroying_ = true;
+}
+
+void TStringGrid::SetFont(const TFont& Value)
+{
+    font_.Assign(Value);
+    update();
+}
+
+void TStringGrid::SetColor(TColor Value)
+{
+    color_ = Value;
+    update();
+}
+
+void TStringGrid::SetFixedColor(TColor Value)
+{
+    fixedColor_ = Value;
+    update();
+}
+
+int TStringGrid::DisplColOf(int ARealCol) const
+{
+    return colMap_.Rank(ARealCol);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sizes
+
+void TStringGrid::SetDefaultRowHeight(int Value)
+{
+    rowMap_.SetDefaultSize(Value);
+    RowHeightsChanged();
+    countsChanged();
+}
+
+void TStringGrid::SetDefaultColWidth(int Value)
+{
+    colMap_.SetDefaultSize(Value);
+    ColWidthsChanged();
+    countsChanged();
+}
+
+void TStringGrid::SetRowHeights(int ARow, int Value)
+{
+    if (ARow < 0 || ARow >= RowCount()) return;
+    SetStorageRowHeights(RealRowOf(ARow), Value);
+}
+
+void TStringGrid::SetColWidths(int ACol, int Value)
+{
+    if (ACol < 0 || ACol >= ColCount()) return;
+    SetStorageColWidths(RealColOf(ACol), Value);
+}
+
+void TStringGrid::SetStorageRowHeights(int ARow, int Value)
+{
+    if (ARow < 0 || ARow >= StorageRowCount() || rowMap_.Size(ARow) == std::max(Value, 0)) return;
+    rowMap_.SetSize(ARow, Value);
+    RowHeightsChanged();
+    countsChanged();
+}
+
+void TStringGrid::SetStorageColWidths(int ACol, int Value)
+{
+    if (ACol < 0 || ACol >= colMap_.Count() || colMap_.Size(ACol) == std::max(Value, 0)) return;
+    colMap_.SetSize(ACol, Value);
+    ColWidthsChanged();
+    countsChanged();
+}
+
+void TStringGrid::SetGridLineWidth(int Value)
+{
+    gridLineWidth_ = std::max(Value, 0);
+    countsChanged();
+}
+
+void TStringGrid::SetDefaultDrawing(bool Value)
+{
+    defaultDrawing_ = Value;
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Current cell and selection
+
+void TStringGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show)
+{
+    ACol = std::clamp(ACol, 0, std::max(ColCount() - 1, 0));
+    ARow = std::clamp(ARow, 0, std::max(RowCount() - 1, 0));
+    if (!SelectCell(ACol, ARow)) return;
+    curCol_ = ACol;
+    curRow_ = ARow;
+    if (MoveAnchor || !options_.Contains(Grids::goRangeSelect)) {
+        anchorCol_ = ACol;
+        anchorRow_ = ARow;
+    }
+    if (Show) scrollInView(ACol, ARow);
+    update();
+}
+
+TGridRect TStringGrid::Selection() const
+{
+    TGridRect r{std::min(anchorCol_, curCol_), std::min(anchorRow_, curRow_), std::max(anchorCol_, curCol_),
+                std::max(anchorRow_, curRow_)};
+    if (options_.Contains(Grids::goRowSelect)) {
+        r.Left = fixedCols_;
+        r.Right = std::max(ColCount() - 1, fixedCols_);
+    }
+    return r;
+}
+
+void TStringGrid::SetSelection(const TGridRect& Value)
+{
+    anchorCol_ = Value.Left;
+    anchorRow_ = Value.Top;
+    curCol_ = Value.Right;
+    curRow_ = Value.Bottom;
+    update();
+}
+
+bool TStringGrid::IsCellSelected(int ACol, int ARow) const
+{
+    const TGridRect s = Selection();
+    return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
+}
+
+bool TStringGrid::SelectCell(int ACol, int ARow)
+{
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
+    return can;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// View: top-left cell, visible counts, scroll bars
+
+void TStringGrid::SetTopRow(int Value)
+{
+    setTopLeft(leftCol_, Value);
+}
+
+void TStringGrid::SetLeftCol(int Value)
+{
+    setTopLeft(Value, topRow_);
+}
+
+void TStringGrid::setTopLeft(int Left, int Top)
+{
+    const int lastCol = std::max(ColCount() - 1, 0);
+    const int lastRow = std::max(RowCount() - 1, 0);
+    Left = std::clamp(Left, std::min(fixedCols_, lastCol), lastCol);
+    Top = std::clamp(Top, std::min(fixedRows_, lastRow), lastRow);
+    if (Left == leftCol_ && Top == topRow_) return;
+    leftCol_ = Left;
+    topRow_ = Top;
+    scrollBarsDirty_ = true;
+    update();
+    TopLeftChanged();
+}
+
+void TStringGrid::TopLeftChanged()
+{
+    if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TStringGrid::ColWidthsChanged() {}
+void TStringGrid::RowHeightsChanged() {}
+
+std::int64_t TStringGrid::axisAbs(bool rows, int d) const
+{
+    const std::int64_t sizes = rows ? rowMap_.Offset(d) : colMap_.Offset(d);
+    return sizes + static_cast<std::int64_t>(std::max(d, 0)) * gridLineWidth_;
+}
+
+std::int64_t TStringGrid::axisPos(bool rows, int d) const
+{
+    const int fixed = axisFixed(rows);
+    if (d < 0 || d > axisCount(rows)) return -1;
+    if (d < fixed) return axisAbs(rows, d);
+    const int first = axisFirst(rows);
+    if (d < first) return -1;
+    return axisAbs(rows, fixed) + axisAbs(rows, d) - axisAbs(rows, first);
+}
+
+int TStringGrid::axisAt(bool rows, std::int64_t p) const
+{
+    if (p < 0 || p >= axisLimit(rows)) return -1;
+    const int fixed = std::min(axisFixed(rows), axisCount(rows));
+    const std::int64_t fixedExt = axisAbs(rows, fixed);
+    if (p < fixedExt) return lastAtMost(0, fixed - 1, p, [&](int d) { return axisAbs(rows, d); });
+    const int first = axisFirst(rows);
+    const int count = axisCount(rows);
+    if (first >= count) return -1;
+    const std::int64_t q = p - fixedExt + axisAbs(rows, first);
+    const int d = lastAtMost(first, count, q, [&](int i) { return axisAbs(rows, i); });
+    return d >= first && d < count ? d : -1;
+}
+
+int TStringGrid::axisVisible(bool rows) const
+{
+    const int first = axisFirst(rows);
+    const int count = axisCount(rows);
+    if (first >= count) return 0;
+    const std::int64_t room = axisLimit(rows) - axisAbs(rows, axisFixed(rows)) + axisAbs(rows, first);
+    // The last boundary that still lies inside the client area: the lines before it are whole.
+    const int e = lastAtMost(first, count, room, [&](int i) { return axisAbs(rows, i); });
+    return std::max(e - first, 0);
+}
+
+int TStringGrid::axisMaxFirst(bool rows) const
+{
+    const int fixed = axisFixed(rows);
+    const int count = axisCount(rows);
+    if (count <= fixed) return fixed;
+    const std::int64_t room = axisLimit(rows) - axisAbs(rows, fixed);
+    const std::int64_t end = axisAbs(rows, count);
+    // The smallest first line whose lines to the end fit: the last t with end - abs(t) > room, plus one.
+    const int t = lastAtMost(fixed, count - 1, end - room - 1, [&](int i) { return axisAbs(rows, i); });
+    return std::clamp(t + 1, fixed, count - 1);
+}
+
+int TStringGrid::VisibleRowCount() const
+{
+    return axisVisible(true);
+}
+
+int TStringGrid::VisibleColCount() const
+{
+    return axisVisible(false);
+}
+
+int TStringGrid::MaxTopRow() const
+{
+    return axisMaxFirst(true);
+}
+
+int TStringGrid::MaxLeftCol() const
+{
+    return axisMaxFirst(false);
+}
+
+void TStringGrid::SetOptions(Grids::TGridOptions Value)
+{
+    options_ = Value;
+    if (!options_.Contains(Grids::goRangeSelect)) {
+        anchorCol_ = curCol_;
+        anchorRow_ = curRow_;
+    }
+    update();
+}
+
+void TStringGrid::SetScrollBars(Grids::TScrollStyle Value)
+{
+    scrollBars_ = Value;
+    scrollBarsDirty_ = true;
+    update();
+}
+
+int TStringGrid::ClientGridWidth() const
+{
+    ensureScrollBars();
+    return std::max(width() - (vbarShown_ ? vbar_->width() : 0), 0);
+}
+
+int TStringGrid::ClientGridHeight() const
+{
+    ensureScrollBars();
+    return std::max(height() - (hbarShown_ ? hbar_->height() : 0), 0);
+}
+
+void TStringGrid::updateScrollBars()
+{
+    scrollBarsDirty_ = false;
+    const int ext = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const bool allowV = scrollBars_ == Grids::ssVertical || scrollBars_ == Grids::ssBoth;
+    const bool allowH = scrollBars_ == Grids::ssHorizontal || scrollBars_ == Grids::ssBoth;
+    const auto needV = [&](int h) { return allowV && RowCount() > fixedRows_ && axisAbs(true, RowCount()) > h; };
+    const auto needH = [&](int w) { return allowH && ColCount() > fixedCols_ && axisAbs(false, ColCount()) > w; };
+    bool v = needV(height());
+    const bool h = needH(width() - (v ? ext : 0));
+    if (h && !v) v = needV(height() - ext);
+    vbarShown_ = v;
+    hbarShown_ = h;
+    vbar_->setGeometry(width() - ext, 0, ext, std::max(height() - (h ? ext : 0), 0));
+    hbar_->setGeometry(0, height() - ext, std::max(width() - (v ? ext : 0), 0), ext);
+    vbar_->setVisible(v);
+    hbar_->setVisible(h);
+    syncingBars_ = true;
+    vbar_->setRange(fixedRows_, std::max(axisMaxFirst(true), fixedRows_));
+    vbar_->setPageStep(std::max(VisibleRowCount(), 1));
+    vbar_->setValue(topRow_);
+    hbar_->setRange(fixedCols_, std::max(axisMaxFirst(false), fixedCols_));
+    hbar_->setPageStep(std::max(VisibleColCount(), 1));
+    hbar_->setValue(leftCol_);
+    syncingBars_ = false;
+}
+
+void TStringGrid::clampView()
+{
+    const int lastCol = std::max(ColCount() - 1, 0);
+    const int lastRow = std::max(RowCount() - 1, 0);
+    curCol_ = std::clamp(curCol_, 0, lastCol);
+    curRow_ = std::clamp(curRow_, 0, lastRow);
+    anchorCol_ = std::clamp(anchorCol_, 0, lastCol);
+    anchorRow_ = std::clamp(anchorRow_, 0, lastRow);
+    topRow_ = std::clamp(topRow_, std::min(fixedRows_, lastRow), lastRow);
+    leftCol_ = std::clamp(leftCol_, std::min(fixedCols_, lastCol), lastCol);
+}
+
+void TStringGrid::countsChanged()
+{
+    clampView();
+    scrollBarsDirty_ = true;
+    update();
+}
+
+// Scrolls as little as possible to bring the cell's row and column wholly into view.
+void TStringGrid::scrollInView(int ACol, int ARow)
+{
+    int left = leftCol_;
+    int top = topRow_;
+    const auto fit = [&](bool rows, int d, int first) {
+        if (d < axisFixed(rows)) return first;
+        if (d < first) return d;
+        const std::int64_t room = axisLimit(rows) - axisAbs(rows, axisFixed(rows));
+        const std::int64_t end = axisAbs(rows, d + 1);
+        if (end - axisAbs(rows, first) <= room) return first;
+        // The first line that lets d end inside the client area (d itself when it alone is too large).
+        const int t = lastAtMost(first, d, end - room - 1, [&](int i) { return axisAbs(rows, i); });
+        return std::min(t + 1, d);
+    };
+    left = fit(false, ACol, left);
+    top = fit(true, ARow, top);
+    setTopLeft(left, top);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Geometry
+
+TRect TStringGrid::CellRect(int ACol, int ARow) const
+{
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return TRect{};
+    const std::int64_t x = axisPos(false, ACol);
+    const std::int64_t y = axisPos(true, ARow);
+    const int cw = ClientGridWidth();
+    const int ch = ClientGridHeight();
+    if (x < 0 || y < 0 || x >= cw || y >= ch) return TRect{};
+    return TRect{toInt(x), toInt(y), toInt(std::min<std::int64_t>(x + ColWidths(ACol), cw)),
+                 toInt(std::min<std::int64_t>(y + RowHeights(ARow), ch))};
+}
+
+void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    ACol = axisAt(false, X);
+    ARow = axisAt(true, Y);
+}
+
+void TStringGrid::InvalidateRect(const TRect& R, bool)
+{
+    if (R.IsEmpty()) return;
+    update(QRect(R.Left, R.Top, R.Width(), R.Height()));
+}
+
+void TStringGrid::InvalidateCell(int ACol, int ARow)
+{
+    TRect r = CellRect(ACol, ARow);
+    if (r.IsEmpty()) return;
+    r.Right += gridLineWidth_;
+    r.Bottom += gridLineWidth_;
+    InvalidateRect(r);
+}
+
+void TStringGrid::InvalidateRow(int ARow)
+{
+    const TRect r = CellRect(std::min(fixedCols_, ColCount() - 1), ARow);
+    if (r.IsEmpty()) return;
+    InvalidateRect(TRect{0, r.Top, ClientGridWidth(), r.Bottom + gridLineWidth_});
+}
+
+void TStringGrid::InvalidateCol(int ACol)
+{
+    const TRect r = CellRect(ACol, std::min(fixedRows_, RowCount() - 1));
+    if (r.IsEmpty()) return;
+    InvalidateRect(TRect{r.Left, 0, r.Right + gridLineWidth_, ClientGridHeight()});
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Painting
+
+void TStringGrid::paintEvent(QPaintEvent* e)
+{
+    const QRect dirty = e->rect();
+    guarded("scroll bars", [&] { ensureScrollBars(); });
+    TCanvas canvas(this);
+    canvas_ = &canvas;
+    paintRect_ = TRect{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
+    guarded("paint", [&] { Paint(); });
+    canvas_ = nullptr;
+}
+
+void TStringGrid::Paint()
+{
+    TCanvas& cv = *canvas_;
+    const int lw = gridLineWidth_;
+    const int cw = ClientGridWidth();
+    const int ch = ClientGridHeight();
+    const auto meets = [&](int l, int t, int r, int b) {
+        return l < paintRect_.Right && r > paintRect_.Left && t < paintRect_.Bottom && b > paintRect_.Top;
+    };
+
+    // The lines in view along each axis: the fixed ones, then the scrolled ones from the first in view.
+    struct Line {
+        int index;
+        int pos;
+        int size;
+    };
+    const auto linesInView = [&](bool rows) {
+        std::vector<Line> out;
+        const int count = axisCount(rows);
+        const int limit = rows ? ch : cw;
+        const int fixed = std::min(axisFixed(rows), count);
+        for (int d = 0; d < fixed; ++d) {
+            const std::int64_t p = axisPos(rows, d);
+            if (p >= limit) break;
+            out.push_back(Line{d, toInt(p), axisSize(rows, d)});
+        }
+        for (int d = std::max(axisFirst(rows), fixed); d < count; ++d) {
+            const std::int64_t p = axisPos(rows, d);
+            if (p < 0 || p >= limit) break;
+            out.push_back(Line{d, toInt(p), axisSize(rows, d)});
+        }
+        return out;
+    };
+    const std::vector<Line> cols = linesInView(false);
+    const std::vector<Line> rows = linesInView(true);
+
+    cv.Brush().SetStyle(bsSolid);
+    cv.Brush().SetColor(color_);
+    cv.FillRect(TRect{0, 0, cw, ch});
+    const bool focused = hasFocus();
+    for (const Line& r : rows) {
+        for (const Line& c : cols) {
+            const TRect rect{c.pos, r.pos, c.pos + c.size, r.pos + r.size};
+            if (!meets(rect.Left, rect.Top, rect.Right + lw, rect.Bottom + lw)) continue;
+            const bool fixed = c.index < fixedCols_ || r.index < fixedRows_;
+            TGridDrawState state;
+            if (fixed) state.Include(gdFixed);
+            if (!fixed && IsCellSelected(c.index, r.index)) state.Include(gdSelected);
+            const bool current = c.index == curCol_ && r.index == curRow_;
+            if (focused && current) state.Include(gdFocused);
+            if (defaultDrawing_ && !rect.IsEmpty()) {
+                const bool highlight = state.Contains(gdSelected) &&
+                                       (!state.Contains(gdFocused) || options_.Contains(Grids::goDrawFocusSelected) ||
+                                        options_.Contains(Grids::goRowSelect));
+                cv.Brush().SetStyle(bsSolid);
+                cv.Brush().SetColor(fixed ? fixedColor_ : highlight ? clHighlight : color_);
+                cv.FillRect(rect);
+                cv.SetFont(font_);
+                if (highlight) cv.Font().SetColor(clHighlightText);
+            }
+            DrawCell(c.index, r.index, rect, state);
+            if (defaultDrawing_ && state.Contains(gdFocused) && !options_.Contains(Grids::goRowSelect))
+                cv.DrawFocusRect(rect);
+            if (lw > 0) {
+                cv.Brush().SetStyle(bsSolid);
+                const TColor line = fixed ? clBtnShadow : clSilver;
+                if (options_.Contains(fixed ? Grids::goFixedVertLine : Grids::goVertLine)) {
+                    cv.Brush().SetColor(line);
+                    cv.FillRect(TRect{rect.Right, rect.Top, rect.Right + lw, rect.Bottom + lw});
+                }
+                if (options_.Contains(fixed ? Grids::goFixedHorzLine : Grids::goHorzLine)) {
+                    cv.Brush().SetColor(line);
+                    cv.FillRect(TRect{rect.Left, rect.Bottom, rect.Right + lw, rect.Bottom + lw});
+                }
+            }
+        }
+    }
+}
+
+void TStringGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    if (defaultDrawing_ && canvas_) {
+        const int real = RealColOf(ACol);
+        const QString text = real >= 0 && real < StorageColCount() ? Cells(real, ARow) : QString();
+        if (!text.isEmpty()) {
+            TRect r{ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom};
+            canvas_->Brush().SetStyle(bsClear);
+            canvas_->DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+        }
+    }
+    if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Input
+
+void TStringGrid::resizeEvent(QResizeEvent* e)
+{
+    TControlT<QWidget>::resizeEvent(e);
+    guarded("resize", [&] {
+        updateScrollBars();
+        clampView();
+    });
+}
+
+void TStringGrid::showEvent(QShowEvent* e)
+{
+    TControlT<QWidget>::showEvent(e);
+    guarded("show", [&] { ensureScrollBars(); });
+}
+
+namespace {
+TMouseButton buttonOf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+}  // namespace
+
+void TStringGrid::mousePressEvent(QMouseEvent* e)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint p = e->position().toPoint();
+    guarded("mouse", [&] { MouseDown(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    guarded("mouse", [&] { MouseMove(e->modifiers(), p.x(), p.y()); });
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    guarded("mouse", [&] { MouseUp(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
+}
+
+void TStringGrid::wheelEvent(QWheelEvent* e)
+{
+    const int notches = e->angleDelta().y() / 120;
+    if (notches == 0) return;
+    guarded("wheel", [&] { SetTopRow(topRow_ - notches * 3); });
+    e->accept();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* e)
+{
+    int key = e->key();
+    guarded("key", [&] { KeyDown(key, e->modifiers()); });
+    if (key == 0)
+        e->accept();
+    else
+        TControlT<QWidget>::keyPressEvent(e);
+}
+
+void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (Button != mbLeft) return;
+    int c = -1;
+    int r = -1;
+    MouseToCell(X, Y, c, r);
+    if (c < fixedCols_ || r < fixedRows_) return;
+    const bool extend = Shift.testFlag(Qt::ShiftModifier) && options_.Contains(Grids::goRangeSelect);
+    MoveColRow(c, r, !extend, true);
+    if (options_.Contains(Grids::goRangeSelect)) gridState_ = Grids::gsSelecting;
+}
+
+void TStringGrid::MouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    if (gridState_ != Grids::gsSelecting) return;
+    int c = -1;
+    int r = -1;
+    MouseToCell(X, Y, c, r);
+    if (c >= fixedCols_ && r >= fixedRows_) MoveColRow(c, r, false, true);
+}
+
+void TStringGrid::MouseUp(TMouseButton, Qt::KeyboardModifiers, int, int)
+{
+    gridState_ = Grids::gsNormal;
+}
+
+void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (ColCount() == 0 || RowCount() == 0) return;
+    const bool ctrl = Shift.testFlag(Qt::ControlModifier);
+    int c = curCol_;
+    int r = curRow_;
+    const int page = std::max(VisibleRowCount(), 1);
+    switch (Key) {
+    case Qt::Key_Up: --r; break;
+    case Qt::Key_Down: ++r; break;
+    case Qt::Key_Left: --c; break;
+    case Qt::Key_Right: ++c; break;
+    case Qt::Key_PageUp: r -= page; break;
+    case Qt::Key_PageDown: r += page; break;
+    case Qt::Key_Home: (ctrl ? r : c) = 0; break;
+    case Qt::Key_End: (ctrl ? r : c) = INT_MAX; break;
+    default: return;
+    }
+    c = std::clamp(c, std::min(fixedCols_, ColCount() - 1), ColCount() - 1);
+    r = std::clamp(r, std::min(fixedRows_, RowCount() - 1), RowCount() - 1);
+    const bool extend = Shift.testFlag(Qt::ShiftModifier) && options_.Contains(Grids::goRangeSelect);
+    MoveColRow(c, r, !extend, true);
+    Key = 0;
+}
