@@ -71,6 +71,15 @@ qsizetype readAll(TBaseGrid& g, int rows)
     return total;
 }
 
+// Bulk readers (sorting keys, export, search) read the stored texts without copies.
+qsizetype readAllRef(TBaseGrid& g, int rows)
+{
+    qsizetype total = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kCols; ++c) total += g.CellRef(c, r).size();
+    return total;
+}
+
 qsizetype readAll(QStandardItemModel& m, int rows)
 {
     qsizetype total = 0;
@@ -133,6 +142,17 @@ void BM_Fill_QStandardItemModel(benchmark::State& state)
 void BM_Read_BaseGrid(benchmark::State& state)
 {
     benchRead(state, makeGrid);
+}
+
+void BM_ReadRef_BaseGrid(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto store = makeGrid(rows);
+    {
+        const std::vector<QString> texts = makeTexts(rows);
+        fill(*store, texts, rows);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(readAllRef(*store, rows));
 }
 
 void BM_Read_QStandardItemModel(benchmark::State& state)
@@ -201,6 +221,7 @@ void BM_InsertTop_QStandardItemModel(benchmark::State& state)
 BENCHMARK(BM_Fill_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRef_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertTop_BaseGrid)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertTop_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -454,7 +454,8 @@ bool EncodeJpeg(const QImage& image, QByteArray& out, int quality, QString* erro
         setError(error, QStringLiteral("no picture to encode"));
         return false;
     }
-    quality = std::clamp(quality, 1, 100);
+    // Not touched after setjmp: a local the long jump could leave stale.
+    const int clampedQuality = std::clamp(quality, 1, 100);
     auto state = std::make_unique<JpegEncodeState>();
     state->rgb = image.convertToFormat(QImage::Format_RGB888);
     if (state->rgb.isNull()) {
@@ -477,7 +478,7 @@ bool EncodeJpeg(const QImage& image, QByteArray& out, int quality, QString* erro
     cinfo->input_components = 3;
     cinfo->in_color_space = JCS_RGB;
     jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, quality, TRUE);
+    jpeg_set_quality(cinfo, clampedQuality, TRUE);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         JSAMPROW rowPtr = const_cast<JSAMPLE*>(state->rgb.constScanLine(int(cinfo->next_scanline)));

@@ -293,11 +293,19 @@ void TStringGrid::eraseShownRows(int From, int To)
 // ---------------------------------------------------------------------------------------------------------
 // Overflow: cells beyond the counts
 
-QString TStringGrid::overflowText(int col, int row) const
+QString TStringGrid::overflowText(int col, int row) const { return overflowTextRef(col, row); }
+
+const QString& TStringGrid::overflowTextRef(int col, int row) const
 {
     if (col < 0 || row < 0) raiseIndex();
     auto it = overflow_.find({row, col});
-    return it == overflow_.end() ? QString() : it->second.text;
+    return it == overflow_.end() ? emptyText() : it->second.text;
+}
+
+const QString& TStringGrid::emptyText()
+{
+    static const QString empty;
+    return empty;
 }
 
 // Moves the overflow cells that now lie inside the dense area (rows from fromRow on) into their rows.

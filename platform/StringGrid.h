@@ -1,20 +1,3 @@
-// The class library's string grid as far as its cell store goes: the counts, a text and one owned object
-// per cell, row and column insertion, deletion and moves, and the steps a descendant overrides. Painting,
-// scrolling and selection are added on top of this store without changing it.
-//
-// Invariants of the store:
-// - rows_ holds exactly RowCount() entries, in real row order. An entry is null for a row that was never
-//   written (it reads as empty texts without objects); otherwise it is one block of StorageColCount() texts.
-// - Every allocated row has width() == StorageColCount(); a column change rebuilds every allocated row.
-// - A plain text cell is one QString inside its row block (implicitly shared, no heap object of its own);
-//   objects live in a per-row slot array that exists only once a cell of that row holds one.
-// - Cells outside 0..StorageColCount()-1 x 0..RowCount()-1 live in overflow_ (sparse) and move into the
-//   dense rows when the grid grows over them; shrinking a count discards every cell beyond the new count.
-// - objectCount_ counts every object in rows_ and overflow_, so an edit can skip the object walk when 0.
-// - Row pointers sit in an array with spare room at both ends: inserting or deleting rows moves only the
-//   pointers on the shorter side (O(1) amortized at the top or the bottom, O(min(i, RowCount - i)) inside),
-//   never cell data. With objects in the grid, an edit also walks the rows after it to update the objects'
-//   positions (one pass over row pointers).
 // The class library's string grid: a cell store (a text and one owned object per cell) and the grid widget
 // over it (dimensions, fixed cells, sizes, current cell and selection, scrolling, hit testing and a default
 // painting of the visible cells). Hidden rows and columns stay in the store: hiding flips a flag.
@@ -87,8 +70,8 @@ public:
     using std::out_of_range::out_of_range;
 };
 
-// The library grid's option and state names live in their own namespace while the grid control still
-// declares its own copies; code outside the platform spells them Grids::goEditing and so on.
+// The library grid's option and state names live in their own namespace (the grid control brings them in
+// with a using-directive); other code spells them Grids::goEditing and so on.
 namespace Grids {
 enum TGridOption : std::uint8_t {
     goFixedVertLine,
@@ -113,6 +96,8 @@ enum TGridState : std::uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing
 }  // namespace Grids
 
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+// The two window scroll bars of a control.
+enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
@@ -194,6 +179,18 @@ public:
     }
     // Takes the object out of the slot; the caller owns it.
     std::unique_ptr<TCellObject> TakeObject(int ACol, int ARow) { return TakeStorageObject(ACol, RealRowOf(ARow)); }
+
+    // The stored text without a copy, for bulk readers (sorting keys, export, search); the reference is valid
+    // until the grid changes.
+    const QString& CellRef(int ACol, int ARow) const { return StorageCellRef(ACol, RealRowOf(ARow)); }
+    const QString& StorageCellRef(int ACol, int ARow) const
+    {
+        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+            const TRowData* row = rows_[static_cast<std::size_t>(ARow)].get();
+            return row ? rowCell(row, ACol) : emptyText();
+        }
+        return overflowTextRef(ACol, ARow);
+    }
 
     // The same by storage row (hidden rows included).
     QString StorageCells(int ACol, int ARow) const
@@ -314,6 +311,16 @@ public:
         ensureScrollBars();
         return hbarShown_;
     }
+    bool ScrollBarShown(TScrollBarKind Bar) const
+    {
+        return Bar == sbVertical ? VertScrollBarShown() : HorzScrollBarShown();
+    }
+    // Show: the bar stays shown even while nothing needs scrolling, until it is hidden again. Hide: the bar
+    // shows only while the grid needs it.
+    void ShowScrollBar(TScrollBarKind Bar, bool Show);
+    // A disabled bar is greyed while nothing needs scrolling; a bar the grid needs is always enabled.
+    bool ScrollBarEnabled(TScrollBarKind Bar) const;
+    void EnableScrollBar(TScrollBarKind Bar, bool Enable);
     // The area the cells are painted in: the control minus its scroll bars.
     int ClientGridWidth() const;
     int ClientGridHeight() const;
@@ -418,6 +425,8 @@ private:
     static RowPtr makeRow(int width);
     TRowData& denseRow(int row);
     QString overflowText(int col, int row) const;
+    const QString& overflowTextRef(int col, int row) const;
+    static const QString& emptyText();
     void checkIndex(int col, int row) const;
     // The displayed row of a storage row (-1 while hidden; past the storage, continued past the end).
     int displayedRowOf(int row) const;
@@ -495,6 +504,12 @@ private:
     bool hbarShown_ = false;
     bool syncingBars_ = false;
     bool scrollBarsDirty_ = true;
+    bool vbarForced_ = false;  // shown by ShowScrollBar whether needed or not
+    bool hbarForced_ = false;
+    bool vbarEnabled_ = true;
+    bool hbarEnabled_ = true;
+    bool vbarNeeded_ = false;
+    bool hbarNeeded_ = false;
     TCanvas* canvas_ = nullptr;
     TRect paintRect_;
 };

@@ -343,6 +343,25 @@ void TStringGrid::SetScrollBars(Grids::TScrollStyle Value)
     update();
 }
 
+void TStringGrid::ShowScrollBar(TScrollBarKind Bar, bool Show)
+{
+    (Bar == sbVertical ? vbarForced_ : hbarForced_) = Show;
+    scrollBarsDirty_ = true;
+    update();
+}
+
+bool TStringGrid::ScrollBarEnabled(TScrollBarKind Bar) const
+{
+    ensureScrollBars();
+    return Bar == sbVertical ? vbarEnabled_ || vbarNeeded_ : hbarEnabled_ || hbarNeeded_;
+}
+
+void TStringGrid::EnableScrollBar(TScrollBarKind Bar, bool Enable)
+{
+    (Bar == sbVertical ? vbarEnabled_ : hbarEnabled_) = Enable;
+    scrollBarsDirty_ = true;
+}
+
 int TStringGrid::ClientGridWidth() const
 {
     ensureScrollBars();
@@ -363,11 +382,15 @@ void TStringGrid::updateScrollBars()
     const bool allowH = scrollBars_ == Grids::ssHorizontal || scrollBars_ == Grids::ssBoth;
     const auto needV = [&](int h) { return allowV && RowCount() > fixedRows_ && axisAbs(true, RowCount()) > h; };
     const auto needH = [&](int w) { return allowH && ColCount() > fixedCols_ && axisAbs(false, ColCount()) > w; };
-    bool v = needV(height());
-    const bool h = needH(width() - (v ? ext : 0));
+    bool v = vbarForced_ || needV(height());
+    const bool h = hbarForced_ || needH(width() - (v ? ext : 0));
     if (h && !v) v = needV(height() - ext);
     vbarShown_ = v;
     hbarShown_ = h;
+    vbarNeeded_ = needV(height() - (h ? ext : 0));
+    hbarNeeded_ = needH(width() - (v ? ext : 0));
+    vbar_->setEnabled(vbarEnabled_ || vbarNeeded_);
+    hbar_->setEnabled(hbarEnabled_ || hbarNeeded_);
     vbar_->setGeometry(width() - ext, 0, ext, std::max(height() - (h ? ext : 0), 0));
     hbar_->setGeometry(0, height() - ext, std::max(width() - (v ? ext : 0), 0), ext);
     vbar_->setVisible(v);

@@ -171,7 +171,11 @@ QByteArray TXMLDocument::SaveToBytes() const
     std::ostringstream os;
     doc_->save(os, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string s = os.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    QByteArray out(s.data(), static_cast<qsizetype>(s.size()));
+    // A parser turns a raw CR into LF; written as a reference it reads back as it was. The layout itself
+    // uses LF only, so every CR here comes from a value.
+    out.replace("\r", "&#13;");
+    return out;
 }
 
 bool TXMLDocument::SaveToFile(const QString& path)

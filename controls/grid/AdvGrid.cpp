@@ -26,7 +26,7 @@ int styleMetric(QStyle::PixelMetric m)
 // ---------------------------------------------------------------------------------------------------------
 // Construction
 
-TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TGridViewBase(AOwner), FDesigning(Designing)
+TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwner), FDesigning(Designing)
 {
     // The unit's process-wide values exist before the first grid.
     AdvGridUnitStartup();
@@ -47,7 +47,7 @@ void TZurIrovodUdav::createObjects()
     cf = std::make_unique<TFont>();
     FSearchFooter = std::make_unique<TSearchFooter>(this, FDesigning);
     FNavigation.OnChange = [this](TObject*) { NavigationChanged(); };
-    FBands.OnChange = [this](TObject*) { Invalidate(); };
+    FBands.OnChange = [this](TObject*) { BandsChanged(); };
     FMouseActions.OnChange = [this](TObject*) { MouseActionsChanged(); };
     FMouseActions.OnIsDesigning = [this](TObject*, bool& IsDesigning) { QueryDesigning(IsDesigning); };
     FMouseActions.OnInvalidate = [this](TObject*) { MouseActionsInvalidate(); };
@@ -57,6 +57,9 @@ void TZurIrovodUdav::createObjects()
     FActiveCellFont.SetStyle({fsBold});
     if (FDesigning) FActiveCellFont.SetName(QStringLiteral("Tahoma"));
     FShowModified.OnChange = [this](TObject*) { RepaintCol(0); };
+    FColumnHeaders.OnChange = [this](TObject*) { ColumnHeadersListChanged(this); };
+    FRowHeaders.OnChange = [this](TObject*) { RowHeadersListChanged(this); };
+    FProgressAppearance.OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
 }
 
 void TZurIrovodUdav::assignDefaults()
@@ -65,10 +68,11 @@ void TZurIrovodUdav::assignDefaults()
     FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
     SetScrollBars(ssBoth);
     SetRowCount(10);
-    TGridViewBase::SetBounds(x(), y(), 400, 250);
+    TBaseGrid::SetBounds(x(), y(), 400, 250);
     SetAutoSize(false);
     SetDefaultRowHeight(22);
     FFixedRowHeight = DefaultRowHeight();
+    SetDefaultDrawing(!FNoDefaultDraw);
 }
 
 void TZurIrovodUdav::chainOwnerForm()
@@ -171,8 +175,8 @@ void TZurIrovodUdav::Loaded()
 {
     FLoading = false;
     FOldCursor = FCursor;
-    showColumnHeaders();
-    showRowHeaders();
+    ShowColumnHeaders();
+    ShowRowHeaders();
     if (FLook == glQelt) {
         SetLook(glCustom);
         SetLook(glQelt);
@@ -231,6 +235,7 @@ void TZurIrovodUdav::Assign(const TObject* Source)
     FSortSettings.Assign(s->FSortSettings);
     FDragScrollOptions.Assign(s->FDragScrollOptions);
     FDragDropSettings.Assign(s->FDragDropSettings);
+    FProgressAppearance.Assign(s->FProgressAppearance);
     FColumnSize.Assign(s->FColumnSize);
     FSyncGrid.Assign(s->FSyncGrid);
     FFocusHelper.Assign(s->FFocusHelper);
@@ -284,25 +289,25 @@ void TZurIrovodUdav::Invalidate()
         return;
     }
     ++FRepaintRequests;
-    TGridViewBase::Invalidate();
+    TBaseGrid::Invalidate();
 }
 
 void TZurIrovodUdav::resizeEvent(QResizeEvent* e)
 {
-    TGridViewBase::resizeEvent(e);
+    TBaseGrid::resizeEvent(e);
     Resize();
 }
 
 void TZurIrovodUdav::showEvent(QShowEvent* e)
 {
-    TGridViewBase::showEvent(e);
+    TBaseGrid::showEvent(e);
     if (!FWindowCreated) HandleCreateWnd();
 }
 
 void TZurIrovodUdav::timerEvent(QTimerEvent* e)
 {
     // The periodic work (search reset, hover follow, blinking) comes with the update-lock and timer step.
-    TGridViewBase::timerEvent(e);
+    TBaseGrid::timerEvent(e);
 }
 
 void TZurIrovodUdav::Resize()
@@ -324,7 +329,7 @@ void TZurIrovodUdav::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         const int inner = AHeight - S - B;
         if (inner > 0) AHeight -= inner % R;
     }
-    TGridViewBase::SetBounds(ALeft, ATop, AWidth, AHeight);
+    TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (parentWidget()) update();
 }
 
@@ -387,44 +392,80 @@ void TZurIrovodUdav::SetBackGround(const TBackGround& Value)
     Invalidate();
 }
 
+// The fonts' only writers are these setters, so they stand for the fonts' change events.
 void TZurIrovodUdav::SetFixedFont(const TFont& Value)
 {
     FFixedFont.Assign(Value);
-    Invalidate();
+    AppearanceChanged(this);
 }
 
 void TZurIrovodUdav::SetActiveCellFont(const TFont& Value)
 {
     FActiveCellFont.Assign(Value);
-    Invalidate();
+    AppearanceChanged(this);
 }
 
+// Copying the list runs its change handler; the old headers are cleared so that columns beyond the new
+// list do not keep them.
 void TZurIrovodUdav::SetColumnHeaders(const TStringList& Value)
 {
     FColumnHeaders = Value;
-    ColumnHeadersChanged();
-    showColumnHeaders();
+    if (FixedRows() > 0) ClearColumnHeaders();
+    ShowColumnHeaders();
 }
 
 void TZurIrovodUdav::SetRowHeaders(const TStringList& Value)
 {
     FRowHeaders = Value;
-    showRowHeaders();
+    if (FDesigning && FixedCols() > 0) ClearRowHeaders();
+    ShowRowHeaders();
 }
 
-// Header texts go into row 0 / column 0 when the grid has fixed rows / columns, one per existing cell.
-void TZurIrovodUdav::showColumnHeaders()
+void TZurIrovodUdav::SetNoDefaultDraw(bool Value)
 {
-    if (FixedRows() == 0 || RowCount() == 0) return;
-    const int n = std::min(FColumnHeaders.Count(), ColCount());
-    for (int c = 0; c < n; ++c) SetCellEx(c, 0, DecodeLineBreaks(FColumnHeaders[c], true));
+    FNoDefaultDraw = Value;
+    SetDefaultDrawing(!Value);
+    Invalidate();
 }
 
-void TZurIrovodUdav::showRowHeaders()
+void TZurIrovodUdav::SetScrollBarAlways(TScrollBarAlways Value)
 {
-    if (FixedCols() == 0 || ColCount() == 0) return;
-    const int n = std::min(FRowHeaders.Count(), RowCount());
-    for (int r = 0; r < n; ++r) SetCellEx(0, r, DecodeLineBreaks(FRowHeaders[r], true));
+    FScrollBarAlways = Value;
+    UpdateScrollBarAlways(true);
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Current row and top row
+
+void TZurIrovodUdav::SetRowEx(int Value)
+{
+    if (Col() < 0 || Col() >= ColCount()) MoveColRow(FixedCols(), Value, true, true);
+    TBaseGrid::SetRow(Value);
+    if (Row() != FLastReportedRow && OnRowUpdate) {
+        const int old = FLastReportedRow;
+        FLastReportedRow = Row();
+        OnRowUpdate(this, old, Row());
+    }
+    if (FMouseActions.DisjunctRowSelect()) SelectionToRowSelect(false);
+    if (!FSyncGrid.SelectionRow() || FSyncing) return;
+    auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
+    if (!other || other == this) return;
+    // Two grids synchronised with each other would otherwise hand the row back and forth for ever.
+    FSyncing = true;
+    try {
+        other->SetRow(Value);
+    } catch (...) {
+        FSyncing = false;
+        throw;
+    }
+    FSyncing = false;
+}
+
+void TZurIrovodUdav::SetTopRowEx(int Value)
+{
+    if (Value < FixedRows() || Value > RowCount() - 1) return;
+    TBaseGrid::SetTopRow(Value);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -433,7 +474,7 @@ void TZurIrovodUdav::showRowHeaders()
 bool TZurIrovodUdav::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == FOwnerForm && Event->type() == QEvent::Resize) HandleFormResize(FOwnerForm);
-    return TGridViewBase::eventFilter(Watched, Event);
+    return TBaseGrid::eventFilter(Watched, Event);
 }
 
 void TZurIrovodUdav::HandleFormResize(TObject* Sender)

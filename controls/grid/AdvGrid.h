@@ -16,6 +16,7 @@
 #include "controls/foundation/AdvObj_options.h"
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/foundation/AdvStyleIF.h"
+#include "controls/foundation/BaseGrid.h"
 #include "controls/foundation/PictureContainer.h"
 #include "controls/grid/AdvGrid_dragsettings.h"
 #include "controls/grid/AdvGrid_filtersettings.h"
@@ -24,7 +25,6 @@
 #include "controls/grid/AdvGrid_nodesettings.h"
 #include "controls/grid/AdvGrid_options.h"
 #include "controls/grid/AdvGrid_sortsettings.h"
-#include "controls/grid/AdvGrid_viewbase.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 
@@ -38,6 +38,10 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+// The library grid's option, scroll-style and state names (goEditing, ssBoth, gsNormal) are the grid's own
+// vocabulary too.
+using namespace Grids;
 
 class TZurIrovodUdav;
 class TForm;
@@ -97,6 +101,58 @@ using TGetColumnFilterEvent = std::function<void(TObject* Sender, int Column, TS
 using TRowDisjunctSelectEvent = std::function<void(TObject* Sender, int ARow, bool AState, bool& Allow)>;
 using TRowDisjunctSelectedEvent = std::function<void(TObject* Sender, int ARow)>;
 using TGetEditMaskEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
+using TRowUpdateEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
+
+// A string list that reports every change through OnChange (the grid's header lists).
+class TNotifyStringList : public TStringList {
+public:
+    TNotifyStringList() = default;
+    TNotifyStringList(const TNotifyStringList&) = delete;
+    // Copies the texts only: the change handler stays this list's own.
+    TNotifyStringList& operator=(const TNotifyStringList& Value)
+    {
+        return *this = static_cast<const TStringList&>(Value);
+    }
+    TNotifyStringList& operator=(const TStringList& Value)
+    {
+        TStringList::operator=(Value);
+        changed();
+        return *this;
+    }
+    void Clear()
+    {
+        TStringList::Clear();
+        changed();
+    }
+    int Add(const QString& S)
+    {
+        const int i = TStringList::Add(S);
+        changed();
+        return i;
+    }
+    void Insert(int Index, const QString& S)
+    {
+        TStringList::Insert(Index, S);
+        changed();
+    }
+    void Delete(int Index)
+    {
+        TStringList::Delete(Index);
+        changed();
+    }
+    void Put(int Index, const QString& S)
+    {
+        TStringList::Put(Index, S);
+        changed();
+    }
+    TNotifyEvent OnChange;
+
+private:
+    void changed()
+    {
+        if (OnChange) OnChange(nullptr);
+    }
+};
 
 // Cells of a disjunct cell selection, each at most once, in the order they were added. The key is the full
 // column and row pair, so no two cells share one.
@@ -126,7 +182,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------
 
-class TZurIrovodUdav : public TGridViewBase, public IQeltStyle, public IQeltTones {
+class TZurIrovodUdav : public TBaseGrid, public IQeltStyle, public IQeltTones {
 public:
     // Designing stands for "designed in a form editor, the owner neither reading nor loading"; the program
     // always creates grids at run time.
@@ -166,17 +222,26 @@ public:
     bool HasScrollControls() const { return FScrollControls; }
 
     // ---- Dimension properties (displayed counts) ------------------------------------------------------
-    int RowCount() const { return TGridViewBase::RowCount(); }
+    int RowCount() const { return TBaseGrid::RowCount(); }
     void SetRowCount(int Value);
-    int ColCount() const { return TGridViewBase::ColCount(); }
+    int ColCount() const { return TBaseGrid::ColCount(); }
     void SetColCount(int Value);
-    int Col() const { return TGridViewBase::Col(); }
+    int Col() const { return TBaseGrid::Col(); }
     void SetCol(int Value);
+    int Row() const { return TBaseGrid::Row(); }
+    void SetRow(int Value) { SetRowEx(Value); }
+    // Makes Value the current row; fires OnRowUpdate when the row differs from the last one reported, keeps
+    // the disjunct row selection and a synchronised grid in step.
+    void SetRowEx(int Value);
+    // Writes outside FixedRows .. RowCount - 1 are ignored.
+    int TopRow() const { return TBaseGrid::TopRow(); }
+    void SetTopRow(int Value) { SetTopRowEx(Value); }
+    void SetTopRowEx(int Value);
     int FixedRows() const;
     void SetFixedRows(int Value);
     int FixedCols() const;
     void SetFixedCols(int Value);
-    int DefaultRowHeight() const { return TGridViewBase::DefaultRowHeight(); }
+    int DefaultRowHeight() const { return TBaseGrid::DefaultRowHeight(); }
     void SetDefaultRowHeight(int Value);
     int FixedRowHeight() const { return FFixedRowHeight; }
     void SetFixedRowHeight(int Value);
@@ -188,7 +253,7 @@ public:
     void SetFixedRightCols(int Value);
     TAlignment DefaultAlignment() const { return FDefaultAlignment; }
     void SetDefaultAlignment(TAlignment Value);
-    bool WordWrap() const { return TGridViewBase::WordWrap(); }
+    bool WordWrap() const { return TBaseGrid::WordWrap(); }
     void SetWordWrap(bool Value);
     bool FixedRowAlways() const { return FFixedRowAlways; }
     void SetFixedRowAlways(bool Value) { FFixedRowAlways = Value; }
@@ -388,12 +453,17 @@ public:
     TIntList& UnSortRowXRef() { return FUnSortRowXRef; }
     TStringList& SortList() { return FSortList; }
     TStringList& LookupItems() { return FLookupItems; }
-    const TStringList& ColumnHeaders() const { return FColumnHeaders; }
-    // Copies the texts, then ColumnHeadersChanged and the headers are written into row 0.
+    // Every change of a header list runs its change handler (ColumnHeadersListChanged, RowHeadersListChanged).
+    const TNotifyStringList& ColumnHeaders() const { return FColumnHeaders; }
+    TNotifyStringList& ColumnHeaders() { return FColumnHeaders; }
+    // Copies the texts; row 0 is cleared (with fixed rows) and the headers are written into it.
     void SetColumnHeaders(const TStringList& Value);
-    const TStringList& RowHeaders() const { return FRowHeaders; }
-    // Copies the texts, then the headers are written into column 0.
+    const TNotifyStringList& RowHeaders() const { return FRowHeaders; }
+    TNotifyStringList& RowHeaders() { return FRowHeaders; }
+    // Copies the texts (column 0 is cleared first only while designing), then writes them into column 0.
     void SetRowHeaders(const TStringList& Value);
+    TGridProgressAppearance& ProgressAppearance() { return FProgressAppearance; }
+    void SetProgressAppearance(const TGridProgressAppearance& Value) { FProgressAppearance.Assign(Value); }
     const TFont& FixedFont() const { return FFixedFont; }
     void SetFixedFont(const TFont& Value);
     const TFont& ActiveCellFont() const { return FActiveCellFont; }
@@ -443,7 +513,6 @@ private:                                                  \
     ADVGRID_PROP(bool, ScrollProportional, false)
     ADVGRID_PROP(bool, ScrollSynch, false)
     ADVGRID_PROP(TScrollHintType, ScrollHints, shNone)
-    ADVGRID_PROP(TScrollBarAlways, ScrollBarAlways, saNone)
     ADVGRID_PROP(TPoint, XYOffset, (TPoint{2, 2}))
     ADVGRID_PROP(TVAlignment, VAlignment, vtaTop)
     ADVGRID_PROP(TEditorType, DefaultEditor, edNormal)
@@ -480,7 +549,6 @@ private:                                                  \
     ADVGRID_PROP(bool, HideFocusRect, false)
     ADVGRID_PROP(bool, AlwaysQuotes, false)
     ADVGRID_PROP(bool, JavaCSV, false)
-    ADVGRID_PROP(bool, NoDefaultDraw, false)
     ADVGRID_PROP(bool, SaveFixedRows, false)
     ADVGRID_PROP(bool, SaveFixedCols, false)
     ADVGRID_PROP(bool, SaveHiddenCells, false)
@@ -507,6 +575,13 @@ private:                                                  \
 #undef ADVGRID_PROP
 
 public:
+    // Off: the cells are painted by default. Until the grid's own cell painter exists, the default painting
+    // is the string-grid base's (texts, fixed and selected cells, grid lines and the focus frame).
+    bool NoDefaultDraw() const { return FNoDefaultDraw; }
+    void SetNoDefaultDraw(bool Value);
+    // Forces scroll bars shown while nothing needs scrolling; a change re-applies the forcing at once.
+    TScrollBarAlways ScrollBarAlways() const { return FScrollBarAlways; }
+    void SetScrollBarAlways(TScrollBarAlways Value);
     // The share of the selection colour in a blend, kept in 0..100.
     int SelectionColorMixerFactor() const { return FSelectionColorMixerFactor; }
     void SetSelectionColorMixerFactor(int Value);
@@ -574,6 +649,7 @@ public:
     TCanAddRowEvent OnCanAddRow;
     TCanInsertRowEvent OnCanInsertRow;
     std::function<void(TObject* Sender, int ACol, bool& Allow)> OnCanShowFixedDropDown;
+    TRowUpdateEvent OnRowUpdate;
 
     // ---- hidden rows and columns, cell access, typed values (AdvGrid_hidden.cpp, AdvGrid_cellaccess.cpp, AdvGrid_values.cpp) ----
     // Index spaces: a real column or row counts hidden ones too, a displayed one does not. Hiding never
@@ -885,8 +961,6 @@ private:
     void assignDefaults();
     void chainOwnerForm();
     void readPlatformVersion();
-    void showColumnHeaders();
-    void showRowHeaders();
     // Row flags: the list index of a row (the real row with RowSelectPersistent).
     int rowSelectIndex(int ARow);
     void growRowSelect(int Count);
@@ -938,12 +1012,12 @@ private:
     TBands FBands;
     TMouseActions FMouseActions;
     TGrouping FGrouping;
-    TStringList FColumnHeaders;
+    TNotifyStringList FColumnHeaders;
     THTMLPictureCache FImageCache;
     TIntList FOrigColSizes{-1, -1};
     TFont FFixedFont;
     TFont FActiveCellFont;
-    TStringList FRowHeaders;
+    TNotifyStringList FRowHeaders;
     TStringList FSortList;
     TStringList FLookupItems;
     TSortIndexList FSortIndexes{0, 0};
@@ -955,6 +1029,7 @@ private:
     TControlList FControlList;
     TSyncGrid FSyncGrid;
     TFilter FFilter{&FLink};
+    TGridProgressAppearance FProgressAppearance;
     TShowModified FShowModified;
     TIntList FColumnOrder{0, 0};
     TIntList FIgnoreColumns{-1, -1};
@@ -966,6 +1041,8 @@ private:
 
     // Appearance and state values of the defaults table.
     TColor FBorderColor = 0x808080;
+    TScrollBarAlways FScrollBarAlways = saNone;
+    bool FNoDefaultDraw = false;
     int FSelectionColorMixerFactor = 50;
     bool FAutoSize = false;
     TCursor FCursor = crDefault;
@@ -1005,6 +1082,7 @@ private:
     int FPrintPageTo = 1;
     TPoint FRememberedScroll{1, 1};
     int FRepaintRequests = 0;
+    int FLastReportedRow = -1;  // the row OnRowUpdate last reported
 
     // Platform flags, wheel and timer.
     bool FIsWinXP = true;

@@ -17,7 +17,7 @@ void TZurIrovodUdav::SetRowCount(int Value)
     std::vector<QString> texts;
     std::vector<std::unique_ptr<TCellObject>> objects;
     if (moveFooter) {
-        if (Value > TStringGrid::MaxRowCount) TGridViewBase::SetRowCount(Value);  // raises, nothing taken yet
+        if (Value > TStringGrid::MaxRowCount) TBaseGrid::SetRowCount(Value);  // raises, nothing taken yet
         const int cols = StorageColCount();
         texts.reserve(static_cast<std::size_t>(cols));
         objects.reserve(static_cast<std::size_t>(cols));
@@ -26,7 +26,7 @@ void TZurIrovodUdav::SetRowCount(int Value)
             objects.push_back(TakeObject(c, old - 1));
         }
     }
-    TGridViewBase::SetRowCount(Value);
+    TBaseGrid::SetRowCount(Value);
     if (FFixedRowsMin < Value && FFixedRowAlways) SetFixedRows(FFixedRowsMin);
     FMaxRowCount = std::max(FMaxRowCount, Value);
     FNormalRowCount = Value;
@@ -51,7 +51,7 @@ void TZurIrovodUdav::footerRowMoved(int OldCount, int NewCount, std::vector<QStr
 
 void TZurIrovodUdav::SetColCount(int Value)
 {
-    TGridViewBase::SetColCount(Value);
+    TBaseGrid::SetColCount(Value);
     if (FFixedColsMin < Value && FFixedColAlways) SetFixedCols(FFixedColsMin);
     FMaxColCount = std::max(FMaxColCount, Value);
     update();
@@ -61,7 +61,7 @@ void TZurIrovodUdav::SetColCount(int Value)
 
 void TZurIrovodUdav::SetCol(int Value)
 {
-    TGridViewBase::SetCol(Value);
+    TBaseGrid::SetCol(Value);
     if (!FSyncGrid.SelectionColumn() || FSyncing) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
     if (!other || other == this) return;
@@ -78,7 +78,7 @@ void TZurIrovodUdav::SetCol(int Value)
 
 int TZurIrovodUdav::FixedRows() const
 {
-    const int n = TGridViewBase::FixedRows();
+    const int n = TBaseGrid::FixedRows();
     return n == 0 && FFixedRowAlways ? 1 : n;
 }
 
@@ -86,13 +86,13 @@ void TZurIrovodUdav::SetFixedRows(int Value)
 {
     int v = Value;
     if (FFixedRowAlways && Value >= RowCount()) v = std::max(RowCount() - 1, 0);
-    TGridViewBase::SetFixedRows(v);
+    TBaseGrid::SetFixedRows(v);
     if (!FLoading) FFixedRowsMin = Value;
 }
 
 int TZurIrovodUdav::FixedCols() const
 {
-    const int n = TGridViewBase::FixedCols();
+    const int n = TBaseGrid::FixedCols();
     return n == 0 && FFixedColAlways ? 1 : n;
 }
 
@@ -100,13 +100,13 @@ void TZurIrovodUdav::SetFixedCols(int Value)
 {
     int v = Value;
     if (FFixedColAlways && Value >= ColCount()) v = std::max(ColCount() - 1, 0);
-    TGridViewBase::SetFixedCols(v);
+    TBaseGrid::SetFixedCols(v);
     if (!FLoading) FFixedColsMin = Value;
 }
 
 void TZurIrovodUdav::SetDefaultRowHeight(int Value)
 {
-    TGridViewBase::SetDefaultRowHeight(Value);
+    TBaseGrid::SetDefaultRowHeight(Value);
     if (FDesigning) FFixedRowHeight = Value;
     FFloatingFooter.SetHeight(Value);
     if (!FFloatingFooter.Visible()) FFooterPanelHeight = 0;
@@ -117,16 +117,16 @@ void TZurIrovodUdav::SetFixedRowHeight(int Value)
     FFixedRowHeight = Value;
     if (FLoading) return;
     if (Value == DefaultRowHeight()) {
-        TGridViewBase::SetDefaultRowHeight(DefaultRowHeight());
+        TBaseGrid::SetDefaultRowHeight(DefaultRowHeight());
         return;
     }
-    for (int r = 0; r < TGridViewBase::FixedRows(); ++r) SetRowHeights(r, Value);
+    for (int r = 0; r < TBaseGrid::FixedRows(); ++r) SetRowHeights(r, Value);
 }
 
 void TZurIrovodUdav::SetFixedColWidth(int Value)
 {
     if (FLoading || Value == DefaultColWidth()) return;
-    for (int c = 0; c < TGridViewBase::FixedCols(); ++c) SetColWidths(c, Value);
+    for (int c = 0; c < TBaseGrid::FixedCols(); ++c) SetColWidths(c, Value);
 }
 
 void TZurIrovodUdav::SetFixedFooters(int Value)
@@ -150,6 +150,6 @@ void TZurIrovodUdav::SetDefaultAlignment(TAlignment Value)
 
 void TZurIrovodUdav::SetWordWrap(bool Value)
 {
-    TGridViewBase::SetWordWrap(Value);
+    TBaseGrid::SetWordWrap(Value);
     if (FUpdateCount == 0) Invalidate();
 }

@@ -289,7 +289,7 @@ void TZurIrovodUdav::GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, 
     MirrorColorTo = clNone;
     HAlign = FDefaultAlignment;
     VAlign = FVAlignment;
-    WordWrap = TGridViewBase::WordWrap();
+    WordWrap = TBaseGrid::WordWrap();
     GradientDirection = GradientVertical;
     DoGetCellColor(ACol, ARow, TGridDrawState{}, &brush, &font);
     DoGetAlignment(ACol, ARow, HAlign, VAlign);

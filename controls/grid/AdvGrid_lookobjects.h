@@ -75,3 +75,53 @@ public:
 private:
     bool FEnabled = false;
 };
+
+// The look of progress bars in cells; every change of a value fires OnChange (the grid repaints).
+class TGridProgressAppearance : public TObject {
+public:
+    TGridProgressAppearance() = default;
+    // Copies every value and fires OnChange once.
+    void Assign(const TGridProgressAppearance& Source);
+
+#define PROGRESS_PROP(Type, Name, Default)                      \
+public:                                                         \
+    Type Name() const { return F##Name; }                       \
+    void Set##Name(Type Value) { setAndNotify(F##Name, Value); } \
+                                                                \
+private:                                                        \
+    Type F##Name = Default;
+
+    PROGRESS_PROP(TColor, Level0Color, 0x00FF00)
+    PROGRESS_PROP(TColor, Level0ColorTo, clNone)
+    PROGRESS_PROP(TColor, Level1Color, 0x00FFFF)
+    PROGRESS_PROP(TColor, Level1ColorTo, clNone)
+    PROGRESS_PROP(TColor, Level2Color, 0x00A5FF)
+    PROGRESS_PROP(TColor, Level2ColorTo, clNone)
+    PROGRESS_PROP(TColor, Level3Color, 0x0000FF)
+    PROGRESS_PROP(TColor, Level3ColorTo, clNone)
+    PROGRESS_PROP(int, Level1Perc, 70)
+    PROGRESS_PROP(int, Level2Perc, 90)
+    PROGRESS_PROP(bool, ShowBorder, false)
+    PROGRESS_PROP(TColor, BorderColor, clBlack)
+    PROGRESS_PROP(bool, Stacked, false)
+    PROGRESS_PROP(bool, ShowPercentage, true)
+    PROGRESS_PROP(bool, CompletionSmooth, true)
+    PROGRESS_PROP(bool, ShowGradient, true)
+    PROGRESS_PROP(TColor, CompleteFontColor, clWhite)
+    PROGRESS_PROP(int, Steps, 11)
+    // clNone: the grid's brush colour.
+    PROGRESS_PROP(TColor, UnCompleteColor, clNone)
+#undef PROGRESS_PROP
+
+public:
+    TNotifyEvent OnChange;
+
+private:
+    template <class T>
+    void setAndNotify(T& field, T value)
+    {
+        if (field == value) return;
+        field = value;
+        if (OnChange) OnChange(this);
+    }
+};

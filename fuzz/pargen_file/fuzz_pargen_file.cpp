@@ -1,6 +1,5 @@
 // ParGen.xml is outside data: any bytes either fail to parse or read into the editor's values, and what
-// the editor writes from those values reads back to the same values (up to the line-end and blank-only
-// text normalisation every XML parser applies) and, from then on, to the same values and bytes.
+// the editor writes from those values reads back to the same values and, from then on, to the same bytes.
 // The window header pulls in the button, whose QPointer<QMenu> needs the complete menu type.
 #include <QMenu>
 
@@ -11,25 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-// What an XML parser makes of element text: line ends become LF, blank-only text disappears.
-QString xmlNormal(QString s)
-{
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QChar c : s)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) return s;
-    return QString();
-}
-
-ParGenValues normal(ParGenValues v)
-{
-    for (QString* t : {&v.DNET_DEV_ID, &v.DNET_INTERSCAN_DELAY, &v.Ser_ID, &v.Modbus_Slave_DN_State}) *t = xmlNormal(*t);
-    for (int i = 0; i < 4; ++i)
-        for (QString* t : {&v.Eth_IP[i], &v.Eth_SUB[i], &v.Eth_GAT[i]}) *t = xmlNormal(*t);
-    return v;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -42,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TXMLDocument back;
     if (!back.LoadFromBytes(written)) std::abort();
     const ParGenValues again = readParGen(back);
-    if (!(again == normal(read))) std::abort();
+    if (!(again == read)) std::abort();
     // Once written by the program, the file is stable.
     TXMLDocument out2;
     writeParGen(out2, again);

@@ -157,6 +157,19 @@ TEST(StringGridCells, TextsAreKeptPerCell)
     EXPECT_EQ(g.Cells(3, 3), "3,3");
 }
 
+TEST(StringGridCells, CellRefReadsWhatCellsReads)
+{
+    TStringGrid g;
+    fillCoords(g);
+    g.SetCells(7, 9, "beyond");  // kept outside the counts
+    g.SetRowCount(6);            // row 5 exists but was never written
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(g.CellRef(c, r), g.Cells(c, r)) << c << "," << r;
+    EXPECT_EQ(g.StorageCellRef(7, 9), QString("beyond"));
+    EXPECT_EQ(g.StorageCellRef(8, 9), QString());
+    EXPECT_THROW(g.StorageCellRef(-1, 0), std::exception);
+}
+
 TEST(StringGridCells, GrowingKeepsTextsShrinkingDiscardsThem)
 {
     TStringGrid g;

@@ -91,3 +91,18 @@ TEST(XMLDoc, SetTextReplacesAndClearRemovesEverything)
     EXPECT_TRUE(doc.DocumentElement().IsNull());
     EXPECT_TRUE(doc.Active());
 }
+
+TEST(XMLDoc, ValuesWithLineEndsAndBlanksReadBackAsWritten)
+{
+    TXMLDocument doc;
+    TXMLNode root = doc.AddChild(QStringLiteral("R"));
+    const QString values[] = {QStringLiteral("a\r\nb"), QStringLiteral("\r"), QStringLiteral("  "), QStringLiteral("\t"),
+                              QStringLiteral("x\ny")};
+    for (const QString& v : values) root.AddChild(QStringLiteral("v")).SetText(v);
+    root.AddChild(QStringLiteral("row")).SetAttribute(QStringLiteral("A"), QStringLiteral("1\r2"));
+    TXMLDocument back;
+    ASSERT_TRUE(back.LoadFromBytes(doc.SaveToBytes()));
+    const TXMLNodeList list = back.DocumentElement().ChildNodes();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Get(i).Text(), values[i]) << i;
+    EXPECT_EQ(list.Get(5).Attribute(QStringLiteral("A")), QStringLiteral("1\r2"));
+}

@@ -26,7 +26,7 @@ TEST(AdvGridDims, FixedRowAlwaysReadsOneWhileTheLibraryHasNone)
     g.SetFixedRowAlways(true);
     g.SetRowCount(1);
     g.SetFixedRows(1);
-    EXPECT_EQ(g.TGridViewBase::FixedRows(), 0);
+    EXPECT_EQ(g.TBaseGrid::FixedRows(), 0);
     EXPECT_EQ(g.FixedRows(), 1);
     EXPECT_EQ(g.FixedRowsMin(), 1) << "the requested value is kept, not the cut one";
 }
@@ -182,6 +182,8 @@ TEST(AdvGridDims, FooterAndRightColumnCountsAreNeverNegative)
 TEST(AdvGridDims, ColumnChangesApplyTheIntegralHeightAgain)
 {
     TZurIrovodUdav g;
+    // Few enough rows that no vertical bar narrows the client area: the six columns fit.
+    g.SetRowCount(3);
     g.SetBounds(0, 0, 400, 100);
     g.SetIntegralHeight(true);
     g.SetColCount(6);

@@ -1,0 +1,282 @@
+// The grid control over the string-grid base: header lists and their change handlers, the repaint wiring
+// of the owned look objects, the Row and TopRow writes, scroll-bar forcing and the default painting.
+#include "controls/grid/AdvGrid.h"
+
+#include "common/TestSupport.h"
+#include "platform/StdCtrls.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Counts the header-list notifications the grid passes to its descendants.
+class CountingGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    void ColumnHeadersChanged() override { ++headerChanges; }
+    int headerChanges = 0;
+};
+
+TStringList listOf(std::initializer_list<const char*> items)
+{
+    TStringList l;
+    for (const char* i : items) l.Add(QString::fromUtf8(i));
+    return l;
+}
+
+class ViewGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g.SetColCount(5);
+        g.SetRowCount(10);
+        for (int c = 0; c < 5; ++c) g.SetCells(c, 0, "old");
+        for (int r = 0; r < 10; ++r) g.SetCells(0, r, r == 0 ? "old" : "keep");
+    }
+    CountingGrid g;
+};
+
+// --- Header lists ----------------------------------------------------------------------------------------
+
+TEST_F(ViewGrid, WritingColumnHeadersClearsRowZeroFirstAndDecodesEscapes)
+{
+    g.SetColumnHeaders(listOf({"A", "two\\nlines", "C"}));
+    EXPECT_EQ(g.Cells(0, 0), "A");
+    EXPECT_EQ(g.Cells(1, 0), "two\rlines");
+    EXPECT_EQ(g.Cells(2, 0), "C");
+    EXPECT_EQ(g.Cells(3, 0), "") << "cleared: no entry for it";
+    EXPECT_EQ(g.Cells(4, 0), "");
+    EXPECT_GE(g.headerChanges, 1) << "the copy runs the list's change handler";
+}
+
+TEST_F(ViewGrid, ColumnHeadersReachTheHiddenColumnsBeyondColCount)
+{
+    g.HideColumn(4);
+    g.SetColumnHeaders(listOf({"A", "B", "C", "D", "E", "beyond"}));
+    EXPECT_EQ(g.AllCells(4, 0), "E");
+    EXPECT_EQ(g.Cells(3, 0), "D");
+}
+
+TEST_F(ViewGrid, WithoutFixedRowsColumnHeadersWriteNothing)
+{
+    g.SetFixedRows(0);
+    g.SetColumnHeaders(listOf({"A"}));
+    EXPECT_EQ(g.Cells(0, 0), "old");
+    EXPECT_EQ(g.Cells(3, 0), "old") << "nothing cleared either";
+    EXPECT_EQ(g.ColumnHeaders().Count(), 1) << "the list is kept";
+}
+
+TEST_F(ViewGrid, EditingAHeaderListRewritesTheHeaders)
+{
+    const int before = g.headerChanges;
+    g.ColumnHeaders().Add("X");
+    EXPECT_EQ(g.Cells(0, 0), "X");
+    g.ColumnHeaders().Add("Y");
+    g.ColumnHeaders().Put(0, "Z");
+    EXPECT_EQ(g.Cells(0, 0), "Z");
+    EXPECT_EQ(g.Cells(1, 0), "Y");
+    EXPECT_EQ(g.headerChanges, before + 3) << "every change of the list is reported once";
+
+    g.RowHeaders().Add("");
+    g.RowHeaders().Add("r1");
+    g.RowHeaders().Insert(2, "r2");
+    EXPECT_EQ(g.Cells(0, 1), "r1");
+    EXPECT_EQ(g.Cells(0, 2), "r2");
+}
+
+TEST_F(ViewGrid, RowHeadersClearColumnZeroOnlyWhileDesigning)
+{
+    g.SetRowHeaders(listOf({"h", "r1"}));
+    EXPECT_EQ(g.Cells(0, 1), "r1");
+    EXPECT_EQ(g.Cells(0, 5), "keep") << "at run time the rows beyond the list keep their text";
+
+    TZurIrovodUdav d(nullptr, true);
+    for (int r = 0; r < d.RowCount(); ++r) d.SetCells(0, r, "keep");
+    d.SetRowHeaders(listOf({"h", "r1"}));
+    EXPECT_EQ(d.Cells(0, 1), "r1");
+    EXPECT_EQ(d.Cells(0, 5), "") << "while designing column 0 is cleared first";
+}
+
+TEST(AdvGridView, CopiedHeaderListsKeepTheirOwnHandler)
+{
+    TZurIrovodUdav a;
+    TZurIrovodUdav b;
+    a.SetColumnHeaders(listOf({"A"}));
+    b.SetColumnHeaders(a.ColumnHeaders());
+    b.Assign(&a);
+    a.ColumnHeaders().Put(0, "changed");
+    EXPECT_EQ(a.Cells(0, 0), "changed");
+    EXPECT_EQ(b.Cells(0, 0), "A") << "editing one grid's list never writes into the other grid";
+}
+
+// --- Look objects repaint the grid -----------------------------------------------------------------------
+
+TEST(AdvGridView, ChangesOfTheOwnedLookObjectsRepaint)
+{
+    const std::vector<std::pair<const char*, std::function<void(TZurIrovodUdav&)>>> cases = {
+        {"Bands", [](TZurIrovodUdav& g) { g.Bands().SetActive(true); }},
+        {"ProgressAppearance value", [](TZurIrovodUdav& g) { g.ProgressAppearance().SetLevel0Color(0x123456); }},
+        {"ProgressAppearance copy", [](TZurIrovodUdav& g) { g.SetProgressAppearance(TGridProgressAppearance()); }},
+        {"FixedFont", [](TZurIrovodUdav& g) { TFont f; f.SetName("Courier"); g.SetFixedFont(f); }},
+        {"ActiveCellFont", [](TZurIrovodUdav& g) { TFont f; f.SetSize(20); g.SetActiveCellFont(f); }},
+    };
+    for (const auto& [name, change] : cases) {
+        TZurIrovodUdav g;
+        const int before = g.RepaintRequests();
+        change(g);
+        EXPECT_GT(g.RepaintRequests(), before) << name;
+    }
+}
+
+TEST(AdvGridView, ProgressAppearanceIsCopiedByAssignAndRepaintsOnlyOnAChange)
+{
+    TZurIrovodUdav a;
+    TZurIrovodUdav b;
+    a.ProgressAppearance().SetSteps(20);
+    a.ProgressAppearance().SetUnCompleteColor(clWhite);
+    b.Assign(&a);
+    EXPECT_EQ(b.ProgressAppearance().Steps(), 20);
+    EXPECT_EQ(b.ProgressAppearance().UnCompleteColor(), clWhite);
+    const int before = b.RepaintRequests();
+    b.ProgressAppearance().SetSteps(20);
+    EXPECT_EQ(b.RepaintRequests(), before) << "the same value is no change";
+}
+
+// --- Row and TopRow writes -------------------------------------------------------------------------------
+
+TEST(AdvGridView, RowWritesReportEachNewRowOnce)
+{
+    TZurIrovodUdav g;
+    std::vector<std::pair<int, int>> reports;
+    g.OnRowUpdate = [&](TObject* Sender, int OldRow, int NewRow) {
+        EXPECT_EQ(Sender, &g);
+        reports.emplace_back(OldRow, NewRow);
+    };
+    g.SetRow(3);
+    g.SetRow(3);
+    g.SetRow(5);
+    g.SetRow(1000);
+    EXPECT_EQ(g.Row(), 9) << "kept inside the grid";
+    const std::vector<std::pair<int, int>> expected{{-1, 3}, {3, 5}, {5, 9}};
+    EXPECT_EQ(reports, expected);
+}
+
+TEST(AdvGridView, RowWritesFollowTheDisjunctRowSelectionAndASynchronisedGrid)
+{
+    TZurIrovodUdav a;
+    TZurIrovodUdav b;
+    a.MouseActions().SetDisjunctRowSelect(true);
+    a.SyncGrid().SetGrid(&b);
+    a.SyncGrid().SetSelectionRow(true);
+    b.SyncGrid().SetGrid(&a);
+    b.SyncGrid().SetSelectionRow(true);
+    a.SetRow(4);
+    EXPECT_TRUE(a.RowSelect(4));
+    EXPECT_EQ(b.Row(), 4);
+    a.SetRow(6);
+    EXPECT_TRUE(a.RowSelect(6));
+    EXPECT_TRUE(a.RowSelect(4)) << "rows outside the selection keep their flag";
+    b.SetRow(2);
+    EXPECT_EQ(a.Row(), 2) << "both ways, without an endless loop";
+}
+
+TEST(AdvGridView, TopRowWritesOutsideTheDataRowsAreIgnored)
+{
+    TZurIrovodUdav g;
+    g.SetRowCount(100);
+    g.SetFixedRows(2);
+    struct Case {
+        int value;
+        int expected;
+    };
+    const Case cases[] = {{5, 5}, {100, 5}, {1, 5}, {-1, 5}, {2, 2}, {99, 99}};
+    for (const Case& c : cases) {
+        g.SetTopRow(c.value);
+        EXPECT_EQ(g.TopRow(), c.expected) << "TopRow := " << c.value;
+    }
+}
+
+// --- Scroll bars -----------------------------------------------------------------------------------------
+
+TEST(AdvGridView, ScrollBarAlwaysAppliesAtOnceAndReleasesTheBarsWhenCleared)
+{
+    TZurIrovodUdav g;
+    g.SetRowCount(3);
+    g.SetScrollBarAlways(saBoth);
+    EXPECT_TRUE(g.ScrollBarShown(sbVertical));
+    EXPECT_TRUE(g.ScrollBarShown(sbHorizontal));
+    EXPECT_FALSE(g.ScrollBarEnabled(sbVertical));
+    g.SetScrollBarAlways(saNone);
+    EXPECT_FALSE(g.ScrollBarShown(sbVertical));
+    EXPECT_FALSE(g.ScrollBarShown(sbHorizontal));
+    g.SetRowCount(200);
+    EXPECT_TRUE(g.ScrollBarShown(sbVertical));
+    EXPECT_TRUE(g.ScrollBarEnabled(sbVertical)) << "a bar the grid needs is never left disabled";
+}
+
+// --- Default painting ------------------------------------------------------------------------------------
+
+struct Painted {
+    QImage image;
+    TRect selected;
+    TRect fixed;
+    TRect header;
+};
+
+Painted paint(bool noDefaultDraw, const QString& name)
+{
+    TZurIrovodUdav g;
+    g.SetColCount(8);
+    g.SetRowCount(20);
+    g.SetColumnHeaders(listOf({"", "Name", "Hidden", "Value", "Unit", "Min", "Max", "Note"}));
+    for (int r = 1; r < 20; ++r) {
+        g.SetCells(0, r, QStringLiteral("%1").arg(r));
+        for (int c = 1; c < 8; ++c) g.SetCells(c, r, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+    g.HideColumn(2);
+    g.HideRows(3, 4);
+    g.HideRow(8);
+    g.SetSelection(TGridRect{2, 3, 4, 5});
+    g.SetNoDefaultDraw(noDefaultDraw);
+    g.resize(480, 300);
+    g.show();
+    const QString path = testsupport::RenderToPng(&g, name);
+    return Painted{QImage(path), g.CellRect(3, 4), g.CellRect(0, 2), g.CellRect(1, 0)};
+}
+
+bool hasDarkPixel(const QImage& img, const TRect& r)
+{
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+        for (int x = r.Left + 1; x < r.Right - 1; ++x)
+            if (img.pixelColor(x, y).lightness() < 100) return true;
+    return false;
+}
+
+TEST(AdvGridView, DefaultPaintingShowsFixedCellsSelectionAndHeaders)
+{
+    const Painted p = paint(false, "grid_control");
+    ASSERT_FALSE(p.image.isNull());
+    ASSERT_FALSE(p.selected.IsEmpty());
+    EXPECT_EQ(p.image.pixelColor((p.selected.Left + p.selected.Right) / 2, p.selected.Bottom - 2),
+              platform::ToQColor(clHighlight));
+    EXPECT_EQ(p.image.pixelColor(p.fixed.Left + 1, p.fixed.Bottom - 2), platform::ToQColor(clBtnFace));
+    EXPECT_TRUE(hasDarkPixel(p.image, p.header)) << "the header text is drawn";
+}
+
+TEST(AdvGridView, NoDefaultDrawLeavesTheCellsToTheOwnerDraw)
+{
+    const Painted p = paint(true, "grid_control_nodefault");
+    ASSERT_FALSE(p.image.isNull());
+    EXPECT_NE(p.image.pixelColor((p.selected.Left + p.selected.Right) / 2, p.selected.Bottom - 2),
+              platform::ToQColor(clHighlight));
+    EXPECT_FALSE(hasDarkPixel(p.image, p.header)) << "no text without the default painting";
+}
+
+}  // namespace
