@@ -1,8 +1,8 @@
 // Cell store of the base grid against QStandardItemModel: fill, read and insert-at-top on N rows x 10
 // columns of short texts, plus the heap bytes each needs per cell (texts included).
+#include "bench/BenchMain.h"
 #include "controls/foundation/BaseGrid.h"
 
-#include <QApplication>
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
@@ -228,11 +228,5 @@ BENCHMARK(BM_InsertTop_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMicro
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // the grid is a widget
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunWithApplication(argc, argv);
 }

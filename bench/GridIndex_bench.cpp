@@ -2,9 +2,8 @@
 // the end of the grid (per lookup, N = 1,000 and 1,000,000), and reading and writing cells by displayed row.
 // Peers in the same run: the same lookups with nothing hidden (the identity, the floor) and a binary search
 // over a sorted vector of the shown rows (a static map that cannot be updated).
+#include "bench/BenchMain.h"
 #include "platform/StringGrid.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -180,11 +179,5 @@ BENCHMARK(BM_WriteCellsByDisplayedRow)->Args({1000000, 0})->Args({1000000, 1})->
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // the grid is a widget
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunWithApplication(argc, argv);
 }

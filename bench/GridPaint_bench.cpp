@@ -1,9 +1,9 @@
 // One frame of the string grid's default painting (800 x 600, 10 columns, the view in the middle of the
 // rows) at 1,000 and at 1,000,000 rows, with nothing hidden and with every second row hidden. A frame
 // paints only the cells in view, so both sizes must cost the same.
+#include "bench/BenchMain.h"
 #include "platform/StringGrid.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -59,11 +59,5 @@ BENCHMARK(BM_PaintFrame_EverySecondHidden)->Arg(1000)->Arg(1000000)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // the grid is a widget
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunWithApplication(argc, argv);
 }

@@ -14,6 +14,7 @@
 //   touches the image itself (resize, copy, pixel reads), so no two owners ever write one image.
 #pragma once
 
+#include "platform/Sets.h"
 #include "platform/Types.h"
 
 #include <QColor>
@@ -128,31 +129,7 @@ private:
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A set of font styles.
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> l)
-    {
-        for (TFontStyle s : l) bits_ |= bit(s);
-    }
-    constexpr bool Contains(TFontStyle s) const { return (bits_ & bit(s)) != 0; }
-    constexpr TFontStyles& Include(TFontStyle s)
-    {
-        bits_ |= bit(s);
-        return *this;
-    }
-    constexpr TFontStyles& Exclude(TFontStyle s)
-    {
-        bits_ &= ~bit(s);
-        return *this;
-    }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr bool operator==(const TFontStyles&) const = default;
-
-private:
-    static constexpr unsigned bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
-    unsigned bits_ = 0;
-};
+using TFontStyles = TSet<TFontStyle>;
 
 // A font by name, size, colour and style. Height < 0 is the character height in pixels, > 0 the cell height,
 // 0 the default size; Size is in points at 96 pixels per inch, as the class library's screen fonts.

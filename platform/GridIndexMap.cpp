@@ -167,6 +167,30 @@ bool TRowIndexMap::SetHidden(int Real, bool Hidden)
     return true;
 }
 
+// Many rows at once: the bits change one by one, the directory and the size tree are rebuilt once when
+// next needed. forEachRow calls its argument with every real row (in range) to change.
+template <typename ForEachRow>
+int TRowIndexMap::setHiddenBulk(bool Hidden, ForEachRow forEachRow)
+{
+    if (hiddenCount_ == 0) {
+        if (!Hidden) return 0;
+        materializeBits();
+    }
+    int n = 0;
+    forEachRow([&](int r) {
+        if (bitAt(r) == Hidden) return;
+        setBit(r, Hidden);
+        ++n;
+    });
+    hiddenCount_ += Hidden ? n : -n;
+    if (n > 0) {
+        dirValid_ = false;
+        sizeTreeValid_ = false;
+    }
+    dropBitsIfNone();
+    return n;
+}
+
 int TRowIndexMap::SetHiddenRange(int From, int To, bool Hidden)
 {
     From = std::max(From, 0);
@@ -178,23 +202,9 @@ int TRowIndexMap::SetHiddenRange(int From, int To, bool Hidden)
         for (int r = From; r <= To; ++r) n += SetHidden(r, Hidden) ? 1 : 0;
         return n;
     }
-    if (hiddenCount_ == 0) {
-        if (!Hidden) return 0;
-        materializeBits();
-    }
-    int n = 0;
-    for (int r = From; r <= To; ++r) {
-        if (bitAt(r) == Hidden) continue;
-        setBit(r, Hidden);
-        ++n;
-    }
-    hiddenCount_ += Hidden ? n : -n;
-    if (n > 0) {
-        dirValid_ = false;
-        sizeTreeValid_ = false;
-    }
-    dropBitsIfNone();
-    return n;
+    return setHiddenBulk(Hidden, [From, To](auto&& visit) {
+        for (int r = From; r <= To; ++r) visit(r);
+    });
 }
 
 int TRowIndexMap::SetHiddenList(const std::vector<int>& Reals, bool Hidden)
@@ -204,23 +214,10 @@ int TRowIndexMap::SetHiddenList(const std::vector<int>& Reals, bool Hidden)
         for (int r : Reals) n += SetHidden(r, Hidden) ? 1 : 0;
         return n;
     }
-    if (hiddenCount_ == 0) {
-        if (!Hidden) return 0;
-        materializeBits();
-    }
-    int n = 0;
-    for (int r : Reals) {
-        if (r < 0 || r >= count_ || bitAt(r) == Hidden) continue;
-        setBit(r, Hidden);
-        ++n;
-    }
-    hiddenCount_ += Hidden ? n : -n;
-    if (n > 0) {
-        dirValid_ = false;
-        sizeTreeValid_ = false;
-    }
-    dropBitsIfNone();
-    return n;
+    return setHiddenBulk(Hidden, [&Reals, this](auto&& visit) {
+        for (int r : Reals)
+            if (r >= 0 && r < count_) visit(r);
+    });
 }
 
 void TRowIndexMap::ShowAll()

@@ -105,6 +105,8 @@ private:
     std::int64_t sizePrefix(int Real) const;  // shown sizes of real rows 0..Real-1
     bool bitAt(int Real) const { return (hidden_[static_cast<std::size_t>(Real) >> 6] >> (Real & 63)) & 1u; }
     void setBit(int Real, bool On);
+    template <typename ForEachRow>
+    int setHiddenBulk(bool Hidden, ForEachRow forEachRow);
 
     int count_ = 0;
     int hiddenCount_ = 0;

@@ -306,6 +306,9 @@ protected:
     void ObjectStored(TCellObject* Obj, int ACol, int ARow) override;
     void ObjectReleased(TCellObject* Obj) override;
     void ObjectMoved(TCellObject* Obj, int ACol, int ARow) override;
+    // Gives p the look GetDefaultCellProperties answers for the cell: font, brush, alignments, wrapping and
+    // gradient.
+    void applyDefaultCellProperties(TCellProperties& p, int ACol, int ARow);
 
     TColor FGridLineColor = 0xC0C0C0;
     TColor FGridFixedLineColor = 0x808080;

@@ -147,7 +147,14 @@ TCellProperties* TBaseGrid::GetCellProperties(int c, int r)
     auto owned = std::make_unique<TCellProperties>(this, c, r);
     TCellProperties* p = owned.get();
     TStringGrid::SetObjects(c, r, std::move(owned));
+    p->FCalcType = acNONE;
+    applyDefaultCellProperties(*p, c, r);
+    return p;
+}
 
+// Plain field writes: the properties may already be stored, and filling them is no change to repaint.
+void TBaseGrid::applyDefaultCellProperties(TCellProperties& p, int ACol, int ARow)
+{
     TFont font;
     TBrush brush;
     TColor colorTo = clNone;
@@ -157,19 +164,17 @@ TCellProperties* TBaseGrid::GetCellProperties(int c, int r)
     TVAlignment vAlign = vtaTop;
     bool wordWrap = FWordWrap;
     TCellGradientDirection gd = GradientVertical;
-    GetDefaultCellProperties(c, r, &font, &brush, colorTo, mirror, mirrorTo, hAlign, vAlign, wordWrap, gd);
-    p->FCalcType = acNONE;
-    p->FAlignment = hAlign;
-    p->FVAlignment = vAlign;
-    p->FWordWrap = wordWrap;
-    p->FFontName = font.Name();
-    p->FFontSize = font.Size();
-    p->FFontStyle = font.Style();
-    p->FFontColor = font.Color();
-    p->FBrushColor = brush.Color();
-    p->FBrushColorTo = colorTo;
-    p->FGradientDirection = gd;
-    return p;
+    GetDefaultCellProperties(ACol, ARow, &font, &brush, colorTo, mirror, mirrorTo, hAlign, vAlign, wordWrap, gd);
+    p.FAlignment = hAlign;
+    p.FVAlignment = vAlign;
+    p.FWordWrap = wordWrap;
+    p.FFontName = font.Name();
+    p.FFontSize = font.Size();
+    p.FFontStyle = font.Style();
+    p.FFontColor = font.Color();
+    p.FBrushColor = brush.Color();
+    p.FBrushColorTo = colorTo;
+    p.FGradientDirection = gd;
 }
 
 TCellObject* TBaseGrid::CellPropsGraphic(const TCellProperties* Props)

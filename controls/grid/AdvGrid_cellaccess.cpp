@@ -184,26 +184,7 @@ void TZurIrovodUdav::SetObjectsEx(int ACol, int ARow, TObject* AObject)
     if (!AObject) return;
     // A hidden row's cell gets properties with the grid's defaults, as a shown one would.
     auto props = std::make_unique<TCellProperties>(this, ACol, -1);
-    TFont font;
-    TBrush brush;
-    TColor colorTo = clNone;
-    TColor mirror = clNone;
-    TColor mirrorTo = clNone;
-    TAlignment hAlign = taLeftJustify;
-    TVAlignment vAlign = vtaTop;
-    bool wordWrap = WordWrap();
-    TCellGradientDirection gd = GradientVertical;
-    GetDefaultCellProperties(ACol, ARow, &font, &brush, colorTo, mirror, mirrorTo, hAlign, vAlign, wordWrap, gd);
-    props->SetFontName(font.Name());
-    props->SetFontSize(font.Size());
-    props->SetFontStyle(font.Style());
-    props->SetFontColor(font.Color());
-    props->SetBrushColor(brush.Color());
-    props->SetBrushColorTo(colorTo);
-    props->SetAlignment(hAlign);
-    props->SetVAlignment(vAlign);
-    props->SetWordWrap(wordWrap);
-    props->SetGradientDirection(gd);
+    applyDefaultCellProperties(*props, ACol, ARow);
     props->SetCellObject(AObject);
     SetStorageObjects(ACol, ARow, std::move(props));
 }

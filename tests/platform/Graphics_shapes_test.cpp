@@ -2,6 +2,8 @@
 // frame controls.
 #include "platform/Graphics.h"
 
+#include "common/PixelTestSupport.h"
+
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -10,36 +12,10 @@
 
 namespace {
 
-constexpr TColor Paper = 0xFFFFFF;
+using namespace pixeltest;
+
 constexpr TColor Ink = 0x0000FF;
 constexpr TColor Fill = 0x00FF00;
-
-using Pixels = std::set<std::pair<int, int>>;
-
-void makeBitmap(TBitmap& b, int w, int h, TColor c = Paper)
-{
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(c);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
-
-Pixels pixelsOf(const TBitmap& b, TColor c, const TRect& area = TRect{0, 0, 1 << 20, 1 << 20})
-{
-    Pixels out;
-    for (int y = std::max(0, area.Top); y < std::min(b.Height(), area.Bottom); ++y)
-        for (int x = std::max(0, area.Left); x < std::min(b.Width(), area.Right); ++x)
-            if (b.Pixel(x, y) == c) out.insert({x, y});
-    return out;
-}
-
-Pixels inked(const TBitmap& b, TColor background = Paper)
-{
-    Pixels out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) != background) out.insert({x, y});
-    return out;
-}
 
 Pixels rectPixels(const TRect& r)
 {

@@ -1,6 +1,8 @@
 // Canvas rules: line ends, rectangle outlines and fills, focus frames, text layout, bitmaps and transparency.
 #include "platform/Graphics.h"
 
+#include "common/PixelTestSupport.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -12,28 +14,11 @@
 
 namespace {
 
-constexpr TColor Paper = 0xFFFFFF;
+using namespace pixeltest;
+
 constexpr TColor Ink = 0x0000FF;     // red
 constexpr TColor Fill = 0x00FF00;    // green
 constexpr TColor Magenta = 0xFF00FF;
-
-// A bitmap of w x h filled with one colour.
-void makeBitmap(TBitmap& b, int w, int h, TColor c = Paper)
-{
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(c);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
-
-// Every pixel of colour c.
-std::set<std::pair<int, int>> pixelsOf(const TBitmap& b, TColor c)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) == c) out.insert({x, y});
-    return out;
-}
 
 // The box around every pixel that is not c: {left, top, right, bottom} inclusive; all -1 when none.
 TRect inkBox(const TBitmap& b, TColor background)

@@ -2,14 +2,12 @@
 // malformed and oversized data, and JPEG coding.
 #include "platform/Pictures.h"
 
+#include "common/ResourceBundle.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QProcess>
-#include <QResource>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -197,42 +195,7 @@ TEST(Pictures, StreamAndFileLargerThanTheLimitAreRefused)
     EXPECT_TRUE(error.contains("too large"));
 }
 
-namespace {
-
-// Compiles a resource bundle with Qt's resource compiler and registers it for the test's lifetime.
-class ResourceBundle {
-public:
-    explicit ResourceBundle(const QMap<QString, QByteArray>& files)
-    {
-        const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
-        if (!QFile::exists(rcc)) return;
-        QString qrc = "<RCC><qresource prefix=\"/resources\">";
-        for (auto it = files.begin(); it != files.end(); ++it) {
-            testsupport::WriteAll(dir_.filePath(it.key()), it.value());
-            qrc += "<file>" + it.key() + "</file>";
-        }
-        qrc += "</qresource></RCC>";
-        testsupport::WriteAll(dir_.filePath("bundle.qrc"), qrc.toUtf8());
-        path_ = dir_.filePath("bundle.rcc");
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        p.start(rcc, {"-binary", "bundle.qrc", "-o", path_});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return;
-        registered_ = QResource::registerResource(path_);
-    }
-    ~ResourceBundle()
-    {
-        if (registered_) QResource::unregisterResource(path_);
-    }
-    bool ok() const { return registered_; }
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    bool registered_ = false;
-};
-
-}  // namespace
+using testsupport::ResourceBundle;
 
 TEST(Pictures, LoadsFromTheProgramsResourcesIgnoringCase)
 {

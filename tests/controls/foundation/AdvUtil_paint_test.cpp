@@ -3,6 +3,8 @@
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/LbButtons.h"
 
+#include "common/PixelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,32 +13,7 @@
 
 namespace {
 
-constexpr TColor Paper = 0xFFFFFF;
-
-void makeBitmap(TBitmap& b, int w, int h, TColor c = Paper)
-{
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(c);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
-
-std::set<std::pair<int, int>> pixelsOf(const TBitmap& b, TColor c)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) == c) out.insert({x, y});
-    return out;
-}
-
-std::set<std::pair<int, int>> inked(const TBitmap& b, TColor background = Paper)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) != background) out.insert({x, y});
-    return out;
-}
+using namespace pixeltest;
 
 // Every pixel of r in colour c.
 bool filled(const TBitmap& b, const TRect& r, TColor c)

@@ -5,6 +5,8 @@
 #include "controls/foundation/AdvUtil_theme.h"
 #include "controls/foundation/LbButtons.h"
 
+#include "common/PixelTestSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -18,33 +20,7 @@
 
 namespace {
 
-constexpr TColor Paper = 0xFFFFFF;
-
-void makeBitmap(TBitmap& b, int w, int h, TColor c = Paper)
-{
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(c);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
-
-std::set<std::pair<int, int>> pixelsOf(const TBitmap& b, TColor c)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) == c) out.insert({x, y});
-    return out;
-}
-
-// Every pixel that differs from the background.
-std::set<std::pair<int, int>> inked(const TBitmap& b, TColor background = Paper)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) != background) out.insert({x, y});
-    return out;
-}
+using namespace pixeltest;
 
 bool inside(const std::set<std::pair<int, int>>& px, const TRect& r)
 {

@@ -2,14 +2,12 @@
 // named container.
 #include "controls/foundation/PictureContainer.h"
 
+#include "common/ResourceBundle.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QPainter>
-#include <QProcess>
-#include <QResource>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,38 +113,7 @@ void loadBytes(THTMLPicture& pic, QByteArray bytes)
     pic.LoadFromStream(&buf);
 }
 
-// Compiles a resource bundle under the program's resource root and registers it while the object lives.
-class ResourceBundle {
-public:
-    explicit ResourceBundle(const QMap<QString, QByteArray>& files)
-    {
-        const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
-        if (!QFile::exists(rcc)) return;
-        QString qrc = "<RCC><qresource prefix=\"/resources\">";
-        for (auto it = files.begin(); it != files.end(); ++it) {
-            testsupport::WriteAll(dir_.filePath(it.key()), it.value());
-            qrc += "<file>" + it.key() + "</file>";
-        }
-        qrc += "</qresource></RCC>";
-        testsupport::WriteAll(dir_.filePath("bundle.qrc"), qrc.toUtf8());
-        path_ = dir_.filePath("bundle.rcc");
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        p.start(rcc, {"-binary", "bundle.qrc", "-o", path_});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return;
-        registered_ = QResource::registerResource(path_);
-    }
-    ~ResourceBundle()
-    {
-        if (registered_) QResource::unregisterResource(path_);
-    }
-    bool ok() const { return registered_; }
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    bool registered_ = false;
-};
+using testsupport::ResourceBundle;
 
 }  // namespace
 

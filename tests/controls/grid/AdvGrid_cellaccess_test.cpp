@@ -2,22 +2,14 @@
 // row colours, cell controls, the current cell, zoom, numeric conversion and the version.
 #include "controls/grid/AdvGrid.h"
 
+#include "GridTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 class AccessGrid : public testing::Test {
 protected:

@@ -3,6 +3,8 @@
 // ranges and hit tests.
 #include "controls/grid/AdvGrid.h"
 
+#include "GridTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,16 +44,6 @@ protected:
     }
     TZurIrovodUdav g;
 };
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // --- Index maps -----------------------------------------------------------------------------------------
 
