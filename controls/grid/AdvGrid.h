@@ -477,13 +477,7 @@ public:
     bool DropTargetRegistered() const { return FDropTargetRegistered; }
 
     // ---- Appearance and behaviour settings: the writers store the value and repaint on a change --------
-#define ADVGRID_PROP(Type, Name, Default)                 \
-public:                                                   \
-    Type Name() const { return F##Name; }                 \
-    void Set##Name(Type Value) { setAndRepaint(F##Name, Value); } \
-                                                          \
-private:                                                  \
-    Type F##Name = Default;
+#define ADVGRID_PROP(Type, Name, Default) GRID_STORED_PROP(Type, Name, Default, setAndRepaint)
 
     ADVGRID_PROP(TGridLook, Look, glXP)
     ADVGRID_PROP(TColor, SelectionColor, 0xEACAB6)

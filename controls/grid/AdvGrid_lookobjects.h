@@ -6,6 +6,16 @@
 
 #include <cstdint>
 
+// A published property kept in a field: a getter, and a setter that stores through the owner's Store step
+// (which repaints or notifies). Used inside class bodies; leaves the section private.
+#define GRID_STORED_PROP(Type, Name, Default, Store) \
+public:                                              \
+    Type Name() const { return F##Name; }            \
+    void Set##Name(Type Value) { Store(F##Name, Value); } \
+                                                     \
+private:                                             \
+    Type F##Name = Default;
+
 // How check boxes, radio buttons and buttons in cells are drawn.
 enum TControlStyle : std::uint8_t { csClassic, csFlat, csWinXP, csBorland, csQelt, csGlyph, csTheme };
 
@@ -83,13 +93,7 @@ public:
     // Copies every value and fires OnChange once.
     void Assign(const TGridProgressAppearance& Source);
 
-#define PROGRESS_PROP(Type, Name, Default)                      \
-public:                                                         \
-    Type Name() const { return F##Name; }                       \
-    void Set##Name(Type Value) { setAndNotify(F##Name, Value); } \
-                                                                \
-private:                                                        \
-    Type F##Name = Default;
+#define PROGRESS_PROP(Type, Name, Default) GRID_STORED_PROP(Type, Name, Default, setAndNotify)
 
     PROGRESS_PROP(TColor, Level0Color, 0x00FF00)
     PROGRESS_PROP(TColor, Level0ColorTo, clNone)
