@@ -236,9 +236,9 @@ void TFDazeduzidoRaziVuzu::Read_Setting()
     Settings_Defaults();
     settingsUnreadable_ = false;
     const QString path = platform::JoinPath(Exe_Dir, QStringLiteral("Zevuvizuv.xml"));
-    if (!QFile::exists(path)) return;
+    if (!platform::FileExists(path)) return;
     XML1.SetActive(true);
-    if (!XML1.LoadFromFile(path)) {
+    if (!XML1.LoadFromFile(path, platform::SmallFileLimit)) {
         // Start with the defaults; the file is kept aside before it is next written.
         settingsUnreadable_ = true;
         return;
@@ -251,7 +251,7 @@ bool TFDazeduzidoRaziVuzu::Save_Setting()
     const QString path = platform::JoinPath(Exe_Dir, QStringLiteral("Zevuvizuv.xml"));
     Settings_Write(XML1);
 
-    if (settingsUnreadable_ && QFile::exists(path)) {
+    if (settingsUnreadable_ && platform::FileExists(path)) {
         // Never overwrite a file we could not read without keeping it.
         const QString aside = path + QStringLiteral(".bad");
         QFile::remove(aside);
@@ -424,7 +424,7 @@ int TFDazeduzidoRaziVuzu::Get_Device_Type()
 {
     if (!platform::FileExists(File_ParGen)) return 0;
     TXMLDocument doc;
-    if (!doc.LoadFromFile(File_ParGen)) return 0;
+    if (!doc.LoadFromFile(File_ParGen, platform::SmallFileLimit)) return 0;
     const TXMLNode e = doc.DocumentElement().ChildNodes().FindNode(QStringLiteral("Device_Type"));
     return e ? platform::StrToIntDef(e.Text(), 0) : 0;
 }

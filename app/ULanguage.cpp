@@ -46,22 +46,21 @@ void Read_Lang_Bytes(const QByteArray& bytes)
     for (const QString& l : platform::SplitLines(platform::DecodeText(bytes))) Apply_Lang_Line(l);
 }
 
-void Read_Lang_File(const QString& fileName)
+bool Read_Lang_File(const QString& fileName)
 {
     QByteArray bytes;
-    // An unreadable or absurdly large file leaves the texts as they are.
-    if (!platform::ReadFileBytes(fileName, bytes, nullptr, 16 * 1024 * 1024)) return;
+    // An unreadable, absurdly large or not regular file leaves the texts as they are.
+    if (!platform::ReadFileBytes(fileName, bytes, nullptr, Lang_File_Limit)) return false;
     Read_Lang_Bytes(bytes);
+    return true;
 }
 
 void Load_Lang()
 {
     Init_Default_Texts();
     const QString own = platform::JoinPath(Language_Dir, Language_Name + QStringLiteral(".lng"));
-    if (isPlainName(Language_Name) && platform::FileExists(own)) {
-        Read_Lang_File(own);
-        return;
-    }
+    // A file that is there but cannot be read counts as missing.
+    if (isPlainName(Language_Name) && platform::FileExists(own) && Read_Lang_File(own)) return;
     Language_Name = QStringLiteral("English");
     const QString english = platform::JoinPath(Language_Dir, QStringLiteral("English.lng"));
     if (platform::FileExists(english)) Read_Lang_File(english);

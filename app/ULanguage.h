@@ -17,8 +17,11 @@ QStringList Builtin_Texts();
 
 // Empties the table, appends the built-in texts in number order and sets the limit.
 void Init_Default_Texts();
-// Overrides entries from one language file; unreadable files and malformed lines are passed over.
-void Read_Lang_File(const QString& fileName);
+// A language file is a few hundred kilobytes; anything over this is refused whole.
+constexpr qint64 Lang_File_Limit = 16 * 1024 * 1024;
+// Overrides entries from one language file; malformed lines are passed over. False, changing nothing,
+// when the file cannot be read (missing, unreadable, not a regular file, over Lang_File_Limit).
+bool Read_Lang_File(const QString& fileName);
 // Overrides entries from the bytes of a language file (decoded by its byte-order mark).
 void Read_Lang_Bytes(const QByteArray& bytes);
 // Applies one line of a language file (the rules Read_Lang_File uses for each line).

@@ -554,7 +554,7 @@ void TFParGen::FormShow(TObject*)
     ParGenValues v;  // the defaults
     if (platform::FileExists(File_ParGen)) {
         XML1.SetActive(true);
-        if (XML1.LoadFromFile(File_ParGen)) {
+        if (XML1.LoadFromFile(File_ParGen, platform::SmallFileLimit)) {
             v = readParGen(XML1);
         } else {
             // The window opens with the defaults; the file is replaced only if the user presses OK.

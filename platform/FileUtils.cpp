@@ -5,9 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -47,26 +54,105 @@ QString IncludeTrailingPathDelimiter(const QString& dir)
 
 QString JoinPath(const QString& dir, const QString& name) { return IncludeTrailingPathDelimiter(dir) + name; }
 
+namespace {
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+void setReason(QString* error, const QString& reason)
+{
+    if (error) *error = reason;
+}
+
+// Our temporary copies are "<name>.tmp-XXXXXX" beside the file (mkstemp fills the six characters).
+const char kTempInfix[] = ".tmp-";
+
+// A save that was killed between creating its temporary copy and the rename leaves that copy behind;
+// the next save of the same file clears them away.
+void removeStaleTemporaries(const QString& dir, const QString& name)
+{
+    const QString prefix = name + QLatin1String(kTempInfix);
+    const QStringList entries = QDir(dir).entryList({prefix + QStringLiteral("??????")},
+                                                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& e : entries) {
+        if (e.size() != prefix.size() + 6) continue;
+        ::unlink(QFile::encodeName(JoinPath(dir, e)).constData());
+    }
+}
+
+bool writeAll(int fd, const char* p, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, static_cast<size_t>(std::min<qint64>(n, 1 << 30)));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+void syncFolder(const QString& dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems cannot sync a folder; the rename itself has happened
+    ::close(fd);
+}
+
+mode_t newFileMode(const QByteArray& target)
+{
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+}  // namespace
+
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error)
 {
     if (path.isEmpty()) {
-        if (error) *error = QStringLiteral("no file name");
+        setReason(error, QStringLiteral("no file name"));
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
+    // A link keeps pointing at the file it names: the new content replaces the file behind it.
+    QFileInfo info(path);
+    const QString finalPath = info.isSymLink() && !info.symLinkTarget().isEmpty() ? info.symLinkTarget() : path;
+    info = QFileInfo(finalPath);
+    if (info.isDir()) {
+        setReason(error, systemError(EISDIR));
         return false;
     }
-    if (f.write(data) != data.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
+    const QString dir = info.absolutePath();
+    const QString name = info.fileName();
+    removeStaleTemporaries(dir, name);
+
+    const QByteArray target = QFile::encodeName(finalPath);
+    QByteArray temp = QFile::encodeName(JoinPath(dir, name + QLatin1String(kTempInfix) + QStringLiteral("XXXXXX")));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setReason(error, systemError(errno));
         return false;
     }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
+    // Every step is checked: a full disk shows at the write, the sync or the close, and then the
+    // previous file stays as it was.
+    int err = 0;
+    if (::fchmod(fd, newFileMode(target)) != 0) err = errno;
+    if (!err && !writeAll(fd, data.constData(), data.size())) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(temp.constData(), target.constData()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.constData());
+        setReason(error, systemError(err));
         return false;
     }
+    syncFolder(dir);
     return true;
 }
 
@@ -74,25 +160,63 @@ bool ReadFileBytes(const QString& path, QByteArray& data, QString* error, qint64
 {
     data.clear();
     if (path.isEmpty()) {
-        if (error) *error = QStringLiteral("no file name");
+        setReason(error, QStringLiteral("no file name"));
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = f.errorString();
+    const QByteArray name = QFile::encodeName(path);
+    // Only regular files are read: a pipe or a device would block the open or the read for ever.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        setReason(error, systemError(errno));
         return false;
     }
-    if (f.size() > maxBytes) {
-        if (error) *error = QStringLiteral("file too large");
+    if (!S_ISREG(st.st_mode)) {
+        setReason(error, S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("not a regular file"));
         return false;
     }
-    data = f.read(maxBytes + 1);
-    if (data.size() > maxBytes) {
-        data.clear();
-        if (error) *error = QStringLiteral("file too large");
+    // Non-blocking, in case the entry was replaced by a pipe between the test and the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        setReason(error, systemError(errno));
         return false;
     }
-    return true;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) setReason(error, QStringLiteral("not a regular file"));
+    if (ok && st.st_size > maxBytes) {
+        setReason(error, QStringLiteral("file too large"));
+        ok = false;
+    }
+    if (ok) {
+        // Read to the end (the file may have grown since), never more than maxBytes + 1.
+        QByteArray buf;
+        buf.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1));
+        qint64 got = 0;
+        for (;;) {
+            if (got == buf.size()) {
+                if (got > maxBytes) break;
+                buf.resize(static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, got * 2 + 4096)));
+            }
+            const ssize_t r = ::read(fd, buf.data() + got, static_cast<size_t>(buf.size() - got));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                setReason(error, systemError(errno));
+                ok = false;
+                break;
+            }
+            if (r == 0) break;
+            got += r;
+        }
+        if (ok && got > maxBytes) {
+            setReason(error, QStringLiteral("file too large"));
+            ok = false;
+        }
+        if (ok) {
+            buf.truncate(static_cast<qsizetype>(got));
+            data = std::move(buf);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 QString DecodeText(const QByteArray& bytes)

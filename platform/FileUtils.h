@@ -19,12 +19,19 @@ bool CreateDir(const QString& path);
 QString IncludeTrailingPathDelimiter(const QString& dir);
 QString JoinPath(const QString& dir, const QString& name);
 
-// Writes the whole file through a temporary file in the same folder and a rename: a failed write leaves
-// the previous file as it was. On failure returns false and, when asked, a readable reason.
+// Writes the whole file through a temporary file in the same folder ("<name>.tmp-XXXXXX"), synced, then
+// renamed over the file, then the folder synced. Every step is checked, so a full disk or a file-size limit
+// fails the write and leaves the previous file as it was; on failure returns false and, when asked, the
+// system's reason ("No space left on device"). Stale temporary copies of the same file left by a killed
+// save are removed first.
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
-// Reads a whole file up to maxBytes; false (with a reason) when it is missing, unreadable or larger.
+// Reads a whole regular file up to maxBytes; false (with a reason) when it is missing, unreadable, larger,
+// or not a regular file (a pipe or device is never opened for reading, so it cannot block).
 bool ReadFileBytes(const QString& path, QByteArray& data, QString* error = nullptr, qint64 maxBytes = 64 * 1024 * 1024);
+
+// The settings and configuration files of a few hundred bytes: anything larger is not one of ours.
+constexpr qint64 SmallFileLimit = 1024 * 1024;
 
 // Decodes text the way the program's text files are stored: a byte-order mark selects UTF-8, UTF-16 LE or
 // UTF-16 BE; without one the bytes are Windows-1252 (the system code page the files were written in).

@@ -8,6 +8,39 @@
 
 namespace {
 QByteArray u8(const QString& s) { return s.toUtf8(); }
+
+bool xmlChar(char16_t c) { return c >= 0x20 ? c != 0xFFFE && c != 0xFFFF : c == 0x09 || c == 0x0A || c == 0x0D; }
+
+// XML 1.0 cannot hold control characters (not even as references), U+FFFE, U+FFFF or half a surrogate
+// pair: a value read from a hand-edited file may carry them, and writing them would make the file
+// unreadable to other tools, so they are dropped.
+QByteArray xmlValue(const QString& s)
+{
+    const qsizetype n = s.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c) || !xmlChar(c)) break;
+    }
+    if (i == n) return s.toUtf8();
+    QString clean;
+    clean.reserve(n);
+    for (i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            clean.append(QChar(c));
+            clean.append(QChar(p[++i]));
+        } else if (!QChar::isSurrogate(c) && xmlChar(c)) {
+            clean.append(QChar(c));
+        }
+    }
+    return clean.toUtf8();
+}
 QString qs(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
@@ -30,7 +63,8 @@ void TXMLNode::SetText(const QString& text)
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) n_.remove_child(c);
         c = next;
     }
-    if (!text.isEmpty()) n_.prepend_child(pugi::node_pcdata).set_value(u8(text).constData());
+    const QByteArray value = xmlValue(text);
+    if (!value.isEmpty()) n_.prepend_child(pugi::node_pcdata).set_value(value.constData());
 }
 
 TXMLNodeList TXMLNode::ChildNodes() const { return TXMLNodeList(n_); }
@@ -60,7 +94,7 @@ void TXMLNode::SetAttribute(const QString& name, const QString& value)
     const QByteArray key = u8(name);
     pugi::xml_attribute a = n_.attribute(key.constData());
     if (!a) a = n_.append_attribute(key.constData());
-    a.set_value(u8(value).constData());
+    a.set_value(xmlValue(value).constData());
 }
 
 int TXMLNodeList::Count() const
@@ -108,11 +142,11 @@ void TXMLDocument::Clear()
     active_ = true;
 }
 
-bool TXMLDocument::LoadFromFile(const QString& path)
+bool TXMLDocument::LoadFromFile(const QString& path, qint64 maxBytes)
 {
     QByteArray bytes;
     QString err;
-    if (!platform::ReadFileBytes(path, bytes, &err)) {
+    if (!platform::ReadFileBytes(path, bytes, &err, maxBytes)) {
         doc_->reset();
         lastError_ = QStringLiteral("%1: %2").arg(path, err);
         return false;
@@ -163,7 +197,7 @@ TXMLNode TXMLDocument::AddChild(const QString& name)
 void TXMLDocument::AddComment(const QString& text)
 {
     active_ = true;
-    doc_->append_child(pugi::node_comment).set_value(text.toUtf8().constData());
+    doc_->append_child(pugi::node_comment).set_value(xmlValue(text).constData());
 }
 
 QByteArray TXMLDocument::SaveToBytes() const

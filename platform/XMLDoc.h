@@ -1,7 +1,8 @@
 // The XML document object the windows read and write their files with (a DOM over pugixml).
 //
 // Files are written whole, without an XML declaration, indented by two blanks, UTF-8, through an atomic
-// write. The root is the document element (the first element child), so a declaration or a leading
+// write. Values hold only characters XML 1.0 allows: the others (control characters, U+FFFE, U+FFFF,
+// unpaired surrogates) are dropped when a value is set, so every written file is well-formed. The root is the document element (the first element child), so a declaration or a leading
 // comment in a hand-edited file does not hide the data; child lists count element nodes only.
 #pragma once
 
@@ -61,8 +62,9 @@ public:
     // Removes every node of the document.
     void Clear();
 
-    // Loads and parses a file; false with a readable reason (missing, unreadable, too large, not XML).
-    bool LoadFromFile(const QString& path);
+    // Loads and parses a file of at most maxBytes; false with a readable reason (missing, unreadable, too
+    // large, not a regular file, not XML).
+    bool LoadFromFile(const QString& path, qint64 maxBytes = 16 * 1024 * 1024);
     bool LoadFromBytes(const QByteArray& bytes);
     QString LastError() const { return lastError_; }
 

@@ -1,10 +1,11 @@
 // Integer lists, sort index list, cell control list, file pictures and line files.
 #include "controls/foundation/AdvObj_lists.h"
 
+#include "platform/Pictures.h"
 #include "platform/SysUtils.h"
 
+#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -51,15 +52,6 @@ QStringList splitCommaText(const QString& text)
         }
     }
     return out;
-}
-
-bool readImageSize(const QString& fileName, QSize& size)
-{
-    QImageReader reader(fileName);
-    QImage img;
-    if (!reader.read(&img)) return false;
-    size = img.size();
-    return true;
 }
 
 }  // namespace
@@ -278,20 +270,32 @@ void TFilePicture::SetFilename(const QString& Value)
     FFilename = Value;
     FWidth = 0;
     FHeight = 0;
+    FImage = QImage();
+    FStamp = {};
     if (Value.isEmpty()) return;
-    QSize size;
-    if (!readImageSize(Value, size))
-        throw platform::EInvalidGraphic(QStringLiteral("Cannot load picture file \"%1\"").arg(Value));
-    FWidth = size.width();
-    FHeight = size.height();
+    load();
+    if (FImage.isNull()) throw platform::EInvalidGraphic(QStringLiteral("Cannot load picture file \"%1\"").arg(Value));
+    FWidth = FImage.width();
+    FHeight = FImage.height();
+}
+
+void TFilePicture::load() const
+{
+    // The picture is drawn from the file as it is now, but decoded again only when the file changed: a
+    // paint costs a status query, not a decode.
+    const QFileInfo info(FFilename);
+    const FileStamp stamp{info.exists(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+    if (stamp == FStamp) return;
+    FStamp = stamp;
+    FImage = stamp.exists ? platform::LoadPictureFromFile(FFilename) : QImage();
 }
 
 void TFilePicture::DrawPicture(TCanvas& Canvas, const TRect& r) const
 {
     if (FFilename.isEmpty()) return;
-    QImage img;
-    QImageReader reader(FFilename);
-    if (!reader.read(&img) || img.isNull()) return;
+    load();
+    const QImage& img = FImage;
+    if (img.isNull()) return;
     TBitmap bmp;
     bmp.LoadFromImage(img);
     if (img.hasAlphaChannel()) {
@@ -307,6 +311,8 @@ void TFilePicture::Assign(const TFilePicture& Source)
     FFilename = Source.FFilename;
     FWidth = Source.FWidth;
     FHeight = Source.FHeight;
+    FImage = Source.FImage;
+    FStamp = Source.FStamp;
 }
 
 // ---- TFileStringList ----

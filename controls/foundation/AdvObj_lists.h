@@ -11,6 +11,7 @@
 #include "platform/ClassErrors.h"
 #include "platform/DateUtils.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -136,16 +137,27 @@ public:
     void SetFilename(const QString& Value);
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    // Stretches the file's picture into r; nothing for an empty name or a file that cannot be loaded
-    // (a paint must never fail). See-through pixels of the file stay unpainted.
+    // Stretches the file's picture, as the file is now, into r; nothing for an empty name or a file that
+    // cannot be loaded (a paint must never fail). See-through pixels of the file stay unpainted. The file
+    // is decoded again only when its size or time changed.
     void DrawPicture(TCanvas& Canvas, const TRect& r) const;
-    // Copies name and size without loading.
+    // Copies name, size and the decoded picture (shared), without loading.
     void Assign(const TFilePicture& Source);
 
 private:
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modifiedMs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    void load() const;
     QString FFilename;
     int FWidth = 0;
     int FHeight = 0;
+    // The last decode and the state of the file it came from.
+    mutable QImage FImage;
+    mutable FileStamp FStamp;
 };
 
 // A string list read and written line by line.

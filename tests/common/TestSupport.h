@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
+
 namespace testsupport {
 
 // Restores the seams a test may have changed (program folder, shell open handler).
@@ -20,6 +22,54 @@ QString Fixture(const QString& sub);
 
 // Renders a widget (and its children) to build/screens/<name>.png at the top of the tree; returns the path.
 QString RenderToPng(QWidget* w, const QString& name);
+
+// A folder where no more data can be written, as on a full disk:
+// - Tmpfs: a small tmpfs mounted there and filled to its last block ("No space left on device"); it needs
+//   the right to mount, and Available() is false where the process has not got it;
+// - FileSizeLimit: a plain folder, and this process's file-size limit lowered to 0 with SIGXFSZ ignored,
+//   so that every write of data fails ("File too large").
+// Files put there before Fill() are the previous versions a test expects to survive.
+class FullDisk {
+public:
+    enum Kind { Tmpfs, FileSizeLimit };
+    explicit FullDisk(Kind kind);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Available() const { return available_; }
+    QString Why() const { return why_; }
+    QString Path() const { return path_; }
+    QString FilePath(const QString& name) const;
+    void Put(const QString& name, const QByteArray& bytes);
+    void Fill();
+    // Gives the room back (the filler removed, the limit restored).
+    void Free();
+    // The system's words for the failure this kind gives.
+    QString Reason() const;
+
+private:
+    Kind kind_;
+    QTemporaryDir base_;
+    QString path_;
+    bool available_ = false;
+    bool mounted_ = false;
+    bool limited_ = false;
+    QString why_;
+};
+
+// True when the bytes are a well-formed XML 1.0 document by a strict parser (QXmlStreamReader: it refuses
+// control characters, also as references); otherwise false with the parser's words.
+bool IsWellFormedXml(const QByteArray& bytes, QString* why = nullptr);
+
+// Makes a named pipe that nobody writes to: opening it for reading blocks for ever unless the reader is
+// careful.
+void MakeFifo(const QString& path);
+
+// Runs f on this thread while a watchdog waits; if f has not returned after `seconds` (a reader blocked
+// on one of the pipes), the watchdog opens each pipe for writing and closes it so the reader comes back.
+// True when f returned by itself.
+bool ReturnsWithoutBlocking(const QStringList& fifos, const std::function<void()>& f, int seconds = 10);
 
 // A modal script that fails the current test when it ends with unexpected requests or unused answers.
 class StrictScript : public modal::Script {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(WriteFileAtomic, ReplacesWholeAndLeavesNoTemporaryFile)
 {
     QTemporaryDir tmp;
@@ -85,4 +87,114 @@ TEST(ProgramDir, TestsCanPointItElsewhere)
     platform::SetProgramDirForTesting(QString());
     EXPECT_FALSE(platform::ProgramDir().isEmpty());
     EXPECT_FALSE(platform::ProgramDir().endsWith(QLatin1Char('/')));
+}
+
+// ---- Saves on a full disk ---------------------------------------------------------------------------
+
+struct FullDiskCase {
+    const char* name;
+    testsupport::FullDisk::Kind kind;
+    qsizetype size;  // small writes sit in a buffer until the close, large ones fail at once
+};
+
+class WriteOnFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+// The write fails with the system's reason, the previous file stays whole and no temporary copy is left.
+TEST_P(WriteOnFullDisk, FailsSaysWhyAndKeepsThePreviousFile)
+{
+    testsupport::FullDisk disk(GetParam().kind);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why().toStdString();
+    disk.Put(QStringLiteral("f.xml"), "previous version");
+    disk.Fill();
+    QString err;
+    const bool ok = platform::WriteFileAtomic(disk.FilePath(QStringLiteral("f.xml")), QByteArray(GetParam().size, 'n'), &err);
+    disk.Free();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err, disk.Reason());
+    EXPECT_EQ(testsupport::ReadAll(disk.FilePath(QStringLiteral("f.xml"))), QByteArray("previous version"));
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files), QStringList{QStringLiteral("f.xml")});
+    // With room again the same write goes through.
+    EXPECT_TRUE(platform::WriteFileAtomic(disk.FilePath(QStringLiteral("f.xml")), "new", &err)) << err.toStdString();
+    EXPECT_EQ(testsupport::ReadAll(disk.FilePath(QStringLiteral("f.xml"))), QByteArray("new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WriteOnFullDisk,
+                         ::testing::Values(FullDiskCase{"tmpfs_small", testsupport::FullDisk::Tmpfs, 300},
+                                           FullDiskCase{"tmpfs_large", testsupport::FullDisk::Tmpfs, 1 << 20},
+                                           FullDiskCase{"limit_small", testsupport::FullDisk::FileSizeLimit, 300},
+                                           FullDiskCase{"limit_large", testsupport::FullDisk::FileSizeLimit, 1 << 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Temporary copies -------------------------------------------------------------------------------
+
+// A save killed before its rename leaves "<name>.tmp-XXXXXX"; the next save of that file removes it and
+// leaves everything else alone.
+TEST(WriteFileAtomic, RemovesStaleTemporaryCopiesOfTheSameFileOnly)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("f.xml"));
+    const QStringList stale = {QStringLiteral("f.xml.tmp-a1B2c3"), QStringLiteral("f.xml.tmp-zzzzzz")};
+    const QStringList kept = {QStringLiteral("f.xml.bak"), QStringLiteral("f.xml.tmp-toolong7"), QStringLiteral("g.xml.tmp-a1B2c3"),
+                              QStringLiteral("f.xml.tmp-")};
+    for (const QString& n : stale + kept) testsupport::WriteAll(tmp.filePath(n), QByteArray(5000, 'x'));
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "data"));
+    QStringList expected = kept;
+    expected << QStringLiteral("f.xml");
+    expected.sort();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// The file keeps its permissions, and a link to it stays a link to the new content.
+TEST(WriteFileAtomic, KeepsPermissionsAndLinks)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("f.xml"));
+    testsupport::WriteAll(path, "old");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = tmp.filePath(QStringLiteral("link.xml"));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(platform::WriteFileAtomic(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(testsupport::ReadAll(path), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// ---- Reading what is not a regular file -------------------------------------------------------------
+
+// A pipe in place of a file must not block the reader: it is refused as unreadable at once.
+TEST(ReadFileBytes, RefusesPipesWithoutBlocking)
+{
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath(QStringLiteral("pipe.xml"));
+    testsupport::MakeFifo(fifo);
+    QByteArray data("stale");
+    QString err;
+    bool ok = true;
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({fifo}, [&] { ok = platform::ReadFileBytes(fifo, data, &err); }));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_EQ(err, QStringLiteral("not a regular file"));
+    QStringList lines;
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({fifo}, [&] { ok = platform::ReadTextLines(fifo, lines, &err); }));
+    EXPECT_FALSE(ok);
+}
+
+TEST(ReadFileBytes, DevicesAreNotRead)
+{
+    QByteArray data;
+    QString err;
+    EXPECT_FALSE(platform::ReadFileBytes(QStringLiteral("/dev/zero"), data, &err));
+    EXPECT_EQ(err, QStringLiteral("not a regular file"));
+    EXPECT_TRUE(data.isEmpty());
+}
+
+// A file whose size is not known in advance (reported as 0) is read to its end, within the limit.
+TEST(ReadFileBytes, ReadsFilesThatReportNoSize)
+{
+    QByteArray data;
+    ASSERT_TRUE(platform::ReadFileBytes(QStringLiteral("/proc/self/status"), data));
+    EXPECT_TRUE(data.startsWith("Name:"));
+    EXPECT_FALSE(platform::ReadFileBytes(QStringLiteral("/proc/self/status"), data, nullptr, 10));
 }

@@ -182,6 +182,18 @@ TEST(Pictures, LoadsFromFileAndStream)
     EXPECT_TRUE(LoadPictureFromStream(closed, &error).isNull());
 }
 
+TEST(Pictures, APipeInPlaceOfAPictureFileGivesAnEmptyPicture)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pic.png");
+    testsupport::MakeFifo(fifo);
+    QString error;
+    QImage img(1, 1, QImage::Format_RGB32);
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({fifo}, [&] { img = LoadPictureFromFile(fifo, &error); }));
+    EXPECT_TRUE(img.isNull());
+    EXPECT_EQ(error, QStringLiteral("not a regular file"));
+}
+
 TEST(Pictures, StreamAndFileLargerThanTheLimitAreRefused)
 {
     QByteArray bytes = encodeWithQt(samplePicture(), "bmp");

@@ -106,3 +106,74 @@ TEST(XMLDoc, ValuesWithLineEndsAndBlanksReadBackAsWritten)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(list.Get(i).Text(), values[i]) << i;
     EXPECT_EQ(list.Get(5).Attribute(QStringLiteral("A")), QStringLiteral("1\r2"));
 }
+
+// ---- What XML 1.0 cannot hold -----------------------------------------------------------------------
+
+// Characters XML 1.0 cannot hold (even as references) are dropped from values, attributes and comments,
+// so that every written file is well-formed for a strict parser; everything else is kept as it is.
+TEST(XMLDoc, WrittenFilesHoldOnlyWhatXml10Allows)
+{
+    struct Case {
+        QString value, written;
+    };
+    const QChar hi(0xD83D), lo(0xDE00);
+    const Case cases[] = {
+        {QStringLiteral("a\u0001b"), QStringLiteral("ab")},
+        {QString(QChar(0)) + QStringLiteral("x") + QChar(0), QStringLiteral("x")},
+        {QStringLiteral("\u0008\u000B\u000C\u001F"), QString()},
+        {QStringLiteral("tab\there"), QStringLiteral("tab\there")},
+        {QStringLiteral("line\r\nend"), QStringLiteral("line\r\nend")},
+        {QStringLiteral("x\uFFFEy\uFFFF"), QStringLiteral("xy")},
+        {QStringLiteral("\u0080\u009F\u00E9\uFFFD"), QStringLiteral("\u0080\u009F\u00E9\uFFFD")},
+        {QString(hi) + lo, QString(hi) + lo},                       // a pair stays
+        {QStringLiteral("a") + hi + QStringLiteral("b"), QStringLiteral("ab")},  // half a pair goes
+        {QString(lo) + hi, QString()},
+    };
+    for (const Case& c : cases) {
+        TXMLDocument doc;
+        TXMLNode root = doc.AddChild(QStringLiteral("R"));
+        root.AddChild(QStringLiteral("v")).SetText(c.value);
+        root.SetAttribute(QStringLiteral("a"), c.value);
+        doc.AddComment(c.value);
+        const QByteArray bytes = doc.SaveToBytes();
+        QString why;
+        EXPECT_TRUE(testsupport::IsWellFormedXml(bytes, &why)) << why.toStdString() << "\n" << bytes.toStdString();
+        TXMLDocument back;
+        ASSERT_TRUE(back.LoadFromBytes(bytes));
+        EXPECT_EQ(back.DocumentElement().ChildNodes().FindNode(QStringLiteral("v")).Text(), c.written) << bytes.toStdString();
+        EXPECT_EQ(back.DocumentElement().Attribute(QStringLiteral("a")), c.written) << bytes.toStdString();
+    }
+}
+
+// A hand-edited file with control characters (raw or as references) loads, and is written back well-formed.
+TEST(XMLDoc, ControlCharactersReadFromAFileAreNotWrittenBack)
+{
+    TXMLDocument doc;
+    ASSERT_TRUE(doc.LoadFromBytes(QByteArray("<R><v>a&#1;b\x02" "c</v><w x=\"&#x1F;y\"/></R>")));
+    const TXMLNode v = doc.DocumentElement().ChildNodes().FindNode(QStringLiteral("v"));
+    TXMLDocument out;
+    TXMLNode root = out.AddChild(QStringLiteral("R"));
+    root.AddChild(QStringLiteral("v")).SetText(v.Text());
+    root.AddChild(QStringLiteral("w")).SetAttribute(QStringLiteral("x"),
+                                                   doc.DocumentElement().ChildNodes().FindNode(QStringLiteral("w")).Attribute(QStringLiteral("x")));
+    EXPECT_EQ(out.SaveToBytes(), QByteArray("<R>\n  <v>abc</v>\n  <w x=\"y\" />\n</R>\n"));
+    EXPECT_TRUE(testsupport::IsWellFormedXml(out.SaveToBytes()));
+}
+
+// A pipe in place of the file is unreadable, not a hang; a file over the limit is refused.
+TEST(XMLDoc, LoadRefusesPipesAndFilesOverTheLimit)
+{
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath(QStringLiteral("p.xml"));
+    testsupport::MakeFifo(fifo);
+    TXMLDocument doc;
+    bool ok = true;
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({fifo}, [&] { ok = doc.LoadFromFile(fifo); }));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(doc.LastError().contains(QStringLiteral("not a regular file"))) << doc.LastError().toStdString();
+    const QString big = tmp.filePath(QStringLiteral("big.xml"));
+    testsupport::WriteAll(big, "<R>" + QByteArray(2000, 'x') + "</R>");
+    EXPECT_FALSE(doc.LoadFromFile(big, 1000));
+    EXPECT_TRUE(doc.LastError().contains(QStringLiteral("too large")));
+    EXPECT_TRUE(doc.LoadFromFile(big, 2007));
+}

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -452,6 +454,54 @@ TEST_F(TFilePictureTest, DrawingNeverFailsForEmptyOrVanishedFiles)
     TFilePicture empty;
     EXPECT_NO_THROW(empty.DrawPicture(canvas.Canvas(), Rect(0, 0, 6, 6)));
     EXPECT_EQ(canvas.Pixel(3, 3), clWhite);
+}
+
+// Paints show the file as it is now, but an unchanged file is not decoded again: garbage written over it
+// with the same size and time still paints the picture decoded before; a new file paints the new picture.
+TEST_F(TFilePictureTest, PaintsDecodeTheFileOnlyWhenItChanged)
+{
+    const QString path = writeImage(QStringLiteral("p.bmp"), 2, 2, Qt::red);
+    TFilePicture p;
+    p.SetFilename(path);
+    TBitmap canvas;
+    canvas.SetSize(4, 4);
+    p.DrawPicture(canvas.Canvas(), Rect(0, 0, 4, 4));
+    ASSERT_EQ(canvas.Pixel(1, 1), clRed);
+
+    const QDateTime when = QFileInfo(path).lastModified();
+    const qint64 size = QFileInfo(path).size();
+    testsupport::WriteAll(path, QByteArray(size, 'z'));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    canvas.Canvas().Brush().SetColor(clWhite);
+    canvas.Canvas().FillRect(Rect(0, 0, 4, 4));
+    p.DrawPicture(canvas.Canvas(), Rect(0, 0, 4, 4));
+    EXPECT_EQ(canvas.Pixel(1, 1), clRed);
+
+    writeImage(QStringLiteral("p.bmp"), 2, 2, Qt::blue);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when.addSecs(5), QFileDevice::FileModificationTime));
+    }
+    p.DrawPicture(canvas.Canvas(), Rect(0, 0, 4, 4));
+    EXPECT_EQ(canvas.Pixel(1, 1), clBlue);
+}
+
+// A pipe in place of the picture file is an unloadable file, never a hang.
+TEST_F(TFilePictureTest, APipeIsAnUnloadableFile)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    testsupport::MakeFifo(fifo);
+    TFilePicture p;
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({fifo}, [&] { EXPECT_THROW(p.SetFilename(fifo), platform::EInvalidGraphic); }));
+    TBitmap canvas;
+    canvas.SetSize(4, 4);
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({fifo}, [&] { p.DrawPicture(canvas.Canvas(), Rect(0, 0, 4, 4)); }));
+    EXPECT_EQ(canvas.Pixel(1, 1), clWhite);
 }
 
 TEST_F(TFilePictureTest, AssignCopiesNameAndSizeWithoutLoading)
