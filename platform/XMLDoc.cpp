@@ -11,38 +11,39 @@ QByteArray u8(const QString& s) { return s.toUtf8(); }
 
 bool xmlChar(char16_t c) { return c >= 0x20 ? c != 0xFFFE && c != 0xFFFF : c == 0x09 || c == 0x0A || c == 0x0D; }
 
+QByteArray xmlValue(const QString& s) { return XmlText(s).toUtf8(); }
+QString qs(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
 // XML 1.0 cannot hold control characters (not even as references), U+FFFE, U+FFFF or half a surrogate
 // pair: a value read from a hand-edited file may carry them, and writing them would make the file
 // unreadable to other tools, so they are dropped.
-QByteArray xmlValue(const QString& s)
+QString XmlText(const QString& s)
 {
     const qsizetype n = s.size();
     const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    auto pairAt = [&](qsizetype i) { return QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]); };
     qsizetype i = 0;
     for (; i < n; ++i) {
-        const char16_t c = p[i];
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+        if (pairAt(i)) {
             ++i;
             continue;
         }
-        if (QChar::isSurrogate(c) || !xmlChar(c)) break;
+        if (QChar::isSurrogate(p[i]) || !xmlChar(p[i])) break;
     }
-    if (i == n) return s.toUtf8();
+    if (i == n) return s;
     QString clean;
     clean.reserve(n);
     for (i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-            clean.append(QChar(c));
+        if (pairAt(i)) {
+            clean.append(QChar(p[i]));
             clean.append(QChar(p[++i]));
-        } else if (!QChar::isSurrogate(c) && xmlChar(c)) {
-            clean.append(QChar(c));
+        } else if (!QChar::isSurrogate(p[i]) && xmlChar(p[i])) {
+            clean.append(QChar(p[i]));
         }
     }
-    return clean.toUtf8();
+    return clean;
 }
-QString qs(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 QString TXMLNode::NodeName() const { return n_ ? qs(n_.name()) : QString(); }
 

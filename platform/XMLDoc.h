@@ -13,6 +13,9 @@
 
 class TXMLNodeList;
 
+// The text as a written file holds it: without the characters XML 1.0 cannot hold.
+QString XmlText(const QString& s);
+
 class TXMLNode {
 public:
     TXMLNode() = default;

@@ -1,5 +1,6 @@
 // ParGen.xml is outside data: any bytes either fail to parse or read into the editor's values, and what
-// the editor writes from those values reads back to the same values and, from then on, to the same bytes.
+// the editor writes from those values is well-formed XML 1.0, reads back to the same values (less the
+// characters XML cannot hold) and, from then on, to the same bytes.
 // The window header pulls in the button, whose QPointer<QMenu> needs the complete menu type.
 #include <QMenu>
 
@@ -7,9 +8,30 @@
 #include "platform/XMLDoc.h"
 
 #include <QByteArray>
+#include <QXmlStreamReader>
 #include <cstdint>
 #include <cstdlib>
 
+
+namespace {
+bool wellFormed(const QByteArray& bytes)
+{
+    QXmlStreamReader r(bytes);
+    while (!r.atEnd()) r.readNext();
+    return !r.hasError();
+}
+
+ParGenValues asWritten(ParGenValues v)
+{
+    for (QString* s : {&v.DNET_DEV_ID, &v.DNET_INTERSCAN_DELAY, &v.Ser_ID, &v.Modbus_Slave_DN_State}) *s = XmlText(*s);
+    for (int i = 0; i < 4; ++i) {
+        v.Eth_IP[i] = XmlText(v.Eth_IP[i]);
+        v.Eth_SUB[i] = XmlText(v.Eth_SUB[i]);
+        v.Eth_GAT[i] = XmlText(v.Eth_GAT[i]);
+    }
+    return v;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -19,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TXMLDocument out;
     writeParGen(out, read);
     const QByteArray written = out.SaveToBytes();
+    if (!wellFormed(written)) std::abort();
     TXMLDocument back;
     if (!back.LoadFromBytes(written)) std::abort();
     const ParGenValues again = readParGen(back);
-    if (!(again == read)) std::abort();
+    if (!(again == asWritten(read))) std::abort();
     // Once written by the program, the file is stable.
     TXMLDocument out2;
     writeParGen(out2, again);

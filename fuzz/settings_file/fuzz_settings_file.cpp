@@ -4,6 +4,7 @@
 #include "platform/XMLDoc.h"
 
 #include <QByteArray>
+#include <QXmlStreamReader>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,10 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Project_Name.clear();
     if (doc.LoadFromBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))) {
         Settings_Read(doc);
-        // What was read is written back whole and reads back the same.
+        // What was read is written back whole, well-formed, and reads back the same (less the characters
+        // XML cannot hold).
         TXMLDocument out;
         Settings_Write(out);
-        const QString name = Project_Name, ip = Last_IP_Address, lang = Language_Name;
+        const QString name = XmlText(Project_Name), ip = XmlText(Last_IP_Address), lang = XmlText(Language_Name);
+        QXmlStreamReader strict(out.SaveToBytes());
+        while (!strict.atEnd()) strict.readNext();
+        if (strict.hasError()) std::abort();
         const bool flags[4] = {Enable_Internet, Enable_Update, Enable_Jump_Field_Tables, Enable_Auto_Size_Columns};
         TXMLDocument back;
         if (!back.LoadFromBytes(out.SaveToBytes())) std::abort();
