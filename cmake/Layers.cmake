@@ -1,8 +1,12 @@
-# cfg_add_layer(<name> <folder> <deps...>): a static library cfg_<name> of every source in <folder>
-# and Qt resource file (app/main.cpp excluded), public include root at the repository top.
-function(cfg_add_layer name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h
-       ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
+# cfg_add_layer(<name> <folders> <deps...>): a static library cfg_<name> of every source and Qt resource
+# file in <folders> (a ;-list; app/main.cpp excluded), public include root at the repository top.
+function(cfg_add_layer name dirs)
+  set(srcs)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h
+         ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   list(FILTER srcs EXCLUDE REGEX "/app/main\\.cpp$")
   set(deps)
   foreach(d ${ARGN})

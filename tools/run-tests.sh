@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every test with AddressSanitizer and UndefinedBehaviorSanitizer, runs
-# them, then runs each fuzz target briefly over its corpus.
+# Checks the includes against the layer order, installs what is missing, builds every test with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target briefly over its corpus, then runs
+# all tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tools/check-layers.sh
 bash tools/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -300,6 +300,10 @@ TEST_F(ParGenWindow, DisabledGatewayOctetsAreStoredAsTyped)
 TEST_F(ParGenWindow, AFailedWriteKeepsThePreviousFileAndSaysSo)
 {
     const QByteArray previous = testsupport::ReadAll(testsupport::Fixture(QStringLiteral("pargen/written_by_the_program/ParGen.xml")));
+    // The sanitizer's type check opens a pipe the first time it meets a type: one save with descriptors to
+    // spare first, so that in a process of its own the starved save below fails in the program, not there.
+    run(pressOk);
+    ASSERT_EQ(FParGen->ModalResult(), mrOk);
     testsupport::WriteAll(File_ParGen, previous);
     StrictScript s;
     s.Push([&](ModalRequest&) {

@@ -20,7 +20,7 @@ void WriteAll(const QString& path, const QByteArray& bytes);
 // The golden fixture folder tests/fixtures/<sub>.
 QString Fixture(const QString& sub);
 
-// Renders a widget (and its children) to build/screens/<name>.png at the top of the tree; returns the path.
+// Renders a widget (and its children) to screens/<name>.png in the build folder; returns the path.
 QString RenderToPng(QWidget* w, const QString& name);
 
 // A folder where no more data can be written, as on a full disk:

@@ -1,7 +1,7 @@
 // Filter settings: the condition collection (Add, Insert, ColumnFilter, removal), the class-checked
 // Assign of a condition, and the filter drop-down look with its glyph notification.
-#include "controls/grid/AdvGrid_filtersettings.h"
-#include "FakeGridOwner.h"
+#include "controls/grid_data/AdvGrid_filtersettings.h"
+#include "controls/grid/FakeGridOwner.h"
 
 #include "platform/ClassErrors.h"
 #include "platform/ClassErrors_grid.h"

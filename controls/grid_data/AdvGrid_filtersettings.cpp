@@ -1,5 +1,5 @@
 // Filter settings: the condition collection and its Assign rules, and the filter drop-down look.
-#include "controls/grid/AdvGrid_filtersettings.h"
+#include "controls/grid_data/AdvGrid_filtersettings.h"
 
 #include "platform/ClassErrors.h"
 #include "platform/ClassErrors_grid.h"

@@ -1,6 +1,6 @@
 // Sort settings: defaults, repainting setters, the sort row check, Assign and the sort specifier text.
-#include "controls/grid/AdvGrid_sortsettings.h"
-#include "FakeGridOwner.h"
+#include "controls/grid_data/AdvGrid_sortsettings.h"
+#include "controls/grid/FakeGridOwner.h"
 
 #include "platform/ClassErrors_grid.h"
 

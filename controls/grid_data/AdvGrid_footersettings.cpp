@@ -1,5 +1,5 @@
 // Floating footer settings: the setters that reach the footer panel and the grid, and Assign.
-#include "controls/grid/AdvGrid_footersettings.h"
+#include "controls/grid_data/AdvGrid_footersettings.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Drag-and-drop and drag-scroll settings: the RTF switch, drop-target registration and Assign.
-#include "controls/grid/AdvGrid_dragsettings.h"
+#include "controls/grid_data/AdvGrid_dragsettings.h"
 
 namespace {
 bool rtfDropEnabled = false;

@@ -1,7 +1,7 @@
 // Floating footer settings: defaults, what each setter does to the footer panel and the grid, the
 // per-column calculation kind and Assign.
-#include "controls/grid/AdvGrid_footersettings.h"
-#include "FakeGridOwner.h"
+#include "controls/grid_data/AdvGrid_footersettings.h"
+#include "controls/grid/FakeGridOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Grouping and node settings: defaults, the repainting node setters and the Assign rules.
-#include "controls/grid/AdvGrid_nodesettings.h"
-#include "FakeGridOwner.h"
+#include "controls/grid_data/AdvGrid_nodesettings.h"
+#include "controls/grid/FakeGridOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Grouping and node settings: their Assign rules.
-#include "controls/grid/AdvGrid_nodesettings.h"
+#include "controls/grid_data/AdvGrid_nodesettings.h"
 
 // ---- TGrouping ----
 

@@ -1,5 +1,5 @@
 // Sort settings: repainting setters, the sort row check, Assign and the sort specifier text.
-#include "controls/grid/AdvGrid_sortsettings.h"
+#include "controls/grid_data/AdvGrid_sortsettings.h"
 
 #include "platform/ClassErrors_grid.h"
 #include "platform/SysUtils.h"

@@ -1,7 +1,7 @@
 // Drag-and-drop and drag-scroll settings: defaults, the process-wide RTF switch, drop-target
 // registration and the Assign rules.
-#include "controls/grid/AdvGrid_dragsettings.h"
-#include "FakeGridOwner.h"
+#include "controls/grid_data/AdvGrid_dragsettings.h"
+#include "controls/grid/FakeGridOwner.h"
 
 #include <gtest/gtest.h>
 
