@@ -105,11 +105,17 @@ std::vector<std::function<void()>> Windows_With_Texts()
             [] { FSetAccess->Set_Lang(); }};
 }
 
+void showMainWindow()
+{
+    FDazeduzidoRaziVuzu->centreOnScreen();
+    FDazeduzidoRaziVuzu->show();
+}
+
 int RunProgram()
 {
     Reset_Common_State();
     CreateForms();
-    FDazeduzidoRaziVuzu->show();
+    showMainWindow();
     const int rc = platform::RunApplication();
     DestroyForms();
     return rc;

@@ -3,3 +3,6 @@
 
 // Creates every window, shows the main window and runs the message loop until it closes.
 int RunProgram();
+
+// Shows the main window centred on the screen, as the start does.
+void showMainWindow();

@@ -38,6 +38,9 @@ void Apply_Lang_Line(const QString& rawLine)
     if (text.startsWith(pilcrow)) text.remove(0, 1);
     const qsizetype close = text.indexOf(pilcrow);
     if (close >= 0) text.truncate(close);
+    // No caption or message is anywhere near this long; such a text would only freeze the windows that
+    // lay it out, so the line counts as malformed.
+    if (text.size() > Lang_Text_Limit) return;
     Lang_Str.Put(number, text);
 }
 

@@ -17,6 +17,8 @@ QStringList Builtin_Texts();
 
 // Empties the table, appends the built-in texts in number order and sets the limit.
 void Init_Default_Texts();
+// The longest text a language file may set; a line with a longer one is ignored.
+constexpr int Lang_Text_Limit = 4096;
 // A language file is a few hundred kilobytes; anything over this is refused whole.
 constexpr qint64 Lang_File_Limit = 16 * 1024 * 1024;
 // Overrides entries from one language file; malformed lines are passed over. False, changing nothing,

@@ -19,6 +19,15 @@ TEntryKind findEntryIgnoringCase(const QString& dir, const QString& name)
     return TEntryKind::None;
 }
 
+namespace {
+bool onlyBlanksAndPoints(const QString& name)
+{
+    for (const QChar c : name)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('.')) return false;
+    return true;
+}
+}  // namespace
+
 TFNew_Project::TFNew_Project(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FNew_Project"));
@@ -74,8 +83,10 @@ void TFNew_Project::Btn_OKClick(TObject*)
         return;
     }
     // Only one plain folder name directly under PROJECTS: nothing may be created or chosen elsewhere.
-    // A leading point would make a hidden folder that the open dialog never lists.
-    if (!isPlainName(name) || name.startsWith(QLatin1Char('.')) || Projects_Dir.isEmpty()) {
+    // A leading point would make a hidden folder that the open dialog never lists. A name of nothing but
+    // blanks and points would be an invisible folder, and file systems that drop trailing blanks and points
+    // from folder names leave nothing of it.
+    if (!isPlainName(name) || name.startsWith(QLatin1Char('.')) || onlyBlanksAndPoints(name) || Projects_Dir.isEmpty()) {
         MessageDlg(Lang_Str[105], mtError, mbOK);
         return;
     }

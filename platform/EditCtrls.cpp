@@ -1,10 +1,10 @@
 #include "platform/EditCtrls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <limits>
 
 namespace {
 // Keeps an exception of a handler out of Qt's event loop.
@@ -23,7 +23,7 @@ void guarded(F&& f) noexcept
 
 TEdit::TEdit(QWidget* parent) : TControlT<QLineEdit>(parent)
 {
-    setMaxLength(std::numeric_limits<int>::max());
+    setMaxLength(MaxTextLength);
     connect(this, &QLineEdit::textChanged, this, [this](const QString&) {
         if (OnChange) guarded([this] { OnChange(this); });
     });
@@ -58,6 +58,18 @@ void TEdit::keyPressEvent(QKeyEvent* e)
     QKeyEvent replaced(e->type(), 0, e->modifiers(), QString(key));
     QLineEdit::keyPressEvent(&replaced);
     e->setAccepted(replaced.isAccepted());
+}
+
+void TEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: selectAll(); break;
+    default: break;
+    }
 }
 
 TCheckBox::TCheckBox(QWidget* parent) : TControlT<QCheckBox>(parent)

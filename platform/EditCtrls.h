@@ -23,8 +23,11 @@ class TEdit : public TControlT<QLineEdit> {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent = nullptr);
+    // The most an edit box holds, as the platform's edit boxes do by default: laying out a value far
+    // beyond it (a damaged file) would take seconds and gigabytes. Longer texts are cut there.
+    static constexpr int MaxTextLength = 32767;
     QString Text() const { return text(); }
-    // Sets the text as it stands (no length limit) and raises OnChange when it differs.
+    // Sets the text (cut at MaxTextLength) and raises OnChange when it differs.
     void SetText(const QString& t);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool r) { setReadOnly(r); }
@@ -39,6 +42,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The focus that comes by Tab, Backtab, a shortcut or from the program selects the whole text, so what
+    // is typed next replaces it; a click, or the window becoming active again, leaves the caret as it is.
+    void focusInEvent(QFocusEvent* e) override;
 };
 
 class TCheckBox : public TControlT<QCheckBox> {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 TForm::TForm(QWidget* owner) : TControlT<QDialog>(owner)
 {
@@ -36,6 +37,7 @@ TModalResult TForm::ShowModal()
     inModal_ = true;
     shownByModal_ = true;
     runShow();
+    centreOnScreen();
     TModalResult result = mrNone;
     if (modal::Script* s = modal::Current()) {
         ModalRequest req;
@@ -45,10 +47,6 @@ TModalResult TForm::ShowModal()
         if (modalResult_ == mrNone) modalResult_ = answer != mrNone ? answer : mrCancel;
         result = modalResult_;
     } else {
-        if (QScreen* sc = QGuiApplication::primaryScreen()) {
-            const QRect g = sc->availableGeometry();
-            move(g.center() - QPoint(width() / 2, height() / 2));
-        }
         inExec_ = true;
         const int r = exec();
         inExec_ = false;
@@ -58,6 +56,24 @@ TModalResult TForm::ShowModal()
     inModal_ = false;
     shownByModal_ = false;
     return result;
+}
+
+void TForm::centreOnScreen()
+{
+    // The platform window must exist for its frame to be known; until it is shown, Qt's own frame
+    // geometry leaves the frame out.
+    create();
+    QScreen* sc = screen();
+    if (!sc) sc = QGuiApplication::primaryScreen();
+    if (!sc) return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect area = sc->availableGeometry();
+    const int outerWidth = width() + frame.left() + frame.right();
+    const int outerHeight = height() + frame.top() + frame.bottom();
+    const int left = area.left() + (area.width() - outerWidth) / 2;
+    const int top = area.top() + (area.height() - outerHeight) / 2;
+    // The client area goes inside the frame; setGeometry places it alike for hidden and shown windows.
+    setGeometry(left + frame.left(), top + frame.top(), width(), height());
 }
 
 void TForm::Close() { close(); }

@@ -30,6 +30,9 @@ public:
     // Shows the form modally through the modal seam; returns its modal result (closing counts as Cancel).
     TModalResult ShowModal();
     bool InModal() const { return inModal_; }
+    // Centres the whole window, frame included, on the screen's available area: left = (area width - window
+    // width) div 2, likewise top. ShowModal does it before every modal show.
+    void centreOnScreen();
     // Closes the form (FormClose first).
     void Close();
 

@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -389,6 +390,7 @@ void TLbButton::keyPressEvent(QKeyEvent* e)
     }
     e->accept();
     if (FEnabled) {
+        FKeyDown = e->key();
         bDown = true;
         Repaint();
     }
@@ -398,12 +400,24 @@ void TLbButton::keyReleaseEvent(QKeyEvent* e)
 {
     if (isPressKey(e->key())) {
         e->accept();
-        // Held keys repeat presses, not releases: only the real release clicks.
-        if (!e->isAutoRepeat()) Click();
+        // Only the release of a key whose press came here clicks: a press that closed a dialog or a message
+        // box sends its release to whatever has the focus next. Held keys repeat releases too; only the
+        // real one counts.
+        if (!e->isAutoRepeat() && FKeyDown == e->key()) {
+            FKeyDown = 0;
+            Click();
+        }
     } else {
         TControlT<QWidget>::keyReleaseEvent(e);
     }
     Repaint();
+}
+
+void TLbButton::forgetKeyPress()
+{
+    if (FKeyDown == 0) return;
+    FKeyDown = 0;
+    bDown = false;
 }
 
 void TLbButton::focusInEvent(QFocusEvent* e)
@@ -415,7 +429,22 @@ void TLbButton::focusInEvent(QFocusEvent* e)
 void TLbButton::focusOutEvent(QFocusEvent* e)
 {
     TControlT<QWidget>::focusOutEvent(e);
+    // The release of a key pressed here will reach another control.
+    forgetKeyPress();
     Repaint();
+}
+
+void TLbButton::hideEvent(QHideEvent* e)
+{
+    TControlT<QWidget>::hideEvent(e);
+    // A hidden button (its window closed with the mouse over it) gets no leave and no release: it comes
+    // back neither hot nor pressed.
+    FKeyDown = 0;
+    bDown = false;
+    bCursorOnButton = false;
+    FHotTrackStep = 0;
+    if (FThread && !FThread->Suspended()) FThread->Suspend();
+    Invalidate();
 }
 
 void TLbButton::changeEvent(QEvent* e)

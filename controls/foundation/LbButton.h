@@ -107,6 +107,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
 
@@ -117,6 +118,7 @@ private:
     void stopThread();
     bool parentShowing() const;
     void grabAccelerator();
+    void forgetKeyPress();
 
     TAlignment FAlignment = taCenter;
     TColor FShadowColor = 0x808080;
@@ -142,6 +144,8 @@ private:
     bool bCursorOnButton = false;
     std::unique_ptr<TLbButtonThread> FThread;
     int FHotTrackStep = 0;
+    // The Enter or Space key whose press this button received and whose release has not come yet (0: none).
+    int FKeyDown = 0;
 
     // Of the base control.
     QString FCaption;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
 static void initLbButtonResourcesOnce()
@@ -130,6 +131,27 @@ void DrawGlyphCell(TCanvas& Canvas, const TBitmap& Glyph, int X, int Y, int Sour
     Canvas.Draw(X, Y, cell);
 }
 
+qsizetype fitCaptionLength(const QString& caption, int width, const std::function<int(const QString&)>& textWidth)
+{
+    if (caption.isEmpty() || textWidth(caption) <= width) return caption.size();
+    // The lengths that cutting one character at a time passes through, longest first, down to 0. Measuring
+    // them all costs a measure of the whole caption per character (seconds for a long one); a text gets no
+    // narrower when a character is added, so a bisection over them finds the same first one that fits.
+    std::vector<qsizetype> lengths;
+    for (qsizetype n = caption.size(); n > 0;) {
+        --n;
+        if (n > 0 && caption[n - 1].isHighSurrogate()) --n;
+        lengths.push_back(n);
+    }
+    size_t lo = 0, hi = lengths.size() - 1;  // lengths[hi] is 0, where cutting stops in any case
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (lengths[mid] == 0 || textWidth(caption.left(lengths[mid])) <= width) hi = mid;
+        else lo = mid + 1;
+    }
+    return lengths[lo];
+}
+
 void DrawButtonFace(TCanvas& Canvas, const TLbButtonFace& Face)
 {
     const int W = Face.W, H = Face.H;
@@ -246,12 +268,8 @@ void DrawButtonFace(TCanvas& Canvas, const TLbButtonFace& Face)
     // Caption fitting: cut from the end until it fits (unless it may wrap), then measure it.
     int TH = 0, MW = 0;
     auto fit = [&](int L) {
-        if (!Face.WordWrap) {
-            while (!caption.isEmpty() && Canvas.TextWidth(caption) > L) {
-                caption.chop(1);
-                if (!caption.isEmpty() && caption.back().isHighSurrogate()) caption.chop(1);
-            }
-        }
+        if (!Face.WordWrap)
+            caption.truncate(fitCaptionLength(caption, L, [&Canvas](const QString& t) { return Canvas.TextWidth(t); }));
         TRect r = Rect(0, 0, L, 0);
         Canvas.DrawText(caption, r, DT_CALCRECT | DT_WORDBREAK);
         TH = r.Bottom;

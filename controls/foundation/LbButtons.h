@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 // Fixed underlying types: a value read from outside may lie out of range and is then rejected, not undefined.
 enum TLbColorStyle : int {
     lcsCustom, lcsGold, lcsChrome, lcsBlue, lcsRed, lcsUltraFlat1, lcsUltraFlat2, lcsUltraFlatXP, lcsAqua,
@@ -58,6 +60,10 @@ struct TLbButtonFace {
     TAlignment Alignment = taCenter;
 };
 
+// How much of a caption that may not wrap the face shows in width pixels: the length of what remains when
+// characters are cut from the end one at a time (a high surrogate left at the end goes with its pair)
+// until textWidth of the rest is at most width; 0 when nothing fits.
+qsizetype fitCaptionLength(const QString& caption, int width, const std::function<int(const QString&)>& textWidth);
 // Paints background, border, caption, glyph and popup arrow of one face style into Canvas.
 void DrawButtonFace(TCanvas& Canvas, const TLbButtonFace& Face);
 // A vertical gradient of 32 bands from FromColor to ToColor over Left..Right-1 x Top..Bottom-1.

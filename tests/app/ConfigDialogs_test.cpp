@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"wildcard", QStringLiteral("a*"), 105},
                       BadName{"control_char", QStringLiteral("a\tb"), 105},
                       BadName{"hidden", QStringLiteral(".hidden"), 105},
+                      BadName{"one_blank", QStringLiteral(" "), 105},
+                      BadName{"blanks_only", QStringLiteral("    "), 105},
+                      BadName{"blanks_and_points", QStringLiteral(" . "), 105},
                       BadName{"too_long", QString(300, QLatin1Char('n')), 105}),
     [](const ::testing::TestParamInfo<BadName>& i) { return std::string(i.param.label); });
 

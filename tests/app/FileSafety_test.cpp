@@ -181,3 +181,34 @@ TEST_F(AppFixture, OversizedCommunicationSettingsShowTheDefaults)
     EXPECT_TRUE(s.Log()[0].contains(QStringLiteral("file too large"))) << s.Log()[0].toStdString();
     EXPECT_EQ(testsupport::ReadAll(path), big);
 }
+
+// A value far longer than any real one, in a file under the size limit, is shown cut at the edit limit
+// rather than laid out whole.
+TEST_F(AppFixture, AnAbsurdlyLongValueIsShownCutAtTheEditLimit)
+{
+    MakeProject(QStringLiteral("P1"));
+    WriteSettings(SettingsXml(QStringLiteral("P1")));
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("PROJECTS/P1/ParGen.xml")),
+                          "<ParGen><DNET_DEV_ID>" + QByteArray(900 * 1000, '7') + "</DNET_DEV_ID></ParGen>");
+    Start();
+    StrictScript s;
+    s.Push([&](ModalRequest&) {
+        EXPECT_EQ(FParGen->E_ID_DNET_Master->Text(), QString(TEdit::MaxTextLength, QLatin1Char('7')));
+        return mrCancel;
+    });
+    FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_Prm_Gen);
+    EXPECT_EQ(s.Log().size(), 1);
+}
+
+// A language text far beyond any caption is a malformed line: the built-in text stays, and the windows
+// never lay out the long one.
+TEST_F(AppFixture, AnAbsurdlyLongLanguageTextIsIgnored)
+{
+    WriteSettings(SettingsXml(QString(), QStringLiteral("192.168.2.205"), QStringLiteral("Big")));
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("LANGUAGE/Big.lng")),
+                          "STR 0 = " + QByteArray(15 * 1000 * 1000, 'x') + "\nSTR 15 = New one\n");
+    Start();
+    EXPECT_EQ(Language_Name, QStringLiteral("Big"));
+    EXPECT_EQ(FDazeduzidoRaziVuzu->L_Begin->Caption(), QStringLiteral("Begin"));
+    EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("New one"));
+}

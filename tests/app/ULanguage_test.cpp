@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"second_equals_is_text", QStringLiteral("STR 9 = a=b"), 9, QStringLiteral("a=b")},
                       LineCase{"opening_pilcrow_only", QStringLiteral("STR 9 = \u00B6 open"), 9, QStringLiteral(" open")},
                       LineCase{"huge_number", QStringLiteral("STR 99999999999 = x"), 9, kText9},
-                      LineCase{"last_allowed", QStringLiteral("STR 1699 = last"), 1699, QStringLiteral("last")}),
+                      LineCase{"last_allowed", QStringLiteral("STR 1699 = last"), 1699, QStringLiteral("last")},
+                      LineCase{"longest_text", QStringLiteral("STR 9 = ") + QString(Lang_Text_Limit, QLatin1Char('x')), 9,
+                               QString(Lang_Text_Limit, QLatin1Char('x'))},
+                      LineCase{"text_too_long", QStringLiteral("STR 9 = ") + QString(Lang_Text_Limit + 1, QLatin1Char('x')), 9, kText9},
+                      LineCase{"too_long_before_the_comment_cut", QStringLiteral("STR 9 = ¶ab¶ /#/") + QString(20000, QLatin1Char('c')),
+                               9, QStringLiteral("ab")}),
     [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LanguageTable, LaterLineForTheSameNumberWins)

@@ -36,12 +36,20 @@ TEST(TEdit, OnChangeFiresForTypedAndProgrammedTextAlike)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("12"), QStringLiteral("123")}));
 }
 
-TEST(TEdit, TextIsKeptWhateverItsLength)
+// A value up to the platform's edit limit is kept whole; a far longer one (a damaged file) is cut there
+// instead of being laid out whole, and typing cannot grow it.
+TEST(TEdit, TextIsKeptUpToTheEditLimit)
 {
     TEdit e;
-    const QString longText(100000, QLatin1Char('7'));
-    e.SetText(longText);
-    EXPECT_EQ(e.Text(), longText);
+    const QString atLimit(TEdit::MaxTextLength, QLatin1Char('7'));
+    e.SetText(atLimit);
+    EXPECT_EQ(e.Text(), atLimit);
+    e.SetText(QString(60 * 1000 * 1000, QLatin1Char('8')));
+    EXPECT_EQ(e.Text(), QString(TEdit::MaxTextLength, QLatin1Char('8')));
+    e.setFocus();
+    e.end(false);
+    QTest::keyClicks(&e, QStringLiteral("9"));
+    EXPECT_EQ(e.Text().size(), TEdit::MaxTextLength);
 }
 
 TEST(TEdit, KeyPressCanSwallowOrReplaceAKey)
@@ -59,6 +67,46 @@ TEST(TEdit, KeyPressCanSwallowOrReplaceAKey)
     QTest::keyClick(&e, Qt::Key_Return);
     EXPECT_EQ(e.Text(), QStringLiteral("12b"));
     EXPECT_EQ(keys, (QList<int>{'1', '.', '2', 'a', 13}));
+}
+
+// As the class library's edit boxes: the focus that comes by the keyboard or is moved there by the window
+// selects the whole text, so what is typed next replaces it; a click places the caret and selects nothing.
+TEST(TEdit, FocusByKeyboardOrProgramSelectsTheWholeTextAClickDoesNot)
+{
+    Window win;
+    TEdit first(&win.w), second(&win.w);
+    first.SetBounds(10, 10, 100, 22);
+    second.SetBounds(10, 40, 100, 22);
+    first.show();
+    second.show();
+    win.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+    struct Way {
+        const char* name;
+        std::function<void()> focus;
+    };
+    const Way ways[] = {
+        {"tab", [&] { QTest::keyClick(&first, Qt::Key_Tab); }},
+        {"backtab", [&] { QTest::keyClick(&first, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"program", [&] { second.SetFocus(); }},
+    };
+    for (const Way& w : ways) {
+        second.SetText(QStringLiteral("168"));
+        second.setCursorPosition(1);
+        first.SetFocus();
+        w.focus();
+        ASSERT_TRUE(second.hasFocus()) << w.name;
+        EXPECT_EQ(second.selectedText(), QStringLiteral("168")) << w.name;
+        QTest::keyClicks(&second, QStringLiteral("1"));
+        EXPECT_EQ(second.Text(), QStringLiteral("1")) << w.name;
+    }
+    second.SetText(QStringLiteral("168"));
+    first.SetFocus();
+    QTest::mouseClick(&second, Qt::LeftButton, {}, QPoint(3, 11));
+    ASSERT_TRUE(second.hasFocus());
+    EXPECT_TRUE(second.selectedText().isEmpty());
+    QTest::keyClicks(&second, QStringLiteral("1"));
+    EXPECT_EQ(second.Text(), QStringLiteral("1168"));
 }
 
 TEST(TEdit, CanFocusFollowsVisibilityAndEnabledInItsWindow)

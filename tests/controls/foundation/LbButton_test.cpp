@@ -473,6 +473,63 @@ TEST_F(LbButtonOnForm, EnterAndSpacePressOnKeyDownAndClickOnKeyUp)
     EXPECT_EQ(counter.clicks, 3);
 }
 
+// A key acts only on the button that received its press. The release of a key pressed elsewhere (a
+// dialog that closed on the press, a message box closed with Enter) reaches the focused button alone.
+TEST_F(LbButtonOnForm, AKeyReleaseClicksOnlyAfterThePressOfThatKey)
+{
+    showActive(form);
+    btn->SetFocus();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyRelease(btn, key);
+        EXPECT_EQ(counter.clicks, 0) << "release without a press: " << key;
+    }
+    // Space held, Enter released: the Enter was pressed somewhere else.
+    QTest::keyPress(btn, Qt::Key_Space);
+    QTest::keyRelease(btn, Qt::Key_Return);
+    EXPECT_EQ(counter.clicks, 0);
+    QTest::keyRelease(btn, Qt::Key_Space);
+    EXPECT_EQ(counter.clicks, 1);
+    // One press, one click.
+    QTest::keyRelease(btn, Qt::Key_Space);
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(btn->Down());
+}
+
+// A press is forgotten when the button loses the focus or is hidden before the release: the release then
+// finds it not pressed, whichever control has the focus by then.
+TEST_F(LbButtonOnForm, APressIsForgottenWhenTheFocusLeavesOrTheButtonIsHidden)
+{
+    auto* other = new TLbButton(&form);
+    other->SetBounds(10, 40, 100, 23);
+    Counter others;
+    other->OnClick = others.handler();
+    showActive(form);
+    struct Interruption {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Interruption cases[] = {
+        {"focus_to_another_button_and_back", [&] { other->SetFocus(); }},
+        {"button_hidden_and_shown", [&] { btn->SetVisible(false); btn->SetVisible(true); }},
+        {"window_closed_and_reopened", [&] { form.Close(); showActive(form); }},
+    };
+    for (const Interruption& c : cases) {
+        btn->SetFocus();
+        QTest::keyPress(btn, Qt::Key_Return);
+        ASSERT_TRUE(btn->Down()) << c.name;
+        c.act();
+        EXPECT_FALSE(btn->Down()) << c.name << ": the pressed look goes with the press";
+        btn->SetFocus();
+        QTest::keyRelease(btn, Qt::Key_Return);
+        EXPECT_EQ(counter.clicks, 0) << c.name;
+        EXPECT_EQ(others.clicks, 0) << c.name;
+    }
+    // The button still works afterwards.
+    QTest::keyPress(btn, Qt::Key_Space);
+    QTest::keyRelease(btn, Qt::Key_Space);
+    EXPECT_EQ(counter.clicks, 1);
+}
+
 TEST_F(LbButtonOnForm, AcceleratorOfTheCaption)
 {
     btn->SetCaption(QStringLiteral("&Weiter"));
@@ -555,6 +612,40 @@ TEST_F(LbButtonOnForm, SlowDeceaseFadesInEightTicksThenPauses)
     EXPECT_TRUE(fade->Suspended());
     fade->Execute();
     EXPECT_EQ(btn->HotTrackStep(), 0);
+}
+
+// A window closed with the mouse over a button (its OK or Cancel) sends no leave: hiding ends the hot look,
+// so the button comes back cold when the window is shown again.
+TEST_F(LbButtonOnForm, HidingEndsTheHotLook)
+{
+    programLook(*btn);
+    struct Way {
+        const char* name;
+        bool slowDecease;
+        std::function<void()> hide, show;
+    };
+    const Way ways[] = {
+        {"window_closed", false, [&] { form.Close(); }, [&] { showActive(form); }},
+        {"window_closed_fading", true, [&] { form.Close(); }, [&] { showActive(form); }},
+        {"button_hidden", false, [&] { btn->SetVisible(false); }, [&] { btn->SetVisible(true); }},
+    };
+    for (const Way& w : ways) {
+        btn->SetSlowDecease(w.slowDecease);
+        showActive(form);
+        sendEnter(btn);
+        ASSERT_EQ(facePixel(*btn, 50, 11), clYellow) << w.name;
+        w.hide();
+        EXPECT_FALSE(btn->CursorOnButton()) << w.name;
+        EXPECT_EQ(btn->HotTrackStep(), 0) << w.name;
+        if (w.slowDecease) EXPECT_TRUE(btn->FadeThread()->Suspended()) << w.name << ": no fade runs for a hidden button";
+        w.show();
+        EXPECT_EQ(facePixel(*btn, 50, 11), ProgramFace) << w.name;
+        // Entering again makes it hot again.
+        sendEnter(btn);
+        EXPECT_EQ(btn->HotTrackStep(), 8) << w.name;
+        sendLeave(btn);
+        if (w.slowDecease) btn->SetSlowDecease(false);
+    }
 }
 
 TEST_F(LbButtonOnForm, EnteringDuringAFadeRestartsItWithoutStoppingIt)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -452,6 +453,99 @@ TEST(ButtonCaption, TooWideCaptionIsCutFromTheEnd)
     TLbButtonFace g = f;
     g.Caption = expected;
     EXPECT_TRUE(samePixels(*cut, *paint(g)));
+}
+
+// The caption as cutting one character at a time from the end leaves it (a high surrogate left at the end
+// goes too): the reference the fitting must match exactly.
+QString cutCharByChar(QString caption, int width, const std::function<int(const QString&)>& textWidth)
+{
+    while (!caption.isEmpty() && textWidth(caption) > width) {
+        caption.chop(1);
+        if (!caption.isEmpty() && caption.back().isHighSurrogate()) caption.chop(1);
+    }
+    return caption;
+}
+
+TEST(ButtonCaption, FittingGivesWhatCuttingCharByCharGives)
+{
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    probe.Canvas().SetFont(blackFont());
+    const auto measure = [&](const QString& t) { return probe.Canvas().TextWidth(t); };
+    const QString clef = QString::fromUcs4(U"\U0001D11E");  // a surrogate pair
+    const QChar high(0xD834), low(0xDD1E);
+    const QString captions[] = {
+        QString(),
+        QStringLiteral("OK"),
+        QStringLiteral("Konfiguration speichern"),
+        QStringLiteral("iiiiWWWW iiii"),
+        clef + clef + clef,
+        QStringLiteral("Noten ") + clef + QStringLiteral("x") + clef + clef + QStringLiteral(" Ende"),
+        QStringLiteral("lone high at the end") + high,
+        QStringLiteral("ab") + high + high + high + QStringLiteral("cd"),
+        QStringLiteral("lone low ") + low + QStringLiteral(" here"),
+        QString::fromUtf8("Zeichens\xC3\xA4tze \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"),
+    };
+    for (const QString& caption : captions) {
+        const int full = measure(caption);
+        // Every width from nothing to beyond the whole caption: exact fit, one pixel short, and all between.
+        for (int width = 0; width <= full + 2; ++width) {
+            const QString expected = cutCharByChar(caption, width, measure);
+            EXPECT_EQ(caption.left(fitCaptionLength(caption, width, measure)), expected)
+                << caption.toStdString() << " in " << width << " pixels";
+        }
+    }
+}
+
+// A long caption costs a few measurements, not one per character: 30,000 characters are fitted with the
+// measurements of a bisection.
+TEST(ButtonCaption, FittingALongCaptionMeasuresItAFewTimes)
+{
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    QString caption;
+    while (caption.size() < 30000) caption += QStringLiteral("Konfiguration ") + clef;
+    // Seven pixels a character, a pair counting as one.
+    int measured = 0;
+    const auto measure = [&](const QString& t) {
+        ++measured;
+        int w = 0;
+        for (QChar c : t)
+            if (!c.isLowSurrogate()) w += 7;
+        return w;
+    };
+    for (int width : {0, 6, 7, 100, 3333, 7 * 20000, 7 * 40000}) {
+        measured = 0;
+        const qsizetype got = fitCaptionLength(caption, width, measure);
+        EXPECT_LE(measured, 20) << width;
+        // What cutting char by char leaves: the longest beginning that fits and does not split a pair.
+        qsizetype expected = 0;
+        int w = 0;
+        for (qsizetype n = 1; n <= caption.size(); ++n) {
+            if (!caption[n - 1].isLowSurrogate()) w += 7;
+            if (!caption[n - 1].isHighSurrogate() && w <= width) expected = n;
+        }
+        EXPECT_EQ(got, expected) << width;
+    }
+}
+
+// A 30,000-character caption paints as the caption cut to what fits.
+TEST(ButtonCaption, AVeryLongCaptionPaintsCut)
+{
+    TLbButtonFace f = baseFace(170, 36, bsEncarta);
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    while (f.Caption.size() < 30000) f.Caption += QStringLiteral("Konfiguration ") + clef;
+    f.Caption.truncate(30000);
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    probe.Canvas().SetFont(f.Font);
+    const auto measure = [&](const QString& t) { return probe.Canvas().TextWidth(t); };
+    // Cutting a beginning that is already too wide gives the same caption as cutting the whole one.
+    const QString head = f.Caption.left(200);
+    ASSERT_GT(measure(head), 170 - 8);
+    TLbButtonFace g = f;
+    g.Caption = cutCharByChar(head, 170 - 8, measure);
+    ASSERT_FALSE(g.Caption.isEmpty());
+    EXPECT_TRUE(samePixels(*paint(f), *paint(g)));
 }
 
 TEST(ButtonCaption, WordWrapKeepsTheCaptionWholeOnSeveralLines)
