@@ -8,7 +8,6 @@
 #include "platform/SysUtils.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFont>
 
 TFDazeduzidoRaziVuzu* FDazeduzidoRaziVuzu = nullptr;
@@ -254,8 +253,8 @@ bool TFDazeduzidoRaziVuzu::Save_Setting()
     if (settingsUnreadable_ && platform::FileExists(path)) {
         // Never overwrite a file we could not read without keeping it.
         const QString aside = path + QStringLiteral(".bad");
-        QFile::remove(aside);
-        if (!QFile::rename(path, aside) && !QFile::copy(path, aside)) {
+        platform::DeleteFile(aside);
+        if (!platform::RenameFile(path, aside) && !platform::CopyFile(path, aside)) {
             MessageDlg(QStringLiteral("The settings file %1 could not be read and could not be kept aside as %2; it was not "
                                       "replaced.")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)),

@@ -4,20 +4,7 @@
 #include "app/ULanguage.h"
 #include "platform/FileUtils.h"
 
-#include <QDir>
-#include <QFileInfo>
 
-TEntryKind findEntryIgnoringCase(const QString& dir, const QString& name)
-{
-    if (dir.isEmpty() || name.isEmpty()) return TEntryKind::None;
-    const QFileInfo exact(platform::JoinPath(dir, name));
-    if (exact.exists() || exact.isSymLink()) return exact.isDir() ? TEntryKind::Folder : TEntryKind::Other;
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& e : entries)
-        if (QString::compare(e.fileName(), name, Qt::CaseInsensitive) == 0) return e.isDir() ? TEntryKind::Folder : TEntryKind::Other;
-    return TEntryKind::None;
-}
 
 namespace {
 bool onlyBlanksAndPoints(const QString& name)
@@ -90,10 +77,10 @@ void TFNew_Project::Btn_OKClick(TObject*)
         MessageDlg(Lang_Str[105], mtError, mbOK);
         return;
     }
-    switch (findEntryIgnoringCase(Projects_Dir, name)) {
-    case TEntryKind::Folder: MessageDlg(Lang_Str[106], mtError, mbOK); return;
-    case TEntryKind::Other: MessageDlg(Lang_Str[105], mtError, mbOK); return;  // a file holds the name
-    case TEntryKind::None: break;
+    switch (platform::FindEntryIgnoringCase(Projects_Dir, name)) {
+    case platform::EntryKind::Folder: MessageDlg(Lang_Str[106], mtError, mbOK); return;
+    case platform::EntryKind::Other: MessageDlg(Lang_Str[105], mtError, mbOK); return;  // a file holds the name
+    case platform::EntryKind::None: break;
     }
     const QString dir = platform::JoinPath(Projects_Dir, name);
     if (!platform::CreateDir(dir)) {

@@ -29,7 +29,3 @@ protected:
     void FormShow(TObject* Sender) override;
 };
 
-// What a folder holds under a name compared without regard to letter case (the configuration folders
-// behave as on a case-insensitive file system).
-enum class TEntryKind { None, Folder, Other };
-TEntryKind findEntryIgnoringCase(const QString& dir, const QString& name);

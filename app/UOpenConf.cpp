@@ -4,7 +4,6 @@
 #include "app/ULanguage.h"
 #include "platform/FileUtils.h"
 
-#include <QDir>
 
 namespace {
 bool equalIgnoringAsciiCase(const QString& a, const QString& b)
@@ -58,7 +57,7 @@ void TFOpenConf::Load_Existing_Configuration()
     SL.clear();
     if (Projects_Dir.isEmpty()) return;
     // Hidden (dot) folders are left out; the order is by name, so it does not depend on the file system.
-    const QStringList dirs = QDir(Projects_Dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList dirs = platform::ListFolders(Projects_Dir);
     for (const QString& d : dirs)
         if (isPlainName(d)) SL.append(d);  // a name that could not be opened safely is not offered
 }

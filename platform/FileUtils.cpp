@@ -47,6 +47,38 @@ bool CreateDir(const QString& path)
     return QDir().mkdir(path);
 }
 
+QStringList ListFolders(const QString& dir)
+{
+    if (dir.isEmpty()) return {};
+    return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+EntryKind FindEntryIgnoringCase(const QString& dir, const QString& name)
+{
+    if (dir.isEmpty() || name.isEmpty()) return EntryKind::None;
+    const QFileInfo exact(JoinPath(dir, name));
+    if (exact.exists() || exact.isSymLink()) return exact.isDir() ? EntryKind::Folder : EntryKind::Other;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& e : entries)
+        if (QString::compare(e.fileName(), name, Qt::CaseInsensitive) == 0) return e.isDir() ? EntryKind::Folder : EntryKind::Other;
+    return EntryKind::None;
+}
+
+bool DeleteFile(const QString& path) { return !path.isEmpty() && QFile::remove(path); }
+
+bool RenameFile(const QString& from, const QString& to) { return !from.isEmpty() && !to.isEmpty() && QFile::rename(from, to); }
+
+bool CopyFile(const QString& from, const QString& to) { return !from.isEmpty() && !to.isEmpty() && QFile::copy(from, to); }
+
+FileStamp FileStampOf(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
 QString IncludeTrailingPathDelimiter(const QString& dir)
 {
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');

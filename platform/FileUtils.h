@@ -15,6 +15,26 @@ bool FileExists(const QString& path);
 bool ForceDirectories(const QString& path);
 // Creates one folder whose parent must exist; false when it exists already or cannot be made.
 bool CreateDir(const QString& path);
+// The folders directly in dir, sorted by name ignoring case; hidden (dot) folders are left out.
+QStringList ListFolders(const QString& dir);
+// What stands in dir under name, letter case ignored (as on a file system that ignores it): a folder,
+// something else (a file, a link, a pipe), or nothing.
+enum class EntryKind { None, Folder, Other };
+EntryKind FindEntryIgnoringCase(const QString& dir, const QString& name);
+bool DeleteFile(const QString& path);
+// Renames within one file system; false when the target exists or the rename fails.
+bool RenameFile(const QString& from, const QString& to);
+// Copies a file; false when the target exists or the copy fails.
+bool CopyFile(const QString& from, const QString& to);
+// Size and time of last change of a file, to tell whether it changed since it was last read.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modifiedMs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp FileStampOf(const QString& path);
+
 // Joins a folder and a name with the platform's separator.
 QString IncludeTrailingPathDelimiter(const QString& dir);
 QString JoinPath(const QString& dir, const QString& name);

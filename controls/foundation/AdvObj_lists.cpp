@@ -1,10 +1,10 @@
 // Integer lists, sort index list, cell control list, file pictures and line files.
 #include "controls/foundation/AdvObj_lists.h"
 
+#include "platform/FileUtils.h"
 #include "platform/Pictures.h"
 #include "platform/SysUtils.h"
 
-#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -283,8 +283,7 @@ void TFilePicture::load() const
 {
     // The picture is drawn from the file as it is now, but decoded again only when the file changed: a
     // paint costs a status query, not a decode.
-    const QFileInfo info(FFilename);
-    const FileStamp stamp{info.exists(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+    const platform::FileStamp stamp = platform::FileStampOf(FFilename);
     if (stamp == FStamp) return;
     FStamp = stamp;
     FImage = stamp.exists ? platform::LoadPictureFromFile(FFilename) : QImage();

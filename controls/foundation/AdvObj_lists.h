@@ -10,6 +10,7 @@
 #include "platform/Classes.h"
 #include "platform/ClassErrors.h"
 #include "platform/DateUtils.h"
+#include "platform/FileUtils.h"
 
 #include <QImage>
 #include <QPointer>
@@ -145,19 +146,13 @@ public:
     void Assign(const TFilePicture& Source);
 
 private:
-    struct FileStamp {
-        bool exists = false;
-        qint64 size = -1;
-        qint64 modifiedMs = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
     void load() const;
     QString FFilename;
     int FWidth = 0;
     int FHeight = 0;
     // The last decode and the state of the file it came from.
     mutable QImage FImage;
-    mutable FileStamp FStamp;
+    mutable platform::FileStamp FStamp;
 };
 
 // A string list read and written line by line.

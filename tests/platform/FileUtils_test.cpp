@@ -198,3 +198,51 @@ TEST(ReadFileBytes, ReadsFilesThatReportNoSize)
     EXPECT_TRUE(data.startsWith("Name:"));
     EXPECT_FALSE(platform::ReadFileBytes(QStringLiteral("/proc/self/status"), data, nullptr, 10));
 }
+
+// ---- Folder queries ---------------------------------------------------------------------------------
+
+TEST(Folders, ListFoldersSortsIgnoringCaseAndLeavesOutFilesAndDotFolders)
+{
+    QTemporaryDir tmp;
+    for (const char* d : {"beta", "Alpha", "gamma", ".hidden"}) QDir().mkpath(tmp.filePath(QString::fromLatin1(d)));
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("afile")), "x");
+    EXPECT_EQ(platform::ListFolders(tmp.path()), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+    EXPECT_TRUE(platform::ListFolders(QString()).isEmpty());
+    EXPECT_TRUE(platform::ListFolders(tmp.filePath(QStringLiteral("none"))).isEmpty());
+}
+
+TEST(Folders, FindEntryIgnoringCaseTellsFolderFromOtherEntries)
+{
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.filePath(QStringLiteral("Conf")));
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("File.txt")), "x");
+    testsupport::MakeFifo(tmp.filePath(QStringLiteral("pipe")));
+    QFile::link(tmp.filePath(QStringLiteral("gone")), tmp.filePath(QStringLiteral("Dangling")));
+    using platform::EntryKind;
+    const struct {
+        const char* name;
+        EntryKind kind;
+    } cases[] = {{"Conf", EntryKind::Folder}, {"cONF", EntryKind::Folder}, {"file.TXT", EntryKind::Other}, {"PIPE", EntryKind::Other},
+                 {"dangling", EntryKind::Other}, {"none", EntryKind::None}, {"", EntryKind::None}};
+    for (const auto& c : cases) EXPECT_EQ(platform::FindEntryIgnoringCase(tmp.path(), QString::fromLatin1(c.name)), c.kind) << c.name;
+    EXPECT_EQ(platform::FindEntryIgnoringCase(QString(), QStringLiteral("Conf")), EntryKind::None);
+}
+
+TEST(Files, RenameCopyDeleteAndStamp)
+{
+    QTemporaryDir tmp;
+    const QString a = tmp.filePath(QStringLiteral("a")), b = tmp.filePath(QStringLiteral("b")), c = tmp.filePath(QStringLiteral("c"));
+    EXPECT_FALSE(platform::FileStampOf(a).exists);
+    testsupport::WriteAll(a, "12345");
+    const platform::FileStamp s = platform::FileStampOf(a);
+    EXPECT_TRUE(s.exists);
+    EXPECT_EQ(s.size, 5);
+    EXPECT_TRUE(platform::CopyFile(a, b));
+    EXPECT_FALSE(platform::CopyFile(a, b));  // the target exists
+    EXPECT_FALSE(platform::RenameFile(a, b));
+    EXPECT_TRUE(platform::RenameFile(a, c));
+    EXPECT_EQ(testsupport::ReadAll(c), QByteArray("12345"));
+    EXPECT_TRUE(platform::DeleteFile(b));
+    EXPECT_FALSE(platform::DeleteFile(b));
+    EXPECT_FALSE(platform::FileExists(a));
+}
