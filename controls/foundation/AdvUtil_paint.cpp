@@ -39,8 +39,8 @@ TColor ScaleColorPercent(TColor Color, int Percent)
     long long v[3];
     for (int i = 0; i < 3; ++i) {
         const long long ch = channel(c, i);
-        // The product is an integer; only the division by 100 rounds.
-        v[i] = ch + roundEven(static_cast<double>(ch * Percent) / 100.0);
+        // The product is an integer; the scaled sum is rounded, halves to even.
+        v[i] = roundEven(static_cast<double>(ch) + static_cast<double>(ch * Percent) / 100.0);
     }
     return fromChannels(v[0], v[1], v[2]);
 }

@@ -1021,7 +1021,7 @@ private:
     TBitmap FRowIndicator;
     TBackGround FBackGround;
     TControlList FControlList;
-    TSyncGrid FSyncGrid;
+    TSyncGrid FSyncGrid{this};  // owned by this grid, which it never follows itself
     TFilter FFilter{&FLink};
     TGridProgressAppearance FProgressAppearance;
     TShowModified FShowModified;

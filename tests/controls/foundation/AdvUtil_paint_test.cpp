@@ -54,7 +54,9 @@ TEST(ColourArithmetic, ScaleColorPercentRoundsHalvesToEvenAndStaysInRange)
         {grey(128), -20, grey(102)},    // 20 % darker header lines: 128 - 25.6
         {grey(10), 5, grey(10)},        // + 0.5 rounds to the even 0
         {grey(30), 5, grey(32)},        // + 1.5 rounds to the even 2
-        {grey(50), -5, grey(48)},       // - 2.5 rounds to the even -2
+        {grey(50), -5, grey(48)},       // 47.5 rounds to the even 48
+        {grey(25), 2, grey(26)},        // the sum 25.5 is rounded (to the even 26), not the 0.5 alone
+        {grey(75), -2, grey(74)},       // 73.5 to the even 74
         {grey(200), 0, grey(200)},
         {0x00FF80, 10, 0x00FF8D},       // red 128 + 12.8; green 255 + 25.5 stays 255; blue 0 stays 0
         {grey(255), 7, grey(255)},      // lightened beyond white stays white (no wrap to near black)

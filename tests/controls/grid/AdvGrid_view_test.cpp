@@ -187,6 +187,26 @@ TEST(AdvGridView, RowWritesFollowTheDisjunctRowSelectionAndASynchronisedGrid)
     EXPECT_EQ(a.Row(), 2) << "both ways, without an endless loop";
 }
 
+// A grid never follows itself: its own SyncGrid ignores it as Grid, set directly or by Assign.
+TEST(AdvGridView, AGridsOwnSyncGridIgnoresTheGridItself)
+{
+    TZurIrovodUdav a;
+    TZurIrovodUdav b;
+    a.SyncGrid().SetGrid(&a);
+    EXPECT_EQ(a.SyncGrid().Grid(), nullptr);
+    a.SyncGrid().SetGrid(&b);
+    a.SyncGrid().SetGrid(&a);
+    EXPECT_EQ(a.SyncGrid().Grid(), &b);
+    TSyncGrid pointingAtA;
+    pointingAtA.SetGrid(&a);
+    pointingAtA.SetSelectionRow(true);
+    a.SetSyncGrid(pointingAtA);
+    EXPECT_EQ(a.SyncGrid().Grid(), &b);
+    EXPECT_TRUE(a.SyncGrid().SelectionRow());
+    b.SetSyncGrid(pointingAtA);
+    EXPECT_EQ(b.SyncGrid().Grid(), &a);
+}
+
 TEST(AdvGridView, TopRowWritesOutsideTheDataRowsAreIgnored)
 {
     TZurIrovodUdav g;
