@@ -2,6 +2,7 @@
 
 #include "app/UComon.h"
 #include "app/ULanguage.h"
+#include "platform/EventGuard.h"
 #include "platform/FileUtils.h"
 #include "platform/SysUtils.h"
 
@@ -68,10 +69,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        const int c = width() / 2;
-        p.fillRect(QRect(2, c, width() - 4, 1), Qt::black);
-        if (plus_) p.fillRect(QRect(c, 2, 1, height() - 4), Qt::black);
+        platform::GuardedPaint(this, [this] {
+            QPainter p(this);
+            const int c = width() / 2;
+            p.fillRect(QRect(2, c, width() - 4, 1), Qt::black);
+            if (plus_) p.fillRect(QRect(c, 2, 1, height() - 4), Qt::black);
+        });
     }
 
 private:
@@ -570,7 +573,7 @@ void TFParGen::FormShow(TObject*)
 void TFParGen::showEvent(QShowEvent* e)
 {
     TForm::showEvent(e);
-    FormActivate(this);
+    platform::Guarded([this] { FormActivate(this); });
 }
 
 void TFParGen::FormActivate(TObject*)

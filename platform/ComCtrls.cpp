@@ -1,5 +1,7 @@
 #include "platform/ComCtrls.h"
 
+#include "platform/EventGuard.h"
+
 TTabSheet::TTabSheet(TPageControl* pageControl) : TControlT<QWidget>(nullptr)
 {
     if (pageControl) SetPageControl(pageControl);
@@ -39,12 +41,7 @@ int TTabSheet::PageIndex() const { return pageControl_ ? static_cast<int>(pageCo
 TPageControl::TPageControl(QWidget* parent) : TControlT<QTabWidget>(parent)
 {
     connect(this, &QTabWidget::currentChanged, this, [this](int) {
-        if (quiet_ || !OnChange) return;
-        try {
-            OnChange(this);
-        } catch (const std::exception& e) {
-            qWarning("event handler failed: %s", e.what());
-        }
+        if (!quiet_ && OnChange) platform::Guarded([this] { OnChange(this); });
     });
 }
 

@@ -1,31 +1,17 @@
 #include "platform/EditCtrls.h"
 
+#include "platform/EventGuard.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-
-namespace {
-// Keeps an exception of a handler out of Qt's event loop.
-template <class F>
-void guarded(F&& f) noexcept
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("event handler failed: %s", e.what());
-    } catch (...) {
-        qWarning("event handler failed");
-    }
-}
-}  // namespace
-
 TEdit::TEdit(QWidget* parent) : TControlT<QLineEdit>(parent)
 {
     setMaxLength(MaxTextLength);
     connect(this, &QLineEdit::textChanged, this, [this](const QString&) {
-        if (OnChange) guarded([this] { OnChange(this); });
+        if (OnChange) platform::Guarded([this] { OnChange(this); });
     });
 }
 
@@ -45,7 +31,8 @@ void TEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     QChar key = typed.at(0);
-    guarded([&] { OnKeyPress(this, key); });
+    // A key whose handler raised is not typed, as one the handler swallowed.
+    if (!platform::Guarded([&] { OnKeyPress(this, key); })) key = QChar();
     if (key.isNull()) {
         e->accept();
         return;
@@ -75,14 +62,14 @@ void TEdit::focusInEvent(QFocusEvent* e)
 TCheckBox::TCheckBox(QWidget* parent) : TControlT<QCheckBox>(parent)
 {
     connect(this, &QCheckBox::toggled, this, [this](bool) {
-        if (OnClick) guarded([this] { OnClick(this); });
+        if (OnClick) platform::Guarded([this] { OnClick(this); });
     });
 }
 
 TRadioButton::TRadioButton(QWidget* parent) : TControlT<QRadioButton>(parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && OnClick) guarded([this] { OnClick(this); });
+        if (on && OnClick) platform::Guarded([this] { OnClick(this); });
     });
 }
 
@@ -91,7 +78,7 @@ TComboBox::TComboBox(QWidget* parent) : TControlT<QComboBox>(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!quiet_ && OnChange) guarded([this] { OnChange(this); });
+        if (!quiet_ && OnChange) platform::Guarded([this] { OnChange(this); });
     });
 }
 
@@ -130,7 +117,7 @@ TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent)
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {
         if (quiet_) return;
         clickPending_ = false;
-        if (OnClick) guarded([this] { OnClick(this); });
+        if (OnClick) platform::Guarded([this] { OnClick(this); });
     });
 }
 
@@ -145,7 +132,7 @@ void TListBox::mouseReleaseEvent(QMouseEvent* e)
     QListWidget::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && clickPending_ && viewport()->rect().contains(e->position().toPoint())) {
         clickPending_ = false;
-        if (OnClick) guarded([this] { OnClick(this); });
+        if (OnClick) platform::Guarded([this] { OnClick(this); });
     }
 }
 
@@ -187,18 +174,20 @@ void TGroupBox::SetCaption(const QString& c)
 
 void TGroupBox::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const QFontMetrics fm(font());
-    const QString caption = title();
-    const int top = caption.isEmpty() ? 0 : fm.height() / 2;
-    const QRect frame = rect().adjusted(0, top, -1, -1);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(frame.adjusted(0, 0, -1, -1));
-    p.setPen(palette().color(QPalette::Light));
-    p.drawRect(frame.adjusted(1, 1, 0, 0));
-    if (caption.isEmpty()) return;
-    const QRect text(8, 0, fm.horizontalAdvance(caption), fm.height());
-    p.fillRect(text, palette().color(QPalette::Window));
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    platform::GuardedPaint(this, [this] {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const QString caption = title();
+        const int top = caption.isEmpty() ? 0 : fm.height() / 2;
+        const QRect frame = rect().adjusted(0, top, -1, -1);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.adjusted(1, 1, 0, 0));
+        if (caption.isEmpty()) return;
+        const QRect text(8, 0, fm.horizontalAdvance(caption), fm.height());
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    });
 }

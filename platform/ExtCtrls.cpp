@@ -1,8 +1,11 @@
 #include "platform/ExtCtrls.h"
 
+#include "platform/EventGuard.h"
+
 TTimer::TTimer(QObject* owner) : QObject(owner)
 {
-    connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
+    // Only the tick is guarded: what the handler raises in a Fire the program calls goes to that caller.
+    connect(&timer_, &QTimer::timeout, this, [this] { platform::Guarded([this] { Fire(); }); });
     restart();
 }
 

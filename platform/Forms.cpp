@@ -1,5 +1,7 @@
 #include "platform/Forms.h"
 
+#include "platform/EventGuard.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,7 +38,13 @@ TModalResult TForm::ShowModal()
     modalResult_ = mrNone;
     inModal_ = true;
     shownByModal_ = true;
-    runShow();
+    // A form whose show step raised is half set up: the error box comes instead of the form.
+    if (!platform::Guarded([this] { runShow(); })) {
+        inModal_ = false;
+        shownByModal_ = false;
+        modalResult_ = mrCancel;
+        return mrCancel;
+    }
     centreOnScreen();
     TModalResult result = mrNone;
     if (modal::Script* s = modal::Current()) {
@@ -92,8 +100,12 @@ bool TForm::DispatchDialogKey(int key, Qt::KeyboardModifiers shift)
 void TForm::closeEvent(QCloseEvent* e)
 {
     TCloseAction action = caHide;
-    FormClose(this, action);
-    if (OnClose) OnClose(this, action);
+    // A close step that raised leaves the form open.
+    if (!platform::Guarded([&] {
+            FormClose(this, action);
+            if (OnClose) OnClose(this, action);
+        }))
+        action = caNone;
     if (action == caNone) {
         e->ignore();
         return;
@@ -108,11 +120,9 @@ void TForm::keyPressEvent(QKeyEvent* e)
 {
     const int k = e->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
-        if (DispatchDialogKey(k == Qt::Key_Escape ? Qt::Key_Escape : Qt::Key_Return, e->modifiers())) {
-            e->accept();
-            return;
-        }
-        // Forms do not close by themselves on Escape or Enter.
+        // The default or cancel button clicks here; a form does not close by itself on Escape or Enter.
+        const int dialogKey = k == Qt::Key_Escape ? Qt::Key_Escape : Qt::Key_Return;
+        platform::Guarded([&] { DispatchDialogKey(dialogKey, e->modifiers()); });
         e->accept();
         return;
     }

@@ -28,6 +28,7 @@ public:
     // A non-zero result ends a running ShowModal with that result.
     void SetModalResult(TModalResult r);
     // Shows the form modally through the modal seam; returns its modal result (closing counts as Cancel).
+    // When FormShow or OnShow raises, the error box comes instead of the form and the result is mrCancel.
     TModalResult ShowModal();
     bool InModal() const { return inModal_; }
     // Centres the whole window, frame included, on the screen's available area: left = (area width - window
@@ -47,7 +48,7 @@ public:
 protected:
     // Called before the form appears, each time it is shown modally.
     virtual void FormShow(TObject* /*Sender*/) {}
-    // Called when the form closes; Action caNone keeps it open.
+    // Called when the form closes; Action caNone keeps it open, and so does raising (after the error box).
     virtual void FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {}
 
     void closeEvent(QCloseEvent* e) override;

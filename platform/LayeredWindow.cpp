@@ -1,5 +1,7 @@
 #include "platform/LayeredWindow.h"
 
+#include "platform/EventGuard.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -26,10 +28,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched != window_ || e->type() != QEvent::Paint) return false;
-        QPainter p(window_);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(window_->rect(), Qt::transparent);
-        if (!picture.isNull()) p.drawImage(0, 0, picture);
+        platform::GuardedPaint(window_, [this] {
+            QPainter p(window_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(window_->rect(), Qt::transparent);
+            if (!picture.isNull()) p.drawImage(0, 0, picture);
+        });
         return true;
     }
 

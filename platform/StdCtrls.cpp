@@ -1,5 +1,7 @@
 #include "platform/StdCtrls.h"
 
+#include "platform/EventGuard.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -27,7 +29,8 @@ void TLabel::SetAutoSize(bool a)
 void TLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick)
+        platform::Guarded([this] { OnClick(this); });
 }
 
 TLinkLabel::TLinkLabel(QWidget* parent) : TControlT<QLabel>(parent)
@@ -36,7 +39,7 @@ TLinkLabel::TLinkLabel(QWidget* parent) : TControlT<QLabel>(parent)
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setOpenExternalLinks(false);
     connect(this, &QLabel::linkActivated, this, [this](const QString& link) {
-        if (OnLinkClick) OnLinkClick(this, link, sltURL);
+        if (OnLinkClick) platform::Guarded([&] { OnLinkClick(this, link, sltURL); });
     });
 }
 
@@ -50,16 +53,18 @@ TShape::TShape(QWidget* parent) : TControlT<QWidget>(parent) { setAttribute(Qt::
 
 void TShape::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const QRect r = rect();
-    if (BrushStyle == bssSolid) p.fillRect(r, platform::ToQColor(BrushColor));
-    p.setPen(platform::ToQColor(PenColor));
-    if (r.height() <= 1 || r.width() <= 1) {
-        p.fillRect(r, platform::ToQColor(PenColor));
-        return;
-    }
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    platform::GuardedPaint(this, [this] {
+        QPainter p(this);
+        const QRect r = rect();
+        if (BrushStyle == bssSolid) p.fillRect(r, platform::ToQColor(BrushColor));
+        p.setPen(platform::ToQColor(PenColor));
+        if (r.height() <= 1 || r.width() <= 1) {
+            p.fillRect(r, platform::ToQColor(PenColor));
+            return;
+        }
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    });
 }
 
 TPanel::TPanel(QWidget* parent) : TControlT<QFrame>(parent)

@@ -1,6 +1,7 @@
 // Arrow and focus-frame windows, the alpha mask, the rounded-rectangle mask and the blur.
 #include "controls/foundation/AdvObj_windows.h"
 
+#include "platform/EventGuard.h"
 #include "platform/Graphics.h"
 
 #include <QPainter>
@@ -86,11 +87,13 @@ void TArrowWindow::SetColor(TColor c)
 
 void TArrowWindow::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const QColor colour = platform::ToQColor(FColor);
-    p.setPen(colour);
-    p.setBrush(colour);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    platform::GuardedPaint(this, [this] {
+        QPainter p(this);
+        const QColor colour = platform::ToQColor(FColor);
+        p.setPen(colour);
+        p.setBrush(colour);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    });
 }
 
 // ---- TGridFocusWindow ----
@@ -117,12 +120,14 @@ void TGridFocusWindow::UpdateFromMask(const TGridAlphaMask& Mask)
 void TGridFocusWindow::paintEvent(QPaintEvent*)
 {
     if (FPicture.isNull()) return;
-    QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setOpacity(FOpacity);
-    p.drawImage(0, 0, FPicture);
+    platform::GuardedPaint(this, [this] {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setOpacity(FOpacity);
+        p.drawImage(0, 0, FPicture);
+    });
 }
 
 // ---- TGridAlphaMask ----

@@ -2,6 +2,7 @@
 #include "controls/foundation/AdvStyleIF.h"
 
 #include "platform/ClassErrors.h"
+#include "platform/EventGuard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -209,7 +210,8 @@ TThemeNotifierWindow::TThemeNotifierWindow(QWidget* AOwner) : QWidget(AOwner)
 
 bool TThemeNotifierWindow::event(QEvent* e)
 {
-    if (e->type() == OfficeThemeChangeEventType() && OnOfficeThemeChange) OnOfficeThemeChange(this);
+    if (e->type() == OfficeThemeChangeEventType() && OnOfficeThemeChange)
+        platform::Guarded([this] { OnOfficeThemeChange(this); });
     return QWidget::event(e);
 }
 

@@ -1,5 +1,6 @@
 #include "controls/foundation/LbButton.h"
 
+#include "platform/EventGuard.h"
 #include "platform/Forms.h"
 
 #include <QEnterEvent>
@@ -329,7 +330,10 @@ bool TLbButton::event(QEvent* e)
 {
     if (e->type() == QEvent::Shortcut) {
         auto* se = static_cast<QShortcutEvent*>(e);
-        if (FShortcutId != 0 && se->shortcutId() == FShortcutId && DialogChar(accelerator(FCaption))) return true;
+        // A click whose handler raised still took the accelerator.
+        if (FShortcutId != 0 && se->shortcutId() == FShortcutId &&
+            platform::GuardedOr(true, [this] { return DialogChar(accelerator(FCaption)); }))
+            return true;
     }
     return TControlT<QWidget>::event(e);
 }
@@ -344,7 +348,7 @@ void TLbButton::enterEvent(QEnterEvent* e)
     bCursorOnButton = true;
     FHotTrackStep = 8;
     Repaint();
-    if (OnMouseEnter) OnMouseEnter(this);
+    if (OnMouseEnter) platform::Guarded([this] { OnMouseEnter(this); });
 }
 
 void TLbButton::leaveEvent(QEvent* e)
@@ -358,7 +362,7 @@ void TLbButton::leaveEvent(QEvent* e)
         FHotTrackStep = 0;
         Repaint();
     }
-    if (FEnabled && Visible() && parentShowing() && OnMouseExit) OnMouseExit(this);
+    if (FEnabled && Visible() && parentShowing() && OnMouseExit) platform::Guarded([this] { OnMouseExit(this); });
 }
 
 void TLbButton::mousePressEvent(QMouseEvent* e)
@@ -377,7 +381,7 @@ void TLbButton::mouseReleaseEvent(QMouseEvent* e)
     TControlT<QWidget>::mouseReleaseEvent(e);
     e->accept();
     // Releasing anywhere after a press on the button clicks it.
-    if (bDown) Click();
+    if (bDown) platform::Guarded([this] { Click(); });
     bDown = false;
     Repaint();
 }
@@ -405,7 +409,7 @@ void TLbButton::keyReleaseEvent(QKeyEvent* e)
         // real one counts.
         if (!e->isAutoRepeat() && FKeyDown == e->key()) {
             FKeyDown = 0;
-            Click();
+            platform::Guarded([this] { Click(); });
         }
     } else {
         TControlT<QWidget>::keyReleaseEvent(e);
@@ -522,12 +526,11 @@ void TLbButton::PaintTo(TBitmap& Bitmap)
 void TLbButton::paintEvent(QPaintEvent*)
 {
     if (FDestroying) return;
-    try {
+    // A face that cannot be built (a size no bitmap may have) leaves the button unpainted.
+    platform::GuardedPaint(this, [this] {
         TBitmap face;
         PaintTo(face);
         TCanvas canvas(this);
         canvas.Draw(0, 0, face);
-    } catch (const std::exception&) {
-        // A face that cannot be built (no memory for the bitmap) leaves the button unpainted.
-    }
+    });
 }

@@ -1,5 +1,7 @@
 #include "controls/foundation/LbButtons.h"
 
+#include "platform/EventGuard.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -341,7 +343,7 @@ TLbButtonThread::TLbButtonThread(TNotifyEvent DoNotify) : FNotify(std::move(DoNo
 {
     FTimer.setInterval(Interval);
     FTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FTimer, &QTimer::timeout, this, [this] { Execute(); });
+    connect(&FTimer, &QTimer::timeout, this, [this] { platform::Guarded([this] { Execute(); }); });
 }
 
 TLbButtonThread::~TLbButtonThread() { FTimer.stop(); }

@@ -4,6 +4,7 @@
 
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/foundation/AdvUtil_text.h"
+#include "platform/EventGuard.h"
 #include "platform/Forms.h"
 
 #include <QApplication>
@@ -295,13 +296,13 @@ void TZurIrovodUdav::Invalidate()
 void TZurIrovodUdav::resizeEvent(QResizeEvent* e)
 {
     TBaseGrid::resizeEvent(e);
-    Resize();
+    platform::Guarded([this] { Resize(); });
 }
 
 void TZurIrovodUdav::showEvent(QShowEvent* e)
 {
     TBaseGrid::showEvent(e);
-    if (!FWindowCreated) HandleCreateWnd();
+    if (!FWindowCreated) platform::Guarded([this] { HandleCreateWnd(); });
 }
 
 void TZurIrovodUdav::timerEvent(QTimerEvent* e)
@@ -473,7 +474,8 @@ void TZurIrovodUdav::SetTopRowEx(int Value)
 
 bool TZurIrovodUdav::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == FOwnerForm && Event->type() == QEvent::Resize) HandleFormResize(FOwnerForm);
+    if (Watched == FOwnerForm && Event->type() == QEvent::Resize)
+        platform::Guarded([this] { HandleFormResize(FOwnerForm); });
     return TBaseGrid::eventFilter(Watched, Event);
 }
 

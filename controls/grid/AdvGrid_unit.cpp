@@ -3,6 +3,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvUtil_parse.h"
+#include "platform/EventGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,7 +31,7 @@ public:
         const QEvent::Type t = Event->type();
         if ((t == QEvent::Move || t == QEvent::Resize) && FocusGrid && Watched->isWidgetType() &&
             static_cast<QWidget*>(Watched)->isWindow() && Watched != FocusGrid->FocusWindow())
-            FocusGrid->MoveFocusFrame();
+            platform::Guarded([] { FocusGrid->MoveFocusFrame(); });
         return QObject::eventFilter(Watched, Event);
     }
 };

@@ -3,6 +3,8 @@
 #include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/AdvXPVS.h"
 
+#include "common/EventGuardSupport.h"
+
 #include <QApplication>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -209,6 +211,22 @@ TEST(ThemeNotifier, NotifierWindowFiresOnTheThemeChangeMessage)
     QEvent other(QEvent::User);
     QCoreApplication::sendEvent(&window, &other);
     EXPECT_EQ(fired, 1);
+}
+
+// The watcher's notification arrives as a posted event; a handler that raises there shows one error box and
+// the next notification still reaches it.
+TEST(ThemeNotifier, AThemeChangeHandlerThatRaisesShowsOneErrorBox)
+{
+    testsupport::RaisingHandler handler(QStringLiteral("theme change"));
+    testsupport::StrictScript script;
+    TThemeNotifierWindow window;
+    window.OnOfficeThemeChange = testsupport::Running(handler);
+    auto notify = [&window] {
+        QCoreApplication::postEvent(&window, new TOfficeThemeChangeEvent(0x80000001u, common14));
+        QCoreApplication::sendPostedEvents(&window);
+    };
+    const testsupport::GuardDrive drive{testsupport::AnsweringErrorBox(script, notify), {}};
+    testsupport::ExpectReportedAndGoingOn(handler, script, drive);
 }
 
 TEST(ThemeNotifier, HandleListKeepsOrderAndRemovesTheFirstEqualEntry)

@@ -1,7 +1,8 @@
 // The push button as a control: defaults, presets, clicks, dialog keys, accelerators, hot tracking and the
-// fade, focus frame and what the painted face looks like.
+// fade, focus frame and what the painted face looks like; handlers that raise.
 #include "controls/foundation/LbButton.h"
 
+#include "common/EventGuardSupport.h"
 #include "common/TestSupport.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -11,6 +12,7 @@
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -937,3 +939,136 @@ TEST(LbButtonSheet, RendersEveryLookToPng)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Handlers that raise: each entry point of the button shows one error box and the button goes on working
+
+namespace {
+
+using testsupport::AnsweringErrorBox;
+using testsupport::ErrorBoxes;
+using testsupport::GuardDrive;
+using testsupport::RaisingHandler;
+using testsupport::Running;
+
+struct ButtonEntryPoint {
+    const char* name;
+    const char* kind;
+    // Builds what the entry point needs around btn (on form, shown and active afterwards), with handler
+    // as the button's event handler.
+    std::function<GuardDrive(TForm& form, TLbButton* btn, RaisingHandler& handler, modal::Script& script)> build;
+};
+
+void PrintTo(const ButtonEntryPoint& e, std::ostream* os) { *os << e.name; }
+
+// The mouse entering (or leaving) the button, after crossing the other way; the hot look follows the mouse
+// whatever the handler does.
+GuardDrive hoverRow(TLbButton* b, RaisingHandler& h, modal::Script& s, bool entering)
+{
+    (entering ? b->OnMouseEnter : b->OnMouseExit) = Running(h);
+    return GuardDrive{AnsweringErrorBox(s,
+                                        [b, entering] {
+                                            entering ? sendLeave(b) : sendEnter(b);
+                                            entering ? sendEnter(b) : sendLeave(b);
+                                        }),
+                      [b, entering](bool) { EXPECT_EQ(b->CursorOnButton(), entering); }};
+}
+
+const ButtonEntryPoint buttonEntryPoints[] = {
+    {"MouseClick", "button click",
+     [](TForm&, TLbButton* b, RaisingHandler& h, modal::Script& s) {
+         b->OnClick = Running(h);
+         return GuardDrive{AnsweringErrorBox(s, [b] { QTest::mouseClick(b, Qt::LeftButton); }),
+                           [b](bool) { EXPECT_FALSE(b->Down()); }};
+     }},
+    {"SpaceKey", "button key",
+     [](TForm&, TLbButton* b, RaisingHandler& h, modal::Script& s) {
+         b->OnClick = Running(h);
+         return GuardDrive{AnsweringErrorBox(s,
+                                             [b] {
+                                                 b->SetFocus();
+                                                 QTest::keyClick(b, Qt::Key_Space);
+                                             }),
+                           [b](bool) { EXPECT_FALSE(b->Down()); }};
+     }},
+    {"DefaultButtonEnter", "default button",
+     [](TForm& f, TLbButton* b, RaisingHandler& h, modal::Script& s) {
+         b->SetDefault(true);
+         b->SetModalResult(mrOk);
+         b->OnClick = Running(h);
+         auto* edit = new QLineEdit(&f);
+         edit->setGeometry(10, 60, 100, 20);
+         return GuardDrive{AnsweringErrorBox(s,
+                                             [&f, edit] {
+                                                 f.SetModalResult(mrNone);
+                                                 edit->setFocus();
+                                                 QTest::keyClick(&f, Qt::Key_Return);
+                                             }),
+                           // A raising OnClick ends the click there: the form keeps its result.
+                           [&f](bool raised) { EXPECT_EQ(f.ModalResult(), raised ? mrNone : mrOk); }};
+     }},
+    {"Accelerator", "accelerator",
+     [](TForm& f, TLbButton* b, RaisingHandler& h, modal::Script& s) {
+         b->SetCaption(QStringLiteral("&Weiter"));
+         b->OnClick = Running(h);
+         return GuardDrive{AnsweringErrorBox(s, [&f] { QTest::keyClick(&f, Qt::Key_W, Qt::AltModifier); }), {}};
+     }},
+    {"MouseEnter", "mouse enter",
+     [](TForm&, TLbButton* b, RaisingHandler& h, modal::Script& s) { return hoverRow(b, h, s, true); }},
+    {"MouseLeave", "mouse leave",
+     [](TForm&, TLbButton* b, RaisingHandler& h, modal::Script& s) { return hoverRow(b, h, s, false); }},
+};
+
+class LbButtonEntryPoints : public ::testing::TestWithParam<ButtonEntryPoint> {};
+
+}  // namespace
+
+TEST_P(LbButtonEntryPoints, AHandlerThatRaisesShowsOneErrorBoxAndTheButtonGoesOn)
+{
+    const ButtonEntryPoint& ep = GetParam();
+    RaisingHandler handler(QString::fromLatin1(ep.kind));
+    testsupport::GuardStage stage;
+    auto* btn = new TLbButton(&stage.form);
+    btn->SetBounds(10, 10, 100, 23);
+    const GuardDrive drive = ep.build(stage.form, btn, handler, stage.script);
+    showActive(stage.form);
+    testsupport::ExpectReportedAndGoingOn(handler, stage.script, drive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LbButtonEntryPoints, ::testing::ValuesIn(buttonEntryPoints),
+                         [](const ::testing::TestParamInfo<ButtonEntryPoint>& i) { return std::string(i.param.name); });
+
+// A button too large for any face bitmap cannot paint: the failure is reported once, after the paint
+// rather than inside it, however often the button is painted; back at a paintable size it paints its face,
+// and failing again later is a new report.
+TEST(LbButtonPaintGuard, AFaceThatCannotBeBuiltIsReportedOnceAfterThePaint)
+{
+    testsupport::GuardStage stage;
+    modal::Script& script = stage.script;
+    auto* btn = new TLbButton(&stage.form);
+    btn->SetBounds(10, 10, 100, 23);
+    btn->SetColor(clRed);
+    stage.Show();
+    QCoreApplication::processEvents();
+
+    const QString box = QStringLiteral("error: Out of system resources");
+    script.PushAnswer(mrOk);
+    btn->resize(20000, 20000);  // 4 * 10^8 pixels: beyond what a bitmap may hold
+    btn->repaint();
+    EXPECT_TRUE(script.Log().isEmpty()) << "the box opened inside the paint";
+    for (int i = 0; i < 3; ++i) btn->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ErrorBoxes(script), QStringList{box});
+
+    btn->resize(100, 23);
+    btn->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ErrorBoxes(script).size(), 1);
+    EXPECT_EQ(btn->grab().toImage().pixelColor(50, 12), QColor(Qt::red));
+
+    script.PushAnswer(mrOk);
+    btn->resize(20000, 20000);
+    btn->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ErrorBoxes(script), (QStringList{box, box}));
+}
