@@ -130,7 +130,9 @@ TZurIrovodUdav::~TZurIrovodUdav()
     if (FGridTimerID) killTimer(FGridTimerID);
     SetClearTextOnly(false);
     SetSaveHiddenCells(false);
-    // Cell properties and their graphics are owned by the cell store and go with it.
+    // Node rows would be expanded here; no row can be a node until the node feature exists (GetCellType
+    // never answers ctNode), so there is none to expand. Cell properties and their graphics are owned by
+    // the cell store and go with it.
     FCursor = FOldCursor;
 }
 
@@ -605,18 +607,25 @@ int TZurIrovodUdav::TOwnerLink::RowCount() const
     return g.RowCount();
 }
 
-// Column stretching, sorting and footer calculation are engines of their own; until they exist these
-// requests change nothing.
-void TZurIrovodUdav::TOwnerLink::StretchColumn(int) {}
+void TZurIrovodUdav::TOwnerLink::StretchColumn(int Index)
+{
+    g.StretchColumn(Index);
+}
 
 TSortIndexList& TZurIrovodUdav::TOwnerLink::SortIndexes()
 {
     return g.FSortIndexes;
 }
 
-void TZurIrovodUdav::TOwnerLink::QSort() {}
+void TZurIrovodUdav::TOwnerLink::QSort()
+{
+    g.QSort();
+}
 
-void TZurIrovodUdav::TOwnerLink::QSortIndexed() {}
+void TZurIrovodUdav::TOwnerLink::QSortIndexed()
+{
+    g.QSortIndexed();
+}
 
 void TZurIrovodUdav::TOwnerLink::UpdateFooter()
 {
@@ -660,7 +669,10 @@ void TZurIrovodUdav::TOwnerLink::SetCellCalcType(int ACol, int ARow, TColumnCalc
     g.GetCellProperties(ACol, ARow)->SetCalcType(Value);
 }
 
-void TZurIrovodUdav::TOwnerLink::ColumnValuesChanged(int) {}
+void TZurIrovodUdav::TOwnerLink::ColumnValuesChanged(int ACol)
+{
+    g.ColumnValuesChanged(ACol);
+}
 
 void TZurIrovodUdav::TOwnerLink::RegisterDropTarget()
 {

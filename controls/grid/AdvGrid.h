@@ -102,6 +102,8 @@ using TRowDisjunctSelectEvent = std::function<void(TObject* Sender, int ARow, bo
 using TRowDisjunctSelectedEvent = std::function<void(TObject* Sender, int ARow)>;
 using TGetEditMaskEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
 using TRowUpdateEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
+using TRowMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+using TCellsChangedEvent = std::function<void(TObject* Sender, const TGridRect& R)>;
 
 // A string list that reports every change through OnChange (the grid's header lists).
 class TNotifyStringList : public TStringList {
@@ -274,7 +276,9 @@ public:
     virtual void DoComboCloseUp(int ARow, int ACol);
     virtual void DoComboDropDown(int ARow, int ACol);
     virtual void DoGetCellCursor(int ACol, int ARow, int X, int Y);
+    // Cells of R changed: OnCellsChanged, then the footer row is recalculated.
     virtual void DoCellsChanged(const TGridRect& R);
+    // The whole grid changed: the footer row is recalculated.
     virtual void AllCellsChanged();
     virtual void DoGridHint(int ACol, int ARow, QString& Hint);
     virtual void DoGetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
@@ -497,10 +501,23 @@ public:
     ADVGRID_PROP(bool, UseDisabledFont, true)
     ADVGRID_PROP(TColor, URLColor, 0xFF0000)
     ADVGRID_PROP(bool, EnableHTML, true)
-    ADVGRID_PROP(TColor, QeltGradientFrom, 0xFFFFFF)
-    ADVGRID_PROP(TColor, QeltGradientTo, clNone)
-    ADVGRID_PROP(TColor, QeltGradientMirrorFrom, clNone)
-    ADVGRID_PROP(TColor, QeltGradientMirrorTo, clNone)
+    // The house look's header gradient: a write stores the colour as RGB (system colours resolved, clNone
+    // kept) and repaints, changed or not.
+    GRID_STORED_PROP(TColor, QeltGradientFrom, 0xFFFFFF, storeRGBAndRepaint)
+    GRID_STORED_PROP(TColor, QeltGradientTo, clNone, storeRGBAndRepaint)
+    GRID_STORED_PROP(TColor, QeltGradientMirrorFrom, clNone, storeRGBAndRepaint)
+    GRID_STORED_PROP(TColor, QeltGradientMirrorTo, clNone, storeRGBAndRepaint)
+    // Its hot (hover) and pressed header gradients, stored as given; a new grid starts with the XP look's.
+    GRID_STORED_PROP(TColor, QeltGradientHoverFrom, 0xCFD0D1, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientHoverTo, 0xBEC6C8, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientHoverMirrorFrom, 0xBEC6C8, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientHoverMirrorTo, 0xABBCBF, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientHoverBorder, 0xC0C0C0, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientDownFrom, 0x868788, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientDownTo, 0x737C7E, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientDownMirrorFrom, 0x737C7E, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientDownMirrorTo, 0x627376, storePlain)
+    GRID_STORED_PROP(TColor, QeltGradientDownBorder, 0x808080, storePlain)
     ADVGRID_PROP(TScrollType, ScrollType, ssNormal)
     ADVGRID_PROP(TColor, ScrollColor, clNone)
     ADVGRID_PROP(int, ScrollWidth, 0)
@@ -869,9 +886,12 @@ public:
     void SetLookupItems(const TStringList* Value);
     // The footer row (FloatingFooter with fsFixedLastRow): counts and custom texts. The column statistics
     // (sum, average, minimum, maximum, distinct count, deviation) come with the data calculations; until
-    // then such footer cells keep their text.
+    // then such footer cells keep their text, since every edit recalculates the footer.
     virtual void CalcFooter(int ACol);
     virtual void DoCalcFooter(int ACol);
+    // The values of a column changed: its footer cell is recalculated.
+    virtual void ColumnValuesChanged(int ACol);
+    TCellsChangedEvent OnCellsChanged;
     // Change handlers for the owned objects.
     void AppearanceChanged(TObject* Sender);
     void ColumnHeadersListChanged(TObject* Sender);
@@ -887,9 +907,57 @@ private:
     TCellProperties* lookProps(int ACol, int ARow) const;
     void fillBlock(bool DoFixed, const std::function<void(int ACol, int ARow)>& Write);
     int FCellControlCount = 0;
+    // Moves one displayed row with its flags and controls (no event, no synchronised grid).
+    void moveDisplayedRow(int FromIndex, int ToIndex);
+    bool FSyncedMove = false;  // set while another grid repeats its move on this one
 
 public:
     // ---- end of hidden rows and columns, cell access, typed values ----
+
+    // ---- Moving rows and columns, column order (AdvGrid_moves.cpp) -------------------------------------
+    // Displayed indexes. Cells, properties, the hidden rows or columns in between and the sizes go with the
+    // moved line (without EnhRowColMove the displayed sizes stay where they were); the column order, the
+    // sort column and sort index, the current column, the row and column selection flags and the cell
+    // controls follow. A move onto itself does nothing; an index outside the grid raises EAdvGridError.
+    void MoveColumn(int FromIndex, int ToIndex) override;
+    // Nothing when the target is the floating footer's row (fsFixedLastRow); fires OnRowMoved.
+    void MoveRow(int FromIndex, int ToIndex) override;
+    // Moves Count displayed rows from FromIndex as one block: when FromIndex + Count < ToIndex, ToIndex is
+    // first lowered by Count; the block then starts at ToIndex. Nothing when FromIndex = ToIndex or Count is
+    // 0; OnRowMoved is not fired.
+    void MoveRows(int FromIndex, int ToIndex, int Count);
+    // The column order list := 0 .. ColCount - 1.
+    void SetColumnOrder();
+    // The present real position of the column that was column ACol when the order was recorded (ACol itself
+    // without an order or when it is not listed); one less from a grouped column on.
+    int ColumnPosition(int ACol) const;
+    // Cells by the column number of the recorded order and the displayed row.
+    QString OriginalCells(int ACol, int ARow) { return GetOriginalCells(ACol, ARow); }
+    QString GetOriginalCells(int ACol, int ARow);
+    void SetOriginalCells(int ACol, int ARow, const QString& Value);
+    TRowMovedEvent OnRowMoved;
+
+    // ---- Services of features this version does not have yet -------------------------------------------
+    // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
+    // on, it does the least its rules allow.
+    // Fits column Index (-1: the last) to the client width under ColumnSize.Stretch. Nothing while loading or
+    // destroying, without columns or with Stretch off; an index outside -1 .. ColCount - 1 raises "Stretch
+    // column index out of range"; otherwise it raises: column stretching is not available.
+    void StretchColumn(int Index);
+    // Sorting (AdvGrid_sort.cpp). QSort does nothing without a sort column and QSortIndexed raises
+    // EAdvGridError without sort indexes; otherwise both raise: sorting is not available.
+    virtual void QSort();
+    virtual void QSortIndexed();
+    // In-place editing (AdvGrid_edit.cpp). Opening an editor raises: in-place editing is not available. No
+    // editor can be open, so hiding one does nothing.
+    void ShowInplaceEdit();
+    void HideInplaceEdit();
+    // Raises before anything changes (no focus, no move): in-place editing is not available.
+    void EditCell(int ACol, int ARow);
+    // Places every listed cell control over its cell once the grid has a window: hidden with a hidden row or
+    // column, and a control outside the fixed cells shown on its cell while the cell is in view, hidden
+    // while it is not. RebuildList first lists the controls again from the cells.
+    void CellControlsUpdate(bool RebuildList);
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.
@@ -949,6 +1017,17 @@ private:
         if (field == value) return;
         field = value;
         Invalidate();
+    }
+    // Only system colours are resolved: none stays none (the looks clear these colours with it).
+    void storeRGBAndRepaint(TColor& field, TColor value)
+    {
+        field = (value & 0xFF000000u) == 0xFF000000u ? platform::ColorToRGB(value) : value;
+        Invalidate();
+    }
+    template <class T>
+    static void storePlain(T& field, const T& value)
+    {
+        field = value;
     }
     void createObjects();
     void createRunTimeWindows();

@@ -3,22 +3,13 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_errors.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
-
-[[noreturn]] void invalidColumn()
-{
-    throw EAdvGridError("Invalid column accessed");
-}
-
-[[noreturn]] void invalidRow()
-{
-    throw EAdvGridError("Invalid row accessed");
-}
 
 // Markup to plain text: <BR> and <HR> (any case, with or without attributes) become CR LF, every other tag
 // goes; a "<" without a closing ">" is kept as text.
@@ -94,8 +85,8 @@ int convertDecimal(const QString& Text, double& Value)
 
 void TZurIrovodUdav::checkAllCell(int ACol, int ARow) const
 {
-    if (ACol < 0 || ACol >= TotalColCount()) invalidColumn();
-    if (ARow < 0 || ARow >= TotalRowCount()) invalidRow();
+    if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
+    if (ARow < 0 || ARow >= TotalRowCount()) raiseInvalidRow();
 }
 
 QString TZurIrovodUdav::GetCellsEx(int ACol, int ARow)
@@ -240,8 +231,8 @@ bool TZurIrovodUdav::IsCell(const QString& SubStr, int& ACol, int& ARow) const
 
 void TZurIrovodUdav::checkCellLook(int ACol, int ARow) const
 {
-    if (ACol < 0 || ACol >= TotalColCount()) invalidColumn();
-    if (ARow < 0 || ARow >= RowCount()) invalidRow();
+    if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
+    if (ARow < 0 || ARow >= RowCount()) raiseInvalidRow();
 }
 
 TCellProperties* TZurIrovodUdav::lookProps(int ACol, int ARow) const
@@ -384,7 +375,7 @@ void TZurIrovodUdav::SetAlignments(int ACol, int ARow, TAlignment Value)
 // that one colour where a cell has properties and leaves merges, flags, fonts, objects and graphics alone.
 void TZurIrovodUdav::SetRowColor(int ARow, TColor AColor)
 {
-    if (ARow < 0 || ARow >= RowCount()) invalidRow();
+    if (ARow < 0 || ARow >= RowCount()) raiseInvalidRow();
     for (int c = FixedCols(); c < TotalColCount(); ++c) {
         if (AColor == clNone) {
             if (TCellProperties* p = GetGridObject(c, ARow)) p->SetBrushColor(clNone);
@@ -397,7 +388,7 @@ void TZurIrovodUdav::SetRowColor(int ARow, TColor AColor)
 
 void TZurIrovodUdav::SetRowColorTo(int ARow, TColor AColor)
 {
-    if (ARow < 0 || ARow >= RowCount()) invalidRow();
+    if (ARow < 0 || ARow >= RowCount()) raiseInvalidRow();
     for (int c = FixedCols(); c < TotalColCount(); ++c) {
         if (AColor == clNone) {
             if (TCellProperties* p = GetGridObject(c, ARow)) p->SetBrushColorTo(clNone);
@@ -410,7 +401,7 @@ void TZurIrovodUdav::SetRowColorTo(int ARow, TColor AColor)
 
 void TZurIrovodUdav::SetRowFontColor(int ARow, TColor AColor)
 {
-    if (ARow < 0 || ARow >= RowCount()) invalidRow();
+    if (ARow < 0 || ARow >= RowCount()) raiseInvalidRow();
     for (int c = FixedCols(); c < TotalColCount(); ++c) {
         if (AColor == clNone) {
             if (TCellProperties* p = GetGridObject(c, ARow)) p->SetFontColor(clNone);
@@ -501,8 +492,7 @@ double TZurIrovodUdav::CellToReal(int ACol, int ARow)
     double v = 0;
     const int p = convertDecimal(NumberTextToFloatText(t), v);
     if (p != 0)
-        throw EAdvGridError(
-            QStringLiteral("Error at position: %1 in Cell [%2, %3].").arg(p).arg(ACol).arg(ARow).toStdString());
+        raiseCellConversion(p, ACol, ARow);
     return v;
 }
 

@@ -2,6 +2,8 @@
 // has the final word. Also the default properties of a new cell, the cell font and the fixed-cell test.
 #include "controls/grid/AdvGrid.h"
 
+#include "controls/grid/AdvGrid_errors.h"
+
 #include "controls/foundation/AdvUtil_text.h"
 #include "platform/SysUtils.h"
 
@@ -80,9 +82,16 @@ void TZurIrovodUdav::DoGetCellCursor(int ACol, int ARow, int X, int Y)
     setCursor(QCursor(cursorShape(c)));
 }
 
-void TZurIrovodUdav::DoCellsChanged(const TGridRect&) {}
+void TZurIrovodUdav::DoCellsChanged(const TGridRect& R)
+{
+    if (OnCellsChanged) OnCellsChanged(this, R);
+    CalcFooter(-1);
+}
 
-void TZurIrovodUdav::AllCellsChanged() {}
+void TZurIrovodUdav::AllCellsChanged()
+{
+    CalcFooter(-1);
+}
 
 void TZurIrovodUdav::DoGridHint(int ACol, int ARow, QString& Hint)
 {
@@ -260,7 +269,7 @@ bool TZurIrovodUdav::DoGetColumnFilter(int ACol)
 {
     FFilterList.Clear();
     if (FFilterDropDownAuto && (ACol >= FixedCols() || FFilterDropDownColumns == fdAll)) {
-        if (ACol < 0 || ACol >= TotalColCount()) throw EAdvGridError("Invalid column accessed");
+        if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
         std::set<QString, TextLess> values;
         auto add = [&values](const QString& raw) {
             const QString s = platform::Trim(raw);
@@ -268,6 +277,13 @@ bool TZurIrovodUdav::DoGetColumnFilter(int ACol)
         };
         const int last = RowCount() - FFixedFooters - 1;
         for (int r = FixedRows(); r <= last; ++r) add(GetCellEx(ACol, r));
+        // Rows hidden by a filter or by hand still offer their values, so that a filter can be widened
+        // again from the list; an incremental filter lists only what is shown.
+        if (!FFilterIncremental && NumHiddenRows() > 0) {
+            const int total = TotalRowCount();
+            for (int r = 0; r < total; ++r)
+                if (IsHiddenRow(r)) add(StorageCells(ACol, r));
+        }
         for (const QString& s : values) FFilterList.Add(s);
         if (!FFilterDropDownClear.isEmpty()) FFilterList.Insert(0, FFilterDropDownClear);
     }
@@ -331,7 +347,8 @@ TCellType TZurIrovodUdav::GetCellType(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0) return ctEmpty;
     if (ACol == 0 && FMouseActions.HotmailRowSelect()) return ctRowCheckBox;
-    // A cell graphic kind exists only with the cell graphic class; until then no cell has one.
+    // A kind is the cell graphic's; a slot holding an object of any other class gives ctEmpty. The cell
+    // graphic class does not exist yet, so every cell, painted or asked, answers ctEmpty.
     return ctEmpty;
 }
 

@@ -92,7 +92,8 @@ public:
     QString Section() const { return FSection; }
     void SetSection(const QString& Value) { FSection = Value; }
     bool Stretch() const { return FStretch; }
-    // Stores the flag and, when the grid has a parent, fits the stretch column again.
+    // Stores the flag and, when the grid has a parent, fits the stretch column again (the grid's
+    // StretchColumn, which raises while column stretching is not available; the flag stays stored).
     void SetStretch(bool Value);
     // -1 means the last column.
     int StretchColumn() const { return FStretchColumn; }

@@ -1,17 +1,13 @@
 // Selection lists and row flags: disjunct row and column selection, the selected-row and selected-cell lists,
 // the modified and enabled flags per row, range selection, and repainting cells, rows, columns and rectangles.
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_errors.h"
 
 #include <algorithm>
 
 namespace {
 // Rows beyond this never exist (the cell store's own limit), so no flag list grows past it.
 constexpr int RowFlagLimit = TStringGrid::MaxRowCount;
-
-[[noreturn]] void invalidRow()
-{
-    throw EAdvGridError("Invalid row accessed");
-}
 
 template <class V>
 bool flagAt(const V& v, int i)
@@ -123,7 +119,7 @@ bool TZurIrovodUdav::GetRowSelect(int ARow)
     // A negative row is refused in every mode; reading never grows the flag list.
     const int limit = RowCount() + NumHiddenRows();
     if (ARow < 0 || (ARow >= limit && !FMouseActions.RowSelectPersistent()))
-        throw EAdvGridError(("Invalid row " + QString::number(ARow) + " accessed").toStdString());
+        raiseInvalidRowNumber(ARow);
     if (FMouseActions.DisjunctRowSelect()) return flagAt(FRowSelect, ARow);
     const TGridRect s = Selection();
     return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
@@ -131,8 +127,8 @@ bool TZurIrovodUdav::GetRowSelect(int ARow)
 
 void TZurIrovodUdav::SetRowSelect(int ARow, bool Value)
 {
-    if (ARow < 0 || ARow >= RowFlagLimit) invalidRow();
-    if (ARow >= RowCount() + NumHiddenRows() && RowCount() > FixedRows()) invalidRow();
+    if (ARow < 0 || ARow >= RowFlagLimit) raiseInvalidRow();
+    if (ARow >= RowCount() + NumHiddenRows() && RowCount() > FixedRows()) raiseInvalidRow();
     bool Allow = true;
     if (ARow >= static_cast<int>(FRowSelect.size()) || flagAt(FRowSelect, ARow) != Value)
         if (OnRowDisjunctSelect) OnRowDisjunctSelect(this, ARow, Value, Allow);
@@ -152,14 +148,14 @@ void TZurIrovodUdav::SetRowSelect(int ARow, bool Value)
 
 bool TZurIrovodUdav::GetColSelect(int ACol)
 {
-    if (ACol < 0 || ACol >= ColCount()) throw EAdvGridError("Invalid column accessed");
+    if (ACol < 0 || ACol >= ColCount()) raiseInvalidColumn();
     growTo(FColSelect, ACol + 1);
     return FColSelect[static_cast<std::size_t>(ACol)] != 0;
 }
 
 void TZurIrovodUdav::SetColSelect(int ACol, bool Value)
 {
-    if (ACol < 0 || ACol >= ColCount()) throw EAdvGridError("Invalid column accessed");
+    if (ACol < 0 || ACol >= ColCount()) raiseInvalidColumn();
     growTo(FColSelect, ACol + 1);
     std::uint8_t& flag = FColSelect[static_cast<std::size_t>(ACol)];
     const std::uint8_t v = Value ? 1 : 0;
@@ -173,7 +169,7 @@ void TZurIrovodUdav::SetColSelect(int ACol, bool Value)
 
 void TZurIrovodUdav::SelectRows(int RowIndex, int RCount)
 {
-    if (RowIndex < 0) invalidRow();
+    if (RowIndex < 0) raiseInvalidRow();
     RCount = std::min(RCount, RowCount() - RowIndex);
     if (RCount > 0) {
         if (!FMouseActions.DisjunctRowSelect()) {
@@ -205,7 +201,7 @@ void TZurIrovodUdav::UnSelectRows(int RowIndex, int RCount)
 
 void TZurIrovodUdav::SelectCols(int ColIndex, int CCount)
 {
-    if (ColIndex < 0) throw EAdvGridError("Invalid column accessed");
+    if (ColIndex < 0) raiseInvalidColumn();
     const int last = std::min(ColIndex + CCount, ColCount()) - 1;
     if (last < ColIndex) return;
     if (!FMouseActions.DisjunctColSelect()) {
@@ -296,7 +292,7 @@ bool TZurIrovodUdav::GetRowModified(int ARow) const
 
 void TZurIrovodUdav::SetRowModified(int ARow, bool Value)
 {
-    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) invalidRow();
+    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) raiseInvalidRow();
     growTo(FModifiedRows, ARow + 1);
     std::uint8_t& flag = FModifiedRows[static_cast<std::size_t>(ARow)];
     FModifiedCount += (Value ? 1 : 0) - flag;
@@ -311,7 +307,7 @@ bool TZurIrovodUdav::GetRowEnabled(int ARow) const
 
 void TZurIrovodUdav::SetRowEnabled(int ARow, bool Value)
 {
-    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) invalidRow();
+    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) raiseInvalidRow();
     // The current row leaves the row whatever the new value (enabling moves it too).
     if (ARow == Row())
         for (int r = FixedRows(); r < RowCount(); ++r)
@@ -331,8 +327,8 @@ void TZurIrovodUdav::SetRowEnabled(int ARow, bool Value)
 void TZurIrovodUdav::SwapCells(TPoint FromCell, TPoint ToCell)
 {
     for (const TPoint& p : {FromCell, ToCell}) {
-        if (p.X < 0 || p.X >= TotalColCount()) throw EAdvGridError("Invalid column accessed");
-        if (p.Y < 0 || p.Y >= RowCount()) invalidRow();
+        if (p.X < 0 || p.X >= TotalColCount()) raiseInvalidColumn();
+        if (p.Y < 0 || p.Y >= RowCount()) raiseInvalidRow();
     }
     if (FromCell == ToCell) return;
     const QString t1 = TStringGrid::Cells(FromCell.X, FromCell.Y);

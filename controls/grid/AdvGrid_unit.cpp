@@ -3,6 +3,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvUtil_parse.h"
+#include "controls/grid/AdvGrid_errors.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ void TClassRegistry::RegisterClass(const QString& Name, const void* ClassId)
     auto it = FClasses.find(Name);
     if (it != FClasses.end()) {
         if (it->second == ClassId) return;
-        throw EFilerError(("A class named " + Name + " already exists").toStdString());
+        raiseDuplicateClass(Name);
     }
     FClasses.emplace(Name, ClassId);
     FNames << Name;

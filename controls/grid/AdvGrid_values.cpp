@@ -3,6 +3,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_errors.h"
 #include "platform/SysUtils.h"
 
 #include <QDate>
@@ -15,12 +16,6 @@
 namespace {
 
 using FormatArg = std::variant<long long, double>;
-
-[[noreturn]] void badFormat(const QString& Fmt)
-{
-    throw platform::EConvertError(
-        QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt).toStdString());
-}
 
 // The run-time's Format for numbers: "%[-][width][.precision]type" with d, u, x (integers) and f, e, g, n
 // (floats), "%%" for a percent sign. The format is parsed here, never handed to printf, so any text is
@@ -38,7 +33,7 @@ QString formatText(const QString& Fmt, const std::vector<FormatArg>& Args)
             out += ch;
             continue;
         }
-        if (++i >= n) badFormat(Fmt);
+        if (++i >= n) raiseInvalidFormat(Fmt);
         if (Fmt.at(i) == QLatin1Char('%')) {
             out += QLatin1Char('%');
             continue;
@@ -56,12 +51,12 @@ QString formatText(const QString& Fmt, const std::vector<FormatArg>& Args)
             precision = 0;
             while (i < n && Fmt.at(i).isDigit()) precision = std::min(precision * 10 + Fmt.at(i++).digitValue(), 64);
         }
-        if (i >= n || next >= Args.size()) badFormat(Fmt);
+        if (i >= n || next >= Args.size()) raiseInvalidFormat(Fmt);
         const QChar type = Fmt.at(i).toLower();
         const FormatArg& arg = Args[next++];
         QString piece;
         if (type == QLatin1Char('d') || type == QLatin1Char('u') || type == QLatin1Char('x')) {
-            if (!std::holds_alternative<long long>(arg)) badFormat(Fmt);
+            if (!std::holds_alternative<long long>(arg)) raiseInvalidFormat(Fmt);
             const long long v = std::get<long long>(arg);
             piece = type == QLatin1Char('x') ? QString::number(v, 16).toUpper() : QString::number(v);
             if (precision > 0) {
@@ -72,7 +67,7 @@ QString formatText(const QString& Fmt, const std::vector<FormatArg>& Args)
             }
         } else if (type == QLatin1Char('f') || type == QLatin1Char('e') || type == QLatin1Char('g') ||
                    type == QLatin1Char('n')) {
-            if (!std::holds_alternative<double>(arg)) badFormat(Fmt);
+            if (!std::holds_alternative<double>(arg)) raiseInvalidFormat(Fmt);
             const double v = std::get<double>(arg);
             if (type == QLatin1Char('e')) {
                 piece = QString::number(v, 'E', precision < 0 ? 15 : std::max(precision - 1, 0));
@@ -96,7 +91,7 @@ QString formatText(const QString& Fmt, const std::vector<FormatArg>& Args)
             }
             piece = intPart + rest;
         } else {
-            badFormat(Fmt);
+            raiseInvalidFormat(Fmt);
         }
         if (piece.size() < width) {
             const QString pad(width - piece.size(), QLatin1Char(' '));
@@ -129,7 +124,7 @@ int integerOf(const QString& Text)
     QString t = platform::Trim(Text);
     if (t.isEmpty() || t == QLatin1String("-")) return 0;
     int v = 0;
-    if (!platform::TryStrToInt(t, v)) throw EAdvGridError("Cell does not contain integer value");
+    if (!platform::TryStrToInt(t, v)) raiseNoIntegerValue();
     return v;
 }
 
@@ -139,7 +134,7 @@ double floatOf(const QString& Text)
     if (t.isEmpty() || t == QLatin1String("-")) return 0;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok) throw EAdvGridError("Cell does not contain a float value");
+    if (!ok) raiseNoFloatValue();
     return v;
 }
 
@@ -203,7 +198,7 @@ TDateTime TZurIrovodUdav::GetDates(int ACol, int ARow)
 {
     const QString t = platform::Trim(GetCellEx(ACol, ARow));
     const QDate d = QDate::fromString(t, currentLocaleSettings().shortDateFormat);
-    if (!d.isValid()) throw platform::EConvertError(("'" + t + "' is not a valid date").toStdString());
+    if (!d.isValid()) raiseInvalidDate(t);
     return dateTimeOf(d);
 }
 
@@ -219,7 +214,7 @@ TDateTime TZurIrovodUdav::GetTimes(int ACol, int ARow)
 {
     const QString t = platform::Trim(GetCellEx(ACol, ARow));
     const QTime tm = QTime::fromString(t, timeOnlyFormat(GetLongTimeFormat()));
-    if (!tm.isValid()) throw platform::EConvertError(("'" + t + "' is not a valid time").toStdString());
+    if (!tm.isValid()) raiseInvalidTime(t);
     return tm.msecsSinceStartOfDay() / 86400000.0;
 }
 
@@ -235,13 +230,13 @@ void TZurIrovodUdav::SetTimes(int ACol, int ARow, TDateTime Value)
 
 int TZurIrovodUdav::GetPrintColWidth(int ACol) const
 {
-    if (ACol < 0 || ACol >= static_cast<int>(MaxWidths.size())) throw EAdvGridError("Columns is not in valid range");
+    if (ACol < 0 || ACol >= static_cast<int>(MaxWidths.size())) raiseColumnsNotInRange();
     return MaxWidths[static_cast<std::size_t>(ACol)];
 }
 
 int TZurIrovodUdav::GetPrintColOffset(int ACol) const
 {
-    if (ACol < 0 || ACol >= static_cast<int>(Indents.size())) throw EAdvGridError("Columns is not in valid range");
+    if (ACol < 0 || ACol >= static_cast<int>(Indents.size())) raiseColumnsNotInRange();
     return Indents[static_cast<std::size_t>(ACol)];
 }
 
@@ -329,6 +324,11 @@ void TZurIrovodUdav::CalcFooter(int ACol)
     DoCalcFooter(ACol);
 }
 
+void TZurIrovodUdav::ColumnValuesChanged(int ACol)
+{
+    CalcFooter(ACol);
+}
+
 void TZurIrovodUdav::DoCalcFooter(int ACol)
 {
     if (!FFloatingFooter.Visible() || FFloatingFooter.FooterStyle() != fsFixedLastRow ||
@@ -356,8 +356,8 @@ void TZurIrovodUdav::DoCalcFooter(int ACol)
             break;
         }
         default:
-            // acNONE and acSPREAD leave the cell alone; the column statistics wait for the data
-            // calculations (see the header).
+            // acNONE and acSPREAD leave the cell alone. So do the column statistics until the data
+            // calculations exist: this runs after every edit, so it must not fail (see the header).
             break;
         }
     }

@@ -1,7 +1,7 @@
 // Sort settings: repainting setters, the sort row check, Assign and the sort specifier text.
 #include "controls/grid_data/AdvGrid_sortsettings.h"
 
-#include "platform/ClassErrors_grid.h"
+#include "controls/grid/AdvGrid_errors.h"
 #include "platform/SysUtils.h"
 
 void TSortSettings::SetShow(bool Value)
@@ -15,7 +15,7 @@ void TSortSettings::SetRow(int Value)
 {
     // Without a grid there is nothing to check against.
     if (FGrid && Value > FGrid->FixedRows())
-        throw platform::Exception(QStringLiteral("Sort row should be smaller than number of fixed rows"));
+        raiseSortRowNotFixed();
     FSortRow = Value;
 }
 
@@ -90,7 +90,7 @@ void TSortSettings::LoadFromString(const QString& Value)
 {
     if (Value.isEmpty()) return;
     SetShow(true);
-    if (Value.length() < 2) throw platform::Exception(QStringLiteral("Invalid sort settings specifier"));
+    if (Value.length() < 2) raiseInvalidSortSpecifier();
 
     if (Value.contains(QStringLiteral("i;"))) {
         FSortIndexShow = true;

@@ -416,6 +416,42 @@ TEST(AdvGridHooks, FilterListRules)
     EXPECT_TRUE(g.DoGetColumnFilter(3)) << "the event fills the list on its own";
 }
 
+TEST(AdvGridHooks, AutomaticFilterListAddsTheTextsOfHiddenRowsUnlessIncremental)
+{
+    TZurIrovodUdav g;
+    g.SetRowCount(9);
+    g.SetFilterDropDownAuto(true);
+    g.SetFilterDropDownClear("");
+    const char* texts[] = {"hdr", "red", "green", "blue", " new york ", "red", "Green", "cyan", "pink"};
+    for (int r = 0; r < 9; ++r) g.SetCells(1, r, texts[r]);
+    g.HideRows(3, 4);  // by hand: "blue", " new york "
+    TIntList filtered(0, 0);
+    filtered.Insert(0, 5);  // as a filter level: displayed 5 is real 7, "cyan"
+    g.HideRowList(filtered);
+    ASSERT_EQ(g.NumHiddenRows(), 3);
+    g.OnGetDisplText = [](TObject*, int, int, QString& v) { v = v.toUpper(); };
+
+    struct Case {
+        bool incremental;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Shown rows through the display hook, hidden rows as stored, trimmed, quoted with a blank, each
+        // text once whatever its case.
+        {false, {"blue", "cyan", "GREEN", "new york=\"new york\"", "PINK", "RED"}},
+        {true, {"GREEN", "PINK", "RED"}},
+    };
+    for (const Case& k : cases) {
+        g.SetFilterIncremental(k.incremental);
+        EXPECT_TRUE(g.DoGetColumnFilter(1));
+        EXPECT_EQ(g.FilterList().Items(), k.expected) << "incremental " << k.incremental;
+    }
+
+    g.SetFilterIncremental(false);
+    g.SetFilterDropDownAuto(false);
+    EXPECT_FALSE(g.DoGetColumnFilter(1)) << "hidden rows are only added to an automatic list";
+}
+
 TEST(AdvGridHooks, GridHintThenWideHint)
 {
     TZurIrovodUdav g;

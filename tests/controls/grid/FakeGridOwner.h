@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/foundation/BaseGrid.h"
+#include "controls/grid/AdvGrid_errors.h"
 #include "controls/grid/AdvGrid_options.h"
 
 #include <QString>
@@ -90,8 +91,8 @@ public:
     }
     void SetCellCalcType(int ACol, int ARow, TColumnCalcType Value) override
     {
-        if (ACol < 0 || ACol >= colCount) throw EAdvGridError("Invalid column accessed");
-        if (ARow < 0 || ARow >= rowCount) throw EAdvGridError("Invalid row accessed");
+        if (ACol < 0 || ACol >= colCount) raiseInvalidColumn();
+        if (ARow < 0 || ARow >= rowCount) raiseInvalidRow();
         calcTypes[{ACol, ARow}] = Value;
     }
     void ColumnValuesChanged(int ACol) override { calls << QStringLiteral("ColumnValuesChanged(%1)").arg(ACol); }

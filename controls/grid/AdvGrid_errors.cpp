@@ -1,0 +1,64 @@
+// The grid's exception helpers: one place per fixed text.
+#include "controls/grid/AdvGrid_errors.h"
+
+#include "controls/grid/AdvGrid.h"
+#include "platform/ClassErrors_grid.h"
+#include "platform/DateUtils.h"
+
+namespace {
+
+[[noreturn]] void gridError(const QString& Text)
+{
+    throw EAdvGridError(Text.toStdString());
+}
+
+[[noreturn]] void plainError(const QString& Text)
+{
+    throw platform::Exception(Text);
+}
+
+[[noreturn]] void notAvailable(const QString& Feature)
+{
+    plainError(Feature + QStringLiteral(" is not available in this version"));
+}
+
+[[noreturn]] void convertError(const QString& Text)
+{
+    throw platform::EConvertError(Text.toStdString());
+}
+
+}  // namespace
+
+// clang-format off
+void raiseInvalidColumn() { gridError(QStringLiteral("Invalid column accessed")); }
+void raiseInvalidRow() { gridError(QStringLiteral("Invalid row accessed")); }
+void raiseInvalidRowNumber(int ARow) { gridError(QStringLiteral("Invalid row %1 accessed").arg(ARow)); }
+void raiseColumnsNotInRange() { gridError(QStringLiteral("Columns is not in valid range")); }
+void raiseNoIntegerValue() { gridError(QStringLiteral("Cell does not contain integer value")); }
+void raiseNoFloatValue() { gridError(QStringLiteral("Cell does not contain a float value")); }
+void raiseCellConversion(int Pos, int ACol, int ARow)
+{
+    gridError(QStringLiteral("Error at position: %1 in Cell [%2, %3].").arg(Pos).arg(ACol).arg(ARow));
+}
+void raiseNoSortIndexes() { gridError(QStringLiteral("No indexes specified for indexed sort")); }
+
+void raiseStretchColumnOutOfRange() { plainError(QStringLiteral("Stretch column index out of range")); }
+void raiseSortRowNotFixed() { plainError(QStringLiteral("Sort row should be smaller than number of fixed rows")); }
+void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort settings specifier")); }
+
+void raiseSortingNotAvailable() { notAvailable(QStringLiteral("Sorting")); }
+void raiseStretchingNotAvailable() { notAvailable(QStringLiteral("Column stretching")); }
+void raiseEditingNotAvailable() { notAvailable(QStringLiteral("In-place editing")); }
+
+void raiseDuplicateClass(const QString& Name)
+{
+    throw EFilerError(QStringLiteral("A class named %1 already exists").arg(Name).toStdString());
+}
+
+void raiseInvalidFormat(const QString& Fmt)
+{
+    convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt));
+}
+void raiseInvalidDate(const QString& Text) { convertError(QStringLiteral("'%1' is not a valid date").arg(Text)); }
+void raiseInvalidTime(const QString& Text) { convertError(QStringLiteral("'%1' is not a valid time").arg(Text)); }
+// clang-format on

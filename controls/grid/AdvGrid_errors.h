@@ -1,0 +1,34 @@
+// The grid's fixed exception texts, each raised through one helper so that every text is spelled once.
+// EAdvGridError for the grid's own checks, platform::Exception (the plain exception) for settings and for
+// services of the grid that this version does not have yet, platform::EConvertError for conversions.
+#pragma once
+
+#include <QString>
+
+// EAdvGridError
+[[noreturn]] void raiseInvalidColumn();               // "Invalid column accessed"
+[[noreturn]] void raiseInvalidRow();                  // "Invalid row accessed"
+[[noreturn]] void raiseInvalidRowNumber(int ARow);    // "Invalid row <ARow> accessed"
+[[noreturn]] void raiseColumnsNotInRange();           // "Columns is not in valid range"
+[[noreturn]] void raiseNoIntegerValue();              // "Cell does not contain integer value"
+[[noreturn]] void raiseNoFloatValue();                // "Cell does not contain a float value"
+[[noreturn]] void raiseCellConversion(int Pos, int ACol, int ARow);  // "Error at position: <p> in Cell [<c>, <r>]."
+[[noreturn]] void raiseNoSortIndexes();               // "No indexes specified for indexed sort"
+
+// platform::Exception
+[[noreturn]] void raiseStretchColumnOutOfRange();     // "Stretch column index out of range"
+[[noreturn]] void raiseSortRowNotFixed();             // "Sort row should be smaller than number of fixed rows"
+[[noreturn]] void raiseInvalidSortSpecifier();        // "Invalid sort settings specifier"
+
+// platform::Exception: a service asked for directly whose feature this version does not have.
+[[noreturn]] void raiseSortingNotAvailable();         // "Sorting is not available in this version"
+[[noreturn]] void raiseStretchingNotAvailable();      // "Column stretching is not available in this version"
+[[noreturn]] void raiseEditingNotAvailable();         // "In-place editing is not available in this version"
+
+// EFilerError (form streaming's class registry)
+[[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"
+
+// platform::EConvertError
+[[noreturn]] void raiseInvalidFormat(const QString& Fmt);   // "Format '<Fmt>' invalid or incompatible with argument"
+[[noreturn]] void raiseInvalidDate(const QString& Text);    // "'<Text>' is not a valid date"
+[[noreturn]] void raiseInvalidTime(const QString& Text);    // "'<Text>' is not a valid time"

@@ -1,0 +1,263 @@
+// Services of the grid control whose features this version does not have yet: asked for directly (sorting,
+// stretching, in-place editing) they raise the plain exception naming the feature and change nothing; on
+// the paths the grid itself goes through (painting, footer recalculation after edits, hiding an editor,
+// destruction) they do the least their rules allow.
+#include "controls/grid/AdvGrid.h"
+
+#include "GridTestSupport.h"
+#include "platform/ClassErrors_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The message of the plain exception f raises; anything else is reported as such.
+std::string plainErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const platform::Exception& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("not the plain exception: ") + e.what();
+    }
+    return "no error";
+}
+
+// A grid on a window, 6 columns by 10 rows, every cell holding "column,row".
+class ServiceGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        parent.resize(500, 400);
+        g = new TZurIrovodUdav(&parent);
+        g->SetColCount(6);
+        for (int r = 0; r < g->RowCount(); ++r)
+            for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+    }
+    // Stretch switched on by copying settings, which fits nothing.
+    void stretchQuietly()
+    {
+        TColumnSize settings;
+        settings.SetStretch(true);
+        g->SetColumnSize(settings);
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (int r = 0; r < g->RowCount(); ++r)
+            for (int c = 0; c < g->ColCount(); ++c) out << g->Cells(c, r);
+        return out;
+    }
+    QWidget parent;
+    TZurIrovodUdav* g = nullptr;  // owned by parent
+};
+
+// --- Asked for directly: the plain exception, nothing changed ------------------------------------------------
+
+TEST_F(ServiceGrid, DirectRequestsOfMissingFeaturesRaiseThePlainExceptionAndChangeNothing)
+{
+    const std::string sorting = "Sorting is not available in this version";
+    const std::string stretching = "Column stretching is not available in this version";
+    const std::string editing = "In-place editing is not available in this version";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> request;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"QSort on a sort column", [&] { g->SortSettings().SetColumn(2); }, [&] { g->QSort(); }, sorting},
+        {"QSortIndexed with a sort index", [&] { g->SortIndexes().AddIndex(2, false); },
+         [&] { g->QSortIndexed(); }, sorting},
+        {"a column sort specifier", [] {}, [&] { g->SortSettings().LoadFromString("d2"); }, sorting},
+        {"an indexed sort specifier", [] {}, [&] { g->SortSettings().LoadFromString("i;u1;d3"); }, sorting},
+        {"StretchColumn of the last column", [&] { stretchQuietly(); }, [&] { g->StretchColumn(-1); }, stretching},
+        {"StretchColumn of a column", [&] { stretchQuietly(); }, [&] { g->StretchColumn(2); }, stretching},
+        {"Stretch switched on in a grid on a window", [] {}, [&] { g->ColumnSize().SetStretch(true); },
+         stretching},
+        {"ShowInplaceEdit", [] {}, [&] { g->ShowInplaceEdit(); }, editing},
+        {"EditCell", [] {}, [&] { g->EditCell(3, 4); }, editing},
+    };
+    for (const Case& c : cases) {
+        delete g;
+        SetUp();
+        EXPECT_EQ(plainErrorOf(c.prepare), "no error") << c.what;
+        g->SetCol(1);
+        g->SetRow(1);
+        const QStringList before = texts();
+        const int widths = g->ColWidths(5);
+        EXPECT_EQ(plainErrorOf(c.request), c.error) << c.what;
+        EXPECT_EQ(texts(), before) << c.what;
+        EXPECT_EQ(g->ColWidths(5), widths) << c.what;
+        EXPECT_EQ(g->Col(), 1) << c.what;
+        EXPECT_EQ(g->Row(), 1) << c.what;
+    }
+}
+
+TEST_F(ServiceGrid, TheRulesBeforeAMissingFeatureStillDecide)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"QSort without a sort column", [&] { g->QSort(); }, "no error"},
+        {"a sort specifier naming no column", [&] { g->SortSettings().LoadFromString("u-1"); }, "no error"},
+        {"QSortIndexed without a sort index", [&] { g->QSortIndexed(); },
+         "No indexes specified for indexed sort"},
+        {"StretchColumn with Stretch off", [&] { g->StretchColumn(2); }, "no error"},
+        {"Stretch switched off", [&] { g->ColumnSize().SetStretch(false); }, "no error"},
+        {"StretchColumn at ColCount", [&] { g->StretchColumn(6); }, "Stretch column index out of range"},
+        {"StretchColumn below -1", [&] { g->StretchColumn(-2); }, "Stretch column index out of range"},
+        {"StretchColumn while loading", [&] {
+             g->BeginLoading();
+             g->ColumnSize().SetStretch(true);
+             g->StretchColumn(-1);
+         },
+         "no error"},
+    };
+    for (const Case& c : cases) {
+        delete g;
+        SetUp();
+        const QStringList before = texts();
+        EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+        EXPECT_EQ(texts(), before) << c.what;
+    }
+    delete g;
+    SetUp();
+    EXPECT_EQ(plainErrorOf([&] { g->StretchColumn(6); }), "Stretch column index out of range")
+        << "the index check raises the plain exception too";
+    EXPECT_THROW(g->QSortIndexed(), EAdvGridError);
+}
+
+// --- Paths the grid goes through: the least their rules allow ------------------------------------------------
+
+// A cell object of a class that is not a cell graphic.
+class ForeignObject : public TCellObject {
+public:
+    explicit ForeignObject(int* Freed = nullptr) : freed(Freed) {}
+    ~ForeignObject() override
+    {
+        if (freed) ++*freed;
+    }
+    int* freed;
+};
+
+TEST_F(ServiceGrid, EveryCellIsOfNoGraphicKindAndPaintsAsText)
+{
+    g->SetGraphicObjectEx(2, 3, std::make_unique<ForeignObject>());
+    g->SetGraphicObjectEx(0, 4, std::make_unique<ForeignObject>());
+    g->SetColors(2, 3, clYellow);
+    struct Case {
+        int col, row;
+        bool hotmail;
+        TCellType kind;
+    };
+    const Case cases[] = {
+        {2, 3, false, ctEmpty},      // holds an object that is not a cell graphic
+        {1, 1, false, ctEmpty},      // holds nothing
+        {-1, 3, false, ctEmpty},     // outside
+        {2, -1, true, ctEmpty},      // outside, whatever the row check boxes
+        {0, 4, true, ctRowCheckBox}, // row check boxes take column 0, graphic or not
+        {0, 4, false, ctEmpty},
+    };
+    for (const Case& c : cases) {
+        g->MouseActions().SetHotmailRowSelect(c.hotmail);
+        EXPECT_EQ(g->GetCellType(c.col, c.row), c.kind) << c.col << "," << c.row << " hotmail " << c.hotmail;
+    }
+    g->MouseActions().SetHotmailRowSelect(false);
+    // A kind without a graphic is a plain cell: its own colour paints it.
+    TBrush brush;
+    brush.SetColor(clWhite);
+    g->DoGetCellColor(2, 3, {}, &brush, nullptr);
+    EXPECT_EQ(brush.Color(), clYellow);
+}
+
+TEST_F(ServiceGrid, FooterStatisticsKeepTheirTextOnEveryRecalculation)
+{
+    g->SetColCount(8);
+    for (int r = 1; r < 9; ++r)
+        for (int c = 1; c < 8; ++c) g->SetCells(c, r, QString::number(r * 10 + c));
+    g->FloatingFooter().SetVisible(true);
+    g->FloatingFooter().SetFooterStyle(fsFixedLastRow);
+    const int footer = g->RowCount() - 1;
+    const TColumnCalcType statistics[] = {acSUM, acAVG, acMIN, acMAX, acDISTINCT, acSTDDEV};
+    for (int i = 0; i < 6; ++i) {
+        g->GetCellProperties(i + 1, footer)->SetCalcType(statistics[i]);
+        g->SetCells(i + 1, footer, QStringLiteral("kept %1").arg(i));
+    }
+    g->GetCellProperties(7, footer)->SetCalcType(acCOUNT);
+    TGridRect reported{-1, -1, -1, -1};
+    g->OnCellsChanged = [&](TObject*, const TGridRect& R) { reported = R; };
+
+    struct Case {
+        const char* path;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"CalcFooter(-1)", [&] { g->CalcFooter(-1); }},
+        {"AllCellsChanged", [&] { g->AllCellsChanged(); }},
+        {"DoCellsChanged", [&] { g->DoCellsChanged(TGridRect{1, 2, 3, 4}); }},
+        {"a footer calculation set on the count column", [&] { g->FloatingFooter().SetColumnCalc(7, acCOUNT); }},
+        {"ColumnValuesChanged", [&] { g->ColumnValuesChanged(7); }},
+    };
+    for (const Case& c : cases) {
+        g->SetCells(7, footer, "stale");
+        EXPECT_EQ(errorOf(c.run), "no error") << c.path;
+        EXPECT_EQ(g->Cells(7, footer), "8") << c.path << " recalculates the footer";
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(g->Cells(i + 1, footer), QStringLiteral("kept %1").arg(i)) << c.path;
+    }
+    EXPECT_EQ(reported, (TGridRect{1, 2, 3, 4}));
+    // Setting a statistic on a column recalculates only that column, and it keeps its text.
+    g->SetCells(7, footer, "stale");
+    g->FloatingFooter().SetColumnCalc(3, acSUM);
+    EXPECT_EQ(g->Cells(3, footer), "kept 2");
+    EXPECT_EQ(g->Cells(7, footer), "stale");
+}
+
+TEST_F(ServiceGrid, HidingTheEditorChangesNothingSinceNoneCanBeOpen)
+{
+    g->SetSelection(TGridRect{1, 2, 3, 4});
+    const TGridRect sel = g->Selection();
+    const QStringList before = texts();
+    EXPECT_EQ(errorOf([&] { g->HideInplaceEdit(); }), "no error");
+    EXPECT_EQ(g->Selection(), sel);
+    EXPECT_EQ(texts(), before);
+}
+
+TEST(AdvGridServices, NoRowIsANodeSoDestructionExpandsNothingAndFreesWhatTheGridOwns)
+{
+    int ownedFreed = 0;
+    int lentFreed = 0;
+    auto lent = std::make_unique<ForeignObject>(&lentFreed);
+    QPointer<QLabel> control;
+    {
+        QWidget parent;
+        auto* g = new TZurIrovodUdav(&parent);
+        g->SetColCount(4);
+        g->SetGraphicObjectEx(0, 2, std::make_unique<ForeignObject>(&ownedFreed));
+        g->SetGraphicObjectEx(0, 3, lent.get());
+        control = new QLabel;
+        g->SetCellControls(2, 5, control);
+        g->HideRows(2, 3);
+        g->HideColumn(1);
+        EXPECT_FALSE(g->HasNodeRows());
+        for (int r = 0; r < g->RowCount(); ++r) EXPECT_FALSE(g->IsNode(r)) << r;
+        EXPECT_EQ(g->NumHiddenRows(), 2);
+    }
+    EXPECT_EQ(ownedFreed, 1) << "an owned graphic goes with its grid, hidden row or not";
+    EXPECT_EQ(lentFreed, 0) << "a lent graphic stays its creator's";
+    EXPECT_TRUE(control.isNull()) << "a cell control is a child of the grid";
+}
+
+}  // namespace
