@@ -21,6 +21,7 @@ public:
     void SetPageControl(TPageControl* pc);
     QString Caption() const { return caption_; }
     void SetCaption(const QString& c);
+    // A change rebuilds the page control's tabs.
     bool TabVisible() const { return tabVisible_; }
     void SetTabVisible(bool v);
     // Position among the page control's sheets (shown or not), -1 without a page control.

@@ -18,6 +18,10 @@ int daysBeforeYear(int year)
 }
 }  // namespace
 
+void raiseInvalidDateEncode() { throw EConvertError("Invalid argument to date encode"); }
+void raiseInvalidTimeEncode() { throw EConvertError("Invalid argument to time encode"); }
+void raiseInvalidDateValue() { throw EConvertError("Invalid date value"); }
+
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInAMonth(int year, int month)
@@ -39,7 +43,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date)
 TDateTime EncodeDate(int year, int month, int day)
 {
     TDateTime d = 0;
-    if (!TryEncodeDate(year, month, day, d)) throw EConvertError("Invalid argument to date encode");
+    if (!TryEncodeDate(year, month, day, d)) raiseInvalidDateEncode();
     return d;
 }
 
@@ -54,7 +58,7 @@ bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& time)
 TDateTime EncodeTime(int hour, int minute, int second, int msec)
 {
     TDateTime t = 0;
-    if (!TryEncodeTime(hour, minute, second, msec, t)) throw EConvertError("Invalid argument to time encode");
+    if (!TryEncodeTime(hour, minute, second, msec, t)) raiseInvalidTimeEncode();
     return t;
 }
 
@@ -80,7 +84,7 @@ bool TryDecodeDate(TDateTime date, int& year, int& month, int& day)
 
 void DecodeDate(TDateTime date, int& year, int& month, int& day)
 {
-    if (!TryDecodeDate(date, year, month, day)) throw EConvertError("Invalid date value");
+    if (!TryDecodeDate(date, year, month, day)) raiseInvalidDateValue();
 }
 
 }  // namespace platform

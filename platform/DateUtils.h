@@ -19,6 +19,11 @@ private:
     std::string message_;
 };
 
+// The fixed texts of the conversion errors of dates, each raised through one helper.
+[[noreturn]] void raiseInvalidDateEncode();  // "Invalid argument to date encode"
+[[noreturn]] void raiseInvalidTimeEncode();  // "Invalid argument to time encode"
+[[noreturn]] void raiseInvalidDateValue();   // "Invalid date value"
+
 bool IsLeapYear(int year);
 // Days of the month, 0 when the month is outside 1..12.
 int DaysInAMonth(int year, int month);

@@ -80,6 +80,7 @@ class TComboBox : public TControlT<QComboBox> {
     Q_OBJECT
 public:
     explicit TComboBox(QWidget* parent = nullptr);
+    // Also makes the box editable for csDropDown.
     TComboBoxStyle Style() const { return style_; }
     void SetStyle(TComboBoxStyle s);
     QStringList Items() const;

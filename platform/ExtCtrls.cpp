@@ -9,18 +9,6 @@ TTimer::TTimer(QObject* owner) : QObject(owner)
     restart();
 }
 
-void TTimer::SetEnabled(bool e)
-{
-    enabled_ = e;
-    restart();
-}
-
-void TTimer::SetInterval(int ms)
-{
-    interval_ = ms;
-    restart();
-}
-
 void TTimer::Fire()
 {
     if (OnTimer) OnTimer(this);

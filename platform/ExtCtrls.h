@@ -1,6 +1,7 @@
 // Timers.
 #pragma once
 
+#include "platform/Property.h"
 #include "platform/Types.h"
 
 #include <QObject>
@@ -10,16 +11,20 @@ class TTimer : public QObject {
     Q_OBJECT
 public:
     explicit TTimer(QObject* owner = nullptr);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool e);
-    int Interval() const { return interval_; }
-    void SetInterval(int ms);
+    // Both start the timer again with the new values.
+    PROPERTY_STORED(bool, Enabled, enabled_, storeAndRestart)
+    PROPERTY_STORED(int, Interval, interval_, storeAndRestart)
 
     TNotifyEvent OnTimer;
     // Runs the handler now, as if the interval had passed (tests use it).
     void Fire();
 
 private:
+    template <class T>
+    void storeAndRestart(T& field, T value)
+    {
+        property::storeThen(field, value, [this] { restart(); });
+    }
     void restart();
     QTimer timer_;
     bool enabled_ = true;

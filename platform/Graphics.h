@@ -14,6 +14,7 @@
 //   touches the image itself (resize, copy, pixel reads), so no two owners ever write one image.
 #pragma once
 
+#include "platform/Property.h"
 #include "platform/Sets.h"
 #include "platform/Types.h"
 
@@ -88,15 +89,12 @@ enum TPenMode {
 
 class TPen {
 public:
-    TColor Color() const { return color_; }
-    void SetColor(TColor c) { color_ = c; }
-    TPenStyle Style() const { return style_; }
-    void SetStyle(TPenStyle s) { style_ = s; }
+    PROPERTY(TColor, Color, color_)
+    PROPERTY(TPenStyle, Style, style_)
     // Widths below 1 count as 1.
     int Width() const { return width_; }
     void SetWidth(int w) { width_ = w < 1 ? 1 : (w > 1000 ? 1000 : w); }
-    TPenMode Mode() const { return mode_; }
-    void SetMode(TPenMode m) { mode_ = m; }
+    PROPERTY(TPenMode, Mode, mode_)
     void Assign(const TPen& p) { *this = p; }
 
 private:
@@ -117,8 +115,7 @@ public:
         color_ = c;
         if (style_ == bsClear) style_ = bsSolid;
     }
-    TBrushStyle Style() const { return style_; }
-    void SetStyle(TBrushStyle s) { style_ = s; }
+    PROPERTY(TBrushStyle, Style, style_)
     void Assign(const TBrush& b) { *this = b; }
 
 private:
@@ -136,19 +133,15 @@ using TFontStyles = TSet<TFontStyle>;
 class TFont {
 public:
     TFont();
-    QString Name() const { return name_; }
-    void SetName(const QString& n) { name_ = n; }
+    PROPERTY(QString, Name, name_)
     int Height() const { return height_; }
     void SetHeight(int h);
     int Size() const;
     void SetSize(int points);
-    TColor Color() const { return color_; }
-    void SetColor(TColor c) { color_ = c; }
-    TFontStyles Style() const { return style_; }
-    void SetStyle(TFontStyles s) { style_ = s; }
+    PROPERTY(TColor, Color, color_)
+    PROPERTY(TFontStyles, Style, style_)
     // Angle of the text base line in tenths of a degree, counter-clockwise (TextOut honours it).
-    int Orientation() const { return orientation_; }
-    void SetOrientation(int tenths) { orientation_ = tenths; }
+    PROPERTY(int, Orientation, orientation_)
     void Assign(const TFont& f) { *this = f; }
     bool operator==(const TFont&) const = default;
 
@@ -203,8 +196,7 @@ public:
     TFont& Font() { return font_; }
     void SetFont(const TFont& f) { font_.Assign(f); }
 
-    TPoint PenPos() const { return penPos_; }
-    void SetPenPos(TPoint p) { penPos_ = p; }
+    PROPERTY(TPoint, PenPos, penPos_)
     void MoveTo(int X, int Y) { penPos_ = TPoint{X, Y}; }
     // Draws from the pen position towards (X, Y), leaving (X, Y) itself unpainted, and moves the pen there.
     void LineTo(int X, int Y);
@@ -307,6 +299,7 @@ public:
 
     TCanvas& Canvas() { return canvas_; }
 
+    // The transparency setters also drop the cached mask.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool t);
     TTransparentMode TransparentMode() const { return transparentMode_; }

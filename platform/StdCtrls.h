@@ -14,6 +14,7 @@ public:
     QString Caption() const { return text(); }
     // Labels size themselves to their caption, as the class library's labels do by default.
     void SetCaption(const QString& c);
+    // Turning it on sizes the label at once.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool a);
 

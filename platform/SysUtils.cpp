@@ -75,4 +75,51 @@ int StrToIntDef(const QString& s, int def)
     return TryStrToInt(s, v) ? v : def;
 }
 
+int ValFloat(const QString& s, double& value, QChar decimalSeparator)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const auto position = [](qsizetype at) { return static_cast<int>(at + 1); };
+    while (i < n && s.at(i) == QLatin1Char(' ')) ++i;
+    QString number;  // the number as the C locale writes it
+    number.reserve(n - i);
+    if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) number += s.at(i++);
+    int digits = 0;
+    while (i < n && s.at(i).isDigit()) {
+        number += s.at(i++);
+        ++digits;
+    }
+    if (i < n && s.at(i) == decimalSeparator) {
+        number += QLatin1Char('.');
+        ++i;
+        while (i < n && s.at(i).isDigit()) {
+            number += s.at(i++);
+            ++digits;
+        }
+    }
+    if (digits == 0) return position(i);
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        number += s.at(i++);
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) number += s.at(i++);
+        int expDigits = 0;
+        while (i < n && s.at(i).isDigit()) {
+            number += s.at(i++);
+            ++expDigits;
+        }
+        if (expDigits == 0) return position(i);
+    }
+    if (i < n) return position(i);
+    // Digits of other scripts pass the scan but not the conversion; so does a value out of range.
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    if (!ok) return position(n);
+    value = v;
+    return 0;
+}
+
+bool TryStrToFloat(const QString& s, double& value, QChar decimalSeparator)
+{
+    return ValFloat(Trim(s), value, decimalSeparator) == 0;
+}
+
 }  // namespace platform

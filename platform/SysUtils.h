@@ -1,4 +1,4 @@
-// Text and number helpers with the class library's rules (trimming, integer conversion, paths).
+// Text and number helpers with the class library's rules (trimming, integer and floating-point conversion).
 #pragma once
 
 #include <QString>
@@ -14,5 +14,14 @@ QString TrimRight(const QString& s);
 // "x" or "X"; nothing may follow the digits. Decimal must fit 32 bits; hexadecimal up to 0xFFFFFFFF wraps.
 bool TryStrToInt(const QString& s, int& value);
 int StrToIntDef(const QString& s, int def);
+
+// Floating-point conversion, the one parser of number texts: leading blanks, an optional sign, decimal
+// digits with an optional fraction after decimalSeparator (at least one digit in all), and an optional
+// exponent ("e" or "E", an optional sign, at least one digit); nothing may follow. Returns 0 and sets value,
+// or the 1-based position of the first character that does not fit (one past the end when the text ends
+// inside the number, or when the number is out of range); value is then unchanged.
+int ValFloat(const QString& s, double& value, QChar decimalSeparator = u'.');
+// The same conversion with blanks and control characters allowed at both ends.
+bool TryStrToFloat(const QString& s, double& value, QChar decimalSeparator = u'.');
 
 }  // namespace platform

@@ -132,11 +132,6 @@ void TXMLNodeList::Clear()
 TXMLDocument::TXMLDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
 TXMLDocument::~TXMLDocument() = default;
 
-void TXMLDocument::SetActive(bool active)
-{
-    active_ = active;
-}
-
 void TXMLDocument::Clear()
 {
     doc_->reset();

@@ -6,6 +6,8 @@
 // comment in a hand-edited file does not hide the data; child lists count element nodes only.
 #pragma once
 
+#include "platform/Property.h"
+
 #include <QString>
 
 #include <memory>
@@ -60,8 +62,7 @@ public:
     ~TXMLDocument();
 
     // An empty, active document.
-    void SetActive(bool active);
-    bool Active() const { return active_; }
+    PROPERTY(bool, Active, active_)
     // Removes every node of the document.
     void Clear();
 

@@ -1,6 +1,7 @@
 // Integer lists, sort index list, cell control list, file pictures and line files.
 #include "controls/foundation/AdvObj_lists.h"
 
+#include "controls/foundation/AdvErrors.h"
 #include "platform/FileUtils.h"
 #include "platform/Pictures.h"
 #include "platform/SysUtils.h"
@@ -131,8 +132,7 @@ void TIntList::SetStrValue(const QString& Value)
     Clear();
     for (const QString& item : splitCommaText(Value)) {
         int v = 0;
-        if (!platform::TryStrToInt(item, v))
-            throw platform::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(item).toStdString());
+        if (!platform::TryStrToInt(item, v)) raiseInvalidIntegerValue(item);
         Add(v);
     }
 }
@@ -274,7 +274,7 @@ void TFilePicture::SetFilename(const QString& Value)
     FStamp = {};
     if (Value.isEmpty()) return;
     load();
-    if (FImage.isNull()) throw platform::EInvalidGraphic(QStringLiteral("Cannot load picture file \"%1\"").arg(Value));
+    if (FImage.isNull()) raiseCannotLoadPicture(Value);
     FWidth = FImage.width();
     FHeight = FImage.height();
 }

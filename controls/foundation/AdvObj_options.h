@@ -2,25 +2,66 @@
 // search footer. The grid creates and owns each one and assigns its notification events; a setter reaches
 // the grid (repaint, refresh of the find bar) only through those events, so the objects need no grid type.
 // Assign copies from an object of the same class only (any other source is ignored) and fires nothing.
+// Each class keeps the plain values its Assign copies in one struct (T<Name>Values), so Assign copies them
+// in one statement and a value added to the struct is copied too; values Assign leaves alone sit beside it.
 #pragma once
 
 #include "controls/foundation/AdvObj.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 
 #include <QPointer>
 #include <QString>
 
-// A property that only stores its value.
-#define ADVOBJ_PLAIN(Type, Name, Default)      \
-public:                                        \
-    Type Name() const { return F##Name; }      \
-    void Set##Name(Type Value) { F##Name = Value; } \
-                                               \
-private:                                       \
-    Type F##Name = Default;
+// ---- TNavigation: keyboard and clipboard behaviour ----
 
-// Keyboard and clipboard behaviour.
+// Everything Assign copies: all but KeepScrollOnSort.
+struct TNavigationValues {
+    bool FAllowInsertRow = false;
+    bool FAllowDeleteRow = false;
+    bool FAdvanceOnEnter = false;
+    bool FAdvanceInsert = false;
+    bool FAutoGotoWhenSorted = false;
+    bool FAutoGotoIncremental = false;
+    bool FAutoComboDropSize = false;
+    bool FAllowClipboardShortCuts = false;
+    bool FAllowRTFClipboard = false;
+    bool FAllowSmartClipboard = false;
+    bool FAllowClipboardAlways = false;
+    bool FAllowClipboardColGrow = true;
+    bool FAllowClipboardRowGrow = true;
+    TClipboardPasteAction FClipboardPasteAction = paReplace;
+    bool FCopyHTMLTagsToClipboard = true;
+    TAdvanceDirection FAdvanceDirection = adLeftRight;
+    bool FAdvanceAuto = false;
+    bool FAdvanceAutoEdit = true;
+    bool FCursorWalkEditor = false;
+    bool FCursorWalkAlwaysEdit = true;
+    bool FMoveRowOnSort = false;
+    bool FImproveMaskSel = false;
+    bool FAlwaysEdit = false;
+    TInsertPosition FInsertPosition = pInsertBefore;
+    bool FLineFeedOnEnter = false;
+    THomeEndAction FHomeEndKey = heFirstLastColumn;
+    bool FKeepHorizScroll = false;
+    bool FAllowFmtClipboard = false;
+    bool FTabToNextAtEnd = false;
+    bool FEditSelectAll = true;
+    TAdvanceDirection FTabAdvanceDirection = adLeftRight;
+    bool FSkipFixedCells = true;
+    bool FSkipDisabledRows = true;
+    bool FAllowCtrlEnter = true;
+    bool FAppendOnArrowDown = false;
+    bool FLeftRightRowSelect = true;
+    bool FMoveScrollOnly = false;
+    bool FComboGetUpDown = true;
+    bool FAdvanceOnEnterLoop = true;
+    TCursorAdvance FCursorAdvance = caDefault;
+    bool FAdvanceSkipReadOnlyCells = true;
+    bool FCursorMoveRows = false;
+};
+
 class TNavigation : public TObject {
 public:
     explicit TNavigation(TObject* AOwner = nullptr) : FOwner(AOwner) {}
@@ -28,70 +69,105 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TNavigation& Source);
 
-    ADVOBJ_PLAIN(bool, AllowInsertRow, false)
-    ADVOBJ_PLAIN(bool, AllowDeleteRow, false)
-    ADVOBJ_PLAIN(bool, AdvanceOnEnter, false)
-public:
-    bool AdvanceInsert() const { return FAdvanceInsert; }
-    // Fires OnChange when the value changes.
-    void SetAdvanceInsert(bool Value);
-    ADVOBJ_PLAIN(bool, AutoGotoWhenSorted, false)
-    ADVOBJ_PLAIN(bool, AutoGotoIncremental, false)
-    ADVOBJ_PLAIN(bool, AutoComboDropSize, false)
-    ADVOBJ_PLAIN(bool, AllowClipboardShortCuts, false)
-    ADVOBJ_PLAIN(bool, AllowRTFClipboard, false)
-    ADVOBJ_PLAIN(bool, AllowSmartClipboard, false)
-    ADVOBJ_PLAIN(bool, AllowClipboardAlways, false)
-    ADVOBJ_PLAIN(bool, AllowClipboardColGrow, true)
-    ADVOBJ_PLAIN(bool, AllowClipboardRowGrow, true)
-    ADVOBJ_PLAIN(TClipboardPasteAction, ClipboardPasteAction, paReplace)
-    ADVOBJ_PLAIN(bool, CopyHTMLTagsToClipboard, true)
-public:
-    TAdvanceDirection AdvanceDirection() const { return FAdvanceDirection; }
-    // Fires OnChange when the value changes.
-    void SetAdvanceDirection(TAdvanceDirection Value);
-    bool AdvanceAuto() const { return FAdvanceAuto; }
-    // Turning it on also turns AdvanceOnEnter on (no event).
+    PROPERTY(bool, AllowInsertRow, V.FAllowInsertRow)
+    PROPERTY(bool, AllowDeleteRow, V.FAllowDeleteRow)
+    PROPERTY(bool, AdvanceOnEnter, V.FAdvanceOnEnter)
+    // AdvanceInsert and AdvanceDirection fire OnChange when the value changes.
+    PROPERTY_STORED(bool, AdvanceInsert, V.FAdvanceInsert, storeAndNotify)
+    PROPERTY(bool, AutoGotoWhenSorted, V.FAutoGotoWhenSorted)
+    PROPERTY(bool, AutoGotoIncremental, V.FAutoGotoIncremental)
+    PROPERTY(bool, AutoComboDropSize, V.FAutoComboDropSize)
+    PROPERTY(bool, AllowClipboardShortCuts, V.FAllowClipboardShortCuts)
+    PROPERTY(bool, AllowRTFClipboard, V.FAllowRTFClipboard)
+    PROPERTY(bool, AllowSmartClipboard, V.FAllowSmartClipboard)
+    PROPERTY(bool, AllowClipboardAlways, V.FAllowClipboardAlways)
+    PROPERTY(bool, AllowClipboardColGrow, V.FAllowClipboardColGrow)
+    PROPERTY(bool, AllowClipboardRowGrow, V.FAllowClipboardRowGrow)
+    PROPERTY(TClipboardPasteAction, ClipboardPasteAction, V.FClipboardPasteAction)
+    PROPERTY(bool, CopyHTMLTagsToClipboard, V.FCopyHTMLTagsToClipboard)
+    PROPERTY_STORED(TAdvanceDirection, AdvanceDirection, V.FAdvanceDirection, storeAndNotify)
+    bool AdvanceAuto() const { return V.FAdvanceAuto; }
+    // Hand-written: turning it on also turns AdvanceOnEnter on (no event).
     void SetAdvanceAuto(bool Value);
-    ADVOBJ_PLAIN(bool, AdvanceAutoEdit, true)
-    ADVOBJ_PLAIN(bool, CursorWalkEditor, false)
-    ADVOBJ_PLAIN(bool, CursorWalkAlwaysEdit, true)
-    ADVOBJ_PLAIN(bool, MoveRowOnSort, false)
-    ADVOBJ_PLAIN(bool, KeepScrollOnSort, false)
-    ADVOBJ_PLAIN(bool, ImproveMaskSel, false)
-    ADVOBJ_PLAIN(bool, AlwaysEdit, false)
-    ADVOBJ_PLAIN(TInsertPosition, InsertPosition, pInsertBefore)
-    ADVOBJ_PLAIN(bool, LineFeedOnEnter, false)
-    ADVOBJ_PLAIN(THomeEndAction, HomeEndKey, heFirstLastColumn)
-    ADVOBJ_PLAIN(bool, KeepHorizScroll, false)
-    ADVOBJ_PLAIN(bool, AllowFmtClipboard, false)
-    ADVOBJ_PLAIN(bool, TabToNextAtEnd, false)
-    ADVOBJ_PLAIN(bool, EditSelectAll, true)
-    ADVOBJ_PLAIN(TAdvanceDirection, TabAdvanceDirection, adLeftRight)
-    ADVOBJ_PLAIN(bool, SkipFixedCells, true)
-    ADVOBJ_PLAIN(bool, SkipDisabledRows, true)
-    ADVOBJ_PLAIN(bool, AllowCtrlEnter, true)
-    ADVOBJ_PLAIN(bool, AppendOnArrowDown, false)
-    ADVOBJ_PLAIN(bool, LeftRightRowSelect, true)
-    ADVOBJ_PLAIN(bool, MoveScrollOnly, false)
-    ADVOBJ_PLAIN(bool, ComboGetUpDown, true)
-    ADVOBJ_PLAIN(bool, AdvanceOnEnterLoop, true)
-    ADVOBJ_PLAIN(TCursorAdvance, CursorAdvance, caDefault)
-    ADVOBJ_PLAIN(bool, AdvanceSkipReadOnlyCells, true)
-    ADVOBJ_PLAIN(bool, CursorMoveRows, false)
+    PROPERTY(bool, AdvanceAutoEdit, V.FAdvanceAutoEdit)
+    PROPERTY(bool, CursorWalkEditor, V.FCursorWalkEditor)
+    PROPERTY(bool, CursorWalkAlwaysEdit, V.FCursorWalkAlwaysEdit)
+    PROPERTY(bool, MoveRowOnSort, V.FMoveRowOnSort)
+    PROPERTY(bool, KeepScrollOnSort, FKeepScrollOnSort)
+    PROPERTY(bool, ImproveMaskSel, V.FImproveMaskSel)
+    PROPERTY(bool, AlwaysEdit, V.FAlwaysEdit)
+    PROPERTY(TInsertPosition, InsertPosition, V.FInsertPosition)
+    PROPERTY(bool, LineFeedOnEnter, V.FLineFeedOnEnter)
+    PROPERTY(THomeEndAction, HomeEndKey, V.FHomeEndKey)
+    PROPERTY(bool, KeepHorizScroll, V.FKeepHorizScroll)
+    PROPERTY(bool, AllowFmtClipboard, V.FAllowFmtClipboard)
+    PROPERTY(bool, TabToNextAtEnd, V.FTabToNextAtEnd)
+    PROPERTY(bool, EditSelectAll, V.FEditSelectAll)
+    PROPERTY(TAdvanceDirection, TabAdvanceDirection, V.FTabAdvanceDirection)
+    PROPERTY(bool, SkipFixedCells, V.FSkipFixedCells)
+    PROPERTY(bool, SkipDisabledRows, V.FSkipDisabledRows)
+    PROPERTY(bool, AllowCtrlEnter, V.FAllowCtrlEnter)
+    PROPERTY(bool, AppendOnArrowDown, V.FAppendOnArrowDown)
+    PROPERTY(bool, LeftRightRowSelect, V.FLeftRightRowSelect)
+    PROPERTY(bool, MoveScrollOnly, V.FMoveScrollOnly)
+    PROPERTY(bool, ComboGetUpDown, V.FComboGetUpDown)
+    PROPERTY(bool, AdvanceOnEnterLoop, V.FAdvanceOnEnterLoop)
+    PROPERTY(TCursorAdvance, CursorAdvance, V.FCursorAdvance)
+    PROPERTY(bool, AdvanceSkipReadOnlyCells, V.FAdvanceSkipReadOnlyCells)
+    PROPERTY(bool, CursorMoveRows, V.FCursorMoveRows)
 
-public:
     TNotifyEvent OnChange;
 
 private:
-    void changed();
+    template <class T>
+    void storeAndNotify(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
     TObject* FOwner;
-    bool FAdvanceInsert = false;
-    TAdvanceDirection FAdvanceDirection = adLeftRight;
-    bool FAdvanceAuto = false;
+    TNavigationValues V;
+    bool FKeepScrollOnSort = false;
 };
 
-// Mouse behaviour.
+// ---- TMouseActions: mouse behaviour ----
+
+// Everything Assign copies: all but SizeFixedRow, HotmailRowSelect, EditOnDblClickOnly and FixedComboValues.
+struct TMouseActionsValues {
+    bool FColSelect = false;
+    bool FRowSelect = false;
+    bool FAllSelect = false;
+    bool FDirectEdit = false;
+    bool FDirectComboDrop = false;
+    bool FDirectComboClose = false;
+    bool FDirectDateClose = false;
+    bool FDirectDateDrop = false;
+    bool FDisjunctRowSelect = false;
+    bool FDisjunctColSelect = false;
+    bool FAllColumnSize = false;
+    bool FAllRowSize = false;
+    bool FCaretPositioning = false;
+    bool FSizeFixedCol = false;
+    bool FDisjunctCellSelect = false;
+    TGridFixedCellEdit FFixedRowsEdit = fceNone;
+    TGridFixedCellEdit FFixedColsEdit = fceNone;
+    TGridFixedCellEditor FFixedRowsEditor = fceEdit;
+    TGridFixedCellEditor FFixedColsEditor = fceEdit;
+    bool FRangeSelectAndEdit = false;
+    bool FNoAutoRangeScroll = false;
+    bool FPreciseCheckBoxCheck = false;
+    bool FPreciseNodeClick = true;
+    bool FCheckAllCheck = false;
+    bool FNodeAllExpandContract = false;
+    bool FMoveRowOnNodeClick = false;
+    bool FRowSelectPersistent = false;
+    bool FSelectOnRightClick = false;
+    bool FNoScrollOnPartialRow = false;
+    int FWheelIncrement = 0;
+    TWheelAction FWheelAction = waMoveSelection;
+    bool FAutoSizeColOnDblClick = true;
+    bool FDisjunctRowSelectNoCtrl = false;
+};
+
 class TMouseActions : public TObject {
 public:
     explicit TMouseActions(TObject* AOwner = nullptr) : FOwner(AOwner) {}
@@ -99,63 +175,56 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TMouseActions& Source);
 
-    ADVOBJ_PLAIN(bool, ColSelect, false)
-    ADVOBJ_PLAIN(bool, RowSelect, false)
-    ADVOBJ_PLAIN(bool, AllSelect, false)
-    ADVOBJ_PLAIN(bool, DirectEdit, false)
-    ADVOBJ_PLAIN(bool, DirectComboDrop, false)
-    ADVOBJ_PLAIN(bool, DirectComboClose, false)
-    ADVOBJ_PLAIN(bool, DirectDateClose, false)
-    ADVOBJ_PLAIN(bool, DirectDateDrop, false)
-public:
-    // The three disjunct modes exclude each other only while the grid is being designed.
-    bool DisjunctRowSelect() const { return FDisjunctRowSelect; }
+    PROPERTY(bool, ColSelect, V.FColSelect)
+    PROPERTY(bool, RowSelect, V.FRowSelect)
+    PROPERTY(bool, AllSelect, V.FAllSelect)
+    PROPERTY(bool, DirectEdit, V.FDirectEdit)
+    PROPERTY(bool, DirectComboDrop, V.FDirectComboDrop)
+    PROPERTY(bool, DirectComboClose, V.FDirectComboClose)
+    PROPERTY(bool, DirectDateClose, V.FDirectDateClose)
+    PROPERTY(bool, DirectDateDrop, V.FDirectDateDrop)
+    // Hand-written: the three disjunct modes exclude each other while the grid is being designed.
+    bool DisjunctRowSelect() const { return V.FDisjunctRowSelect; }
     void SetDisjunctRowSelect(bool Value);
-    bool DisjunctColSelect() const { return FDisjunctColSelect; }
+    bool DisjunctColSelect() const { return V.FDisjunctColSelect; }
     void SetDisjunctColSelect(bool Value);
     // Second name of the DisjunctRowSelect field, without the setter's rule.
-    bool DisjunctRowSelectDirect() const { return FDisjunctRowSelect; }
-    void SetDisjunctRowSelectDirect(bool Value) { FDisjunctRowSelect = Value; }
-    ADVOBJ_PLAIN(bool, AllColumnSize, false)
-    ADVOBJ_PLAIN(bool, AllRowSize, false)
-    ADVOBJ_PLAIN(bool, CaretPositioning, false)
-    ADVOBJ_PLAIN(bool, SizeFixedCol, false)
-    ADVOBJ_PLAIN(bool, SizeFixedRow, false)
-public:
-    bool DisjunctCellSelect() const { return FDisjunctCellSelect; }
+    PROPERTY(bool, DisjunctRowSelectDirect, V.FDisjunctRowSelect)
+    PROPERTY(bool, AllColumnSize, V.FAllColumnSize)
+    PROPERTY(bool, AllRowSize, V.FAllRowSize)
+    PROPERTY(bool, CaretPositioning, V.FCaretPositioning)
+    PROPERTY(bool, SizeFixedCol, V.FSizeFixedCol)
+    PROPERTY(bool, SizeFixedRow, FSizeFixedRow)
+    bool DisjunctCellSelect() const { return V.FDisjunctCellSelect; }
     void SetDisjunctCellSelect(bool Value);
-    ADVOBJ_PLAIN(TGridFixedCellEdit, FixedRowsEdit, fceNone)
-    ADVOBJ_PLAIN(TGridFixedCellEdit, FixedColsEdit, fceNone)
-    ADVOBJ_PLAIN(TGridFixedCellEditor, FixedRowsEditor, fceEdit)
-    ADVOBJ_PLAIN(TGridFixedCellEditor, FixedColsEditor, fceEdit)
-public:
+    PROPERTY(TGridFixedCellEdit, FixedRowsEdit, V.FFixedRowsEdit)
+    PROPERTY(TGridFixedCellEdit, FixedColsEdit, V.FFixedColsEdit)
+    PROPERTY(TGridFixedCellEditor, FixedRowsEditor, V.FFixedRowsEditor)
+    PROPERTY(TGridFixedCellEditor, FixedColsEditor, V.FFixedColsEditor)
     bool HotmailRowSelect() const { return FHotmailRowSelect; }
-    // Turning it on also turns DisjunctRowSelect and CheckAllCheck on; always fires OnInvalidate.
+    // Hand-written: turning it on also turns DisjunctRowSelect and CheckAllCheck on; always fires
+    // OnInvalidate.
     void SetHotmailRowSelect(bool Value);
-    ADVOBJ_PLAIN(bool, RangeSelectAndEdit, false)
-    ADVOBJ_PLAIN(bool, NoAutoRangeScroll, false)
-    ADVOBJ_PLAIN(bool, PreciseCheckBoxCheck, false)
-    ADVOBJ_PLAIN(bool, PreciseNodeClick, true)
-    ADVOBJ_PLAIN(bool, CheckAllCheck, false)
-    ADVOBJ_PLAIN(bool, NodeAllExpandContract, false)
-    ADVOBJ_PLAIN(bool, MoveRowOnNodeClick, false)
-    ADVOBJ_PLAIN(bool, RowSelectPersistent, false)
-    ADVOBJ_PLAIN(bool, SelectOnRightClick, false)
-    ADVOBJ_PLAIN(bool, NoScrollOnPartialRow, false)
-    ADVOBJ_PLAIN(int, WheelIncrement, 0)
-public:
-    TWheelAction WheelAction() const { return FWheelAction; }
+    PROPERTY(bool, RangeSelectAndEdit, V.FRangeSelectAndEdit)
+    PROPERTY(bool, NoAutoRangeScroll, V.FNoAutoRangeScroll)
+    PROPERTY(bool, PreciseCheckBoxCheck, V.FPreciseCheckBoxCheck)
+    PROPERTY(bool, PreciseNodeClick, V.FPreciseNodeClick)
+    PROPERTY(bool, CheckAllCheck, V.FCheckAllCheck)
+    PROPERTY(bool, NodeAllExpandContract, V.FNodeAllExpandContract)
+    PROPERTY(bool, MoveRowOnNodeClick, V.FMoveRowOnNodeClick)
+    PROPERTY(bool, RowSelectPersistent, V.FRowSelectPersistent)
+    PROPERTY(bool, SelectOnRightClick, V.FSelectOnRightClick)
+    PROPERTY(bool, NoScrollOnPartialRow, V.FNoScrollOnPartialRow)
+    PROPERTY(int, WheelIncrement, V.FWheelIncrement)
     // Fires OnChange when the value changes.
-    void SetWheelAction(TWheelAction Value);
-    ADVOBJ_PLAIN(bool, AutoSizeColOnDblClick, true)
-public:
+    PROPERTY_STORED(TWheelAction, WheelAction, V.FWheelAction, storeAndNotify)
+    PROPERTY(bool, AutoSizeColOnDblClick, V.FAutoSizeColOnDblClick)
     bool EditOnDblClickOnly() const { return FEditOnDblClickOnly; }
-    // Turning it on fires OnDisableEdit.
+    // Hand-written: turning it on fires OnDisableEdit.
     void SetEditOnDblClickOnly(bool Value);
-    ADVOBJ_PLAIN(bool, DisjunctRowSelectNoCtrl, false)
-public:
+    PROPERTY(bool, DisjunctRowSelectNoCtrl, V.FDisjunctRowSelectNoCtrl)
+    // Owned: the getter lends the list, the setter copies the given strings into it.
     const TStringList& FixedComboValues() const { return FFixedComboValues; }
-    // Copies the given strings into the owned list.
     void SetFixedComboValues(const TStringList& Value) { FFixedComboValues = Value; }
 
     TNotifyEvent OnChange;
@@ -164,18 +233,32 @@ public:
     TNotifyEvent OnDisableEdit;
 
 private:
+    template <class T>
+    void storeAndNotify(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
     bool isDesigning();
     TObject* FOwner;
-    bool FDisjunctRowSelect = false;
-    bool FDisjunctColSelect = false;
-    bool FDisjunctCellSelect = false;
+    TMouseActionsValues V;
+    bool FSizeFixedRow = false;
     bool FHotmailRowSelect = false;
-    TWheelAction FWheelAction = waMoveSelection;
     bool FEditOnDblClickOnly = false;
     TStringList FFixedComboValues;
 };
 
-// Alternating row colours.
+// ---- TBands: alternating row colours ----
+
+// Everything Assign copies (TotalLength follows from the two lengths).
+struct TBandsValues {
+    bool FActive = false;
+    bool FPrint = false;
+    int FSecondaryLength = 1;
+    int FPrimaryLength = 1;
+    TColor FSecondaryColor = clWindow;
+    TColor FPrimaryColor = clInfoBk;
+};
+
 class TBands : public TObject {
 public:
     explicit TBands(TObject* AOwner = nullptr) : FOwner(AOwner) {}
@@ -183,22 +266,19 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TBands& Source);
 
-    ADVOBJ_PLAIN(bool, Print, false)
-public:
-    bool Active() const { return FActive; }
+    PROPERTY(bool, Print, V.FPrint)
     // Fires OnChange when the value changes.
-    void SetActive(bool Value);
+    PROPERTY_STORED(bool, Active, V.FActive, storeAndNotify)
     // Always PrimaryLength + SecondaryLength.
     int TotalLength() const { return FTotalLength; }
-    // Lengths below 0 are taken as 0. Lengths and colours fire OnChange on a change while Active.
-    int SecondaryLength() const { return FSecondaryLength; }
+    // Hand-written: lengths below 0 are taken as 0 and TotalLength follows. Lengths and colours fire
+    // OnChange on a change while Active.
+    int SecondaryLength() const { return V.FSecondaryLength; }
     void SetSecondaryLength(int Value);
-    int PrimaryLength() const { return FPrimaryLength; }
+    int PrimaryLength() const { return V.FPrimaryLength; }
     void SetPrimaryLength(int Value);
-    TColor SecondaryColor() const { return FSecondaryColor; }
-    void SetSecondaryColor(TColor Value);
-    TColor PrimaryColor() const { return FPrimaryColor; }
-    void SetPrimaryColor(TColor Value);
+    PROPERTY_STORED(TColor, SecondaryColor, V.FSecondaryColor, storeAndNotifyWhileActive)
+    PROPERTY_STORED(TColor, PrimaryColor, V.FPrimaryColor, storeAndNotifyWhileActive)
     // Whether a data row takes PrimaryColor: (ARow - AFixedRows) mod TotalLength < PrimaryLength, with the
     // remainder taken non-negative; with both lengths 0 every row is primary.
     bool IsPrimaryRow(int ARow, int AFixedRows) const;
@@ -206,57 +286,109 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    template <class T>
+    void storeAndNotify(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
+    template <class T>
+    void storeAndNotifyWhileActive(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { changedWhileActive(); });
+    }
     void changedWhileActive();
     TObject* FOwner;
-    bool FActive = false;
+    TBandsValues V;
     int FTotalLength = 2;
-    int FSecondaryLength = 1;
-    int FPrimaryLength = 1;
-    TColor FSecondaryColor = clWindow;
-    TColor FPrimaryColor = clInfoBk;
 };
 
-// Another grid whose scrolling, selection and moves follow the owner's. The other grid may be destroyed
-// first, so it is held by a guarded pointer.
+// ---- TSyncGrid: another grid whose scrolling, selection and moves follow the owner's ----
+
+// Everything Assign copies besides the grid itself.
+struct TSyncGridValues {
+    bool FScrollHorizontal = false;
+    bool FScrollVertical = false;
+    bool FSelectionRow = false;
+    bool FSelectionColumn = false;
+    bool FMoveRow = false;
+    bool FMoveColumn = false;
+};
+
+// The other grid may be destroyed first, so it is held by a guarded pointer.
 class TSyncGrid : public TObject {
 public:
     explicit TSyncGrid(TObject* AOwner = nullptr) : FOwner(AOwner) {}
     TObject* Owner() const { return FOwner; }
+    // Copies the values and the grid (through SetGrid, so never the owner itself).
     void Assign(const TObject* Source);
     void Assign(const TSyncGrid& Source);
 
-    ADVOBJ_PLAIN(bool, ScrollHorizontal, false)
-public:
+    PROPERTY(bool, ScrollHorizontal, V.FScrollHorizontal)
     TObject* Grid() const { return FGrid.data(); }
-    // Ignored when Value is the owner itself.
+    // Hand-written: ignored when Value is the owner itself.
     void SetGrid(TObject* Value);
-    ADVOBJ_PLAIN(bool, ScrollVertical, false)
-    ADVOBJ_PLAIN(bool, SelectionRow, false)
-    ADVOBJ_PLAIN(bool, SelectionColumn, false)
-    ADVOBJ_PLAIN(bool, MoveRow, false)
-    ADVOBJ_PLAIN(bool, MoveColumn, false)
+    PROPERTY(bool, ScrollVertical, V.FScrollVertical)
+    PROPERTY(bool, SelectionRow, V.FSelectionRow)
+    PROPERTY(bool, SelectionColumn, V.FSelectionColumn)
+    PROPERTY(bool, MoveRow, V.FMoveRow)
+    PROPERTY(bool, MoveColumn, V.FMoveColumn)
 
 private:
     TObject* FOwner;
+    TSyncGridValues V;
     QPointer<TObject> FGrid;
 };
 
-// Shows the focus frame around the cell whose in-place editor opens.
+// ---- TFocusHelper: shows the focus frame around the cell whose in-place editor opens ----
+
+struct TFocusHelperValues {
+    bool FEnabled = false;
+};
+
 class TFocusHelper : public TObject {
 public:
     explicit TFocusHelper(TObject* AOwner = nullptr) : FOwner(AOwner) {}
     TObject* Owner() const { return FOwner; }
     void Assign(const TObject* Source);
-    void Assign(const TFocusHelper& Source) { FEnabled = Source.FEnabled; }
+    void Assign(const TFocusHelper& Source) { V = Source.V; }
 
-    ADVOBJ_PLAIN(bool, Enabled, false)
+    PROPERTY(bool, Enabled, V.FEnabled)
 
 private:
     TObject* FOwner;
+    TFocusHelperValues V;
 };
 
-// Settings of the find bar under the grid. Every setter stores and fires OnChange; the Show* flags and
-// Visible fire only when the value changes.
+// ---- TSearchFooter: settings of the find bar under the grid ----
+
+// Everything Assign copies besides the font: all but AutoSearch, SearchFixedCells, AutoThemeAdapt and
+// LastSearch.
+struct TSearchFooterValues {
+    bool FShowFindPrev = true;
+    bool FShowFindNext = true;
+    QString FFindNextCaption;
+    QString FFindPrevCaption;
+    TColor FColorTo = clBtnFace;
+    TColor FColor = 0xFFFFFF;
+    bool FVisible = false;
+    bool FShowClose = true;
+    bool FShowHighLight = true;
+    bool FShowMatchCase = true;
+    QString FMatchCaseCaption;
+    QString FHintClose;
+    QString FHintFindPrev;
+    QString FHintHighlight;
+    QString FHintFindNext;
+    int FSearchColumn = -1;
+    bool FSearchActiveColumnOnly = false;
+    bool FSearchMatchStart = false;
+    bool FSearchHiddenRows = false;
+    QString FHighLightCaption;
+    bool FAlwaysHighLight = false;
+    TSearchDirection FSearchDirection = sdTopBottom;
+};
+
+// Every setter stores and fires OnChange; the Show* flags and Visible fire only when the value changes.
 class TSearchFooter : public TObject {
 public:
     // The captions and hints are set only for a grid created on a form being designed; at run time
@@ -266,60 +398,34 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TSearchFooter& Source);
 
-    bool ShowFindPrev() const { return FShowFindPrev; }
-    void SetShowFindPrev(bool Value);
-    bool ShowFindNext() const { return FShowFindNext; }
-    void SetShowFindNext(bool Value);
-    QString FindNextCaption() const { return FFindNextCaption; }
-    void SetFindNextCaption(const QString& Value);
-    QString FindPrevCaption() const { return FFindPrevCaption; }
-    void SetFindPrevCaption(const QString& Value);
-    TColor ColorTo() const { return FColorTo; }
-    void SetColorTo(TColor Value);
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool Value);
-    bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
-    void SetAutoThemeAdapt(bool Value);
-    bool ShowClose() const { return FShowClose; }
-    void SetShowClose(bool Value);
-    bool ShowHighLight() const { return FShowHighLight; }
-    void SetShowHighLight(bool Value);
-    bool ShowMatchCase() const { return FShowMatchCase; }
-    void SetShowMatchCase(bool Value);
-    QString MatchCaseCaption() const { return FMatchCaseCaption; }
-    void SetMatchCaseCaption(const QString& Value);
-    QString HintClose() const { return FHintClose; }
-    void SetHintClose(const QString& Value);
-    QString HintFindPrev() const { return FHintFindPrev; }
-    void SetHintFindPrev(const QString& Value);
-    QString HintHighlight() const { return FHintHighlight; }
-    void SetHintHighlight(const QString& Value);
-    QString HintFindNext() const { return FHintFindNext; }
-    void SetHintFindNext(const QString& Value);
-    bool AutoSearch() const { return FAutoSearch; }
-    void SetAutoSearch(bool Value);
-    QString LastSearch() const { return FLastSearch; }
-    void SetLastSearch(const QString& Value);
-    int SearchColumn() const { return FSearchColumn; }
-    void SetSearchColumn(int Value);
-    bool SearchActiveColumnOnly() const { return FSearchActiveColumnOnly; }
-    void SetSearchActiveColumnOnly(bool Value);
-    bool SearchMatchStart() const { return FSearchMatchStart; }
-    void SetSearchMatchStart(bool Value);
-    bool SearchFixedCells() const { return FSearchFixedCells; }
-    void SetSearchFixedCells(bool Value);
-    bool SearchHiddenRows() const { return FSearchHiddenRows; }
-    void SetSearchHiddenRows(bool Value);
-    QString HighLightCaption() const { return FHighLightCaption; }
-    void SetHighLightCaption(const QString& Value);
-    bool AlwaysHighLight() const { return FAlwaysHighLight; }
-    void SetAlwaysHighLight(bool Value);
-    TSearchDirection SearchDirection() const { return FSearchDirection; }
-    void SetSearchDirection(TSearchDirection Value);
+    PROPERTY_STORED(bool, ShowFindPrev, V.FShowFindPrev, storeOnChange)
+    PROPERTY_STORED(bool, ShowFindNext, V.FShowFindNext, storeOnChange)
+    PROPERTY_STORED(QString, FindNextCaption, V.FFindNextCaption, store)
+    PROPERTY_STORED(QString, FindPrevCaption, V.FFindPrevCaption, store)
+    PROPERTY_STORED(TColor, ColorTo, V.FColorTo, store)
+    PROPERTY_STORED(TColor, Color, V.FColor, store)
+    PROPERTY_STORED(bool, Visible, V.FVisible, storeOnChange)
+    PROPERTY_STORED(bool, AutoThemeAdapt, FAutoThemeAdapt, store)
+    PROPERTY_STORED(bool, ShowClose, V.FShowClose, store)
+    PROPERTY_STORED(bool, ShowHighLight, V.FShowHighLight, storeOnChange)
+    PROPERTY_STORED(bool, ShowMatchCase, V.FShowMatchCase, storeOnChange)
+    PROPERTY_STORED(QString, MatchCaseCaption, V.FMatchCaseCaption, store)
+    PROPERTY_STORED(QString, HintClose, V.FHintClose, store)
+    PROPERTY_STORED(QString, HintFindPrev, V.FHintFindPrev, store)
+    PROPERTY_STORED(QString, HintHighlight, V.FHintHighlight, store)
+    PROPERTY_STORED(QString, HintFindNext, V.FHintFindNext, store)
+    PROPERTY_STORED(bool, AutoSearch, FAutoSearch, store)
+    PROPERTY_STORED(QString, LastSearch, FLastSearch, store)
+    PROPERTY_STORED(int, SearchColumn, V.FSearchColumn, store)
+    PROPERTY_STORED(bool, SearchActiveColumnOnly, V.FSearchActiveColumnOnly, store)
+    PROPERTY_STORED(bool, SearchMatchStart, V.FSearchMatchStart, store)
+    PROPERTY_STORED(bool, SearchFixedCells, FSearchFixedCells, store)
+    PROPERTY_STORED(bool, SearchHiddenRows, V.FSearchHiddenRows, store)
+    PROPERTY_STORED(QString, HighLightCaption, V.FHighLightCaption, store)
+    PROPERTY_STORED(bool, AlwaysHighLight, V.FAlwaysHighLight, store)
+    PROPERTY_STORED(TSearchDirection, SearchDirection, V.FSearchDirection, store)
+    // Owned: the setter copies the given font and fires OnChange.
     const TFont& Font() const { return FFont; }
-    // Copies the given font.
     void SetFont(const TFont& Value);
 
     TNotifyEvent OnChange;
@@ -329,45 +435,19 @@ private:
     template <typename T>
     void store(T& field, const T& value)
     {
-        field = value;
-        changed();
+        property::storeThen(field, value, [this] { changed(); });
     }
     template <typename T>
     void storeOnChange(T& field, const T& value)
     {
-        if (field == value) return;
-        field = value;
-        changed();
+        property::storeChanged(field, value, [this] { changed(); });
     }
 
     TObject* FOwner;
-    bool FShowFindPrev = true;
-    bool FShowFindNext = true;
-    QString FFindNextCaption;
-    QString FFindPrevCaption;
-    TColor FColorTo = clBtnFace;
-    TColor FColor = 0xFFFFFF;
-    bool FVisible = false;
+    TSearchFooterValues V;
     bool FAutoThemeAdapt = false;
-    bool FShowClose = true;
-    bool FShowHighLight = true;
-    bool FShowMatchCase = true;
-    QString FMatchCaseCaption;
-    QString FHintClose;
-    QString FHintFindPrev;
-    QString FHintHighlight;
-    QString FHintFindNext;
     bool FAutoSearch = true;
     QString FLastSearch;
-    int FSearchColumn = -1;
-    bool FSearchActiveColumnOnly = false;
-    bool FSearchMatchStart = false;
     bool FSearchFixedCells = false;
-    bool FSearchHiddenRows = false;
-    QString FHighLightCaption;
-    bool FAlwaysHighLight = false;
-    TSearchDirection FSearchDirection = sdTopBottom;
     TFont FFont;
 };
-
-#undef ADVOBJ_PLAIN

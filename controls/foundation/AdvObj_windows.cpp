@@ -1,6 +1,7 @@
 // Arrow and focus-frame windows, the alpha mask, the rounded-rectangle mask and the blur.
 #include "controls/foundation/AdvObj_windows.h"
 
+#include "controls/foundation/AdvErrors.h"
 #include "platform/EventGuard.h"
 #include "platform/Graphics.h"
 
@@ -224,7 +225,7 @@ void BuildRoundRectMask(QImage& Bitmap, int Width, int Height, int PenWidth, int
 
 void GaussianBlurBitmap(QImage& Bitmap, double Radius)
 {
-    if (!is24Bit(Bitmap)) throw EInvalidBitmap(QStringLiteral("Blur only works for 24-bit bitmaps"));
+    if (!is24Bit(Bitmap)) raiseBlurNeeds24Bit();
     if (!(Radius > 0)) return;
     const TBlurKernel k = MakeGaussianKernel(Radius);
     const int w = Bitmap.width(), h = Bitmap.height();

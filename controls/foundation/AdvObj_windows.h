@@ -12,6 +12,7 @@
 
 #include "controls/foundation/AdvObj.h"
 #include "platform/Controls.h"
+#include "platform/Property.h"
 #include "platform/Types.h"
 
 #include <QImage>
@@ -41,6 +42,7 @@ public:
     TArrowDirection Dir() const { return FDir; }
     // The outline in client coordinates (7 points).
     const QPolygon& Arrow() const { return FArrow; }
+    // Repaints the arrow.
     TColor Color() const { return FColor; }
     void SetColor(TColor c);
 
@@ -84,8 +86,7 @@ class TGridAlphaMask {
 public:
     TGridAlphaMask() = default;
 
-    quint8 Opacity() const { return FOpacity; }
-    void SetOpacity(quint8 v) { FOpacity = v; }
+    PROPERTY(quint8, Opacity, FOpacity)
     int Width() const { return FImage.width(); }
     int Height() const { return FImage.height(); }
     const QImage& Image() const { return FImage; }

@@ -8,6 +8,7 @@
 
 #include "controls/foundation/AdvXPVS.h"
 #include "platform/ClassErrors.h"
+#include "platform/Property.h"
 #include "platform/Types.h"
 
 #include <QEvent>
@@ -158,12 +159,9 @@ public:
     TRegMonitorThread();
     ~TRegMonitorThread() override;
 
-    QString Key() const { return FKey; }
-    void SetKey(const QString& v) { FKey = v; }
-    quintptr RootKey() const { return FRootKey; }
-    void SetRootKey(quintptr v) { FRootKey = v; }
-    bool WatchSub() const { return FWatchSub; }
-    void SetWatchSub(bool v) { FWatchSub = v; }
+    PROPERTY(QString, Key, FKey)
+    PROPERTY(quintptr, RootKey, FRootKey)
+    PROPERTY(bool, WatchSub, FWatchSub)
     // Reads 15 (every change) while unset.
     quint32 Filter() const { return FFilter == 0 ? 15 : FFilter; }
     void SetFilter(quint32 v) { FFilter = v; }

@@ -358,7 +358,7 @@ TDateTime parseShortDate(const QString& Text, bool monthFirst)
 // February); a year outside 1..9999 raises the conversion error.
 TDateTime encodeClampedDate(long long year, int month, int day)
 {
-    if (year < 1 || year > 9999) throw platform::EConvertError("Invalid argument to date encode");
+    if (year < 1 || year > 9999) platform::raiseInvalidDateEncode();
     const int y = static_cast<int>(year);
     return platform::EncodeDate(y, month, IntMin(day, platform::DaysInAMonth(y, month)));
 }

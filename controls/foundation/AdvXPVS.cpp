@@ -1,6 +1,8 @@
 // Visual-styles binding shared by both binders, and the foundation's binder.
 #include "controls/foundation/AdvXPVS.h"
 
+#include "controls/foundation/AdvErrors.h"
+
 namespace {
 
 const char* const entryNames[ThemeEntryCount] = {
@@ -81,9 +83,7 @@ void TVisualStylesBinder::BindVisualStyles()
             const int line = __LINE__;
             FEntries.fill(nullptr);
             UnbindVisualStyles();
-            throw EAssertionFailed(QStringLiteral("Assertion failed: %1 missing in the visual-styles library (%2, line %3)")
-                                       .arg(QLatin1String(entryNames[i]), FUnitName)
-                                       .arg(line));
+            raiseThemeEntryMissing(QLatin1String(entryNames[i]), FUnitName, line);
         }
         FEntries[size_t(i)] = address;
     }

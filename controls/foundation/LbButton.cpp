@@ -105,12 +105,6 @@ bool TLbButton::parentShowing() const { return parentWidget() && parentWidget()-
 // ---------------------------------------------------------------------------------------------------------
 // Properties
 
-void TLbButton::SetAlignment(TAlignment Value)
-{
-    FAlignment = Value;
-    Repaint();
-}
-
 void TLbButton::SetCaption(const QString& Value)
 {
     FCaption = Value;
@@ -124,12 +118,6 @@ void TLbButton::grabAccelerator()
     FShortcutId = 0;
     const QKeySequence seq = QKeySequence::mnemonic(FCaption);
     if (!seq.isEmpty()) FShortcutId = grabShortcut(seq, Qt::WindowShortcut);
-}
-
-void TLbButton::SetColor(TColor Value)
-{
-    FColor = Value;
-    Invalidate();
 }
 
 void TLbButton::SetColorStyle(TLbColorStyle Value)
@@ -162,12 +150,6 @@ void TLbButton::SetEnabled(bool Value)
     setEnabled(Value);
     FEnabled = Value;
     bDown = false;
-    Repaint();
-}
-
-void TLbButton::SetFlat(bool Value)
-{
-    FFlat = Value;
     Repaint();
 }
 
@@ -205,40 +187,10 @@ void TLbButton::SetKind(TLbButtonKind Value)
     Invalidate();
 }
 
-void TLbButton::SetLayout(TLbButtonLayout Value)
-{
-    FLayout = Value;
-    Repaint();
-}
-
-void TLbButton::SetLightColor(TColor Value)
-{
-    FLightColor = Value;
-    Repaint();
-}
-
 void TLbButton::SetModalResult(TModalResult Value)
 {
     FModalResult = Value;
     FKind = bkCustom;
-}
-
-void TLbButton::SetNumGlyphs(int Value)
-{
-    FNumGlyphs = Value;
-    Invalidate();
-}
-
-void TLbButton::SetPopupMenu(QMenu* Value)
-{
-    FPopupMenu = Value;
-    Invalidate();
-}
-
-void TLbButton::SetShadowColor(TColor Value)
-{
-    FShadowColor = Value;
-    Repaint();
 }
 
 void TLbButton::SetSlowDecease(bool Value)
@@ -263,12 +215,6 @@ void TLbButton::SetStyle(TLbButtonStyle Value)
 bool TLbButton::TabStop() const { return focusPolicy() == Qt::StrongFocus; }
 
 void TLbButton::SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus); }
-
-void TLbButton::SetWordWrap(bool Value)
-{
-    FWordWrap = Value;
-    Repaint();
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Clicks and keys

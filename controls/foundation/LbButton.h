@@ -5,6 +5,7 @@
 #include "controls/foundation/LbButtons.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -19,59 +20,51 @@ public:
     explicit TLbButton(QWidget* owner = nullptr);
     ~TLbButton() override;
 
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
-    bool Cancel() const { return FCancel; }
-    void SetCancel(bool Value) { FCancel = Value; }
+    PROPERTY_STORED(TAlignment, Alignment, FAlignment, storeAndRepaint)
+    PROPERTY(bool, Cancel, FCancel)
+    // Setters written by hand below do more than store: the caption takes its accelerator key, Enabled
+    // releases a press, the owned fonts and glyph are copied, a kind loads its preset.
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value);
+    PROPERTY_STORED(TColor, Color, FColor, storeAndInvalidate)
     // Applies a colour preset; reading always gives lcsCustom.
     TLbColorStyle ColorStyle() const { return FDummyStyle; }
     void SetColorStyle(TLbColorStyle Value);
-    TColor ColorWhenDown() const { return FColorWhenDown; }
-    void SetColorWhenDown(TColor Value) { FColorWhenDown = Value; }
-    bool Default() const { return FDefault; }
-    void SetDefault(bool Value) { FDefault = Value; }
+    PROPERTY(TColor, ColorWhenDown, FColorWhenDown)
+    PROPERTY(bool, Default, FDefault)
     // The button's own flag (a disabled parent does not change it).
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
-    bool Flat() const { return FFlat; }
-    void SetFlat(bool Value);
+    PROPERTY_STORED(bool, Flat, FFlat, storeAndRepaint)
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& Value);
     const TBitmap& Glyph() const { return FGlyph; }
     // Copies the strip and counts its square images; nullptr removes the glyph.
     void SetGlyph(const TBitmap* Value);
-    TColor HotTrackColor() const { return FHotTrackColor; }
-    void SetHotTrackColor(TColor Value) { FHotTrackColor = Value; }
+    PROPERTY(TColor, HotTrackColor, FHotTrackColor)
     const TFont& HotTrackFont() const { return FHTFont; }
     void SetHotTrackFont(const TFont& Value) { FHTFont.Assign(Value); }
     TLbButtonKind Kind() const { return FKind; }
     void SetKind(TLbButtonKind Value);
-    TLbButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TLbButtonLayout Value);
-    TColor LightColor() const { return FLightColor; }
-    void SetLightColor(TColor Value);
+    PROPERTY_STORED(TLbButtonLayout, Layout, FLayout, storeAndRepaint)
+    PROPERTY_STORED(TColor, LightColor, FLightColor, storeAndRepaint)
+    // Also makes the button a custom kind.
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value);
-    int NumGlyphs() const { return FNumGlyphs; }
-    void SetNumGlyphs(int Value);
-    QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* Value);
-    TColor ShadowColor() const { return FShadowColor; }
-    void SetShadowColor(TColor Value);
+    PROPERTY_STORED(int, NumGlyphs, FNumGlyphs, storeAndInvalidate)
+    PROPERTY_STORED(QMenu*, PopupMenu, FPopupMenu, storeAndInvalidate)
+    PROPERTY_STORED(TColor, ShadowColor, FShadowColor, storeAndRepaint)
+    // Starts or stops the hot-track fading thread.
     bool SlowDecease() const { return FSlowDecease; }
     void SetSlowDecease(bool Value);
+    // Also sets the transparent window style of the shaped styles.
     TLbButtonStyle Style() const { return FStyle; }
     void SetStyle(TLbButtonStyle Value);
+    // Kept as the focus policy.
     bool TabStop() const;
     void SetTabStop(bool Value);
-    bool UseHotTrackFont() const { return FUseHTFont; }
-    void SetUseHotTrackFont(bool Value) { FUseHTFont = Value; }
-    bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool Value);
+    PROPERTY(bool, UseHotTrackFont, FUseHTFont)
+    PROPERTY_STORED(bool, WordWrap, FWordWrap, storeAndRepaint)
 
     TNotifyEvent OnClick;
     TNotifyEvent OnMouseEnter;
@@ -112,6 +105,17 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The store steps of the properties: repaint at once, or when the event loop gets to it.
+    template <class F, class V>
+    void storeAndRepaint(F& field, const V& value)
+    {
+        property::storeThen(field, value, [this] { Repaint(); });
+    }
+    template <class F, class V>
+    void storeAndInvalidate(F& field, const V& value)
+    {
+        property::storeThen(field, value, [this] { Invalidate(); });
+    }
     void clickActions();
     void fadeTick(TObject* Sender);
     std::unique_ptr<TLbButtonThread> makeThread();

@@ -9,6 +9,7 @@
 
 #include "platform/ClassErrors.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 #include "platform/Types.h"
 
 #include <QByteArray>
@@ -60,15 +61,11 @@ public:
     // "RES://name" and "FILE://path" load at once; other sources are only remembered (nothing downloads).
     void LoadFromURL(const QString& URL);
 
-    bool Stretch() const { return FStretched; }
-    void SetStretch(bool v) { FStretched = v; }
-    bool Asynch() const { return FAsynch; }
-    void SetAsynch(bool v) { FAsynch = v; }
+    PROPERTY(bool, Stretch, FStretched)
+    PROPERTY(bool, Asynch, FAsynch)
     bool Busy() const { return FThreadBusy; }
-    QString ID() const { return FID; }
-    void SetID(const QString& v) { FID = v; }
-    bool IsDB() const { return FIsDB; }
-    void SetIsDB(bool v) { FIsDB = v; }
+    PROPERTY(QString, ID, FID)
+    PROPERTY(bool, IsDB, FIsDB)
     // The source remembered by LoadFromURL for a download.
     QString URL() const { return FURL; }
 
@@ -169,10 +166,8 @@ public:
     THTMLPicture* Picture() const { return FPicture.get(); }
     // Copies the given picture into the item's own.
     void SetPicture(const THTMLPicture* Value) { FPicture->Assign(Value); }
-    int Tag() const { return FTag; }
-    void SetTag(int v) { FTag = v; }
-    QString Name() const { return FName; }
-    void SetName(const QString& v) { FName = v; }
+    PROPERTY(int, Tag, FTag)
+    PROPERTY(QString, Name, FName)
     TPictureCollection* Collection() const { return FCollection; }
     int Index() const;
 

@@ -27,8 +27,9 @@ int styleMetric(QStyle::PixelMetric m)
 // ---------------------------------------------------------------------------------------------------------
 // Construction
 
-TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwner), FDesigning(Designing)
+TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwner)
 {
+    lifecycle.FDesigning = Designing;
     // The unit's process-wide values exist before the first grid.
     AdvGridUnitStartup();
     createObjects();
@@ -37,7 +38,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     readPlatformVersion();
     // The filter drop-down objects: its list of values is sorted and unique while it is filled.
     FFilterDropDown.OnChange = [this](TObject*) { Invalidate(); };
-    FRememberedScroll = TPoint{LeftCol(), TopRow()};
+    scroll.FRememberedScroll = TPoint{LeftCol(), TopRow()};
     createRunTimeWindows();
     LinkCursor = crHandPoint;
     if (parentWidget()) HandleCreateWnd();
@@ -46,7 +47,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
 void TZurIrovodUdav::createObjects()
 {
     cf = std::make_unique<TFont>();
-    FSearchFooter = std::make_unique<TSearchFooter>(this, FDesigning);
+    FSearchFooter = std::make_unique<TSearchFooter>(this, lifecycle.FDesigning);
     FNavigation.OnChange = [this](TObject*) { NavigationChanged(); };
     FBands.OnChange = [this](TObject*) { BandsChanged(); };
     FMouseActions.OnChange = [this](TObject*) { MouseActionsChanged(); };
@@ -56,7 +57,7 @@ void TZurIrovodUdav::createObjects()
     FFixedFont.SetName(QStringLiteral("Tahoma"));
     FFixedFont.SetStyle({fsBold});
     FActiveCellFont.SetStyle({fsBold});
-    if (FDesigning) FActiveCellFont.SetName(QStringLiteral("Tahoma"));
+    if (lifecycle.FDesigning) FActiveCellFont.SetName(QStringLiteral("Tahoma"));
     FShowModified.OnChange = [this](TObject*) { RepaintCol(0); };
     FColumnHeaders.OnChange = [this](TObject*) { ColumnHeadersListChanged(this); };
     FRowHeaders.OnChange = [this](TObject*) { RowHeadersListChanged(this); };
@@ -65,44 +66,44 @@ void TZurIrovodUdav::createObjects()
 
 void TZurIrovodUdav::assignDefaults()
 {
-    FQeltGradientTo = platform::ColorToRGB(clBtnFace);
-    FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
+    look.FQeltGradientTo = platform::ColorToRGB(clBtnFace);
+    scroll.FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
     SetScrollBars(ssBoth);
     SetRowCount(10);
     TBaseGrid::SetBounds(x(), y(), 400, 250);
     SetAutoSize(false);
     SetDefaultRowHeight(22);
-    FFixedRowHeight = DefaultRowHeight();
-    SetDefaultDrawing(!FNoDefaultDraw);
+    dims.FFixedRowHeight = DefaultRowHeight();
+    SetDefaultDrawing(!look.FNoDefaultDraw);
 }
 
 void TZurIrovodUdav::chainOwnerForm()
 {
-    if (FDesigning) return;
+    if (lifecycle.FDesigning) return;
     TForm* form = FindParentForm(parentWidget());
     if (!form) return;
     // The form's own resize handling stays in place and runs after the grid's (an event filter runs first).
-    FOwnerForm = form;
+    lifecycle.FOwnerForm = form;
     form->installEventFilter(this);
-    ResizeAssigned = true;
-    PrevSizeX = form->width();
-    PrevSizeY = form->height();
+    lifecycle.ResizeAssigned = true;
+    lifecycle.PrevSizeX = form->width();
+    lifecycle.PrevSizeY = form->height();
 }
 
 void TZurIrovodUdav::readPlatformVersion()
 {
     // The platform's widgets stand for a themed system of the newest kind the grid knows.
-    FIsWinXP = ::IsWinXP();
-    FIsWin7 = ::IsWinXP();
-    FIsComCtl6 = ((PlatformComCtlVersionMS() >> 16) & 0xFF) > 5;
-    FIsWinVista = ::VistaApiPresent();
-    FBorderColor = FIsWinXP ? 0xB99D7F : 0x808080;
-    FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
+    lifecycle.FIsWinXP = ::IsWinXP();
+    lifecycle.FIsWin7 = ::IsWinXP();
+    lifecycle.FIsComCtl6 = ((PlatformComCtlVersionMS() >> 16) & 0xFF) > 5;
+    lifecycle.FIsWinVista = ::VistaApiPresent();
+    look.FBorderColor = lifecycle.FIsWinXP ? 0xB99D7F : 0x808080;
+    scroll.FScrollWidth = styleMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void TZurIrovodUdav::createRunTimeWindows()
 {
-    if (FDesigning) return;
+    if (lifecycle.FDesigning) return;
     FFocusWindow = std::make_unique<TGridFocusWindow>(this);
     ArwU = std::make_unique<TArrowWindow>(this, arrUp);
     ArwD = std::make_unique<TArrowWindow>(this, arrDown);
@@ -115,7 +116,7 @@ void TZurIrovodUdav::createRunTimeWindows()
         (*bar)->setEnabled(false);
         (*bar)->setFocusPolicy(Qt::NoFocus);
     }
-    FStyle = tsWindowsXP;
+    look.FStyle = tsWindowsXP;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -123,17 +124,17 @@ void TZurIrovodUdav::createRunTimeWindows()
 
 TZurIrovodUdav::~TZurIrovodUdav()
 {
-    FDestroying = true;
+    lifecycle.FDestroying = true;
     FreeScrollControls();
     if (FocusGrid == this) FocusGrid = nullptr;
-    if (!FDesigning && FOwnerForm) FOwnerForm->removeEventFilter(this);
-    if (FGridTimerID) killTimer(FGridTimerID);
+    if (!lifecycle.FDesigning && lifecycle.FOwnerForm) lifecycle.FOwnerForm->removeEventFilter(this);
+    if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
     SetClearTextOnly(false);
     SetSaveHiddenCells(false);
     // Node rows would be expanded here; no row can be a node until the node feature exists (GetCellType
     // never answers ctNode), so there is none to expand. Cell properties and their graphics are owned by
     // the cell store and go with it.
-    FCursor = FOldCursor;
+    mouse.FCursor = mouse.FOldCursor;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -141,10 +142,10 @@ TZurIrovodUdav::~TZurIrovodUdav()
 
 void TZurIrovodUdav::HandleCreateWnd()
 {
-    if (FDestroying) return;
+    if (lifecycle.FDestroying) return;
     if (!parentWidget()) return;
-    FWindowCreated = true;
-    if (!FDesigning) {
+    lifecycle.FWindowCreated = true;
+    if (!lifecycle.FDesigning) {
         for (auto* bar : {FScrollBar.get(), FPaintScrollBar.get()}) {
             if (!bar) continue;
             bar->setParent(this);
@@ -153,51 +154,52 @@ void TZurIrovodUdav::HandleCreateWnd()
             bar->setOrientation(Qt::Vertical);
         }
     }
-    if (FGridTimerID) killTimer(FGridTimerID);
-    FGridTimerID = startTimer(GridTimerInterval);
-    if (FDesigning && !FLoaded && !FLoading) {
+    if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
+    lifecycle.FGridTimerID = startTimer(GridTimerInterval);
+    if (lifecycle.FDesigning && !lifecycle.FLoaded && !lifecycle.FLoading) {
         TFont f = Font();
         f.SetName(QStringLiteral("Tahoma"));
         SetFont(f);
     }
     // Wheel: the lines per notch of the platform; "a page" means the visible rows.
-    wheelmsg = 0;
-    wheelscrl = 0;
-    FPanning = false;
-    wheelscrl = QApplication::wheelScrollLines();
-    if (wheelscrl < 0) wheelscrl = VisibleRowCount();
-    wheelmsg = 522;
+    scroll.wheelmsg = 0;
+    scroll.wheelscrl = 0;
+    scroll.FPanning = false;
+    scroll.wheelscrl = QApplication::wheelScrollLines();
+    if (scroll.wheelscrl < 0) scroll.wheelscrl = VisibleRowCount();
+    scroll.wheelmsg = 522;
 }
 
 bool TZurIrovodUdav::GridTimerActive() const
 {
-    return FGridTimerID != 0;
+    return lifecycle.FGridTimerID != 0;
 }
 
 void TZurIrovodUdav::Loaded()
 {
-    FLoading = false;
-    FOldCursor = FCursor;
+    lifecycle.FLoading = false;
+    mouse.FOldCursor = mouse.FCursor;
     ShowColumnHeaders();
     ShowRowHeaders();
-    if (FLook == glQelt) {
+    if (look.FLook == glQelt) {
         SetLook(glCustom);
         SetLook(glQelt);
     }
-    FFixedRowsMin = FixedRows();
-    FFixedColsMin = FixedCols();
-    FMinRowHeight = DefaultRowHeight();
-    FMinColWidth = 10;
-    FMaxRowCount = RowCount();
-    FLoaded = true;
+    dims.FFixedRowsMin = FixedRows();
+    dims.FFixedColsMin = FixedCols();
+    dims.FMinRowHeight = DefaultRowHeight();
+    dims.FMinColWidth = 10;
+    dims.FMaxRowCount = RowCount();
+    lifecycle.FLoaded = true;
     TGridOptions o = Options();
     if (o.Contains(goAlwaysShowEditor)) {
         FNavigation.SetAlwaysEdit(true);
         o.Exclude(goAlwaysShowEditor);
         SetOptions(o);
     }
-    if (!FIsWinXP && FControlLook.ControlStyle() == csTheme && !FDesigning) FControlLook.SetControlStyle(csClassic);
-    FSearchFooter->SetAutoThemeAdapt(FAutoThemeAdapt);
+    if (!lifecycle.FIsWinXP && FControlLook.ControlStyle() == csTheme && !lifecycle.FDesigning)
+        FControlLook.SetControlStyle(csClassic);
+    FSearchFooter->SetAutoThemeAdapt(look.FAutoThemeAdapt);
     UpdateScrollBarAlways(false);
     // Initial column sizes and the column order.
     FOrigColSizes.Clear();
@@ -287,11 +289,11 @@ void TZurIrovodUdav::AssignCells(const TObject* Source)
 
 void TZurIrovodUdav::Invalidate()
 {
-    if (FEditChange) {
-        FEditChange = false;
+    if (editing.FEditChange) {
+        editing.FEditChange = false;
         return;
     }
-    ++FRepaintRequests;
+    ++lifecycle.FRepaintRequests;
     TBaseGrid::Invalidate();
 }
 
@@ -304,7 +306,7 @@ void TZurIrovodUdav::resizeEvent(QResizeEvent* e)
 void TZurIrovodUdav::showEvent(QShowEvent* e)
 {
     TBaseGrid::showEvent(e);
-    if (!FWindowCreated) platform::Guarded([this] { HandleCreateWnd(); });
+    if (!lifecycle.FWindowCreated) platform::Guarded([this] { HandleCreateWnd(); });
 }
 
 void TZurIrovodUdav::timerEvent(QTimerEvent* e)
@@ -318,16 +320,16 @@ void TZurIrovodUdav::Resize()
     if (OnGridResize) OnGridResize(this);
     if (FBackGround.IsGradient() && FBackGround.ColorTo() != clNone) Invalidate();
     UpdateScrollBarAlways(false);
-    if (FDesigning) Invalidate();
+    if (lifecycle.FDesigning) Invalidate();
 }
 
 void TZurIrovodUdav::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     const int R = DefaultRowHeight();
-    if (FIntegralHeight && FUpdateCount == 0 && R > 0) {
+    if (dims.FIntegralHeight && lifecycle.FUpdateCount == 0 && R > 0) {
         const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
         const int S = colsFit ? 0 : styleMetric(QStyle::PM_ScrollBarExtent);
-        const int B = FSingleBorder ? 2 : 0;
+        const int B = look.FSingleBorder ? 2 : 0;
         // The rows fill the client area exactly; a height too small for the frame passes unchanged.
         const int inner = AHeight - S - B;
         if (inner > 0) AHeight -= inner % R;
@@ -338,8 +340,8 @@ void TZurIrovodUdav::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TZurIrovodUdav::SetBorderColor(TColor Value)
 {
-    if (FBorderColor == Value) return;
-    FBorderColor = Value;
+    if (look.FBorderColor == Value) return;
+    look.FBorderColor = Value;
     if (parentWidget()) update();
 }
 
@@ -347,9 +349,10 @@ void TZurIrovodUdav::UpdateScrollBarAlways(bool HideUnneeded)
 {
     const bool rowsFit = VisibleRowCount() + FixedRows() >= RowCount();
     const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
-    if (FScrollBarAlways != saNone) {
-        if (rowsFit) ShowScrollBar(sbVertical, FScrollBarAlways == saVert || FScrollBarAlways == saBoth);
-        if (colsFit) ShowScrollBar(sbHorizontal, FScrollBarAlways == saHorz || FScrollBarAlways == saBoth);
+    const TScrollBarAlways always = scroll.FScrollBarAlways;
+    if (always != saNone) {
+        if (rowsFit) ShowScrollBar(sbVertical, always == saVert || always == saBoth);
+        if (colsFit) ShowScrollBar(sbHorizontal, always == saHorz || always == saBoth);
         EnableScrollBar(sbVertical, !rowsFit);
         EnableScrollBar(sbHorizontal, !colsFit);
     } else if (HideUnneeded) {
@@ -367,26 +370,21 @@ TForm* TZurIrovodUdav::FindParentForm(QWidget* Control)
 
 void TZurIrovodUdav::DoGetEditMask(int ACol, int ARow, QString& Value)
 {
-    Value = FEditMask;
+    Value = editing.FEditMask;
     if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, Value);
 }
 
 void TZurIrovodUdav::FreeScrollControls()
 {
-    FScrollControls = false;
+    scroll.FScrollControls = false;
 }
 
 void TZurIrovodUdav::SetSelectionColorMixerFactor(int Value)
 {
     Value = std::clamp(Value, 0, 100);
-    if (Value == FSelectionColorMixerFactor) return;
-    FSelectionColorMixerFactor = Value;
+    if (Value == look.FSelectionColorMixerFactor) return;
+    look.FSelectionColorMixerFactor = Value;
     Invalidate();
-}
-
-void TZurIrovodUdav::SetCursor(TCursor Value)
-{
-    FCursor = Value;
 }
 
 void TZurIrovodUdav::SetBackGround(const TBackGround& Value)
@@ -420,20 +418,20 @@ void TZurIrovodUdav::SetColumnHeaders(const TStringList& Value)
 void TZurIrovodUdav::SetRowHeaders(const TStringList& Value)
 {
     FRowHeaders = Value;
-    if (FDesigning && FixedCols() > 0) ClearRowHeaders();
+    if (lifecycle.FDesigning && FixedCols() > 0) ClearRowHeaders();
     ShowRowHeaders();
 }
 
 void TZurIrovodUdav::SetNoDefaultDraw(bool Value)
 {
-    FNoDefaultDraw = Value;
+    look.FNoDefaultDraw = Value;
     SetDefaultDrawing(!Value);
     Invalidate();
 }
 
 void TZurIrovodUdav::SetScrollBarAlways(TScrollBarAlways Value)
 {
-    FScrollBarAlways = Value;
+    scroll.FScrollBarAlways = Value;
     UpdateScrollBarAlways(true);
     Invalidate();
 }
@@ -445,24 +443,24 @@ void TZurIrovodUdav::SetRowEx(int Value)
 {
     if (Col() < 0 || Col() >= ColCount()) MoveColRow(FixedCols(), Value, true, true);
     TBaseGrid::SetRow(Value);
-    if (Row() != FLastReportedRow && OnRowUpdate) {
-        const int old = FLastReportedRow;
-        FLastReportedRow = Row();
+    if (Row() != selection.FLastReportedRow && OnRowUpdate) {
+        const int old = selection.FLastReportedRow;
+        selection.FLastReportedRow = Row();
         OnRowUpdate(this, old, Row());
     }
     if (FMouseActions.DisjunctRowSelect()) SelectionToRowSelect(false);
-    if (!FSyncGrid.SelectionRow() || FSyncing) return;
+    if (!FSyncGrid.SelectionRow() || lifecycle.FSyncing) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
     if (!other || other == this) return;
     // Two grids synchronised with each other would otherwise hand the row back and forth for ever.
-    FSyncing = true;
+    lifecycle.FSyncing = true;
     try {
         other->SetRow(Value);
     } catch (...) {
-        FSyncing = false;
+        lifecycle.FSyncing = false;
         throw;
     }
-    FSyncing = false;
+    lifecycle.FSyncing = false;
 }
 
 void TZurIrovodUdav::SetTopRowEx(int Value)
@@ -476,22 +474,22 @@ void TZurIrovodUdav::SetTopRowEx(int Value)
 
 bool TZurIrovodUdav::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == FOwnerForm && Event->type() == QEvent::Resize)
-        platform::Guarded([this] { HandleFormResize(FOwnerForm); });
+    if (Watched == lifecycle.FOwnerForm && Event->type() == QEvent::Resize)
+        platform::Guarded([this] { HandleFormResize(lifecycle.FOwnerForm); });
     return TBaseGrid::eventFilter(Watched, Event);
 }
 
 void TZurIrovodUdav::HandleFormResize(TObject* Sender)
 {
-    if (FDesigning || FDestroying) return;
+    if (lifecycle.FDesigning || lifecycle.FDestroying) return;
     auto* form = dynamic_cast<TForm*>(Sender);
-    if (FSizeWithForm && form) {
-        const int w = form->width() + Width() - PrevSizeX;
-        const int h = form->height() + Height() - PrevSizeY;
+    if (dims.FSizeWithForm && form) {
+        const int w = form->width() + Width() - lifecycle.PrevSizeX;
+        const int h = form->height() + Height() - lifecycle.PrevSizeY;
         if (w > 0 && h > 0) {
             SetBounds(Left(), Top(), w, h);
-            PrevSizeX = form->width();
-            PrevSizeY = form->height();
+            lifecycle.PrevSizeX = form->width();
+            lifecycle.PrevSizeY = form->height();
         }
     }
 }
@@ -537,7 +535,7 @@ void TZurIrovodUdav::AppendRow()
 
 void TZurIrovodUdav::QueryDesigning(bool& IsDesigning)
 {
-    IsDesigning = FDesigning;
+    IsDesigning = lifecycle.FDesigning;
 }
 
 void TZurIrovodUdav::MouseActionsInvalidate()
@@ -594,7 +592,7 @@ bool TZurIrovodUdav::TOwnerLink::HasParent() const
 
 bool TZurIrovodUdav::TOwnerLink::IsDesigning() const
 {
-    return g.FDesigning;
+    return g.lifecycle.FDesigning;
 }
 
 int TZurIrovodUdav::TOwnerLink::FixedRows() const
@@ -614,7 +612,7 @@ void TZurIrovodUdav::TOwnerLink::StretchColumn(int Index)
 
 TSortIndexList& TZurIrovodUdav::TOwnerLink::SortIndexes()
 {
-    return g.FSortIndexes;
+    return g.sorting.FSortIndexes;
 }
 
 void TZurIrovodUdav::TOwnerLink::QSort()
@@ -634,17 +632,17 @@ void TZurIrovodUdav::TOwnerLink::UpdateFooter()
 
 void TZurIrovodUdav::TOwnerLink::SetFooterPanelHeight(int Height)
 {
-    g.FFooterPanelHeight = std::max(Height, 0);
+    g.footer.FFooterPanelHeight = std::max(Height, 0);
 }
 
 void TZurIrovodUdav::TOwnerLink::SetFooterPanelVisible(bool Visible)
 {
-    g.FFooterPanelVisible = Visible;
+    g.footer.FFooterPanelVisible = Visible;
 }
 
 void TZurIrovodUdav::TOwnerLink::SetFooterPanelShowHint(bool ShowHint)
 {
-    g.FFooterPanelShowHint = ShowHint;
+    g.footer.FFooterPanelShowHint = ShowHint;
 }
 
 void TZurIrovodUdav::TOwnerLink::SetFixedFooters(int Value)
@@ -676,14 +674,14 @@ void TZurIrovodUdav::TOwnerLink::ColumnValuesChanged(int ACol)
 
 void TZurIrovodUdav::TOwnerLink::RegisterDropTarget()
 {
-    if (g.FDropTargetRegistered) return;
+    if (g.exchange.FDropTargetRegistered) return;
     g.setAcceptDrops(true);
-    g.FDropTargetRegistered = true;
+    g.exchange.FDropTargetRegistered = true;
 }
 
 void TZurIrovodUdav::TOwnerLink::RevokeDropTarget()
 {
-    if (!g.FDropTargetRegistered) return;
+    if (!g.exchange.FDropTargetRegistered) return;
     g.setAcceptDrops(false);
-    g.FDropTargetRegistered = false;
+    g.exchange.FDropTargetRegistered = false;
 }

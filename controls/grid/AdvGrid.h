@@ -1,5 +1,7 @@
 // The grid control TZurIrovodUdav: creation, defaults and lifecycle, dimension properties, the per-cell query
-// hooks and their events, selection lists and row flags, and the grid unit's process-wide values.
+// hooks and their events, selection lists and row flags, and the grid unit's process-wide values. The
+// private state of each area is one struct declared in that area's header (AdvGrid_selectstate.h,
+// AdvGrid_lookobjects.h, AdvGrid_sortsettings.h, ...), held here as a member named after the area.
 //
 // Invariants:
 // - Every option object is owned by the grid (held by value or unique_ptr) and reaches the grid only through
@@ -18,15 +20,25 @@
 #include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/BaseGrid.h"
 #include "controls/foundation/PictureContainer.h"
+#include "controls/grid/AdvGrid_cellcontrolstate.h"
+#include "controls/grid/AdvGrid_dimsstate.h"
+#include "controls/grid/AdvGrid_lifecyclestate.h"
 #include "controls/grid/AdvGrid_lookobjects.h"
+#include "controls/grid/AdvGrid_mousestate.h"
+#include "controls/grid/AdvGrid_movestate.h"
 #include "controls/grid/AdvGrid_options.h"
+#include "controls/grid/AdvGrid_scrollstate.h"
+#include "controls/grid/AdvGrid_selectstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
+#include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
 #include "controls/grid_data/AdvGrid_footersettings.h"
 #include "controls/grid_data/AdvGrid_nodesettings.h"
 #include "controls/grid_data/AdvGrid_sortsettings.h"
+#include "controls/grid_edit/AdvGrid_editstate.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 
 #include <QPointer>
 #include <QString>
@@ -39,10 +51,6 @@
 #include <unordered_set>
 #include <vector>
 
-// The library grid's option, scroll-style and state names (goEditing, ssBoth, gsNormal) are the grid's own
-// vocabulary too.
-using namespace Grids;
-
 class TZurIrovodUdav;
 class TForm;
 class QScrollBar;
@@ -50,39 +58,7 @@ class QScrollBar;
 // ---------------------------------------------------------------------------------------------------------
 // Vocabulary of the grid control
 
-enum TGridLook : std::uint8_t {
-    glStandard, glSoft, glClassic, glQelt, glXP, glListView, glVista, glWin7, glOffice2007, glCustom
-};
-enum TScrollType : std::uint8_t { ssNormal, ssFlat, ssEncarta, ssMetro };
-enum TScrollBarAlways : std::uint8_t { saNone, saVert, saHorz, saBoth };
-enum TScrollHintType : std::uint8_t { shNone, shVertical, shHorizontal, shBoth };
-enum THoverFixedCells : std::uint8_t { hfNone, hfAll, hfFixedRows, hfFixedColumns };
-enum THintShowLargeTextPos : std::uint8_t { hpCell, hpCursor };
-enum TFilterDropDownColumns : std::uint8_t { fdNormal, fdAll };
-enum TInvalidEntryIcon : std::uint8_t { ieNone, ieInfo, ieWarning, ieError };
-enum TMouseSelectMode : std::uint8_t { msNormal, msColumn, msRow, msAll, msURL, msResize };
 enum TSearchAction : std::uint8_t { saFindFirst, saFindPrevious, saFindNext };
-
-// Cursor numbers of the class library (0 and below are the screen's own cursors).
-using TCursor = int;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crCross = -3;
-constexpr TCursor crIBeam = -4;
-constexpr TCursor crSizeNESW = -6;
-constexpr TCursor crSizeNS = -7;
-constexpr TCursor crSizeNWSE = -8;
-constexpr TCursor crSizeWE = -9;
-constexpr TCursor crUpArrow = -10;
-constexpr TCursor crHourGlass = -11;
-constexpr TCursor crDrag = -12;
-constexpr TCursor crNoDrop = -13;
-constexpr TCursor crHSplit = -14;
-constexpr TCursor crVSplit = -15;
-constexpr TCursor crNo = -18;
-constexpr TCursor crHelp = -20;
-constexpr TCursor crHandPoint = -21;
-constexpr TCursor crSizeAll = -22;
 
 // Events of the per-cell hooks and the selection lists (argument order as the hooks pass them).
 using TSearchFooterActionEvent =
@@ -156,36 +132,17 @@ private:
     }
 };
 
-// Cells of a disjunct cell selection, each at most once, in the order they were added. The key is the full
-// column and row pair, so no two cells share one.
-class TSelectedCellList {
-public:
-    static std::uint64_t Key(int ACol, int ARow)
-    {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ARow)) << 32) |
-               static_cast<std::uint32_t>(ACol);
-    }
-    int Count() const { return static_cast<int>(FIndex.size()); }
-    bool Contains(int ACol, int ARow) const { return FIndex.count(Key(ACol, ARow)) != 0; }
-    // False when the cell was listed already.
-    bool Add(int ACol, int ARow);
-    // False when the cell was not listed.
-    bool Remove(int ACol, int ARow);
-    void Clear();
-    // The listed cells in order (x = column, y = row).
-    std::vector<TPoint> Cells() const;
-
-private:
-    std::vector<std::uint64_t> FOrder;  // removed entries are tombstoned, compacted when they dominate
-    std::unordered_map<std::uint64_t, std::size_t> FIndex;
-    std::size_t FTombstones = 0;
-    static constexpr std::uint64_t Tombstone = ~std::uint64_t{0};
-};
-
 // ---------------------------------------------------------------------------------------------------------
 
 class TZurIrovodUdav : public TBaseGrid, public IQeltStyle, public IQeltTones {
 public:
+    // The library grid's option, scroll-style and state names (goEditing, ssBoth, gsNormal) are the grid's
+    // own vocabulary too; outside the class they are Grids::goEditing and so on.
+    using TGridOptions = Grids::TGridOptions;
+    using enum Grids::TGridOption;
+    using enum Grids::TScrollStyle;
+    using enum Grids::TGridState;
+
     // Designing stands for "designed in a form editor, the owner neither reading nor loading"; the program
     // always creates grids at run time.
     explicit TZurIrovodUdav(QWidget* AOwner = nullptr, bool Designing = false);
@@ -194,16 +151,16 @@ public:
     TZurIrovodUdav& operator=(const TZurIrovodUdav&) = delete;
 
     // ---- Lifecycle -----------------------------------------------------------------------------------
-    bool IsDesigning() const { return FDesigning; }
+    bool IsDesigning() const { return lifecycle.FDesigning; }
     // A form loader brackets the reading of stored properties with BeginLoading and Loaded.
-    bool IsLoading() const { return FLoading; }
-    void BeginLoading() { FLoading = true; }
+    bool IsLoading() const { return lifecycle.FLoading; }
+    void BeginLoading() { lifecycle.FLoading = true; }
     virtual void Loaded();
-    bool IsLoaded() const { return FLoaded; }
+    bool IsLoaded() const { return lifecycle.FLoaded; }
     // Window creation: the step the control runs when it gets its window (again). The constructor runs it
     // once when the grid has a parent; a grid made without one runs it when it is first shown.
     virtual void HandleCreateWnd();
-    bool WindowCreated() const { return FWindowCreated; }
+    bool WindowCreated() const { return lifecycle.FWindowCreated; }
 
     // Copies settings, dimensions, widths, heights and cells from another grid; other sources are ignored.
     void Assign(const TObject* Source);
@@ -214,14 +171,15 @@ public:
     virtual void Resize();
     // Applies the integral-height rule, then sets the bounds.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TColor BorderColor() const { return FBorderColor; }
+    // Hand-written: a change repaints only a grid that sits in a parent.
+    TColor BorderColor() const { return look.FBorderColor; }
     void SetBorderColor(TColor Value);
     void UpdateScrollBarAlways(bool HideUnneeded);
     // The first form among the control and its parents, or nullptr.
     static TForm* FindParentForm(QWidget* Control);
     virtual void DoGetEditMask(int ACol, int ARow, QString& Value);
     void FreeScrollControls();
-    bool HasScrollControls() const { return FScrollControls; }
+    bool HasScrollControls() const { return scroll.FScrollControls; }
 
     // ---- Dimension properties (displayed counts) ------------------------------------------------------
     int RowCount() const { return TBaseGrid::RowCount(); }
@@ -245,27 +203,25 @@ public:
     void SetFixedCols(int Value);
     int DefaultRowHeight() const { return TBaseGrid::DefaultRowHeight(); }
     void SetDefaultRowHeight(int Value);
-    int FixedRowHeight() const { return FFixedRowHeight; }
+    int FixedRowHeight() const { return dims.FFixedRowHeight; }
     void SetFixedRowHeight(int Value);
     int FixedColWidth() const { return ColWidths(0); }
     void SetFixedColWidth(int Value);
-    int FixedFooters() const { return FFixedFooters; }
+    // Hand-written: a count below 0 is taken as 0, and the grid repaints.
+    int FixedFooters() const { return dims.FFixedFooters; }
     void SetFixedFooters(int Value);
-    int FixedRightCols() const { return FFixedRightCols; }
+    int FixedRightCols() const { return dims.FFixedRightCols; }
     void SetFixedRightCols(int Value);
-    TAlignment DefaultAlignment() const { return FDefaultAlignment; }
-    void SetDefaultAlignment(TAlignment Value);
+    PROPERTY_STORED(TAlignment, DefaultAlignment, dims.FDefaultAlignment, setAndRepaint)
     bool WordWrap() const { return TBaseGrid::WordWrap(); }
     void SetWordWrap(bool Value);
-    bool FixedRowAlways() const { return FFixedRowAlways; }
-    void SetFixedRowAlways(bool Value) { FFixedRowAlways = Value; }
-    bool FixedColAlways() const { return FFixedColAlways; }
-    void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
+    PROPERTY(bool, FixedRowAlways, dims.FFixedRowAlways)
+    PROPERTY(bool, FixedColAlways, dims.FFixedColAlways)
     // The largest counts ever set, and the minimum fixed counts kept by FixedRowAlways / FixedColAlways.
-    int MaxRowCount() const { return FMaxRowCount; }
-    int MaxColCount() const { return FMaxColCount; }
-    int FixedRowsMin() const { return FFixedRowsMin; }
-    int FixedColsMin() const { return FFixedColsMin; }
+    int MaxRowCount() const { return dims.FMaxRowCount; }
+    int MaxColCount() const { return dims.FMaxColCount; }
+    int FixedRowsMin() const { return dims.FFixedRowsMin; }
+    int FixedColsMin() const { return dims.FFixedColsMin; }
     int NormalRowCount() const { return FNormalRowCount; }
 
     // ---- Per-cell query hooks, in their fixed order --------------------------------------------------
@@ -310,7 +266,7 @@ public:
     // The in-place button's click: OnButtonClick for the current cell.
     void GridButtonClick(TObject* Sender);
     // The list the last DoGetColumnFilter filled.
-    const TStringList& FilterList() const { return FFilterList; }
+    const TStringList& FilterList() const { return filter.FFilterList; }
 
     // Fixed cells: the footer rows and right fixed columns, else the fixed-cell hook, for the base cell.
     bool IsFixed(int ACol, int ARow) override;
@@ -339,14 +295,14 @@ public:
     void SelectionToColSelect(bool All);
     int RowSelectCount();
     int ColSelectCount();
-    int ModifiedRowCount() const { return FModifiedCount; }
+    int ModifiedRowCount() const { return selection.FModifiedCount; }
     bool GetRowModified(int ARow) const;
     void SetRowModified(int ARow, bool Value);
     bool RowModified(int ARow) const { return GetRowModified(ARow); }
     bool GetRowEnabled(int ARow) const;
     void SetRowEnabled(int ARow, bool Value);
     bool RowEnabled(int ARow) const { return GetRowEnabled(ARow); }
-    bool UseEnabledRows() const { return FUseEnabledRows; }
+    bool UseEnabledRows() const { return selection.FUseEnabledRows; }
     // Exchanges the stored text and object slot of two cells (raw storage, no merge redirection).
     void SwapCells(TPoint FromCell, TPoint ToCell);
     void RepaintCell(int c, int r) override;
@@ -355,10 +311,10 @@ public:
     void RepaintRect(const TGridRect& r);
     // The selected data rows in the order they were selected.
     std::vector<int> SelectedRows() const;
-    TSelectedCellList& SelectedCells() { return FSelectedCells; }
+    TSelectedCellList& SelectedCells() { return selection.FSelectedCells; }
     // Whether a cell is selected under the current selection mode (fixed cells never are).
     bool IsSelected(int ACol, int ARow);
-    bool SelChange() const { return FSelChange; }
+    bool SelChange() const { return selection.FSelChange; }
 
     // ---- Virtual operations with a simple answer -------------------------------------------------------
     virtual void DoClickSort(int ACol);
@@ -391,9 +347,9 @@ public:
     virtual void ImportNotification(int /*AState*/, int /*ARow*/) {}
 
     // IQeltStyle / IQeltTones: remembered here; the style tables apply them.
-    void SetComponentStyle(TQeltStyle AStyle) override { FStyle = AStyle; }
-    void SetColorTones(const TColorTones& ATones) override { FTones = ATones; }
-    TQeltStyle ComponentStyle() const { return FStyle; }
+    void SetComponentStyle(TQeltStyle AStyle) override { look.FStyle = AStyle; }
+    void SetColorTones(const TColorTones& ATones) override { look.FTones = ATones; }
+    TQeltStyle ComponentStyle() const { return look.FStyle; }
 
     // ---- Focus frame (the unit's FocusGrid follows window moves) ---------------------------------------
     // Makes this grid the one whose focus frame follows window moves.
@@ -447,15 +403,15 @@ public:
     TShowModified& ShowModified() { return FShowModified; }
     void SetShowModified(const TShowModified& Value) { FShowModified.Assign(Value); }
     THTMLPictureCache& ImageCache() { return FImageCache; }
-    TControlList& ControlList() { return FControlList; }
-    TSortIndexList& SortIndexes() { return FSortIndexes; }
+    TControlList& ControlList() { return cellControls.FControlList; }
+    TSortIndexList& SortIndexes() { return sorting.FSortIndexes; }
     TIntList& OrigColSizes() { return FOrigColSizes; }
     TIntList& ColumnOrder() { return FColumnOrder; }
     TIntList& IgnoreColumns() { return FIgnoreColumns; }
     TIntList& MergedColumns() { return FMergedColumns; }
-    TIntList& SortRowXRef() { return FSortRowXRef; }
-    TIntList& UnSortRowXRef() { return FUnSortRowXRef; }
-    TStringList& SortList() { return FSortList; }
+    TIntList& SortRowXRef() { return sorting.FSortRowXRef; }
+    TIntList& UnSortRowXRef() { return sorting.FUnSortRowXRef; }
+    TStringList& SortList() { return sorting.FSortList; }
     TStringList& LookupItems() { return FLookupItems; }
     // Every change of a header list runs its change handler (ColumnHeadersListChanged, RowHeadersListChanged).
     const TNotifyStringList& ColumnHeaders() const { return FColumnHeaders; }
@@ -476,154 +432,147 @@ public:
     // The owner link the settings objects report through (for the grid's descendants and tests).
     TGridOwnerLink& OwnerLink() { return FLink; }
     // The footer panel's state as the floating footer set it (the panel itself comes with the footer).
-    int FooterPanelHeight() const { return FFooterPanelHeight; }
-    bool FooterPanelVisible() const { return FFooterPanelVisible; }
-    bool DropTargetRegistered() const { return FDropTargetRegistered; }
+    int FooterPanelHeight() const { return footer.FFooterPanelHeight; }
+    bool FooterPanelVisible() const { return footer.FFooterPanelVisible; }
+    bool DropTargetRegistered() const { return exchange.FDropTargetRegistered; }
 
     // ---- Appearance and behaviour settings: the writers store the value and repaint on a change --------
-#define ADVGRID_PROP(Type, Name, Default) GRID_STORED_PROP(Type, Name, Default, setAndRepaint)
-
-    ADVGRID_PROP(TGridLook, Look, glXP)
-    ADVGRID_PROP(TColor, SelectionColor, 0xEACAB6)
-    ADVGRID_PROP(TColor, SelectionColorTo, clNone)
-    ADVGRID_PROP(TColor, SelectionMirrorColor, clNone)
-    ADVGRID_PROP(TColor, SelectionMirrorColorTo, clNone)
-    ADVGRID_PROP(TColor, SelectionTextColor, clBlack)
-    ADVGRID_PROP(TColor, SelectionRectangleColor, clBlack)
-    ADVGRID_PROP(bool, ShowSelection, true)
-    ADVGRID_PROP(TColor, HintColor, clInfoBk)
-    ADVGRID_PROP(TColor, HighlightColor, clHighlight)
-    ADVGRID_PROP(TColor, HighlightTextColor, clHighlightText)
-    ADVGRID_PROP(bool, ActiveCellShow, false)
-    ADVGRID_PROP(TColor, ActiveCellColor, 0x808080)
-    ADVGRID_PROP(TColor, ActiveCellColorTo, clNone)
-    ADVGRID_PROP(TColor, DisabledFontColor, 0xC0C0C0)
-    ADVGRID_PROP(bool, UseDisabledFont, true)
-    ADVGRID_PROP(TColor, URLColor, 0xFF0000)
-    ADVGRID_PROP(bool, EnableHTML, true)
+    PROPERTY_STORED(TGridLook, Look, look.FLook, setAndRepaint)
+    PROPERTY_STORED(TColor, SelectionColor, look.FSelectionColor, setAndRepaint)
+    PROPERTY_STORED(TColor, SelectionColorTo, look.FSelectionColorTo, setAndRepaint)
+    PROPERTY_STORED(TColor, SelectionMirrorColor, look.FSelectionMirrorColor, setAndRepaint)
+    PROPERTY_STORED(TColor, SelectionMirrorColorTo, look.FSelectionMirrorColorTo, setAndRepaint)
+    PROPERTY_STORED(TColor, SelectionTextColor, look.FSelectionTextColor, setAndRepaint)
+    PROPERTY_STORED(TColor, SelectionRectangleColor, look.FSelectionRectangleColor, setAndRepaint)
+    PROPERTY_STORED(bool, ShowSelection, look.FShowSelection, setAndRepaint)
+    PROPERTY_STORED(TColor, HintColor, look.FHintColor, setAndRepaint)
+    PROPERTY_STORED(TColor, HighlightColor, look.FHighlightColor, setAndRepaint)
+    PROPERTY_STORED(TColor, HighlightTextColor, look.FHighlightTextColor, setAndRepaint)
+    PROPERTY_STORED(bool, ActiveCellShow, look.FActiveCellShow, setAndRepaint)
+    PROPERTY_STORED(TColor, ActiveCellColor, look.FActiveCellColor, setAndRepaint)
+    PROPERTY_STORED(TColor, ActiveCellColorTo, look.FActiveCellColorTo, setAndRepaint)
+    PROPERTY_STORED(TColor, DisabledFontColor, look.FDisabledFontColor, setAndRepaint)
+    PROPERTY_STORED(bool, UseDisabledFont, look.FUseDisabledFont, setAndRepaint)
+    PROPERTY_STORED(TColor, URLColor, look.FURLColor, setAndRepaint)
+    PROPERTY_STORED(bool, EnableHTML, look.FEnableHTML, setAndRepaint)
     // The house look's header gradient: a write stores the colour as RGB (system colours resolved, clNone
     // kept) and repaints, changed or not.
-    GRID_STORED_PROP(TColor, QeltGradientFrom, 0xFFFFFF, storeRGBAndRepaint)
-    GRID_STORED_PROP(TColor, QeltGradientTo, clNone, storeRGBAndRepaint)
-    GRID_STORED_PROP(TColor, QeltGradientMirrorFrom, clNone, storeRGBAndRepaint)
-    GRID_STORED_PROP(TColor, QeltGradientMirrorTo, clNone, storeRGBAndRepaint)
+    PROPERTY_STORED(TColor, QeltGradientFrom, look.FQeltGradientFrom, storeRGBAndRepaint)
+    PROPERTY_STORED(TColor, QeltGradientTo, look.FQeltGradientTo, storeRGBAndRepaint)
+    PROPERTY_STORED(TColor, QeltGradientMirrorFrom, look.FQeltGradientMirrorFrom, storeRGBAndRepaint)
+    PROPERTY_STORED(TColor, QeltGradientMirrorTo, look.FQeltGradientMirrorTo, storeRGBAndRepaint)
     // Its hot (hover) and pressed header gradients, stored as given; a new grid starts with the XP look's.
-    GRID_STORED_PROP(TColor, QeltGradientHoverFrom, 0xCFD0D1, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientHoverTo, 0xBEC6C8, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientHoverMirrorFrom, 0xBEC6C8, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientHoverMirrorTo, 0xABBCBF, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientHoverBorder, 0xC0C0C0, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientDownFrom, 0x868788, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientDownTo, 0x737C7E, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientDownMirrorFrom, 0x737C7E, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientDownMirrorTo, 0x627376, storePlain)
-    GRID_STORED_PROP(TColor, QeltGradientDownBorder, 0x808080, storePlain)
-    ADVGRID_PROP(TScrollType, ScrollType, ssNormal)
-    ADVGRID_PROP(TColor, ScrollColor, clNone)
-    ADVGRID_PROP(int, ScrollWidth, 0)
-    ADVGRID_PROP(bool, ScrollProportional, false)
-    ADVGRID_PROP(bool, ScrollSynch, false)
-    ADVGRID_PROP(TScrollHintType, ScrollHints, shNone)
-    ADVGRID_PROP(TPoint, XYOffset, (TPoint{2, 2}))
-    ADVGRID_PROP(TVAlignment, VAlignment, vtaTop)
-    ADVGRID_PROP(TEditorType, DefaultEditor, edNormal)
-    ADVGRID_PROP(QString, FloatFormat, QStringLiteral("%.2f"))
-    ADVGRID_PROP(QString, CheckTrue, QStringLiteral("Y"))
-    ADVGRID_PROP(QString, CheckFalse, QStringLiteral("N"))
-    ADVGRID_PROP(QString, XMLEncoding, QStringLiteral("ISO-8859-1"))
-    ADVGRID_PROP(QString, FilterDropDownClear, QStringLiteral("(All)"))
-    ADVGRID_PROP(QChar, PasswordChar, QChar(u'*'))
+    PROPERTY(TColor, QeltGradientHoverFrom, look.FQeltGradientHoverFrom)
+    PROPERTY(TColor, QeltGradientHoverTo, look.FQeltGradientHoverTo)
+    PROPERTY(TColor, QeltGradientHoverMirrorFrom, look.FQeltGradientHoverMirrorFrom)
+    PROPERTY(TColor, QeltGradientHoverMirrorTo, look.FQeltGradientHoverMirrorTo)
+    PROPERTY(TColor, QeltGradientHoverBorder, look.FQeltGradientHoverBorder)
+    PROPERTY(TColor, QeltGradientDownFrom, look.FQeltGradientDownFrom)
+    PROPERTY(TColor, QeltGradientDownTo, look.FQeltGradientDownTo)
+    PROPERTY(TColor, QeltGradientDownMirrorFrom, look.FQeltGradientDownMirrorFrom)
+    PROPERTY(TColor, QeltGradientDownMirrorTo, look.FQeltGradientDownMirrorTo)
+    PROPERTY(TColor, QeltGradientDownBorder, look.FQeltGradientDownBorder)
+    PROPERTY_STORED(TScrollType, ScrollType, scroll.FScrollType, setAndRepaint)
+    PROPERTY_STORED(TColor, ScrollColor, scroll.FScrollColor, setAndRepaint)
+    PROPERTY_STORED(int, ScrollWidth, scroll.FScrollWidth, setAndRepaint)
+    PROPERTY_STORED(bool, ScrollProportional, scroll.FScrollProportional, setAndRepaint)
+    PROPERTY_STORED(bool, ScrollSynch, scroll.FScrollSynch, setAndRepaint)
+    PROPERTY_STORED(TScrollHintType, ScrollHints, scroll.FScrollHints, setAndRepaint)
+    PROPERTY_STORED(TPoint, XYOffset, look.FXYOffset, setAndRepaint)
+    PROPERTY_STORED(TVAlignment, VAlignment, look.FVAlignment, setAndRepaint)
+    PROPERTY_STORED(TEditorType, DefaultEditor, editing.FDefaultEditor, setAndRepaint)
+    PROPERTY_STORED(QString, FloatFormat, exchange.FFloatFormat, setAndRepaint)
+    PROPERTY_STORED(QString, CheckTrue, editing.FCheckTrue, setAndRepaint)
+    PROPERTY_STORED(QString, CheckFalse, editing.FCheckFalse, setAndRepaint)
+    PROPERTY_STORED(QString, XMLEncoding, exchange.FXMLEncoding, setAndRepaint)
+    PROPERTY_STORED(QString, FilterDropDownClear, filter.FFilterDropDownClear, setAndRepaint)
+    PROPERTY_STORED(QChar, PasswordChar, editing.FPasswordChar, setAndRepaint)
     // QChar(0): chosen automatically.
-    ADVGRID_PROP(QChar, Delimiter, QChar())
-    ADVGRID_PROP(TInvalidEntryIcon, InvalidEntryIcon, ieWarning)
-    ADVGRID_PROP(QString, InvalidEntryTitle, QString())
-    ADVGRID_PROP(QString, InvalidEntryText, QString())
-    ADVGRID_PROP(THoverFixedCells, HoverFixedCells, hfNone)
-    ADVGRID_PROP(THintShowLargeTextPos, HintShowLargeTextPos, hpCell)
-    ADVGRID_PROP(TFilterDropDownColumns, FilterDropDownColumns, fdNormal)
-    ADVGRID_PROP(bool, FilterDropDownAuto, false)
-    ADVGRID_PROP(bool, EnhRowColMove, true)
-    ADVGRID_PROP(bool, EnableWheel, true)
-    ADVGRID_PROP(bool, IntelliZoom, true)
-    ADVGRID_PROP(bool, LoadFirstRow, true)
-    ADVGRID_PROP(bool, QuoteEmptyCells, true)
-    ADVGRID_PROP(bool, ShowDesignHelper, true)
-    ADVGRID_PROP(bool, ShowNullDates, true)
-    ADVGRID_PROP(bool, SaveFixedCells, true)
-    ADVGRID_PROP(bool, SaveVirtCells, true)
-    ADVGRID_PROP(bool, SaveWithHTML, true)
-    ADVGRID_PROP(bool, AutoFilterUpdate, true)
-    ADVGRID_PROP(bool, FilterNormalCellsOnly, true)
-    ADVGRID_PROP(bool, FitCellsInGrid, true)
-    ADVGRID_PROP(bool, UseInternalHintClass, true)
-    ADVGRID_PROP(bool, FixedAsButtons, false)
-    ADVGRID_PROP(bool, HideFocusRect, false)
-    ADVGRID_PROP(bool, AlwaysQuotes, false)
-    ADVGRID_PROP(bool, JavaCSV, false)
-    ADVGRID_PROP(bool, SaveFixedRows, false)
-    ADVGRID_PROP(bool, SaveFixedCols, false)
-    ADVGRID_PROP(bool, SaveHiddenCells, false)
-    ADVGRID_PROP(bool, ExcelClipboardFormat, false)
-    ADVGRID_PROP(bool, PrinterDriverFix, false)
-    ADVGRID_PROP(bool, SizeGrowOnly, false)
-    ADVGRID_PROP(bool, ClearTextOnly, false)
-    ADVGRID_PROP(bool, FilterIncremental, false)
-    ADVGRID_PROP(int, MinRowHeight, 0)
-    ADVGRID_PROP(int, MaxRowHeight, 0)
-    ADVGRID_PROP(int, MinColWidth, 0)
-    ADVGRID_PROP(int, MaxColWidth, 0)
-    ADVGRID_PROP(int, ZoomFactor, 0)
-    ADVGRID_PROP(int, GroupColumn, -1)
-    ADVGRID_PROP(bool, AnchorHint, false)
-    ADVGRID_PROP(bool, AutoNumAlign, false)
-    ADVGRID_PROP(bool, AutoThemeAdapt, false)
-    ADVGRID_PROP(bool, IntegralHeight, false)
-    ADVGRID_PROP(bool, SizeWithForm, false)
-    ADVGRID_PROP(QString, EditMask, QString())
-    ADVGRID_PROP(bool, Flat, false)
+    PROPERTY_STORED(QChar, Delimiter, exchange.FDelimiter, setAndRepaint)
+    PROPERTY_STORED(TInvalidEntryIcon, InvalidEntryIcon, editing.FInvalidEntryIcon, setAndRepaint)
+    PROPERTY_STORED(QString, InvalidEntryTitle, editing.FInvalidEntryTitle, setAndRepaint)
+    PROPERTY_STORED(QString, InvalidEntryText, editing.FInvalidEntryText, setAndRepaint)
+    PROPERTY_STORED(THoverFixedCells, HoverFixedCells, look.FHoverFixedCells, setAndRepaint)
+    PROPERTY_STORED(THintShowLargeTextPos, HintShowLargeTextPos, mouse.FHintShowLargeTextPos, setAndRepaint)
+    PROPERTY_STORED(TFilterDropDownColumns, FilterDropDownColumns, filter.FFilterDropDownColumns, setAndRepaint)
+    PROPERTY_STORED(bool, FilterDropDownAuto, filter.FFilterDropDownAuto, setAndRepaint)
+    PROPERTY_STORED(bool, EnhRowColMove, moves.FEnhRowColMove, setAndRepaint)
+    PROPERTY_STORED(bool, EnableWheel, scroll.FEnableWheel, setAndRepaint)
+    PROPERTY_STORED(bool, IntelliZoom, scroll.FIntelliZoom, setAndRepaint)
+    PROPERTY_STORED(bool, LoadFirstRow, exchange.FLoadFirstRow, setAndRepaint)
+    PROPERTY_STORED(bool, QuoteEmptyCells, exchange.FQuoteEmptyCells, setAndRepaint)
+    PROPERTY_STORED(bool, ShowDesignHelper, look.FShowDesignHelper, setAndRepaint)
+    PROPERTY_STORED(bool, ShowNullDates, exchange.FShowNullDates, setAndRepaint)
+    PROPERTY_STORED(bool, SaveFixedCells, exchange.FSaveFixedCells, setAndRepaint)
+    PROPERTY_STORED(bool, SaveVirtCells, exchange.FSaveVirtCells, setAndRepaint)
+    PROPERTY_STORED(bool, SaveWithHTML, exchange.FSaveWithHTML, setAndRepaint)
+    PROPERTY_STORED(bool, AutoFilterUpdate, filter.FAutoFilterUpdate, setAndRepaint)
+    PROPERTY_STORED(bool, FilterNormalCellsOnly, filter.FFilterNormalCellsOnly, setAndRepaint)
+    PROPERTY_STORED(bool, FitCellsInGrid, dims.FFitCellsInGrid, setAndRepaint)
+    PROPERTY_STORED(bool, UseInternalHintClass, mouse.FUseInternalHintClass, setAndRepaint)
+    PROPERTY_STORED(bool, FixedAsButtons, look.FFixedAsButtons, setAndRepaint)
+    PROPERTY_STORED(bool, HideFocusRect, look.FHideFocusRect, setAndRepaint)
+    PROPERTY_STORED(bool, AlwaysQuotes, exchange.FAlwaysQuotes, setAndRepaint)
+    PROPERTY_STORED(bool, JavaCSV, exchange.FJavaCSV, setAndRepaint)
+    PROPERTY_STORED(bool, SaveFixedRows, exchange.FSaveFixedRows, setAndRepaint)
+    PROPERTY_STORED(bool, SaveFixedCols, exchange.FSaveFixedCols, setAndRepaint)
+    PROPERTY_STORED(bool, SaveHiddenCells, exchange.FSaveHiddenCells, setAndRepaint)
+    PROPERTY_STORED(bool, ExcelClipboardFormat, exchange.FExcelClipboardFormat, setAndRepaint)
+    PROPERTY_STORED(bool, PrinterDriverFix, exchange.FPrinterDriverFix, setAndRepaint)
+    PROPERTY_STORED(bool, SizeGrowOnly, dims.FSizeGrowOnly, setAndRepaint)
+    PROPERTY_STORED(bool, ClearTextOnly, exchange.FClearTextOnly, setAndRepaint)
+    PROPERTY_STORED(bool, FilterIncremental, filter.FFilterIncremental, setAndRepaint)
+    PROPERTY_STORED(int, MinRowHeight, dims.FMinRowHeight, setAndRepaint)
+    PROPERTY_STORED(int, MaxRowHeight, dims.FMaxRowHeight, setAndRepaint)
+    PROPERTY_STORED(int, MinColWidth, dims.FMinColWidth, setAndRepaint)
+    PROPERTY_STORED(int, MaxColWidth, dims.FMaxColWidth, setAndRepaint)
+    PROPERTY_STORED(int, ZoomFactor, dims.FZoomFactor, setAndRepaint)
+    PROPERTY_STORED(int, GroupColumn, sorting.FGroupColumn, setAndRepaint)
+    PROPERTY_STORED(bool, AnchorHint, mouse.FAnchorHint, setAndRepaint)
+    PROPERTY_STORED(bool, AutoNumAlign, look.FAutoNumAlign, setAndRepaint)
+    PROPERTY_STORED(bool, AutoThemeAdapt, look.FAutoThemeAdapt, setAndRepaint)
+    PROPERTY_STORED(bool, IntegralHeight, dims.FIntegralHeight, setAndRepaint)
+    PROPERTY_STORED(bool, SizeWithForm, dims.FSizeWithForm, setAndRepaint)
+    PROPERTY_STORED(QString, EditMask, editing.FEditMask, setAndRepaint)
+    PROPERTY_STORED(bool, Flat, look.FFlat, setAndRepaint)
     // A single border (2 pixels of frame) or none.
-    ADVGRID_PROP(bool, SingleBorder, true)
-#undef ADVGRID_PROP
+    PROPERTY_STORED(bool, SingleBorder, look.FSingleBorder, setAndRepaint)
 
 public:
     // Off: the cells are painted by default. Until the grid's own cell painter exists, the default painting
     // is the string-grid base's (texts, fixed and selected cells, grid lines and the focus frame).
-    bool NoDefaultDraw() const { return FNoDefaultDraw; }
+    bool NoDefaultDraw() const { return look.FNoDefaultDraw; }
     void SetNoDefaultDraw(bool Value);
     // Forces scroll bars shown while nothing needs scrolling; a change re-applies the forcing at once.
-    TScrollBarAlways ScrollBarAlways() const { return FScrollBarAlways; }
+    TScrollBarAlways ScrollBarAlways() const { return scroll.FScrollBarAlways; }
     void SetScrollBarAlways(TScrollBarAlways Value);
     // The share of the selection colour in a blend, kept in 0..100.
-    int SelectionColorMixerFactor() const { return FSelectionColorMixerFactor; }
+    int SelectionColorMixerFactor() const { return look.FSelectionColorMixerFactor; }
     void SetSelectionColorMixerFactor(int Value);
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value) { FAutoSize = Value; }
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor Value);
-    TMouseSelectMode MouseSelectMode() const { return FMouseSelectMode; }
+    PROPERTY(bool, AutoSize, dims.FAutoSize)
+    PROPERTY(TCursor, Cursor, mouse.FCursor)
+    TMouseSelectMode MouseSelectMode() const { return selection.FMouseSelectMode; }
 
     // Platform flags.
-    bool IsWinXP() const { return FIsWinXP; }
-    bool IsWinVista() const { return FIsWinVista; }
-    bool IsWin7() const { return FIsWin7; }
-    bool IsComCtl6() const { return FIsComCtl6; }
-    int WheelMsg() const { return wheelmsg; }
-    int WheelScrollLines() const { return wheelscrl; }
+    bool IsWinXP() const { return lifecycle.FIsWinXP; }
+    bool IsWinVista() const { return lifecycle.FIsWinVista; }
+    bool IsWin7() const { return lifecycle.FIsWin7; }
+    bool IsComCtl6() const { return lifecycle.FIsComCtl6; }
+    int WheelMsg() const { return scroll.wheelmsg; }
+    int WheelScrollLines() const { return scroll.wheelscrl; }
     // The grid's window timer (identifier 111, 500 ms) while the window exists.
     bool GridTimerActive() const;
     static constexpr int GridTimerID = 111;
     static constexpr int GridTimerInterval = 500;
 
     // Printing range, the update lock count and the cell-button press kept by the mouse code.
-    int PrintPageFrom() const { return FPrintPageFrom; }
-    int PrintPageTo() const { return FPrintPageTo; }
-    int UpdateCount() const { return FUpdateCount; }
-    bool EditChange() const { return FEditChange; }
-    void SetEditChange(bool Value) { FEditChange = Value; }
-    bool EditDisable() const { return FEditDisable; }
-    void SetEditDisable(bool Value) { FEditDisable = Value; }
+    int PrintPageFrom() const { return exchange.FPrintPageFrom; }
+    int PrintPageTo() const { return exchange.FPrintPageTo; }
+    int UpdateCount() const { return lifecycle.FUpdateCount; }
+    PROPERTY(bool, EditChange, editing.FEditChange)
+    PROPERTY(bool, EditDisable, editing.FEditDisable)
     // Number of repaints the grid asked for (the whole grid or a part of it).
-    int RepaintRequests() const { return FRepaintRequests; }
+    int RepaintRequests() const { return lifecycle.FRepaintRequests; }
 
     // ---- Events -----------------------------------------------------------------------------------------
     TCanEditCellEvent OnCanEditCell;
@@ -716,7 +665,7 @@ public:
     // Parks the selection outside the grid at (ColCount, RowCount) and brings it back.
     void HideSelection();
     void UnHideSelection();
-    bool SelectionHidden() const { return FSelHidden; }
+    bool SelectionHidden() const { return selection.FSelHidden; }
     // The smallest rectangle holding every non-empty cell; (0, 0, 0, 0) when there is none.
     TGridRect UsedCells() { return GetUsedCells(); }
     virtual TGridRect GetUsedCells();
@@ -816,7 +765,7 @@ public:
     QWidget* CellControls(int ACol, int ARow) const { return GetCellControls(ACol, ARow); }
     QWidget* GetCellControls(int ACol, int ARow) const;
     void SetCellControls(int ACol, int ARow, QWidget* AControl);
-    int CellControlCount() const { return FCellControlCount; }
+    int CellControlCount() const { return cellControls.FCellControlCount; }
 
     // The current cell's base cell: raw text, display text and writing.
     QString CurrentCell() { return GetCurrentGridCell(); }
@@ -906,10 +855,8 @@ private:
     void checkCellLook(int ACol, int ARow) const;
     TCellProperties* lookProps(int ACol, int ARow) const;
     void fillBlock(bool DoFixed, const std::function<void(int ACol, int ARow)>& Write);
-    int FCellControlCount = 0;
     // Moves one displayed row with its flags and controls (no event, no synchronised grid).
     void moveDisplayedRow(int FromIndex, int ToIndex);
-    bool FSyncedMove = false;  // set while another grid repeats its move on this one
 
 public:
     // ---- end of hidden rows and columns, cell access, typed values ----
@@ -968,16 +915,8 @@ protected:
     // The owner form's resize: size with the form, then fit the stretch column again.
     void HandleFormResize(TObject* Sender);
 
-    // Row and column flags grown on demand (see the invariants above).
-    std::vector<std::uint8_t> FRowSelect;
-    std::vector<std::uint8_t> FColSelect;
-    std::vector<std::uint8_t> FModifiedRows;
-    std::vector<std::uint8_t> FEnabledRows;  // 1 = disabled
-    bool FUseEnabledRows = false;
-    bool FSelChange = false;
-    bool FSelHidden = false;
-    TGridRect FOldSelection;
-    TSelectedCellList FSelectedCells;
+    // The selection area's state (see the invariants above), open to descendant grids.
+    TGridSelectionState selection;
 
 private:
     // What the settings objects reach of the grid.
@@ -1014,20 +953,13 @@ private:
     template <class T>
     void setAndRepaint(T& field, const T& value)
     {
-        if (field == value) return;
-        field = value;
-        Invalidate();
+        property::storeChanged(field, value, [this] { Invalidate(); });
     }
     // Only system colours are resolved: none stays none (the looks clear these colours with it).
     void storeRGBAndRepaint(TColor& field, TColor value)
     {
         field = (value & 0xFF000000u) == 0xFF000000u ? platform::ColorToRGB(value) : value;
         Invalidate();
-    }
-    template <class T>
-    static void storePlain(T& field, const T& value)
-    {
-        field = value;
     }
     void createObjects();
     void createRunTimeWindows();
@@ -1043,30 +975,20 @@ private:
                         std::vector<std::unique_ptr<TCellObject>>& Objects);
 
     TOwnerLink FLink{*this};
-    bool FDesigning = false;
-    bool FLoading = false;
-    bool FLoaded = false;
-    bool FWindowCreated = false;
-    bool FDestroying = false;
-    bool FScrollControls = false;
-    bool FSyncing = false;
 
-    // Dimension bookkeeping.
-    int FMaxRowCount = 0;
-    int FMaxColCount = 0;
-    int FFixedRowsMin = 0;
-    int FFixedColsMin = 0;
-    bool FFixedRowAlways = false;
-    bool FFixedColAlways = false;
-    int FFixedFooters = 0;
-    int FFixedRightCols = 0;
-    int FFixedRowHeight = 0;
-    TAlignment FDefaultAlignment = taLeftJustify;
-
-    // Selection bookkeeping.
-    std::vector<int> FSelectedRowOrder;  // removed entries are -1 until compacted
-    std::unordered_map<int, std::size_t> FSelectedRowPos;
-    int FModifiedCount = 0;
+    // The state of each area, declared in that area's header.
+    TGridLifecycleState lifecycle;
+    TGridDimensionState dims;
+    TGridLookState look;
+    TGridScrollState scroll;
+    TGridMouseState mouse;
+    TGridEditState editing;
+    TGridMoveState moves;
+    TGridCellControlState cellControls;
+    TGridSortState sorting;
+    TGridFilterState filter;
+    TGridFooterState footer;
+    TGridExchangeState exchange;
 
     // Option objects, in the order the constructor creates them.
     std::unique_ptr<TFont> cf;
@@ -1091,15 +1013,10 @@ private:
     TFont FFixedFont;
     TFont FActiveCellFont;
     TNotifyStringList FRowHeaders;
-    TStringList FSortList;
     TStringList FLookupItems;
-    TSortIndexList FSortIndexes{0, 0};
-    TIntList FSortRowXRef{0, 0};
-    TIntList FUnSortRowXRef{0, 0};
     TIntList FMergedColumns{0, 0};
     TBitmap FRowIndicator;
     TBackGround FBackGround;
-    TControlList FControlList;
     TSyncGrid FSyncGrid{this};  // owned by this grid, which it never follows itself
     TFilter FFilter{&FLink};
     TGridProgressAppearance FProgressAppearance;
@@ -1107,77 +1024,9 @@ private:
     TIntList FColumnOrder{0, 0};
     TIntList FIgnoreColumns{-1, -1};
     TFilterDropDown FFilterDropDown;
-    TStringList FFilterList;
     std::unique_ptr<TGridFocusWindow> FFocusWindow;
     std::unique_ptr<TArrowWindow> ArwU, ArwD, ArwL, ArwR;
     std::unique_ptr<QScrollBar> FScrollBar, FPaintScrollBar;
-
-    // Appearance and state values of the defaults table.
-    TColor FBorderColor = 0x808080;
-    TScrollBarAlways FScrollBarAlways = saNone;
-    bool FNoDefaultDraw = false;
-    int FSelectionColorMixerFactor = 50;
-    bool FAutoSize = false;
-    TCursor FCursor = crDefault;
-    TCursor FOldCursor = crDefault;
-    TMouseSelectMode FMouseSelectMode = msNormal;
-    TQeltStyle FStyle = tsWindowsXP;
-    TColorTones FTones;
-    TOfficeTheme FPrevOfficeTheme = otUnknown;
-    bool FLastValidation = true;
-    bool FShowColumnNumbers = true;
-    bool FScrollHintShow = false;
-    bool FVirtualCells = false;
-    bool FGrouped = false;
-    bool FEditChange = false;
-    bool FEditDisable = false;
-    int FUpdateCount = 0;
-    int FFilterLevel = 0;
-    int FPaintCount = 0;
-    int FFilterCol = -1;
-    int FComboIdx = -1;
-    int FLastTabCol = -1;
-    int FLastTabRow = -1;
-    int FHoverLink = -1;
-    int FHoverFixedX = -1;
-    int FHoverFixedY = -1;
-    int FOleDragCol = -1;
-    int FDesignChoice = -1;
-    int FClickCol = -1;
-    int FClickRow = -1;
-    int FMouseSelectStart = -1;
-    int FOldSelRow = -1;
-    int FOldSize = -1;
-    TPoint FCellButtonPushed{-1, -1};
-    TPoint FClipTopLeft{-1, -1};
-    TPoint FLastHintPos{-1, -1};
-    int FPrintPageFrom = 1;
-    int FPrintPageTo = 1;
-    TPoint FRememberedScroll{1, 1};
-    int FRepaintRequests = 0;
-    int FLastReportedRow = -1;  // the row OnRowUpdate last reported
-
-    // Platform flags, wheel and timer.
-    bool FIsWinXP = true;
-    bool FIsWinVista = false;
-    bool FIsWin7 = false;
-    bool FIsComCtl6 = true;
-    int wheelmsg = 0;
-    int wheelscrl = 0;
-    bool FPanning = false;
-    int FGridTimerID = 0;
-
-    // Owner-form link.
-    QPointer<QWidget> FOwnerForm;
-    bool ResizeAssigned = false;
-    int PrevSizeX = 0;
-    int PrevSizeY = 0;
-
-    // Footer panel state set through the owner link, and the drop registration.
-    int FFooterPanelHeight = 0;
-    bool FFooterPanelVisible = false;
-    bool FFooterPanelShowHint = false;
-    bool FDropTargetRegistered = false;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "platform/SysUtils.h"
 
 #include <QWidget>
 
@@ -37,45 +38,6 @@ QString htmlToPlainText(const QString& Html)
         i = close + 1;
     }
     return out;
-}
-
-// The run-time's decimal conversion of a whole text: optional blanks and sign, digits with an optional
-// fraction, an optional exponent. Returns 0 and the value, or the 1-based position where it fails (one past
-// the end when the text stops inside a number).
-int convertDecimal(const QString& Text, double& Value)
-{
-    const qsizetype n = Text.size();
-    qsizetype i = 0;
-    while (i < n && Text.at(i) == QLatin1Char(' ')) ++i;
-    const qsizetype start = i;
-    if (i < n && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-'))) ++i;
-    int digits = 0;
-    while (i < n && Text.at(i).isDigit()) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && Text.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < n && Text.at(i).isDigit()) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) return static_cast<int>(i + 1);
-    if (i < n && (Text.at(i) == QLatin1Char('e') || Text.at(i) == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-'))) ++i;
-        int expDigits = 0;
-        while (i < n && Text.at(i).isDigit()) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) return static_cast<int>(i + 1);
-    }
-    if (i < n) return static_cast<int>(i + 1);
-    bool ok = false;
-    Value = Text.mid(start).toDouble(&ok);
-    return ok ? 0 : static_cast<int>(n + 1);
 }
 
 }  // namespace
@@ -250,7 +212,7 @@ TColor TZurIrovodUdav::GetColors(int ACol, int ARow) const
 void TZurIrovodUdav::SetColors(int ACol, int ARow, TColor Value)
 {
     GetCellProperties(ACol, ARow)->SetBrushColor(Value);
-    if (FUpdateCount == 0) RepaintCell(RealToDisplCol(ACol), ARow);
+    if (lifecycle.FUpdateCount == 0) RepaintCell(RealToDisplCol(ACol), ARow);
 }
 
 TColor TZurIrovodUdav::GetColorsTo(int ACol, int ARow) const
@@ -356,7 +318,7 @@ void TZurIrovodUdav::SetCellFont(int ACol, int ARow, const TFont& Value)
     p->SetFontSize(Value.Size());
     p->SetFontStyle(Value.Style());
     p->SetFontColor(Value.Color());
-    if (FUpdateCount == 0) RepaintCell(RealToDisplCol(ACol), ARow);
+    if (lifecycle.FUpdateCount == 0) RepaintCell(RealToDisplCol(ACol), ARow);
 }
 
 TAlignment TZurIrovodUdav::GetAlignments(int ACol, int ARow) const
@@ -425,19 +387,19 @@ void TZurIrovodUdav::SetCellControls(int ACol, int ARow, QWidget* AControl)
 {
     checkCellLook(ACol, ARow);
     const int realRow = RealRowIndex(ARow);
-    const int listed = FControlList.ControlIndex(ACol, realRow);
+    const int listed = cellControls.FControlList.ControlIndex(ACol, realRow);
     if (!AControl) {
         TCellProperties* p = GetGridObject(ACol, ARow);
         if (!p || !p->Control()) return;
-        if (listed >= 0) FControlList.RemoveControl(listed);
-        FCellControlCount = std::max(FCellControlCount - 1, 0);
+        if (listed >= 0) cellControls.FControlList.RemoveControl(listed);
+        cellControls.FCellControlCount = std::max(cellControls.FCellControlCount - 1, 0);
         p->SetControl(nullptr);
         return;
     }
-    if (listed >= 0) FControlList.RemoveControl(listed);
+    if (listed >= 0) cellControls.FControlList.RemoveControl(listed);
     TCellProperties* p = GetCellProperties(ACol, ARow);
-    if (!p->Control()) ++FCellControlCount;
-    FControlList.AddControl(ACol, realRow, AControl);
+    if (!p->Control()) ++cellControls.FCellControlCount;
+    cellControls.FControlList.AddControl(ACol, realRow, AControl);
     p->SetControl(AControl);
     // The control sits on the displayed cell of its real column.
     const TRect R = TStringGrid::CellRect(RealToDisplCol(ACol), ARow);
@@ -490,7 +452,7 @@ double TZurIrovodUdav::CellToReal(int ACol, int ARow)
     const QString t = GetCellEx(ACol, ARow);
     if (t.isEmpty()) return 0;
     double v = 0;
-    const int p = convertDecimal(NumberTextToFloatText(t), v);
+    const int p = platform::ValFloat(NumberTextToFloatText(t), v);
     if (p != 0)
         raiseCellConversion(p, ACol, ARow);
     return v;

@@ -8,9 +8,9 @@
 // changes. Its texts and objects are taken out before the store shrinks and put into the new last row.
 void TZurIrovodUdav::SetRowCount(int Value)
 {
-    if (RowCount() == FixedRows() && FFixedRowAlways && FSelHidden) {
-        FSelHidden = false;
-        SetSelection(FOldSelection);
+    if (RowCount() == FixedRows() && dims.FFixedRowAlways && selection.FSelHidden) {
+        selection.FSelHidden = false;
+        SetSelection(selection.FOldSelection);
     }
     const int old = RowCount();
     const bool moveFooter = FFloatingFooter.Visible() && old > 0 && Value > 0 && Value != old;
@@ -27,8 +27,8 @@ void TZurIrovodUdav::SetRowCount(int Value)
         }
     }
     TBaseGrid::SetRowCount(Value);
-    if (FFixedRowsMin < Value && FFixedRowAlways) SetFixedRows(FFixedRowsMin);
-    FMaxRowCount = std::max(FMaxRowCount, Value);
+    if (dims.FFixedRowsMin < Value && dims.FFixedRowAlways) SetFixedRows(dims.FFixedRowsMin);
+    dims.FMaxRowCount = std::max(dims.FMaxRowCount, Value);
     FNormalRowCount = Value;
     update();
     UpdateScrollBarAlways(false);
@@ -52,8 +52,8 @@ void TZurIrovodUdav::footerRowMoved(int OldCount, int NewCount, std::vector<QStr
 void TZurIrovodUdav::SetColCount(int Value)
 {
     TBaseGrid::SetColCount(Value);
-    if (FFixedColsMin < Value && FFixedColAlways) SetFixedCols(FFixedColsMin);
-    FMaxColCount = std::max(FMaxColCount, Value);
+    if (dims.FFixedColsMin < Value && dims.FFixedColAlways) SetFixedCols(dims.FFixedColsMin);
+    dims.FMaxColCount = std::max(dims.FMaxColCount, Value);
     update();
     SetBounds(Left(), Top(), Width(), Height());
     UpdateScrollBarAlways(false);
@@ -62,60 +62,60 @@ void TZurIrovodUdav::SetColCount(int Value)
 void TZurIrovodUdav::SetCol(int Value)
 {
     TBaseGrid::SetCol(Value);
-    if (!FSyncGrid.SelectionColumn() || FSyncing) return;
+    if (!FSyncGrid.SelectionColumn() || lifecycle.FSyncing) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
     if (!other || other == this) return;
     // Two grids synchronised with each other would otherwise hand the column back and forth for ever.
-    FSyncing = true;
+    lifecycle.FSyncing = true;
     try {
         other->SetCol(Value);
     } catch (...) {
-        FSyncing = false;
+        lifecycle.FSyncing = false;
         throw;
     }
-    FSyncing = false;
+    lifecycle.FSyncing = false;
 }
 
 int TZurIrovodUdav::FixedRows() const
 {
     const int n = TBaseGrid::FixedRows();
-    return n == 0 && FFixedRowAlways ? 1 : n;
+    return n == 0 && dims.FFixedRowAlways ? 1 : n;
 }
 
 void TZurIrovodUdav::SetFixedRows(int Value)
 {
     int v = Value;
-    if (FFixedRowAlways && Value >= RowCount()) v = std::max(RowCount() - 1, 0);
+    if (dims.FFixedRowAlways && Value >= RowCount()) v = std::max(RowCount() - 1, 0);
     TBaseGrid::SetFixedRows(v);
-    if (!FLoading) FFixedRowsMin = Value;
+    if (!lifecycle.FLoading) dims.FFixedRowsMin = Value;
 }
 
 int TZurIrovodUdav::FixedCols() const
 {
     const int n = TBaseGrid::FixedCols();
-    return n == 0 && FFixedColAlways ? 1 : n;
+    return n == 0 && dims.FFixedColAlways ? 1 : n;
 }
 
 void TZurIrovodUdav::SetFixedCols(int Value)
 {
     int v = Value;
-    if (FFixedColAlways && Value >= ColCount()) v = std::max(ColCount() - 1, 0);
+    if (dims.FFixedColAlways && Value >= ColCount()) v = std::max(ColCount() - 1, 0);
     TBaseGrid::SetFixedCols(v);
-    if (!FLoading) FFixedColsMin = Value;
+    if (!lifecycle.FLoading) dims.FFixedColsMin = Value;
 }
 
 void TZurIrovodUdav::SetDefaultRowHeight(int Value)
 {
     TBaseGrid::SetDefaultRowHeight(Value);
-    if (FDesigning) FFixedRowHeight = Value;
+    if (lifecycle.FDesigning) dims.FFixedRowHeight = Value;
     FFloatingFooter.SetHeight(Value);
-    if (!FFloatingFooter.Visible()) FFooterPanelHeight = 0;
+    if (!FFloatingFooter.Visible()) footer.FFooterPanelHeight = 0;
 }
 
 void TZurIrovodUdav::SetFixedRowHeight(int Value)
 {
-    FFixedRowHeight = Value;
-    if (FLoading) return;
+    dims.FFixedRowHeight = Value;
+    if (lifecycle.FLoading) return;
     if (Value == DefaultRowHeight()) {
         TBaseGrid::SetDefaultRowHeight(DefaultRowHeight());
         return;
@@ -125,31 +125,24 @@ void TZurIrovodUdav::SetFixedRowHeight(int Value)
 
 void TZurIrovodUdav::SetFixedColWidth(int Value)
 {
-    if (FLoading || Value == DefaultColWidth()) return;
+    if (lifecycle.FLoading || Value == DefaultColWidth()) return;
     for (int c = 0; c < TBaseGrid::FixedCols(); ++c) SetColWidths(c, Value);
 }
 
 void TZurIrovodUdav::SetFixedFooters(int Value)
 {
-    FFixedFooters = std::max(Value, 0);
+    dims.FFixedFooters = std::max(Value, 0);
     Invalidate();
 }
 
 void TZurIrovodUdav::SetFixedRightCols(int Value)
 {
-    FFixedRightCols = std::max(Value, 0);
-    Invalidate();
-}
-
-void TZurIrovodUdav::SetDefaultAlignment(TAlignment Value)
-{
-    if (FDefaultAlignment == Value) return;
-    FDefaultAlignment = Value;
+    dims.FFixedRightCols = std::max(Value, 0);
     Invalidate();
 }
 
 void TZurIrovodUdav::SetWordWrap(bool Value)
 {
     TBaseGrid::SetWordWrap(Value);
-    if (FUpdateCount == 0) Invalidate();
+    if (lifecycle.FUpdateCount == 0) Invalidate();
 }

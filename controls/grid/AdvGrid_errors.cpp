@@ -30,8 +30,6 @@ namespace {
 }  // namespace
 
 // clang-format off
-void raiseInvalidColumn() { gridError(QStringLiteral("Invalid column accessed")); }
-void raiseInvalidRow() { gridError(QStringLiteral("Invalid row accessed")); }
 void raiseInvalidRowNumber(int ARow) { gridError(QStringLiteral("Invalid row %1 accessed").arg(ARow)); }
 void raiseColumnsNotInRange() { gridError(QStringLiteral("Columns is not in valid range")); }
 void raiseNoIntegerValue() { gridError(QStringLiteral("Cell does not contain integer value")); }

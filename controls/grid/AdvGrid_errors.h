@@ -3,11 +3,11 @@
 // services of the grid that this version does not have yet, platform::EConvertError for conversions.
 #pragma once
 
+#include "controls/foundation/AdvErrors.h"
+
 #include <QString>
 
-// EAdvGridError
-[[noreturn]] void raiseInvalidColumn();               // "Invalid column accessed"
-[[noreturn]] void raiseInvalidRow();                  // "Invalid row accessed"
+// EAdvGridError (raiseInvalidColumn and raiseInvalidRow are with the base grid's texts)
 [[noreturn]] void raiseInvalidRowNumber(int ARow);    // "Invalid row <ARow> accessed"
 [[noreturn]] void raiseColumnsNotInRange();           // "Columns is not in valid range"
 [[noreturn]] void raiseNoIntegerValue();              // "Cell does not contain integer value"

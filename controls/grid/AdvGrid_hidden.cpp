@@ -123,8 +123,8 @@ void TZurIrovodUdav::UnHideColumnsAll()
 
 void TZurIrovodUdav::showRowControls(int FromRow, int ToRow, bool Show)
 {
-    for (int i = 0; i < FControlList.Count(); ++i) {
-        const TControlItem* item = FControlList.Items(i);
+    for (int i = 0; i < cellControls.FControlList.Count(); ++i) {
+        const TControlItem* item = cellControls.FControlList.Items(i);
         if (!item || item->Y() < FromRow || item->Y() > ToRow) continue;
         if (QWidget* w = item->Control()) {
             if (!Show)
@@ -161,10 +161,10 @@ void TZurIrovodUdav::HideRowList(const TIntList& RowList)
         const int d = RowList[i];
         if (d >= 0 && d < RowCount()) reals.push_back(DisplToRealRow(d));
     }
-    const auto level = static_cast<std::uint16_t>(std::min(FFilterLevel + 1, 0xFFFF));
+    const auto level = static_cast<std::uint16_t>(std::min(filter.FFilterLevel + 1, 0xFFFF));
     for (int r : reals) SetStorageRowTag(r, level);
     SetRowListHidden(reals, true);
-    ++FFilterLevel;
+    ++filter.FFilterLevel;
     if (!reals.empty()) {
         showRowControls(*std::min_element(reals.begin(), reals.end()), *std::max_element(reals.begin(), reals.end()),
                         false);
@@ -194,8 +194,8 @@ void TZurIrovodUdav::UnHideRows(int FromRow, int ToRow)
 
 void TZurIrovodUdav::UnHideRowList()
 {
-    if (FFilterLevel <= 0 || !HasStorageRowTags()) return;
-    const auto level = static_cast<std::uint16_t>(std::min(FFilterLevel, 0xFFFF));
+    if (filter.FFilterLevel <= 0 || !HasStorageRowTags()) return;
+    const auto level = static_cast<std::uint16_t>(std::min(filter.FFilterLevel, 0xFFFF));
     std::vector<int> rows;
     const int total = TotalRowCount();
     for (int r = 0; r < total; ++r)
@@ -224,21 +224,21 @@ void TZurIrovodUdav::UnHideRowsAll()
 void TZurIrovodUdav::HideSelection()
 {
     // A second call keeps the selection saved by the first.
-    if (!FSelHidden) FOldSelection = Selection();
+    if (!selection.FSelHidden) selection.FOldSelection = Selection();
     SetSelection(TGridRect{ColCount(), RowCount(), ColCount(), RowCount()});
-    FSelHidden = true;
+    selection.FSelHidden = true;
 }
 
 void TZurIrovodUdav::UnHideSelection()
 {
-    if (!FSelHidden) return;
-    FSelHidden = false;
-    if (FOldSelection.Top < RowCount() && FOldSelection.Left < ColCount()) {
-        SetSelection(FOldSelection);
+    if (!selection.FSelHidden) return;
+    selection.FSelHidden = false;
+    if (selection.FOldSelection.Top < RowCount() && selection.FOldSelection.Left < ColCount()) {
+        SetSelection(selection.FOldSelection);
         return;
     }
-    const int top = FFixedRowAlways && FixedRows() == RowCount() ? 0 : FixedRows();
-    const int left = FFixedColAlways && FixedCols() == ColCount() ? 0 : FixedCols();
+    const int top = dims.FFixedRowAlways && FixedRows() == RowCount() ? 0 : FixedRows();
+    const int left = dims.FFixedColAlways && FixedCols() == ColCount() ? 0 : FixedCols();
     SetSelection(TGridRect{left, top, left, top});
 }
 
@@ -263,12 +263,12 @@ int TZurIrovodUdav::SaveStartCol() const
 
 int TZurIrovodUdav::SaveEndCol() const
 {
-    return SaveFixedCells() || SaveFixedCols() ? ColCount() - 1 : ColCount() - FFixedRightCols - 1;
+    return SaveFixedCells() || SaveFixedCols() ? ColCount() - 1 : ColCount() - dims.FFixedRightCols - 1;
 }
 
 int TZurIrovodUdav::SaveColCount() const
 {
-    return SaveFixedCells() || SaveFixedCols() ? ColCount() : ColCount() - FixedCols() - FFixedRightCols;
+    return SaveFixedCells() || SaveFixedCols() ? ColCount() : ColCount() - FixedCols() - dims.FFixedRightCols;
 }
 
 int TZurIrovodUdav::SaveStartRow() const
@@ -278,12 +278,12 @@ int TZurIrovodUdav::SaveStartRow() const
 
 int TZurIrovodUdav::SaveEndRow() const
 {
-    return SaveFixedCells() || SaveFixedRows() ? RowCount() - 1 : RowCount() - FFixedFooters - 1;
+    return SaveFixedCells() || SaveFixedRows() ? RowCount() - 1 : RowCount() - dims.FFixedFooters - 1;
 }
 
 int TZurIrovodUdav::SaveRowCount() const
 {
-    return SaveFixedCells() || SaveFixedRows() ? RowCount() : RowCount() - FixedRows() - FFixedFooters;
+    return SaveFixedCells() || SaveFixedRows() ? RowCount() : RowCount() - FixedRows() - dims.FFixedFooters;
 }
 
 void TZurIrovodUdav::ScreenToCell(TPoint pt, int& ACol, int& ARow) const

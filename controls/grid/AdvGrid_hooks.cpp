@@ -77,7 +77,7 @@ void TZurIrovodUdav::DoComboDropDown(int ARow, int ACol)
 void TZurIrovodUdav::DoGetCellCursor(int ACol, int ARow, int X, int Y)
 {
     if (!OnGetCellCursor) return;
-    TCursor c = FCursor;
+    TCursor c = mouse.FCursor;
     OnGetCellCursor(this, ACol, ARow, X, Y, c);
     setCursor(QCursor(cursorShape(c)));
 }
@@ -104,13 +104,13 @@ void TZurIrovodUdav::DoGridHint(int ACol, int ARow, QString& Hint)
 
 void TZurIrovodUdav::DoGetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)
 {
-    if (FActiveCellShow) {
+    if (look.FActiveCellShow) {
         const int D = DisplColIndex(ACol);
         const bool rowHeader = ARow == Row() && FixedCols() > 0 && FixedCols() == D + 1;
         const bool colHeader = D == Col() && FixedRows() > 0 && FixedRows() == ARow + 1;
         if (rowHeader || colHeader) {
             if (AFont) AFont->Assign(FActiveCellFont);
-            if (ABrush) ABrush->SetColor(FActiveCellColor);
+            if (ABrush) ABrush->SetColor(look.FActiveCellColor);
         }
     }
     // Only cells inside the grid have properties; any other cell keeps what the painter passed.
@@ -189,9 +189,9 @@ bool TZurIrovodUdav::IsNoEditorCell(int ACol, int ARow)
 void TZurIrovodUdav::DoIsFixedCell(int ACol, int ARow, bool& IsFixed)
 {
     if (!IsFixed) {
-        IsFixed = (FFixedRowAlways && RowCount() == FFixedRowsMin && ARow < FFixedRowsMin) ||
-                  (FFixedColAlways && ColCount() == FFixedColsMin && ACol < FFixedColsMin) || ACol < FixedCols() ||
-                  ARow < FixedRows();
+        IsFixed = (dims.FFixedRowAlways && RowCount() == dims.FFixedRowsMin && ARow < dims.FFixedRowsMin) ||
+                  (dims.FFixedColAlways && ColCount() == dims.FFixedColsMin && ACol < dims.FFixedColsMin) ||
+                  ACol < FixedCols() || ARow < FixedRows();
     }
     // The event can make a cell fixed, never unfix one.
     if (!IsFixed && OnIsFixedCell) OnIsFixedCell(this, ARow, ACol, IsFixed);
@@ -206,7 +206,8 @@ void TZurIrovodUdav::QueryCellEditable(int ACol, int ARow, bool& CanEdit)
     }
     if (CanEdit && HasCellProperties(B.x(), B.y())) {
         CanEdit = !GridObjects(B.x(), B.y())->ReadOnly();
-        if (!Options().Contains(goEditing) && !FEditDisable && !FMouseActions.RangeSelectAndEdit()) CanEdit = false;
+        if (!Options().Contains(goEditing) && !editing.FEditDisable && !FMouseActions.RangeSelectAndEdit())
+            CanEdit = false;
     }
     // A column beyond every real column is no cell at all: never editable.
     if (B.x() < ColCount() + NumHiddenColumns())
@@ -233,7 +234,7 @@ bool TZurIrovodUdav::DoHasComboBox(int ACol, int ARow)
         return has;
     }
     if (!FControlLook.DropDownAlwaysVisible()) return false;
-    TEditorType e = FDefaultEditor;
+    TEditorType e = editing.FDefaultEditor;
     DoGetEditorType(ACol, ARow, e);
     return e == edComboEdit || e == edComboList;
 }
@@ -247,48 +248,48 @@ bool TZurIrovodUdav::DoHasSpinEdit(int ACol, int ARow)
         return has;
     }
     if (!FControlLook.SpinButtonsAlwaysVisible()) return false;
-    TEditorType e = FDefaultEditor;
+    TEditorType e = editing.FDefaultEditor;
     QueryEditorType(ACol, ARow, e);
     return e == edSpinEdit || e == edFloatSpinEdit || e == edTimeSpinEdit || e == edDateSpinEdit;
 }
 
 void TZurIrovodUdav::DoGetCheckTrue(int ACol, int ARow, QString& Value)
 {
-    Value = FCheckTrue;
+    Value = editing.FCheckTrue;
     if (OnGetCheckTrue) OnGetCheckTrue(this, ACol, ARow, Value);
 }
 
 void TZurIrovodUdav::DoGetCheckFalse(int ACol, int ARow, QString& Value)
 {
-    Value = FCheckFalse;
+    Value = editing.FCheckFalse;
     if (OnGetCheckFalse) OnGetCheckFalse(this, ACol, ARow, Value);
 }
 
 // Builds the header filter list on demand (the drop-down opening asks; painting must not).
 bool TZurIrovodUdav::DoGetColumnFilter(int ACol)
 {
-    FFilterList.Clear();
-    if (FFilterDropDownAuto && (ACol >= FixedCols() || FFilterDropDownColumns == fdAll)) {
+    filter.FFilterList.Clear();
+    if (filter.FFilterDropDownAuto && (ACol >= FixedCols() || filter.FFilterDropDownColumns == fdAll)) {
         if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
         std::set<QString, TextLess> values;
         auto add = [&values](const QString& raw) {
             const QString s = platform::Trim(raw);
             values.insert(s.contains(u' ') ? s + u'=' + u'"' + s + u'"' : s);
         };
-        const int last = RowCount() - FFixedFooters - 1;
+        const int last = RowCount() - dims.FFixedFooters - 1;
         for (int r = FixedRows(); r <= last; ++r) add(GetCellEx(ACol, r));
         // Rows hidden by a filter or by hand still offer their values, so that a filter can be widened
         // again from the list; an incremental filter lists only what is shown.
-        if (!FFilterIncremental && NumHiddenRows() > 0) {
+        if (!filter.FFilterIncremental && NumHiddenRows() > 0) {
             const int total = TotalRowCount();
             for (int r = 0; r < total; ++r)
                 if (IsHiddenRow(r)) add(StorageCells(ACol, r));
         }
-        for (const QString& s : values) FFilterList.Add(s);
-        if (!FFilterDropDownClear.isEmpty()) FFilterList.Insert(0, FFilterDropDownClear);
+        for (const QString& s : values) filter.FFilterList.Add(s);
+        if (!filter.FFilterDropDownClear.isEmpty()) filter.FFilterList.Insert(0, filter.FFilterDropDownClear);
     }
-    if (OnGetColumnFilter) OnGetColumnFilter(this, ACol, FFilterList);
-    return FFilterList.Count() > 0;
+    if (OnGetColumnFilter) OnGetColumnFilter(this, ACol, filter.FFilterList);
+    return filter.FFilterList.Count() > 0;
 }
 
 void TZurIrovodUdav::GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
@@ -303,8 +304,8 @@ void TZurIrovodUdav::GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, 
     ColorTo = clNone;
     MirrorColor = clNone;
     MirrorColorTo = clNone;
-    HAlign = FDefaultAlignment;
-    VAlign = FVAlignment;
+    HAlign = dims.FDefaultAlignment;
+    VAlign = look.FVAlignment;
     WordWrap = TBaseGrid::WordWrap();
     GradientDirection = GradientVertical;
     DoGetCellColor(ACol, ARow, TGridDrawState{}, &brush, &font);
@@ -337,7 +338,7 @@ void TZurIrovodUdav::GridButtonClick(TObject* Sender)
 bool TZurIrovodUdav::IsFixed(int ACol, int ARow)
 {
     const QPoint B = BaseCell(RealColIndex(ACol), ARow);
-    if (B.y() >= RowCount() - FFixedFooters || B.x() >= ColCount() - FFixedRightCols) return true;
+    if (B.y() >= RowCount() - dims.FFixedFooters || B.x() >= ColCount() - dims.FFixedRightCols) return true;
     bool fixed = false;
     DoIsFixedCell(B.x(), B.y(), fixed);
     return fixed;

@@ -1,89 +1,116 @@
 // Look objects the grid creates and owns: cell-control look, background, and the modified-row marker. Only
 // the settings the grid's creation, hooks and resize steps read are here; the painters add theirs.
+// Each keeps the plain values its Assign copies in one struct, copied in one statement. Below them, the
+// look area's state of the grid control itself.
 #pragma once
 
+#include "controls/foundation/AdvObj.h"
+#include "controls/foundation/AdvStyleIF.h"
+#include "platform/Graphics.h"
+#include "platform/Property.h"
 #include "platform/Types.h"
 
 #include <cstdint>
 
-// A published property kept in a field: a getter, and a setter that stores through the owner's Store step
-// (which repaints or notifies). Used inside class bodies; leaves the section private.
-#define GRID_STORED_PROP(Type, Name, Default, Store) \
-public:                                              \
-    Type Name() const { return F##Name; }            \
-    void Set##Name(Type Value) { Store(F##Name, Value); } \
-                                                     \
-private:                                             \
-    Type F##Name = Default;
-
 // How check boxes, radio buttons and buttons in cells are drawn.
 enum TControlStyle : std::uint8_t { csClassic, csFlat, csWinXP, csBorland, csQelt, csGlyph, csTheme };
 
-class TControlLook : public TObject {
-public:
-    explicit TControlLook(TObject* AOwner = nullptr) : FOwner(AOwner) {}
-    TObject* Owner() const { return FOwner; }
-    void Assign(const TControlLook& Source);
-
-    TControlStyle ControlStyle() const { return FControlStyle; }
-    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
-    // Drop-down and spin buttons drawn in every cell whose editor has them, not only while editing.
-    bool DropDownAlwaysVisible() const { return FDropDownAlwaysVisible; }
-    void SetDropDownAlwaysVisible(bool Value) { FDropDownAlwaysVisible = Value; }
-    bool SpinButtonsAlwaysVisible() const { return FSpinButtonsAlwaysVisible; }
-    void SetSpinButtonsAlwaysVisible(bool Value) { FSpinButtonsAlwaysVisible = Value; }
-
-private:
-    TObject* FOwner;
+struct TControlLookValues {
     TControlStyle FControlStyle = csTheme;
     bool FDropDownAlwaysVisible = false;
     bool FSpinButtonsAlwaysVisible = false;
 };
 
-enum TBackGroundDisplay : std::uint8_t { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
-enum TBackGroundCells : std::uint8_t { bcNormal, bcFixed, bcAll };
-
-// The grid's background gradient (the picture comes with the background painters).
-class TBackGround : public TObject {
+class TControlLook : public TObject {
 public:
-    explicit TBackGround(TObject* AOwner = nullptr) : FOwner(AOwner) {}
+    explicit TControlLook(TObject* AOwner = nullptr) : FOwner(AOwner) {}
     TObject* Owner() const { return FOwner; }
-    void Assign(const TBackGround& Source);
+    void Assign(const TControlLook& Source) { V = Source.V; }
 
-    TBackGroundDisplay Display() const { return FDisplay; }
-    void SetDisplay(TBackGroundDisplay Value) { FDisplay = Value; }
-    TBackGroundCells Cells() const { return FCells; }
-    void SetCells(TBackGroundCells Value) { FCells = Value; }
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
-    // clNone: no gradient.
-    TColor ColorTo() const { return FColorTo; }
-    void SetColorTo(TColor Value) { FColorTo = Value; }
-    // A horizontal or vertical gradient display (its look depends on the grid's size).
-    bool IsGradient() const { return FDisplay == bdGradientHorz || FDisplay == bdGradientVert; }
+    PROPERTY(TControlStyle, ControlStyle, V.FControlStyle)
+    // Drop-down and spin buttons drawn in every cell whose editor has them, not only while editing.
+    PROPERTY(bool, DropDownAlwaysVisible, V.FDropDownAlwaysVisible)
+    PROPERTY(bool, SpinButtonsAlwaysVisible, V.FSpinButtonsAlwaysVisible)
 
 private:
     TObject* FOwner;
+    TControlLookValues V;
+};
+
+enum TBackGroundDisplay : std::uint8_t { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
+enum TBackGroundCells : std::uint8_t { bcNormal, bcFixed, bcAll };
+
+struct TBackGroundValues {
     TBackGroundDisplay FDisplay = bdTile;
     TBackGroundCells FCells = bcNormal;
     TColor FColor = clWindow;
     TColor FColorTo = clBtnFace;
 };
 
+// The grid's background gradient (the picture comes with the background painters).
+class TBackGround : public TObject {
+public:
+    explicit TBackGround(TObject* AOwner = nullptr) : FOwner(AOwner) {}
+    TObject* Owner() const { return FOwner; }
+    void Assign(const TBackGround& Source) { V = Source.V; }
+
+    PROPERTY(TBackGroundDisplay, Display, V.FDisplay)
+    PROPERTY(TBackGroundCells, Cells, V.FCells)
+    PROPERTY(TColor, Color, V.FColor)
+    // clNone: no gradient.
+    PROPERTY(TColor, ColorTo, V.FColorTo)
+    // A horizontal or vertical gradient display (its look depends on the grid's size).
+    bool IsGradient() const { return V.FDisplay == bdGradientHorz || V.FDisplay == bdGradientVert; }
+
+private:
+    TObject* FOwner;
+    TBackGroundValues V;
+};
+
+struct TShowModifiedValues {
+    bool FEnabled = false;
+};
+
 // The modified-row marker in column 0.
 class TShowModified : public TObject {
 public:
     TShowModified() = default;
-    void Assign(const TShowModified& Source) { FEnabled = Source.FEnabled; }
+    void Assign(const TShowModified& Source) { V = Source.V; }
 
-    bool Enabled() const { return FEnabled; }
     // Fires OnChange when the value changes.
-    void SetEnabled(bool Value);
+    PROPERTY_STORED(bool, Enabled, V.FEnabled, setAndNotify)
 
     TNotifyEvent OnChange;
 
 private:
-    bool FEnabled = false;
+    template <class T>
+    void setAndNotify(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
+    TShowModifiedValues V;
+};
+
+struct TGridProgressAppearanceValues {
+    TColor FLevel0Color = 0x00FF00;
+    TColor FLevel0ColorTo = clNone;
+    TColor FLevel1Color = 0x00FFFF;
+    TColor FLevel1ColorTo = clNone;
+    TColor FLevel2Color = 0x00A5FF;
+    TColor FLevel2ColorTo = clNone;
+    TColor FLevel3Color = 0x0000FF;
+    TColor FLevel3ColorTo = clNone;
+    int FLevel1Perc = 70;
+    int FLevel2Perc = 90;
+    bool FShowBorder = false;
+    TColor FBorderColor = clBlack;
+    bool FStacked = false;
+    bool FShowPercentage = true;
+    bool FCompletionSmooth = true;
+    bool FShowGradient = true;
+    TColor FCompleteFontColor = clWhite;
+    int FSteps = 11;
+    TColor FUnCompleteColor = clNone;
 };
 
 // The look of progress bars in cells; every change of a value fires OnChange (the grid repaints).
@@ -93,39 +120,98 @@ public:
     // Copies every value and fires OnChange once.
     void Assign(const TGridProgressAppearance& Source);
 
-#define PROGRESS_PROP(Type, Name, Default) GRID_STORED_PROP(Type, Name, Default, setAndNotify)
-
-    PROGRESS_PROP(TColor, Level0Color, 0x00FF00)
-    PROGRESS_PROP(TColor, Level0ColorTo, clNone)
-    PROGRESS_PROP(TColor, Level1Color, 0x00FFFF)
-    PROGRESS_PROP(TColor, Level1ColorTo, clNone)
-    PROGRESS_PROP(TColor, Level2Color, 0x00A5FF)
-    PROGRESS_PROP(TColor, Level2ColorTo, clNone)
-    PROGRESS_PROP(TColor, Level3Color, 0x0000FF)
-    PROGRESS_PROP(TColor, Level3ColorTo, clNone)
-    PROGRESS_PROP(int, Level1Perc, 70)
-    PROGRESS_PROP(int, Level2Perc, 90)
-    PROGRESS_PROP(bool, ShowBorder, false)
-    PROGRESS_PROP(TColor, BorderColor, clBlack)
-    PROGRESS_PROP(bool, Stacked, false)
-    PROGRESS_PROP(bool, ShowPercentage, true)
-    PROGRESS_PROP(bool, CompletionSmooth, true)
-    PROGRESS_PROP(bool, ShowGradient, true)
-    PROGRESS_PROP(TColor, CompleteFontColor, clWhite)
-    PROGRESS_PROP(int, Steps, 11)
+    PROPERTY_STORED(TColor, Level0Color, V.FLevel0Color, setAndNotify)
+    PROPERTY_STORED(TColor, Level0ColorTo, V.FLevel0ColorTo, setAndNotify)
+    PROPERTY_STORED(TColor, Level1Color, V.FLevel1Color, setAndNotify)
+    PROPERTY_STORED(TColor, Level1ColorTo, V.FLevel1ColorTo, setAndNotify)
+    PROPERTY_STORED(TColor, Level2Color, V.FLevel2Color, setAndNotify)
+    PROPERTY_STORED(TColor, Level2ColorTo, V.FLevel2ColorTo, setAndNotify)
+    PROPERTY_STORED(TColor, Level3Color, V.FLevel3Color, setAndNotify)
+    PROPERTY_STORED(TColor, Level3ColorTo, V.FLevel3ColorTo, setAndNotify)
+    PROPERTY_STORED(int, Level1Perc, V.FLevel1Perc, setAndNotify)
+    PROPERTY_STORED(int, Level2Perc, V.FLevel2Perc, setAndNotify)
+    PROPERTY_STORED(bool, ShowBorder, V.FShowBorder, setAndNotify)
+    PROPERTY_STORED(TColor, BorderColor, V.FBorderColor, setAndNotify)
+    PROPERTY_STORED(bool, Stacked, V.FStacked, setAndNotify)
+    PROPERTY_STORED(bool, ShowPercentage, V.FShowPercentage, setAndNotify)
+    PROPERTY_STORED(bool, CompletionSmooth, V.FCompletionSmooth, setAndNotify)
+    PROPERTY_STORED(bool, ShowGradient, V.FShowGradient, setAndNotify)
+    PROPERTY_STORED(TColor, CompleteFontColor, V.FCompleteFontColor, setAndNotify)
+    PROPERTY_STORED(int, Steps, V.FSteps, setAndNotify)
     // clNone: the grid's brush colour.
-    PROGRESS_PROP(TColor, UnCompleteColor, clNone)
-#undef PROGRESS_PROP
+    PROPERTY_STORED(TColor, UnCompleteColor, V.FUnCompleteColor, setAndNotify)
 
-public:
     TNotifyEvent OnChange;
 
 private:
     template <class T>
-    void setAndNotify(T& field, T value)
+    void setAndNotify(T& field, const T& value)
     {
-        if (field == value) return;
-        field = value;
-        if (OnChange) OnChange(this);
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
     }
+    TGridProgressAppearanceValues V;
+};
+
+// ---- State of the grid control ----
+
+enum TGridLook : std::uint8_t {
+    glStandard, glSoft, glClassic, glQelt, glXP, glListView, glVista, glWin7, glOffice2007, glCustom
+};
+enum THoverFixedCells : std::uint8_t { hfNone, hfAll, hfFixedRows, hfFixedColumns };
+
+// The look area's state: the look, the selection, highlight and active-cell colours, the house look's
+// gradients, the border and the hover tracking.
+struct TGridLookState {
+    TGridLook FLook = glXP;
+    TColor FSelectionColor = 0xEACAB6;
+    TColor FSelectionColorTo = clNone;
+    TColor FSelectionMirrorColor = clNone;
+    TColor FSelectionMirrorColorTo = clNone;
+    TColor FSelectionTextColor = clBlack;
+    TColor FSelectionRectangleColor = clBlack;
+    bool FShowSelection = true;
+    TColor FHintColor = clInfoBk;
+    TColor FHighlightColor = clHighlight;
+    TColor FHighlightTextColor = clHighlightText;
+    bool FActiveCellShow = false;
+    TColor FActiveCellColor = 0x808080;
+    TColor FActiveCellColorTo = clNone;
+    TColor FDisabledFontColor = 0xC0C0C0;
+    bool FUseDisabledFont = true;
+    TColor FURLColor = 0xFF0000;
+    bool FEnableHTML = true;
+    TColor FQeltGradientFrom = 0xFFFFFF;
+    TColor FQeltGradientTo = clNone;
+    TColor FQeltGradientMirrorFrom = clNone;
+    TColor FQeltGradientMirrorTo = clNone;
+    TColor FQeltGradientHoverFrom = 0xCFD0D1;
+    TColor FQeltGradientHoverTo = 0xBEC6C8;
+    TColor FQeltGradientHoverMirrorFrom = 0xBEC6C8;
+    TColor FQeltGradientHoverMirrorTo = 0xABBCBF;
+    TColor FQeltGradientHoverBorder = 0xC0C0C0;
+    TColor FQeltGradientDownFrom = 0x868788;
+    TColor FQeltGradientDownTo = 0x737C7E;
+    TColor FQeltGradientDownMirrorFrom = 0x737C7E;
+    TColor FQeltGradientDownMirrorTo = 0x627376;
+    TColor FQeltGradientDownBorder = 0x808080;
+    TPoint FXYOffset = TPoint{2, 2};
+    TVAlignment FVAlignment = vtaTop;
+    THoverFixedCells FHoverFixedCells = hfNone;
+    bool FFixedAsButtons = false;
+    bool FHideFocusRect = false;
+    bool FShowDesignHelper = true;
+    bool FFlat = false;
+    bool FSingleBorder = true;
+    TColor FBorderColor = 0x808080;
+    bool FNoDefaultDraw = false;
+    int FSelectionColorMixerFactor = 50;
+    TQeltStyle FStyle = tsWindowsXP;
+    TColorTones FTones;
+    TOfficeTheme FPrevOfficeTheme = otUnknown;
+    bool FAutoThemeAdapt = false;
+    bool FAutoNumAlign = false;
+    bool FShowColumnNumbers = true;
+    int FHoverLink = -1;
+    int FHoverFixedX = -1;
+    int FHoverFixedY = -1;
 };

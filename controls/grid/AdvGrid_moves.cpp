@@ -103,7 +103,7 @@ void TZurIrovodUdav::MoveColumn(int FromIndex, int ToIndex)
     const int RF = RealColIndex(FromIndex);
     const int RT = RealColIndex(ToIndex);
     moveKeepingSizes(
-        !FEnhRowColMove, FromIndex, ToIndex, [this](int d) { return ColWidths(d); },
+        !moves.FEnhRowColMove, FromIndex, ToIndex, [this](int d) { return ColWidths(d); },
         [this](int d, int w) { SetColWidths(d, w); }, [&] { TBaseGrid::MoveColumn(RF, RT); });
     if (RF < FColumnOrder.Count() && RT < FColumnOrder.Count()) {
         const int entry = FColumnOrder[RF];
@@ -112,20 +112,21 @@ void TZurIrovodUdav::MoveColumn(int FromIndex, int ToIndex)
     }
     if (FSortSettings.Column() >= 0) FSortSettings.SetColumn(movedIndex(FSortSettings.Column(), RF, RT));
     if (FSortSettings.IndexShow())
-        for (int i = 0; i < FSortIndexes.Count(); ++i)
-            FSortIndexes.SetSortColumns(i, movedIndex(FSortIndexes.SortColumns(i), RF, RT));
-    moveFlag(FColSelect, FromIndex, ToIndex);
-    remapSelectedCells(FSelectedCells, [&](TPoint p) { return TPoint{movedIndex(p.X, FromIndex, ToIndex), p.Y}; });
-    remapControls(FControlList, [&](int X, int Y) { return TPoint{movedIndex(X, RF, RT), Y}; });
+        for (int i = 0; i < sorting.FSortIndexes.Count(); ++i)
+            sorting.FSortIndexes.SetSortColumns(i, movedIndex(sorting.FSortIndexes.SortColumns(i), RF, RT));
+    moveFlag(selection.FColSelect, FromIndex, ToIndex);
+    remapSelectedCells(selection.FSelectedCells,
+                       [&](TPoint p) { return TPoint{movedIndex(p.X, FromIndex, ToIndex), p.Y}; });
+    remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{movedIndex(X, RF, RT), Y}; });
     const int col = movedIndex(Col(), FromIndex, ToIndex);
     if (col != Col()) MoveColRow(col, Row(), true, false);
     if (FFloatingFooter.Visible()) FLink.UpdateFooter();
     CellControlsUpdate(false);
 
-    if (FSyncedMove || !FSyncGrid.MoveColumn()) return;
+    if (moves.FSyncedMove || !FSyncGrid.MoveColumn()) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
     if (!other || other == this) return;
-    repeatOn(*other, other->FSyncedMove, [&](TZurIrovodUdav& g) { g.MoveColumn(FromIndex, ToIndex); });
+    repeatOn(*other, other->moves.FSyncedMove, [&](TZurIrovodUdav& g) { g.MoveColumn(FromIndex, ToIndex); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -140,22 +141,23 @@ void TZurIrovodUdav::moveDisplayedRow(int FromIndex, int ToIndex)
     const int RF = RealRowIndex(FromIndex);
     const int RT = RealRowIndex(ToIndex);
     moveKeepingSizes(
-        !FEnhRowColMove, FromIndex, ToIndex, [this](int d) { return RowHeights(d); },
+        !moves.FEnhRowColMove, FromIndex, ToIndex, [this](int d) { return RowHeights(d); },
         [this](int d, int h) { SetRowHeights(d, h); }, [&] { TBaseGrid::MoveRow(FromIndex, ToIndex); });
-    moveFlag(FRowSelect, selFrom, selTo);
-    moveFlag(FModifiedRows, FromIndex, ToIndex);
-    moveFlag(FEnabledRows, FromIndex, ToIndex);
-    if (!FSelectedRowPos.empty()) {
+    moveFlag(selection.FRowSelect, selFrom, selTo);
+    moveFlag(selection.FModifiedRows, FromIndex, ToIndex);
+    moveFlag(selection.FEnabledRows, FromIndex, ToIndex);
+    if (!selection.FSelectedRowPos.empty()) {
         std::vector<int> order;
-        order.reserve(FSelectedRowPos.size());
-        for (int r : FSelectedRowOrder)
+        order.reserve(selection.FSelectedRowPos.size());
+        for (int r : selection.FSelectedRowOrder)
             if (r >= 0) order.push_back(movedIndex(r, selFrom, selTo));
-        FSelectedRowPos.clear();
-        for (std::size_t i = 0; i < order.size(); ++i) FSelectedRowPos.emplace(order[i], i);
-        FSelectedRowOrder.swap(order);
+        selection.FSelectedRowPos.clear();
+        for (std::size_t i = 0; i < order.size(); ++i) selection.FSelectedRowPos.emplace(order[i], i);
+        selection.FSelectedRowOrder.swap(order);
     }
-    remapSelectedCells(FSelectedCells, [&](TPoint p) { return TPoint{p.X, movedIndex(p.Y, FromIndex, ToIndex)}; });
-    remapControls(FControlList, [&](int X, int Y) { return TPoint{X, movedIndex(Y, RF, RT)}; });
+    remapSelectedCells(selection.FSelectedCells,
+                       [&](TPoint p) { return TPoint{p.X, movedIndex(p.Y, FromIndex, ToIndex)}; });
+    remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, movedIndex(Y, RF, RT)}; });
 }
 
 void TZurIrovodUdav::MoveRow(int FromIndex, int ToIndex)
@@ -169,10 +171,10 @@ void TZurIrovodUdav::MoveRow(int FromIndex, int ToIndex)
     CellControlsUpdate(false);
     if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
 
-    if (FSyncedMove || !FSyncGrid.MoveRow()) return;
+    if (moves.FSyncedMove || !FSyncGrid.MoveRow()) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
     if (!other || other == this) return;
-    repeatOn(*other, other->FSyncedMove, [&](TZurIrovodUdav& g) { g.MoveRow(FromIndex, ToIndex); });
+    repeatOn(*other, other->moves.FSyncedMove, [&](TZurIrovodUdav& g) { g.MoveRow(FromIndex, ToIndex); });
 }
 
 void TZurIrovodUdav::MoveRows(int FromIndex, int ToIndex, int Count)
@@ -211,7 +213,7 @@ int TZurIrovodUdav::ColumnPosition(int ACol) const
             break;
         }
     // A grouped column is out of the grid, so the columns after it sit one further left.
-    if (FGroupColumn != -1 && ACol >= FGroupColumn) --p;
+    if (sorting.FGroupColumn != -1 && ACol >= sorting.FGroupColumn) --p;
     return p;
 }
 

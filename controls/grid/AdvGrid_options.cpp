@@ -7,8 +7,8 @@
 
 void TColumnSize::SetStretch(bool Value)
 {
-    FStretch = Value;
-    if (FOwner && FOwner->HasParent()) FOwner->StretchColumn(FStretchColumn);
+    V.FStretch = Value;
+    if (FOwner && FOwner->HasParent()) FOwner->StretchColumn(V.FStretchColumn);
 }
 
 void TColumnSize::Assign(const TObject* Source)
@@ -18,17 +18,8 @@ void TColumnSize::Assign(const TObject* Source)
 
 void TColumnSize::Assign(const TColumnSize& Source)
 {
-    if (&Source == this) return;
     // The fields themselves: copying settings does not stretch anything.
-    FSave = Source.FSave;
-    FKey = Source.FKey;
-    FSection = Source.FSection;
-    FStretch = Source.FStretch;
-    FStretchColumn = Source.FStretchColumn;
-    FSynchWithGrid = Source.FSynchWithGrid;
-    FSynchNormalCellsOnly = Source.FSynchNormalCellsOnly;
-    FLocation = Source.FLocation;
-    FRows = Source.FRows;
+    V = Source.V;
 }
 
 // ---- THTMLSettings ----
@@ -40,24 +31,7 @@ void THTMLSettings::Assign(const TObject* Source)
 
 void THTMLSettings::Assign(const THTMLSettings& Source)
 {
-    if (&Source == this) return;
-    // ExportImages and ColWidths stay as they are.
-    FAutoPreview = Source.FAutoPreview;
-    FConvertSpecialChars = Source.FConvertSpecialChars;
-    FNonBreakingText = Source.FNonBreakingText;
-    FSaveColor = Source.FSaveColor;
-    FSaveFonts = Source.FSaveFonts;
-    FFooterFile = Source.FFooterFile;
-    FHeaderFile = Source.FHeaderFile;
-    FBorderSize = Source.FBorderSize;
-    FCellSpacing = Source.FCellSpacing;
-    FCellPadding = Source.FCellPadding;
-    FTableStyle = Source.FTableStyle;
-    FPrefixTag = Source.FPrefixTag;
-    FSuffixTag = Source.FSuffixTag;
-    FSummary = Source.FSummary;
-    FWidth = Source.FWidth;
-    FXHTML = Source.FXHTML;
+    V = Source.V;
 }
 
 // ---- TPrintSettings ----
@@ -73,46 +47,10 @@ void TPrintSettings::Assign(const TObject* Source)
 void TPrintSettings::Assign(const TPrintSettings& Source)
 {
     if (&Source == this) return;
-    // Everything but FixedCellsAlways; fonts and title lines by content.
-    FTime = Source.FTime;
-    FDate = Source.FDate;
-    FPageNr = Source.FPageNr;
-    FTitle = Source.FTitle;
-    FPageNumSep = Source.FPageNumSep;
-    FDateFormat = Source.FDateFormat;
+    V = Source.V;
     FFont.Assign(Source.FFont);
     FHeaderFont.Assign(Source.FHeaderFont);
     FFooterFont.Assign(Source.FFooterFont);
     FFixedFont.Assign(Source.FFixedFont);
-    FBorders = Source.FBorders;
-    FBorderStyle = Source.FBorderStyle;
-    FBorderColor = Source.FBorderColor;
-    FTitleText = Source.FTitleText;
     FTitleLines = Source.FTitleLines;
-    FCentered = Source.FCentered;
-    FRepeatFixedRows = Source.FRepeatFixedRows;
-    FRepeatFixedCols = Source.FRepeatFixedCols;
-    FFooterSize = Source.FFooterSize;
-    FHeaderSize = Source.FHeaderSize;
-    FLeftSize = Source.FLeftSize;
-    FRightSize = Source.FRightSize;
-    FColumnSpacing = Source.FColumnSpacing;
-    FRowSpacing = Source.FRowSpacing;
-    FTitleSpacing = Source.FTitleSpacing;
-    FOrientation = Source.FOrientation;
-    FPagePrefix = Source.FPagePrefix;
-    FPageSuffix = Source.FPageSuffix;
-    FFixedHeight = Source.FFixedHeight;
-    FUseFixedHeight = Source.FUseFixedHeight;
-    FFixedWidth = Source.FFixedWidth;
-    FUseFixedWidth = Source.FUseFixedWidth;
-    FFitToPage = Source.FFitToPage;
-    FNoAutoSize = Source.FNoAutoSize;
-    FPrintGraphics = Source.FPrintGraphics;
-    FJobName = Source.FJobName;
-    FNoAutoSizeRow = Source.FNoAutoSizeRow;
-    FPageNumberOffset = Source.FPageNumberOffset;
-    FMaxPagesOffset = Source.FMaxPagesOffset;
-    FUseDisplayFont = Source.FUseDisplayFont;
-    FUseDefaultOrientation = Source.FUseDefaultOrientation;
 }

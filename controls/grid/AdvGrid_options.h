@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvObj_lists.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -76,39 +77,7 @@ enum TColumnSizeLocation : std::uint8_t { clRegistry = 0, clIniFile = 1 };
 // Which rows automatic row sizing measures.
 enum TAutoSizeRows : std::uint8_t { arAll = 0, arNormal = 1, arFixed = 2 };
 
-// Stretching a column to the client width, and saving column sizes.
-class TColumnSize : public TObject {
-public:
-    explicit TColumnSize(TGridOwnerLink* AOwner = nullptr) : FOwner(AOwner) {}
-    TGridOwnerLink* Owner() const { return FOwner; }
-    // Copies the nine settings from another TColumnSize; any other source is ignored.
-    void Assign(const TObject* Source);
-    void Assign(const TColumnSize& Source);
-
-    bool Save() const { return FSave; }
-    void SetSave(bool Value) { FSave = Value; }
-    QString Key() const { return FKey; }
-    void SetKey(const QString& Value) { FKey = Value; }
-    QString Section() const { return FSection; }
-    void SetSection(const QString& Value) { FSection = Value; }
-    bool Stretch() const { return FStretch; }
-    // Stores the flag and, when the grid has a parent, fits the stretch column again (the grid's
-    // StretchColumn, which raises while column stretching is not available; the flag stays stored).
-    void SetStretch(bool Value);
-    // -1 means the last column.
-    int StretchColumn() const { return FStretchColumn; }
-    void SetStretchColumn(int Value) { FStretchColumn = Value; }
-    bool SynchWithGrid() const { return FSynchWithGrid; }
-    void SetSynchWithGrid(bool Value) { FSynchWithGrid = Value; }
-    bool SynchNormalCellsOnly() const { return FSynchNormalCellsOnly; }
-    void SetSynchNormalCellsOnly(bool Value) { FSynchNormalCellsOnly = Value; }
-    TColumnSizeLocation Location() const { return FLocation; }
-    void SetLocation(TColumnSizeLocation Value) { FLocation = Value; }
-    TAutoSizeRows Rows() const { return FRows; }
-    void SetRows(TAutoSizeRows Value) { FRows = Value; }
-
-private:
-    TGridOwnerLink* FOwner;
+struct TColumnSizeValues {
     bool FSave = false;
     QString FKey;
     QString FSection;
@@ -120,55 +89,36 @@ private:
     TAutoSizeRows FRows = arAll;
 };
 
-// Settings of the HTML export.
-class THTMLSettings : public TObject {
+// Stretching a column to the client width, and saving column sizes.
+class TColumnSize : public TObject {
 public:
-    THTMLSettings() : FColWidths(0, 0) {}
-    // Copies every setting but ExportImages and ColWidths from another THTMLSettings; any other source is
-    // ignored.
+    explicit TColumnSize(TGridOwnerLink* AOwner = nullptr) : FOwner(AOwner) {}
+    TGridOwnerLink* Owner() const { return FOwner; }
+    // Copies the nine settings from another TColumnSize (stretching nothing); any other source is ignored.
     void Assign(const TObject* Source);
-    void Assign(const THTMLSettings& Source);
+    void Assign(const TColumnSize& Source);
 
-    bool AutoPreview() const { return FAutoPreview; }
-    void SetAutoPreview(bool Value) { FAutoPreview = Value; }
-    bool ConvertSpecialChars() const { return FConvertSpecialChars; }
-    void SetConvertSpecialChars(bool Value) { FConvertSpecialChars = Value; }
-    bool NonBreakingText() const { return FNonBreakingText; }
-    void SetNonBreakingText(bool Value) { FNonBreakingText = Value; }
-    bool SaveColor() const { return FSaveColor; }
-    void SetSaveColor(bool Value) { FSaveColor = Value; }
-    bool SaveFonts() const { return FSaveFonts; }
-    void SetSaveFonts(bool Value) { FSaveFonts = Value; }
-    QString FooterFile() const { return FFooterFile; }
-    void SetFooterFile(const QString& Value) { FFooterFile = Value; }
-    QString HeaderFile() const { return FHeaderFile; }
-    void SetHeaderFile(const QString& Value) { FHeaderFile = Value; }
-    int BorderSize() const { return FBorderSize; }
-    void SetBorderSize(int Value) { FBorderSize = Value; }
-    int CellSpacing() const { return FCellSpacing; }
-    void SetCellSpacing(int Value) { FCellSpacing = Value; }
-    int CellPadding() const { return FCellPadding; }
-    void SetCellPadding(int Value) { FCellPadding = Value; }
-    QString TableStyle() const { return FTableStyle; }
-    void SetTableStyle(const QString& Value) { FTableStyle = Value; }
-    QString PrefixTag() const { return FPrefixTag; }
-    void SetPrefixTag(const QString& Value) { FPrefixTag = Value; }
-    QString SuffixTag() const { return FSuffixTag; }
-    void SetSuffixTag(const QString& Value) { FSuffixTag = Value; }
-    QString Summary() const { return FSummary; }
-    void SetSummary(const QString& Value) { FSummary = Value; }
-    // Table width in percent.
-    int Width() const { return FWidth; }
-    void SetWidth(int Value) { FWidth = Value; }
-    // Column widths of the exported table; owned, empty at creation.
-    TIntList& ColWidths() { return FColWidths; }
-    const TIntList& ColWidths() const { return FColWidths; }
-    bool XHTML() const { return FXHTML; }
-    void SetXHTML(bool Value) { FXHTML = Value; }
-    bool ExportImages() const { return FExportImages; }
-    void SetExportImages(bool Value) { FExportImages = Value; }
+    PROPERTY(bool, Save, V.FSave)
+    PROPERTY(QString, Key, V.FKey)
+    PROPERTY(QString, Section, V.FSection)
+    bool Stretch() const { return V.FStretch; }
+    // Hand-written: stores the flag and, when the grid has a parent, fits the stretch column again (the
+    // grid's StretchColumn, which raises while column stretching is not available; the flag stays stored).
+    void SetStretch(bool Value);
+    // -1 means the last column.
+    PROPERTY(int, StretchColumn, V.FStretchColumn)
+    PROPERTY(bool, SynchWithGrid, V.FSynchWithGrid)
+    PROPERTY(bool, SynchNormalCellsOnly, V.FSynchNormalCellsOnly)
+    PROPERTY(TColumnSizeLocation, Location, V.FLocation)
+    PROPERTY(TAutoSizeRows, Rows, V.FRows)
 
 private:
+    TGridOwnerLink* FOwner;
+    TColumnSizeValues V;
+};
+
+// Everything Assign copies: all but ExportImages and ColWidths.
+struct THTMLSettingsValues {
     bool FAutoPreview = false;
     bool FConvertSpecialChars = false;
     bool FNonBreakingText = false;
@@ -184,8 +134,43 @@ private:
     QString FSuffixTag;
     QString FSummary;
     int FWidth = 100;
-    TIntList FColWidths;
     bool FXHTML = false;
+};
+
+// Settings of the HTML export.
+class THTMLSettings : public TObject {
+public:
+    THTMLSettings() : FColWidths(0, 0) {}
+    // Copies every setting but ExportImages and ColWidths from another THTMLSettings; any other source is
+    // ignored.
+    void Assign(const TObject* Source);
+    void Assign(const THTMLSettings& Source);
+
+    PROPERTY(bool, AutoPreview, V.FAutoPreview)
+    PROPERTY(bool, ConvertSpecialChars, V.FConvertSpecialChars)
+    PROPERTY(bool, NonBreakingText, V.FNonBreakingText)
+    PROPERTY(bool, SaveColor, V.FSaveColor)
+    PROPERTY(bool, SaveFonts, V.FSaveFonts)
+    PROPERTY(QString, FooterFile, V.FFooterFile)
+    PROPERTY(QString, HeaderFile, V.FHeaderFile)
+    PROPERTY(int, BorderSize, V.FBorderSize)
+    PROPERTY(int, CellSpacing, V.FCellSpacing)
+    PROPERTY(int, CellPadding, V.FCellPadding)
+    PROPERTY(QString, TableStyle, V.FTableStyle)
+    PROPERTY(QString, PrefixTag, V.FPrefixTag)
+    PROPERTY(QString, SuffixTag, V.FSuffixTag)
+    PROPERTY(QString, Summary, V.FSummary)
+    // Table width in percent.
+    PROPERTY(int, Width, V.FWidth)
+    // Column widths of the exported table; owned, empty at creation.
+    TIntList& ColWidths() { return FColWidths; }
+    const TIntList& ColWidths() const { return FColWidths; }
+    PROPERTY(bool, XHTML, V.FXHTML)
+    PROPERTY(bool, ExportImages, FExportImages)
+
+private:
+    THTMLSettingsValues V;
+    TIntList FColWidths;
     bool FExportImages = true;
 };
 
@@ -216,123 +201,18 @@ enum TFitToPage : std::uint8_t { fpNever = 0, fpGrow, fpShrink, fpAlways, fpCust
 // Paper orientation of the printer (not in the platform layer yet).
 enum TPrinterOrientation : std::uint8_t { poPortrait = 0, poLandscape = 1 };
 
-// Settings of printing and preview. Sizes and spacings are in 0.1 mm.
-class TPrintSettings : public TObject {
-public:
-    explicit TPrintSettings(TGridOwnerLink* AGrid = nullptr) : FGrid(AGrid) {}
-    TGridOwnerLink* Grid() const { return FGrid; }
-    // Copies every setting but FixedCellsAlways (fonts and title lines by content) from another
-    // TPrintSettings. Another class raises platform::EInvalidCast and changes nothing; nullptr does nothing.
-    void Assign(const TObject* Source);
-    void Assign(const TPrintSettings& Source);
-
-    TPrintPosition Time() const { return FTime; }
-    void SetTime(TPrintPosition Value) { FTime = Value; }
-    TPrintPosition Date() const { return FDate; }
-    void SetDate(TPrintPosition Value) { FDate = Value; }
-    TPrintPosition PageNr() const { return FPageNr; }
-    void SetPageNr(TPrintPosition Value) { FPageNr = Value; }
-    TPrintPosition Title() const { return FTitle; }
-    void SetTitle(TPrintPosition Value) { FTitle = Value; }
-    QString PageNumSep() const { return FPageNumSep; }
-    void SetPageNumSep(const QString& Value) { FPageNumSep = Value; }
-    QString DateFormat() const { return FDateFormat; }
-    void SetDateFormat(const QString& Value) { FDateFormat = Value; }
-
-    // The four fonts are owned; their setters copy the given font into them.
-    const TFont& Font() const { return FFont; }
-    void SetFont(const TFont& Value) { FFont.Assign(Value); }
-    const TFont& HeaderFont() const { return FHeaderFont; }
-    void SetHeaderFont(const TFont& Value) { FHeaderFont.Assign(Value); }
-    const TFont& FooterFont() const { return FFooterFont; }
-    void SetFooterFont(const TFont& Value) { FFooterFont.Assign(Value); }
-    const TFont& FixedFont() const { return FFixedFont; }
-    void SetFixedFont(const TFont& Value) { FFixedFont.Assign(Value); }
-
-    TPrintBorders Borders() const { return FBorders; }
-    void SetBorders(TPrintBorders Value) { FBorders = Value; }
-    TPenStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TPenStyle Value) { FBorderStyle = Value; }
-    TColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { FBorderColor = Value; }
-    QString TitleText() const { return FTitleText; }
-    void SetTitleText(const QString& Value) { FTitleText = Value; }
-    // Owned; the setter copies the given lines.
-    const TStringList& TitleLines() const { return FTitleLines; }
-    TStringList& TitleLines() { return FTitleLines; }
-    void SetTitleLines(const TStringList& Value) { FTitleLines = Value; }
-    bool Centered() const { return FCentered; }
-    void SetCentered(bool Value) { FCentered = Value; }
-    bool RepeatFixedRows() const { return FRepeatFixedRows; }
-    void SetRepeatFixedRows(bool Value) { FRepeatFixedRows = Value; }
-    bool RepeatFixedCols() const { return FRepeatFixedCols; }
-    void SetRepeatFixedCols(bool Value) { FRepeatFixedCols = Value; }
-    int FooterSize() const { return FFooterSize; }
-    void SetFooterSize(int Value) { FFooterSize = Value; }
-    int HeaderSize() const { return FHeaderSize; }
-    void SetHeaderSize(int Value) { FHeaderSize = Value; }
-    int LeftSize() const { return FLeftSize; }
-    void SetLeftSize(int Value) { FLeftSize = Value; }
-    int RightSize() const { return FRightSize; }
-    void SetRightSize(int Value) { FRightSize = Value; }
-    int ColumnSpacing() const { return FColumnSpacing; }
-    void SetColumnSpacing(int Value) { FColumnSpacing = Value; }
-    int RowSpacing() const { return FRowSpacing; }
-    void SetRowSpacing(int Value) { FRowSpacing = Value; }
-    int TitleSpacing() const { return FTitleSpacing; }
-    void SetTitleSpacing(int Value) { FTitleSpacing = Value; }
-    TPrinterOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TPrinterOrientation Value) { FOrientation = Value; }
-    QString PagePrefix() const { return FPagePrefix; }
-    void SetPagePrefix(const QString& Value) { FPagePrefix = Value; }
-    QString PageSuffix() const { return FPageSuffix; }
-    void SetPageSuffix(const QString& Value) { FPageSuffix = Value; }
-    int FixedHeight() const { return FFixedHeight; }
-    void SetFixedHeight(int Value) { FFixedHeight = Value; }
-    bool UseFixedHeight() const { return FUseFixedHeight; }
-    void SetUseFixedHeight(bool Value) { FUseFixedHeight = Value; }
-    int FixedWidth() const { return FFixedWidth; }
-    void SetFixedWidth(int Value) { FFixedWidth = Value; }
-    bool UseFixedWidth() const { return FUseFixedWidth; }
-    void SetUseFixedWidth(bool Value) { FUseFixedWidth = Value; }
-    TFitToPage FitToPage() const { return FFitToPage; }
-    void SetFitToPage(TFitToPage Value) { FFitToPage = Value; }
-    bool NoAutoSize() const { return FNoAutoSize; }
-    void SetNoAutoSize(bool Value) { FNoAutoSize = Value; }
-    bool PrintGraphics() const { return FPrintGraphics; }
-    void SetPrintGraphics(bool Value) { FPrintGraphics = Value; }
-    QString JobName() const { return FJobName; }
-    void SetJobName(const QString& Value) { FJobName = Value; }
-    bool NoAutoSizeRow() const { return FNoAutoSizeRow; }
-    void SetNoAutoSizeRow(bool Value) { FNoAutoSizeRow = Value; }
-    int PageNumberOffset() const { return FPageNumberOffset; }
-    void SetPageNumberOffset(int Value) { FPageNumberOffset = Value; }
-    int MaxPagesOffset() const { return FMaxPagesOffset; }
-    void SetMaxPagesOffset(int Value) { FMaxPagesOffset = Value; }
-    bool UseDisplayFont() const { return FUseDisplayFont; }
-    void SetUseDisplayFont(bool Value) { FUseDisplayFont = Value; }
-    bool UseDefaultOrientation() const { return FUseDefaultOrientation; }
-    void SetUseDefaultOrientation(bool Value) { FUseDefaultOrientation = Value; }
-    bool FixedCellsAlways() const { return FFixedCellsAlways; }
-    void SetFixedCellsAlways(bool Value) { FFixedCellsAlways = Value; }
-
-private:
-    TGridOwnerLink* FGrid;
+// Everything Assign copies besides the fonts and the title lines: all but FixedCellsAlways.
+struct TPrintSettingsValues {
     TPrintPosition FTime = ppNone;
     TPrintPosition FDate = ppNone;
     TPrintPosition FPageNr = ppNone;
     TPrintPosition FTitle = ppNone;
     QString FPageNumSep = QStringLiteral("/");
     QString FDateFormat = QStringLiteral("dd/mm/yyyy");
-    TFont FFont;
-    TFont FHeaderFont;
-    TFont FFooterFont;
-    TFont FFixedFont;
     TPrintBorders FBorders = pbSingle;
     TPenStyle FBorderStyle = psSolid;
     TColor FBorderColor = clBlack;
     QString FTitleText;
-    TStringList FTitleLines;
     bool FCentered = true;
     bool FRepeatFixedRows = false;
     bool FRepeatFixedCols = false;
@@ -359,5 +239,78 @@ private:
     int FMaxPagesOffset = 0;
     bool FUseDisplayFont = true;
     bool FUseDefaultOrientation = false;
+};
+
+// Settings of printing and preview. Sizes and spacings are in 0.1 mm.
+class TPrintSettings : public TObject {
+public:
+    explicit TPrintSettings(TGridOwnerLink* AGrid = nullptr) : FGrid(AGrid) {}
+    TGridOwnerLink* Grid() const { return FGrid; }
+    // Copies every setting but FixedCellsAlways (fonts and title lines by content) from another
+    // TPrintSettings. Another class raises platform::EInvalidCast and changes nothing; nullptr does nothing.
+    void Assign(const TObject* Source);
+    void Assign(const TPrintSettings& Source);
+
+    PROPERTY(TPrintPosition, Time, V.FTime)
+    PROPERTY(TPrintPosition, Date, V.FDate)
+    PROPERTY(TPrintPosition, PageNr, V.FPageNr)
+    PROPERTY(TPrintPosition, Title, V.FTitle)
+    PROPERTY(QString, PageNumSep, V.FPageNumSep)
+    PROPERTY(QString, DateFormat, V.FDateFormat)
+
+    // The four fonts are owned; the getters lend them, the setters copy the given font into them.
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value) { FFont.Assign(Value); }
+    const TFont& HeaderFont() const { return FHeaderFont; }
+    void SetHeaderFont(const TFont& Value) { FHeaderFont.Assign(Value); }
+    const TFont& FooterFont() const { return FFooterFont; }
+    void SetFooterFont(const TFont& Value) { FFooterFont.Assign(Value); }
+    const TFont& FixedFont() const { return FFixedFont; }
+    void SetFixedFont(const TFont& Value) { FFixedFont.Assign(Value); }
+
+    PROPERTY(TPrintBorders, Borders, V.FBorders)
+    PROPERTY(TPenStyle, BorderStyle, V.FBorderStyle)
+    PROPERTY(TColor, BorderColor, V.FBorderColor)
+    PROPERTY(QString, TitleText, V.FTitleText)
+    // Owned; the setter copies the given lines.
+    const TStringList& TitleLines() const { return FTitleLines; }
+    TStringList& TitleLines() { return FTitleLines; }
+    void SetTitleLines(const TStringList& Value) { FTitleLines = Value; }
+    PROPERTY(bool, Centered, V.FCentered)
+    PROPERTY(bool, RepeatFixedRows, V.FRepeatFixedRows)
+    PROPERTY(bool, RepeatFixedCols, V.FRepeatFixedCols)
+    PROPERTY(int, FooterSize, V.FFooterSize)
+    PROPERTY(int, HeaderSize, V.FHeaderSize)
+    PROPERTY(int, LeftSize, V.FLeftSize)
+    PROPERTY(int, RightSize, V.FRightSize)
+    PROPERTY(int, ColumnSpacing, V.FColumnSpacing)
+    PROPERTY(int, RowSpacing, V.FRowSpacing)
+    PROPERTY(int, TitleSpacing, V.FTitleSpacing)
+    PROPERTY(TPrinterOrientation, Orientation, V.FOrientation)
+    PROPERTY(QString, PagePrefix, V.FPagePrefix)
+    PROPERTY(QString, PageSuffix, V.FPageSuffix)
+    PROPERTY(int, FixedHeight, V.FFixedHeight)
+    PROPERTY(bool, UseFixedHeight, V.FUseFixedHeight)
+    PROPERTY(int, FixedWidth, V.FFixedWidth)
+    PROPERTY(bool, UseFixedWidth, V.FUseFixedWidth)
+    PROPERTY(TFitToPage, FitToPage, V.FFitToPage)
+    PROPERTY(bool, NoAutoSize, V.FNoAutoSize)
+    PROPERTY(bool, PrintGraphics, V.FPrintGraphics)
+    PROPERTY(QString, JobName, V.FJobName)
+    PROPERTY(bool, NoAutoSizeRow, V.FNoAutoSizeRow)
+    PROPERTY(int, PageNumberOffset, V.FPageNumberOffset)
+    PROPERTY(int, MaxPagesOffset, V.FMaxPagesOffset)
+    PROPERTY(bool, UseDisplayFont, V.FUseDisplayFont)
+    PROPERTY(bool, UseDefaultOrientation, V.FUseDefaultOrientation)
+    PROPERTY(bool, FixedCellsAlways, FFixedCellsAlways)
+
+private:
+    TGridOwnerLink* FGrid;
+    TPrintSettingsValues V;
+    TFont FFont;
+    TFont FHeaderFont;
+    TFont FFooterFont;
+    TFont FFixedFont;
+    TStringList FTitleLines;
     bool FFixedCellsAlways = false;
 };

@@ -4,7 +4,7 @@
 
 void TZurIrovodUdav::StretchColumn(int Index)
 {
-    if (FLoading || FDestroying) return;
+    if (lifecycle.FLoading || lifecycle.FDestroying) return;
     if (Index < -1 || Index >= ColCount()) raiseStretchColumnOutOfRange();
     if (ColCount() == 0 || !FColumnSize.Stretch()) return;
     // Widths fitted to the client area also need the resize and scroll handling that keeps them fitted;

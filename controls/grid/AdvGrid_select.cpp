@@ -83,33 +83,33 @@ int TZurIrovodUdav::rowSelectIndex(int ARow)
 
 void TZurIrovodUdav::noteSelectedRow(int ARow, bool Selected)
 {
-    auto it = FSelectedRowPos.find(ARow);
+    auto it = selection.FSelectedRowPos.find(ARow);
     if (Selected) {
-        if (it != FSelectedRowPos.end() || ARow < FixedRows()) return;
-        FSelectedRowPos.emplace(ARow, FSelectedRowOrder.size());
-        FSelectedRowOrder.push_back(ARow);
+        if (it != selection.FSelectedRowPos.end() || ARow < FixedRows()) return;
+        selection.FSelectedRowPos.emplace(ARow, selection.FSelectedRowOrder.size());
+        selection.FSelectedRowOrder.push_back(ARow);
         return;
     }
-    if (it == FSelectedRowPos.end()) return;
-    FSelectedRowOrder[it->second] = -1;
-    FSelectedRowPos.erase(it);
-    if (FSelectedRowPos.size() * 2 < FSelectedRowOrder.size()) {
+    if (it == selection.FSelectedRowPos.end()) return;
+    selection.FSelectedRowOrder[it->second] = -1;
+    selection.FSelectedRowPos.erase(it);
+    if (selection.FSelectedRowPos.size() * 2 < selection.FSelectedRowOrder.size()) {
         std::vector<int> kept;
-        kept.reserve(FSelectedRowPos.size());
-        for (int r : FSelectedRowOrder)
+        kept.reserve(selection.FSelectedRowPos.size());
+        for (int r : selection.FSelectedRowOrder)
             if (r >= 0) {
-                FSelectedRowPos[r] = kept.size();
+                selection.FSelectedRowPos[r] = kept.size();
                 kept.push_back(r);
             }
-        FSelectedRowOrder.swap(kept);
+        selection.FSelectedRowOrder.swap(kept);
     }
 }
 
 std::vector<int> TZurIrovodUdav::SelectedRows() const
 {
     std::vector<int> out;
-    out.reserve(FSelectedRowPos.size());
-    for (int r : FSelectedRowOrder)
+    out.reserve(selection.FSelectedRowPos.size());
+    for (int r : selection.FSelectedRowOrder)
         if (r >= 0) out.push_back(r);
     return out;
 }
@@ -120,7 +120,7 @@ bool TZurIrovodUdav::GetRowSelect(int ARow)
     const int limit = RowCount() + NumHiddenRows();
     if (ARow < 0 || (ARow >= limit && !FMouseActions.RowSelectPersistent()))
         raiseInvalidRowNumber(ARow);
-    if (FMouseActions.DisjunctRowSelect()) return flagAt(FRowSelect, ARow);
+    if (FMouseActions.DisjunctRowSelect()) return flagAt(selection.FRowSelect, ARow);
     const TGridRect s = Selection();
     return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }
@@ -130,11 +130,11 @@ void TZurIrovodUdav::SetRowSelect(int ARow, bool Value)
     if (ARow < 0 || ARow >= RowFlagLimit) raiseInvalidRow();
     if (ARow >= RowCount() + NumHiddenRows() && RowCount() > FixedRows()) raiseInvalidRow();
     bool Allow = true;
-    if (ARow >= static_cast<int>(FRowSelect.size()) || flagAt(FRowSelect, ARow) != Value)
+    if (ARow >= static_cast<int>(selection.FRowSelect.size()) || flagAt(selection.FRowSelect, ARow) != Value)
         if (OnRowDisjunctSelect) OnRowDisjunctSelect(this, ARow, Value, Allow);
     if (!Allow) return;
-    growTo(FRowSelect, ARow + 1);
-    std::uint8_t& flag = FRowSelect[static_cast<std::size_t>(ARow)];
+    growTo(selection.FRowSelect, ARow + 1);
+    std::uint8_t& flag = selection.FRowSelect[static_cast<std::size_t>(ARow)];
     if (Value) {
         if (flag != 1) RepaintRow(ARow);
         flag = 1;
@@ -149,15 +149,15 @@ void TZurIrovodUdav::SetRowSelect(int ARow, bool Value)
 bool TZurIrovodUdav::GetColSelect(int ACol)
 {
     if (ACol < 0 || ACol >= ColCount()) raiseInvalidColumn();
-    growTo(FColSelect, ACol + 1);
-    return FColSelect[static_cast<std::size_t>(ACol)] != 0;
+    growTo(selection.FColSelect, ACol + 1);
+    return selection.FColSelect[static_cast<std::size_t>(ACol)] != 0;
 }
 
 void TZurIrovodUdav::SetColSelect(int ACol, bool Value)
 {
     if (ACol < 0 || ACol >= ColCount()) raiseInvalidColumn();
-    growTo(FColSelect, ACol + 1);
-    std::uint8_t& flag = FColSelect[static_cast<std::size_t>(ACol)];
+    growTo(selection.FColSelect, ACol + 1);
+    std::uint8_t& flag = selection.FColSelect[static_cast<std::size_t>(ACol)];
     const std::uint8_t v = Value ? 1 : 0;
     if (flag == v) return;
     flag = v;
@@ -182,7 +182,7 @@ void TZurIrovodUdav::SelectRows(int RowIndex, int RCount)
         }
         if (!FRowIndicator.Empty()) RepaintCol(0);
     }
-    FSelChange = false;
+    selection.FSelChange = false;
 }
 
 void TZurIrovodUdav::UnSelectRows(int RowIndex, int RCount)
@@ -190,13 +190,13 @@ void TZurIrovodUdav::UnSelectRows(int RowIndex, int RCount)
     if (FMouseActions.DisjunctRowSelect()) {
         for (int r = std::max(RowIndex, 0); r < RowIndex + RCount && r < RowCount(); ++r) {
             const int idx = rowSelectIndex(r);
-            if (idx < 0 || idx >= RowCount() || !flagAt(FRowSelect, idx)) continue;
-            FRowSelect[static_cast<std::size_t>(idx)] = 0;
+            if (idx < 0 || idx >= RowCount() || !flagAt(selection.FRowSelect, idx)) continue;
+            selection.FRowSelect[static_cast<std::size_t>(idx)] = 0;
             noteSelectedRow(idx, false);
             RepaintRow(idx);
         }
     }
-    FSelChange = false;
+    selection.FSelChange = false;
 }
 
 void TZurIrovodUdav::SelectCols(int ColIndex, int CCount)
@@ -226,20 +226,20 @@ void TZurIrovodUdav::SelectRange(int FromCol, int ToCol, int FromRow, int ToRow)
 
 void TZurIrovodUdav::ClearRowSelect()
 {
-    for (std::size_t i = 0; i < FRowSelect.size(); ++i)
-        if (FRowSelect[i]) {
-            FRowSelect[i] = 0;
+    for (std::size_t i = 0; i < selection.FRowSelect.size(); ++i)
+        if (selection.FRowSelect[i]) {
+            selection.FRowSelect[i] = 0;
             RepaintRow(static_cast<int>(i));
         }
-    FSelectedRowOrder.clear();
-    FSelectedRowPos.clear();
+    selection.FSelectedRowOrder.clear();
+    selection.FSelectedRowPos.clear();
 }
 
 void TZurIrovodUdav::ClearColSelect()
 {
-    for (std::size_t i = 0; i < FColSelect.size(); ++i)
-        if (FColSelect[i]) {
-            FColSelect[i] = 0;
+    for (std::size_t i = 0; i < selection.FColSelect.size(); ++i)
+        if (selection.FColSelect[i]) {
+            selection.FColSelect[i] = 0;
             RepaintCol(static_cast<int>(i));
         }
 }
@@ -247,7 +247,7 @@ void TZurIrovodUdav::ClearColSelect()
 void TZurIrovodUdav::SelectionToRowSelect(bool All)
 {
     TGridRect s = Selection();
-    s.Bottom = std::min(s.Bottom, RowCount() - FFixedFooters - 1);
+    s.Bottom = std::min(s.Bottom, RowCount() - dims.FFixedFooters - 1);
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const bool inside = r >= s.Top && r <= s.Bottom;
         if (All || inside) SetRowSelect(rowSelectIndex(r), inside);
@@ -267,8 +267,9 @@ void TZurIrovodUdav::SelectionToColSelect(bool All)
 int TZurIrovodUdav::RowSelectCount()
 {
     if (FMouseActions.DisjunctRowSelect()) {
-        const int n = std::min(RowCount() + NumHiddenRows(), static_cast<int>(FRowSelect.size()));
-        return static_cast<int>(std::count(FRowSelect.begin(), FRowSelect.begin() + n, std::uint8_t{1}));
+        const auto& flags = selection.FRowSelect;
+        const int n = std::min(RowCount() + NumHiddenRows(), static_cast<int>(flags.size()));
+        return static_cast<int>(std::count(flags.begin(), flags.begin() + n, std::uint8_t{1}));
     }
     const TGridRect s = Selection();
     return s.Bottom - s.Top + 1;
@@ -277,7 +278,7 @@ int TZurIrovodUdav::RowSelectCount()
 int TZurIrovodUdav::ColSelectCount()
 {
     if (FMouseActions.DisjunctColSelect())
-        return static_cast<int>(std::count(FColSelect.begin(), FColSelect.end(), std::uint8_t{1}));
+        return static_cast<int>(std::count(selection.FColSelect.begin(), selection.FColSelect.end(), std::uint8_t{1}));
     const TGridRect s = Selection();
     return s.Right - s.Left + 1;
 }
@@ -287,22 +288,22 @@ int TZurIrovodUdav::ColSelectCount()
 
 bool TZurIrovodUdav::GetRowModified(int ARow) const
 {
-    return flagAt(FModifiedRows, ARow);
+    return flagAt(selection.FModifiedRows, ARow);
 }
 
 void TZurIrovodUdav::SetRowModified(int ARow, bool Value)
 {
     if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) raiseInvalidRow();
-    growTo(FModifiedRows, ARow + 1);
-    std::uint8_t& flag = FModifiedRows[static_cast<std::size_t>(ARow)];
-    FModifiedCount += (Value ? 1 : 0) - flag;
+    growTo(selection.FModifiedRows, ARow + 1);
+    std::uint8_t& flag = selection.FModifiedRows[static_cast<std::size_t>(ARow)];
+    selection.FModifiedCount += (Value ? 1 : 0) - flag;
     flag = Value ? 1 : 0;
     RepaintCell(0, ARow);
 }
 
 bool TZurIrovodUdav::GetRowEnabled(int ARow) const
 {
-    return !flagAt(FEnabledRows, ARow);
+    return !flagAt(selection.FEnabledRows, ARow);
 }
 
 void TZurIrovodUdav::SetRowEnabled(int ARow, bool Value)
@@ -315,9 +316,9 @@ void TZurIrovodUdav::SetRowEnabled(int ARow, bool Value)
                 SetRow(r);
                 break;
             }
-    FUseEnabledRows = true;
-    growTo(FEnabledRows, ARow + 1);
-    FEnabledRows[static_cast<std::size_t>(ARow)] = Value ? 0 : 1;
+    selection.FUseEnabledRows = true;
+    growTo(selection.FEnabledRows, ARow + 1);
+    selection.FEnabledRows[static_cast<std::size_t>(ARow)] = Value ? 0 : 1;
     RepaintRow(ARow);
 }
 
@@ -345,7 +346,7 @@ void TZurIrovodUdav::RepaintCell(int c, int r)
 {
     const TRect R = CellRect(c, r);
     if (R.IsEmpty()) return;
-    ++FRepaintRequests;
+    ++lifecycle.FRepaintRequests;
     InvalidateRect(R, true);
 }
 
@@ -354,7 +355,7 @@ void TZurIrovodUdav::RepaintRow(int ARow)
     const TRect first = CellRect(0, ARow);
     if (first.IsEmpty()) return;
     const TRect last = CellRect(std::min(LeftCol() + VisibleColCount(), ColCount() - 1), ARow);
-    ++FRepaintRequests;
+    ++lifecycle.FRepaintRequests;
     InvalidateRect(TRect{first.Left, first.Top, last.IsEmpty() ? Width() : last.Right, first.Bottom}, false);
 }
 
@@ -363,7 +364,7 @@ void TZurIrovodUdav::RepaintCol(int ACol)
     const TRect first = CellRect(ACol, TopRow());
     if (first.IsEmpty()) return;
     const TRect last = CellRect(ACol, std::min(TopRow() + VisibleRowCount(), RowCount() - 1));
-    ++FRepaintRequests;
+    ++lifecycle.FRepaintRequests;
     InvalidateRect(TRect{first.Left, first.Top, first.Right, last.IsEmpty() ? Height() : last.Bottom}, false);
 }
 
@@ -376,7 +377,7 @@ void TZurIrovodUdav::RepaintRect(const TGridRect& r)
         Invalidate();
         return;
     }
-    ++FRepaintRequests;
+    ++lifecycle.FRepaintRequests;
     InvalidateRect(TRect{std::min(tl.Left, br.Left), std::min(tl.Top, br.Top), std::max(tl.Right, br.Right),
                          std::max(tl.Bottom, br.Bottom)},
                    true);
@@ -385,9 +386,9 @@ void TZurIrovodUdav::RepaintRect(const TGridRect& r)
 bool TZurIrovodUdav::IsSelected(int ACol, int ARow)
 {
     if (ACol < FixedCols() || ARow < FixedRows()) return false;
-    if (FMouseActions.DisjunctCellSelect()) return FSelectedCells.Contains(ACol, ARow);
-    if (FMouseActions.DisjunctRowSelect()) return flagAt(FRowSelect, rowSelectIndex(ARow));
-    if (FMouseActions.DisjunctColSelect()) return flagAt(FColSelect, ACol);
+    if (FMouseActions.DisjunctCellSelect()) return selection.FSelectedCells.Contains(ACol, ARow);
+    if (FMouseActions.DisjunctRowSelect()) return flagAt(selection.FRowSelect, rowSelectIndex(ARow));
+    if (FMouseActions.DisjunctColSelect()) return flagAt(selection.FColSelect, ACol);
     const TGridRect s = Selection();
     return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
 }

@@ -132,9 +132,8 @@ double floatOf(const QString& Text)
 {
     const QString t = NumberTextToFloatText(platform::Trim(Text));
     if (t.isEmpty() || t == QLatin1String("-")) return 0;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) raiseNoFloatValue();
+    double v = 0;
+    if (!platform::TryStrToFloat(t, v)) raiseNoFloatValue();
     return v;
 }
 
@@ -252,9 +251,9 @@ QString TZurIrovodUdav::Version()
 void TZurIrovodUdav::fillBlock(bool DoFixed, const std::function<void(int ACol, int ARow)>& Write)
 {
     const int top = DoFixed ? 0 : FixedRows();
-    const int bottom = DoFixed ? RowCount() - 1 : RowCount() - FFixedFooters - 1;
+    const int bottom = DoFixed ? RowCount() - 1 : RowCount() - dims.FFixedFooters - 1;
     const int left = DoFixed ? 0 : FixedCols();
-    const int right = DoFixed ? ColCount() - 1 : ColCount() - FFixedRightCols - 1;
+    const int right = DoFixed ? ColCount() - 1 : ColCount() - dims.FFixedRightCols - 1;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) Write(c, r);
     AllCellsChanged();

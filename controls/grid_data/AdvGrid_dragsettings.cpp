@@ -13,13 +13,13 @@ void SetRTFDropEnabled(bool Value) { rtfDropEnabled = Value; }
 
 void TDragDropSettings::SetOleDropRTF(bool Value)
 {
-    FOleDropRTF = Value;
+    V.FOleDropRTF = Value;
     SetRTFDropEnabled(Value);
 }
 
 void TDragDropSettings::SetOleDropTarget(bool Value)
 {
-    FOleDropTarget = Value;
+    V.FOleDropTarget = Value;
     if (!FGrid || FGrid->IsDesigning()) return;
     if (Value)
         FGrid->RegisterDropTarget();
@@ -34,23 +34,8 @@ void TDragDropSettings::Assign(const TObject* Source)
 
 void TDragDropSettings::Assign(const TDragDropSettings& Source)
 {
-    if (&Source == this) return;
     // Fields written directly: neither the registration nor the RTF switch is touched.
-    FShowCells = Source.FShowCells;
-    FOleAcceptFiles = Source.FOleAcceptFiles;
-    FOleAcceptText = Source.FOleAcceptText;
-    FOleAcceptURLs = Source.FOleAcceptURLs;
-    FOleAppendRows = Source.FOleAppendRows;
-    FOleColumnDragDrop = Source.FOleColumnDragDrop;
-    FOleColumnReorder = Source.FOleColumnReorder;
-    FOleColumnsOnly = Source.FOleColumnsOnly;
-    FOleCopyAlways = Source.FOleCopyAlways;
-    FOleDropTarget = Source.FOleDropTarget;
-    FOleDropSource = Source.FOleDropSource;
-    FOleEntireRows = Source.FOleEntireRows;
-    FOleInsertRows = Source.FOleInsertRows;
-    FOleRemoveRows = Source.FOleRemoveRows;
-    FOleDropRTF = Source.FOleDropRTF;
+    V = Source.V;
 }
 
 // ---- Drag scrolling ----
@@ -60,23 +45,9 @@ void TDragScrollDelays::Assign(const TObject* Source)
     if (auto* src = dynamic_cast<const TDragScrollDelays*>(Source)) Assign(*src);
 }
 
-void TDragScrollDelays::Assign(const TDragScrollDelays& Source)
-{
-    FInitialDelay = Source.FInitialDelay;
-    FRepeatDelay = Source.FRepeatDelay;
-}
-
 void TDragScrollMargins::Assign(const TObject* Source)
 {
     if (auto* src = dynamic_cast<const TDragScrollMargins*>(Source)) Assign(*src);
-}
-
-void TDragScrollMargins::Assign(const TDragScrollMargins& Source)
-{
-    FTopMargin = Source.FTopMargin;
-    FBottomMargin = Source.FBottomMargin;
-    FLeftMargin = Source.FLeftMargin;
-    FRightMargin = Source.FRightMargin;
 }
 
 void TDragScrollOptions::Assign(const TObject* Source)
@@ -89,5 +60,5 @@ void TDragScrollOptions::Assign(const TDragScrollOptions& Source)
     if (&Source == this) return;
     FMargins.Assign(Source.FMargins);
     FDelays.Assign(Source.FDelays);
-    FActive = Source.FActive;
+    V = Source.V;
 }

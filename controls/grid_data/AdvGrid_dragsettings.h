@@ -3,58 +3,15 @@
 #pragma once
 
 #include "controls/grid/AdvGrid_options.h"
+#include "platform/Property.h"
 
 // Whether rich text is offered by drag sources and taken by drop targets. One switch for the whole process
 // (the grid that set it last decides for all grids); off at start. GUI thread only.
 bool RTFDropEnabled();
 void SetRTFDropEnabled(bool Value);
 
-class TDragDropSettings : public TObject {
-public:
-    explicit TDragDropSettings(TGridOwnerLink* AOwner = nullptr) : FGrid(AOwner) {}
-    TGridOwnerLink* Grid() const { return FGrid; }
-
-    // Copies the fifteen switches from another TDragDropSettings, writing them directly (no drop-target
-    // registration, no RTF switch); any other source is ignored.
-    void Assign(const TObject* Source);
-    void Assign(const TDragDropSettings& Source);
-
-    bool OleDropRTF() const { return FOleDropRTF; }
-    // Also sets the process-wide RTF switch.
-    void SetOleDropRTF(bool Value);
-    bool OleAcceptText() const { return FOleAcceptText; }
-    void SetOleAcceptText(bool Value) { FOleAcceptText = Value; }
-    bool OleEntireRows() const { return FOleEntireRows; }
-    void SetOleEntireRows(bool Value) { FOleEntireRows = Value; }
-    bool OleDropSource() const { return FOleDropSource; }
-    void SetOleDropSource(bool Value) { FOleDropSource = Value; }
-    bool OleRemoveRows() const { return FOleRemoveRows; }
-    void SetOleRemoveRows(bool Value) { FOleRemoveRows = Value; }
-    bool OleAcceptFiles() const { return FOleAcceptFiles; }
-    void SetOleAcceptFiles(bool Value) { FOleAcceptFiles = Value; }
-    bool OleAcceptURLs() const { return FOleAcceptURLs; }
-    void SetOleAcceptURLs(bool Value) { FOleAcceptURLs = Value; }
-    bool OleDropTarget() const { return FOleDropTarget; }
-    // Stores; outside design time True has the grid register its drop target and False has it revoke a
-    // registration that succeeded (the grid keeps the registration state).
-    void SetOleDropTarget(bool Value);
-    bool OleInsertRows() const { return FOleInsertRows; }
-    void SetOleInsertRows(bool Value) { FOleInsertRows = Value; }
-    bool OleAppendRows() const { return FOleAppendRows; }
-    void SetOleAppendRows(bool Value) { FOleAppendRows = Value; }
-    bool OleCopyAlways() const { return FOleCopyAlways; }
-    void SetOleCopyAlways(bool Value) { FOleCopyAlways = Value; }
-    bool OleColumnDragDrop() const { return FOleColumnDragDrop; }
-    void SetOleColumnDragDrop(bool Value) { FOleColumnDragDrop = Value; }
-    bool OleColumnReorder() const { return FOleColumnReorder; }
-    void SetOleColumnReorder(bool Value) { FOleColumnReorder = Value; }
-    bool OleColumnsOnly() const { return FOleColumnsOnly; }
-    void SetOleColumnsOnly(bool Value) { FOleColumnsOnly = Value; }
-    bool ShowCells() const { return FShowCells; }
-    void SetShowCells(bool Value) { FShowCells = Value; }
-
-private:
-    TGridOwnerLink* FGrid;
+// The fifteen switches, all copied by Assign.
+struct TDragDropSettingsValues {
     bool FOleDropRTF = false;
     bool FOleAcceptText = true;
     bool FOleEntireRows = false;
@@ -72,23 +29,68 @@ private:
     bool FShowCells = true;
 };
 
+class TDragDropSettings : public TObject {
+public:
+    explicit TDragDropSettings(TGridOwnerLink* AOwner = nullptr) : FGrid(AOwner) {}
+    TGridOwnerLink* Grid() const { return FGrid; }
+
+    // Copies the fifteen switches from another TDragDropSettings, writing them directly (no drop-target
+    // registration, no RTF switch); any other source is ignored.
+    void Assign(const TObject* Source);
+    void Assign(const TDragDropSettings& Source);
+
+    bool OleDropRTF() const { return V.FOleDropRTF; }
+    // Hand-written: also sets the process-wide RTF switch.
+    void SetOleDropRTF(bool Value);
+    PROPERTY(bool, OleAcceptText, V.FOleAcceptText)
+    PROPERTY(bool, OleEntireRows, V.FOleEntireRows)
+    PROPERTY(bool, OleDropSource, V.FOleDropSource)
+    PROPERTY(bool, OleRemoveRows, V.FOleRemoveRows)
+    PROPERTY(bool, OleAcceptFiles, V.FOleAcceptFiles)
+    PROPERTY(bool, OleAcceptURLs, V.FOleAcceptURLs)
+    bool OleDropTarget() const { return V.FOleDropTarget; }
+    // Hand-written: stores; outside design time True has the grid register its drop target and False has
+    // it revoke a registration that succeeded (the grid keeps the registration state).
+    void SetOleDropTarget(bool Value);
+    PROPERTY(bool, OleInsertRows, V.FOleInsertRows)
+    PROPERTY(bool, OleAppendRows, V.FOleAppendRows)
+    PROPERTY(bool, OleCopyAlways, V.FOleCopyAlways)
+    PROPERTY(bool, OleColumnDragDrop, V.FOleColumnDragDrop)
+    PROPERTY(bool, OleColumnReorder, V.FOleColumnReorder)
+    PROPERTY(bool, OleColumnsOnly, V.FOleColumnsOnly)
+    PROPERTY(bool, ShowCells, V.FShowCells)
+
+private:
+    TGridOwnerLink* FGrid;
+    TDragDropSettingsValues V;
+};
+
+struct TDragScrollDelaysValues {
+    int FInitialDelay = 1000;
+    int FRepeatDelay = 250;
+};
+
 // Delays of drag scrolling, in milliseconds.
 class TDragScrollDelays : public TObject {
 public:
     TDragScrollDelays() = default;
     void Assign(const TObject* Source);
-    void Assign(const TDragScrollDelays& Source);
+    void Assign(const TDragScrollDelays& Source) { V = Source.V; }
 
     // Before the first scroll step.
-    int InitialDelay() const { return FInitialDelay; }
-    void SetInitialDelay(int Value) { FInitialDelay = Value; }
+    PROPERTY(int, InitialDelay, V.FInitialDelay)
     // Between later steps.
-    int RepeatDelay() const { return FRepeatDelay; }
-    void SetRepeatDelay(int Value) { FRepeatDelay = Value; }
+    PROPERTY(int, RepeatDelay, V.FRepeatDelay)
 
 private:
-    int FInitialDelay = 1000;
-    int FRepeatDelay = 250;
+    TDragScrollDelaysValues V;
+};
+
+struct TDragScrollMarginsValues {
+    int FTopMargin = 50;
+    int FBottomMargin = 50;
+    int FLeftMargin = 50;
+    int FRightMargin = 50;
 };
 
 // Distances from the grid's edges, in pixels, within which a drag scrolls towards that edge.
@@ -96,22 +98,19 @@ class TDragScrollMargins : public TObject {
 public:
     TDragScrollMargins() = default;
     void Assign(const TObject* Source);
-    void Assign(const TDragScrollMargins& Source);
+    void Assign(const TDragScrollMargins& Source) { V = Source.V; }
 
-    int TopMargin() const { return FTopMargin; }
-    void SetTopMargin(int Value) { FTopMargin = Value; }
-    int BottomMargin() const { return FBottomMargin; }
-    void SetBottomMargin(int Value) { FBottomMargin = Value; }
-    int LeftMargin() const { return FLeftMargin; }
-    void SetLeftMargin(int Value) { FLeftMargin = Value; }
-    int RightMargin() const { return FRightMargin; }
-    void SetRightMargin(int Value) { FRightMargin = Value; }
+    PROPERTY(int, TopMargin, V.FTopMargin)
+    PROPERTY(int, BottomMargin, V.FBottomMargin)
+    PROPERTY(int, LeftMargin, V.FLeftMargin)
+    PROPERTY(int, RightMargin, V.FRightMargin)
 
 private:
-    int FTopMargin = 50;
-    int FBottomMargin = 50;
-    int FLeftMargin = 50;
-    int FRightMargin = 50;
+    TDragScrollMarginsValues V;
+};
+
+struct TDragScrollOptionsValues {
+    bool FActive = false;
 };
 
 // Automatic scrolling while something is dragged over the grid.
@@ -123,9 +122,8 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TDragScrollOptions& Source);
 
-    bool Active() const { return FActive; }
-    void SetActive(bool Value) { FActive = Value; }
-    // Owned; the setters copy the given values.
+    PROPERTY(bool, Active, V.FActive)
+    // Owned; the getters lend them, the setters copy the given values.
     TDragScrollDelays& Delays() { return FDelays; }
     const TDragScrollDelays& Delays() const { return FDelays; }
     void SetDelays(const TDragScrollDelays& Value) { FDelays.Assign(Value); }
@@ -134,7 +132,7 @@ public:
     void SetMargins(const TDragScrollMargins& Value) { FMargins.Assign(Value); }
 
 private:
-    bool FActive = false;
+    TDragScrollOptionsValues V;
     TDragScrollDelays FDelays;
     TDragScrollMargins FMargins;
 };

@@ -24,15 +24,8 @@ void TFilterData::Assign(const TObject* Source)
 
 void TFilterData::Assign(const TFilterData& Source)
 {
-    if (&Source == this) return;
     // Method is not copied.
-    FColumn = Source.FColumn;
-    FCondition = Source.FCondition;
-    FCaseSensitive = Source.FCaseSensitive;
-    FData = Source.FData;
-    FPrefix = Source.FPrefix;
-    FSuffix = Source.FSuffix;
-    FOperation = Source.FOperation;
+    V = Source.V;
 }
 
 // ---- TFilter ----
@@ -81,7 +74,7 @@ TFilterData* TFilter::append()
 TFilterData* TFilter::Add()
 {
     TFilterData* item = append();
-    item->FOperation = Count() == 1 ? foNONE : foAND;
+    item->V.FOperation = Count() == 1 ? foNONE : foAND;
     return item;
 }
 
@@ -99,23 +92,23 @@ void TFilter::Delete(int i)
 TFilterData* TFilter::GetColFilter(int Col)
 {
     for (const auto& item : FItems)
-        if (item->FColumn == Col) return item.get();
+        if (item->V.FColumn == Col) return item.get();
     TFilterData* item = Add();
-    item->FColumn = Col;
+    item->V.FColumn = Col;
     return item;
 }
 
 bool TFilter::HasFilter(int Col) const
 {
     for (const auto& item : FItems)
-        if (item->FColumn == Col) return true;
+        if (item->V.FColumn == Col) return true;
     return false;
 }
 
 void TFilter::RemoveColumnFilter(int Col)
 {
     for (int i = Count() - 1; i >= 0; --i)
-        if (FItems[static_cast<size_t>(i)]->FColumn == Col) FItems.erase(FItems.begin() + i);
+        if (FItems[static_cast<size_t>(i)]->V.FColumn == Col) FItems.erase(FItems.begin() + i);
     if (FOwner && Col >= 0) FOwner->RepaintCell(Col, 0);
 }
 
@@ -146,11 +139,8 @@ void TFilterDropDown::Assign(const TObject* Source)
 void TFilterDropDown::Assign(const TFilterDropDown& Source)
 {
     if (&Source == this) return;
-    FColor = Source.FColor;
-    FColumnWidth = Source.FColumnWidth;
+    V = Source.V;
     FFont.Assign(Source.FFont);
-    FHeight = Source.FHeight;
-    FWidth = Source.FWidth;
     SetGlyph(Source.FGlyph);
     SetGlyphActive(Source.FGlyphActive);
 }

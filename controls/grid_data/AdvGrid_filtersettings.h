@@ -3,7 +3,9 @@
 #pragma once
 
 #include "controls/grid/AdvGrid_options.h"
+#include "platform/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 
 #include <QString>
 
@@ -19,6 +21,18 @@ enum TFilterMethod : std::uint8_t { fmExpression = 0, fmLiteral = 1 };
 
 class TFilter;
 
+// Everything TFilterData's Assign copies: all but Method.
+struct TFilterDataValues {
+    // A full int: a 16-bit field would wrap for columns above 32767 and test another column.
+    int FColumn = 0;
+    QString FCondition;
+    bool FCaseSensitive = true;
+    QString FSuffix;
+    QString FPrefix;
+    TFilterOperation FOperation = foSHORT;
+    TFilterCells FData = fcVirtual;
+};
+
 // One filter condition, an item of a TFilter.
 class TFilterData : public TObject {
 public:
@@ -33,37 +47,21 @@ public:
     void Assign(const TFilterData& Source);
 
     // Real column the condition tests.
-    int Column() const { return FColumn; }
-    void SetColumn(int Value) { FColumn = Value; }
+    PROPERTY(int, Column, V.FColumn)
     // Empty matches every row.
-    QString Condition() const { return FCondition; }
-    void SetCondition(const QString& Value) { FCondition = Value; }
-    bool CaseSensitive() const { return FCaseSensitive; }
-    void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
-    TFilterCells Data() const { return FData; }
-    void SetData(TFilterCells Value) { FData = Value; }
+    PROPERTY(QString, Condition, V.FCondition)
+    PROPERTY(bool, CaseSensitive, V.FCaseSensitive)
+    PROPERTY(TFilterCells, Data, V.FData)
     // Texts removed from the start and the end of the cell text before matching.
-    QString Prefix() const { return FPrefix; }
-    void SetPrefix(const QString& Value) { FPrefix = Value; }
-    QString Suffix() const { return FSuffix; }
-    void SetSuffix(const QString& Value) { FSuffix = Value; }
-    TFilterOperation Operation() const { return FOperation; }
-    void SetOperation(TFilterOperation Value) { FOperation = Value; }
-    TFilterMethod Method() const { return FMethod; }
-    void SetMethod(TFilterMethod Value) { FMethod = Value; }
+    PROPERTY(QString, Prefix, V.FPrefix)
+    PROPERTY(QString, Suffix, V.FSuffix)
+    PROPERTY(TFilterOperation, Operation, V.FOperation)
+    PROPERTY(TFilterMethod, Method, FMethod)
 
 private:
     friend class TFilter;
     TFilter* FCollection;
-    // The stored column is a full int: a 16-bit field would wrap for columns above 32767 and test another
-    // column.
-    int FColumn = 0;
-    QString FCondition;
-    bool FCaseSensitive = true;
-    QString FSuffix;
-    QString FPrefix;
-    TFilterOperation FOperation = foSHORT;
-    TFilterCells FData = fcVirtual;
+    TFilterDataValues V;
     TFilterMethod FMethod = fmExpression;
 };
 
@@ -107,6 +105,14 @@ private:
     std::vector<std::unique_ptr<TFilterData>> FItems;
 };
 
+// Everything TFilterDropDown's Assign copies besides the font and the glyphs: all but AutoSize.
+struct TFilterDropDownValues {
+    int FHeight = 150;
+    int FWidth = 150;
+    TColor FColor = clWindow;
+    bool FColumnWidth = false;
+};
+
 // Look of the header filter drop-down list.
 class TFilterDropDown : public TObject {
 public:
@@ -118,15 +124,11 @@ public:
     void Assign(const TFilterDropDown& Source);
 
     // Sizes the list to its items instead of Height and Width.
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value) { FAutoSize = Value; }
-    int Height() const { return FHeight; }
-    void SetHeight(int Value) { FHeight = Value; }
-    int Width() const { return FWidth; }
-    void SetWidth(int Value) { FWidth = Value; }
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
-    // Owned; the setter copies the given font.
+    PROPERTY(bool, AutoSize, FAutoSize)
+    PROPERTY(int, Height, V.FHeight)
+    PROPERTY(int, Width, V.FWidth)
+    PROPERTY(TColor, Color, V.FColor)
+    // Owned; the getter lends it, the setter copies the given font.
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& Value) { FFont.Assign(Value); }
     // Owned glyphs (an empty one draws the built-in filter picture); the setters copy the given bitmap
@@ -136,8 +138,7 @@ public:
     const TBitmap& GlyphActive() const { return FGlyphActive; }
     void SetGlyphActive(const TBitmap& Value);
     // Places the list at the header cell's left edge with the cell's width.
-    bool ColumnWidth() const { return FColumnWidth; }
-    void SetColumnWidth(bool Value) { FColumnWidth = Value; }
+    PROPERTY(bool, ColumnWidth, V.FColumnWidth)
 
     // Fired when a glyph changes; the grid binds its repaint.
     TNotifyEvent OnChange;
@@ -145,12 +146,27 @@ public:
 private:
     void glyphChanged();
 
+    TFilterDropDownValues V;
     bool FAutoSize = false;
-    int FHeight = 150;
-    int FWidth = 150;
-    TColor FColor = clWindow;
     TFont FFont;
     TBitmap FGlyph;
     TBitmap FGlyphActive;
-    bool FColumnWidth = false;
+};
+
+// ---- State of the grid control ----
+
+enum TFilterDropDownColumns : std::uint8_t { fdNormal, fdAll };
+
+// The filter area's state on the grid: the header drop-down's choices, the filter levels and the list the
+// last column filter filled.
+struct TGridFilterState {
+    QString FFilterDropDownClear = QStringLiteral("(All)");
+    TFilterDropDownColumns FFilterDropDownColumns = fdNormal;
+    bool FFilterDropDownAuto = false;
+    bool FAutoFilterUpdate = true;
+    bool FFilterNormalCellsOnly = true;
+    bool FFilterIncremental = false;
+    int FFilterLevel = 0;
+    int FFilterCol = -1;
+    TStringList FFilterList;
 };

@@ -13,7 +13,7 @@ void TFloatingFooter::SetVisible(bool Value)
 {
     FVisible = Value;
     if (!FGrid) return;
-    const bool lastRow = Value && FFooterStyle == fsFixedLastRow;
+    const bool lastRow = Value && V.FFooterStyle == fsFixedLastRow;
     // A height below 1 gives an empty panel, not a negative size.
     FGrid->SetFooterPanelHeight(Value ? std::max(FHeight - 1, 0) : 0);
     FGrid->SetFooterPanelVisible(Value);
@@ -22,44 +22,19 @@ void TFloatingFooter::SetVisible(bool Value)
     FGrid->Invalidate();
 }
 
-void TFloatingFooter::SetColor(TColor Value)
-{
-    FColor = Value;
-    Invalidate();
-}
-
 void TFloatingFooter::SetFooterStyle(TFooterStyle Value)
 {
-    FFooterStyle = Value;
+    V.FFooterStyle = Value;
     if (!FGrid) return;
     FGrid->SetHideLastRow(FVisible && Value == fsFixedLastRow);
     FGrid->Invalidate();
     FGrid->UpdateFooter();
 }
 
-void TFloatingFooter::SetColumn(int Value)
-{
-    FColumn = Value;
-    Invalidate();
-}
-
-void TFloatingFooter::SetCustomTemplate(const QString& Value)
-{
-    FCustomTemplate = Value;
-    Invalidate();
-}
-
 void TFloatingFooter::SetShowHint(bool Value)
 {
-    FShowHint = Value;
+    V.FShowHint = Value;
     if (FGrid) FGrid->SetFooterPanelShowHint(Value);
-}
-
-void TFloatingFooter::SetBorderColor(TColor Value)
-{
-    if (FBorderColor == Value) return;
-    FBorderColor = Value;
-    Invalidate();
 }
 
 void TFloatingFooter::Invalidate()
@@ -88,12 +63,8 @@ void TFloatingFooter::Assign(const TObject* Source)
 void TFloatingFooter::Assign(const TFloatingFooter& Source)
 {
     if (&Source == this) return;
-    // Height, BorderColor, EnableCalculation and OnCalcFooter stay.
-    FCalculateHiddenRows = Source.FCalculateHiddenRows;
-    FColor = Source.FColor;
-    FColumn = Source.FColumn;
-    FCustomTemplate = Source.FCustomTemplate;
-    FFooterStyle = Source.FFooterStyle;
+    // Height, BorderColor, EnableCalculation and OnCalcFooter stay. Visible goes through its setter, after
+    // the style it acts on; nothing it reaches reads ShowHint.
+    V = Source.V;
     SetVisible(Source.FVisible);
-    FShowHint = Source.FShowHint;
 }

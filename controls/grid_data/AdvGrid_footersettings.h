@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/grid/AdvGrid_options.h"
+#include "platform/Property.h"
 
 #include <QString>
 
@@ -13,45 +14,50 @@ enum TFooterStyle : std::uint8_t { fsFixedLastRow = 0, fsColumnPreview, fsCustom
 // Custom footer value of a column (not in the grid vocabulary yet).
 using TCalcFooterEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
 
+// What Assign copies as plain values; Visible goes through its setter, Height, BorderColor and
+// EnableCalculation stay.
+struct TFloatingFooterValues {
+    bool FCalculateHiddenRows = true;
+    TColor FColor = clBtnFace;
+    int FColumn = 0;
+    QString FCustomTemplate;
+    TFooterStyle FFooterStyle = fsFixedLastRow;
+    bool FShowHint = false;
+};
+
 class TFloatingFooter : public TObject {
 public:
     explicit TFloatingFooter(TGridOwnerLink* AOwner = nullptr) : FGrid(AOwner) {}
     TGridOwnerLink* Grid() const { return FGrid; }
 
-    // Copies CalculateHiddenRows, Color, Column, CustomTemplate and FooterStyle, then Visible through its
-    // setter, then ShowHint, from another TFloatingFooter; any other source is ignored.
+    // Copies CalculateHiddenRows, Color, Column, CustomTemplate, FooterStyle and ShowHint, and Visible
+    // through its setter, from another TFloatingFooter; any other source is ignored.
     void Assign(const TObject* Source);
     void Assign(const TFloatingFooter& Source);
 
-    // Footer height in pixels. Stores; a value above 0 sets the footer panel to value - 1.
+    // Footer height in pixels. Hand-written: stores; a value above 0 sets the footer panel to value - 1.
     int Height() const { return FHeight; }
     void SetHeight(int Value);
-    // Shows or hides the panel (height Height - 1 or 0); with fsFixedLastRow the grid gets one fixed
-    // footer row and stops drawing its last row; repaints the grid.
+    // Hand-written: shows or hides the panel (height Height - 1 or 0); with fsFixedLastRow the grid gets one
+    // fixed footer row and stops drawing its last row; repaints the grid.
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
     // Color, Column and CustomTemplate store and repaint the panel.
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value);
-    TFooterStyle FooterStyle() const { return FFooterStyle; }
-    // Stores; the grid hides its last row exactly while visible in fsFixedLastRow; repaints grid and panel.
-    // FixedFooters is left alone.
+    PROPERTY_STORED(TColor, Color, V.FColor, storeAndRepaint)
+    TFooterStyle FooterStyle() const { return V.FFooterStyle; }
+    // Hand-written: stores; the grid hides its last row exactly while visible in fsFixedLastRow; repaints
+    // grid and panel. FixedFooters is left alone.
     void SetFooterStyle(TFooterStyle Value);
     // Column shown by fsColumnPreview.
-    int Column() const { return FColumn; }
-    void SetColumn(int Value);
-    QString CustomTemplate() const { return FCustomTemplate; }
-    void SetCustomTemplate(const QString& Value);
-    bool CalculateHiddenRows() const { return FCalculateHiddenRows; }
-    void SetCalculateHiddenRows(bool Value) { FCalculateHiddenRows = Value; }
-    bool EnableCalculation() const { return FEnableCalculation; }
-    void SetEnableCalculation(bool Value) { FEnableCalculation = Value; }
-    // Passed on to the panel's hint switch.
-    bool ShowHint() const { return FShowHint; }
+    PROPERTY_STORED(int, Column, V.FColumn, storeAndRepaint)
+    PROPERTY_STORED(QString, CustomTemplate, V.FCustomTemplate, storeAndRepaint)
+    PROPERTY(bool, CalculateHiddenRows, V.FCalculateHiddenRows)
+    PROPERTY(bool, EnableCalculation, FEnableCalculation)
+    // Hand-written: passed on to the panel's hint switch.
+    bool ShowHint() const { return V.FShowHint; }
     void SetShowHint(bool Value);
-    TColor BorderColor() const { return FBorderColor; }
     // Stores and repaints the panel when the value changes.
-    void SetBorderColor(TColor Value);
+    PROPERTY_STORED(TColor, BorderColor, FBorderColor, storeOnChangeAndRepaint)
 
     // Repaints the footer panel.
     void Invalidate();
@@ -65,15 +71,30 @@ public:
     TCalcFooterEvent OnCalcFooter;
 
 private:
+    template <class T>
+    void storeAndRepaint(T& field, const T& value)
+    {
+        property::storeThen(field, value, [this] { Invalidate(); });
+    }
+    template <class T>
+    void storeOnChangeAndRepaint(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { Invalidate(); });
+    }
+
     TGridOwnerLink* FGrid;
+    TFloatingFooterValues V;
     int FHeight = 22;
     bool FVisible = false;
-    TColor FColor = clBtnFace;
-    TFooterStyle FFooterStyle = fsFixedLastRow;
-    int FColumn = 0;
-    QString FCustomTemplate;
-    bool FCalculateHiddenRows = true;
     bool FEnableCalculation = true;
-    bool FShowHint = false;
     TColor FBorderColor = clNone;
+};
+
+// ---- State of the grid control ----
+
+// The footer panel's state as the floating footer set it through the owner link.
+struct TGridFooterState {
+    int FFooterPanelHeight = 0;
+    bool FFooterPanelVisible = false;
+    bool FFooterPanelShowHint = false;
 };

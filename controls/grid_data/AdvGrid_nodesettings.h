@@ -4,8 +4,27 @@
 
 #include "controls/grid/AdvGrid_options.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 
 #include <QString>
+
+// Everything TGrouping's Assign copies: all but Summary, the two line colours and the two line widths.
+struct TGroupingValues {
+    bool FMergeHeader = false;
+    bool FMergeSummary = false;
+    TColor FHeaderColor = clNone;
+    TColor FSummaryColor = clNone;
+    TColor FHeaderColorTo = clNone;
+    TColor FHeaderTextColor = clNone;
+    TColor FSummaryTextColor = clNone;
+    TColor FSummaryColorTo = clNone;
+    bool FHeaderUnderline = false;
+    bool FSummaryLine = false;
+    bool FShowGroupCount = false;
+    QString FGroupCountFormat;
+    bool FAutoSelectGroup = false;
+    bool FAutoCheckGroup = false;
+};
 
 // Appearance and behaviour of grouped rows.
 class TGrouping : public TObject {
@@ -17,70 +36,50 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TGrouping& Source);
 
-    bool MergeHeader() const { return FMergeHeader; }
-    void SetMergeHeader(bool Value) { FMergeHeader = Value; }
-    bool MergeSummary() const { return FMergeSummary; }
-    void SetMergeSummary(bool Value) { FMergeSummary = Value; }
-    TColor HeaderColor() const { return FHeaderColor; }
-    void SetHeaderColor(TColor Value) { FHeaderColor = Value; }
-    TColor SummaryColor() const { return FSummaryColor; }
-    void SetSummaryColor(TColor Value) { FSummaryColor = Value; }
-    TColor HeaderColorTo() const { return FHeaderColorTo; }
-    void SetHeaderColorTo(TColor Value) { FHeaderColorTo = Value; }
-    TColor HeaderTextColor() const { return FHeaderTextColor; }
-    void SetHeaderTextColor(TColor Value) { FHeaderTextColor = Value; }
-    bool Summary() const { return FSummary; }
-    void SetSummary(bool Value) { FSummary = Value; }
-    TColor SummaryTextColor() const { return FSummaryTextColor; }
-    void SetSummaryTextColor(TColor Value) { FSummaryTextColor = Value; }
-    TColor SummaryColorTo() const { return FSummaryColorTo; }
-    void SetSummaryColorTo(TColor Value) { FSummaryColorTo = Value; }
-    bool HeaderUnderline() const { return FHeaderUnderline; }
-    void SetHeaderUnderline(bool Value) { FHeaderUnderline = Value; }
-    bool SummaryLine() const { return FSummaryLine; }
-    void SetSummaryLine(bool Value) { FSummaryLine = Value; }
-    int SummaryLineWidth() const { return FSummaryLineWidth; }
-    void SetSummaryLineWidth(int Value) { FSummaryLineWidth = Value; }
-    int HeaderLineWidth() const { return FHeaderLineWidth; }
-    void SetHeaderLineWidth(int Value) { FHeaderLineWidth = Value; }
-    TColor SummaryLineColor() const { return FSummaryLineColor; }
-    void SetSummaryLineColor(TColor Value) { FSummaryLineColor = Value; }
-    TColor HeaderLineColor() const { return FHeaderLineColor; }
-    void SetHeaderLineColor(TColor Value) { FHeaderLineColor = Value; }
-    bool ShowGroupCount() const { return FShowGroupCount; }
-    void SetShowGroupCount(bool Value) { FShowGroupCount = Value; }
+    PROPERTY(bool, MergeHeader, V.FMergeHeader)
+    PROPERTY(bool, MergeSummary, V.FMergeSummary)
+    PROPERTY(TColor, HeaderColor, V.FHeaderColor)
+    PROPERTY(TColor, SummaryColor, V.FSummaryColor)
+    PROPERTY(TColor, HeaderColorTo, V.FHeaderColorTo)
+    PROPERTY(TColor, HeaderTextColor, V.FHeaderTextColor)
+    PROPERTY(bool, Summary, FSummary)
+    PROPERTY(TColor, SummaryTextColor, V.FSummaryTextColor)
+    PROPERTY(TColor, SummaryColorTo, V.FSummaryColorTo)
+    PROPERTY(bool, HeaderUnderline, V.FHeaderUnderline)
+    PROPERTY(bool, SummaryLine, V.FSummaryLine)
+    PROPERTY(int, SummaryLineWidth, FSummaryLineWidth)
+    PROPERTY(int, HeaderLineWidth, FHeaderLineWidth)
+    PROPERTY(TColor, SummaryLineColor, FSummaryLineColor)
+    PROPERTY(TColor, HeaderLineColor, FHeaderLineColor)
+    PROPERTY(bool, ShowGroupCount, V.FShowGroupCount)
     // Format of the group count (one integer argument); empty: " (" + count + ")".
-    QString GroupCountFormat() const { return FGroupCountFormat; }
-    void SetGroupCountFormat(const QString& Value) { FGroupCountFormat = Value; }
-    bool AutoSelectGroup() const { return FAutoSelectGroup; }
-    void SetAutoSelectGroup(bool Value) { FAutoSelectGroup = Value; }
-    bool AutoCheckGroup() const { return FAutoCheckGroup; }
-    void SetAutoCheckGroup(bool Value) { FAutoCheckGroup = Value; }
+    PROPERTY(QString, GroupCountFormat, V.FGroupCountFormat)
+    PROPERTY(bool, AutoSelectGroup, V.FAutoSelectGroup)
+    PROPERTY(bool, AutoCheckGroup, V.FAutoCheckGroup)
 
 private:
-    bool FMergeHeader = false;
-    bool FMergeSummary = false;
-    TColor FHeaderColor = clNone;
-    TColor FSummaryColor = clNone;
-    TColor FHeaderColorTo = clNone;
-    TColor FHeaderTextColor = clNone;
+    TGroupingValues V;
     bool FSummary = false;
-    TColor FSummaryTextColor = clNone;
-    TColor FSummaryColorTo = clNone;
-    bool FHeaderUnderline = false;
-    bool FSummaryLine = false;
     int FSummaryLineWidth = 2;
     int FHeaderLineWidth = 2;
     TColor FSummaryLineColor = clBlue;
     TColor FHeaderLineColor = clBlue;
-    bool FShowGroupCount = false;
-    QString FGroupCountFormat;
-    bool FAutoSelectGroup = false;
-    bool FAutoCheckGroup = false;
 };
 
 // Style of a node's expand/contract button.
 enum TNodeType : std::uint8_t { cnFlat = 0, cn3D, cnGlyph, cnLeaf, cnXP };
+
+// Everything TCellNode's Assign copies besides the glyphs.
+struct TCellNodeValues {
+    TColor FColor = clSilver;
+    TNodeType FNodeType = cnXP;
+    TColor FNodeColor = clBlack;
+    bool FExpandOne = false;
+    bool FShowTree = true;
+    bool FShowTreeFull = true;
+    int FNodeIndent = 12;
+    TColor FTreeColor = clGray;
+};
 
 // Appearance and behaviour of row nodes.
 class TCellNode : public TObject {
@@ -92,48 +91,31 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TCellNode& Source);
 
-    TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
-    bool ExpandOne() const { return FExpandOne; }
-    void SetExpandOne(bool Value) { FExpandOne = Value; }
+    PROPERTY(TColor, Color, V.FColor)
+    PROPERTY(bool, ExpandOne, V.FExpandOne)
     // NodeType, NodeIndent, ShowTree, ShowTreeFull and TreeColor repaint the grid when they change.
-    TNodeType NodeType() const { return FNodeType; }
-    void SetNodeType(TNodeType Value) { setAndRepaint(FNodeType, Value); }
-    TColor NodeColor() const { return FNodeColor; }
-    void SetNodeColor(TColor Value) { FNodeColor = Value; }
+    PROPERTY_STORED(TNodeType, NodeType, V.FNodeType, setAndRepaint)
+    PROPERTY(TColor, NodeColor, V.FNodeColor)
     // Pixels of indentation per node level.
-    int NodeIndent() const { return FNodeIndent; }
-    void SetNodeIndent(int Value) { setAndRepaint(FNodeIndent, Value); }
-    // Owned glyphs of cnGlyph nodes; the setters copy the given bitmap.
+    PROPERTY_STORED(int, NodeIndent, V.FNodeIndent, setAndRepaint)
+    // Owned glyphs of cnGlyph nodes; the getters lend them, the setters copy the given bitmap.
     const TBitmap& ExpandGlyph() const { return FExpandGlyph; }
     void SetExpandGlyph(const TBitmap& Value) { FExpandGlyph.Assign(Value); }
     const TBitmap& ContractGlyph() const { return FContractGlyph; }
     void SetContractGlyph(const TBitmap& Value) { FContractGlyph.Assign(Value); }
-    bool ShowTree() const { return FShowTree; }
-    void SetShowTree(bool Value) { setAndRepaint(FShowTree, Value); }
-    bool ShowTreeFull() const { return FShowTreeFull; }
-    void SetShowTreeFull(bool Value) { setAndRepaint(FShowTreeFull, Value); }
-    TColor TreeColor() const { return FTreeColor; }
-    void SetTreeColor(TColor Value) { setAndRepaint(FTreeColor, Value); }
+    PROPERTY_STORED(bool, ShowTree, V.FShowTree, setAndRepaint)
+    PROPERTY_STORED(bool, ShowTreeFull, V.FShowTreeFull, setAndRepaint)
+    PROPERTY_STORED(TColor, TreeColor, V.FTreeColor, setAndRepaint)
 
 private:
     template <typename T>
     void setAndRepaint(T& field, T Value)
     {
-        if (field == Value) return;
-        field = Value;
-        if (FOwner) FOwner->Invalidate();
+        property::storeChanged(field, Value, [this] { if (FOwner) FOwner->Invalidate(); });
     }
 
-    TColor FColor = clSilver;
-    TNodeType FNodeType = cnXP;
-    TColor FNodeColor = clBlack;
-    TBitmap FExpandGlyph;
-    bool FExpandOne = false;
-    TBitmap FContractGlyph;
     TGridOwnerLink* FOwner;
-    bool FShowTree = true;
-    bool FShowTreeFull = true;
-    int FNodeIndent = 12;
-    TColor FTreeColor = clGray;
+    TCellNodeValues V;
+    TBitmap FExpandGlyph;
+    TBitmap FContractGlyph;
 };

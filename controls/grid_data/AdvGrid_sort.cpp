@@ -10,6 +10,6 @@ void TZurIrovodUdav::QSort()
 
 void TZurIrovodUdav::QSortIndexed()
 {
-    if (FSortIndexes.Count() == 0) raiseNoSortIndexes();
+    if (sorting.FSortIndexes.Count() == 0) raiseNoSortIndexes();
     raiseSortingNotAvailable();
 }

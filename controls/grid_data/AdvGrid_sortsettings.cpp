@@ -4,10 +4,10 @@
 #include "controls/grid/AdvGrid_errors.h"
 #include "platform/SysUtils.h"
 
-void TSortSettings::SetShow(bool Value)
+void TSortSettings::storeAndInvalidate(bool& field, bool Value)
 {
-    if (FSortShow == Value) return;
-    FSortShow = Value;
+    if (field == Value) return;
+    field = Value;
     if (FGrid) FGrid->Invalidate();
 }
 
@@ -16,7 +16,7 @@ void TSortSettings::SetRow(int Value)
     // Without a grid there is nothing to check against.
     if (FGrid && Value > FGrid->FixedRows())
         raiseSortRowNotFixed();
-    FSortRow = Value;
+    V.FSortRow = Value;
 }
 
 void TSortSettings::setHeaderColour(TColor& field, TColor Value)
@@ -39,51 +39,31 @@ void TSortSettings::Assign(const TObject* Source)
 void TSortSettings::Assign(const TSortSettings& Source)
 {
     if (&Source == this) return;
-    // Fields written directly: no repaint. IgnoreCase and SortOnVirtualCells stay.
-    FAutoSortForGrouping = Source.FAutoSortForGrouping;
-    FAutoColumnMerge = Source.FAutoColumnMerge;
-    FSortColumn = Source.FSortColumn;
-    FSortShow = Source.FSortShow;
-    FSortIndexShow = Source.FSortIndexShow;
-    FSortIndexColor = Source.FSortIndexColor;
-    FSortFull = Source.FSortFull;
-    FSortSingleColumn = Source.FSortSingleColumn;
-    FSortIgnoreBlanks = Source.FSortIgnoreBlanks;
-    FSortBlankPos = Source.FSortBlankPos;
-    FSortAutoFormat = Source.FSortAutoFormat;
-    FSortDirection = Source.FSortDirection;
+    // Fields written directly: no repaint.
+    V = Source.V;
     FSortUpGlyph.Assign(Source.FSortUpGlyph);
     FSortDownGlyph.Assign(Source.FSortDownGlyph);
     FIndexUpGlyph.Assign(Source.FIndexUpGlyph);
     FIndexDownGlyph.Assign(Source.FIndexDownGlyph);
-    FIndexSortKey = Source.FIndexSortKey;
-    FInitSortDirection = Source.FInitSortDirection;
-    FSortFixedCols = Source.FSortFixedCols;
-    FSortNormalCellsOnly = Source.FSortNormalCellsOnly;
-    FSortRow = Source.FSortRow;
-    FUndoSort = Source.FUndoSort;
-    FHeaderColor = Source.FHeaderColor;
-    FHeaderColorTo = Source.FHeaderColorTo;
-    FHeaderMirrorColor = Source.FHeaderMirrorColor;
-    FHeaderMirrorColorTo = Source.FHeaderMirrorColorTo;
 }
 
 void TSortSettings::Remove()
 {
-    FSortColumn = -1;
+    V.FSortColumn = -1;
     if (FGrid) FGrid->SortIndexes().Clear();
     repaintLastFixedRow();
 }
 
 void TSortSettings::ToggleDirection()
 {
-    FSortDirection = FSortDirection == sdAscending ? sdDescending : sdAscending;
+    V.FSortDirection = V.FSortDirection == sdAscending ? sdDescending : sdAscending;
 }
 
 QString TSortSettings::SaveToString() const
 {
-    if (FSortIndexShow) return QStringLiteral("i;") + (FGrid ? FGrid->SortIndexes().SaveToString() : QString());
-    return (FSortDirection == sdDescending ? QStringLiteral("d") : QStringLiteral("u")) + QString::number(FSortColumn);
+    if (V.FSortIndexShow) return QStringLiteral("i;") + (FGrid ? FGrid->SortIndexes().SaveToString() : QString());
+    const QString direction = V.FSortDirection == sdDescending ? QStringLiteral("d") : QStringLiteral("u");
+    return direction + QString::number(V.FSortColumn);
 }
 
 void TSortSettings::LoadFromString(const QString& Value)
@@ -93,7 +73,7 @@ void TSortSettings::LoadFromString(const QString& Value)
     if (Value.length() < 2) raiseInvalidSortSpecifier();
 
     if (Value.contains(QStringLiteral("i;"))) {
-        FSortIndexShow = true;
+        V.FSortIndexShow = true;
         const QString rest = Value.mid(2);
         if (!rest.isEmpty() && FGrid) {
             FGrid->SortIndexes().LoadFromString(rest);
@@ -102,10 +82,10 @@ void TSortSettings::LoadFromString(const QString& Value)
         return;
     }
 
-    FSortIndexShow = false;
-    FSortDirection = Value.contains(QLatin1Char('u')) ? sdAscending : sdDescending;
+    V.FSortIndexShow = false;
+    V.FSortDirection = Value.contains(QLatin1Char('u')) ? sdAscending : sdDescending;
     int col = 0;
     if (!platform::TryStrToInt(Value.mid(1), col)) return;  // column and rows stay as they are
-    FSortColumn = col;
+    V.FSortColumn = col;
     if (FGrid) FGrid->QSort();
 }

@@ -4,6 +4,7 @@
 
 #include "controls/grid/AdvGrid_options.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 
 #include <QString>
 
@@ -11,6 +12,32 @@ enum TSortDirection : std::uint8_t { sdAscending = 0, sdDescending = 1 };
 enum TSortBlankPosition : std::uint8_t { blFirst = 0, blLast = 1 };
 // Key that, held during a header click, adds the column to the sort index.
 enum TIndexSortKey : std::uint8_t { ikShift = 0, ikCtrl = 1 };
+
+// Everything Assign copies besides the glyphs: all but IgnoreCase and SortOnVirtualCells.
+struct TSortSettingsValues {
+    bool FAutoSortForGrouping = true;
+    bool FAutoColumnMerge = false;
+    int FSortColumn = -1;
+    bool FSortShow = false;
+    bool FSortIndexShow = false;
+    TColor FSortIndexColor = clYellow;
+    TIndexSortKey FIndexSortKey = ikShift;
+    bool FSortFull = true;
+    bool FSortSingleColumn = false;
+    bool FSortIgnoreBlanks = false;
+    TSortBlankPosition FSortBlankPos = blFirst;
+    bool FSortAutoFormat = true;
+    TSortDirection FSortDirection = sdAscending;
+    TSortDirection FInitSortDirection = sdAscending;
+    bool FSortFixedCols = false;
+    bool FSortNormalCellsOnly = false;
+    int FSortRow = 0;
+    bool FUndoSort = false;
+    TColor FHeaderColor = clNone;
+    TColor FHeaderColorTo = clNone;
+    TColor FHeaderMirrorColor = clNone;
+    TColor FHeaderMirrorColorTo = clNone;
+};
 
 class TSortSettings : public TObject {
 public:
@@ -22,36 +49,23 @@ public:
     void Assign(const TObject* Source);
     void Assign(const TSortSettings& Source);
 
-    bool AutoSortForGrouping() const { return FAutoSortForGrouping; }
-    void SetAutoSortForGrouping(bool Value) { FAutoSortForGrouping = Value; }
-    bool AutoColumnMerge() const { return FAutoColumnMerge; }
-    void SetAutoColumnMerge(bool Value) { FAutoColumnMerge = Value; }
+    PROPERTY(bool, AutoSortForGrouping, V.FAutoSortForGrouping)
+    PROPERTY(bool, AutoColumnMerge, V.FAutoColumnMerge)
     // Current sort column (real index); -1 when not sorted.
-    int Column() const { return FSortColumn; }
-    void SetColumn(int Value) { FSortColumn = Value; }
-    bool Show() const { return FSortShow; }
+    PROPERTY(int, Column, V.FSortColumn)
     // Repaints the whole grid when the value changes.
-    void SetShow(bool Value);
-    bool IndexShow() const { return FSortIndexShow; }
-    void SetIndexShow(bool Value) { FSortIndexShow = Value; }
-    TColor IndexColor() const { return FSortIndexColor; }
-    void SetIndexColor(TColor Value) { FSortIndexColor = Value; }
-    TIndexSortKey IndexSortKey() const { return FIndexSortKey; }
-    void SetIndexSortKey(TIndexSortKey Value) { FIndexSortKey = Value; }
-    bool Full() const { return FSortFull; }
-    void SetFull(bool Value) { FSortFull = Value; }
-    bool SingleColumn() const { return FSortSingleColumn; }
-    void SetSingleColumn(bool Value) { FSortSingleColumn = Value; }
-    bool IgnoreBlanks() const { return FSortIgnoreBlanks; }
-    void SetIgnoreBlanks(bool Value) { FSortIgnoreBlanks = Value; }
-    TSortBlankPosition BlankPos() const { return FSortBlankPos; }
-    void SetBlankPos(TSortBlankPosition Value) { FSortBlankPos = Value; }
-    bool AutoFormat() const { return FSortAutoFormat; }
-    void SetAutoFormat(bool Value) { FSortAutoFormat = Value; }
-    TSortDirection Direction() const { return FSortDirection; }
-    void SetDirection(TSortDirection Value) { FSortDirection = Value; }
+    PROPERTY_STORED(bool, Show, V.FSortShow, storeAndInvalidate)
+    PROPERTY(bool, IndexShow, V.FSortIndexShow)
+    PROPERTY(TColor, IndexColor, V.FSortIndexColor)
+    PROPERTY(TIndexSortKey, IndexSortKey, V.FIndexSortKey)
+    PROPERTY(bool, Full, V.FSortFull)
+    PROPERTY(bool, SingleColumn, V.FSortSingleColumn)
+    PROPERTY(bool, IgnoreBlanks, V.FSortIgnoreBlanks)
+    PROPERTY(TSortBlankPosition, BlankPos, V.FSortBlankPos)
+    PROPERTY(bool, AutoFormat, V.FSortAutoFormat)
+    PROPERTY(TSortDirection, Direction, V.FSortDirection)
 
-    // Owned glyphs; the setters copy the given bitmap.
+    // Owned glyphs; the getters lend them, the setters copy the given bitmap.
     const TBitmap& UpGlyph() const { return FSortUpGlyph; }
     void SetUpGlyph(const TBitmap& Value) { FSortUpGlyph.Assign(Value); }
     const TBitmap& DownGlyph() const { return FSortDownGlyph; }
@@ -61,33 +75,23 @@ public:
     const TBitmap& IndexDownGlyph() const { return FIndexDownGlyph; }
     void SetIndexDownGlyph(const TBitmap& Value) { FIndexDownGlyph.Assign(Value); }
 
-    bool IgnoreCase() const { return FIgnoreCase; }
-    void SetIgnoreCase(bool Value) { FIgnoreCase = Value; }
-    TSortDirection InitSortDirection() const { return FInitSortDirection; }
-    void SetInitSortDirection(TSortDirection Value) { FInitSortDirection = Value; }
-    bool FixedCols() const { return FSortFixedCols; }
-    void SetFixedCols(bool Value) { FSortFixedCols = Value; }
-    bool NormalCellsOnly() const { return FSortNormalCellsOnly; }
-    void SetNormalCellsOnly(bool Value) { FSortNormalCellsOnly = Value; }
+    PROPERTY(bool, IgnoreCase, FIgnoreCase)
+    PROPERTY(TSortDirection, InitSortDirection, V.FInitSortDirection)
+    PROPERTY(bool, FixedCols, V.FSortFixedCols)
+    PROPERTY(bool, NormalCellsOnly, V.FSortNormalCellsOnly)
     // The fixed row whose header clicks sort.
-    int Row() const { return FSortRow; }
-    // A value above the grid's FixedRows raises platform::Exception ("Sort row should be smaller than number
-    // of fixed rows"); FixedRows itself is accepted.
+    int Row() const { return V.FSortRow; }
+    // Hand-written: a value above the grid's FixedRows raises platform::Exception ("Sort row should be
+    // smaller than number of fixed rows"); FixedRows itself is accepted.
     void SetRow(int Value);
-    bool UndoSort() const { return FUndoSort; }
-    void SetUndoSort(bool Value) { FUndoSort = Value; }
-    bool SortOnVirtualCells() const { return FVirtualCells; }
-    void SetSortOnVirtualCells(bool Value) { FVirtualCells = Value; }
+    PROPERTY(bool, UndoSort, V.FUndoSort)
+    PROPERTY(bool, SortOnVirtualCells, FVirtualCells)
 
     // Header colours of the sort column; a change repaints the last fixed row.
-    TColor HeaderColor() const { return FHeaderColor; }
-    void SetHeaderColor(TColor Value) { setHeaderColour(FHeaderColor, Value); }
-    TColor HeaderColorTo() const { return FHeaderColorTo; }
-    void SetHeaderColorTo(TColor Value) { setHeaderColour(FHeaderColorTo, Value); }
-    TColor HeaderMirrorColor() const { return FHeaderMirrorColor; }
-    void SetHeaderMirrorColor(TColor Value) { setHeaderColour(FHeaderMirrorColor, Value); }
-    TColor HeaderMirrorColorTo() const { return FHeaderMirrorColorTo; }
-    void SetHeaderMirrorColorTo(TColor Value) { setHeaderColour(FHeaderMirrorColorTo, Value); }
+    PROPERTY_STORED(TColor, HeaderColor, V.FHeaderColor, setHeaderColour)
+    PROPERTY_STORED(TColor, HeaderColorTo, V.FHeaderColorTo, setHeaderColour)
+    PROPERTY_STORED(TColor, HeaderMirrorColor, V.FHeaderMirrorColor, setHeaderColour)
+    PROPERTY_STORED(TColor, HeaderMirrorColorTo, V.FHeaderMirrorColorTo, setHeaderColour)
 
     // Column := -1, the grid's sort index emptied, the last fixed row repainted.
     void Remove();
@@ -102,36 +106,29 @@ public:
     void LoadFromString(const QString& Value);
 
 private:
+    void storeAndInvalidate(bool& field, bool Value);
     void setHeaderColour(TColor& field, TColor Value);
     void repaintLastFixedRow();
 
     TGridOwnerLink* FGrid;
-    bool FSortShow = false;
-    bool FSortIndexShow = false;
-    bool FSortFull = true;
-    bool FSortSingleColumn = false;
-    bool FSortIgnoreBlanks = false;
-    TSortBlankPosition FSortBlankPos = blFirst;
-    bool FSortAutoFormat = true;
-    TSortDirection FSortDirection = sdAscending;
+    TSortSettingsValues V;
     TBitmap FSortUpGlyph;
     TBitmap FSortDownGlyph;
     TBitmap FIndexUpGlyph;
     TBitmap FIndexDownGlyph;
-    bool FSortNormalCellsOnly = false;
-    bool FSortFixedCols = false;
-    int FSortColumn = -1;
-    int FSortRow = 0;
-    bool FAutoColumnMerge = false;
-    TColor FSortIndexColor = clYellow;
-    TSortDirection FInitSortDirection = sdAscending;
-    bool FUndoSort = false;
-    bool FAutoSortForGrouping = true;
     bool FVirtualCells = true;
     bool FIgnoreCase = false;
-    TColor FHeaderColor = clNone;
-    TColor FHeaderColorTo = clNone;
-    TColor FHeaderMirrorColor = clNone;
-    TColor FHeaderMirrorColorTo = clNone;
-    TIndexSortKey FIndexSortKey = ikShift;
+};
+
+// ---- State of the grid control ----
+
+// The sorting area's state on the grid: the sort index, the row cross references and the grouping.
+struct TGridSortState {
+    TStringList FSortList;
+    TSortIndexList FSortIndexes{0, 0};
+    TIntList FSortRowXRef{0, 0};
+    TIntList FUnSortRowXRef{0, 0};
+    int FGroupColumn = -1;
+    bool FGrouped = false;
+    bool FVirtualCells = false;
 };

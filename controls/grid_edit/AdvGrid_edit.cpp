@@ -19,22 +19,22 @@ void TZurIrovodUdav::EditCell(int, int)
 
 void TZurIrovodUdav::CellControlsUpdate(bool RebuildList)
 {
-    if (!FWindowCreated) return;
+    if (!lifecycle.FWindowCreated) return;
     if (RebuildList) {
-        FControlList.Clear();
+        cellControls.FControlList.Clear();
         const int cols = TotalColCount();
         ForEachObject(0, RowCount() - 1, [&](int c, int r, TCellObject* o) {
             const auto* p = dynamic_cast<const TCellProperties*>(o);
-            if (p && p->Control() && c < cols) FControlList.AddControl(c, RealRowIndex(r), p->Control());
+            if (p && p->Control() && c < cols) cellControls.FControlList.AddControl(c, RealRowIndex(r), p->Control());
         });
-        FCellControlCount = FControlList.Count();
+        cellControls.FCellControlCount = cellControls.FControlList.Count();
     }
     const int left = LeftCol();
     const int top = TopRow();
     const int right = left + VisibleColCount();
     const int bottom = top + VisibleRowCount();
-    for (int i = 0; i < FControlList.Count(); ++i) {
-        const TControlItem* item = FControlList.Items(i);
+    for (int i = 0; i < cellControls.FControlList.Count(); ++i) {
+        const TControlItem* item = cellControls.FControlList.Items(i);
         QWidget* w = item->Control();
         if (!w) continue;
         if (IsHiddenRow(item->Y()) || IsHiddenColumn(item->X())) {

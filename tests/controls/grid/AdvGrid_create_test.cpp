@@ -54,7 +54,7 @@ TEST(AdvGridCreate, NumericDefaultsMatchTheTable)
         {"ScrollType", g.ScrollType(), ssNormal},
         {"ScrollColor", g.ScrollColor(), clNone},
         {"ScrollWidth", g.ScrollWidth(), scrollExtent},
-        {"ScrollBars", g.ScrollBars(), ssBoth},
+        {"ScrollBars", g.ScrollBars(), Grids::ssBoth},
         {"XYOffset.X", g.XYOffset().X, 2},
         {"XYOffset.Y", g.XYOffset().Y, 2},
         {"VAlignment", g.VAlignment(), vtaTop},
@@ -138,7 +138,8 @@ TEST(AdvGridCreate, TextDefaultsMatchTheTable)
     EXPECT_TRUE(g.FixedFont().Style().Contains(fsBold));
     EXPECT_TRUE(g.ActiveCellFont().Style().Contains(fsBold));
     EXPECT_EQ(g.ActiveCellFont().Name(), TFont().Name()) << "the platform font at run time";
-    EXPECT_TRUE(g.Options() == (TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect}));
+    EXPECT_TRUE(g.Options() == (Grids::TGridOptions{Grids::goFixedVertLine, Grids::goFixedHorzLine, Grids::goVertLine,
+                                                    Grids::goHorzLine, Grids::goRangeSelect}));
 }
 
 TEST(AdvGridCreate, RunTimeGridHasItsWindowsAndDesignGridHasNone)
@@ -190,7 +191,7 @@ TEST(AdvGridCreate, LoadCompletionRecordsMinimaAndConvertsOptions)
     g.SetRowCount(12);
     g.SetFixedRows(2);
     EXPECT_EQ(g.FixedRowsMin(), 0) << "not recorded while loading";
-    g.SetOptions(g.Options() + TGridOptions{goAlwaysShowEditor});
+    g.SetOptions(g.Options() + Grids::TGridOptions{Grids::goAlwaysShowEditor});
     TStringList headers;
     headers.Add("A");
     headers.Add("B");
@@ -205,7 +206,7 @@ TEST(AdvGridCreate, LoadCompletionRecordsMinimaAndConvertsOptions)
     EXPECT_EQ(g.MinRowHeight(), 22);
     EXPECT_EQ(g.MinColWidth(), 10);
     EXPECT_EQ(g.MaxRowCount(), 12) << "the loaded count, not the largest seen while loading";
-    EXPECT_FALSE(g.Options().Contains(goAlwaysShowEditor));
+    EXPECT_FALSE(g.Options().Contains(Grids::goAlwaysShowEditor));
     EXPECT_TRUE(g.Navigation().AlwaysEdit());
     EXPECT_EQ(g.Look(), glQelt);
     EXPECT_EQ(g.Cells(0, 0), "A");
@@ -272,7 +273,7 @@ TEST(AdvGridCreate, AssignCopiesSettingsDimensionsSizesAndCells)
     src.SetScrollBarAlways(saBoth);
     src.SetScrollType(ssFlat);
     src.SetInvalidEntryTitle("title");
-    src.SetOptions(src.Options() + TGridOptions{goEditing});
+    src.SetOptions(src.Options() + Grids::TGridOptions{Grids::goEditing});
     src.SetCells(6, 19, "last");
     src.SetCells(0, 0, "corner");
 
@@ -294,7 +295,7 @@ TEST(AdvGridCreate, AssignCopiesSettingsDimensionsSizesAndCells)
     EXPECT_EQ(dst.ScrollBarAlways(), saBoth);
     EXPECT_EQ(dst.ScrollType(), ssFlat);
     EXPECT_EQ(dst.InvalidEntryTitle(), "title");
-    EXPECT_TRUE(dst.Options().Contains(goEditing));
+    EXPECT_TRUE(dst.Options().Contains(Grids::goEditing));
     EXPECT_EQ(dst.Cells(6, 19), "last");
     EXPECT_EQ(dst.Cells(0, 0), "corner");
 }
@@ -515,9 +516,9 @@ TEST(AdvGridCreate, OptionObjectNotificationsReachTheGrid)
     g.Bands().SetActive(true);
     EXPECT_EQ(g.RepaintRequests(), before + 1);
 
-    g.SetOptions(g.Options() + TGridOptions{goEditing});
+    g.SetOptions(g.Options() + Grids::TGridOptions{Grids::goEditing});
     g.MouseActions().SetEditOnDblClickOnly(true);
-    EXPECT_FALSE(g.Options().Contains(goEditing));
+    EXPECT_FALSE(g.Options().Contains(Grids::goEditing));
 
     g.ShowModified().SetEnabled(true);
     ASSERT_EQ(g.cols.size(), 1u);

@@ -396,7 +396,7 @@ TEST(AdvGridHiddenRanges, ScreenPointsAndSizingBorders)
     EXPECT_EQ(row, -1);
 
     const TRect h = g.TStringGrid::CellRect(2, 0);
-    g.SetOptions(g.Options() + TGridOptions{goColSizing});
+    g.SetOptions(g.Options() + Grids::TGridOptions{Grids::goColSizing});
     EXPECT_TRUE(g.IsOnSizingBorder(h.Left + 1, h.Top + 5)) << "near the left edge of a header cell";
     EXPECT_FALSE(g.IsOnSizingBorder((h.Left + h.Right) / 2, h.Top + 5));
     EXPECT_FALSE(g.IsOnSizingBorder(r.Left + 1, r.Top + 5)) << "only the fixed rows and the first data row size columns";

@@ -254,7 +254,7 @@ TEST(AdvGridHooks, IsFixedCoversFooterRowsAndRightColumns)
 TEST(AdvGridHooks, QueryCellEditableAppliesPropertiesEditingAndTheEvent)
 {
     TZurIrovodUdav g;
-    g.SetOptions(g.Options() + TGridOptions{goEditing});
+    g.SetOptions(g.Options() + Grids::TGridOptions{Grids::goEditing});
     g.GetCellProperties(2, 2)->SetReadOnly(true);
     g.GetCellProperties(3, 3);
     struct Case {
@@ -267,8 +267,8 @@ TEST(AdvGridHooks, QueryCellEditableAppliesPropertiesEditingAndTheEvent)
         {4, 4, false, true},   // no properties: the rule leaves it
     };
     for (const Case& c : cases) {
-        TGridOptions o = g.Options();
-        if (c.editing) o.Include(goEditing); else o.Exclude(goEditing);
+        Grids::TGridOptions o = g.Options();
+        if (c.editing) o.Include(Grids::goEditing); else o.Exclude(Grids::goEditing);
         g.SetOptions(o);
         bool e = true;
         g.QueryCellEditable(c.col, c.row, e);

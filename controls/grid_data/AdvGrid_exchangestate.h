@@ -1,0 +1,34 @@
+// Exchange and printing state of the grid control.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QChar>
+#include <QString>
+
+// The exchange and printing area's state: what saving, loading, the clipboard and printing take and write,
+// and the number formats of typed values.
+struct TGridExchangeState {
+    QString FXMLEncoding = QStringLiteral("ISO-8859-1");
+    QChar FDelimiter = QChar();
+    bool FLoadFirstRow = true;
+    bool FQuoteEmptyCells = true;
+    bool FSaveFixedCells = true;
+    bool FSaveVirtCells = true;
+    bool FSaveWithHTML = true;
+    bool FAlwaysQuotes = false;
+    bool FJavaCSV = false;
+    bool FSaveFixedRows = false;
+    bool FSaveFixedCols = false;
+    bool FSaveHiddenCells = false;
+    bool FExcelClipboardFormat = false;
+    bool FPrinterDriverFix = false;
+    bool FClearTextOnly = false;
+    int FPrintPageFrom = 1;
+    int FPrintPageTo = 1;
+    TPoint FClipTopLeft{-1, -1};
+    int FOleDragCol = -1;
+    bool FDropTargetRegistered = false;
+    QString FFloatFormat = QStringLiteral("%.2f");
+    bool FShowNullDates = true;
+};
