@@ -1,14 +1,19 @@
-// Cell store of the base grid against QStandardItemModel: fill, read and insert-at-top on N rows x 10
-// columns of short texts, plus the heap bytes each needs per cell (texts included).
+// Cell store of the base grid and of the grid control against QStandardItemModel: fill, read and
+// insert-at-top on N rows x 10 columns of short texts, plus the heap bytes each needs per cell (texts
+// included). Compare the pairs of one run: --benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=5, and read the medians.
 #include "bench/BenchMain.h"
 #include "controls/foundation/BaseGrid.h"
+#include "controls/grid/AdvGrid.h"
 
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdio>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -21,30 +26,44 @@ std::size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-// One distinct short text per cell ("r123456c7"), each with its own exactly sized buffer.
+// One distinct short text per cell ("r123456c7"), each one exactly sized allocation made in order with no
+// temporary freed in between: the texts lie packed, and leave no holes for the peer's items to scatter into.
 std::vector<QString> makeTexts(int rows)
 {
     std::vector<QString> texts;
     texts.reserve(static_cast<std::size_t>(rows) * kCols);
+    char buf[32];
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c) {
-            QString t = QLatin1Char('r') + QString::number(r) + QLatin1Char('c') + QString::number(c);
-            t.squeeze();
-            texts.push_back(std::move(t));
+            const int n = std::snprintf(buf, sizeof buf, "r%dc%d", r, c);
+            texts.push_back(QString::fromLatin1(buf, n));
         }
     return texts;
 }
 
-// The two stores behind one interface-free pair of helpers each.
-std::unique_ptr<TBaseGrid> makeGrid(int rows)
+// The stores behind one interface-free set of helpers each.
+template <class Grid>
+std::unique_ptr<Grid> makeGridOf(int rows)
 {
-    auto g = std::make_unique<TBaseGrid>();
+    auto g = std::make_unique<Grid>();
     g->SetColCount(kCols);
     g->SetRowCount(rows);
     return g;
 }
 
-void fill(TBaseGrid& g, const std::vector<QString>& texts, int rows)
+std::unique_ptr<TBaseGrid> makeGrid(int rows)
+{
+    return makeGridOf<TBaseGrid>(rows);
+}
+
+std::unique_ptr<TZurIrovodUdav> makeControl(int rows)
+{
+    return makeGridOf<TZurIrovodUdav>(rows);
+}
+
+template <class Grid>
+void fill(Grid& g, const std::vector<QString>& texts, int rows)
+    requires std::is_base_of_v<TBaseGrid, Grid>
 {
     std::size_t i = 0;
     for (int r = 0; r < rows; ++r)
@@ -63,7 +82,9 @@ void fill(QStandardItemModel& m, const std::vector<QString>& texts, int rows)
         for (int c = 0; c < kCols; ++c) m.setItem(r, c, new QStandardItem(texts[i++]));
 }
 
-qsizetype readAll(TBaseGrid& g, int rows)
+template <class Grid>
+qsizetype readAll(Grid& g, int rows)
+    requires std::is_base_of_v<TBaseGrid, Grid>
 {
     qsizetype total = 0;
     for (int r = 0; r < rows; ++r)
@@ -160,14 +181,25 @@ void BM_Read_QStandardItemModel(benchmark::State& state)
     benchRead(state, makeModel);
 }
 
+void BM_Fill_ZurIrovodUdav(benchmark::State& state)
+{
+    benchFill(state, makeControl);
+}
+
+void BM_Read_ZurIrovodUdav(benchmark::State& state)
+{
+    benchRead(state, makeControl);
+}
+
 // One row inserted at the top of a filled store per iteration. Every kInsertBatch inserts the new rows are
 // dropped again (untimed), so that the store stays near its size however many iterations run.
 constexpr int kInsertBatch = 100000;
 
-void BM_InsertTop_BaseGrid(benchmark::State& state)
+template <class Make>
+void benchInsertTop(benchmark::State& state, Make make)
 {
     const int rows = static_cast<int>(state.range(0));
-    auto g = makeGrid(rows);
+    auto g = make(rows);
     {
         const std::vector<QString> texts = makeTexts(rows);
         fill(*g, texts, rows);
@@ -186,6 +218,16 @@ void BM_InsertTop_BaseGrid(benchmark::State& state)
     }
     g->DeleteRows(0, added);
     benchmark::DoNotOptimize(g->RowCount());
+}
+
+void BM_InsertTop_BaseGrid(benchmark::State& state)
+{
+    benchInsertTop(state, makeGrid);
+}
+
+void BM_InsertTop_ZurIrovodUdav(benchmark::State& state)
+{
+    benchInsertTop(state, makeControl);
 }
 
 void BM_InsertTop_QStandardItemModel(benchmark::State& state)
@@ -225,6 +267,9 @@ BENCHMARK(BM_ReadRef_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertTop_BaseGrid)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertTop_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fill_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertTop_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

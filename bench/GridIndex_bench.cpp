@@ -1,7 +1,9 @@
 // Hidden rows at scale: hiding every second row of N, the display <-> real maps at the start, the middle and
-// the end of the grid (per lookup, N = 1,000 and 1,000,000), and reading and writing cells by displayed row.
-// Peers in the same run: the same lookups with nothing hidden (the identity, the floor) and a binary search
-// over a sorted vector of the shown rows (a static map that cannot be updated).
+// the end of the grid and at random rows (per lookup, N = 1,000 and 1,000,000), and reading and writing cells
+// by displayed row. Peers in the same run: the same lookups with nothing hidden (the identity, the floor), an
+// array of the shown rows' real indexes (displayed -> real is one load: the natural peer, a static map that
+// cannot be updated) and a binary search over that array (real -> displayed).
+// Compare the pairs of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
 #include "bench/BenchMain.h"
 #include "platform/StringGrid.h"
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -120,6 +123,79 @@ void BM_DisplToReal_SortedVectorLowerBound(benchmark::State& state)
                                                           benchmark::Counter::kInvert);
 }
 
+// Random displayed rows: a sequence long enough that the big grid's lookups leave the caches.
+std::vector<int> randomProbes(int shown)
+{
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> pick(0, shown - 1);
+    std::vector<int> out(4096);
+    for (int& d : out) d = pick(rng);
+    return out;
+}
+
+std::vector<int> everySecondRow(int rows)
+{
+    std::vector<int> shown;
+    for (int r = 0; r < rows; r += 2) shown.push_back(r);
+    return shown;
+}
+
+template <class Lookups>
+void perLookup(benchmark::State& state, std::size_t n, Lookups&& lookups)
+{
+    for (auto _ : state) lookups();
+    state.counters["per_lookup"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                  benchmark::Counter::kInvert);
+}
+
+// The natural peer at the fixed positions: the shown rows' array, indexed.
+void BM_DisplToReal_ShownRowArray(benchmark::State& state)
+{
+    const std::vector<int> shown = everySecondRow(static_cast<int>(state.range(0)));
+    const std::vector<int> at = probes(static_cast<int>(shown.size()));
+    perLookup(state, at.size(), [&] {
+        for (int d : at) benchmark::DoNotOptimize(shown[static_cast<std::size_t>(d)]);
+    });
+}
+
+void BM_DisplToReal_Random_EverySecondHidden(benchmark::State& state)
+{
+    auto g = makeGrid(static_cast<int>(state.range(0)), true);
+    const std::vector<int> at = randomProbes(g->RowCount());
+    perLookup(state, at.size(), [&] {
+        for (int d : at) benchmark::DoNotOptimize(g->RealRowOf(d));
+    });
+}
+
+void BM_DisplToReal_Random_ShownRowArray(benchmark::State& state)
+{
+    const std::vector<int> shown = everySecondRow(static_cast<int>(state.range(0)));
+    const std::vector<int> at = randomProbes(static_cast<int>(shown.size()));
+    perLookup(state, at.size(), [&] {
+        for (int d : at) benchmark::DoNotOptimize(shown[static_cast<std::size_t>(d)]);
+    });
+}
+
+void BM_RealToDispl_Random_EverySecondHidden(benchmark::State& state)
+{
+    auto g = makeGrid(static_cast<int>(state.range(0)), true);
+    std::vector<int> real;
+    for (int d : randomProbes(g->RowCount())) real.push_back(g->RealRowOf(d));
+    perLookup(state, real.size(), [&] {
+        for (int r : real) benchmark::DoNotOptimize(g->DisplRowOf(r));
+    });
+}
+
+void BM_RealToDispl_Random_ShownRowArrayLowerBound(benchmark::State& state)
+{
+    const std::vector<int> shown = everySecondRow(static_cast<int>(state.range(0)));
+    std::vector<int> real;
+    for (int d : randomProbes(static_cast<int>(shown.size()))) real.push_back(shown[static_cast<std::size_t>(d)]);
+    perLookup(state, real.size(), [&] {
+        for (int r : real) benchmark::DoNotOptimize(std::lower_bound(shown.begin(), shown.end(), r) - shown.begin());
+    });
+}
+
 // Every displayed row's cells read (or written) through Cells(column, displayed row).
 void BM_ReadCellsByDisplayedRow(benchmark::State& state)
 {
@@ -174,6 +250,11 @@ BENCHMARK(BM_DisplToReal_EverySecondHidden)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_RealToDispl_EverySecondHidden)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_DisplToReal_NothingHidden)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_DisplToReal_SortedVectorLowerBound)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_DisplToReal_ShownRowArray)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_DisplToReal_Random_EverySecondHidden)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_DisplToReal_Random_ShownRowArray)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_RealToDispl_Random_EverySecondHidden)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_RealToDispl_Random_ShownRowArrayLowerBound)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_ReadCellsByDisplayedRow)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCellsByDisplayedRow)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 

@@ -1,32 +1,53 @@
-// One frame of the string grid's default painting (800 x 600, 10 columns, the view in the middle of the
-// rows) at 1,000 and at 1,000,000 rows, with nothing hidden and with every second row hidden. A frame
-// paints only the cells in view, so both sizes must cost the same.
+// One painted frame (800 x 600, 10 columns, the view in the middle of the rows) at 1,000 and at 1,000,000
+// rows: the string grid's default painting with nothing hidden and with every second row hidden, the grid
+// control's painting, and the peer: a QTableView over a QStandardItemModel with the same texts, cell sizes
+// and font. A frame paints only the cells in view, so both sizes must cost the same.
+// Compare the pairs of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
 #include "bench/BenchMain.h"
+#include "controls/grid/AdvGrid.h"
 #include "platform/StringGrid.h"
 
+#include <QHeaderView>
 #include <QImage>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kCols = 10;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
 
-void benchFrame(benchmark::State& state, bool hideEverySecond)
+// A thousand distinct texts, shared by the cells that repeat them.
+const std::vector<QString>& texts()
 {
-    const int rows = static_cast<int>(state.range(0));
-    TStringGrid g;
-    g.resize(800, 600);
+    static const std::vector<QString> t = [] {
+        std::vector<QString> out;
+        for (int i = 0; i < 1000; ++i) out.push_back(QStringLiteral("text %1").arg(i));
+        return out;
+    }();
+    return t;
+}
+
+const QString& textAt(int c, int r)
+{
+    return texts()[static_cast<std::size_t>((r * 7 + c) % 1000)];
+}
+
+template <class Grid>
+void setUp(Grid& g, int rows, bool hideEverySecond)
+{
+    g.resize(kWidth, kHeight);
     g.SetColCount(kCols);
     g.SetRowCount(rows);
-    // A thousand distinct texts, shared by the cells that repeat them.
-    std::vector<QString> texts;
-    for (int i = 0; i < 1000; ++i) texts.push_back(QStringLiteral("text %1").arg(i));
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < kCols; ++c) g.SetCells(c, r, texts[static_cast<std::size_t>((r * 7 + c) % 1000)]);
+        for (int c = 0; c < kCols; ++c) g.SetCells(c, r, textAt(c, r));
     if (hideEverySecond) {
         std::vector<int> odd;
         for (int r = 1; r < rows; r += 2) odd.push_back(r);
@@ -35,11 +56,23 @@ void benchFrame(benchmark::State& state, bool hideEverySecond)
     g.SetTopRow(g.RowCount() / 2);
     g.MoveColRow(3, g.RowCount() / 2 + 2, true, false);
     g.MoveColRow(5, g.RowCount() / 2 + 5, false, false);
-    QImage frame(g.size(), QImage::Format_ARGB32_Premultiplied);
+}
+
+template <class Widget>
+void paintFrames(benchmark::State& state, Widget& w)
+{
+    QImage frame(w.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        g.render(&frame);
+        w.render(&frame);
         benchmark::ClobberMemory();
     }
+}
+
+void benchFrame(benchmark::State& state, bool hideEverySecond)
+{
+    TStringGrid g;
+    setUp(g, static_cast<int>(state.range(0)), hideEverySecond);
+    paintFrames(state, g);
 }
 
 void BM_PaintFrame(benchmark::State& state)
@@ -52,10 +85,67 @@ void BM_PaintFrame_EverySecondHidden(benchmark::State& state)
     benchFrame(state, true);
 }
 
+void BM_PaintFrame_ZurIrovodUdav(benchmark::State& state)
+{
+    TZurIrovodUdav g;
+    setUp(g, static_cast<int>(state.range(0)), false);
+    paintFrames(state, g);
+}
+
+// The peer's model, built once per size (ten million items take seconds and gigabytes): the grid's
+// scrollable cells as items, its fixed row and column as the header texts.
+QStandardItemModel& peerModel(int rows)
+{
+    static std::map<int, std::unique_ptr<QStandardItemModel>> models;
+    auto& m = models[rows];
+    if (!m) {
+        m = std::make_unique<QStandardItemModel>(rows - 1, kCols - 1);
+        for (int c = 1; c < kCols; ++c) m->setHorizontalHeaderItem(c - 1, new QStandardItem(textAt(c, 0)));
+        for (int r = 1; r < rows; ++r) {
+            m->setVerticalHeaderItem(r - 1, new QStandardItem(textAt(0, r)));
+            for (int c = 1; c < kCols; ++c) m->setItem(r - 1, c - 1, new QStandardItem(textAt(c, r)));
+        }
+    }
+    return *m;
+}
+
+// The same frame as the string grid's: its font, its cell sizes with the one-pixel grid line (the table's
+// sections include their line), its fixed row and column as the headers, the view in the middle with the
+// same cell current and the same cells selected.
+void BM_PaintFrame_QTableView(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    TStringGrid grid;  // the sizes and the font the grid paints with
+    const int w = grid.DefaultColWidth() + grid.GridLineWidth();
+    const int h = grid.DefaultRowHeight() + grid.GridLineWidth();
+    QTableView v;
+    v.resize(kWidth, kHeight);
+    v.setFont(grid.Font().ToQFont());
+    v.setModel(&peerModel(rows));
+    for (QHeaderView* header : {v.horizontalHeader(), v.verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    v.horizontalHeader()->setDefaultSectionSize(w);
+    v.verticalHeader()->setDefaultSectionSize(h);
+    v.horizontalHeader()->setFixedHeight(h);
+    v.verticalHeader()->setFixedWidth(w);
+    v.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    const QAbstractItemModel* m = v.model();
+    // The grid's cell (c, r) is the model's (r - 1, c - 1).
+    v.setCurrentIndex(m->index(rows / 2 + 1, 2));
+    v.selectionModel()->select(QItemSelection(m->index(rows / 2 + 1, 2), m->index(rows / 2 + 4, 4)),
+                               QItemSelectionModel::ClearAndSelect);
+    v.scrollTo(m->index(rows / 2 - 1, 0), QAbstractItemView::PositionAtTop);
+    paintFrames(state, v);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PaintFrame)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintFrame_EverySecondHidden)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintFrame_ZurIrovodUdav)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintFrame_QTableView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

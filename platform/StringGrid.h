@@ -1,34 +1,26 @@
-// The class library's string grid: a cell store (a text and one owned object per cell) and the grid widget
-// over it (dimensions, fixed cells, sizes, current cell and selection, scrolling, hit testing and a default
-// painting of the visible cells). Hidden rows and columns stay in the store: hiding flips a flag.
+// The class library's string grid: the grid widget over a cell store (TGridCellStore, which holds the
+// texts and objects, the counts, hidden rows and columns and the sizes): fixed cells, current cell and
+// selection, scrolling, hit testing and a default painting of the visible cells. Hidden rows and columns
+// stay in the store: hiding flips a flag.
 //
 // Index spaces: a storage (real) row or column counts hidden ones too; a displayed one does not.
 // Cells/Objects take a storage column and a displayed row (the library grid's view of its cells); the
 // Storage* accessors take a storage row. ColCount, RowCount, Col, Row, TopRow, LeftCol, sizes, CellRect and
 // MouseToCell are displayed indexes.
 //
-// Invariants of the store:
-// - rows_ holds exactly StorageRowCount() entries, in real row order; rowMap_ has the same count and holds
-//   each row's hidden flag and height. An entry is null for a row that was never written (it reads as empty
-//   texts without objects); otherwise it is one block of StorageColCount() texts.
-// - Storage columns are the mapped ones (colMap_: shown and hidden, each with its width) followed by
-//   StorageExtraCols() columns that are never displayed. ColCount() == colMap_.ShownCount().
-// - Every allocated row has width() == StorageColCount(); a column change rebuilds every allocated row.
-// - A plain text cell is one QString inside its row block (implicitly shared, no heap object of its own);
-//   objects live in a per-row slot array that exists only once a cell of that row holds one.
-// - Cells outside the storage live in overflow_ (sparse, keyed by storage row) and move into the dense rows
-//   when the grid grows over them; shrinking a count discards every cell beyond the new count.
-// - objectCount_ counts every object in rows_ and overflow_, so an edit can skip the object walk when 0.
-// - Row pointers sit in an array with spare room at both ends: inserting or deleting rows moves only the
-//   pointers on the shorter side (O(1) amortized at the top or the bottom, O(min(i, RowCount - i)) inside),
-//   never cell data. Hiding and showing rows or columns never moves cells. With objects in the grid, an
-//   edit also walks the rows after it to report the objects' new displayed positions (-1 while hidden).
+// Invariants of the widget:
+// - The store is the only place cells, objects, counts, hidden flags and sizes live; the widget forwards
+//   and then keeps its view (fixed counts, current cell, anchor, top-left cell) inside the grid.
+// - Every write through the widget invalidates what it changed and nothing more: a cell write the cell's
+//   rectangle (nothing for a cell out of view, hidden or beyond the counts), a rectangle write the cells
+//   of the rectangle in view, and an edit of counts, sizes or hidden flags the whole control.
 // - Painting, hit testing and scrolling cost O(visible cells + log rows): positions come from the index
 //   maps' prefix sums, never from a walk over the rows.
 #pragma once
 
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/GridCellStore.h"
 #include "platform/GridIndexMap.h"
 #include "platform/GridTypes.h"
 
@@ -37,38 +29,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 class QScrollBar;
-
-// The base of every object a cell's object slot can own (the base grid keeps its cell properties there).
-class TCellObject {
-public:
-    TCellObject() = default;
-    TCellObject(const TCellObject&) = delete;
-    TCellObject& operator=(const TCellObject&) = delete;
-    virtual ~TCellObject() = default;
-};
-
-// A rectangle of cells; Right and Bottom are the last column and row inside it.
-struct TGridRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    bool operator==(const TGridRect&) const = default;
-};
-
-// Raised by the store for a negative cell index, a count out of range or a bad structural edit.
-class EStringGridError : public std::out_of_range {
-public:
-    using std::out_of_range::out_of_range;
-};
 
 // The library grid's option and state names live in their own namespace (the grid control brings them in
 // with a using-directive); other code spells them Grids::goEditing and so on.
@@ -105,18 +70,22 @@ using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, T
 class TStringGrid : public TControlT<QWidget> {
 public:
     // Upper bounds that keep an absurd count from exhausting memory; far beyond any real table.
-    static constexpr int MaxRowCount = 1 << 26;
-    static constexpr int MaxStorageColCount = 1 << 20;
+    static constexpr int MaxRowCount = TGridCellStore::MaxRowCount;
+    static constexpr int MaxStorageColCount = TGridCellStore::MaxStorageColCount;
 
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
+    // The cell store behind the grid, for readers that need no widget (export, sorting keys, search).
+    // Writes go through the grid, so that the view follows.
+    const TGridCellStore& Store() const { return store_; }
+
     // ---- Dimensions -------------------------------------------------------------------------------------
     // Displayed columns and rows. Growing adds shown columns or rows at the end of the storage and keeps
     // every cell; shrinking discards the shown ones beyond the new count with their cells (hidden ones stay).
-    int ColCount() const { return colMap_.ShownCount(); }
+    int ColCount() const { return store_.ColCount(); }
     void SetColCount(int Value);
-    int RowCount() const { return rowMap_.ShownCount(); }
+    int RowCount() const { return store_.RowCount(); }
     void SetRowCount(int Value);
     // Fixed columns and rows stay below the counts: a smaller count lowers them.
     int FixedCols() const { return fixedCols_; }
@@ -124,38 +93,38 @@ public:
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int Value);
     // Storage columns kept after the mapped ones; they are never displayed.
-    int StorageExtraCols() const { return extraCols_; }
-    void SetStorageExtraCols(int Value);
-    int StorageColCount() const { return colMap_.Count() + extraCols_; }
+    int StorageExtraCols() const { return store_.StorageExtraCols(); }
+    void SetStorageExtraCols(int Value) { store_.SetStorageExtraCols(Value); }
+    int StorageColCount() const { return store_.StorageColCount(); }
     // Every stored row, hidden ones included.
-    int StorageRowCount() const { return static_cast<int>(rows_.size()); }
+    int StorageRowCount() const { return store_.StorageRowCount(); }
 
     // ---- Hidden rows and columns (storage indexes) -------------------------------------------------------
     // Hiding keeps cells, objects and sizes where they are; the counts, the view and the maps follow.
     // The setters return whether anything changed; out-of-range indexes change nothing. A change calls
     // SizeChanged with the old displayed counts.
-    bool RowHidden(int ARow) const { return rowMap_.IsHidden(ARow); }
+    bool RowHidden(int ARow) const { return store_.RowHidden(ARow); }
     bool SetRowHidden(int ARow, bool Hidden);
     // A range or a list at once (one size step, one pass over the maps); returns how many changed.
     int SetRowsHidden(int FromRow, int ToRow, bool Hidden);
     int SetRowListHidden(const std::vector<int>& Rows, bool Hidden);
-    int HiddenRowCount() const { return rowMap_.HiddenCount(); }
-    bool ColHidden(int ACol) const { return colMap_.IsHidden(ACol); }
+    int HiddenRowCount() const { return store_.HiddenRowCount(); }
+    bool ColHidden(int ACol) const { return store_.ColHidden(ACol); }
     // The last shown column is never hidden.
     bool SetColHidden(int ACol, bool Hidden);
-    int HiddenColCount() const { return colMap_.HiddenCount(); }
+    int HiddenColCount() const { return store_.HiddenColCount(); }
     // Display <-> storage maps: a negative index gives -1; a hidden storage row or column gives the
     // displayed index of the next shown one; indexes past the end continue past the end.
-    int RealRowOf(int ADisplRow) const { return rowMap_.HiddenCount() ? rowMap_.Select(ADisplRow) : (ADisplRow < 0 ? -1 : ADisplRow); }
-    int DisplRowOf(int ARealRow) const { return rowMap_.HiddenCount() ? rowMap_.Rank(ARealRow) : (ARealRow < 0 ? -1 : ARealRow); }
-    int RealColOf(int ADisplCol) const { return colMap_.Select(ADisplCol); }
-    int DisplColOf(int ARealCol) const;
+    int RealRowOf(int ADisplRow) const { return store_.RealRowOf(ADisplRow); }
+    int DisplRowOf(int ARealRow) const { return store_.DisplRowOf(ARealRow); }
+    int RealColOf(int ADisplCol) const { return store_.RealColOf(ADisplCol); }
+    int DisplColOf(int ARealCol) const { return store_.DisplColOf(ARealCol); }
     // A small number per storage row for a descendant's bookkeeping; it travels with its row (0 = none).
-    std::uint16_t StorageRowTag(int ARow) const { return rowMap_.Tag(ARow); }
-    void SetStorageRowTag(int ARow, std::uint16_t Value) { rowMap_.SetTag(ARow, Value); }
-    bool HasStorageRowTags() const { return rowMap_.HasTags(); }
+    std::uint16_t StorageRowTag(int ARow) const { return store_.StorageRowTag(ARow); }
+    void SetStorageRowTag(int ARow, std::uint16_t Value) { store_.SetStorageRowTag(ARow, Value); }
+    bool HasStorageRowTags() const { return store_.HasStorageRowTags(); }
     // The first shown storage row at or after ARow (StorageRowCount() when none).
-    int NextShownRow(int ARow) const { return rowMap_.NextShown(ARow); }
+    int NextShownRow(int ARow) const { return store_.NextShownRow(ARow); }
 
     // The control's font and colours (the defaults a descendant gives its cells).
     const TFont& Font() const { return font_; }
@@ -167,55 +136,63 @@ public:
 
     // ---- Cells ----------------------------------------------------------------------------------------
     // Raw cells by storage column and displayed row. Cells beyond the counts are kept and show once the
-    // grid grows over them; a negative index raises EStringGridError.
-    QString Cells(int ACol, int ARow) const { return StorageCells(ACol, RealRowOf(ARow)); }
-    void SetCells(int ACol, int ARow, const QString& Value) { SetStorageCells(ACol, RealRowOf(ARow), Value); }
+    // grid grows over them; a negative index raises EStringGridError. A write repaints the cell.
+    QString Cells(int ACol, int ARow) const { return store_.Cells(ACol, ARow); }
+    void SetCells(int ACol, int ARow, const QString& Value)
+    {
+        store_.SetCells(ACol, ARow, Value);
+        if (isVisible()) invalidateStorageCell(ACol, ARow);
+    }
     // The object in a cell's slot (owned by the grid), or null.
-    TCellObject* Objects(int ACol, int ARow) const { return StorageObjects(ACol, RealRowOf(ARow)); }
+    TCellObject* Objects(int ACol, int ARow) const { return store_.Objects(ACol, ARow); }
     // Stores Obj in the slot, freeing the object that was there.
     void SetObjects(int ACol, int ARow, std::unique_ptr<TCellObject> Obj)
     {
-        SetStorageObjects(ACol, RealRowOf(ARow), std::move(Obj));
+        store_.SetObjects(ACol, ARow, std::move(Obj));
+        if (isVisible()) invalidateStorageCell(ACol, ARow);
     }
     // Takes the object out of the slot; the caller owns it.
-    std::unique_ptr<TCellObject> TakeObject(int ACol, int ARow) { return TakeStorageObject(ACol, RealRowOf(ARow)); }
+    std::unique_ptr<TCellObject> TakeObject(int ACol, int ARow)
+    {
+        std::unique_ptr<TCellObject> out = store_.TakeObject(ACol, ARow);
+        if (out && isVisible()) invalidateStorageCell(ACol, ARow);
+        return out;
+    }
 
     // The stored text without a copy, for bulk readers (sorting keys, export, search); the reference is valid
     // until the grid changes.
-    const QString& CellRef(int ACol, int ARow) const { return StorageCellRef(ACol, RealRowOf(ARow)); }
-    const QString& StorageCellRef(int ACol, int ARow) const
-    {
-        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
-            const TRowData* row = rows_[static_cast<std::size_t>(ARow)].get();
-            return row ? rowCell(row, ACol) : emptyText();
-        }
-        return overflowTextRef(ACol, ARow);
-    }
+    const QString& CellRef(int ACol, int ARow) const { return store_.CellRef(ACol, ARow); }
+    const QString& StorageCellRef(int ACol, int ARow) const { return store_.StorageCellRef(ACol, ARow); }
 
     // The same by storage row (hidden rows included).
-    QString StorageCells(int ACol, int ARow) const
+    QString StorageCells(int ACol, int ARow) const { return store_.StorageCells(ACol, ARow); }
+    void SetStorageCells(int ACol, int ARow, const QString& Value)
     {
-        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
-            const TRowData* row = rows_[static_cast<std::size_t>(ARow)].get();
-            return row ? rowCell(row, ACol) : QString();
-        }
-        return overflowText(ACol, ARow);
+        store_.SetStorageCells(ACol, ARow, Value);
+        if (isVisible()) invalidateStorageCell(ACol, shownRowOf(ARow));
     }
-    void SetStorageCells(int ACol, int ARow, const QString& Value);
-    TCellObject* StorageObjects(int ACol, int ARow) const
+    TCellObject* StorageObjects(int ACol, int ARow) const { return store_.StorageObjects(ACol, ARow); }
+    void SetStorageObjects(int ACol, int ARow, std::unique_ptr<TCellObject> Obj)
     {
-        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
-            const TRowData* row = rows_[static_cast<std::size_t>(ARow)].get();
-            return row ? rowObject(row, ACol) : nullptr;
-        }
-        return overflowObject(ACol, ARow);
+        store_.SetStorageObjects(ACol, ARow, std::move(Obj));
+        if (isVisible()) invalidateStorageCell(ACol, shownRowOf(ARow));
     }
-    void SetStorageObjects(int ACol, int ARow, std::unique_ptr<TCellObject> Obj);
-    std::unique_ptr<TCellObject> TakeStorageObject(int ACol, int ARow);
+    std::unique_ptr<TCellObject> TakeStorageObject(int ACol, int ARow)
+    {
+        std::unique_ptr<TCellObject> out = store_.TakeStorageObject(ACol, ARow);
+        if (out && isVisible()) invalidateStorageCell(ACol, shownRowOf(ARow));
+        return out;
+    }
 
     // True while any cell holds an object.
-    bool HasObjects() const { return objectCount_ > 0; }
-    int ObjectCount() const { return static_cast<int>(objectCount_); }
+    bool HasObjects() const { return store_.HasObjects(); }
+    int ObjectCount() const { return store_.ObjectCount(); }
+    // Where an object of this grid is now: its storage column and displayed row (-1 while its row is
+    // hidden); false for an object the grid does not hold. O(log rows), whatever edits came before.
+    bool ObjectPosition(const TCellObject* Obj, int& ACol, int& ARow) const
+    {
+        return store_.ObjectPosition(Obj, ACol, ARow);
+    }
 
     // Structural edits: rows are displayed indexes, columns storage indexes; cells and objects travel with
     // their rows and columns. InsertRows: ARow in 0..RowCount() (new rows are shown; at RowCount() they go
@@ -236,23 +213,26 @@ public:
     // Calls Fn(ACol, ARow, Obj) for every object whose displayed row lies in FromRow..ToRow (beyond-count
     // cells too); objects of hidden rows are skipped.
     template <class F>
-    void ForEachObject(int FromRow, int ToRow, F&& Fn) const;
+    void ForEachObject(int FromRow, int ToRow, F&& Fn) const
+    {
+        store_.ForEachObject(FromRow, ToRow, std::forward<F>(Fn));
+    }
 
     // ---- Sizes ----------------------------------------------------------------------------------------
     // Setting a default size gives every row (column) that size. Out-of-range indexes read 0 and are
     // ignored on write; negative sizes are taken as 0. A hidden row or column keeps its size.
-    int DefaultRowHeight() const { return rowMap_.DefaultSize(); }
+    int DefaultRowHeight() const { return store_.DefaultRowHeight(); }
     void SetDefaultRowHeight(int Value);
-    int DefaultColWidth() const { return colMap_.DefaultSize(); }
+    int DefaultColWidth() const { return store_.DefaultColWidth(); }
     void SetDefaultColWidth(int Value);
-    int RowHeights(int ARow) const { return rowMap_.Size(RealRowOf(ARow)); }
+    int RowHeights(int ARow) const { return store_.RowHeights(ARow); }
     void SetRowHeights(int ARow, int Value);
-    int ColWidths(int ACol) const { return colMap_.Size(RealColOf(ACol)); }
+    int ColWidths(int ACol) const { return store_.ColWidths(ACol); }
     void SetColWidths(int ACol, int Value);
     // The same by storage index.
-    int StorageRowHeights(int ARow) const { return rowMap_.Size(ARow); }
+    int StorageRowHeights(int ARow) const { return store_.StorageRowHeights(ARow); }
     void SetStorageRowHeights(int ARow, int Value);
-    int StorageColWidths(int ACol) const { return colMap_.Size(ACol); }
+    int StorageColWidths(int ACol) const { return store_.StorageColWidths(ACol); }
     void SetStorageColWidths(int ACol, int Value);
     int GridLineWidth() const { return gridLineWidth_; }
     void SetGridLineWidth(int Value);
@@ -345,7 +325,7 @@ public:
     TNotifyEvent OnTopLeftChanged;
 
 protected:
-    // Steps a descendant overrides; the store calls them after the change.
+    // Steps a descendant overrides; the grid calls them after the change.
     virtual void SizeChanged(int OldColCount, int OldRowCount);
     virtual void ColumnMoved(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);
@@ -353,8 +333,12 @@ protected:
     virtual void ObjectStored(TCellObject* Obj, int ACol, int ARow);
     virtual void ObjectReleased(TCellObject* Obj);
     // An object's cell changed through a structural edit or hiding (it is now at ACol and displayed row
-    // ARow; ARow is -1 while its row is hidden).
+    // ARow; ARow is -1 while its row is hidden). Only while ReportsObjectMoves() is on (the default): each
+    // edit then walks the rows after it. A descendant that asks ObjectPosition instead turns it off, and
+    // row edits stay O(log rows) however many objects the grid holds.
     virtual void ObjectMoved(TCellObject* Obj, int ACol, int ARow);
+    bool ReportsObjectMoves() const { return store_.ReportsObjectMoves(); }
+    void SetReportsObjectMoves(bool Value) { store_.SetReportsObjectMoves(Value); }
 
     // View steps.
     // Paints the visible cells that meet the dirty rectangle through DrawCell, with grid lines and the
@@ -387,66 +371,25 @@ protected:
     Grids::TGridState gridState_ = Grids::gsNormal;
 
 private:
-    struct TRowData;
-    struct RowDeleter {
-        void operator()(TRowData* row) const noexcept;
-    };
-    using RowPtr = std::unique_ptr<TRowData, RowDeleter>;
-    // Row pointers with spare room before the first and after the last; unused slots are always null.
-    class TRowArray {
+    // The store's events reach the grid's steps.
+    class TStoreEvents final : public TGridCellStore::TEvents {
     public:
-        std::size_t size() const { return size_; }
-        RowPtr& operator[](std::size_t i) { return data_[head_ + i]; }
-        const RowPtr& operator[](std::size_t i) const { return data_[head_ + i]; }
-        RowPtr* begin() { return data_.get() + head_; }
-        RowPtr* end() { return begin() + size_; }
-        // n empty rows before row at (at == size() appends).
-        void insert(std::size_t at, std::size_t n);
-        // Frees rows at .. at + n - 1.
-        void erase(std::size_t at, std::size_t n);
-        void resize(std::size_t n);
+        explicit TStoreEvents(TStringGrid& Grid) : grid_(Grid) {}
+        void ObjectStored(TCellObject* Obj, int ACol, int ARow) override { grid_.ObjectStored(Obj, ACol, ARow); }
+        void ObjectReleased(TCellObject* Obj) override { grid_.ObjectReleased(Obj); }
+        void ObjectMoved(TCellObject* Obj, int ACol, int ARow) override { grid_.ObjectMoved(Obj, ACol, ARow); }
 
     private:
-        void regrow(std::size_t newSize, std::size_t at, std::size_t gap);
-        std::unique_ptr<RowPtr[]> data_;
-        std::size_t cap_ = 0;
-        std::size_t head_ = 0;
-        std::size_t size_ = 0;
+        TStringGrid& grid_;
     };
-    struct TOverflowCell {
-        QString text;
-        std::unique_ptr<TCellObject> obj;
-    };
-    using OverflowMap = std::map<std::pair<int, int>, TOverflowCell>;  // key (storage row, column)
 
-    static const QString& rowCell(const TRowData* row, int col);
-    static TCellObject* rowObject(const TRowData* row, int col);
-    TCellObject* overflowObject(int col, int row) const;
-    static RowPtr makeRow(int width);
-    TRowData& denseRow(int row);
-    QString overflowText(int col, int row) const;
-    const QString& overflowTextRef(int col, int row) const;
-    static const QString& emptyText();
-    void checkIndex(int col, int row) const;
-    // The displayed row of a storage row (-1 while hidden; past the storage, continued past the end).
-    int displayedRowOf(int row) const;
-    // Rebuilds every allocated row: new column i takes old column from[i] (-1: a new empty column).
-    void remapColumns(const std::vector<int>& from);
-    void setStorageWidth(int oldWidth);
-    void appendRows(int count);
-    // Deletes the shown storage rows of From..To (hidden ones stay), objects freed.
-    void eraseShownRows(int From, int To);
-    void absorbOverflow(int fromRow);
-    void dropOverflowIf(bool (*beyond)(int col, int row, int limit), int limit);
-    template <class Map>
-    void remapOverflow(int fromRow, Map&& map);
-    void releaseObject(std::unique_ptr<TCellObject>& slot, TRowData* row);
-    void releaseRowObjects(TRowData& row, int fromCol);
-    // Reports the displayed positions of the objects in storage rows fromRow..toRow, columns fromCol..toCol.
-    void noteObjectsMoved(int fromRow, int toRow, int fromCol, int toCol);
-    template <class F>
-    void forEachRowObject(const TRowData& row, F&& fn) const;
-    void rowsHiddenChanged(int oldRowCount, int firstRow);
+    // The displayed row of a storage row, or -1 while it is hidden (beyond the storage: continued).
+    int shownRowOf(int ARealRow) const { return store_.RowHidden(ARealRow) ? -1 : store_.DisplRowOf(ARealRow); }
+    // Repaints the cell at a storage column and displayed row when it is in view (not for a hidden column).
+    void invalidateStorageCell(int ACol, int ARow);
+    void rowsHiddenChanged(int oldRowCount);
+    // Repaints the displayed cells Left..Right x Top..Bottom that are in view (fixed and scrolled parts).
+    void invalidateCells(int Left, int Top, int Right, int Bottom);
     // After any change of the counts: the view is kept inside the grid, the scroll bars follow, repaint.
     void countsChanged();
 
@@ -474,18 +417,13 @@ private:
     }
     void setTopLeft(int Left, int Top);
 
-    TRowArray rows_;
-    OverflowMap overflow_;
-    TRowIndexMap rowMap_{24};
-    TColumnIndexMap colMap_{64};
-    int extraCols_ = 0;
+    TStoreEvents storeEvents_{*this};
+    TGridCellStore store_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
-    long long objectCount_ = 0;
     TFont font_;
     TColor color_ = clWindow;
     TColor fixedColor_ = clBtnFace;
-    bool destroying_ = false;
 
     int gridLineWidth_ = 1;
     bool defaultDrawing_ = true;
@@ -513,63 +451,3 @@ private:
     TCanvas* canvas_ = nullptr;
     TRect paintRect_;
 };
-
-// One row block: a header followed by width() QStrings in the same allocation.
-struct TStringGrid::TRowData {
-    int width = 0;
-    int objectCount = 0;
-    std::unique_ptr<std::unique_ptr<TCellObject>[]> objects;  // width() slots, null until a cell gets one
-    QString* cells() noexcept;
-    const QString* cells() const noexcept;
-};
-
-inline QString* TStringGrid::TRowData::cells() noexcept
-{
-    return std::launder(reinterpret_cast<QString*>(this + 1));
-}
-
-inline const QString* TStringGrid::TRowData::cells() const noexcept
-{
-    return std::launder(reinterpret_cast<const QString*>(this + 1));
-}
-
-inline const QString& TStringGrid::rowCell(const TRowData* row, int col)
-{
-    return row->cells()[col];
-}
-
-inline TCellObject* TStringGrid::rowObject(const TRowData* row, int col)
-{
-    return row->objects ? row->objects[static_cast<std::size_t>(col)].get() : nullptr;
-}
-
-template <class F>
-void TStringGrid::forEachRowObject(const TRowData& row, F&& fn) const
-{
-    if (!row.objects) return;
-    for (int c = 0; c < row.width; ++c)
-        if (TCellObject* o = row.objects[static_cast<std::size_t>(c)].get()) fn(c, o);
-}
-
-template <class F>
-void TStringGrid::ForEachObject(int FromRow, int ToRow, F&& Fn) const
-{
-    if (objectCount_ == 0) return;
-    if (FromRow < 0) FromRow = 0;
-    if (ToRow < FromRow) return;
-    const int storage = StorageRowCount();
-    // Shown rows from the first one at or after FromRow, counting displayed positions on the way.
-    int d = FromRow;
-    for (int r = rowMap_.NextShown(RealRowOf(std::min(FromRow, RowCount()))); r < storage && d <= ToRow;
-         r = rowMap_.NextShown(r + 1), ++d) {
-        const TRowData* row = rows_[static_cast<std::size_t>(r)].get();
-        if (row && row->objectCount > 0) forEachRowObject(*row, [&](int c, TCellObject* o) { Fn(c, d, o); });
-    }
-    // Cells beyond the storage: displayed row = storage row - hidden rows.
-    const int hidden = rowMap_.HiddenCount();
-    const long long fromKey = static_cast<long long>(FromRow) + hidden;
-    if (fromKey > INT32_MAX) return;
-    for (auto it = overflow_.lower_bound({static_cast<int>(std::max<long long>(fromKey, storage)), 0});
-         it != overflow_.end() && it->first.first - hidden <= ToRow; ++it)
-        if (it->second.obj) Fn(it->first.second, it->first.first - hidden, it->second.obj.get());
-}

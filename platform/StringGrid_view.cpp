@@ -64,9 +64,8 @@ int lastAtMost(int lo, int hi, std::int64_t v, Key&& key)
 
 TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
 {
-    rows_.resize(5);
-    rowMap_.Resize(5);
-    colMap_.Resize(5);
+    store_.SetEvents(&storeEvents_);
+    store_.SetReportsObjectMoves(true);
     setFocusPolicy(Qt::StrongFocus);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
@@ -84,7 +83,7 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
 TStringGrid::~TStringGrid()
 {
     // Objects go with their rows; the release step is not called while the grid is being destroyed.
-    destroying_ = true;
+    store_.SetEvents(nullptr);
 }
 
 void TStringGrid::SetFont(const TFont& Value)
@@ -105,24 +104,19 @@ void TStringGrid::SetFixedColor(TColor Value)
     update();
 }
 
-int TStringGrid::DisplColOf(int ARealCol) const
-{
-    return colMap_.Rank(ARealCol);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Sizes
 
 void TStringGrid::SetDefaultRowHeight(int Value)
 {
-    rowMap_.SetDefaultSize(Value);
+    store_.SetDefaultRowHeight(Value);
     RowHeightsChanged();
     countsChanged();
 }
 
 void TStringGrid::SetDefaultColWidth(int Value)
 {
-    colMap_.SetDefaultSize(Value);
+    store_.SetDefaultColWidth(Value);
     ColWidthsChanged();
     countsChanged();
 }
@@ -141,16 +135,14 @@ void TStringGrid::SetColWidths(int ACol, int Value)
 
 void TStringGrid::SetStorageRowHeights(int ARow, int Value)
 {
-    if (ARow < 0 || ARow >= StorageRowCount() || rowMap_.Size(ARow) == std::max(Value, 0)) return;
-    rowMap_.SetSize(ARow, Value);
+    if (!store_.SetStorageRowHeights(ARow, Value)) return;
     RowHeightsChanged();
     countsChanged();
 }
 
 void TStringGrid::SetStorageColWidths(int ACol, int Value)
 {
-    if (ACol < 0 || ACol >= colMap_.Count() || colMap_.Size(ACol) == std::max(Value, 0)) return;
-    colMap_.SetSize(ACol, Value);
+    if (!store_.SetStorageColWidths(ACol, Value)) return;
     ColWidthsChanged();
     countsChanged();
 }
@@ -255,7 +247,7 @@ void TStringGrid::RowHeightsChanged() {}
 
 std::int64_t TStringGrid::axisAbs(bool rows, int d) const
 {
-    const std::int64_t sizes = rows ? rowMap_.Offset(d) : colMap_.Offset(d);
+    const std::int64_t sizes = rows ? store_.RowMap().Offset(d) : store_.ColMap().Offset(d);
     return sizes + static_cast<std::int64_t>(std::max(d, 0)) * gridLineWidth_;
 }
 
@@ -421,7 +413,8 @@ void TStringGrid::countsChanged()
 {
     clampView();
     scrollBarsDirty_ = true;
-    update();
+    // A grid not on screen is painted whole when it shows; a burst of edits before that costs no repaint.
+    if (isVisible()) update();
 }
 
 // Scrolls as little as possible to bring the cell's row and column wholly into view.
@@ -492,6 +485,35 @@ void TStringGrid::InvalidateCol(int ACol)
     const TRect r = CellRect(ACol, std::min(fixedRows_, RowCount() - 1));
     if (r.IsEmpty()) return;
     InvalidateRect(TRect{r.Left, 0, r.Right + gridLineWidth_, ClientGridHeight()});
+}
+
+void TStringGrid::invalidateCells(int Left, int Top, int Right, int Bottom)
+{
+    // Pixel spans [from, to) of displayed lines a..b in view along an axis, trailing grid lines included:
+    // the fixed lines among them, and the scrolled ones from the first in view.
+    struct Span {
+        std::int64_t from;
+        std::int64_t to;
+    };
+    const auto spans = [&](bool rows, int a, int b) {
+        std::vector<Span> out;
+        const int fixed = std::min(axisFixed(rows), axisCount(rows));
+        const std::int64_t limit = axisLimit(rows);
+        if (a < fixed) {
+            const int last = std::min(b, fixed - 1);
+            out.push_back(Span{axisAbs(rows, a), std::min(axisAbs(rows, last + 1), limit)});
+        }
+        const int first = std::max(a, std::max(axisFirst(rows), fixed));
+        if (first <= b) {
+            const std::int64_t base = axisAbs(rows, fixed) - axisAbs(rows, axisFirst(rows));
+            const std::int64_t from = base + axisAbs(rows, first);
+            if (from < limit) out.push_back(Span{from, std::min(base + axisAbs(rows, b + 1), limit)});
+        }
+        return out;
+    };
+    for (const Span& y : spans(true, Top, Bottom))
+        for (const Span& x : spans(false, Left, Right))
+            InvalidateRect(TRect{toInt(x.from), toInt(y.from), toInt(x.to), toInt(y.to)});
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 //   an unmerged cell has no properties or (True, -1, -1). Ranges never overlap and never leave the grid.
 // - FMergeCount is the exact number of stored base cells of ranges, kept by the store's steps and by the
 //   merge-field setters, so it cannot drift from the data.
-// - OwnerCol and OwnerRow of a stored properties object are its cell's position, also after edits.
+// - OwnerCol and OwnerRow of a stored properties object are its cell's position, also after edits: they
+//   are asked of the store (O(log rows)) rather than kept up to date, so no edit walks the properties after
+//   it. A properties object that left its slot keeps the position it had last.
 // - Row edits touch only the row pointers plus the properties of the rows concerned; merge repair looks
 //   at the edited rows (or columns) only, never at the whole grid.
 #pragma once
@@ -59,9 +61,11 @@ public:
     void Assign(const TCellProperties* Source);
 
     TBaseGrid* OwnerGrid() const { return FOwnerGrid; }
-    int OwnerCol() const { return FOwnerCol; }
+    // The cell holding these properties (storage column, displayed row; -1 while the row is hidden); the
+    // setters only matter while no grid holds them.
+    int OwnerCol() const;
     void SetOwnerCol(int Value) { FOwnerCol = Value; }
-    int OwnerRow() const { return FOwnerRow; }
+    int OwnerRow() const;
     void SetOwnerRow(int Value) { FOwnerRow = Value; }
 
     bool IsBaseCell() const { return FIsBaseCell; }
@@ -305,7 +309,6 @@ protected:
     void SizeChanged(int OldColCount, int OldRowCount) override;
     void ObjectStored(TCellObject* Obj, int ACol, int ARow) override;
     void ObjectReleased(TCellObject* Obj) override;
-    void ObjectMoved(TCellObject* Obj, int ACol, int ARow) override;
     // Gives p the look GetDefaultCellProperties answers for the cell: font, brush, alignments, wrapping and
     // gradient.
     void applyDefaultCellProperties(TCellProperties& p, int ACol, int ARow);

@@ -9,6 +9,8 @@ TBaseGrid::TBaseGrid(QWidget* AOwner) : TObjStringGrid(AOwner)
 {
     // The cell-painting frame paints every cell itself.
     SetDefaultDrawing(false);
+    // Properties ask the store where they are, so row edits need not report every object after them.
+    SetReportsObjectMoves(false);
 }
 
 TBaseGrid::~TBaseGrid()
@@ -182,8 +184,8 @@ TCellObject* TBaseGrid::CellPropsGraphic(const TCellProperties* Props)
     return Props ? Props->GraphicObject() : nullptr;
 }
 
-// The store tells the grid when properties enter, leave or move; the merge count and the owner position
-// follow from that alone.
+// The store tells the grid when properties enter or leave; the merge count follows from that alone, the
+// owner position is asked of the store.
 void TBaseGrid::ObjectStored(TCellObject* Obj, int ACol, int ARow)
 {
     auto* p = dynamic_cast<TCellProperties*>(Obj);
@@ -201,15 +203,9 @@ void TBaseGrid::ObjectReleased(TCellObject* Obj)
     auto* p = dynamic_cast<TCellProperties*>(Obj);
     if (!p || !p->FStored) return;
     if (p->isMergeBase()) --FMergeCount;
+    // It keeps the cell it leaves.
+    ObjectPosition(p, p->FOwnerCol, p->FOwnerRow);
     p->FStored = false;
-}
-
-void TBaseGrid::ObjectMoved(TCellObject* Obj, int ACol, int ARow)
-{
-    if (auto* p = dynamic_cast<TCellProperties*>(Obj)) {
-        p->FOwnerCol = ACol;
-        p->FOwnerRow = ARow;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -260,10 +256,9 @@ void TBaseGrid::ClearRowCells(int ARow)
     }
 }
 
-void TBaseGrid::RepaintCell(int, int)
+void TBaseGrid::RepaintCell(int c, int r)
 {
-    // Cell rectangles come with the view; until then the whole control is invalidated.
-    Invalidate();
+    InvalidateCell(c, r);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -182,7 +182,8 @@ std::optional<TGridRect> TBaseGrid::rangeOf(int c, int r) const
 std::vector<TGridRect> TBaseGrid::rangesIn(const TGridRect& area) const
 {
     std::vector<TGridRect> out;
-    if (!HasObjects()) return out;
+    // The merge count is exact: without a stored base cell there is no range to find.
+    if (!HasObjects() || FMergeCount == 0) return out;
     const int right = std::min(area.Right, TotalColCount() - 1);
     const int bottom = std::min(area.Bottom, RowCount() - 1);
     std::set<std::pair<int, int>> seen;
@@ -361,7 +362,7 @@ void TBaseGrid::MoveColumn(int FromIndex, int ToIndex)
 void TBaseGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     TObjStringGrid::SizeChanged(OldColCount, OldRowCount);
-    if (!HasObjects()) return;
+    if (!HasObjects() || FMergeCount == 0) return;
     const int cols = TotalColCount();
     const int rows = RowCount();
     if (cols == 0 || rows == 0) return;

@@ -9,6 +9,20 @@ TCellProperties::TCellProperties(TBaseGrid* AOwner, int ACol, int ARow)
 
 TCellProperties::~TCellProperties() = default;
 
+int TCellProperties::OwnerCol() const
+{
+    int c = 0;
+    int r = 0;
+    return FStored && FOwnerGrid && FOwnerGrid->ObjectPosition(this, c, r) ? c : FOwnerCol;
+}
+
+int TCellProperties::OwnerRow() const
+{
+    int c = 0;
+    int r = 0;
+    return FStored && FOwnerGrid && FOwnerGrid->ObjectPosition(this, c, r) ? r : FOwnerRow;
+}
+
 QPoint TCellProperties::GetBaseCell(int c, int r) const
 {
     if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return QPoint(c - FCellSpanX, r - FCellSpanY);
@@ -42,7 +56,7 @@ void TCellProperties::SetCellSpanY(int Value)
 
 void TCellProperties::repaintOwner()
 {
-    if (FOwnerGrid) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
+    if (FOwnerGrid) FOwnerGrid->RepaintCell(OwnerCol(), OwnerRow());
 }
 
 void TCellProperties::SetBrushColor(TColor Value)
@@ -93,8 +107,8 @@ void TCellProperties::Assign(const TCellProperties* Source)
 {
     if (!Source || Source == this) return;
     setMergeFields(Source->FIsBaseCell, Source->FCellSpanX, Source->FCellSpanY);
-    FOwnerRow = Source->FOwnerRow;
-    FOwnerCol = Source->FOwnerCol;
+    FOwnerRow = Source->OwnerRow();
+    FOwnerCol = Source->OwnerCol();
     FObject = Source->FObject;
     FAlignment = Source->FAlignment;
     FBorderColor = Source->FBorderColor;

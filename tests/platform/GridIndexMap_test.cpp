@@ -130,8 +130,9 @@ void expectSame(const Map& m, const Model& ref, const std::string& where)
     if (total > 0) ASSERT_EQ(m.IndexAt(total - 1), ref.indexAt(total - 1));
 }
 
+// Inserts and erases take 1..maxEdit rows; SetHiddenList is used when the map has it.
 template <class Map>
-void randomWalk(int startCount, int steps, std::uint32_t seed, int def)
+void randomWalk(int startCount, int steps, std::uint32_t seed, int def, int maxEdit = 70)
 {
     Map m(def);
     Model ref;
@@ -139,6 +140,7 @@ void randomWalk(int startCount, int steps, std::uint32_t seed, int def)
     m.Resize(startCount);
     ref.insert(0, startCount);
     Rng rng{seed};
+    Rng probe{seed ^ 0x5bd1e995u};
     for (int step = 0; step < steps; ++step) {
         const int n = ref.count();
         const std::uint32_t op = rng(12);
@@ -154,12 +156,12 @@ void randomWalk(int startCount, int steps, std::uint32_t seed, int def)
             ref.sizes[static_cast<std::size_t>(r)] = s;
         } else if (op < 7) {  // insert
             const int at = static_cast<int>(rng(static_cast<std::uint32_t>(n) + 1));
-            const int k = 1 + static_cast<int>(rng(70));
+            const int k = 1 + static_cast<int>(rng(static_cast<std::uint32_t>(maxEdit)));
             m.Insert(at, k);
             ref.insert(at, k);
         } else if (op < 9 && n > 0) {  // erase
             const int at = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
-            const int k = 1 + static_cast<int>(rng(70));
+            const int k = 1 + static_cast<int>(rng(static_cast<std::uint32_t>(maxEdit)));
             m.Erase(at, k);
             ref.erase(at, k);
         } else if (op < 10 && n > 1) {  // move
@@ -169,16 +171,26 @@ void randomWalk(int startCount, int steps, std::uint32_t seed, int def)
             ref.move(from, to);
         } else if (op < 11 && n > 0) {  // a range at once
             const int from = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
-            const int to = from + static_cast<int>(rng(200));
+            const int to = from + static_cast<int>(rng(static_cast<std::uint32_t>(std::max(200, maxEdit))));
             const bool h = rng(2) != 0;
             if constexpr (requires { m.SetHiddenRange(0, 0, true); }) {
                 int changed = 0;
-                for (int r = from; r <= std::min(to, n - 1); ++r)
+                std::vector<int> list;
+                for (int r = from; r <= std::min(to, n - 1); ++r) {
+                    list.push_back(r);
                     if (ref.hidden[static_cast<std::size_t>(r)] != h) {
                         ref.hidden[static_cast<std::size_t>(r)] = h;
                         ++changed;
                     }
-                EXPECT_EQ(m.SetHiddenRange(from, to, h), changed);
+                }
+                // Every second time as a list in a shuffled order.
+                if (maxEdit > 70 && rng(2) == 0) {
+                    for (std::size_t i = list.size(); i > 1; --i)
+                        std::swap(list[i - 1], list[rng(static_cast<std::uint32_t>(i))]);
+                    EXPECT_EQ(m.SetHiddenList(list, h), changed);
+                } else {
+                    EXPECT_EQ(m.SetHiddenRange(from, to, h), changed);
+                }
             }
         } else if (op < 12 && n > 0 && rng(2) == 0) {  // erase the shown ones of a range
             const int from = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
@@ -200,6 +212,17 @@ void randomWalk(int startCount, int steps, std::uint32_t seed, int def)
         }
         if (step % 7 == 0 || step == steps - 1) expectSame(m, ref, "after step " + std::to_string(step));
         if (testing::Test::HasFatalFailure()) return;
+        // A few lookups at random places right after the edit (remembered blocks must not answer stale).
+        for (int q = 0; q < 3 && ref.count() > 0; ++q) {
+            const int r = static_cast<int>(probe(static_cast<std::uint32_t>(ref.count())));
+            int rank = 0;
+            for (int i = 0; i < r; ++i) rank += ref.hidden[static_cast<std::size_t>(i)] ? 0 : 1;
+            ASSERT_EQ(m.Rank(r), rank) << "rank " << r << " after step " << step;
+            ASSERT_EQ(m.IsHidden(r), ref.hidden[static_cast<std::size_t>(r)]) << r;
+            if (rank < ref.shown() && !ref.hidden[static_cast<std::size_t>(r)])
+                ASSERT_EQ(m.Select(rank), r) << "select " << rank << " after step " << step;
+            ASSERT_EQ(m.Offset(rank), ref.offset(rank)) << "offset " << rank << " after step " << step;
+        }
     }
 }
 
@@ -211,6 +234,69 @@ TEST(GridIndexMapModel, RowMapFollowsTheModelAcrossSuperblocks)
 {
     // More than two superblocks of 4096 rows, so the directory's tree and word bases are exercised.
     randomWalk<TRowIndexMap>(9000, 160, 7u, 24);
+}
+
+TEST(GridIndexMapModel, RowMapFollowsTheModelThroughBlockSplitsAndMerges)
+{
+    // Edits of up to three blocks at once: blocks split, merge, empty and come back, with sizes, hidden rows
+    // and tags carried across every seam.
+    for (std::uint32_t seed : {31u, 32u}) {
+        SCOPED_TRACE(seed);
+        randomWalk<TRowIndexMap>(3 * TRowIndexMap::kMaxBlock, 150, seed, 20, 3 * TRowIndexMap::kMaxBlock);
+    }
+}
+
+TEST(GridIndexMapModel, LookupsAtRandomPlacesBetweenEditsMatchTheModel)
+{
+    // Bursts of lookups at random rows (which the map answers from a directory once they come in numbers),
+    // each burst after an edit that moves, hides or resizes rows.
+    TRowIndexMap m(20);
+    Model ref;
+    ref.def = 20;
+    m.Resize(7 * TRowIndexMap::kMaxBlock);
+    ref.insert(0, 7 * TRowIndexMap::kMaxBlock);
+    Rng rng{77u};
+    for (int r = 0; r < ref.count(); r += 1 + static_cast<int>(rng(5))) {
+        m.SetHidden(r, true);
+        ref.hidden[static_cast<std::size_t>(r)] = true;
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> ranks{0};
+        std::vector<int> selects;
+        for (int r = 0; r < ref.count(); ++r) {
+            ranks.push_back(ranks.back() + (ref.hidden[static_cast<std::size_t>(r)] ? 0 : 1));
+            if (!ref.hidden[static_cast<std::size_t>(r)]) selects.push_back(r);
+        }
+        for (int q = 0; q < 400; ++q) {
+            const int r = static_cast<int>(rng(static_cast<std::uint32_t>(ref.count())));
+            ASSERT_EQ(m.Rank(r), ranks[static_cast<std::size_t>(r)]) << "rank " << r;
+            ASSERT_EQ(m.IsHidden(r), ref.hidden[static_cast<std::size_t>(r)]) << r;
+            ASSERT_EQ(m.Size(r), ref.sizes[static_cast<std::size_t>(r)]) << r;
+            const int d = static_cast<int>(rng(static_cast<std::uint32_t>(selects.size())));
+            ASSERT_EQ(m.Select(d), selects[static_cast<std::size_t>(d)]) << "select " << d;
+        }
+        // An edit between the bursts.
+        const int at = static_cast<int>(rng(static_cast<std::uint32_t>(ref.count())));
+        switch (round % 4) {
+        case 0:
+            m.Insert(at, 300);
+            ref.insert(at, 300);
+            break;
+        case 1:
+            m.Erase(at, 700);
+            ref.erase(at, 700);
+            break;
+        case 2:
+            m.SetHidden(at, !ref.hidden[static_cast<std::size_t>(at)]);
+            ref.hidden[static_cast<std::size_t>(at)] = !ref.hidden[static_cast<std::size_t>(at)];
+            break;
+        default:
+            m.SetSize(at, 33);
+            ref.sizes[static_cast<std::size_t>(at)] = 33;
+            break;
+        }
+    }
 }
 
 TEST(GridIndexMapModel, RowMapFollowsTheModelOnSmallGrids)

@@ -2,6 +2,7 @@
 // and the selection, scrolling, hit testing, painting only what is visible, input, and a rendered picture.
 #include "platform/StringGrid.h"
 
+#include "common/RepaintSupport.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -396,3 +399,100 @@ TEST(StringGridPicture, HiddenRowsAndColumnsWithASelection)
 }
 
 }  // namespace
+
+// --- Repainting what a write changed -----------------------------------------------------------------------
+
+class RepaintGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g.SetScrollBars(Grids::ssNone);
+        g.resize(300, 200);
+        g.SetColCount(10);
+        g.SetRowCount(40);
+        g.SetDefaultColWidth(50);
+        g.SetDefaultRowHeight(20);
+        g.SetColHidden(4, true);  // displayed column 4 is storage column 5 from here on
+        g.SetRowHidden(3, true);  // displayed row 3 is storage row 4
+        ASSERT_TRUE(paints.ShowAndSettle());
+    }
+    // The area of a displayed cell with its trailing grid lines, as far as it lies in the control.
+    QRegion cell(int c, int r) const
+    {
+        const TRect rc = g.CellRect(c, r);
+        return QRegion(QRect(rc.Left, rc.Top, rc.Width() + 1, rc.Height() + 1)).intersected(g.rect());
+    }
+    ProbeGrid g;
+    testsupport::PaintRegionRecorder paints{&g};
+};
+
+TEST_F(RepaintGrid, ACellWriteRepaintsThatCellAndNothingElse)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ProbeGrid&)> write;
+        int col, row;  // the displayed cell to repaint; -1: nothing
+    };
+    const Case cases[] = {
+        {"text by displayed row", [](ProbeGrid& g) { g.SetCells(2, 2, "x"); }, 2, 2},
+        {"text by storage row", [](ProbeGrid& g) { g.SetStorageCells(1, 5, "y"); }, 1, 4},
+        {"text in a column after a hidden one", [](ProbeGrid& g) { g.SetCells(6, 1, "z"); }, 5, 1},
+        {"a fixed cell", [](ProbeGrid& g) { g.SetCells(0, 0, "head"); }, 0, 0},
+        {"a cell clipped by the edge", [](ProbeGrid& g) { g.SetCells(6, 8, "edge"); }, 5, 8},
+        {"an object", [](ProbeGrid& g) { g.SetObjects(3, 6, std::make_unique<TCellObject>()); }, 3, 6},
+        {"an object taken", [](ProbeGrid& g) { (void)g.TakeObject(3, 6); }, 3, 6},
+        {"an object by storage row", [](ProbeGrid& g) { g.SetStorageObjects(2, 2, std::make_unique<TCellObject>()); }, 2, 2},
+        {"a hidden row", [](ProbeGrid& g) { g.SetStorageCells(1, 3, "hidden"); }, -1, -1},
+        {"a hidden column", [](ProbeGrid& g) { g.SetCells(4, 2, "hidden"); }, -1, -1},
+        {"a row scrolled out of view", [](ProbeGrid& g) { g.SetCells(1, 30, "far"); }, -1, -1},
+        {"a cell beyond the counts", [](ProbeGrid& g) { g.SetCells(20, 60, "beyond"); }, -1, -1},
+        {"nothing to take", [](ProbeGrid& g) { (void)g.TakeObject(1, 1); }, -1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.write(g);
+        const QRegion painted = paints.Flush();
+        if (k.col < 0) {
+            EXPECT_TRUE(painted.isEmpty()) << "painted " << painted.boundingRect().x() << "," << painted.boundingRect().y();
+        } else {
+            ASSERT_FALSE(g.CellRect(k.col, k.row).IsEmpty());
+            EXPECT_EQ(painted, cell(k.col, k.row));
+        }
+    }
+    EXPECT_EQ(g.Cells(6, 1), "z");
+    EXPECT_EQ(g.StorageCells(1, 3), "hidden");
+}
+
+TEST_F(RepaintGrid, ARectangleWriteRepaintsItsCellsInView)
+{
+    g.ClearCells(TGridRect{1, 1, 2, 2});
+    EXPECT_EQ(paints.Flush(), cell(1, 1) + cell(2, 2) + cell(1, 2) + cell(2, 1));
+    // Scrolled: the fixed row and the scrolled rows of the rectangle that are in view.
+    g.SetTopRow(10);
+    paints.Flush();
+    g.ClearCells(TGridRect{1, 0, 1, 11});
+    EXPECT_EQ(paints.Flush(), cell(1, 0) + cell(1, 10) + cell(1, 11));
+    g.ClearCells(TGridRect{2, 5, 3, 12});
+    EXPECT_EQ(paints.Flush(), cell(2, 10) + cell(3, 10) + cell(2, 11) + cell(3, 11) + cell(2, 12) + cell(3, 12));
+    // Columns: a hidden storage column inside the rectangle paints nothing of its own.
+    g.ClearCells(TGridRect{4, 10, 5, 10});
+    EXPECT_EQ(paints.Flush(), cell(4, 10));
+    g.ClearCells(TGridRect{1, 30, 3, 35});
+    EXPECT_TRUE(paints.Flush().isEmpty()) << "all of it scrolled out";
+}
+
+TEST_F(RepaintGrid, EditsOfCountsSizesAndFlagsRepaintTheWholeControl)
+{
+    const std::function<void(ProbeGrid&)> edits[] = {
+        [](ProbeGrid& g) { g.InsertRows(5, 1); },
+        [](ProbeGrid& g) { g.DeleteRows(5, 1); },
+        [](ProbeGrid& g) { g.SetRowHidden(6, true); },
+        [](ProbeGrid& g) { g.SetRowHeights(2, 30); },
+        [](ProbeGrid& g) { g.MoveRow(2, 7); },
+    };
+    for (const auto& edit : edits) {
+        edit(g);
+        EXPECT_EQ(paints.Flush(), QRegion(g.rect()));
+    }
+}
+

@@ -2,11 +2,13 @@
 // row and column edits that keep ranges and properties in step, and the errors for bad indexes.
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/foundation/BaseGrid.h"
+#include "common/RepaintSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -728,6 +730,35 @@ TEST(BaseGridEdits, PropertiesAndTextsTravelWithTheirRows)
     EXPECT_EQ(g.Cells(0, 1), "2,3");
 }
 
+TEST(BaseGridEdits, PropertiesKnowTheirCellThroughHidingAndAfterTheyLeave)
+{
+    TestGrid g;
+    g.SetRowCount(10);
+    TCellProperties* p = g.CellProperties(1, 6);
+    TCellProperties* q = g.CellProperties(3, 2);
+    g.SetRowHidden(1, true);
+    EXPECT_EQ(p->OwnerRow(), 5) << "one row above it hidden";
+    EXPECT_EQ(q->OwnerRow(), 1);
+    g.SetRowHidden(6, true);
+    EXPECT_EQ(p->OwnerRow(), -1) << "its own row hidden";
+    g.InsertRows(0, 3);
+    g.SetRowsHidden(0, 9, false);
+    EXPECT_EQ(p->OwnerRow(), 9);
+    EXPECT_EQ(q->OwnerRow(), 5);
+    g.repainted.clear();
+    p->SetBrushColor(clRed);
+    EXPECT_EQ(g.repainted, std::vector<QPoint>{QPoint(1, 9)}) << "the repaint goes to where it is now";
+    // Taken out of its slot, it keeps the cell it had.
+    g.InsertCols(0, 1);
+    std::unique_ptr<TCellObject> taken = g.TakeObject(2, 9);
+    ASSERT_EQ(taken.get(), p);
+    g.InsertRows(0, 5);
+    EXPECT_EQ(p->OwnerCol(), 2);
+    EXPECT_EQ(p->OwnerRow(), 9);
+    EXPECT_EQ(q->OwnerRow(), 10);
+    EXPECT_EQ(q->OwnerCol(), 4);
+}
+
 TEST(BaseGridEdits, ShrinkingTheGridCutsRangesAtTheNewEdge)
 {
     TestGrid g;
@@ -849,3 +880,32 @@ TEST(BaseGridErrors, ABrokenEncodingNeverLeadsOutsideTheGrid)
     EXPECT_TRUE(g.GridObjects(1, 1)->IsBaseCell());
     EXPECT_EQ(g.GridObjects(1, 1)->CellSpanX(), -1);
 }
+
+// --- Repainting ----------------------------------------------------------------------------------------------
+
+TEST(BaseGridRepaint, AWrittenCellOfAShownGridRepaintsThatCellOnly)
+{
+    TBaseGrid g;
+    g.SetScrollBars(Grids::ssNone);
+    g.resize(320, 200);
+    g.SetColCount(6);
+    g.SetRowCount(20);
+    g.SetDefaultColWidth(50);
+    g.SetDefaultRowHeight(20);
+    testsupport::PaintRegionRecorder paints(&g);
+    ASSERT_TRUE(paints.ShowAndSettle());
+    const auto cell = [&](int c, int r) {
+        const TRect rc = g.CellRect(c, r);
+        return QRegion(QRect(rc.Left, rc.Top, rc.Width() + 1, rc.Height() + 1));
+    };
+    g.SetCells(2, 3, "plain");
+    EXPECT_EQ(paints.Flush(), cell(2, 3));
+    g.CellProperties(4, 5)->SetBrushColor(clRed);
+    EXPECT_EQ(paints.Flush(), cell(4, 5)) << "a look setter repaints its cell";
+    g.SetCells(4, 5, "with properties");
+    EXPECT_EQ(paints.Flush(), cell(4, 5));
+    g.SetCells(1, 15, "out of view");
+    EXPECT_TRUE(paints.Flush().isEmpty());
+    EXPECT_EQ(g.Cells(1, 15), "out of view");
+}
+

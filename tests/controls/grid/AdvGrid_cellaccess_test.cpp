@@ -3,6 +3,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "GridTestSupport.h"
+#include "common/RepaintSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,43 @@ TEST_F(AccessGrid, HiddenRowsAreServedFromTheStoreThroughTheDisplayHook)
     g.UnHideRows(1, 2);
     EXPECT_EQ(g.Cells(0, 2), "new");
     EXPECT_EQ(g.Cells(1, 2), "raw");
+}
+
+TEST_F(AccessGrid, AWriteToAShownGridRepaintsJustThatCell)
+{
+    g.SetScrollBars(Grids::ssNone);
+    g.resize(400, 240);
+    g.HideColumn(1);
+    g.HideRow(2);
+    testsupport::PaintRegionRecorder paints(&g);
+    ASSERT_TRUE(paints.ShowAndSettle());
+    // The displayed cell with its trailing grid lines.
+    const auto cell = [&](int c, int r) {
+        const TRect rc = g.CellRect(c, r);
+        return QRegion(QRect(rc.Left, rc.Top, rc.Width() + 1, rc.Height() + 1)).intersected(g.rect());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int col, row;  // displayed; -1: nothing repainted
+    };
+    const Case cases[] = {
+        {"SetCellsEx (real indexes)", [&] { g.SetCellsEx(3, 5, "a"); }, 2, 4},
+        {"SetCells (real column, displayed row)", [&] { g.SetCells(4, 1, "b"); }, 3, 1},
+        {"SetCellsEx of a hidden row", [&] { g.SetCellsEx(3, 2, "c"); }, -1, -1},
+        {"SetCellsEx of a hidden column", [&] { g.SetCellsEx(1, 5, "d"); }, -1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.write();
+        const QRegion painted = paints.Flush();
+        if (k.col < 0)
+            EXPECT_TRUE(painted.isEmpty());
+        else
+            EXPECT_EQ(painted, cell(k.col, k.row));
+    }
+    EXPECT_EQ(g.AllCells(3, 5), "a");
+    EXPECT_EQ(g.AllCells(3, 2), "c");
 }
 
 TEST_F(AccessGrid, WideAccessorsReadAndWriteTheSameTexts)

@@ -1,0 +1,841 @@
+// The cell store: row blocks and the row pointer array, the sparse overflow beyond the counts, objects and
+// their positions, structural edits, hiding and sizes. Invariants: see GridCellStore.h.
+#include "platform/GridCellStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace {
+
+[[noreturn]] void raiseIndex()
+{
+    throw EStringGridError("Cell index out of range");
+}
+
+[[noreturn]] void raiseSize()
+{
+    throw EStringGridError("Grid size out of range");
+}
+
+// Where index i lands when From moves to To and the ones between shift by one.
+int movedIndex(int i, int from, int to)
+{
+    if (i == from) return to;
+    if (from < to && i > from && i <= to) return i - 1;
+    if (from > to && i >= to && i < from) return i + 1;
+    return i;
+}
+
+}  // namespace
+
+static_assert(sizeof(QString) % alignof(QString) == 0);
+
+// ---------------------------------------------------------------------------------------------------------
+// Row blocks
+
+TGridCellStore::RowPtr TGridCellStore::makeRow(int width)
+{
+    static_assert(alignof(TGridStoreRow) >= alignof(QString) && sizeof(TGridStoreRow) % alignof(QString) == 0);
+    void* mem = ::operator new(sizeof(TGridStoreRow) + static_cast<std::size_t>(width) * sizeof(QString));
+    auto* row = new (mem) TGridStoreRow;
+    row->width = width;
+    auto* cells = reinterpret_cast<QString*>(row + 1);
+    for (int i = 0; i < width; ++i) new (cells + i) QString();
+    return RowPtr(row);
+}
+
+void TGridCellStore::RowDeleter::operator()(TGridStoreRow* row) const noexcept
+{
+    QString* cells = row->cells();
+    for (int i = 0; i < row->width; ++i) cells[i].~QString();
+    row->~TGridStoreRow();
+    ::operator delete(static_cast<void*>(row));
+}
+
+TGridStoreRow& TGridCellStore::denseRow(int row)
+{
+    const auto i = static_cast<std::size_t>(row);
+    if (!rows_.get(i)) rows_.set(i, makeRow(StorageColCount()));
+    return *rows_.get(i);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Row pointer array
+
+void TGridCellStore::TRowArray::fixSlots(std::size_t from, std::size_t n)
+{
+    if (!marks_ || n == 0) return;
+    const std::uint8_t* base = marks_.get();
+    const std::uint8_t* p = base + from;
+    const std::uint8_t* end = p + n;
+    // Marked rows are few next to all rows: jump from one mark to the next.
+    while (p < end) {
+        const void* hit = std::memchr(p, 1, static_cast<std::size_t>(end - p));
+        if (!hit) break;
+        const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base);
+        if (TGridStoreRow* r = data_[at].get()) r->slot = at;
+        p = static_cast<const std::uint8_t*>(hit) + 1;
+    }
+}
+
+void TGridCellStore::TRowArray::shift(std::size_t from, std::size_t n, std::size_t to)
+{
+    if (n == 0 || from == to) return;
+    RowPtr* d = data_.get();
+    if (to < from)
+        std::move(d + from, d + from + n, d + to);
+    else
+        std::move_backward(d + from, d + from + n, d + to + n);
+    if (!marks_) return;
+    std::uint8_t* m = marks_.get();
+    std::memmove(m + to, m + from, n);
+    if (to < from) {
+        const std::size_t vacated = std::max(to + n, from);
+        std::memset(m + vacated, 0, from + n - vacated);
+    } else {
+        std::memset(m + from, 0, std::min(from + n, to) - from);
+    }
+    fixSlots(to, n);
+}
+
+// Reallocates for newSize rows with a gap of `gap` empty rows at `at`, spare room split between both ends.
+void TGridCellStore::TRowArray::regrow(std::size_t newSize, std::size_t at, std::size_t gap)
+{
+    const std::size_t cap = newSize + newSize / 2 + 16;
+    auto data = std::make_unique<RowPtr[]>(cap);
+    std::unique_ptr<std::uint8_t[]> marks;
+    if (marks_) marks = std::make_unique<std::uint8_t[]>(cap);
+    const std::size_t head = (cap - newSize) / 2;
+    RowPtr* from = data_.get() + head_;
+    std::move(from, from + at, data.get() + head);
+    std::move(from + at, from + size_, data.get() + head + at + gap);
+    if (marks_) {
+        std::memcpy(marks.get() + head, marks_.get() + head_, at);
+        std::memcpy(marks.get() + head + at + gap, marks_.get() + head_ + at, size_ - at);
+    }
+    data_ = std::move(data);
+    marks_ = std::move(marks);
+    cap_ = cap;
+    head_ = head;
+    size_ = newSize;
+    fixSlots(head_, size_);
+}
+
+void TGridCellStore::TRowArray::insert(std::size_t at, std::size_t n)
+{
+    if (n == 0) return;
+    const std::size_t tail = cap_ - head_ - size_;
+    if (at <= size_ - at && head_ >= n) {
+        // Shift the rows above the gap up into the spare room before the first row.
+        shift(head_, at, head_ - n);
+        head_ -= n;
+    } else if (tail >= n) {
+        shift(head_ + at, size_ - at, head_ + at + n);
+    } else if (head_ >= n) {
+        shift(head_, at, head_ - n);
+        head_ -= n;
+    } else {
+        regrow(size_ + n, at, n);
+        return;
+    }
+    size_ += n;
+}
+
+void TGridCellStore::TRowArray::erase(std::size_t at, std::size_t n)
+{
+    if (n == 0) return;
+    for (std::size_t i = head_ + at; i < head_ + at + n; ++i) {
+        data_[i].reset();
+        if (marks_) marks_[i] = 0;
+    }
+    if (at < size_ - at - n) {
+        // Fewer rows above: move them down over the hole and grow the spare room at the front.
+        shift(head_, at, head_ + n);
+        head_ += n;
+    } else {
+        shift(head_ + at + n, size_ - at - n, head_ + at);
+    }
+    size_ -= n;
+}
+
+void TGridCellStore::TRowArray::resize(std::size_t n)
+{
+    if (n < size_)
+        erase(n, size_ - n);
+    else
+        insert(size_, n - size_);
+}
+
+void TGridCellStore::TRowArray::rotate(std::size_t first, std::size_t middle, std::size_t last)
+{
+    RowPtr* d = data_.get() + head_;
+    std::rotate(d + first, d + middle, d + last);
+    if (!marks_) return;
+    std::uint8_t* m = marks_.get() + head_;
+    std::rotate(m + first, m + middle, m + last);
+    fixSlots(head_ + first, last - first);
+}
+
+void TGridCellStore::TRowArray::moveEntry(std::size_t to, std::size_t from)
+{
+    if (to == from) return;
+    data_[head_ + to] = std::move(data_[head_ + from]);
+    if (!marks_) return;
+    marks_[head_ + to] = marks_[head_ + from];
+    marks_[head_ + from] = 0;
+    if (marks_[head_ + to] && data_[head_ + to]) data_[head_ + to]->slot = head_ + to;
+}
+
+void TGridCellStore::TRowArray::set(std::size_t i, RowPtr Row)
+{
+    data_[head_ + i] = std::move(Row);
+    if (marks_ && marks_[head_ + i] && data_[head_ + i]) data_[head_ + i]->slot = head_ + i;
+}
+
+void TGridCellStore::TRowArray::mark(std::size_t i)
+{
+    if (!marks_) marks_ = std::make_unique<std::uint8_t[]>(cap_);
+    marks_[head_ + i] = 1;
+    data_[head_ + i]->slot = head_ + i;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Construction and counts
+
+TGridCellStore::TGridCellStore()
+{
+    rows_.resize(5);
+    rowMap_.Resize(5);
+    colMap_.Resize(5);
+}
+
+TGridCellStore::~TGridCellStore()
+{
+    // Objects go with their rows; nobody is told any more.
+    events_ = nullptr;
+}
+
+void TGridCellStore::SetColCount(int Value)
+{
+    if (Value < 0 || Value > MaxStorageColCount - extraCols_ - colMap_.HiddenCount()) raiseSize();
+    const int old = ColCount();
+    if (Value == old) return;
+    if (Value > old) {
+        // The map takes the next storage columns (extra ones first, then new ones at the end).
+        const int oldWidth = StorageColCount();
+        colMap_.Insert(colMap_.Count(), Value - old);
+        setStorageWidth(oldWidth);
+    } else {
+        // The shown columns from displayed Value on go; hidden ones between them stay.
+        const int first = colMap_.Select(Value);
+        const int width = StorageColCount();
+        std::vector<int> from;
+        from.reserve(static_cast<std::size_t>(width));
+        for (int c = 0; c < width; ++c)
+            if (c < first || c >= colMap_.Count() || colMap_.IsHidden(c)) from.push_back(c);
+        colMap_.EraseShown(first, colMap_.Count() - 1);
+        remapColumns(from);
+        dropOverflowIf([](int col, int, int limit) { return col >= limit; }, StorageColCount());
+    }
+}
+
+void TGridCellStore::SetRowCount(int Value)
+{
+    if (Value < 0 || Value > MaxRowCount - HiddenRowCount()) raiseSize();
+    const int old = RowCount();
+    if (Value == old) return;
+    if (Value > old) {
+        appendRows(Value - old);
+    } else {
+        eraseShownRows(RealRowOf(Value), StorageRowCount() - 1);
+        dropOverflowIf([](int, int row, int limit) { return row >= limit; }, StorageRowCount());
+    }
+}
+
+void TGridCellStore::SetStorageExtraCols(int Value)
+{
+    if (Value < 0 || Value > MaxStorageColCount - colMap_.Count()) raiseSize();
+    if (Value == extraCols_) return;
+    const int oldWidth = StorageColCount();
+    extraCols_ = Value;
+    setStorageWidth(oldWidth);
+}
+
+void TGridCellStore::adoptRow(std::size_t i, RowPtr Row)
+{
+    forEachRowObject(*Row, [&](int c, TCellObject* o) {
+        o->storeRow_ = Row.get();
+        o->storeCol_ = c;
+    });
+    rows_.set(i, std::move(Row));
+}
+
+// Rebuilds every allocated row from oldWidth to StorageColCount() columns (added or dropped at the end).
+void TGridCellStore::setStorageWidth(int oldWidth)
+{
+    const int width = StorageColCount();
+    const int keep = std::min(oldWidth, width);
+    rows_.forEach([&](std::size_t i, TGridStoreRow& p) {
+        if (width < oldWidth) releaseRowObjects(p, width);
+        RowPtr n = makeRow(width);
+        std::move(p.cells(), p.cells() + keep, n->cells());
+        if (p.objects) {
+            n->objects = std::make_unique<std::unique_ptr<TCellObject>[]>(static_cast<std::size_t>(width));
+            std::move(p.objects.get(), p.objects.get() + keep, n->objects.get());
+            n->objectCount = p.objectCount;
+        }
+        adoptRow(i, std::move(n));
+    });
+    if (width < oldWidth)
+        dropOverflowIf([](int col, int, int limit) { return col >= limit; }, width);
+    else
+        absorbOverflow(0);
+}
+
+// Rebuilds every allocated row: new column i takes old column from[i]; objects of dropped columns go.
+void TGridCellStore::remapColumns(const std::vector<int>& from)
+{
+    const int width = static_cast<int>(from.size());
+    std::vector<char> kept;
+    rows_.forEach([&](std::size_t i, TGridStoreRow& p) {
+        if (p.objects) {
+            kept.assign(static_cast<std::size_t>(p.width), 0);
+            for (int f : from)
+                if (f >= 0) kept[static_cast<std::size_t>(f)] = 1;
+            for (int c = 0; c < p.width && p.objects; ++c)
+                if (!kept[static_cast<std::size_t>(c)]) releaseObject(p.objects[static_cast<std::size_t>(c)], &p);
+        }
+        RowPtr n = makeRow(width);
+        for (int c = 0; c < width; ++c)
+            if (from[static_cast<std::size_t>(c)] >= 0) n->cells()[c] = std::move(p.cells()[from[static_cast<std::size_t>(c)]]);
+        if (p.objects) {
+            n->objects = std::make_unique<std::unique_ptr<TCellObject>[]>(static_cast<std::size_t>(width));
+            for (int c = 0; c < width; ++c)
+                if (from[static_cast<std::size_t>(c)] >= 0)
+                    n->objects[static_cast<std::size_t>(c)] = std::move(p.objects[static_cast<std::size_t>(from[static_cast<std::size_t>(c)])]);
+            n->objectCount = p.objectCount;
+        }
+        adoptRow(i, std::move(n));
+    });
+    noteObjectsMoved(0, INT_MAX, 0, INT_MAX);
+}
+
+void TGridCellStore::appendRows(int count)
+{
+    const int old = StorageRowCount();
+    rows_.insert(static_cast<std::size_t>(old), static_cast<std::size_t>(count));
+    rowMap_.Insert(old, count);
+    absorbOverflow(old);
+}
+
+void TGridCellStore::eraseShownRows(int From, int To)
+{
+    From = std::max(From, 0);
+    To = std::min(To, StorageRowCount() - 1);
+    if (From > To) return;
+    const int rankFrom = rowMap_.Rank(From);
+    const int shown = rowMap_.Rank(To + 1) - rankFrom;
+    if (shown == 0) return;
+    // Cells beyond the storage width in these rows go with them; hidden rows close up.
+    remapOverflow(From, [&](int c, int r) {
+        if (r > To) return std::pair<int, int>{c, r - shown};
+        if (!rowMap_.IsHidden(r)) return std::pair<int, int>{c, -1};
+        return std::pair<int, int>{c, From + (r - From) - (rowMap_.Rank(r) - rankFrom)};
+    });
+    if (objectCount_ > 0)
+        for (int r = From; r <= To; ++r) {
+            TGridStoreRow* p = rows_.get(static_cast<std::size_t>(r));
+            if (p && p->objectCount > 0 && !rowMap_.IsHidden(r)) releaseRowObjects(*p, 0);
+        }
+    if (shown == To - From + 1) {
+        rows_.erase(static_cast<std::size_t>(From), static_cast<std::size_t>(shown));
+    } else {
+        // Hidden rows close up in their order; the freed slots at the end of the range go.
+        std::size_t w = static_cast<std::size_t>(From);
+        for (int r = From; r <= To; ++r) {
+            if (rowMap_.IsHidden(r)) {
+                rows_.moveEntry(w, static_cast<std::size_t>(r));
+                ++w;
+            } else {
+                rows_.reset(static_cast<std::size_t>(r));
+            }
+        }
+        rows_.erase(w, static_cast<std::size_t>(shown));
+    }
+    rowMap_.EraseShown(From, To);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Overflow: cells beyond the counts
+
+const QString& TGridCellStore::overflowTextRef(int col, int row) const
+{
+    if (col < 0 || row < 0) raiseIndex();
+    auto it = overflow_.find({row, col});
+    return it == overflow_.end() ? emptyText() : it->second.text;
+}
+
+const QString& TGridCellStore::emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
+// Moves the overflow cells that now lie inside the dense area (rows from fromRow on) into their rows.
+void TGridCellStore::absorbOverflow(int fromRow)
+{
+    const int width = StorageColCount();
+    auto it = overflow_.lower_bound({fromRow, 0});
+    while (it != overflow_.end() && it->first.first < StorageRowCount()) {
+        const int r = it->first.first;
+        const int c = it->first.second;
+        if (c >= width) {
+            ++it;
+            continue;
+        }
+        TGridStoreRow& row = denseRow(r);
+        row.cells()[c] = std::move(it->second.text);
+        if (it->second.obj) {
+            placeObject(row, r, c, std::move(it->second.obj));
+            --objectCount_;  // counted already
+        }
+        it = overflow_.erase(it);
+    }
+}
+
+void TGridCellStore::dropOverflowIf(bool (*beyond)(int col, int row, int limit), int limit)
+{
+    for (auto it = overflow_.begin(); it != overflow_.end();) {
+        if (beyond(it->first.second, it->first.first, limit)) {
+            if (it->second.obj) releaseObject(it->second.obj, nullptr);
+            it = overflow_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Re-keys the overflow cells from row fromRow on; map(col, row) gives the new (col, row), or row -1 to drop.
+template <class Map>
+void TGridCellStore::remapOverflow(int fromRow, Map&& map)
+{
+    if (overflow_.empty()) return;
+    std::vector<std::pair<std::pair<int, int>, TOverflowCell>> moved;
+    for (auto it = overflow_.lower_bound({fromRow, 0}); it != overflow_.end();) {
+        const std::pair<int, int> to = map(it->first.second, it->first.first);
+        if (to.second < 0) {
+            if (it->second.obj) releaseObject(it->second.obj, nullptr);
+        } else if (to != std::pair<int, int>{it->first.second, it->first.first}) {
+            if (TCellObject* o = it->second.obj.get()) {
+                o->storeCol_ = to.first;
+                o->overflowRow_ = to.second;
+            }
+            moved.emplace_back(std::pair<int, int>{to.second, to.first}, std::move(it->second));
+        } else {
+            ++it;
+            continue;
+        }
+        it = overflow_.erase(it);
+    }
+    for (auto& m : moved) overflow_[m.first] = std::move(m.second);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cells and objects
+
+void TGridCellStore::checkIndex(int col, int row) const
+{
+    if (col < 0 || row < 0) raiseIndex();
+}
+
+void TGridCellStore::SetStorageCells(int ACol, int ARow, const QString& Value)
+{
+    if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+        TGridStoreRow* p = rows_.get(static_cast<std::size_t>(ARow));
+        if (!p) {
+            if (Value.isEmpty()) return;
+            p = &denseRow(ARow);
+        }
+        p->cells()[ACol] = Value;
+        return;
+    }
+    checkIndex(ACol, ARow);
+    auto it = overflow_.find({ARow, ACol});
+    if (it == overflow_.end()) {
+        if (!Value.isEmpty()) overflow_[{ARow, ACol}].text = Value;
+        return;
+    }
+    it->second.text = Value;
+    if (Value.isEmpty() && !it->second.obj) overflow_.erase(it);
+}
+
+TCellObject* TGridCellStore::overflowObject(int col, int row) const
+{
+    if (col < 0 || row < 0) raiseIndex();
+    auto it = overflow_.find({row, col});
+    return it == overflow_.end() ? nullptr : it->second.obj.get();
+}
+
+int TGridCellStore::displayedRowOf(int row) const
+{
+    if (row >= StorageRowCount()) return row - rowMap_.HiddenCount();
+    return rowMap_.IsHidden(row) ? -1 : DisplRowOf(row);
+}
+
+bool TGridCellStore::ObjectPosition(const TCellObject* Obj, int& ACol, int& ARow) const
+{
+    if (!Obj || Obj->store_ != this) return false;
+    ACol = Obj->storeCol_;
+    ARow = Obj->storeRow_ ? displayedRowOf(static_cast<int>(rows_.indexOf(Obj->storeRow_)))
+                          : displayedRowOf(Obj->overflowRow_);
+    return true;
+}
+
+void TGridCellStore::placeObject(TGridStoreRow& row, int rowIndex, int col, std::unique_ptr<TCellObject> Obj)
+{
+    if (!row.objects) row.objects = std::make_unique<std::unique_ptr<TCellObject>[]>(static_cast<std::size_t>(row.width));
+    rows_.mark(static_cast<std::size_t>(rowIndex));
+    Obj->store_ = this;
+    Obj->storeRow_ = &row;
+    Obj->storeCol_ = col;
+    Obj->overflowRow_ = -1;
+    row.objects[static_cast<std::size_t>(col)] = std::move(Obj);
+    ++row.objectCount;
+    ++objectCount_;
+}
+
+void TGridCellStore::placeOverflow(TOverflowCell& cell, int row, int col, std::unique_ptr<TCellObject> Obj)
+{
+    Obj->store_ = this;
+    Obj->storeRow_ = nullptr;
+    Obj->storeCol_ = col;
+    Obj->overflowRow_ = row;
+    cell.obj = std::move(Obj);
+    ++objectCount_;
+}
+
+void TGridCellStore::releaseObject(std::unique_ptr<TCellObject>& slot, TGridStoreRow* row)
+{
+    if (!slot) return;
+    if (events_) events_->ObjectReleased(slot.get());
+    forget(slot.get());
+    slot.reset();
+    --objectCount_;
+    if (row && --row->objectCount == 0) row->objects.reset();
+}
+
+void TGridCellStore::releaseRowObjects(TGridStoreRow& row, int fromCol)
+{
+    if (!row.objects) return;
+    for (int c = fromCol; c < row.width && row.objects; ++c)
+        releaseObject(row.objects[static_cast<std::size_t>(c)], &row);
+}
+
+void TGridCellStore::SetStorageObjects(int ACol, int ARow, std::unique_ptr<TCellObject> Obj)
+{
+    TCellObject* stored = Obj.get();
+    if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+        TGridStoreRow* row = rows_.get(static_cast<std::size_t>(ARow));
+        if (!row) {
+            if (!Obj) return;
+            row = &denseRow(ARow);
+        }
+        if (!row->objects && !Obj) return;
+        if (row->objects) {
+            std::unique_ptr<TCellObject>& slot = row->objects[static_cast<std::size_t>(ACol)];
+            if (slot.get() == stored) return;
+            if (!Obj) {
+                releaseObject(slot, row);
+                return;
+            }
+        }
+        std::unique_ptr<TCellObject> old;
+        if (row->objects && row->objects[static_cast<std::size_t>(ACol)]) {
+            old = std::move(row->objects[static_cast<std::size_t>(ACol)]);
+            --objectCount_;
+            --row->objectCount;
+        }
+        placeObject(*row, ARow, ACol, std::move(Obj));
+        if (old) {
+            if (events_) events_->ObjectReleased(old.get());
+            forget(old.get());
+        }
+        if (events_) events_->ObjectStored(stored, ACol, displayedRowOf(ARow));
+        return;
+    }
+    checkIndex(ACol, ARow);
+    auto it = overflow_.find({ARow, ACol});
+    if (it == overflow_.end()) {
+        if (!Obj) return;
+        it = overflow_.emplace(std::pair<int, int>{ARow, ACol}, TOverflowCell{}).first;
+    }
+    if (it->second.obj.get() == stored) return;
+    if (it->second.obj) releaseObject(it->second.obj, nullptr);
+    if (Obj) {
+        placeOverflow(it->second, ARow, ACol, std::move(Obj));
+        if (events_) events_->ObjectStored(stored, ACol, displayedRowOf(ARow));
+    } else if (it->second.text.isEmpty()) {
+        overflow_.erase(it);
+    }
+}
+
+std::unique_ptr<TCellObject> TGridCellStore::TakeStorageObject(int ACol, int ARow)
+{
+    std::unique_ptr<TCellObject> out;
+    if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+        TGridStoreRow* row = rows_.get(static_cast<std::size_t>(ARow));
+        if (!row || !row->objects || !row->objects[static_cast<std::size_t>(ACol)]) return out;
+        if (events_) events_->ObjectReleased(row->objects[static_cast<std::size_t>(ACol)].get());
+        out = std::move(row->objects[static_cast<std::size_t>(ACol)]);
+        forget(out.get());
+        --objectCount_;
+        if (--row->objectCount == 0) row->objects.reset();
+        return out;
+    }
+    checkIndex(ACol, ARow);
+    auto it = overflow_.find({ARow, ACol});
+    if (it == overflow_.end() || !it->second.obj) return out;
+    if (events_) events_->ObjectReleased(it->second.obj.get());
+    out = std::move(it->second.obj);
+    forget(out.get());
+    --objectCount_;
+    if (it->second.text.isEmpty()) overflow_.erase(it);
+    return out;
+}
+
+void TGridCellStore::ClearCells(const TGridRect& R)
+{
+    const int l = std::max(R.Left, 0);
+    const int r = std::min(R.Right, StorageColCount() - 1);
+    const int t = std::max(R.Top, 0);
+    const int storage = StorageRowCount();
+    int d = t;
+    for (int y = RealRowOf(std::min(t, RowCount())); y < storage && d <= R.Bottom; ++y) {
+        if (rowMap_.IsHidden(y)) continue;
+        ++d;
+        TGridStoreRow* row = rows_.get(static_cast<std::size_t>(y));
+        if (!row) continue;
+        for (int x = l; x <= r; ++x) {
+            row->cells()[x] = QString();
+            if (row->objects) releaseObject(row->objects[static_cast<std::size_t>(x)], row);
+        }
+    }
+    // Cells beyond the storage, by their displayed rows.
+    const long long hidden = rowMap_.HiddenCount();
+    const long long fromKey = std::max<long long>(t + hidden, storage);
+    if (fromKey > INT_MAX) return;
+    for (auto it = overflow_.lower_bound({static_cast<int>(fromKey), 0});
+         it != overflow_.end() && it->first.first - hidden <= R.Bottom;) {
+        if (it->first.second >= R.Left && it->first.second <= R.Right) {
+            if (it->second.obj) releaseObject(it->second.obj, nullptr);
+            it = overflow_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Structural edits
+
+// Storage rows fromRow..toRow: every object gets its column and displayed row (-1 in a hidden row). Only
+// while move reports are on; objects find their position themselves otherwise.
+void TGridCellStore::reportObjectsMoved(int fromRow, int toRow, int fromCol, int toCol)
+{
+    fromRow = std::max(fromRow, 0);
+    const int storage = StorageRowCount();
+    const int last = std::min(toRow, storage - 1);
+    int d = fromRow < storage ? rowMap_.Rank(fromRow) : 0;
+    for (int r = fromRow; r <= last; ++r) {
+        const bool hidden = rowMap_.IsHidden(r);
+        const TGridStoreRow* row = rows_[static_cast<std::size_t>(r)].get();
+        if (row && row->objectCount > 0)
+            forEachRowObject(*row, [&](int c, TCellObject* o) {
+                if (c >= fromCol && c <= toCol) events_->ObjectMoved(o, c, hidden ? -1 : d);
+            });
+        if (!hidden) ++d;
+    }
+    const int hiddenRows = rowMap_.HiddenCount();
+    for (auto it = overflow_.lower_bound({std::max(fromRow, storage), 0}); it != overflow_.end() && it->first.first <= toRow; ++it)
+        if (it->second.obj && it->first.second >= fromCol && it->first.second <= toCol)
+            events_->ObjectMoved(it->second.obj.get(), it->first.second, it->first.first - hiddenRows);
+}
+
+void TGridCellStore::InsertRows(int ARow, int ACount)
+{
+    if (ARow < 0 || ARow > RowCount() || ACount < 0) raiseIndex();
+    if (ACount > MaxRowCount - StorageRowCount()) raiseSize();
+    if (ACount == 0) return;
+    const int at = ARow < RowCount() ? RealRowOf(ARow) : StorageRowCount();
+    rows_.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(ACount));
+    rowMap_.Insert(at, ACount);
+    remapOverflow(at, [&](int c, int r) { return std::pair<int, int>{c, r + ACount}; });
+    noteObjectsMoved(at + ACount, INT_MAX, 0, INT_MAX);
+}
+
+void TGridCellStore::DeleteRows(int ARow, int ACount)
+{
+    if (ARow < 0 || ARow >= RowCount() || ACount < 0) raiseIndex();
+    ACount = std::min(ACount, RowCount() - ARow);
+    if (ACount == 0) return;
+    const int from = RealRowOf(ARow);
+    eraseShownRows(from, RealRowOf(ARow + ACount - 1));
+    noteObjectsMoved(from, INT_MAX, 0, INT_MAX);
+}
+
+void TGridCellStore::InsertCols(int ACol, int ACount)
+{
+    const int width = StorageColCount();
+    if (ACol < 0 || ACol > width || ACount < 0) raiseIndex();
+    if (ACount > MaxStorageColCount - width) raiseSize();
+    if (ACount == 0) return;
+    // Inside the mapped columns the new ones are shown at their place; among the extra columns the map
+    // grows at its end.
+    colMap_.Insert(std::min(ACol, colMap_.Count()), ACount);
+    const int newWidth = StorageColCount();
+    rows_.forEach([&](std::size_t i, TGridStoreRow& p) {
+        RowPtr n = makeRow(newWidth);
+        std::move(p.cells(), p.cells() + ACol, n->cells());
+        std::move(p.cells() + ACol, p.cells() + width, n->cells() + ACol + ACount);
+        if (p.objects) {
+            n->objects = std::make_unique<std::unique_ptr<TCellObject>[]>(static_cast<std::size_t>(newWidth));
+            std::move(p.objects.get(), p.objects.get() + ACol, n->objects.get());
+            std::move(p.objects.get() + ACol, p.objects.get() + width, n->objects.get() + ACol + ACount);
+            n->objectCount = p.objectCount;
+        }
+        adoptRow(i, std::move(n));
+    });
+    remapOverflow(0, [&](int c, int r) { return std::pair<int, int>{c >= ACol ? c + ACount : c, r}; });
+    noteObjectsMoved(0, INT_MAX, ACol + ACount, INT_MAX);
+}
+
+void TGridCellStore::DeleteCols(int ACol, int ACount)
+{
+    const int width = StorageColCount();
+    if (ACol < 0 || ACol >= width || ACount < 0) raiseIndex();
+    ACount = std::min(ACount, width - ACol);
+    if (ACount == 0) return;
+    // Mapped columns leave the map (shown or hidden); the rest come off the extra columns.
+    const int mapped = std::max(0, std::min(ACol + ACount, colMap_.Count()) - ACol);
+    if (mapped > 0) colMap_.Erase(ACol, mapped);
+    extraCols_ -= ACount - mapped;
+    const int newWidth = StorageColCount();
+    rows_.forEach([&](std::size_t i, TGridStoreRow& p) {
+        if (p.objects)
+            for (int c = ACol; c < ACol + ACount && p.objects; ++c) releaseObject(p.objects[static_cast<std::size_t>(c)], &p);
+        RowPtr n = makeRow(newWidth);
+        std::move(p.cells(), p.cells() + ACol, n->cells());
+        std::move(p.cells() + ACol + ACount, p.cells() + width, n->cells() + ACol);
+        if (p.objects) {
+            n->objects = std::make_unique<std::unique_ptr<TCellObject>[]>(static_cast<std::size_t>(newWidth));
+            std::move(p.objects.get(), p.objects.get() + ACol, n->objects.get());
+            std::move(p.objects.get() + ACol + ACount, p.objects.get() + width, n->objects.get() + ACol);
+            n->objectCount = p.objectCount;
+        }
+        adoptRow(i, std::move(n));
+    });
+    remapOverflow(0, [&](int c, int r) {
+        if (c < ACol) return std::pair<int, int>{c, r};
+        if (c < ACol + ACount) return std::pair<int, int>{c, -1};
+        return std::pair<int, int>{c - ACount, r};
+    });
+    noteObjectsMoved(0, INT_MAX, ACol, INT_MAX);
+}
+
+void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
+{
+    if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) raiseIndex();
+    if (FromIndex == ToIndex) return;
+    // Storage rows between the two (hidden ones too) shift by one.
+    const int from = RealRowOf(FromIndex);
+    const int to = RealRowOf(ToIndex);
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    if (from < to)
+        rows_.rotate(f, f + 1, t + 1);
+    else
+        rows_.rotate(t, f, f + 1);
+    rowMap_.Move(from, to);
+    const int lo = std::min(from, to);
+    const int hi = std::max(from, to);
+    remapOverflow(lo, [&](int c, int r) { return std::pair<int, int>{c, r <= hi ? movedIndex(r, from, to) : r}; });
+    noteObjectsMoved(lo, hi, 0, INT_MAX);
+}
+
+void TGridCellStore::MoveColumn(int FromIndex, int ToIndex)
+{
+    const int width = StorageColCount();
+    if (FromIndex < 0 || FromIndex >= width || ToIndex < 0 || ToIndex >= width) raiseIndex();
+    if (FromIndex == ToIndex) return;
+    const int lo = std::min(FromIndex, ToIndex);
+    const int hi = std::max(FromIndex, ToIndex);
+    auto rotate = [&](auto* base) {
+        if (FromIndex < ToIndex)
+            std::rotate(base + FromIndex, base + FromIndex + 1, base + ToIndex + 1);
+        else
+            std::rotate(base + ToIndex, base + FromIndex, base + FromIndex + 1);
+    };
+    rows_.forEach([&](std::size_t, TGridStoreRow& p) {
+        rotate(p.cells());
+        if (!p.objects) return;
+        rotate(p.objects.get());
+        for (int c = lo; c <= hi; ++c)
+            if (TCellObject* o = p.objects[static_cast<std::size_t>(c)].get()) o->storeCol_ = c;
+    });
+    // Flags and widths travel with a mapped column; a move across the extra columns leaves the map's split.
+    if (hi < colMap_.Count()) colMap_.Move(FromIndex, ToIndex);
+    remapOverflow(0, [&](int c, int r) {
+        return std::pair<int, int>{c <= hi ? movedIndex(c, FromIndex, ToIndex) : c, r};
+    });
+    noteObjectsMoved(0, INT_MAX, lo, hi);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Hiding: flags only; with move reports on, the objects' displayed rows are reported.
+
+bool TGridCellStore::SetRowHidden(int ARow, bool Hidden)
+{
+    if (!rowMap_.SetHidden(ARow, Hidden)) return false;
+    noteObjectsMoved(ARow, INT_MAX, 0, INT_MAX);
+    return true;
+}
+
+int TGridCellStore::SetRowsHidden(int FromRow, int ToRow, bool Hidden)
+{
+    const int n = rowMap_.SetHiddenRange(FromRow, ToRow, Hidden);
+    if (n > 0) noteObjectsMoved(std::max(FromRow, 0), INT_MAX, 0, INT_MAX);
+    return n;
+}
+
+int TGridCellStore::SetRowListHidden(const std::vector<int>& Rows, bool Hidden)
+{
+    const int n = rowMap_.SetHiddenList(Rows, Hidden);
+    if (n > 0 && reportMoves_)
+        noteObjectsMoved(std::max(*std::min_element(Rows.begin(), Rows.end()), 0), INT_MAX, 0, INT_MAX);
+    return n;
+}
+
+bool TGridCellStore::SetColHidden(int ACol, bool Hidden)
+{
+    if (Hidden && ColCount() <= 1) return false;
+    return colMap_.SetHidden(ACol, Hidden);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sizes
+
+bool TGridCellStore::SetStorageRowHeights(int ARow, int Value)
+{
+    if (ARow < 0 || ARow >= StorageRowCount() || rowMap_.Size(ARow) == std::max(Value, 0)) return false;
+    rowMap_.SetSize(ARow, Value);
+    return true;
+}
+
+bool TGridCellStore::SetStorageColWidths(int ACol, int Value)
+{
+    if (ACol < 0 || ACol >= colMap_.Count() || colMap_.Size(ACol) == std::max(Value, 0)) return false;
+    colMap_.SetSize(ACol, Value);
+    return true;
+}

@@ -1,0 +1,379 @@
+// The string grid's cell store: a text and one owned object per cell, the row and column counts, hidden
+// rows and columns, and row heights and column widths. A plain class (no widget, no application object),
+// so sorting, export, undo, fuzz targets and benchmarks can use it alone; the string-grid widget owns one.
+//
+// Index spaces: a storage (real) row or column counts hidden ones too; a displayed one does not.
+// Cells/Objects take a storage column and a displayed row (the library grid's view of its cells); the
+// Storage* accessors take a storage row. ColCount, RowCount and the displayed sizes are displayed indexes.
+//
+// Invariants:
+// - rows_ holds exactly StorageRowCount() entries, in real row order; rowMap_ has the same count and holds
+//   each row's hidden flag, height and tag. An entry is null for a row that was never written (it reads as
+//   empty texts without objects); otherwise it is one block of StorageColCount() texts.
+// - Storage columns are the mapped ones (colMap_: shown and hidden, each with its width) followed by
+//   StorageExtraCols() columns that are never displayed. ColCount() == colMap_.ShownCount().
+// - Every allocated row has width == StorageColCount(); a column change rebuilds every allocated row.
+// - A plain text cell is one QString inside its row block (implicitly shared, no heap object of its own);
+//   objects live in a per-row slot array that exists only once a cell of that row holds one.
+// - Cells outside the storage live in overflow_ (sparse, keyed by storage row) and move into the dense rows
+//   when the grid grows over them; shrinking a count discards every cell beyond the new count.
+// - objectCount_ counts every object in rows_ and overflow_, so an edit can skip object work when 0.
+// - Every stored object knows where it is: its row block (or, beyond the storage, its storage row) and its
+//   storage column. A row block that holds (or held) objects is marked in the row array and knows its slot
+//   there; the array rewrites the slots of the marked blocks it moves (found by a byte scan of the marks,
+//   never by touching the other blocks), so an object's displayed row is found in O(log rows) when asked,
+//   without any walk over the rows after an edit.
+// - Row pointers sit in an array with spare room at both ends: inserting or deleting rows moves only the
+//   pointers on the shorter side (O(1) amortized at the top or the bottom, O(min(i, RowCount - i)) pointer
+//   moves inside), never cell data. Hiding and showing rows or columns never moves cells.
+// - With ReportsObjectMoves() (off unless the owner asks for it), an edit also walks the rows after it to
+//   report the objects' new displayed positions (-1 while hidden) through the events.
+#pragma once
+
+#include "platform/GridIndexMap.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class TGridCellStore;
+struct TGridStoreRow;
+
+// The base of every object a cell's object slot can own (the base grid keeps its cell properties there).
+class TCellObject {
+public:
+    TCellObject() = default;
+    TCellObject(const TCellObject&) = delete;
+    TCellObject& operator=(const TCellObject&) = delete;
+    virtual ~TCellObject() = default;
+
+private:
+    friend class TGridCellStore;
+    // Where the store holding it keeps it (store_ null while no store holds it).
+    const TGridCellStore* store_ = nullptr;
+    TGridStoreRow* storeRow_ = nullptr;  // its row block, or null beyond the storage
+    int storeCol_ = -1;
+    int overflowRow_ = -1;  // the storage row while beyond the storage
+};
+
+// A rectangle of cells; Right and Bottom are the last column and row inside it.
+struct TGridRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TGridRect&) const = default;
+};
+
+// Raised by the store for a negative cell index, a count out of range or a bad structural edit.
+class EStringGridError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// One row block of the store: a header followed by width QStrings in the same allocation. Only the store
+// creates and reads them; it is named here because a cell object refers to its block.
+struct TGridStoreRow {
+    int width = 0;
+    int objectCount = 0;
+    std::size_t slot = 0;  // its place in the row array, kept while it is marked there
+    std::unique_ptr<std::unique_ptr<TCellObject>[]> objects;  // width slots, null until a cell gets one
+    QString* cells() noexcept { return std::launder(reinterpret_cast<QString*>(this + 1)); }
+    const QString* cells() const noexcept { return std::launder(reinterpret_cast<const QString*>(this + 1)); }
+};
+
+class TGridCellStore {
+public:
+    // Upper bounds that keep an absurd count from exhausting memory; far beyond any real table.
+    static constexpr int MaxRowCount = 1 << 26;
+    static constexpr int MaxStorageColCount = 1 << 20;
+
+    // What the store tells its owner. ObjectStored and ObjectReleased come with every object that enters or
+    // leaves a slot (not from the destructor); ObjectMoved only while ReportsObjectMoves() is on.
+    class TEvents {
+    public:
+        virtual void ObjectStored(TCellObject* Obj, int ACol, int ARow) = 0;
+        virtual void ObjectReleased(TCellObject* Obj) = 0;
+        virtual void ObjectMoved(TCellObject* Obj, int ACol, int ARow) = 0;
+
+    protected:
+        ~TEvents() = default;
+    };
+
+    // The library grid's start: 5 x 5 cells, rows 24 and columns 64 pixels.
+    TGridCellStore();
+    ~TGridCellStore();
+    TGridCellStore(const TGridCellStore&) = delete;
+    TGridCellStore& operator=(const TGridCellStore&) = delete;
+
+    void SetEvents(TEvents* Events) { events_ = Events; }
+    bool ReportsObjectMoves() const { return reportMoves_; }
+    void SetReportsObjectMoves(bool Value) { reportMoves_ = Value; }
+
+    // ---- Counts ---------------------------------------------------------------------------------------
+    // Displayed columns and rows. Growing adds shown columns or rows at the end of the storage and keeps
+    // every cell; shrinking discards the shown ones beyond the new count with their cells (hidden ones stay).
+    int ColCount() const { return colMap_.ShownCount(); }
+    void SetColCount(int Value);
+    int RowCount() const { return rowMap_.ShownCount(); }
+    void SetRowCount(int Value);
+    int StorageExtraCols() const { return extraCols_; }
+    void SetStorageExtraCols(int Value);
+    int StorageColCount() const { return colMap_.Count() + extraCols_; }
+    int StorageRowCount() const { return static_cast<int>(rows_.size()); }
+
+    // ---- Hidden rows and columns (storage indexes) ---------------------------------------------------
+    // The setters return whether (or how many) changed; out-of-range indexes change nothing.
+    bool RowHidden(int ARow) const { return rowMap_.IsHidden(ARow); }
+    bool SetRowHidden(int ARow, bool Hidden);
+    int SetRowsHidden(int FromRow, int ToRow, bool Hidden);
+    int SetRowListHidden(const std::vector<int>& Rows, bool Hidden);
+    int HiddenRowCount() const { return rowMap_.HiddenCount(); }
+    bool ColHidden(int ACol) const { return colMap_.IsHidden(ACol); }
+    // The last shown column is never hidden.
+    bool SetColHidden(int ACol, bool Hidden);
+    int HiddenColCount() const { return colMap_.HiddenCount(); }
+    // Display <-> storage maps: a negative index gives -1; a hidden storage row or column gives the
+    // displayed index of the next shown one; indexes past the end continue past the end.
+    int RealRowOf(int ADisplRow) const
+    {
+        return rowMap_.HiddenCount() ? rowMap_.Select(ADisplRow) : (ADisplRow < 0 ? -1 : ADisplRow);
+    }
+    int DisplRowOf(int ARealRow) const
+    {
+        return rowMap_.HiddenCount() ? rowMap_.Rank(ARealRow) : (ARealRow < 0 ? -1 : ARealRow);
+    }
+    int RealColOf(int ADisplCol) const { return colMap_.Select(ADisplCol); }
+    int DisplColOf(int ARealCol) const { return colMap_.Rank(ARealCol); }
+    std::uint16_t StorageRowTag(int ARow) const { return rowMap_.Tag(ARow); }
+    void SetStorageRowTag(int ARow, std::uint16_t Value) { rowMap_.SetTag(ARow, Value); }
+    bool HasStorageRowTags() const { return rowMap_.HasTags(); }
+    int NextShownRow(int ARow) const { return rowMap_.NextShown(ARow); }
+
+    // ---- Cells ----------------------------------------------------------------------------------------
+    // Raw cells by storage column and displayed row. Cells beyond the counts are kept and show once the
+    // grid grows over them; a negative index raises EStringGridError.
+    QString Cells(int ACol, int ARow) const { return StorageCells(ACol, RealRowOf(ARow)); }
+    void SetCells(int ACol, int ARow, const QString& Value) { SetStorageCells(ACol, RealRowOf(ARow), Value); }
+    TCellObject* Objects(int ACol, int ARow) const { return StorageObjects(ACol, RealRowOf(ARow)); }
+    void SetObjects(int ACol, int ARow, std::unique_ptr<TCellObject> Obj)
+    {
+        SetStorageObjects(ACol, RealRowOf(ARow), std::move(Obj));
+    }
+    std::unique_ptr<TCellObject> TakeObject(int ACol, int ARow) { return TakeStorageObject(ACol, RealRowOf(ARow)); }
+    // The stored text without a copy; the reference is valid until the store changes.
+    const QString& CellRef(int ACol, int ARow) const { return StorageCellRef(ACol, RealRowOf(ARow)); }
+    const QString& StorageCellRef(int ACol, int ARow) const
+    {
+        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)].get();
+            return row ? row->cells()[ACol] : emptyText();
+        }
+        return overflowTextRef(ACol, ARow);
+    }
+    QString StorageCells(int ACol, int ARow) const
+    {
+        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)].get();
+            return row ? row->cells()[ACol] : QString();
+        }
+        return overflowTextRef(ACol, ARow);
+    }
+    void SetStorageCells(int ACol, int ARow, const QString& Value);
+    TCellObject* StorageObjects(int ACol, int ARow) const
+    {
+        if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
+            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)].get();
+            return row && row->objects ? row->objects[static_cast<std::size_t>(ACol)].get() : nullptr;
+        }
+        return overflowObject(ACol, ARow);
+    }
+    // Stores Obj in the slot, freeing the object that was there.
+    void SetStorageObjects(int ACol, int ARow, std::unique_ptr<TCellObject> Obj);
+    // Takes the object out of the slot; the caller owns it.
+    std::unique_ptr<TCellObject> TakeStorageObject(int ACol, int ARow);
+    bool HasObjects() const { return objectCount_ > 0; }
+    int ObjectCount() const { return static_cast<int>(objectCount_); }
+    // Where a stored object is now: its storage column and displayed row (-1 while its row is hidden).
+    // False for an object this store does not hold.
+    bool ObjectPosition(const TCellObject* Obj, int& ACol, int& ARow) const;
+
+    // Structural edits: rows are displayed indexes, columns storage indexes; cells and objects travel with
+    // their rows and columns. InsertRows: ARow in 0..RowCount() (new rows are shown; at RowCount() they go
+    // after every stored row). DeleteRows: ARow in 0..RowCount()-1, ACount clamped to the rows left; hidden
+    // rows among them stay. InsertCols/DeleteCols change ColCount() by the mapped columns they add or take
+    // (StorageExtraCols() loses the extra ones a delete takes); ACol in 0..StorageColCount() (insert) or
+    // 0..StorageColCount()-1 (delete), ACount clamped likewise. A negative count raises, 0 does nothing.
+    void InsertRows(int ARow, int ACount);
+    void DeleteRows(int ARow, int ACount);
+    void InsertCols(int ACol, int ACount);
+    void DeleteCols(int ACol, int ACount);
+    // Moves one displayed row or one storage column; the ones between shift by one. Both must exist.
+    void MoveRow(int FromIndex, int ToIndex);
+    void MoveColumn(int FromIndex, int ToIndex);
+    // Empties the texts and frees the objects of a rectangle (storage columns, displayed rows; clipped).
+    void ClearCells(const TGridRect& R);
+
+    // Calls Fn(ACol, ARow, Obj) for every object whose displayed row lies in FromRow..ToRow (beyond-count
+    // cells too); objects of hidden rows are skipped.
+    template <class F>
+    void ForEachObject(int FromRow, int ToRow, F&& Fn) const;
+
+    // ---- Sizes ----------------------------------------------------------------------------------------
+    // Setting a default size gives every row (column) that size. Out-of-range indexes read 0 and are
+    // ignored on write; negative sizes are taken as 0. A hidden row or column keeps its size. The setters
+    // return whether anything changed.
+    int DefaultRowHeight() const { return rowMap_.DefaultSize(); }
+    void SetDefaultRowHeight(int Value) { rowMap_.SetDefaultSize(Value); }
+    int DefaultColWidth() const { return colMap_.DefaultSize(); }
+    void SetDefaultColWidth(int Value) { colMap_.SetDefaultSize(Value); }
+    int RowHeights(int ARow) const { return rowMap_.Size(RealRowOf(ARow)); }
+    int ColWidths(int ACol) const { return colMap_.Size(RealColOf(ACol)); }
+    int StorageRowHeights(int ARow) const { return rowMap_.Size(ARow); }
+    bool SetStorageRowHeights(int ARow, int Value);
+    int StorageColWidths(int ACol) const { return colMap_.Size(ACol); }
+    bool SetStorageColWidths(int ACol, int Value);
+
+    // The maps themselves, for the view's positions (offsets and hit tests).
+    const TRowIndexMap& RowMap() const { return rowMap_; }
+    const TColumnIndexMap& ColMap() const { return colMap_; }
+
+private:
+    struct RowDeleter {
+        void operator()(TGridStoreRow* row) const noexcept;
+    };
+    using RowPtr = std::unique_ptr<TGridStoreRow, RowDeleter>;
+    // Row pointers with spare room before the first and after the last; unused slots are always null.
+    // A marked entry (a row block that holds or held objects) has its slot number written into the block
+    // whenever the pointer moves; the marks exist only once a row was marked.
+    class TRowArray {
+    public:
+        std::size_t size() const { return size_; }
+        const RowPtr& operator[](std::size_t i) const { return data_[head_ + i]; }
+        // The pointer at i, to fill or replace (replacing keeps the mark and the slot number right).
+        TGridStoreRow* get(std::size_t i) const { return data_[head_ + i].get(); }
+        void set(std::size_t i, RowPtr Row);
+        void reset(std::size_t i) { set(i, RowPtr()); }
+        // n empty rows before row at (at == size() appends).
+        void insert(std::size_t at, std::size_t n);
+        // Frees rows at .. at + n - 1.
+        void erase(std::size_t at, std::size_t n);
+        void resize(std::size_t n);
+        // Rows [first, last) rotated so that middle comes first.
+        void rotate(std::size_t first, std::size_t middle, std::size_t last);
+        // Moves the row at from to to (to's old row is freed; from becomes empty).
+        void moveEntry(std::size_t to, std::size_t from);
+        void mark(std::size_t i);
+        // The index of a marked row block.
+        std::size_t indexOf(const TGridStoreRow* Row) const { return Row->slot - head_; }
+        // Calls fn(i, row) for every allocated row; fn may replace row i (through set) as its last step.
+        template <class F>
+        void forEach(F&& fn) const
+        {
+            for (std::size_t i = 0; i < size_; ++i)
+                if (TGridStoreRow* r = data_[head_ + i].get()) fn(i, *r);
+        }
+
+    private:
+        void regrow(std::size_t newSize, std::size_t at, std::size_t gap);
+        // Moves entries [from, from + n) to start at to (memmove semantics) with their marks.
+        void shift(std::size_t from, std::size_t n, std::size_t to);
+        void fixSlots(std::size_t from, std::size_t n);
+        std::unique_ptr<RowPtr[]> data_;
+        std::unique_ptr<std::uint8_t[]> marks_;
+        std::size_t cap_ = 0;
+        std::size_t head_ = 0;
+        std::size_t size_ = 0;
+    };
+    struct TOverflowCell {
+        QString text;
+        std::unique_ptr<TCellObject> obj;
+    };
+    using OverflowMap = std::map<std::pair<int, int>, TOverflowCell>;  // key (storage row, column)
+
+    TCellObject* overflowObject(int col, int row) const;
+    static RowPtr makeRow(int width);
+    TGridStoreRow& denseRow(int row);
+    const QString& overflowTextRef(int col, int row) const;
+    static const QString& emptyText();
+    void checkIndex(int col, int row) const;
+    // The displayed row of a storage row (-1 while hidden; past the storage, continued past the end).
+    int displayedRowOf(int row) const;
+    // Puts Obj into a row's slot (the row's slot array exists) and records where it is.
+    void placeObject(TGridStoreRow& row, int rowIndex, int col, std::unique_ptr<TCellObject> Obj);
+    void placeOverflow(TOverflowCell& cell, int row, int col, std::unique_ptr<TCellObject> Obj);
+    // Replaces row i with a rebuilt block: its objects (at their new columns) learn their new block.
+    void adoptRow(std::size_t i, RowPtr Row);
+    // Rebuilds every allocated row: new column i takes old column from[i] (-1: a new empty column).
+    void remapColumns(const std::vector<int>& from);
+    void setStorageWidth(int oldWidth);
+    void appendRows(int count);
+    // Deletes the shown storage rows of From..To (hidden ones stay), objects freed.
+    void eraseShownRows(int From, int To);
+    void absorbOverflow(int fromRow);
+    void dropOverflowIf(bool (*beyond)(int col, int row, int limit), int limit);
+    template <class Map>
+    void remapOverflow(int fromRow, Map&& map);
+    void releaseObject(std::unique_ptr<TCellObject>& slot, TGridStoreRow* row);
+    void releaseRowObjects(TGridStoreRow& row, int fromCol);
+    void forget(TCellObject* Obj) { Obj->store_ = nullptr; }
+    // With move reports on: the displayed positions of the objects in storage rows fromRow..toRow, columns
+    // fromCol..toCol.
+    void noteObjectsMoved(int fromRow, int toRow, int fromCol, int toCol)
+    {
+        if (reportMoves_ && events_ && objectCount_ > 0) reportObjectsMoved(fromRow, toRow, fromCol, toCol);
+    }
+    void reportObjectsMoved(int fromRow, int toRow, int fromCol, int toCol);
+    template <class F>
+    static void forEachRowObject(const TGridStoreRow& row, F&& fn);
+
+    TEvents* events_ = nullptr;
+    bool reportMoves_ = false;
+    TRowArray rows_;
+    OverflowMap overflow_;
+    TRowIndexMap rowMap_{24};
+    TColumnIndexMap colMap_{64};
+    int extraCols_ = 0;
+    long long objectCount_ = 0;
+};
+
+template <class F>
+void TGridCellStore::forEachRowObject(const TGridStoreRow& row, F&& fn)
+{
+    if (!row.objects) return;
+    for (int c = 0; c < row.width; ++c)
+        if (TCellObject* o = row.objects[static_cast<std::size_t>(c)].get()) fn(c, o);
+}
+
+template <class F>
+void TGridCellStore::ForEachObject(int FromRow, int ToRow, F&& Fn) const
+{
+    if (objectCount_ == 0) return;
+    if (FromRow < 0) FromRow = 0;
+    if (ToRow < FromRow) return;
+    const int storage = StorageRowCount();
+    // Shown rows from the first one at or after FromRow, counting displayed positions on the way (the flag
+    // test of the next row is O(1) in a scan).
+    int d = FromRow;
+    for (int r = RealRowOf(std::min(FromRow, RowCount())); r < storage && d <= ToRow; ++r) {
+        if (rowMap_.IsHidden(r)) continue;
+        const TGridStoreRow* row = rows_[static_cast<std::size_t>(r)].get();
+        if (row && row->objectCount > 0) forEachRowObject(*row, [&](int c, TCellObject* o) { Fn(c, d, o); });
+        ++d;
+    }
+    // Cells beyond the storage: displayed row = storage row - hidden rows.
+    const int hidden = rowMap_.HiddenCount();
+    const long long fromKey = static_cast<long long>(FromRow) + hidden;
+    if (fromKey > INT32_MAX) return;
+    for (auto it = overflow_.lower_bound({static_cast<int>(std::max<long long>(fromKey, storage)), 0});
+         it != overflow_.end() && it->first.first - hidden <= ToRow; ++it)
+        if (it->second.obj) Fn(it->first.second, it->first.first - hidden, it->second.obj.get());
+}

@@ -1,0 +1,426 @@
+// The cell store on its own, in a program that never creates an application object: texts, objects and
+// their positions, hidden rows, sizes and structural edits against a plain model, the store's events, and
+// the move reports a descendant may ask for.
+#include "platform/GridCellStore.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// An object that records its own destruction.
+class Probe : public TCellObject {
+public:
+    Probe(int id, std::set<int>* freed) : id(id), freed(freed) {}
+    ~Probe() override
+    {
+        if (freed) freed->insert(id);
+    }
+    int id;
+    std::set<int>* freed;
+};
+
+int idOf(const TCellObject* o)
+{
+    auto* p = dynamic_cast<const Probe*>(o);
+    return p ? p->id : 0;
+}
+
+struct Rng {
+    std::uint32_t seed;
+    int operator()(int n)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    }
+};
+
+// The obvious model: one entry per storage row, in order, with its flag, height, tag, texts and object ids.
+struct ModelRow {
+    bool hidden = false;
+    int height = 0;
+    int tag = 0;
+    std::vector<QString> cells;
+    std::vector<int> objs;  // 0 = none
+};
+
+struct Model {
+    int cols = 0;
+    int defHeight = 0;
+    std::vector<ModelRow> rows;
+
+    ModelRow fresh() const
+    {
+        ModelRow r;
+        r.height = defHeight;
+        r.cells.resize(static_cast<std::size_t>(cols));
+        r.objs.resize(static_cast<std::size_t>(cols));
+        return r;
+    }
+    int shown() const
+    {
+        return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ModelRow& r) { return !r.hidden; }));
+    }
+    int realOf(int d) const
+    {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            if (!rows[static_cast<std::size_t>(r)].hidden && d-- == 0) return r;
+        return -1;
+    }
+};
+
+// Compares every storage cell, flag, size, tag and object position of the store with the model.
+void expectSame(const TGridCellStore& s, const Model& m, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(s.StorageRowCount(), static_cast<int>(m.rows.size()));
+    ASSERT_EQ(s.StorageColCount(), m.cols);
+    ASSERT_EQ(s.RowCount(), m.shown());
+    int objects = 0;
+    int shownBefore = 0;
+    for (int r = 0; r < s.StorageRowCount(); ++r) {
+        const ModelRow& mr = m.rows[static_cast<std::size_t>(r)];
+        ASSERT_EQ(s.RowHidden(r), mr.hidden) << "row " << r;
+        ASSERT_EQ(s.StorageRowHeights(r), mr.height) << "row " << r;
+        ASSERT_EQ(s.StorageRowTag(r), mr.tag) << "row " << r;
+        ASSERT_EQ(s.DisplRowOf(r), shownBefore) << "row " << r;
+        const int d = mr.hidden ? -1 : shownBefore++;
+        if (d >= 0) ASSERT_EQ(s.RealRowOf(d), r) << "displayed " << d;
+        for (int c = 0; c < m.cols; ++c) {
+            ASSERT_EQ(s.StorageCells(c, r), mr.cells[static_cast<std::size_t>(c)]) << c << "," << r;
+            const TCellObject* o = s.StorageObjects(c, r);
+            ASSERT_EQ(idOf(o), mr.objs[static_cast<std::size_t>(c)]) << c << "," << r;
+            if (!o) continue;
+            ++objects;
+            int pc = -2;
+            int pr = -2;
+            ASSERT_TRUE(s.ObjectPosition(o, pc, pr));
+            ASSERT_EQ(pc, c) << "object " << idOf(o);
+            ASSERT_EQ(pr, d) << "object " << idOf(o);
+        }
+    }
+    ASSERT_EQ(s.ObjectCount(), objects);
+}
+
+// Events of the store, in order.
+class Recorder : public TGridCellStore::TEvents {
+public:
+    std::vector<std::string> log;
+    std::vector<std::tuple<int, int, int>> moved;  // id, column, displayed row
+    void ObjectStored(TCellObject* Obj, int ACol, int ARow) override
+    {
+        log.push_back("stored " + std::to_string(idOf(Obj)) + "@" + std::to_string(ACol) + "," + std::to_string(ARow));
+    }
+    void ObjectReleased(TCellObject* Obj) override { log.push_back("released " + std::to_string(idOf(Obj))); }
+    void ObjectMoved(TCellObject* Obj, int ACol, int ARow) override { moved.emplace_back(idOf(Obj), ACol, ARow); }
+};
+
+}  // namespace
+
+// --- Without an application ---------------------------------------------------------------------------------
+
+TEST(GridCellStoreAlone, NeedsNoApplicationObject)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "this program must never create one";
+    TGridCellStore s;
+    EXPECT_EQ(s.ColCount(), 5);
+    EXPECT_EQ(s.RowCount(), 5);
+    s.SetColCount(3);
+    s.SetRowCount(1000);
+    s.SetCells(2, 999, QStringLiteral("last"));
+    s.SetRowHidden(10, true);
+    EXPECT_EQ(s.RowCount(), 999);
+    EXPECT_EQ(s.Cells(2, 998), "last") << "displayed 998 is storage 999 with one row hidden above it";
+    s.SetStorageRowHeights(500, 40);
+    EXPECT_EQ(s.RowMap().Offset(2), 48);
+    EXPECT_EQ(s.RowMap().TotalSize(), 998 * 24 + 40);
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+// --- Against the model ---------------------------------------------------------------------------------------
+
+namespace {
+
+void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int checkEvery)
+{
+    std::set<int> freed;
+    TGridCellStore s;
+    Model m;
+    m.cols = 4;
+    m.defHeight = s.DefaultRowHeight();
+    s.SetColCount(m.cols);
+    s.SetRowCount(startRows);
+    for (int r = 0; r < startRows; ++r) m.rows.push_back(m.fresh());
+    Rng rng{seed};
+    int nextId = 1;
+    std::set<int> live;
+    const auto dropIds = [&](const ModelRow& r) {
+        for (int id : r.objs)
+            if (id) live.erase(id);
+    };
+    for (int step = 0; step < steps; ++step) {
+        const int total = static_cast<int>(m.rows.size());
+        const int shown = m.shown();
+        const int op = rng(14);
+        if (op == 0 && shown > 0) {  // a text by displayed row
+            const int d = rng(shown);
+            const int c = rng(m.cols);
+            const QString t = QStringLiteral("t%1").arg(step);
+            s.SetCells(c, d, t);
+            m.rows[static_cast<std::size_t>(m.realOf(d))].cells[static_cast<std::size_t>(c)] = t;
+        } else if (op == 1 && total > 0) {  // an object by storage row (hidden rows too)
+            const int r = rng(total);
+            const int c = rng(m.cols);
+            int& slot = m.rows[static_cast<std::size_t>(r)].objs[static_cast<std::size_t>(c)];
+            if (slot) live.erase(slot);
+            slot = nextId++;
+            live.insert(slot);
+            s.SetStorageObjects(c, r, std::make_unique<Probe>(slot, &freed));
+        } else if (op == 2 && total > 0) {  // take one out
+            const int r = rng(total);
+            const int c = rng(m.cols);
+            int& slot = m.rows[static_cast<std::size_t>(r)].objs[static_cast<std::size_t>(c)];
+            std::unique_ptr<TCellObject> out = s.TakeStorageObject(c, r);
+            ASSERT_EQ(idOf(out.get()), slot);
+            int pc = 0;
+            int pr = 0;
+            if (out) EXPECT_FALSE(s.ObjectPosition(out.get(), pc, pr)) << "a taken object is no longer the store's";
+            live.erase(slot);
+            slot = 0;
+        } else if (op <= 4) {  // insert rows at a displayed position (sometimes many)
+            const int d = rng(shown + 1);
+            const int n = rng(8) == 0 ? 1 + rng(bigEdit) : 1 + rng(3);
+            s.InsertRows(d, n);
+            const int at = d < shown ? m.realOf(d) : total;
+            m.rows.insert(m.rows.begin() + at, static_cast<std::size_t>(n), m.fresh());
+        } else if (op <= 6 && shown > 0) {  // delete displayed rows (hidden ones among them stay)
+            const int d = rng(shown);
+            const int n = std::min(rng(8) == 0 ? 1 + rng(bigEdit) : 1 + rng(3), shown - d);
+            const int from = m.realOf(d);
+            const int to = m.realOf(d + n - 1);
+            s.DeleteRows(d, n);
+            for (int r = to; r >= from; --r)
+                if (!m.rows[static_cast<std::size_t>(r)].hidden) {
+                    dropIds(m.rows[static_cast<std::size_t>(r)]);
+                    m.rows.erase(m.rows.begin() + r);
+                }
+        } else if (op == 7 && shown > 1) {  // move a displayed row
+            const int f = rng(shown);
+            const int t = rng(shown);
+            const int from = m.realOf(f);
+            const int to = m.realOf(t);
+            s.MoveRow(f, t);
+            ModelRow row = m.rows[static_cast<std::size_t>(from)];
+            m.rows.erase(m.rows.begin() + from);
+            m.rows.insert(m.rows.begin() + to, row);
+        } else if (op <= 9 && total > 0) {  // hide or show one storage row
+            const int r = rng(total);
+            const bool h = rng(3) != 0;
+            EXPECT_EQ(s.SetRowHidden(r, h), m.rows[static_cast<std::size_t>(r)].hidden != h);
+            m.rows[static_cast<std::size_t>(r)].hidden = h;
+        } else if (op == 10 && total > 0) {  // hide or show a list or a range
+            const bool h = rng(2) != 0;
+            std::vector<int> list;
+            const int from = rng(total);
+            const int to = std::min(total - 1, from + rng(bigEdit));
+            for (int r = from; r <= to; r += 1 + rng(3)) list.push_back(r);
+            int changed = 0;
+            for (int r : list) {
+                changed += m.rows[static_cast<std::size_t>(r)].hidden != h ? 1 : 0;
+                m.rows[static_cast<std::size_t>(r)].hidden = h;
+            }
+            EXPECT_EQ(rng(2) ? s.SetRowListHidden(list, h) : [&] {
+                int n = 0;
+                for (int r : list) n += s.SetRowsHidden(r, r, h);
+                return n;
+            }(), changed);
+        } else if (op == 11 && total > 0) {  // a height or a tag
+            const int r = rng(total);
+            if (rng(2)) {
+                const int v = rng(60);
+                s.SetStorageRowHeights(r, v);
+                m.rows[static_cast<std::size_t>(r)].height = v;
+            } else {
+                const int v = rng(4);
+                s.SetStorageRowTag(r, static_cast<std::uint16_t>(v));
+                m.rows[static_cast<std::size_t>(r)].tag = v;
+            }
+        } else if (op == 12) {  // columns: insert, delete or move (objects keep their cells)
+            const int kind = rng(3);
+            if (kind == 0 && m.cols < 7) {
+                const int c = rng(m.cols + 1);
+                s.InsertCols(c, 1);
+                for (ModelRow& r : m.rows) {
+                    r.cells.insert(r.cells.begin() + c, QString());
+                    r.objs.insert(r.objs.begin() + c, 0);
+                }
+                ++m.cols;
+            } else if (kind == 1 && m.cols > 2) {
+                const int c = rng(m.cols);
+                s.DeleteCols(c, 1);
+                for (ModelRow& r : m.rows) {
+                    if (int id = r.objs[static_cast<std::size_t>(c)]) live.erase(id);
+                    r.cells.erase(r.cells.begin() + c);
+                    r.objs.erase(r.objs.begin() + c);
+                }
+                --m.cols;
+            } else if (m.cols > 1) {
+                const int f = rng(m.cols);
+                const int t = rng(m.cols);
+                s.MoveColumn(f, t);
+                for (ModelRow& r : m.rows) {
+                    const QString text = r.cells[static_cast<std::size_t>(f)];
+                    const int id = r.objs[static_cast<std::size_t>(f)];
+                    r.cells.erase(r.cells.begin() + f);
+                    r.objs.erase(r.objs.begin() + f);
+                    r.cells.insert(r.cells.begin() + t, text);
+                    r.objs.insert(r.objs.begin() + t, id);
+                }
+            }
+        } else if (op == 13 && rng(4) == 0) {  // the displayed count
+            const int n = rng(total + bigEdit);
+            const int oldShown = shown;
+            s.SetRowCount(n);
+            if (n > oldShown) {
+                m.rows.insert(m.rows.end(), static_cast<std::size_t>(n - oldShown), m.fresh());
+            } else if (n < oldShown) {
+                for (int r = static_cast<int>(m.rows.size()) - 1, seen = oldShown; r >= 0 && seen > n; --r)
+                    if (!m.rows[static_cast<std::size_t>(r)].hidden) {
+                        --seen;
+                        dropIds(m.rows[static_cast<std::size_t>(r)]);
+                        m.rows.erase(m.rows.begin() + r);
+                    }
+            }
+        }
+        if (step % checkEvery == 0 || step == steps - 1) expectSame(s, m, "after step " + std::to_string(step));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    // Every object the model dropped was freed by the store, and none it still holds.
+    for (int id = 1; id < nextId; ++id)
+        if (live.count(id)) EXPECT_EQ(freed.count(id), 0u) << id;
+}
+
+}  // namespace
+
+TEST(GridCellStoreModel, SmallGridsFollowTheModel)
+{
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        randomWalk(seed, 6, 400, 12, 5);
+    }
+}
+
+TEST(GridCellStoreModel, GridsOfSeveralBlocksFollowTheModel)
+{
+    // Thousands of rows and edits of thousands at once: the index maps split, merge and drop blocks, and
+    // the row pointer array regrows, with objects held across all of it.
+    for (std::uint32_t seed : {21u, 22u}) {
+        SCOPED_TRACE(seed);
+        randomWalk(seed, 3 * TRowIndexMap::kMaxBlock, 160, 2 * TRowIndexMap::kMaxBlock + 1, 40);
+    }
+}
+
+// --- Events --------------------------------------------------------------------------------------------------
+
+TEST(GridCellStoreEvents, StoredAndReleasedComeWithEveryObject)
+{
+    std::set<int> freed;
+    Recorder rec;
+    TGridCellStore s;
+    s.SetEvents(&rec);
+    s.SetObjects(1, 2, std::make_unique<Probe>(7, &freed));
+    s.SetObjects(1, 2, std::make_unique<Probe>(8, &freed));  // replaces 7
+    s.SetStorageObjects(3, 9, std::make_unique<Probe>(9, &freed));  // beyond the rows
+    std::unique_ptr<TCellObject> taken = s.TakeObject(1, 2);
+    s.DeleteRows(0, 1);
+    s.SetRowCount(2);  // row 9 (now beyond) is dropped with its object
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"stored 7@1,2", "released 7", "stored 8@1,2", "stored 9@3,9",
+                                                 "released 8", "released 9"}));
+    EXPECT_EQ(idOf(taken.get()), 8);
+    EXPECT_EQ(freed, (std::set<int>{7, 9}));
+    s.SetObjects(0, 0, std::make_unique<Probe>(10, &freed));
+    s.SetEvents(nullptr);
+}
+
+TEST(GridCellStoreEvents, MovesAreReportedOnlyWhenAskedFor)
+{
+    Recorder rec;
+    TGridCellStore s;
+    s.SetEvents(&rec);
+    s.SetRowCount(8);
+    s.SetObjects(2, 5, std::make_unique<Probe>(1, nullptr));
+    s.InsertRows(0, 2);
+    s.SetRowHidden(0, true);
+    s.MoveColumn(2, 0);
+    EXPECT_TRUE(rec.moved.empty()) << "without move reports no edit walks the objects";
+    int c = -1;
+    int r = -1;
+    ASSERT_TRUE(s.ObjectPosition(s.StorageObjects(0, 7), c, r));
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(r, 6) << "storage row 7 with storage row 0 hidden";
+
+    s.SetReportsObjectMoves(true);
+    s.DeleteRows(0, 1);
+    s.SetRowHidden(6, true);
+    s.MoveColumn(0, 4);
+    EXPECT_EQ(rec.moved, (std::vector<std::tuple<int, int, int>>{{1, 0, 5}, {1, 0, -1}, {1, 4, -1}}));
+}
+
+TEST(GridCellStoreEvents, ObjectsBeyondTheCountsKnowTheirCellsAndMoveIn)
+{
+    TGridCellStore s;
+    s.SetStorageObjects(2, 20, std::make_unique<Probe>(3, nullptr));
+    TCellObject* o = s.StorageObjects(2, 20);
+    int c = -1;
+    int r = -1;
+    s.SetRowHidden(1, true);
+    ASSERT_TRUE(s.ObjectPosition(o, c, r));
+    EXPECT_EQ(std::make_pair(c, r), std::make_pair(2, 19)) << "beyond the storage: storage row minus hidden rows";
+    s.InsertRows(0, 3);
+    s.InsertCols(0, 1);
+    ASSERT_TRUE(s.ObjectPosition(o, c, r));
+    EXPECT_EQ(std::make_pair(c, r), std::make_pair(3, 22));
+    s.SetRowCount(30);  // the grid grows over it
+    EXPECT_EQ(s.StorageObjects(3, 23), o);
+    ASSERT_TRUE(s.ObjectPosition(o, c, r));
+    EXPECT_EQ(std::make_pair(c, r), std::make_pair(3, 22));
+}
+
+// --- Costs that must not come back ------------------------------------------------------------------------
+
+TEST(GridCellStoreScale, RowEditsNearTheTopOfAMillionRowsLeaveTheObjectsInPlace)
+{
+    // Objects everywhere, a row of its own height and hidden rows: every edit near the top still lands,
+    // and every object still answers its position (checked at the ends and around the edits).
+    constexpr int n = 1000000;
+    TGridCellStore s;
+    s.SetColCount(2);
+    s.SetRowCount(n);
+    for (int r = 0; r < n; r += 1000) s.SetStorageObjects(1, r, std::make_unique<Probe>(r + 1, nullptr));
+    s.SetStorageRowHeights(0, 40);
+    s.SetRowHidden(3, true);
+    for (int i = 0; i < 200; ++i) {
+        s.InsertRows(1, 1);
+        s.SetRowHidden(2, (i & 1) != 0);
+        s.DeleteRows(2, 1);
+    }
+    EXPECT_EQ(s.StorageRowCount(), n);
+    int c = -1;
+    int r = -1;
+    const TCellObject* last = s.StorageObjects(1, n - 1000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(idOf(last), n - 1000 + 1);
+    ASSERT_TRUE(s.ObjectPosition(last, c, r));
+    EXPECT_EQ(r, s.DisplRowOf(n - 1000));
+    EXPECT_EQ(s.StorageRowHeights(0), 40);
+}
