@@ -7,6 +7,8 @@
 // through SetSelection is kept as given until then).
 #include "platform/StringGrid.h"
 
+#include "platform/EventGuard.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -18,22 +20,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 namespace {
-
-// Reports what a step raised instead of letting it reach the event loop.
-template <class F>
-void guarded(const char* where, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "string grid %s: %s\n", where, e.what());
-    } catch (...) {
-        std::fprintf(stderr, "string grid %s: unknown error\n", where);
-    }
-}
 
 int toInt(std::int64_t v)
 {
@@ -72,10 +60,10 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
     vbar_->hide();
     hbar_->hide();
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncingBars_) guarded("scroll", [&] { SetTopRow(v); });
+        if (!syncingBars_) platform::Guarded([&] { SetTopRow(v); });
     });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncingBars_) guarded("scroll", [&] { SetLeftCol(v); });
+        if (!syncingBars_) platform::Guarded([&] { SetLeftCol(v); });
     });
     updateScrollBars();
 }
@@ -522,11 +510,13 @@ void TStringGrid::invalidateCells(int Left, int Top, int Right, int Bottom)
 void TStringGrid::paintEvent(QPaintEvent* e)
 {
     const QRect dirty = e->rect();
-    guarded("scroll bars", [&] { ensureScrollBars(); });
     TCanvas canvas(this);
     canvas_ = &canvas;
     paintRect_ = TRect{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
-    guarded("paint", [&] { Paint(); });
+    platform::GuardedPaint(this, [&] {
+        ensureScrollBars();
+        Paint();
+    });
     canvas_ = nullptr;
 }
 
@@ -629,7 +619,7 @@ void TStringGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
 void TStringGrid::resizeEvent(QResizeEvent* e)
 {
     TControlT<QWidget>::resizeEvent(e);
-    guarded("resize", [&] {
+    platform::Guarded([&] {
         updateScrollBars();
         clampView();
     });
@@ -638,7 +628,7 @@ void TStringGrid::resizeEvent(QResizeEvent* e)
 void TStringGrid::showEvent(QShowEvent* e)
 {
     TControlT<QWidget>::showEvent(e);
-    guarded("show", [&] { ensureScrollBars(); });
+    platform::Guarded([&] { ensureScrollBars(); });
 }
 
 namespace {
@@ -652,33 +642,33 @@ void TStringGrid::mousePressEvent(QMouseEvent* e)
 {
     setFocus(Qt::MouseFocusReason);
     const QPoint p = e->position().toPoint();
-    guarded("mouse", [&] { MouseDown(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
+    platform::Guarded([&] { MouseDown(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    guarded("mouse", [&] { MouseMove(e->modifiers(), p.x(), p.y()); });
+    platform::Guarded([&] { MouseMove(e->modifiers(), p.x(), p.y()); });
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    guarded("mouse", [&] { MouseUp(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
+    platform::Guarded([&] { MouseUp(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
 }
 
 void TStringGrid::wheelEvent(QWheelEvent* e)
 {
     const int notches = e->angleDelta().y() / 120;
     if (notches == 0) return;
-    guarded("wheel", [&] { SetTopRow(topRow_ - notches * 3); });
+    platform::Guarded([&] { SetTopRow(topRow_ - notches * 3); });
     e->accept();
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
-    guarded("key", [&] { KeyDown(key, e->modifiers()); });
+    platform::Guarded([&] { KeyDown(key, e->modifiers()); });
     if (key == 0)
         e->accept();
     else

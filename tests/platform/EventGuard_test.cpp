@@ -7,6 +7,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/StringGrid.h"
 
 #include "common/EventGuardSupport.h"
 #include "common/TestSupport.h"
@@ -186,6 +187,26 @@ const EntryPoint entryPoints[] = {
                                 }),
                       // A close whose handler raised leaves the form open.
                       [dlg](bool raised) { EXPECT_EQ(dlg->isVisible(), raised); }};
+     }},
+    {"StringGridClick", "string grid click", RaisingHandler::Std,
+     [](TForm& host, RaisingHandler& h, modal::Script& s) {
+         auto* g = new TStringGrid(&host);
+         g->setGeometry(0, 0, 320, 200);
+         g->OnSelectCell = [&h](TObject*, int, int, bool&) { h(); };
+         // Each act clicks a cell of another row than the current one.
+         auto act = [g] {
+             const TRect r = g->CellRect(1, g->Row() == 2 ? 3 : 2);
+             click(g, QPoint(r.Left + 3, r.Top + 3));
+         };
+         return GuardDrive{AnsweringErrorBox(s, act), {}};
+     }},
+    {"StringGridKey", "string grid key", RaisingHandler::Std,
+     [](TForm& host, RaisingHandler& h, modal::Script& s) {
+         auto* g = new TStringGrid(&host);
+         g->setGeometry(0, 0, 320, 200);
+         g->OnSelectCell = [&h](TObject*, int, int, bool&) { h(); };
+         auto act = [g] { QTest::keyClick(g, g->Row() < 3 ? Qt::Key_Down : Qt::Key_Up); };
+         return GuardDrive{AnsweringErrorBox(s, act), {}};
      }},
     {"FormCloseInModal", "modal form close", RaisingHandler::Std,
      [](TForm& host, RaisingHandler& h, modal::Script& s) {
