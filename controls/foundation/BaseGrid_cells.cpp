@@ -1,4 +1,5 @@
 // Base grid: construction, cell access through merged ranges and display hooks, properties slots, freeing.
+#include "controls/foundation/AdvErrors.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/foundation/BaseGrid.h"
 
@@ -25,8 +26,8 @@ TBaseGrid::~TBaseGrid()
 
 void TBaseGrid::raiseCell(int c) const
 {
-    if (c < 0 || c >= TotalColCount()) throw EAdvGridError("Invalid column accessed");
-    throw EAdvGridError("Invalid row accessed");
+    if (c < 0 || c >= TotalColCount()) raiseInvalidColumn();
+    raiseInvalidRow();
 }
 
 TCellProperties* TBaseGrid::propsAt(int c, int r) const
@@ -72,15 +73,15 @@ void TBaseGrid::SetCellEx(int c, int r, const QString& Value)
 
 QString TBaseGrid::GetGridCell(int ACol, int ARow) const
 {
-    if (ACol < 0) throw EAdvGridError("Invalid column accessed");
-    if (ARow < 0) throw EAdvGridError("Invalid row accessed");
+    if (ACol < 0) raiseInvalidColumn();
+    if (ARow < 0) raiseInvalidRow();
     return TStringGrid::Cells(ACol, ARow);
 }
 
 void TBaseGrid::SetGridCell(int ACol, int ARow, const QString& Value)
 {
-    if (ACol < 0) throw EAdvGridError("Invalid column accessed");
-    if (ARow < 0) throw EAdvGridError("Invalid row accessed");
+    if (ACol < 0) raiseInvalidColumn();
+    if (ARow < 0) raiseInvalidRow();
     TStringGrid::SetCells(ACol, ARow, Value);
 }
 
@@ -102,15 +103,15 @@ void TBaseGrid::SetObjectEx(int ACol, int ARow, TObject* Value)
 
 TCellProperties* TBaseGrid::GetGridObject(int ACol, int ARow) const
 {
-    if (ACol < 0) throw EAdvGridError("Invalid column accessed");
-    if (ARow < 0) throw EAdvGridError("Invalid row accessed");
+    if (ACol < 0) raiseInvalidColumn();
+    if (ARow < 0) raiseInvalidRow();
     return dynamic_cast<TCellProperties*>(TStringGrid::Objects(ACol, ARow));
 }
 
 void TBaseGrid::SetGridObject(int ACol, int ARow, std::unique_ptr<TCellProperties> Value)
 {
-    if (ACol < 0) throw EAdvGridError("Invalid column accessed");
-    if (ARow < 0) throw EAdvGridError("Invalid row accessed");
+    if (ACol < 0) raiseInvalidColumn();
+    if (ARow < 0) raiseInvalidRow();
     TStringGrid::SetObjects(ACol, ARow, std::move(Value));
 }
 
@@ -240,7 +241,7 @@ void TBaseGrid::ClearCell(int ACol, int ARow)
 
 void TBaseGrid::ClearColumnCells(int ACol)
 {
-    if (ACol < 0 || ACol >= TotalColCount()) throw EAdvGridError("Invalid column accessed");
+    if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
     for (int r = 0; r < RowCount(); ++r) {
         TStringGrid::SetObjects(ACol, r, nullptr);
         SetCellEx(ACol, r, QString());
@@ -249,7 +250,7 @@ void TBaseGrid::ClearColumnCells(int ACol)
 
 void TBaseGrid::ClearRowCells(int ARow)
 {
-    if (ARow < 0 || ARow >= RowCount()) throw EAdvGridError("Invalid row accessed");
+    if (ARow < 0 || ARow >= RowCount()) raiseInvalidRow();
     for (int c = 0; c < TotalColCount(); ++c) {
         TStringGrid::SetObjects(c, ARow, nullptr);
         SetCellEx(c, ARow, QString());

@@ -4,6 +4,7 @@
 // Invariants kept here: ranges never overlap (a merge splits what it touches first), never extend past the
 // grid (a merge is cut at the edge, a shrinking grid cuts the ranges it crosses), and every edit repairs
 // only the ranges that meet the edited rows or columns, found through the stored objects of those lines.
+#include "controls/foundation/AdvErrors.h"
 #include "controls/foundation/BaseGrid.h"
 
 #include <algorithm>
@@ -267,7 +268,7 @@ void TBaseGrid::SplitCells(int c, int r)
 
 void TBaseGrid::InsertRows(int ARow, int ACount)
 {
-    if (ARow < 0 || ARow > RowCount() || ACount < 0) throw EAdvGridError("Invalid row accessed");
+    if (ARow < 0 || ARow > RowCount() || ACount < 0) raiseInvalidRow();
     if (ACount == 0) return;
     // Ranges reaching across the gap grow by the inserted rows.
     std::vector<TGridRect> grow;
@@ -283,7 +284,7 @@ void TBaseGrid::InsertRows(int ARow, int ACount)
 
 void TBaseGrid::DeleteRows(int ARow, int ACount)
 {
-    if (ARow < 0 || ARow >= RowCount() || ACount < 0) throw EAdvGridError("Invalid row accessed");
+    if (ARow < 0 || ARow >= RowCount() || ACount < 0) raiseInvalidRow();
     ACount = std::min(ACount, RowCount() - ARow);
     if (ACount == 0) return;
     const std::vector<TGridRect> hit = rangesIn(TGridRect{0, ARow, INT_MAX, ARow + ACount - 1});
@@ -294,7 +295,7 @@ void TBaseGrid::DeleteRows(int ARow, int ACount)
 
 void TBaseGrid::InsertCols(int ACol, int ACount)
 {
-    if (ACol < 0 || ACol > StorageColCount() || ACount < 0) throw EAdvGridError("Invalid column accessed");
+    if (ACol < 0 || ACol > StorageColCount() || ACount < 0) raiseInvalidColumn();
     if (ACount == 0) return;
     std::vector<TGridRect> grow;
     if (ACol > 0 && ACol < TotalColCount())
@@ -309,7 +310,7 @@ void TBaseGrid::InsertCols(int ACol, int ACount)
 
 void TBaseGrid::DeleteCols(int ACol, int ACount)
 {
-    if (ACol < 0 || ACol >= StorageColCount() || ACount < 0) throw EAdvGridError("Invalid column accessed");
+    if (ACol < 0 || ACol >= StorageColCount() || ACount < 0) raiseInvalidColumn();
     ACount = std::min(ACount, StorageColCount() - ACol);
     if (ACount == 0) return;
     const std::vector<TGridRect> hit = rangesIn(TGridRect{ACol, 0, ACol + ACount - 1, INT_MAX});
@@ -323,7 +324,7 @@ void TBaseGrid::DeleteCols(int ACol, int ACount)
 void TBaseGrid::MoveRow(int FromIndex, int ToIndex)
 {
     if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount())
-        throw EAdvGridError("Invalid row accessed");
+        raiseInvalidRow();
     if (FromIndex == ToIndex) return;
     std::vector<TGridRect> torn;
     for (const TGridRect& g : rangesIn(TGridRect{0, FromIndex, INT_MAX, FromIndex}))
@@ -342,7 +343,7 @@ void TBaseGrid::MoveRow(int FromIndex, int ToIndex)
 void TBaseGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     if (FromIndex < 0 || FromIndex >= StorageColCount() || ToIndex < 0 || ToIndex >= StorageColCount())
-        throw EAdvGridError("Invalid column accessed");
+        raiseInvalidColumn();
     if (FromIndex == ToIndex) return;
     std::vector<TGridRect> torn;
     for (const TGridRect& g : rangesIn(TGridRect{FromIndex, 0, FromIndex, INT_MAX}))
