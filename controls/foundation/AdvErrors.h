@@ -4,7 +4,15 @@
 
 #include <QString>
 
-// EAdvGridError (declared with the base grid)
+#include <stdexcept>
+
+// The grid's exception: a plain exception with a fixed English message.
+class EAdvGridError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// EAdvGridError
 [[noreturn]] void raiseInvalidColumn();  // "Invalid column accessed"
 [[noreturn]] void raiseInvalidRow();     // "Invalid row accessed"
 

@@ -17,8 +17,10 @@
 //   at the edited rows (or columns) only, never at the whole grid.
 #pragma once
 
+#include "controls/foundation/AdvErrors.h"
 #include "controls/foundation/AdvObj.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
 #include "platform/StringGrid.h"
 
 #include <QPoint>
@@ -33,12 +35,6 @@
 #include <vector>
 
 class TBaseGrid;
-
-// The grid's exception: a plain exception with a fixed English message.
-class EAdvGridError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Enumerations of the base grid.
 enum TGridSelectionStyle : std::uint8_t { ssDefault = 0, ssVista = 1, ssWin7 = 2, ssOffice2007 = 3 };
@@ -84,44 +80,30 @@ public:
     std::unique_ptr<TCellObject> TakeGraphicObject();
     bool OwnsGraphicObject() const { return FGraphicObject && FGraphicObject == FOwnedGraphic.get(); }
 
-    TBrushStyle BrushStyle() const { return FBrushStyle; }
-    void SetBrushStyle(TBrushStyle Value) { FBrushStyle = Value; }
+    PROPERTY(TBrushStyle, BrushStyle, FBrushStyle)
     TColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(TColor Value);
     TColor BrushColorTo() const { return FBrushColorTo; }
     void SetBrushColorTo(TColor Value);
-    int FontSize() const { return FFontSize; }
-    void SetFontSize(int Value) { FFontSize = Value; }
-    TColor FontColor() const { return FFontColor; }
-    void SetFontColor(TColor Value) { FFontColor = Value; }
-    TFontStyles FontStyle() const { return FFontStyle; }
-    void SetFontStyle(TFontStyles Value) { FFontStyle = Value; }
-    QString FontName() const { return FFontName; }
-    void SetFontName(const QString& Value) { FFontName = Value; }
-    int BorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int Value) { FBorderWidth = Value; }
-    TColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { FBorderColor = Value; }
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    PROPERTY(int, FontSize, FFontSize)
+    PROPERTY(TColor, FontColor, FFontColor)
+    PROPERTY(TFontStyles, FontStyle, FFontStyle)
+    PROPERTY(QString, FontName, FFontName)
+    PROPERTY(int, BorderWidth, FBorderWidth)
+    PROPERTY(TColor, BorderColor, FBorderColor)
+    PROPERTY(TAlignment, Alignment, FAlignment)
     TVAlignment VAlignment() const { return FVAlignment; }
     void SetVAlignment(TVAlignment Value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
-    int PaintID() const { return FPaintID; }
-    void SetPaintID(int Value) { FPaintID = Value; }
-    TColumnCalcType CalcType() const { return FCalcType; }
-    void SetCalcType(TColumnCalcType Value) { FCalcType = Value; }
+    PROPERTY(int, PaintID, FPaintID)
+    PROPERTY(TColumnCalcType, CalcType, FCalcType)
     TObject* CalcObject() const { return FCalcObject; }
     void SetCalcObject(TObject* Value) { FCalcObject = Value; }
-    int NodeLevel() const { return FNodeLevel; }
-    void SetNodeLevel(int Value) { FNodeLevel = Value; }
-    TEditorType Editor() const { return FEditor; }
-    void SetEditor(TEditorType Value) { FEditor = Value; }
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
-    TCellGradientDirection GradientDirection() const { return FGradientDirection; }
-    void SetGradientDirection(TCellGradientDirection Value) { FGradientDirection = Value; }
+    PROPERTY(int, NodeLevel, FNodeLevel)
+    PROPERTY(TEditorType, Editor, FEditor)
+    PROPERTY(bool, ReadOnly, FReadOnly)
+    PROPERTY(TCellGradientDirection, GradientDirection, FGradientDirection)
     // A control placed in the cell; guarded, since it may be destroyed first.
     QWidget* Control() const { return FControl; }
     void SetControl(QWidget* Value) { FControl = Value; }
@@ -279,28 +261,17 @@ public:
     void SetGridLineColor(TColor Value);
     TColor GridFixedLineColor() const { return FGridFixedLineColor; }
     void SetGridFixedLineColor(TColor Value);
-    bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool Value) { FWordWrap = Value; }
-    bool ActiveRowShow() const { return FActiveRowShow; }
-    void SetActiveRowShow(bool Value) { setAndInvalidate(FActiveRowShow, Value); }
-    TColor ActiveRowColor() const { return FActiveRowColor; }
-    void SetActiveRowColor(TColor Value) { setAndInvalidate(FActiveRowColor, Value); }
-    TColor ActiveRowColorTo() const { return FActiveRowColorTo; }
-    void SetActiveRowColorTo(TColor Value) { setAndInvalidate(FActiveRowColorTo, Value); }
-    TColor ActiveRowMirrorColor() const { return FActiveRowMirrorColor; }
-    void SetActiveRowMirrorColor(TColor Value) { setAndInvalidate(FActiveRowMirrorColor, Value); }
-    TColor ActiveRowMirrorColorTo() const { return FActiveRowMirrorColorTo; }
-    void SetActiveRowMirrorColorTo(TColor Value) { setAndInvalidate(FActiveRowMirrorColorTo, Value); }
-    TGridSelectionStyle SelectionStyle() const { return FSelectionStyle; }
-    void SetSelectionStyle(TGridSelectionStyle Value) { setAndInvalidate(FSelectionStyle, Value); }
-    bool HoverRow() const { return FHoverRow; }
-    void SetHoverRow(bool Value) { FHoverRow = Value; }
-    THoverRowCells HoverRowCells() const { return FHoverRowCells; }
-    void SetHoverRowCells(THoverRowCells Value) { FHoverRowCells = Value; }
-    TColor HoverRowColor() const { return FHoverRowColor; }
-    void SetHoverRowColor(TColor Value) { FHoverRowColor = Value; }
-    TColor HoverRowColorTo() const { return FHoverRowColorTo; }
-    void SetHoverRowColorTo(TColor Value) { FHoverRowColorTo = Value; }
+    PROPERTY(bool, WordWrap, FWordWrap)
+    PROPERTY_STORED(bool, ActiveRowShow, FActiveRowShow, setAndInvalidate)
+    PROPERTY_STORED(TColor, ActiveRowColor, FActiveRowColor, setAndInvalidate)
+    PROPERTY_STORED(TColor, ActiveRowColorTo, FActiveRowColorTo, setAndInvalidate)
+    PROPERTY_STORED(TColor, ActiveRowMirrorColor, FActiveRowMirrorColor, setAndInvalidate)
+    PROPERTY_STORED(TColor, ActiveRowMirrorColorTo, FActiveRowMirrorColorTo, setAndInvalidate)
+    PROPERTY_STORED(TGridSelectionStyle, SelectionStyle, FSelectionStyle, setAndInvalidate)
+    PROPERTY(bool, HoverRow, FHoverRow)
+    PROPERTY(THoverRowCells, HoverRowCells, FHoverRowCells)
+    PROPERTY(TColor, HoverRowColor, FHoverRowColor)
+    PROPERTY(TColor, HoverRowColorTo, FHoverRowColorTo)
 
     TGetDisplTextEvent OnGetDisplText;
     TGetDisplWideTextEvent OnGetDisplWideText;
