@@ -9,16 +9,6 @@
 
 namespace {
 
-[[noreturn]] void raiseIndex()
-{
-    throw EStringGridError("Cell index out of range");
-}
-
-[[noreturn]] void raiseSize()
-{
-    throw EStringGridError("Grid size out of range");
-}
-
 // Where index i lands when From moves to To and the ones between shift by one.
 int movedIndex(int i, int from, int to)
 {
@@ -219,7 +209,7 @@ TGridCellStore::~TGridCellStore()
 
 void TGridCellStore::SetColCount(int Value)
 {
-    if (Value < 0 || Value > MaxStorageColCount - extraCols_ - colMap_.HiddenCount()) raiseSize();
+    if (Value < 0 || Value > MaxStorageColCount - extraCols_ - colMap_.HiddenCount()) EStringGridError::RaiseSize();
     const int old = ColCount();
     if (Value == old) return;
     if (Value > old) {
@@ -243,7 +233,7 @@ void TGridCellStore::SetColCount(int Value)
 
 void TGridCellStore::SetRowCount(int Value)
 {
-    if (Value < 0 || Value > MaxRowCount - HiddenRowCount()) raiseSize();
+    if (Value < 0 || Value > MaxRowCount - HiddenRowCount()) EStringGridError::RaiseSize();
     const int old = RowCount();
     if (Value == old) return;
     if (Value > old) {
@@ -256,7 +246,7 @@ void TGridCellStore::SetRowCount(int Value)
 
 void TGridCellStore::SetStorageExtraCols(int Value)
 {
-    if (Value < 0 || Value > MaxStorageColCount - colMap_.Count()) raiseSize();
+    if (Value < 0 || Value > MaxStorageColCount - colMap_.Count()) EStringGridError::RaiseSize();
     if (Value == extraCols_) return;
     const int oldWidth = StorageColCount();
     extraCols_ = Value;
@@ -372,7 +362,7 @@ void TGridCellStore::eraseShownRows(int From, int To)
 
 const QString& TGridCellStore::overflowTextRef(int col, int row) const
 {
-    if (col < 0 || row < 0) raiseIndex();
+    if (col < 0 || row < 0) EStringGridError::RaiseIndex();
     auto it = overflow_.find({row, col});
     return it == overflow_.end() ? emptyText() : it->second.text;
 }
@@ -447,7 +437,7 @@ void TGridCellStore::remapOverflow(int fromRow, Map&& map)
 
 void TGridCellStore::checkIndex(int col, int row) const
 {
-    if (col < 0 || row < 0) raiseIndex();
+    if (col < 0 || row < 0) EStringGridError::RaiseIndex();
 }
 
 void TGridCellStore::SetStorageCells(int ACol, int ARow, const QString& Value)
@@ -473,7 +463,7 @@ void TGridCellStore::SetStorageCells(int ACol, int ARow, const QString& Value)
 
 TCellObject* TGridCellStore::overflowObject(int col, int row) const
 {
-    if (col < 0 || row < 0) raiseIndex();
+    if (col < 0 || row < 0) EStringGridError::RaiseIndex();
     auto it = overflow_.find({row, col});
     return it == overflow_.end() ? nullptr : it->second.obj.get();
 }
@@ -665,8 +655,8 @@ void TGridCellStore::reportObjectsMoved(int fromRow, int toRow, int fromCol, int
 
 void TGridCellStore::InsertRows(int ARow, int ACount)
 {
-    if (ARow < 0 || ARow > RowCount() || ACount < 0) raiseIndex();
-    if (ACount > MaxRowCount - StorageRowCount()) raiseSize();
+    if (ARow < 0 || ARow > RowCount() || ACount < 0) EStringGridError::RaiseIndex();
+    if (ACount > MaxRowCount - StorageRowCount()) EStringGridError::RaiseSize();
     if (ACount == 0) return;
     const int at = ARow < RowCount() ? RealRowOf(ARow) : StorageRowCount();
     rows_.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(ACount));
@@ -677,7 +667,7 @@ void TGridCellStore::InsertRows(int ARow, int ACount)
 
 void TGridCellStore::DeleteRows(int ARow, int ACount)
 {
-    if (ARow < 0 || ARow >= RowCount() || ACount < 0) raiseIndex();
+    if (ARow < 0 || ARow >= RowCount() || ACount < 0) EStringGridError::RaiseIndex();
     ACount = std::min(ACount, RowCount() - ARow);
     if (ACount == 0) return;
     const int from = RealRowOf(ARow);
@@ -688,8 +678,8 @@ void TGridCellStore::DeleteRows(int ARow, int ACount)
 void TGridCellStore::InsertCols(int ACol, int ACount)
 {
     const int width = StorageColCount();
-    if (ACol < 0 || ACol > width || ACount < 0) raiseIndex();
-    if (ACount > MaxStorageColCount - width) raiseSize();
+    if (ACol < 0 || ACol > width || ACount < 0) EStringGridError::RaiseIndex();
+    if (ACount > MaxStorageColCount - width) EStringGridError::RaiseSize();
     if (ACount == 0) return;
     // Inside the mapped columns the new ones are shown at their place; among the extra columns the map
     // grows at its end.
@@ -714,7 +704,7 @@ void TGridCellStore::InsertCols(int ACol, int ACount)
 void TGridCellStore::DeleteCols(int ACol, int ACount)
 {
     const int width = StorageColCount();
-    if (ACol < 0 || ACol >= width || ACount < 0) raiseIndex();
+    if (ACol < 0 || ACol >= width || ACount < 0) EStringGridError::RaiseIndex();
     ACount = std::min(ACount, width - ACol);
     if (ACount == 0) return;
     // Mapped columns leave the map (shown or hidden); the rest come off the extra columns.
@@ -746,7 +736,7 @@ void TGridCellStore::DeleteCols(int ACol, int ACount)
 
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
 {
-    if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) raiseIndex();
+    if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) EStringGridError::RaiseIndex();
     if (FromIndex == ToIndex) return;
     // Storage rows between the two (hidden ones too) shift by one.
     const int from = RealRowOf(FromIndex);
@@ -767,7 +757,7 @@ void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
 void TGridCellStore::MoveColumn(int FromIndex, int ToIndex)
 {
     const int width = StorageColCount();
-    if (FromIndex < 0 || FromIndex >= width || ToIndex < 0 || ToIndex >= width) raiseIndex();
+    if (FromIndex < 0 || FromIndex >= width || ToIndex < 0 || ToIndex >= width) EStringGridError::RaiseIndex();
     if (FromIndex == ToIndex) return;
     const int lo = std::min(FromIndex, ToIndex);
     const int hi = std::max(FromIndex, ToIndex);

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "platform/GridIndexMap.h"
+#include "platform/Property.h"
 
 #include <QString>
 
@@ -77,6 +78,11 @@ struct TGridRect {
 class EStringGridError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
+    // The grid's fixed texts, raised from one place each.
+    [[noreturn]] static void RaiseIndex() { throw EStringGridError("Cell index out of range"); }
+    [[noreturn]] static void RaiseSize() { throw EStringGridError("Grid size out of range"); }
+    [[noreturn]] static void RaiseFixedCols() { throw EStringGridError("Fixed column count out of range"); }
+    [[noreturn]] static void RaiseFixedRows() { throw EStringGridError("Fixed row count out of range"); }
 };
 
 // One row block of the store: a header followed by width QStrings in the same allocation. Only the store
@@ -115,8 +121,7 @@ public:
     TGridCellStore& operator=(const TGridCellStore&) = delete;
 
     void SetEvents(TEvents* Events) { events_ = Events; }
-    bool ReportsObjectMoves() const { return reportMoves_; }
-    void SetReportsObjectMoves(bool Value) { reportMoves_ = Value; }
+    PROPERTY(bool, ReportsObjectMoves, reportMoves_)
 
     // ---- Counts ---------------------------------------------------------------------------------------
     // Displayed columns and rows. Growing adds shown columns or rows at the end of the storage and keeps

@@ -27,14 +27,14 @@ void TStringGrid::SetRowCount(int Value)
 
 void TStringGrid::SetFixedCols(int Value)
 {
-    if (Value < 0 || (Value > 0 && Value >= ColCount())) throw EStringGridError("Fixed column count out of range");
+    if (Value < 0 || (Value > 0 && Value >= ColCount())) EStringGridError::RaiseFixedCols();
     fixedCols_ = Value;
     countsChanged();
 }
 
 void TStringGrid::SetFixedRows(int Value)
 {
-    if (Value < 0 || (Value > 0 && Value >= RowCount())) throw EStringGridError("Fixed row count out of range");
+    if (Value < 0 || (Value > 0 && Value >= RowCount())) EStringGridError::RaiseFixedRows();
     fixedRows_ = Value;
     countsChanged();
 }

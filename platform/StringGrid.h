@@ -307,8 +307,13 @@ public:
 
     // ---- Geometry and repainting ------------------------------------------------------------------------
     // A displayed cell's rectangle in client coordinates, clipped to the cell area; empty when the cell
-    // lies outside the view (scrolled out, beyond the client area or beyond the counts).
-    TRect CellRect(int ACol, int ARow) const;
+    // lies outside the view (scrolled out, beyond the client area or beyond the counts). A descendant may
+    // answer a larger area for cells that belong together (repaints follow it).
+    virtual TRect CellRect(int ACol, int ARow) const;
+    // Where the displayed cell lies in client coordinates whether it is in view or not: fixed cells from
+    // the control's edge, scrollable ones relative to TopRow and LeftCol (so scrolled-out cells lie before
+    // the scrollable area or past the client area). Not clipped; negative counts are taken as 0.
+    TRect CellRectUnclipped(int ACol, int ARow) const;
     // The displayed cell under a client point (a cell's trailing grid line belongs to it); -1 outside.
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
     void InvalidateCell(int ACol, int ARow);
@@ -357,6 +362,10 @@ protected:
     virtual void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     virtual void KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // One wheel notch towards the user (down) or away (up): by default the current row moves one row,
+    // within the scrollable rows. MousePos is in client coordinates. True when the notch was used.
+    virtual bool DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(Qt::KeyboardModifiers Shift, TPoint MousePos);
 
     // Qt plumbing: every handler catches what a step raises, so nothing escapes into the event loop.
     void paintEvent(QPaintEvent* e) override;

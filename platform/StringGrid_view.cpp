@@ -440,6 +440,19 @@ TRect TStringGrid::CellRect(int ACol, int ARow) const
                  toInt(std::min<std::int64_t>(y + RowHeights(ARow), ch))};
 }
 
+TRect TStringGrid::CellRectUnclipped(int ACol, int ARow) const
+{
+    const auto start = [&](bool rows, int d) {
+        d = std::max(d, 0);
+        const int fixed = axisFixed(rows);
+        if (d < fixed) return axisAbs(rows, d);
+        return axisAbs(rows, std::min(fixed, axisCount(rows))) + axisAbs(rows, d) - axisAbs(rows, axisFirst(rows));
+    };
+    const std::int64_t x = start(false, ACol);
+    const std::int64_t y = start(true, ARow);
+    return TRect{toInt(x), toInt(y), toInt(x + ColWidths(ACol)), toInt(y + RowHeights(ARow))};
+}
+
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
 {
     ACol = axisAt(false, X);
@@ -661,8 +674,29 @@ void TStringGrid::wheelEvent(QWheelEvent* e)
 {
     const int notches = e->angleDelta().y() / 120;
     if (notches == 0) return;
-    platform::Guarded([&] { SetTopRow(topRow_ - notches * 3); });
+    const QPoint p = e->position().toPoint();
+    const TPoint at{p.x(), p.y()};
+    platform::Guarded([&] {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            if (notches < 0)
+                DoMouseWheelDown(e->modifiers(), at);
+            else
+                DoMouseWheelUp(e->modifiers(), at);
+        }
+    });
     e->accept();
+}
+
+bool TStringGrid::DoMouseWheelDown(Qt::KeyboardModifiers, TPoint)
+{
+    if (curRow_ < RowCount() - 1) SetRow(std::max(curRow_ + 1, std::min(fixedRows_, RowCount() - 1)));
+    return true;
+}
+
+bool TStringGrid::DoMouseWheelUp(Qt::KeyboardModifiers, TPoint)
+{
+    if (curRow_ > fixedRows_) SetRow(curRow_ - 1);
+    return true;
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* e)

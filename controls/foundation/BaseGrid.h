@@ -45,6 +45,29 @@ using THoverRowCells = TSet<THoverRowCell>;
 using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
 
 // Per-cell state: merge fields, user object, cell graphic, and the cell's own look.
+// What TCellProperties::Assign copies besides the merge fields and the cell: the user object, the look,
+// the editor settings and the placed control. The rest (gradient end colour, paint id, calculation,
+// gradient direction, the cell graphic) stays with its cell.
+struct TCellPropertiesValues {
+    TObject* Object = nullptr;
+    TBrushStyle BrushStyle = bsSolid;
+    TColor BrushColor = clNone;
+    int FontSize = 0;
+    TColor FontColor = clNone;
+    TFontStyles FontStyle;
+    QString FontName;
+    int BorderWidth = 0;
+    TColor BorderColor = clBlack;
+    TAlignment Alignment = taLeftJustify;
+    TVAlignment VAlignment = vtaTop;
+    bool WordWrap = true;
+    int NodeLevel = 0;
+    TEditorType Editor = edNormal;
+    bool ReadOnly = false;
+    // A control placed in the cell; guarded, since it may be destroyed first.
+    QPointer<QWidget> Control;
+};
+
 class TCellProperties : public TCellObject {
 public:
     TCellProperties(TBaseGrid* AOwner, int ACol, int ARow);
@@ -71,8 +94,8 @@ public:
     int CellSpanY() const { return FCellSpanY; }
     void SetCellSpanY(int Value);
 
-    TObject* CellObject() const { return FObject; }
-    void SetCellObject(TObject* Value) { FObject = Value; }
+    TObject* CellObject() const { return V.Object; }
+    void SetCellObject(TObject* Value) { V.Object = Value; }
     // The cell graphic: owned (freed with these properties) or lent (it belongs to its creator).
     TCellObject* GraphicObject() const { return FGraphicObject; }
     void SetGraphicObject(std::unique_ptr<TCellObject> Owned);
@@ -80,33 +103,33 @@ public:
     std::unique_ptr<TCellObject> TakeGraphicObject();
     bool OwnsGraphicObject() const { return FGraphicObject && FGraphicObject == FOwnedGraphic.get(); }
 
-    PROPERTY(TBrushStyle, BrushStyle, FBrushStyle)
-    TColor BrushColor() const { return FBrushColor; }
+    PROPERTY(TBrushStyle, BrushStyle, V.BrushStyle)
+    TColor BrushColor() const { return V.BrushColor; }
     void SetBrushColor(TColor Value);
     TColor BrushColorTo() const { return FBrushColorTo; }
     void SetBrushColorTo(TColor Value);
-    PROPERTY(int, FontSize, FFontSize)
-    PROPERTY(TColor, FontColor, FFontColor)
-    PROPERTY(TFontStyles, FontStyle, FFontStyle)
-    PROPERTY(QString, FontName, FFontName)
-    PROPERTY(int, BorderWidth, FBorderWidth)
-    PROPERTY(TColor, BorderColor, FBorderColor)
-    PROPERTY(TAlignment, Alignment, FAlignment)
-    TVAlignment VAlignment() const { return FVAlignment; }
+    PROPERTY(int, FontSize, V.FontSize)
+    PROPERTY(TColor, FontColor, V.FontColor)
+    PROPERTY(TFontStyles, FontStyle, V.FontStyle)
+    PROPERTY(QString, FontName, V.FontName)
+    PROPERTY(int, BorderWidth, V.BorderWidth)
+    PROPERTY(TColor, BorderColor, V.BorderColor)
+    PROPERTY(TAlignment, Alignment, V.Alignment)
+    TVAlignment VAlignment() const { return V.VAlignment; }
     void SetVAlignment(TVAlignment Value);
-    bool WordWrap() const { return FWordWrap; }
+    bool WordWrap() const { return V.WordWrap; }
     void SetWordWrap(bool Value);
     PROPERTY(int, PaintID, FPaintID)
     PROPERTY(TColumnCalcType, CalcType, FCalcType)
     TObject* CalcObject() const { return FCalcObject; }
     void SetCalcObject(TObject* Value) { FCalcObject = Value; }
-    PROPERTY(int, NodeLevel, FNodeLevel)
-    PROPERTY(TEditorType, Editor, FEditor)
-    PROPERTY(bool, ReadOnly, FReadOnly)
+    PROPERTY(int, NodeLevel, V.NodeLevel)
+    PROPERTY(TEditorType, Editor, V.Editor)
+    PROPERTY(bool, ReadOnly, V.ReadOnly)
     PROPERTY(TCellGradientDirection, GradientDirection, FGradientDirection)
     // A control placed in the cell; guarded, since it may be destroyed first.
-    QWidget* Control() const { return FControl; }
-    void SetControl(QWidget* Value) { FControl = Value; }
+    QWidget* Control() const { return V.Control; }
+    void SetControl(QWidget* Value) { V.Control = Value; }
 
 private:
     friend class TBaseGrid;
@@ -116,34 +139,19 @@ private:
     void repaintOwner();
 
     TBaseGrid* FOwnerGrid = nullptr;
+    TCellPropertiesValues V;
     int FOwnerCol = 0;
     int FOwnerRow = 0;
-    TObject* FObject = nullptr;
     TCellObject* FGraphicObject = nullptr;
     std::unique_ptr<TCellObject> FOwnedGraphic;
-    TBrushStyle FBrushStyle = bsSolid;
-    TColor FBrushColor = clNone;
     TColor FBrushColorTo = clNone;
-    int FFontSize = 0;
-    TColor FFontColor = clNone;
-    TFontStyles FFontStyle;
     int FCellSpanY = -1;
     int FCellSpanX = -1;
-    int FBorderWidth = 0;
-    TColor FBorderColor = clBlack;
-    TAlignment FAlignment = taLeftJustify;
-    TVAlignment FVAlignment = vtaTop;
     int FPaintID = 0;
-    bool FWordWrap = true;
     bool FIsBaseCell = true;
     TColumnCalcType FCalcType = acNONE;
     TObject* FCalcObject = nullptr;
-    int FNodeLevel = 0;
-    TEditorType FEditor = edNormal;
-    QString FFontName;
-    bool FReadOnly = false;
     TCellGradientDirection FGradientDirection = GradientVertical;
-    QPointer<QWidget> FControl;
     bool FStored = false;  // counted in the owner's merge count while it sits in a slot
 };
 
@@ -228,6 +236,18 @@ public:
     void ClearRowCells(int ARow);
     static TCellObject* CellPropsGraphic(const TCellProperties* Props);
     virtual void RepaintCell(int c, int r);
+    // Makes the base cell of the current cell's range current (column first, then row).
+    void MoveToBaseCell();
+    // Summed widths of the fixed columns / heights of the fixed rows.
+    int FixedColsWidth() const;
+    int FixedRowsHeight() const;
+
+    // --- Geometry. A merged cell (any cell of a range) answers the rectangle of the whole range, unclipped;
+    // a cell holding a control its unclipped rectangle; any other cell the library grid's rectangle at its
+    // full width and height (empty while out of view).
+    TRect CellRect(int c, int r) const override;
+    // Width (X) and height (Y) of the whole range holding the cell, or of the cell itself.
+    TPoint CellSize(int c, int r) const;
 
     // --- Row and column edits keep merged ranges and properties in step: a range grows when rows or
     // columns are inserted inside it, shrinks when some of its rows or columns are deleted (its new base
@@ -277,6 +297,15 @@ public:
     TGetDisplWideTextEvent OnGetDisplWideText;
 
 protected:
+    // Keys and the wheel move past and onto whole ranges: the current cell always ends on a base cell.
+    void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    bool DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(Qt::KeyboardModifiers Shift, TPoint MousePos) override;
+    // Scrolling repaints the merged cells of the fixed rows and columns in view (their ranges may reach
+    // into the scrolled area).
+    void TopLeftChanged() override;
+    // Repaints the old and the new current cell around the library grid's answer.
+    bool SelectCell(int ACol, int ARow) override;
     void SizeChanged(int OldColCount, int OldRowCount) override;
     void ObjectStored(TCellObject* Obj, int ACol, int ARow) override;
     void ObjectReleased(TCellObject* Obj) override;

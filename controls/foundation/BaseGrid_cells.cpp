@@ -168,14 +168,14 @@ void TBaseGrid::applyDefaultCellProperties(TCellProperties& p, int ACol, int ARo
     bool wordWrap = FWordWrap;
     TCellGradientDirection gd = GradientVertical;
     GetDefaultCellProperties(ACol, ARow, &font, &brush, colorTo, mirror, mirrorTo, hAlign, vAlign, wordWrap, gd);
-    p.FAlignment = hAlign;
-    p.FVAlignment = vAlign;
-    p.FWordWrap = wordWrap;
-    p.FFontName = font.Name();
-    p.FFontSize = font.Size();
-    p.FFontStyle = font.Style();
-    p.FFontColor = font.Color();
-    p.FBrushColor = brush.Color();
+    p.V.Alignment = hAlign;
+    p.V.VAlignment = vAlign;
+    p.V.WordWrap = wordWrap;
+    p.V.FontName = font.Name();
+    p.V.FontSize = font.Size();
+    p.V.FontStyle = font.Style();
+    p.V.FontColor = font.Color();
+    p.V.BrushColor = brush.Color();
     p.FBrushColorTo = colorTo;
     p.FGradientDirection = gd;
 }

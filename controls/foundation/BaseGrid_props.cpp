@@ -2,8 +2,9 @@
 #include "controls/foundation/BaseGrid.h"
 
 TCellProperties::TCellProperties(TBaseGrid* AOwner, int ACol, int ARow)
-    : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow), FWordWrap(AOwner ? AOwner->WordWrap() : true)
+    : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow)
 {
+    V.WordWrap = AOwner ? AOwner->WordWrap() : true;
     if (AOwner) AOwner->FHasCellProps = true;
 }
 
@@ -61,7 +62,7 @@ void TCellProperties::repaintOwner()
 
 void TCellProperties::SetBrushColor(TColor Value)
 {
-    FBrushColor = Value;
+    V.BrushColor = Value;
     repaintOwner();
 }
 
@@ -73,13 +74,13 @@ void TCellProperties::SetBrushColorTo(TColor Value)
 
 void TCellProperties::SetVAlignment(TVAlignment Value)
 {
-    FVAlignment = Value;
+    V.VAlignment = Value;
     repaintOwner();
 }
 
 void TCellProperties::SetWordWrap(bool Value)
 {
-    FWordWrap = Value;
+    V.WordWrap = Value;
     repaintOwner();
 }
 
@@ -109,20 +110,5 @@ void TCellProperties::Assign(const TCellProperties* Source)
     setMergeFields(Source->FIsBaseCell, Source->FCellSpanX, Source->FCellSpanY);
     FOwnerRow = Source->OwnerRow();
     FOwnerCol = Source->OwnerCol();
-    FObject = Source->FObject;
-    FAlignment = Source->FAlignment;
-    FBorderColor = Source->FBorderColor;
-    FBorderWidth = Source->FBorderWidth;
-    FBrushColor = Source->FBrushColor;
-    FBrushStyle = Source->FBrushStyle;
-    FFontColor = Source->FFontColor;
-    FFontStyle = Source->FFontStyle;
-    FFontName = Source->FFontName;
-    FFontSize = Source->FFontSize;
-    FReadOnly = Source->FReadOnly;
-    FEditor = Source->FEditor;
-    FVAlignment = Source->FVAlignment;
-    FWordWrap = Source->FWordWrap;
-    FNodeLevel = Source->FNodeLevel;
-    FControl = Source->FControl;
+    V = Source->V;
 }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,6 +72,25 @@ struct Model {
     int shown() const
     {
         return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ModelRow& r) { return !r.hidden; }));
+    }
+    // Drops the shown rows among storage rows from..to, keeping the hidden ones, in one pass (erasing row by
+    // row made the model, not the store, the cost of the test); with `last`, only the last `last` of them.
+    template <class Drop>
+    void dropShown(int from, int to, Drop&& drop, int last = INT_MAX)
+    {
+        int shownIn = 0;
+        for (int r = from; r <= to; ++r) shownIn += rows[static_cast<std::size_t>(r)].hidden ? 0 : 1;
+        int keepShown = std::max(shownIn - last, 0);
+        std::vector<ModelRow> kept;
+        for (int r = from; r <= to; ++r) {
+            ModelRow& row = rows[static_cast<std::size_t>(r)];
+            if (row.hidden || keepShown-- > 0)
+                kept.push_back(std::move(row));
+            else
+                drop(row);
+        }
+        rows.erase(rows.begin() + from, rows.begin() + to + 1);
+        rows.insert(rows.begin() + from, std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     }
     int realOf(int d) const
     {
@@ -209,11 +230,7 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
             const int from = m.realOf(d);
             const int to = m.realOf(d + n - 1);
             s.DeleteRows(d, n);
-            for (int r = to; r >= from; --r)
-                if (!m.rows[static_cast<std::size_t>(r)].hidden) {
-                    dropIds(m.rows[static_cast<std::size_t>(r)]);
-                    m.rows.erase(m.rows.begin() + r);
-                }
+            m.dropShown(from, to, dropIds);
         } else if (op == 7 && shown > 1) {  // move a displayed row
             const int f = rng(shown);
             const int t = rng(shown);
@@ -294,12 +311,7 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
             if (n > oldShown) {
                 m.rows.insert(m.rows.end(), static_cast<std::size_t>(n - oldShown), m.fresh());
             } else if (n < oldShown) {
-                for (int r = static_cast<int>(m.rows.size()) - 1, seen = oldShown; r >= 0 && seen > n; --r)
-                    if (!m.rows[static_cast<std::size_t>(r)].hidden) {
-                        --seen;
-                        dropIds(m.rows[static_cast<std::size_t>(r)]);
-                        m.rows.erase(m.rows.begin() + r);
-                    }
+                m.dropShown(0, total - 1, dropIds, oldShown - n);
             }
         }
         if (step % checkEvery == 0 || step == steps - 1) expectSame(s, m, "after step " + std::to_string(step));
