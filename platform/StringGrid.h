@@ -23,6 +23,7 @@
 #include "platform/GridCellStore.h"
 #include "platform/GridIndexMap.h"
 #include "platform/GridTypes.h"
+#include "platform/InplaceCtrls.h"
 
 #include <QString>
 
@@ -325,9 +326,38 @@ public:
     TCanvas* Canvas() const { return canvas_; }
     Grids::TGridState GridState() const { return gridState_; }
 
+    // ---- In-place editor ---------------------------------------------------------------------------------
+    // The class library grid's editor: made by CreateEditor the first time the grid shows it, a child of the
+    // grid, kept for every later edit. While it is shown (EditorMode) it lies over the current cell and follows
+    // scrolling, size changes and hidden rows and columns; the cell it edits keeps its storage row and column,
+    // so hiding rows above it moves the current row with it. Hiding the editor writes its text into that cell
+    // through SetEditText.
+    TInplaceEdit* InplaceEditor() const { return inplace_; }
+    bool EditorMode() const { return editorMode_; }
+    // True: ShowEditor; false: HideEditor.
+    void SetEditorMode(bool Value);
+    // Shows the editor over the current cell when CanEditShow allows it: created on first use, loaded with the
+    // cell's edit text when it edited another cell (or none), placed, and focused when the grid has the focus.
+    void ShowEditor();
+    // Leaves editor mode: the editor's text is written into its cell (SetEditText) and the editor hidden (the
+    // grid takes the focus when the editor had it).
+    void HideEditor();
+    // ShowEditor, then the character goes to the editor as typed.
+    void ShowEditorChar(QChar Ch);
+    // Reloads the open editor from its cell.
+    void InvalidateEditor();
+    // The cell the shown editor edits (displayed column and row), -1 when none is shown.
+    int InplaceCol() const;
+    int InplaceRow() const;
+
     TSelectCellEvent OnSelectCell;
     TDrawCellEvent OnDrawCell;
     TNotifyEvent OnTopLeftChanged;
+    // The control's key events: the key-down step fires OnKeyDown first, the key-press step OnKeyPress, the
+    // key-up step OnKeyUp.
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
 
 protected:
     // Steps a descendant overrides; the grid calls them after the change.
@@ -361,7 +391,37 @@ protected:
     virtual void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     virtual void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The second press of a double click of the left button (client coordinates).
+    virtual void DblClick(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The key-down message step: by default the key-down step.
+    virtual void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The key-down step: fires OnKeyDown, then F2 opens the editor and the cursor keys move the current cell.
     virtual void KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The character message step: with goEditing, Backspace or a character from 32 on opens the editor with the
+    // character (ShowEditorChar); any other goes to the key-press step. Keypad: the key came from the keypad.
+    virtual void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad);
+    // The key-press step: fires OnKeyPress, then (without goAlwaysShowEditor) Enter closes an open editor or
+    // opens one.
+    virtual void KeyPress(QChar& Key);
+    virtual void KeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    // Keys the grid takes for itself that would otherwise move the focus: Tab and Shift+Tab with goTabs.
+    virtual bool WantsKey(int Key, Qt::KeyboardModifiers Shift);
+    // The editor's factory; the grid owns what it returns (a child widget).
+    virtual TInplaceEdit* CreateEditor();
+    // May the editor be shown now? goEditing without goRowSelect, editor mode, and goAlwaysShowEditor or the
+    // focus inside the grid (the editor counts).
+    virtual bool CanEditShow();
+    // Typed characters the editor takes, and whether it may change its text at all.
+    virtual bool CanEditAcceptKey(QChar /*Key*/) { return true; }
+    virtual bool CanEditModify() { return true; }
+    // The editor's text, mask and length limit for a displayed cell, and the store of its text.
+    virtual QString GetEditText(int ACol, int ARow);
+    virtual void SetEditText(int ACol, int ARow, const QString& Value);
+    virtual QString GetEditMask(int /*ACol*/, int /*ARow*/) { return QString(); }
+    virtual int GetEditLimit() { return 0; }
+    // The grid got or lost the focus (NewFocus: the widget that has it now, or nullptr).
+    virtual void DoEnter() {}
+    virtual void DoExit(QWidget* /*NewFocus*/) {}
     // One wheel notch towards the user (down) or away (up): by default the current row moves one row,
     // within the scrollable rows. MousePos is in client coordinates. True when the notch was used.
     virtual bool DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos);
@@ -374,12 +434,24 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
 
     Grids::TGridState gridState_ = Grids::gsNormal;
 
 private:
+    friend class TInplaceEdit;
+    // Loads the editor for the current cell (text, mask, limit; all selected) and remembers that cell.
+    void loadEditor();
+    // Writes the editor's text into its cell and forgets the cell; the editor is hidden.
+    void hideEdit();
+    // Puts the shown editor over its cell again (or hides it while the cell is out of view).
+    void updateEditorLoc();
     // The store's events reach the grid's steps.
     class TStoreEvents final : public TGridCellStore::TEvents {
     public:
@@ -459,4 +531,9 @@ private:
     bool hbarNeeded_ = false;
     TCanvas* canvas_ = nullptr;
     TRect paintRect_;
+    QPointer<TInplaceEdit> inplace_;  // a child of the grid (Qt ownership)
+    bool editorMode_ = false;
+    // The storage cell the shown editor edits (-1: none).
+    int inplaceRealCol_ = -1;
+    int inplaceRealRow_ = -1;
 };

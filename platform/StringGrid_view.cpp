@@ -155,6 +155,9 @@ void TStringGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show)
     ACol = std::clamp(ACol, 0, std::max(ColCount() - 1, 0));
     ARow = std::clamp(ARow, 0, std::max(RowCount() - 1, 0));
     if (!SelectCell(ACol, ARow)) return;
+    // Moving away from the edited cell stores the editor's text there and hides the editor.
+    if (editorMode_ && !options_.Contains(Grids::goAlwaysShowEditor) && (ACol != curCol_ || ARow != curRow_))
+        HideEditor();
     curCol_ = ACol;
     curRow_ = ARow;
     if (MoveAnchor || !options_.Contains(Grids::goRangeSelect)) {
@@ -222,6 +225,7 @@ void TStringGrid::setTopLeft(int Left, int Top)
     topRow_ = Top;
     scrollBarsDirty_ = true;
     update();
+    updateEditorLoc();
     TopLeftChanged();
 }
 
@@ -403,6 +407,7 @@ void TStringGrid::countsChanged()
     scrollBarsDirty_ = true;
     // A grid not on screen is painted whole when it shows; a burst of edits before that costs no repaint.
     if (isVisible()) update();
+    updateEditorLoc();
 }
 
 // Scrolls as little as possible to bring the cell's row and column wholly into view.
@@ -635,6 +640,7 @@ void TStringGrid::resizeEvent(QResizeEvent* e)
     platform::Guarded([&] {
         updateScrollBars();
         clampView();
+        updateEditorLoc();
     });
 }
 
@@ -699,15 +705,14 @@ bool TStringGrid::DoMouseWheelUp(Qt::KeyboardModifiers, TPoint)
     return true;
 }
 
-void TStringGrid::keyPressEvent(QKeyEvent* e)
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    int key = e->key();
-    platform::Guarded([&] { KeyDown(key, e->modifiers()); });
-    if (key == 0)
-        e->accept();
-    else
-        TControlT<QWidget>::keyPressEvent(e);
+    const QPoint p = e->position().toPoint();
+    if (e->button() != Qt::LeftButton) return;
+    platform::Guarded([&] { DblClick(e->modifiers(), p.x(), p.y()); });
 }
+
+void TStringGrid::DblClick(Qt::KeyboardModifiers, int, int) {}
 
 void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
@@ -717,7 +722,13 @@ void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, in
     MouseToCell(X, Y, c, r);
     if (c < fixedCols_ || r < fixedRows_) return;
     const bool extend = Shift.testFlag(Qt::ShiftModifier) && options_.Contains(Grids::goRangeSelect);
+    const bool onCurrent = c == curCol_ && r == curRow_;
     MoveColRow(c, r, !extend, true);
+    // A click on the current cell of an editing grid opens its editor.
+    if (onCurrent && !extend && options_.Contains(Grids::goEditing)) {
+        ShowEditor();
+        return;
+    }
     if (options_.Contains(Grids::goRangeSelect)) gridState_ = Grids::gsSelecting;
 }
 
@@ -737,6 +748,14 @@ void TStringGrid::MouseUp(TMouseButton, Qt::KeyboardModifiers, int, int)
 
 void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    if (OnKeyDown) {
+        OnKeyDown(this, Key, Shift);
+        if (Key == 0) return;
+    }
+    if (Key == Qt::Key_F2) {
+        SetEditorMode(true);
+        return;
+    }
     if (ColCount() == 0 || RowCount() == 0) return;
     const bool ctrl = Shift.testFlag(Qt::ControlModifier);
     int c = curCol_;

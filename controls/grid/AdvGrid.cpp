@@ -40,6 +40,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     FFilterDropDown.OnChange = [this](TObject*) { Invalidate(); };
     scroll.FRememberedScroll = TPoint{LeftCol(), TopRow()};
     createRunTimeWindows();
+    createEditors();
     LinkCursor = crHandPoint;
     if (parentWidget()) HandleCreateWnd();
 }
@@ -125,6 +126,7 @@ void TZurIrovodUdav::createRunTimeWindows()
 TZurIrovodUdav::~TZurIrovodUdav()
 {
     lifecycle.FDestroying = true;
+    destroyEditors();
     FreeScrollControls();
     if (FocusGrid == this) FocusGrid = nullptr;
     if (!lifecycle.FDesigning && lifecycle.FOwnerForm) lifecycle.FOwnerForm->removeEventFilter(this);

@@ -36,6 +36,7 @@
 #include "controls/grid_data/AdvGrid_nodesettings.h"
 #include "controls/grid_data/AdvGrid_sortsettings.h"
 #include "controls/grid_edit/AdvGrid_editstate.h"
+#include "controls/grid_edit/AdvGrid_inplace.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -44,6 +45,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -895,16 +897,153 @@ public:
     // EAdvGridError without sort indexes; otherwise both raise: sorting is not available.
     virtual void QSort();
     virtual void QSortIndexed();
-    // In-place editing (AdvGrid_edit.cpp). Opening an editor raises: in-place editing is not available. No
-    // editor can be open, so hiding one does nothing.
-    void ShowInplaceEdit();
-    void HideInplaceEdit();
-    // Raises before anything changes (no focus, no move): in-place editing is not available.
-    void EditCell(int ACol, int ARow);
     // Places every listed cell control over its cell once the grid has a window: hidden with a hidden row or
     // column, and a control outside the fixed cells shown on its cell while the cell is in view, hidden
     // while it is not. RebuildList first lists the controls again from the cells.
     void CellControlsUpdate(bool RebuildList);
+
+    // ---- In-place editing (controls/grid_edit: AdvGrid_edit.cpp the dispatch, AdvGrid_validate.cpp
+    // validation and cell change, AdvGrid_inplace.cpp the text and combo editors and
+    // 4.109; controls/grid: AdvGrid_keys.cpp and AdvGrid_mouse.cpp the editing branches of the key and mouse
+    // handlers, advance on Enter and Tab navigation) ----------------------------------------------------------
+    // Column arguments are displayed unless a real column is stated; the hooks and events of the edit itself get
+    // the real column, the cell-changing events the displayed one.
+    //
+    // Edit permission: CanEditCell asks QueryCellEditable and the fixed-cell hook for the base cell; IsEditable
+    // first needs goEditing, MouseActions.RangeSelectAndEdit or the suspended-editing flag.
+    bool IsEditable(int ACol, int ARow);
+    bool CanEditCell(int ACol, int ARow);
+    // Whether this version opens an editor for the kind: the text kinds and the two combo kinds. The kinds whose
+    // editors come with later Parts (spin, edit-button, date and time, drop-downs, custom, rich text, button,
+    // check-box editor), edDataCheckBox and edNone open nothing.
+    static bool EditorKindOpens(TEditorType Kind);
+    // The grid an event's Sender belongs to: the grid itself, or one of its editors (the combo editor fires the
+    // grid's OnKeyPress with itself as Sender); nullptr for anything else.
+    static TZurIrovodUdav* GridOfSender(TObject* Sender);
+    bool IsPasswordCell(int ACol, int ARow);
+    // The base cell holds a check box, radio button or button graphic: such cells are toggled or
+    // clicked, never edited.
+    bool HasControlGraphic(int ACol, int ARow);
+    // Opening and closing. ShowInplaceEdit opens the editor of the current cell's kind;
+    // HideInplaceEdit closes it (the text editor writes its text back, a special editor is committed) and runs
+    // the may-select step for the current cell; DoneInplaceEdit is a special editor's end by a key.
+    void ShowInplaceEdit();
+    void HideInplaceEdit();
+    void DoneInplaceEdit(int Key, TShiftState Shift);
+    // F2 on the current cell; commit and hide the special editor of the current cell.
+    void ShowCellEdit();
+    void HideCellEdit();
+    // Focuses the grid, makes (ACol, ARow) current and opens its editor.
+    void EditCell(int ACol, int ARow);
+    void GotoCell(int ACol, int ARow);
+    // Commits an open editor as losing the focus would: the value is validated and written into its cell, the
+    // editor closed and the edit-done events follow. False when the validation refused the value: the editor
+    // stays open on its cell with the refused text. True when no editor was open. The windows' OK buttons call it
+    // before they read the grid.
+    bool CommitInplaceEdit();
+    // The edit state.
+    bool EditMode() const { return editing.EditMode; }
+    TEditorType EditControl() const { return editing.EditControl; }
+    bool Editing() const { return editing.FEditing; }
+    bool SpecialEditorOpen() const { return editing.FSpecialEditor; }
+    bool LastValidation() const { return editing.FLastValidation; }
+    QString OldCellText() const { return editing.FOldCellText; }
+    QString NewCellText() const { return editing.FNewCellText; }
+    QString CellCache() const { return editing.FCellCache; }
+    // The text editor (nullptr until the first text edit), the combo editor and the special editor that is open.
+    TAdvInplaceEdit* NormalEdit() const;
+    TGridCombo* EditCombo() const { return editing.EditCombo; }
+    QWidget* EditCtrl() const { return editing.EditCtrl; }
+    // Combo items of EditCombo.
+    void ClearComboString();
+    void AddComboString(const QString& S);
+    void AddComboStringObject(const QString& S, TObject* AObject);
+    bool RemoveComboString(const QString& S);
+    int GetComboCount();
+    void SetComboSelection(int Index);
+    bool SetComboSelectionString(const QString& S);
+    void SetComboIndex(int ACol, int ARow, int Index);
+    int GetComboIndex(int ACol, int ARow);
+    // The edit length limit (FMaxEditLength; a descendant answers per column).
+    virtual int GetCellEditLimit();
+    // The special editors claim Tab when goTabs is set or a validation event is assigned.
+    bool EditorWantsTab();
+    // Hooks (real column).
+    virtual void StoreEditorValue(int ACol, int ARow, const QString& Value);
+    virtual void RestoreCellCache();
+    virtual void DoGetEditorProp(int ACol, int ARow, TEditLink* AEditLink);
+    // OnEditingDone now, OnEditCellDone (ACol real, ARow) after the editor is torn down (a queued call to the
+    // grid itself: the "GridEditDone" message).
+    void PostEditDone(int ACol, int ARow);
+    // Remembers the cell about to be edited (FOldCol, FOldRow, the old texts and FModified).
+    void SaveOldCell(int ACol, int ARow);
+    // Validation: true when the value is accepted; a refusal reopens the editor on the edited cell
+    // with FNewCellText.
+    virtual bool ValidateCell(const QString& NewValue);
+    virtual bool ValidateCellWide(const QString& NewValue);
+    // Fires OnRowChanging, OnColChanging and (unless FDisableChange) OnCellChanging; displayed columns.
+    virtual void DoCellChanging(int NewCol, int NewRow, bool& Allow);
+    // The may-select-cell step.
+    bool HandleSelectCell(int ACol, int ARow);
+    // The grid's edit-text query and store (displayed column).
+    QString HandleGetEditText(int ACol, int ARow);
+    void HandleSetEditText(int ACol, int ARow, const QString& Value);
+    // Writes the current cell's edit text (its base cell).
+    void SetCurrentEditText(const QString& Value);
+    // Hooks the text editor calls; empty in the grid.
+    virtual void EditorKeyMessage(int& /*Key*/, TShiftState /*Shift*/) {}
+    virtual void EditorKeyDown(int& /*Key*/, TShiftState /*Shift*/) {}
+    virtual void EditorTextChanged(const QString& /*Text*/, TPoint /*CaretPoint*/, int /*CaretPos*/) {}
+    // Advance on Enter and Tab navigation; displayed indexes.
+    void AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, bool Forward, bool Again, bool WasEditing);
+    bool AdvanceOnTab(bool Backward);
+    bool IsAtLastRow();
+    void AutoAppendRow();
+    int FirstNormalCol();
+    int VisibleFixedRightCols();
+    bool CanTabToCell(int ACol, int ARow);
+    int FirstTabCol(int ARow);
+    int LastTabCol(int ARow);
+    // Settings of editing.
+    PROPERTY(bool, AlwaysValidate, editing.FAlwaysValidate)
+    PROPERTY(QString, ValidChars, editing.FValidChars)
+    PROPERTY(bool, ExcelStyleDecimalSeparator, editing.FExcelStyleDecimalSeparator)
+    PROPERTY(bool, MultilineCells, editing.FMultilineCells)
+    PROPERTY(bool, Lookup, editing.FLookup)
+    PROPERTY(bool, LookupCaseSensitive, editing.FLookupCaseSensitive)
+    PROPERTY(bool, LookupHistory, editing.FLookupHistory)
+    PROPERTY(bool, EditWithTags, editing.FEditWithTags)
+    PROPERTY(int, MaxEditLength, editing.FMaxEditLength)
+    PROPERTY(int, MaxComboLength, editing.FMaxComboLength)
+    PROPERTY(bool, Modified, editing.FModified)
+    PROPERTY(bool, GridModified, editing.FGridModified)
+    TSizeWhileTyping& SizeWhileTyping() { return FSizeWhileTyping; }
+    // The characters edValidChars takes when ValidChars is empty.
+    std::bitset<256>& ValidCharSet() { return editing.FValidCharSet; }
+
+    TCellValidateEvent OnCellValidate;
+    TCellValidateEvent OnCellValidateWide;
+    TNotifyEvent OnEditingDone;
+    TEditCellDoneEvent OnEditCellDone;
+    TEditChangeEvent OnEditChange;
+    TComboChangeEvent OnComboChange;
+    TComboObjectChangeEvent OnComboObjectChange;
+    TGetEditorPropEvent OnGetEditorProp;
+    TRowChangingEvent OnRowChanging;
+    TColChangingEvent OnColChanging;
+    TCellChangingEvent OnCellChanging;
+    TRowChangedEvent OnRowChanged;
+    TCanClickCellEvent OnCanClickCell;
+    TClickCellEvent OnClickCell;
+    TClickCellEvent OnDblClickCell;
+    TClipboardEvent OnClipboardCopy;
+    TClipboardEvent OnClipboardCut;
+    TClipboardEvent OnClipboardPaste;
+    TClipboardPasteCellEvent OnClipboardBeforePasteCell;
+    TClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
+    TEndRowSizeEvent OnEndRowSize;
+    TAutoAddRowEvent OnAutoAddRow;
+    TAutoAdvanceEvent OnAutoAdvance;
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.
@@ -914,6 +1053,27 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     // The owner form's resize: size with the form, then fit the stretch column again.
     void HandleFormResize(TObject* Sender);
+    // The string grid's editor steps, answered by the editing Parts: the factory makes a TAdvInplaceEdit, the
+    // can-show query is HandleCanEditShow, the edit text goes through HandleGetEditText and HandleSetEditText,
+    // the may-select step is HandleSelectCell.
+    TInplaceEdit* CreateEditor() override;
+    bool CanEditShow() override;
+    QString GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString& Value) override;
+    QString GetEditMask(int ACol, int ARow) override;
+    int GetEditLimit() override;
+    bool SelectCell(int ACol, int ARow) override;
+    // The editing branches of the key handlers (HandleWMKeyDown, HandleWMChar, HandleKeyPress) and of the
+    // mouse handlers (HandleWMLButtonDown, HandleWMLButtonDblClk); losing the focus commits an open special
+    // editor.
+    void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override;
+    void KeyPress(QChar& Key) override;
+    bool WantsKey(int Key, Qt::KeyboardModifiers Shift) override;
+    void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
+    void DblClick(Qt::KeyboardModifiers Shift, int X, int Y) override;
+    void DoEnter() override;
+    void DoExit(QWidget* NewFocus) override;
 
     // The selection area's state (see the invariants above), open to descendant grids.
     TGridSelectionState selection;
@@ -961,6 +1121,22 @@ private:
         field = (value & 0xFF000000u) == 0xFF000000u ? platform::ColorToRGB(value) : value;
         Invalidate();
     }
+    friend class TAdvInplaceEdit;
+    friend class TGridCombo;
+    // Show and commit a special editor (displayed column).
+    void ShowSpecialEditor(int ACol, int ARow);
+    void CommitSpecialEditor(int ACol, int ARow);
+    // The combo's notifications reach the grid.
+    void comboSelChange();
+    void comboCloseUp();
+    void comboDropDown();
+    // OnComboChange and OnComboObjectChange for the combo's item I (real column RC).
+    void fireComboChange(int RC, int ARow, int I, const QString& T);
+    // The shift state of the keyboard now.
+    static TShiftState keyboardShift();
+    void comboEditChange();
+    void createEditors();
+    void destroyEditors();
     void createObjects();
     void createRunTimeWindows();
     void assignDefaults();
@@ -1021,6 +1197,7 @@ private:
     TFilter FFilter{&FLink};
     TGridProgressAppearance FProgressAppearance;
     TShowModified FShowModified;
+    TSizeWhileTyping FSizeWhileTyping;
     TIntList FColumnOrder{0, 0};
     TIntList FIgnoreColumns{-1, -1};
     TFilterDropDown FFilterDropDown;

@@ -338,9 +338,11 @@ void TZurIrovodUdav::GridButtonClick(TObject* Sender)
 bool TZurIrovodUdav::IsFixed(int ACol, int ARow)
 {
     const QPoint B = BaseCell(RealColIndex(ACol), ARow);
-    if (B.y() >= RowCount() - dims.FFixedFooters || B.x() >= ColCount() - dims.FFixedRightCols) return true;
+    // The base cell's column as a displayed one again.
+    const int bc = RealToDisplCol(B.x());
+    if (B.y() >= RowCount() - dims.FFixedFooters || bc >= ColCount() - dims.FFixedRightCols) return true;
     bool fixed = false;
-    DoIsFixedCell(B.x(), B.y(), fixed);
+    DoIsFixedCell(bc, B.y(), fixed);
     return fixed;
 }
 

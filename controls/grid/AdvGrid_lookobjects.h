@@ -19,6 +19,8 @@ struct TControlLookValues {
     TControlStyle FControlStyle = csTheme;
     bool FDropDownAlwaysVisible = false;
     bool FSpinButtonsAlwaysVisible = false;
+    // Items the combo editor's list shows at once.
+    int FDropDownCount = 8;
 };
 
 class TControlLook : public TObject {
@@ -31,6 +33,7 @@ public:
     // Drop-down and spin buttons drawn in every cell whose editor has them, not only while editing.
     PROPERTY(bool, DropDownAlwaysVisible, V.FDropDownAlwaysVisible)
     PROPERTY(bool, SpinButtonsAlwaysVisible, V.FSpinButtonsAlwaysVisible)
+    PROPERTY(int, DropDownCount, V.FDropDownCount)
 
 private:
     TObject* FOwner;

@@ -1,21 +1,616 @@
-// In-place editing entry points of the grid and the placing of controls embedded in cells.
+// The in-place editor dispatch: edit permission, the can-show-editor query that decides the editor
+// kind, showing and committing the special editors (the combo kinds; the kinds whose editors come with later
+// Parts open nothing yet), storing values, the edit-done notification, the combo-item interface, the edit-text
+// query and store, and the placing of controls embedded in cells.
+#include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
 
+#include "platform/EventGuard.h"
+
+#include <QApplication>
+#include <QMetaObject>
 #include <QWidget>
+
+namespace {
+
+bool isTextKind(TEditorType e)
+{
+    switch (e) {
+    case edNormal:
+    case edNumeric:
+    case edPositiveNumeric:
+    case edFloat:
+    case edCapital:
+    case edMixedCase:
+    case edPassword:
+    case edLowerCase:
+    case edUpperCase:
+    case edValidChars:
+    case edPositiveFloat: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
+{
+    return isTextKind(Kind) || Kind == edComboEdit || Kind == edComboList;
+}
+
+TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
+{
+    for (QObject* o = Sender; o; o = o->parent())
+        if (auto* g = dynamic_cast<TZurIrovodUdav*>(o)) return g;
+    return nullptr;
+}
+
+TShiftState TZurIrovodUdav::keyboardShift()
+{
+    return QApplication::keyboardModifiers();
+}
+
+void TZurIrovodUdav::createEditors()
+{
+    auto* combo = new TGridCombo(this);
+    combo->setVisible(false);
+    combo->setEnabled(false);
+    combo->SetIsWinXP(lifecycle.FIsWinXP);
+    combo->SetIsVista(lifecycle.FIsWinVista && lifecycle.FIsComCtl6);
+    editing.EditCombo = combo;
+}
+
+void TZurIrovodUdav::destroyEditors()
+{
+    // The editors go while the grid is whole: their focus steps may still call it.
+    delete editing.EditCombo;
+    editing.EditCombo = nullptr;
+    delete InplaceEditor();
+}
+
+TAdvInplaceEdit* TZurIrovodUdav::NormalEdit() const
+{
+    return dynamic_cast<TAdvInplaceEdit*>(InplaceEditor());
+}
+
+TInplaceEdit* TZurIrovodUdav::CreateEditor()
+{
+    return new TAdvInplaceEdit(this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// A. Edit permission
+
+bool TZurIrovodUdav::CanEditCell(int ACol, int ARow)
+{
+    QPoint B(ACol, ARow);
+    if (ACol >= 0 && ARow >= 0 && ACol < TotalColCount() && ARow < RowCount() && IsMergedNonBaseCell(ACol, ARow))
+        B = BaseCell(ACol, ARow);
+    bool CanEdit = true;
+    QueryCellEditable(B.x(), B.y(), CanEdit);
+    bool Fixed = false;
+    DoIsFixedCell(RealColIndex(B.x()), B.y(), Fixed);
+    return CanEdit && !Fixed;
+}
+
+bool TZurIrovodUdav::IsEditable(int ACol, int ARow)
+{
+    if (!Options().Contains(goEditing) && !FMouseActions.RangeSelectAndEdit() && !editing.FEditDisable) return false;
+    return CanEditCell(ACol, ARow);
+}
+
+bool TZurIrovodUdav::IsPasswordCell(int ACol, int ARow)
+{
+    bool IsPassword = false;
+    DoIsPasswordCell(ACol, ARow, IsPassword);
+    return IsPassword;
+}
+
+bool TZurIrovodUdav::HasControlGraphic(int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return false;
+    const QPoint B = BaseCell(ACol, ARow);
+    switch (GetCellType(B.x(), B.y())) {
+    case ctCheckBox:
+    case ctDataCheckBox:
+    case ctRadio:
+    case ctButton:
+    case ctVirtCheckBox:
+    case ctRowCheckBox:
+    case ctRadioButton:
+    case ctTriStateCheckBox: return true;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// B. The can-show-editor query
+
+bool TZurIrovodUdav::CanEditShow()
+{
+    TGridEditState& ed = editing;
+    if (ed.FValidating) return false;
+    // A special editor that is open is the editor of the cell: the text editor never shows over it.
+    if (ed.EditMode && ed.FSpecialEditor) return false;
+    bool R = TBaseGrid::CanEditShow() && !lifecycle.FDesigning;
+    const int rc = RealColIndex(Col());
+    if (rc < 0 || Row() < 0 || rc >= TotalColCount() || Row() >= RowCount()) return false;
+    const QPoint B = BaseCell(rc, Row());
+    if (R && !ed.EditMode && HasControlGraphic(B.x(), B.y())) return false;
+    if (R && !ed.EditMode) {
+        ed.FNoEditChange = true;
+        ed.FCellCache = GetCurrentGridCell();
+        ed.EditControl = ed.FDefaultEditor;
+        DoGetEditorType(B.x(), B.y(), ed.EditControl);
+        // edNone refuses editing; the kinds whose editors come with later Parts (spin, edit-button, date and
+        // time, drop-downs, custom, rich text, button, check-box editor) open nothing yet.
+        if (ed.EditControl == edNone || !EditorKindOpens(ed.EditControl)) {
+            ed.FNoEditChange = false;
+            return false;
+        }
+        // A new edit compares against the text the cell holds now (a reopened one keeps its old text).
+        if (!ed.FEditing) SaveOldCell(Col(), Row());
+        ed.EditMode = true;
+        if (isTextKind(ed.EditControl)) {
+            ed.FShowEditProcess = true;
+        } else {
+            const QPoint Bd(RealToDisplCol(B.x()), B.y());
+            ShowSpecialEditor(Bd.x(), Bd.y());
+            ed.FEntered = true;
+            if (FFocusHelper.Enabled()) AttachFocusFrame();
+            return false;
+        }
+    }
+    if (R) {
+        ed.FEntered = true;
+        ed.FEditing = true;
+        if (FFocusHelper.Enabled()) AttachFocusFrame();
+    }
+    return R;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// C. Showing a special editor
+
+void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
+{
+    TGridEditState& ed = editing;
+    ed.FEditing = true;
+    ed.FSpecialEditor = true;
+    ed.FEditActive = true;
+    const TRect R = CellRect(ACol, ARow);
+    const int W = R.Right - R.Left - 1;
+    const int H = R.Bottom - R.Top - 1;
+    const int RC = RealColIndex(ACol);
+    const QString value = HandleGetEditText(ACol, ARow);
+    TBrush brush;
+    brush.SetColor(Color());
+    TFont font = Font();
+    DoGetCellColor(RC, ARow, TGridDrawState{}, &brush, &font);
+    gridState_ = gsNormal;
+    ed.EditCtrl = nullptr;
+    if (ed.EditControl != edCustom) ed.FLastValidation = true;
+    ed.EditMode = true;
+    if (ed.EditControl == edComboEdit || ed.EditControl == edComboList) {
+        TGridCombo* combo = ed.EditCombo;
+        const bool list = ed.EditControl == edComboList;
+        combo->SetDropDownCount(FControlLook.DropDownCount());
+        DoGetEditorProp(RC, ARow, nullptr);
+        combo->SetDroppedDown(false);
+        combo->SetEnabled(true);
+        combo->SetStyle(list ? csDropDownList : csDropDown);
+        bool firstItem = false;
+        if (!list) {
+            combo->SetEditHeight(H - 6);
+            combo->SetText(value);
+            if (ed.FComboIdx != -1 && combo->ItemIndex() == -1) combo->SetItemIndex(ed.FComboIdx);
+        } else {
+            const int idx = combo->IndexOfItem(GetCellEx(RC, ARow));
+            combo->SetItemIndex(idx);
+            if (ed.FComboIdx == -1 && idx == -1) {
+                const int byValue = combo->IndexOfItem(GetStrippedCell(RC, ARow));
+                combo->SetItemIndex(byValue >= 0 ? byValue : 0);
+                // The combo's change step: the edit-change event with the displayed column.
+                if (OnEditChange) OnEditChange(this, Col(), Row(), combo->Text());
+                firstItem = true;
+            } else if (combo->ItemIndex() == -1) {
+                combo->SetItemIndex(ed.FComboIdx);
+            }
+        }
+        combo->SetBounds(R.Left, R.Top, std::max(W, 1), std::max(H, 1));
+        combo->SetColor(brush.Color());
+        combo->SetFont(font);
+        combo->SetMaxLength(ed.FMaxComboLength);
+        combo->SetVisible(true);
+        combo->raise();
+        const TGridLook look = Look();
+        const bool flat = look == glSoft || look == glQelt || look == glXP || look == glListView || look == glVista ||
+                          look == glWin7 || look == glOffice2007;
+        combo->SetFlat(flat);
+        combo->SetEtched(flat);
+        if (FNavigation.AutoComboDropSize())
+            combo->SizeDropDownWidth();
+        else if (combo->DropWidth() > 0)
+            combo->SetDroppedWidth(combo->DropWidth());
+        combo->setFocus(Qt::OtherFocusReason);
+        if (FMouseActions.DirectComboDrop() || FControlLook.DropDownAlwaysVisible()) combo->SetDroppedDown(true);
+        if (firstItem && combo->ItemCount() > 0) fireComboChange(RC, ARow, 0, combo->ItemText(0));
+        if (!ed.FStartEditChar.isNull()) combo->PostChar(ed.FStartEditChar);
+        ed.EditCtrl = combo;
+    }
+    ed.FStartEditChar = QChar();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// D. Committing a special editor
+
+void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
+{
+    if (lifecycle.FDestroying) return;
+    TGridEditState& ed = editing;
+    ed.FSpecialEditor = false;
+    ed.FBlockKill = true;
+    const int RC = RealColIndex(ACol);
+    ed.FStartEditChar = QChar();
+    if ((ed.EditControl == edComboEdit || ed.EditControl == edComboList) && ed.EditMode) {
+        ed.EditMode = false;
+        TGridCombo* combo = ed.EditCombo;
+        if (!ed.FCancelEdit) StoreEditorValue(RC, ARow, combo->Text());
+        // Put away: the grid takes the focus first, so the combo's exit finds no open editor.
+        if (combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
+        combo->SetDroppedDown(false);
+        combo->SetVisible(false);
+        combo->SetEnabled(false);
+    }
+    if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);
+    ed.FBlockKill = false;
+    ed.FEditActive = false;
+    if (ed.EditCtrl == ed.EditCombo) ed.EditCtrl = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// E. Storing and the end notification
+
+void TZurIrovodUdav::StoreEditorValue(int ACol, int ARow, const QString& Value)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return;
+    HandleSetEditText(RealToDisplCol(ACol), ARow, Value);
+    SetCellEx(ACol, ARow, Value);
+}
+
+void TZurIrovodUdav::PostEditDone(int ACol, int ARow)
+{
+    if (editing.FReopening) return;
+    if (OnEditingDone) OnEditingDone(this);
+    editing.EditMode = false;
+    QPointer<TZurIrovodUdav> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, ACol, ARow] {
+            if (!self || self->lifecycle.FDestroying) return;
+            platform::Guarded([&] {
+                if (self->OnEditCellDone) self->OnEditCellDone(self, ACol, ARow);
+                if (self && self->FMouseActions.EditOnDblClickOnly()) {
+                    self->HideInplaceEdit();
+                    self->editing.EditMode = false;
+                    TGridOptions o = self->Options();
+                    o.Exclude(goEditing);
+                    self->SetOptions(o);
+                }
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TZurIrovodUdav::SaveOldCell(int ACol, int ARow)
+{
+    TGridEditState& ed = editing;
+    ed.FOldCol = ACol;
+    ed.FOldRow = ARow;
+    const int rc = RealColIndex(ACol);
+    if (rc >= 0 && ARow >= 0 && rc < TotalColCount() && ARow < RowCount()) {
+        const QPoint b = BaseCell(rc, ARow);
+        ed.FOldCellText = GetGridCell(b.x(), b.y());
+    } else {
+        ed.FOldCellText.clear();
+    }
+    ed.FOldCellTextWide = ed.FOldCellText;
+    ed.FOldModifiedValue = ed.FModified;
+}
+
+void TZurIrovodUdav::RestoreCellCache()
+{
+    const int rc = RealColIndex(Col());
+    if (rc < 0 || rc >= TotalColCount() || Row() < 0 || Row() >= RowCount()) return;
+    SetCellEx(rc, Row(), editing.FCellCache);
+    RepaintCell(Col(), Row());
+}
+
+void TZurIrovodUdav::DoGetEditorProp(int ACol, int ARow, TEditLink* AEditLink)
+{
+    if (OnGetEditorProp) OnGetEditorProp(this, ACol, ARow, AEditLink);
+}
+
+int TZurIrovodUdav::GetCellEditLimit()
+{
+    return editing.FMaxEditLength;
+}
+
+bool TZurIrovodUdav::EditorWantsTab()
+{
+    return Options().Contains(goTabs) || OnCellValidate || OnCellValidateWide;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// F. Opening and closing
 
 void TZurIrovodUdav::ShowInplaceEdit()
 {
-    raiseEditingNotAvailable();
+    const int rc = RealColIndex(Col());
+    if (HasControlGraphic(rc, Row())) return;
+    if (Row() < TopRow()) SetTopRow(Row());
+    if (Col() < LeftCol()) SetLeftCol(Col());
+    if (rc >= 0 && rc < TotalColCount() && Row() >= 0 && Row() < RowCount()) editing.FEditText = GetCellEx(rc, Row());
+    ShowEditor();
 }
 
-// Hiding comes from paths that must go on (clicks, hiding rows, sorting); no editor is ever open.
-void TZurIrovodUdav::HideInplaceEdit() {}
-
-void TZurIrovodUdav::EditCell(int, int)
+void TZurIrovodUdav::HideInplaceEdit()
 {
-    raiseEditingNotAvailable();
+    TGridEditState& ed = editing;
+    if (!ed.EditMode) return;
+    HideEditor();
+    CommitSpecialEditor(Col(), Row());
+    ed.EditMode = false;
+    HandleSelectCell(Col(), Row());
 }
+
+void TZurIrovodUdav::DoneInplaceEdit(int Key, TShiftState Shift)
+{
+    TGridEditState& ed = editing;
+    ed.FBlockFocus = true;
+    ed.FEditing = false;
+    HideInplaceEdit();
+    if (FNavigation.AppendOnArrowDown() && Key == Qt::Key_Down && IsAtLastRow()) AutoAppendRow();
+    if (Key == Qt::Key_Tab || Key == Qt::Key_Backtab || Key == Qt::Key_Left || Key == Qt::Key_Right ||
+        Key == Qt::Key_Up || Key == Qt::Key_Down) {
+        const bool always = FNavigation.AlwaysEdit();
+        FNavigation.SetAlwaysEdit(false);
+        SetFocus();
+        FNavigation.SetAlwaysEdit(always);
+        int k = Key;
+        KeyDown(k, Shift);
+    } else {
+        const bool always = FNavigation.AlwaysEdit();
+        FNavigation.SetAlwaysEdit(false);
+        SetFocus();
+        FNavigation.SetAlwaysEdit(always);
+    }
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) AdvanceCell(Col(), Row(), false, false, true, false, false);
+    ed.FBlockFocus = false;
+}
+
+void TZurIrovodUdav::ShowCellEdit()
+{
+    int key = Qt::Key_F2;
+    WMKeyDown(key, Qt::NoModifier);
+}
+
+void TZurIrovodUdav::HideCellEdit()
+{
+    CommitSpecialEditor(Col(), Row());
+}
+
+void TZurIrovodUdav::GotoCell(int ACol, int ARow)
+{
+    SetRow(ARow);
+    SetCol(ACol);
+}
+
+void TZurIrovodUdav::EditCell(int ACol, int ARow)
+{
+    SetFocus();
+    GotoCell(ACol, ARow);
+    ShowInplaceEdit();
+}
+
+bool TZurIrovodUdav::CommitInplaceEdit()
+{
+    TGridEditState& ed = editing;
+    if (!ed.EditMode) return true;
+    if (ed.FSpecialEditor) {
+        TGridCombo* combo = ed.EditCombo;
+        if (ed.EditCtrl == combo && combo) {
+            const QString T = combo->Text();
+            SetCurrentGridCell(T);
+            if (!ValidateCell(T)) {
+                combo->SetText(ed.FNewCellText);
+                return false;
+            }
+        }
+        HideInplaceEdit();
+        return true;
+    }
+    TAdvInplaceEdit* e = NormalEdit();
+    if (e && e->isVisible()) {
+        if (!ValidateCell(e->Text())) {
+            ed.FNoEditChange = true;
+            if (NormalEdit()) NormalEdit()->SetText(ed.FNewCellText);
+            ed.FNoEditChange = false;
+            return false;
+        }
+        if (NormalEdit()) {
+            ed.FNoEditChange = true;
+            NormalEdit()->SetText(ed.FNewCellText);
+            ed.FNoEditChange = false;
+        }
+    }
+    HideInplaceEdit();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The combo items and the combo's notifications
+
+void TZurIrovodUdav::ClearComboString()
+{
+    editing.EditCombo->ClearItems();
+}
+
+void TZurIrovodUdav::AddComboString(const QString& S)
+{
+    editing.EditCombo->AddItem(S);
+}
+
+void TZurIrovodUdav::AddComboStringObject(const QString& S, TObject* AObject)
+{
+    editing.EditCombo->AddItem(S, AObject);
+}
+
+bool TZurIrovodUdav::RemoveComboString(const QString& S)
+{
+    const int i = editing.EditCombo->IndexOfItem(S);
+    if (i < 0) return false;
+    editing.EditCombo->DeleteItem(i);
+    return true;
+}
+
+int TZurIrovodUdav::GetComboCount()
+{
+    return editing.EditCombo->ItemCount();
+}
+
+void TZurIrovodUdav::SetComboSelection(int Index)
+{
+    editing.FComboIdx = Index;
+}
+
+bool TZurIrovodUdav::SetComboSelectionString(const QString& S)
+{
+    const int i = editing.EditCombo->IndexOfItem(S);
+    if (i < 0) return false;
+    editing.FComboIdx = i;
+    return true;
+}
+
+void TZurIrovodUdav::SetComboIndex(int ACol, int ARow, int Index)
+{
+    DoGetEditorProp(ACol, ARow, nullptr);
+    SetCellEx(ACol, ARow, editing.EditCombo->ItemText(Index));
+}
+
+int TZurIrovodUdav::GetComboIndex(int ACol, int ARow)
+{
+    DoGetEditorProp(ACol, ARow, nullptr);
+    return editing.EditCombo->IndexOfItem(GetCellEx(ACol, ARow));
+}
+
+void TZurIrovodUdav::fireComboChange(int RC, int ARow, int I, const QString& T)
+{
+    if (OnComboChange) OnComboChange(this, RC, ARow, I, T);
+    if (OnComboObjectChange)
+        OnComboObjectChange(this, RC, ARow, I, T, I >= 0 ? editing.EditCombo->ItemObject(I) : nullptr);
+}
+
+void TZurIrovodUdav::comboSelChange()
+{
+    if (!editing.EditMode) return;
+    TGridCombo* combo = editing.EditCombo;
+    const int I = combo->ItemIndex();
+    fireComboChange(RealColIndex(Col()), Row(), I, I == -1 ? combo->Text() : combo->ItemText(I));
+}
+
+void TZurIrovodUdav::comboEditChange()
+{
+    TGridCombo* combo = editing.EditCombo;
+    if (editing.EditMode) {
+        const int I = combo->ItemIndex();
+        fireComboChange(RealColIndex(Col()), Row(), I, I == -1 ? combo->Text() : combo->ItemText(I));
+    }
+    if (OnComboChange) OnComboChange(this, Col(), Row(), -1, combo->Text());
+}
+
+void TZurIrovodUdav::comboCloseUp()
+{
+    TGridCombo* combo = editing.EditCombo;
+    const int RC = RealColIndex(Col());
+    if (FMouseActions.DirectComboClose() && combo->ItemIndex() >= 0 && editing.EditMode) {
+        const int I = combo->ItemIndex();
+        fireComboChange(RC, Row(), I, combo->ItemText(I));
+        editing.EditControl = edComboEdit;
+        editing.EditMode = true;
+        const bool direct = FMouseActions.DirectEdit();
+        FMouseActions.SetDirectEdit(false);
+        HideInplaceEdit();
+        SetFocus();
+        FMouseActions.SetDirectEdit(direct);
+    }
+    DoComboCloseUp(Row(), RC);
+}
+
+void TZurIrovodUdav::comboDropDown()
+{
+    DoComboDropDown(Row(), RealColIndex(Col()));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The grid's edit-text query and store
+
+QString TZurIrovodUdav::HandleGetEditText(int ACol, int ARow)
+{
+    editing.FNoEditChange = true;
+    const int C = RealColIndex(ACol);
+    if (C < 0 || ARow < 0 || C >= TotalColCount() || ARow >= RowCount()) return QString();
+    if (TAdvInplaceEdit* e = NormalEdit()) {
+        TAlignment h = taLeftJustify;
+        if (HasCellProperties(C, ARow)) h = GridObjects(C, ARow)->Alignment();
+        TVAlignment v = vtaTop;
+        DoGetAlignment(C, ARow, h, v);
+        e->SetVAlign(h == taRightJustify);
+    }
+    const QPoint B = BaseCell(C, ARow);
+    QString text = GetCellEx(B.x(), B.y());
+    if (!editing.FEditWithTags && CellTextKind(text, true) == 1) text = GetStrippedCell(B.x(), B.y());
+    return text;
+}
+
+void TZurIrovodUdav::HandleSetEditText(int ACol, int ARow, const QString& Value)
+{
+    const int C = RealColIndex(ACol);
+    if (C < 0 || ARow < 0 || C >= TotalColCount() || ARow >= RowCount()) return;
+    const QPoint B = BaseCell(C, ARow);
+    SetCellEx(B.x(), B.y(), Value);
+}
+
+void TZurIrovodUdav::SetCurrentEditText(const QString& Value)
+{
+    HandleSetEditText(Col(), Row(), Value);
+}
+
+QString TZurIrovodUdav::GetEditText(int ACol, int ARow)
+{
+    return HandleGetEditText(ACol, ARow);
+}
+
+void TZurIrovodUdav::SetEditText(int ACol, int ARow, const QString& Value)
+{
+    HandleSetEditText(ACol, ARow, Value);
+}
+
+QString TZurIrovodUdav::GetEditMask(int ACol, int ARow)
+{
+    QString mask;
+    DoGetEditMask(RealColIndex(ACol), ARow, mask);
+    return mask;
+}
+
+int TZurIrovodUdav::GetEditLimit()
+{
+    return GetCellEditLimit();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// G. Controls embedded in cells
 
 void TZurIrovodUdav::CellControlsUpdate(bool RebuildList)
 {

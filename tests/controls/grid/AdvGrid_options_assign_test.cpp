@@ -131,6 +131,7 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_CASE(T, ControlStyle, csFlat),
         ASSIGN_TOGGLE(T, DropDownAlwaysVisible),
         ASSIGN_TOGGLE(T, SpinButtonsAlwaysVisible),
+        ASSIGN_CASE(T, DropDownCount, 20),
     };
     ExpectAssignCopiesEveryValue<TControlLookValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
 }

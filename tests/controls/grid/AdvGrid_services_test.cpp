@@ -1,7 +1,8 @@
 // Services of the grid control whose features this version does not have yet: asked for directly (sorting,
-// stretching, in-place editing) they raise the plain exception naming the feature and change nothing; on
-// the paths the grid itself goes through (painting, footer recalculation after edits, hiding an editor,
-// destruction) they do the least their rules allow.
+// stretching) they raise the plain exception naming the feature and change nothing; on the paths the grid
+// itself goes through (painting, footer recalculation after edits, destruction) they do the least their rules
+// allow. In-place editing is in this version: EditCell opens the editor, and hiding it with none open changes
+// nothing (tests/controls/grid_edit/ test editing itself).
 #include "controls/grid/AdvGrid.h"
 
 #include "GridTestSupport.h"
@@ -67,7 +68,6 @@ TEST_F(ServiceGrid, DirectRequestsOfMissingFeaturesRaiseThePlainExceptionAndChan
 {
     const std::string sorting = "Sorting is not available in this version";
     const std::string stretching = "Column stretching is not available in this version";
-    const std::string editing = "In-place editing is not available in this version";
     struct Case {
         const char* what;
         std::function<void()> prepare;
@@ -84,8 +84,6 @@ TEST_F(ServiceGrid, DirectRequestsOfMissingFeaturesRaiseThePlainExceptionAndChan
         {"StretchColumn of a column", [&] { stretchQuietly(); }, [&] { g->StretchColumn(2); }, stretching},
         {"Stretch switched on in a grid on a window", [] {}, [&] { g->ColumnSize().SetStretch(true); },
          stretching},
-        {"ShowInplaceEdit", [] {}, [&] { g->ShowInplaceEdit(); }, editing},
-        {"EditCell", [] {}, [&] { g->EditCell(3, 4); }, editing},
     };
     for (const Case& c : cases) {
         delete g;
@@ -225,14 +223,38 @@ TEST_F(ServiceGrid, FooterStatisticsKeepTheirTextOnEveryRecalculation)
     EXPECT_EQ(g->Cells(7, footer), "stale");
 }
 
-TEST_F(ServiceGrid, HidingTheEditorChangesNothingSinceNoneCanBeOpen)
+TEST_F(ServiceGrid, HidingTheEditorWithNoneOpenChangesNothing)
 {
     g->SetSelection(TGridRect{1, 2, 3, 4});
     const TGridRect sel = g->Selection();
     const QStringList before = texts();
     EXPECT_EQ(errorOf([&] { g->HideInplaceEdit(); }), "no error");
+    EXPECT_FALSE(g->EditMode());
     EXPECT_EQ(g->Selection(), sel);
     EXPECT_EQ(texts(), before);
+}
+
+TEST_F(ServiceGrid, EditCellOpensTheEditorOfTheCellInAnEditingGrid)
+{
+    parent.show();
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    const QStringList before = texts();
+    EXPECT_EQ(errorOf([&] { g->EditCell(3, 4); }), "no error");
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_EQ(g->Row(), 4);
+    EXPECT_TRUE(g->EditMode());
+    ASSERT_NE(g->NormalEdit(), nullptr);
+    EXPECT_EQ(g->NormalEdit()->Text(), "3,4");
+    EXPECT_TRUE(g->CommitInplaceEdit());
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(texts(), before) << "an unchanged edit leaves every cell as it was";
+    // Without goEditing the grid opens nothing.
+    o.Exclude(Grids::goEditing);
+    g->SetOptions(o);
+    g->EditCell(2, 2);
+    EXPECT_FALSE(g->EditMode());
 }
 
 TEST(AdvGridServices, NoRowIsANodeSoDestructionExpandsNothingAndFreesWhatTheGridOwns)

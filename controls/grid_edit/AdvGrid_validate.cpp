@@ -1,0 +1,294 @@
+// Edit validation and cell change: ValidateCell and ValidateCellWide, the cell-changing events and
+// the may-select-cell step that switches editing on or off for the target cell and closes an open editor.
+#include "controls/grid/AdvGrid.h"
+
+#include <QToolTip>
+
+namespace {
+
+class FlagScope {
+public:
+    FlagScope(bool& f, bool v) : f_(f), old_(f) { f_ = v; }
+    ~FlagScope() { f_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& f_;
+    bool old_;
+};
+
+}  // namespace
+
+bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
+{
+    TGridEditState& ed = editing;
+    if (!ed.FEditing || ed.FValidating) return true;
+    ed.FEditing = false;
+    ed.FValidating = true;
+    bool Valid = true;
+    const int C = RealColIndex(ed.FOldCol);
+    const int R = ed.FOldRow;
+    const bool inGrid = C >= 0 && R >= 0 && C < TotalColCount() && R < RowCount();
+    ed.FNewCellText = NewValue;
+    try {
+        if (NewValue != ed.FOldCellText || ed.FAlwaysValidate) {
+            const bool Changed = NewValue != ed.FOldCellText;
+            const bool advance = FNavigation.AdvanceOnEnter();
+            FNavigation.SetAdvanceOnEnter(false);
+            QString V = NewValue;
+            // The cell checker is not in this version: no correction, no error mark.
+            try {
+                if (OnCellValidate) OnCellValidate(this, C, R, V, Valid);
+            } catch (...) {
+                FNavigation.SetAdvanceOnEnter(advance);
+                throw;
+            }
+            if (V != ed.FOldCellText) {
+                ed.FGridModified = true;
+                if (FixedCols() > 0 && Row() >= 0) {
+                    SetRowModified(Row(), true);
+                    if (FShowModified.Enabled()) RepaintCell(0, Row());
+                }
+            }
+            if (Valid) ColumnValuesChanged(C);
+            if (Valid && Changed) DoCellsChanged(TGridRect{C, R, C, R});
+            FNavigation.SetAdvanceOnEnter(advance);
+            ed.FNewCellText = V;
+            if (Valid) {
+                if (inGrid) {
+                    SetCellEx(C, R, V);
+                    if (!IsBaseCell(C, R)) {
+                        const QPoint b = BaseCell(C, R);
+                        SetCellEx(b.x(), b.y(), V);
+                    }
+                }
+            } else {
+                ed.FLastValidation = false;
+                const bool oldBack = V == NewValue;
+                {
+                    // The editor goes back to its cell: no end of editing.
+                    FlagScope reopening(ed.FReopening, true);
+                    if (oldBack && ed.EditMode) ed.FValidating = false;
+                    HideEditor();
+                    if (inGrid) SetCellEx(C, R, oldBack ? ed.FOldCellText : V);
+                    {
+                        FlagScope force(ed.FForceSel, true);
+                        if (ed.FOldCol >= 0 && ed.FOldRow >= 0) MoveColRow(ed.FOldCol, ed.FOldRow, true, true);
+                    }
+                    ed.FValidating = false;
+                    ed.FEditing = true;
+                    ShowInplaceEdit();
+                    if (oldBack && Col() != ed.FOldCol) InvalidateEditor();
+                }
+                ed.FModified = ed.FOldModifiedValue;
+                if (!ed.FInvalidEntryTitle.isEmpty() || !ed.FInvalidEntryText.isEmpty()) {
+                    QWidget* at = ed.EditMode && !ed.FSpecialEditor ? static_cast<QWidget*>(NormalEdit()) : ed.EditCtrl;
+                    if (at && ed.EditCtrl == ed.EditCombo && ed.EditCombo && ed.EditCombo->EditField())
+                        at = ed.EditCombo->EditField();
+                    if (at) {
+                        const QString tip = ed.FInvalidEntryTitle.isEmpty()
+                                                ? ed.FInvalidEntryText
+                                                : QStringLiteral("<b>%1</b><br>%2")
+                                                      .arg(ed.FInvalidEntryTitle.toHtmlEscaped(),
+                                                           ed.FInvalidEntryText.toHtmlEscaped());
+                        QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), tip, at);
+                    }
+                }
+            }
+            if (inGrid) ed.FOldCellText = GetGridCell(C, R);
+        }
+    } catch (...) {
+        SaveOldCell(Col(), Row());
+        ed.FValidating = false;
+        throw;
+    }
+    SaveOldCell(Col(), Row());
+    ed.FValidating = false;
+    if (Valid) HideFocusFrame();
+    return Valid;
+}
+
+bool TZurIrovodUdav::ValidateCellWide(const QString& NewValue)
+{
+    TGridEditState& ed = editing;
+    if (!ed.FEditing || ed.FValidating) return true;
+    ed.FEditing = false;
+    ed.FValidating = true;
+    bool Valid = true;
+    const int C = RealColIndex(ed.FOldCol);
+    const int R = ed.FOldRow;
+    const bool inGrid = C >= 0 && R >= 0 && C < TotalColCount() && R < RowCount();
+    ed.FNewCellText = NewValue;
+    try {
+        if (NewValue != ed.FOldCellTextWide || ed.FAlwaysValidate) {
+            const bool Changed = NewValue != ed.FOldCellTextWide;
+            QString V = NewValue;
+            ColumnValuesChanged(C);
+            if (OnCellValidateWide) OnCellValidateWide(this, C, R, V, Valid);
+            if (Changed) {
+                ed.FGridModified = true;
+                if (FShowModified.Enabled() && FixedCols() > 0 && ed.FOldRow >= 0) SetRowModified(ed.FOldRow, true);
+            }
+            if (Changed) DoCellsChanged(TGridRect{C, R, C, R});
+            ed.FNewCellText = V;
+            if (Valid) {
+                if (inGrid) SetWideCells(C, R, V);
+            } else {
+                FlagScope reopening(ed.FReopening, true);
+                HideEditor();
+                if (inGrid) SetWideCells(C, R, V != NewValue ? V : ed.FOldCellTextWide);
+                {
+                    FlagScope force(ed.FForceSel, true);
+                    if (ed.FOldCol >= 0 && ed.FOldRow >= 0) MoveColRow(ed.FOldCol, ed.FOldRow, true, true);
+                }
+                ed.FValidating = false;
+                ed.FEditing = true;
+                ShowInplaceEdit();
+                if (Col() != ed.FOldCol) InvalidateEditor();
+                ed.FModified = ed.FOldModifiedValue;
+            }
+            if (inGrid) ed.FOldCellTextWide = GetWideCells(C, R);
+        }
+    } catch (...) {
+        SaveOldCell(Col(), Row());
+        ed.FValidating = false;
+        throw;
+    }
+    SaveOldCell(Col(), Row());
+    ed.FValidating = false;
+    return Valid;
+}
+
+void TZurIrovodUdav::DoCellChanging(int NewCol, int NewRow, bool& Allow)
+{
+    const int oldCol = Col();
+    const int oldRow = Row();
+    if (NewRow != oldRow && OnRowChanging) OnRowChanging(this, oldRow, NewRow, Allow);
+    if (NewCol != oldCol && OnColChanging) OnColChanging(this, oldCol, NewCol, Allow);
+    if ((NewCol != oldCol || NewRow != oldRow) && !editing.FDisableChange && OnCellChanging)
+        OnCellChanging(this, oldRow, oldCol, NewRow, NewCol, Allow);
+}
+
+bool TZurIrovodUdav::SelectCell(int ACol, int ARow)
+{
+    return HandleSelectCell(ACol, ARow);
+}
+
+bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
+{
+    TGridEditState& ed = editing;
+    const TGridRect oldSel = Selection();
+    if (ed.FForceSel) return true;
+    if (!parentWidget()) return true;
+    bool Allow = true;
+    bool Result = false;
+    const auto textAt = [&](int rc, int r) {
+        return rc >= 0 && r >= 0 && rc < TotalColCount() && r < RowCount() ? GetCellEx(rc, r) : QString();
+    };
+    ed.FEditText = textAt(RealColIndex(ACol), ARow);
+    // Footer clearance: the floating footer's own row cannot be selected.
+    if (FFloatingFooter.Visible() && FFloatingFooter.FooterStyle() == fsFixedLastRow && ARow == RowCount() - 1)
+        return false;
+    if (ACol < 0 || ARow < 0) return false;
+    const int RC = RealColIndex(ACol);
+    // A covered cell of a merged range: its base cell becomes current instead.
+    if (!Options().Contains(goRowSelect) && RC >= 0 && RC < TotalColCount() && ARow < RowCount() &&
+        IsMergedNonBaseCell(RC, ARow)) {
+        const QPoint b = BaseCell(RC, ARow);
+        MoveColRow(RealToDisplCol(b.x()), b.y(), true, true);
+        RepaintCell(RealToDisplCol(b.x()), b.y());
+        if (FMouseActions.DirectEdit() || (FControlLook.DropDownAlwaysVisible() && DoHasComboBox(RC, ARow)))
+            ShowEditor();
+        return false;
+    }
+    if (UseEnabledRows() && FNavigation.SkipDisabledRows() && !GetRowEnabled(ARow)) return false;
+    QString T = textAt(RC, ARow);
+    const TAdvInplaceEdit* normal = NormalEdit();
+    const bool FocusedText = normal && normal->hasFocus();
+    TGridOptions o = Options();
+    if (HasControlGraphic(RC, ARow)) {
+        bool E = true;
+        QueryCellEditable(RC, ARow, E);
+        if (!ed.FEditDisable)
+            ed.FEditDisable = !E && (o.Contains(goEditing) || FMouseActions.RangeSelectAndEdit());
+        if (!o.Contains(goEditing) && !o.Contains(goRowSelect) && E) {
+            ed.FEditChange = true;
+            o.Include(goEditing);
+            SetOptions(o);
+        }
+    } else {
+        bool E = o.Contains(goEditing) || ed.FEditDisable;
+        QueryCellEditable(RC, ARow, E);
+        if (E && FMouseActions.DirectEdit()) {
+            ed.EditControl = ed.FDefaultEditor;
+            if (IsNoEditorCell(RC, ARow)) E = false;
+        }
+        if (FMouseActions.EditOnDblClickOnly()) E = false;
+        if (E) {
+            ed.FEditDisable = false;
+            if (!o.Contains(goEditing)) {
+                ed.FEditChange = true;
+                if (!ed.FEditing) SaveOldCell(ACol, ARow);
+                if (o.Contains(goRowSelect) && FMouseActions.RangeSelectAndEdit()) o.Exclude(goRowSelect);
+                o.Include(goEditing);
+                SetOptions(o);
+            }
+            if (ed.FEditing) {
+                HideInplaceEdit();
+                T = textAt(RC, ARow);
+            }
+        } else {
+            if (ed.FEditing) {
+                HideInplaceEdit();
+                T = textAt(RC, ARow);
+            }
+            if (o.Contains(goEditing)) {
+                ed.EditMode = false;
+                ed.FEditDisable = true;
+                ed.FEditChange = true;
+                o.Exclude(goEditing);
+                SetOptions(o);
+                HideEditor();
+            }
+        }
+    }
+    // The move decision.
+    if (!ed.FEditing || FocusedText) {
+        DoCellChanging(ACol, ARow, Allow);
+        if (IsFixed(ACol, ARow) || !Allow)
+            Result = (Allow && Options().Contains(goRowSelect)) ||
+                     (dims.FFixedRowAlways && RowCount() == FixedRows());
+        else
+            Result = TBaseGrid::SelectCell(ACol, ARow);
+    } else {
+        // A special editor holds a value still to be validated.
+        const int cc = RealColIndex(Col());
+        if (IsWideCell(cc, Row()))
+            Result = ValidateCellWide(ed.FEditWideText);
+        else
+            Result = ValidateCell(GetCurrentGridCell());
+        DoCellChanging(ACol, ARow, Allow);
+        if (!Allow) Result = false;
+        if (Result) Result = TBaseGrid::SelectCell(ACol, ARow);
+        if (!Result) T = ed.FCellCache;
+    }
+    // Afterwards: the marks of the current cell and the row-changed event.
+    if (ActiveCellShow()) {
+        RepaintCell(Col(), 0);
+        RepaintCell(0, Row());
+        RepaintCell(ACol, 0);
+        RepaintCell(0, ARow);
+        if (oldSel.Left != Col() && oldSel.Top != Row()) {
+            RepaintCell(oldSel.Left, 0);
+            RepaintCell(0, oldSel.Top);
+        }
+    }
+    if (Result && !lifecycle.FLoading && ARow != ed.FOldRowSel) {
+        const int old = ed.FOldRowSel;
+        ed.FOldRowSel = ARow;
+        if (OnRowChanged) OnRowChanged(this, old, ARow);
+    }
+    ed.FCellCache = T;
+    return Result;
+}

@@ -1,0 +1,307 @@
+// TAsgCustomCombo: the owner-painted combo box's look (button and border colours, flat look), its caption label
+// and its focus colouring.
+#include "controls/grid_edit/AsgCombo.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+TAsgCustomCombo::TAsgCustomCombo(QWidget* AOwner) : TCustomComboBox(AOwner)
+{
+    FButtonWidth = (QApplication::style() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16) + 2;
+    setMouseTracking(true);
+}
+
+TAsgCustomCombo::~TAsgCustomCombo()
+{
+    // The label is a sibling (a child of the combo's parent): it goes with the combo.
+    delete FLabel.data();
+}
+
+void TAsgCustomCombo::SelectItem(const QString& AString)
+{
+    const int i = IndexOfItem(AString);
+    if (i >= 0) SetItemIndex(i);
+}
+
+void TAsgCustomCombo::SetFlat(bool Value)
+{
+    // The colour stays as given: the grid gives its editor the cell's colour, which is its parent's.
+    FFlat = Value;
+    update();
+}
+
+void TAsgCustomCombo::SetEtched(bool Value)
+{
+    FEtched = Value;
+    update();
+}
+
+void TAsgCustomCombo::SetButtonWidth(int Value)
+{
+    if (Value < 14 || Value > 32) return;
+    FButtonWidth = Value;
+    update();
+}
+
+void TAsgCustomCombo::SetDropWidth(int Value)
+{
+    FDropWidth = Value;
+    if (Value > 0) SetDroppedWidth(Value);
+}
+
+void TAsgCustomCombo::SetBorderColor(TColor Value)
+{
+    if (Value == FBorderColor) return;
+    FBorderColor = Value;
+    update();
+}
+
+void TAsgCustomCombo::SetFlatLineColor(TColor Value)
+{
+    FFlatLineColor = Value;
+    update();
+}
+
+void TAsgCustomCombo::SetFlatParentColor(bool Value)
+{
+    FFlatParentColor = Value;
+    update();
+}
+
+void TAsgCustomCombo::SetButtonColor(TColor Value)
+{
+    FButtonColor = Value;
+    update();
+}
+
+QString TAsgCustomCombo::LabelCaption() const
+{
+    return FLabel ? FLabel->text() : QString();
+}
+
+void TAsgCustomCombo::SetLabelCaption(const QString& Value)
+{
+    if (!FLabel) {
+        FLabel = new QLabel(parentWidget());
+        FLabel->setBuddy(this);
+        FLabel->setFont(font());
+    }
+    FLabel->setText(Value);
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetLabelPosition(TLabelPosition Value)
+{
+    FLabelPosition = Value;
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetLabelMargin(int Value)
+{
+    FLabelMargin = Value;
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetLabelTransparent(bool Value)
+{
+    FLabelTransparent = Value;
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetLabelAlwaysEnabled(bool Value)
+{
+    FLabelAlwaysEnabled = Value;
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    setGeometry(ALeft, ATop, AWidth, AHeight);
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetEnabled(bool Value)
+{
+    if (Value == isEnabled()) return;
+    if (FFlat) {
+        if (!Value) {
+            FOldColor = Color();
+            SetColor(clBtnFace);
+        } else {
+            SetColor(FOldColor);
+        }
+    }
+    setEnabled(Value);
+    if (FLabel && !FLabelAlwaysEnabled) FLabel->setEnabled(Value);
+    placeLabel();
+}
+
+void TAsgCustomCombo::SetVisible(bool Value)
+{
+    setVisible(Value);
+    if (FLabel) FLabel->setVisible(Value);
+}
+
+void TAsgCustomCombo::placeLabel()
+{
+    if (!FLabel) return;
+    FLabel->setAutoFillBackground(!FLabelTransparent);
+    const QFontMetrics fm(FLabel->font());
+    const int w = fm.boundingRect(QRect(0, 0, 1000, 255), Qt::TextSingleLine, FLabel->text()).width();
+    FLabel->resize(w, fm.height());
+    const int lh = FLabel->height();
+    const int lw = FLabel->width();
+    const int m = FLabelMargin;
+    const int L = x();
+    const int T = y();
+    const int W = width();
+    const int H = height();
+    int top = T;
+    int left = L - w - m;
+    switch (FLabelPosition) {
+    case lpLeftTop: top = T; left = L - w - m; break;
+    case lpLeftCenter: top = T + (H - lh) / 2; left = L - w - m; break;
+    case lpLeftBottom: top = T + H - lh; left = L - w - m; break;
+    case lpTopLeft: top = T - lh - m; left = L; break;
+    case lpBottomLeft: top = T + H + m; left = L; break;
+    case lpLeftTopLeft: top = T; left = L - m; break;
+    case lpLeftCenterLeft: top = T + (H - lh) / 2; left = L - m; break;
+    case lpLeftBottomLeft: top = T + H - lh; left = L - m; break;
+    case lpTopCenter: top = T - lh - m; left = L + (W - lw) / 2; break;
+    case lpBottomCenter: top = T + H + m; left = L + (W - lw) / 2; break;
+    case lpRightTop: top = T; left = L + W + m; break;
+    case lpRightCenter: top = T + (H - lh) / 2; left = L + W + m; break;
+    case lpRighBottom: top = T + H - lh; left = L + W + m; break;
+    }
+    FLabel->move(left, top);
+    FLabel->setVisible(!isHidden());
+}
+
+void TAsgCustomCombo::CloseUp()
+{
+    TCustomComboBox::CloseUp();
+    update();
+    if (OnDropUp) OnDropUp(this);
+}
+
+void TAsgCustomCombo::DoEnter(Qt::FocusReason Reason)
+{
+    FHasFocus = true;
+    if (FFocusColor != clNone) SetColor(FFocusColor);
+    if (FLabel && FFocusLabel) {
+        QFont f = FLabel->font();
+        f.setBold(true);
+        FLabel->setFont(f);
+    }
+    update();
+    TCustomComboBox::DoEnter(Reason);
+}
+
+void TAsgCustomCombo::DoExit(QWidget* NewFocus)
+{
+    FHasFocus = false;
+    if (FFocusColor != clNone && FNormalColor != clNone) SetColor(FNormalColor);
+    if (FLabel) {
+        QFont f = FLabel->font();
+        f.setBold(false);
+        FLabel->setFont(f);
+    }
+    update();
+    TCustomComboBox::DoExit(NewFocus);
+}
+
+bool TAsgCustomCombo::paintsItself() const
+{
+    if (FIsVista && FButtonColor == clNone) return false;
+    return FFlat || FButtonColor != clNone || FBorderColor != clNone ||
+           (FFocusBorderColor != clNone && FHasFocus) || (!isEnabled() && FIsThemed && !FDisabledBorder);
+}
+
+void TAsgCustomCombo::PaintOver(QPainter& p)
+{
+    if (!paintsItself()) return;
+    const QRect r = rect();
+    // The drop-down button in its own colours.
+    if (FButtonColor != clNone) {
+        QRect b(r.width() - FButtonWidth + 2, 1, FButtonWidth - 3, r.height() - 2);
+        const bool down = QApplication::mouseButtons() != Qt::NoButton && FButtonHover;
+        TColor face = down && FButtonColorDown != clNone ? FButtonColorDown
+                      : FButtonHover && FButtonColorHot != clNone ? FButtonColorHot
+                                                                   : FButtonColor;
+        p.fillRect(b.adjusted(1, 1, -1, -1), platform::ToQColor(face));
+        if (FButtonBorderColor != clNone) {
+            p.setPen(platform::ToQColor(FButtonBorderColor));
+            p.drawLine(b.left(), b.top(), b.left(), b.bottom());
+        }
+        const TColor arrow = down && FButtonTextColorDown != clNone ? FButtonTextColorDown
+                             : FButtonTextColor != clNone          ? FButtonTextColor
+                                                                   : clBlack;
+        const QPoint pts[3] = {QPoint(b.left() + 4, b.top() + 7), QPoint(b.left() + 10, b.top() + 7),
+                               QPoint(b.left() + 7, b.top() + 10)};
+        p.setPen(platform::ToQColor(arrow));
+        p.setBrush(platform::ToQColor(arrow));
+        p.drawPolygon(pts, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+    // The frame, by precedence.
+    TColor frame = clNone;
+    if (!isEnabled() && FIsThemed && !FDisabledBorder)
+        frame = 0xB99D7F;
+    else if (FBorderColor != clNone && !(FHasFocus && FFocusBorderColor != clNone))
+        frame = FBorderColor;
+    else if (FFocusBorderColor != clNone)
+        frame = FHasFocus ? FFocusBorderColor : clNone;
+    else if (FFlat)
+        frame = (FMouseInControl || FHasFocus) && FFocusBorder ? clBtnShadow : clBtnFace;
+    if (frame != clNone) {
+        p.setPen(platform::ToQColor(frame));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    if (FFlat && FFlatLineColor != clNone) {
+        p.setPen(platform::ToQColor(FFlatLineColor));
+        p.drawLine(1, r.height() - 1, r.width() - FButtonWidth - 1, r.height() - 1);
+    }
+}
+
+void TAsgCustomCombo::enterEvent(QEnterEvent* e)
+{
+    TCustomComboBox::enterEvent(e);
+    if (isEnabled()) FMouseInControl = true;
+    if (FAutoFocus && (!window() || window()->isActiveWindow())) setFocus(Qt::MouseFocusReason);
+    update();
+}
+
+void TAsgCustomCombo::leaveEvent(QEvent* e)
+{
+    TCustomComboBox::leaveEvent(e);
+    if (isEnabled()) FMouseInControl = false;
+    FButtonHover = false;
+    update();
+}
+
+void TAsgCustomCombo::mouseMoveEvent(QMouseEvent* e)
+{
+    TCustomComboBox::mouseMoveEvent(e);
+    const int x = static_cast<int>(e->position().x());
+    const bool hover = width() - FButtonWidth < x && x < width();
+    if (hover != FButtonHover) {
+        FButtonHover = hover;
+        update();
+    }
+}
+
+void TAsgCustomCombo::moveEvent(QMoveEvent* e)
+{
+    TCustomComboBox::moveEvent(e);
+    placeLabel();
+}
+
+void TAsgCustomCombo::resizeEvent(QResizeEvent* e)
+{
+    TCustomComboBox::resizeEvent(e);
+    placeLabel();
+}

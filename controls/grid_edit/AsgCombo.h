@@ -1,0 +1,169 @@
+// TAsgCustomCombo (published as TAsgComboBox, unit AsgCombo): the platform's owner-drawn combo box
+// with a flat or coloured look, a drop-down button of its own painting, optional border and focus colours and an
+// optional caption label. The grid's combo editor TGridCombo and the form-control combo derive from it.
+//
+// Colours are TColor values; 0x1FFFFFFF (clNone) means "not set" everywhere here.
+#pragma once
+
+#include "platform/Graphics.h"
+#include "platform/InplaceCtrls.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+
+enum TLabelPosition : std::uint8_t {
+    lpLeftTop,
+    lpLeftCenter,
+    lpLeftBottom,
+    lpTopLeft,
+    lpBottomLeft,
+    lpLeftTopLeft,
+    lpLeftCenterLeft,
+    lpLeftBottomLeft,
+    lpTopCenter,
+    lpBottomCenter,
+    lpRightTop,
+    lpRightCenter,
+    lpRighBottom,
+};
+
+class TAsgCustomCombo : public TCustomComboBox {
+    Q_OBJECT
+public:
+    explicit TAsgCustomCombo(QWidget* AOwner = nullptr);
+    ~TAsgCustomCombo() override;
+
+    // Takes the current colour as the one focus colouring restores.
+    void Init() { FNormalColor = Color(); }
+    // Selects the first item equal to AString (the items' comparison); nothing when none is.
+    void SelectItem(const QString& AString);
+
+    bool AutoFocus() const { return FAutoFocus; }
+    void SetAutoFocus(bool Value) { FAutoFocus = Value; }
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value);
+    bool Etched() const { return FEtched; }
+    void SetEtched(bool Value);
+    // Accepts 14..32 only (other values are ignored) and repaints.
+    int ButtonWidth() const { return FButtonWidth; }
+    void SetButtonWidth(int Value);
+    bool FocusBorder() const { return FFocusBorder; }
+    void SetFocusBorder(bool Value) { FFocusBorder = Value; }
+    // Width of the drop-down list; above 0 it is applied to the list.
+    int DropWidth() const { return FDropWidth; }
+    void SetDropWidth(int Value);
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value);
+    TColor FocusColor() const { return FFocusColor; }
+    void SetFocusColor(TColor Value) { FFocusColor = Value; }
+    TColor FocusBorderColor() const { return FFocusBorderColor; }
+    void SetFocusBorderColor(TColor Value) { FFocusBorderColor = Value; }
+    TColor FlatLineColor() const { return FFlatLineColor; }
+    void SetFlatLineColor(TColor Value);
+    bool FlatParentColor() const { return FFlatParentColor; }
+    void SetFlatParentColor(bool Value);
+    bool DisabledBorder() const { return FDisabledBorder; }
+    void SetDisabledBorder(bool Value) { FDisabledBorder = Value; }
+    bool FocusLabel() const { return FFocusLabel; }
+    void SetFocusLabel(bool Value) { FFocusLabel = Value; }
+    TColor ButtonColor() const { return FButtonColor; }
+    void SetButtonColor(TColor Value);
+    TColor ButtonColorHot() const { return FButtonColorHot; }
+    void SetButtonColorHot(TColor Value) { FButtonColorHot = Value; }
+    TColor ButtonColorDown() const { return FButtonColorDown; }
+    void SetButtonColorDown(TColor Value) { FButtonColorDown = Value; }
+    TColor ButtonTextColor() const { return FButtonTextColor; }
+    void SetButtonTextColor(TColor Value) { FButtonTextColor = Value; }
+    TColor ButtonTextColorHot() const { return FButtonTextColorHot; }
+    void SetButtonTextColorHot(TColor Value) { FButtonTextColorHot = Value; }
+    TColor ButtonTextColorDown() const { return FButtonTextColorDown; }
+    void SetButtonTextColorDown(TColor Value) { FButtonTextColorDown = Value; }
+    TColor ButtonBorderColor() const { return FButtonBorderColor; }
+    void SetButtonBorderColor(TColor Value) { FButtonBorderColor = Value; }
+    bool IsWinXP() const { return FIsWinXP; }
+    void SetIsWinXP(bool Value) { FIsWinXP = Value; }
+    bool IsVista() const { return FIsVista; }
+    void SetIsVista(bool Value) { FIsVista = Value; }
+    bool HasFocus() const { return FHasFocus; }
+
+    // The caption label: created on the first caption, placed beside the combo by LabelPosition and LabelMargin.
+    QString LabelCaption() const;
+    void SetLabelCaption(const QString& Value);
+    TLabelPosition LabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(TLabelPosition Value);
+    int LabelMargin() const { return FLabelMargin; }
+    void SetLabelMargin(int Value);
+    bool LabelTransparent() const { return FLabelTransparent; }
+    void SetLabelTransparent(bool Value);
+    bool LabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
+    void SetLabelAlwaysEnabled(bool Value);
+    QLabel* ComboLabel() const { return FLabel; }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    void SetEnabled(bool Value);
+    void SetVisible(bool Value);
+
+    TNotifyEvent OnDropUp;
+
+protected:
+    void CloseUp() override;
+    void DoEnter(Qt::FocusReason Reason) override;
+    void DoExit(QWidget* NewFocus) override;
+    void PaintOver(QPainter& p) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    // Whether the combo paints its own button and border (painting).
+    bool paintsItself() const;
+    // Places the label (the position table).
+    void placeLabel();
+
+    bool FAutoFocus = false;
+    bool FFlat = false;
+    bool FEtched = false;
+    TColor FOldColor = clWindow;
+    TColor FLoadedColor = clWindow;
+    bool FOldParentColor = false;
+    int FButtonWidth = 18;
+    bool FFocusBorder = false;
+    bool FMouseInControl = false;
+    int FDropWidth = 0;
+    bool FIsWinXP = false;
+    bool FIsThemed = true;
+    bool FButtonHover = false;
+    bool FLabelAlwaysEnabled = false;
+    bool FLabelTransparent = false;
+    int FLabelMargin = 4;
+    TFont FLabelFont;
+    TLabelPosition FLabelPosition = lpLeftTop;
+    QPointer<QLabel> FLabel;
+    TColor FFlatLineColor = clNone;
+    bool FFlatParentColor = true;
+    TColor FFocusColor = clNone;
+    TColor FFocusBorderColor = clNone;
+    TColor FBorderColor = clNone;
+    bool FDisabledBorder = true;
+    TColor FNormalColor = clNone;
+    bool FHasFocus = false;
+    bool FFocusLabel = false;
+    TColor FButtonColorDown = clNone;
+    TColor FButtonBorderColor = clNone;
+    TColor FButtonTextColor = clNone;
+    TColor FButtonTextColorHot = clNone;
+    TColor FButtonColor = clNone;
+    TColor FButtonColorHot = clNone;
+    TColor FButtonTextColorDown = clNone;
+    bool FIsVista = false;
+};
+
+// The published class: adds nothing.
+class TAsgComboBox : public TAsgCustomCombo {
+    Q_OBJECT
+public:
+    using TAsgCustomCombo::TAsgCustomCombo;
+};

@@ -1,0 +1,639 @@
+// In-place editing of the grid control, driven headless with simulated keys, clicks and wheel turns: the text
+// editor (typing, Enter, Esc, refusal, character filters, double click), the combo-list editor (opening, arrow
+// keys, wheel, the open list, storing), the events with their index spaces (a hidden column before the edited one
+// tells real and displayed columns apart), the editor kinds this version opens, the editor following scrolling
+// and hidden rows, and committing before a window reads the grid.
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/grid/AdvGrid.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <vector>
+
+namespace {
+
+struct Event {
+    std::string what;
+    int a = -1;
+    int b = -1;
+    int c = -1;
+    QString text;
+};
+
+// A window with a grid of 6 real columns (real column 1 hidden, so real 3 is displayed 2) and 8 rows, one fixed
+// row and column, every cell holding "column,row" (real column), editing on; and an edit box beside it.
+class EditGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(700, 420);
+        g = new TZurIrovodUdav(&win);
+        g->SetBounds(0, 0, 520, 260);
+        g->SetColCount(6);
+        g->SetRowCount(8);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        g->HideColumn(1);
+        Grids::TGridOptions o = g->Options();
+        o.Include(Grids::goEditing);
+        g->SetOptions(o);
+        other = new QLineEdit(&win);
+        other->setGeometry(540, 10, 120, 24);
+        win.show();
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        g->SetFocus();
+        g->OnEditingDone = [this](TObject* s) { log.push_back({"EditingDone", s == g ? 1 : 0, -1, -1, {}}); };
+        g->OnEditCellDone = [this](TObject* s, int c, int r) { log.push_back({"EditCellDone", c, r, s == g ? 1 : 0, {}}); };
+        g->OnKeyPress = [this](TObject* s, QChar& k) {
+            log.push_back({"KeyPress", k.unicode(), TZurIrovodUdav::GridOfSender(s) == g ? 1 : 0, s == g ? 1 : 0, {}});
+        };
+    }
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : g; }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    void type(const QString& s)
+    {
+        for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
+    }
+    void go(int displayedCol, int row)
+    {
+        g->SetRow(row);
+        g->SetCol(displayedCol);
+    }
+    int count(const std::string& what) const
+    {
+        int n = 0;
+        for (const Event& e : log) n += e.what == what;
+        return n;
+    }
+    const Event* last(const std::string& what) const
+    {
+        for (auto it = log.rbegin(); it != log.rend(); ++it)
+            if (it->what == what) return &*it;
+        return nullptr;
+    }
+    void kind(TEditorType k)
+    {
+        g->OnGetEditorType = [k](TObject*, int, int, TEditorType& e) { e = k; };
+    }
+    void comboItems(const QStringList& items)
+    {
+        g->OnGetEditorProp = [this, items](TObject*, int, int, TEditLink*) {
+            g->ClearComboString();
+            for (const QString& s : items) g->AddComboString(s);
+        };
+    }
+
+    QWidget win;
+    TZurIrovodUdav* g = nullptr;
+    QLineEdit* other = nullptr;
+    std::vector<Event> log;
+};
+
+// --- The text editor ------------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, TypingOpensTheEditorWithTheCharacterAndEnterCommitsWhereTheCursorStays)
+{
+    go(2, 2);
+    type("xy");
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_NE(g->NormalEdit(), nullptr);
+    EXPECT_EQ(g->NormalEdit()->Text(), "xy") << "the typed character replaces the selected text";
+    EXPECT_EQ(g->NormalEdit()->geometry().topLeft(), QPoint(g->CellRect(2, 2).Left, g->CellRect(2, 2).Top));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_FALSE(g->NormalEdit()->isVisible());
+    EXPECT_EQ(g->AllCells(3, 2), "xy") << "real column 3 is displayed column 2";
+    EXPECT_EQ(g->AllCells(2, 2), "2,2");
+    EXPECT_EQ(g->Col(), 2) << "without AdvanceOnEnter the cursor stays";
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(count("EditingDone"), 1);
+    EXPECT_EQ(count("EditCellDone"), 0) << "OnEditCellDone comes after the editor is torn down";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(count("EditCellDone"), 1);
+    EXPECT_EQ(last("EditCellDone")->a, 3) << "the real column";
+    EXPECT_EQ(last("EditCellDone")->b, 2);
+    const Event* kp = last("KeyPress");
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->a, 13) << "Enter reaches the grid's OnKeyPress";
+    EXPECT_EQ(kp->c, 1) << "with the grid as Sender";
+}
+
+TEST_F(EditGrid, F2AndEnterOpenTheEditorOnTheCurrentCellAndAClickOnTheCurrentCellToo)
+{
+    go(3, 3);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(g->NormalEdit()->Text(), "4,3");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode()) << "Enter on a closed cell opens its editor";
+    key(Qt::Key_Escape);
+    const TRect R = g->CellRect(3, 3);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + 5, R.Top + 5));
+    EXPECT_TRUE(g->EditMode()) << "a click on the current cell opens its editor";
+    key(Qt::Key_Escape);
+    const TRect R2 = g->CellRect(4, 4);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R2.Left + 5, R2.Top + 5));
+    EXPECT_FALSE(g->EditMode()) << "a click on another cell only moves there";
+    EXPECT_EQ(g->Col(), 4);
+    g->MouseActions().SetDirectEdit(true);
+    const TRect R3 = g->CellRect(2, 5);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R3.Left + 5, R3.Top + 5));
+    EXPECT_TRUE(g->EditMode()) << "with DirectEdit the first click edits";
+    EXPECT_EQ(g->NormalEdit()->Text(), "3,5");
+}
+
+TEST_F(EditGrid, EnterWithAdvanceOnEnterCommitsAndMovesOnAsNavigationSays)
+{
+    g->Navigation().SetAdvanceOnEnter(true);
+    go(2, 2);
+    type("a");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 2), "a");
+    EXPECT_EQ(g->Col(), 3) << "left to right: the next displayed column";
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_TRUE(g->EditMode()) << "AdvanceAutoEdit opens the next cell's editor";
+    EXPECT_EQ(g->NormalEdit()->Text(), "4,2");
+    key(Qt::Key_Escape);
+    // From the last column to the first normal column of the next row.
+    go(4, 2);
+    type("b");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(5, 2), "b");
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(g->Row(), 3);
+    key(Qt::Key_Escape);
+    // Top to bottom.
+    g->Navigation().SetAdvanceDirection(adTopBottom);
+    go(2, 4);
+    type("c");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 4), "c");
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 5);
+}
+
+TEST_F(EditGrid, EscRestoresTheCellAndUpDownCommitAndMove)
+{
+    go(2, 3);
+    type("zz");
+    EXPECT_EQ(g->AllCells(3, 3), "zz") << "typed text goes into the cell while typing";
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 3), "3,3") << "Esc restores the text the cell held";
+    type("q");
+    key(Qt::Key_Down);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 3), "q");
+    EXPECT_EQ(g->Row(), 4);
+    type("w");
+    key(Qt::Key_Up);
+    EXPECT_EQ(g->AllCells(3, 4), "w");
+    EXPECT_EQ(g->Row(), 3);
+}
+
+TEST_F(EditGrid, ARefusedValueKeepsTheEditorOpenWithTheValidatedText)
+{
+    std::vector<Event> validated;
+    g->OnCellValidate = [&](TObject*, int c, int r, QString& v, bool& ok) {
+        validated.push_back({"Validate", c, r, -1, v});
+        if (v == "bad") ok = false;
+        if (v == "fix") {
+            v = "fixed";
+            ok = false;
+        }
+    };
+    go(2, 2);
+    type("bad");
+    key(Qt::Key_Return);
+    ASSERT_EQ(validated.size(), 1u);
+    EXPECT_EQ(validated[0].a, 3) << "OnCellValidate gets the real column";
+    EXPECT_EQ(validated[0].b, 2);
+    EXPECT_TRUE(g->EditMode()) << "a refusal keeps the editor open";
+    EXPECT_TRUE(g->NormalEdit()->isVisible());
+    EXPECT_EQ(g->NormalEdit()->Text(), "bad") << "with FNewCellText";
+    EXPECT_EQ(g->NewCellText(), "bad");
+    EXPECT_EQ(g->AllCells(3, 2), "3,2") << "the cell keeps its old text";
+    EXPECT_FALSE(g->LastValidation());
+    EXPECT_EQ(count("EditingDone"), 0) << "a refusal does not end the edit";
+    EXPECT_EQ(g->Col(), 2);
+    // A handler that changes the value and refuses it leaves its value.
+    g->NormalEdit()->SetText("fix");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_EQ(g->NormalEdit()->Text(), "fixed");
+    EXPECT_EQ(g->AllCells(3, 2), "fixed");
+    // An accepted value closes.
+    g->NormalEdit()->SetText("good");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 2), "good");
+    EXPECT_EQ(count("EditingDone"), 1);
+}
+
+TEST_F(EditGrid, CommitInplaceEditAndLosingTheFocusCommitTheOpenEditor)
+{
+    go(2, 2);
+    type("one");
+    EXPECT_TRUE(g->CommitInplaceEdit());
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 2), "one");
+    EXPECT_TRUE(g->CommitInplaceEdit()) << "nothing open: nothing to do";
+    go(3, 2);
+    type("two");
+    other->setFocus();
+    EXPECT_FALSE(g->EditMode()) << "losing the focus commits";
+    EXPECT_EQ(g->AllCells(4, 2), "two");
+    EXPECT_EQ(count("EditingDone"), 2);
+    // A refusal: the editor stays open and the call says so.
+    g->SetFocus();
+    g->OnCellValidate = [](TObject*, int, int, QString& v, bool& ok) { ok = v != "no"; };
+    go(2, 3);
+    type("no");
+    EXPECT_FALSE(g->CommitInplaceEdit());
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_EQ(g->NormalEdit()->Text(), "no");
+    EXPECT_EQ(g->AllCells(3, 3), "3,3");
+}
+
+TEST_F(EditGrid, DoubleClicksFireOnDblClickCellWithTheDisplayedColumn)
+{
+    std::vector<Event> clicks;
+    g->OnDblClickCell = [&](TObject* s, int r, int c) { clicks.push_back({"Dbl", r, c, s == g ? 1 : 0, {}}); };
+    const TRect R = g->CellRect(2, 4);
+    QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + 5, R.Top + 5));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].a, 4) << "row first";
+    EXPECT_EQ(clicks[0].b, 2) << "the displayed column";
+    EXPECT_EQ(clicks[0].c, 1);
+    go(2, 4);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    QTest::mouseDClick(g->NormalEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1].a, 4);
+    EXPECT_EQ(clicks[1].b, 2);
+    EXPECT_EQ(clicks[1].c, 1) << "the editor fires it with the grid as Sender";
+}
+
+TEST_F(EditGrid, EditOnDblClickOnlyOpensOnlyOnADoubleClick)
+{
+    g->MouseActions().SetEditOnDblClickOnly(true);
+    go(2, 3);
+    const TRect R = g->CellRect(2, 3);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + 5, R.Top + 5));
+    EXPECT_FALSE(g->EditMode());
+    QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + 5, R.Top + 5));
+    EXPECT_TRUE(g->EditMode());
+    type("d");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 3), "d");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g->Options().Contains(Grids::goEditing)) << "the next edit again needs a double click";
+}
+
+// --- Character filters ----------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, CharacterFiltersPerEditorKind)
+{
+    const QString dec(GetDecimalSeparator());
+    const QString thou(GetThousandSeparator());
+    struct Case {
+        const char* name;
+        TEditorType kind;
+        QString start;
+        QString typed;
+        QString expected;
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"normal passes", edNormal, "", "a-1.,Z", "a-1.,Z", 0},
+        {"password passes", edPassword, "", "Secret1", "Secret1", 0},
+        {"numeric: digits and one leading minus", edNumeric, "", "-1-2a", "-12", 2},
+        {"numeric: minus only at the start", edNumeric, "5", "-", "5", 1},
+        {"positive numeric never takes a minus", edPositiveNumeric, "", "-12a", "12", 2},
+        {"float: one decimal separator, no thousand separator, letters dropped silently", edFloat, "",
+         "1" + dec + "2" + dec + "3" + thou + "x", "1" + dec + "23", 0},
+        {"float: a misplaced minus beeps", edFloat, "", "1-", "1", 1},
+        {"positive float: no minus", edPositiveFloat, "", "-5", "5", 0},
+        {"capital", edCapital, "", "ab", "AB", 0},
+        {"upper case", edUpperCase, "", "xY", "XY", 0},
+        {"lower case", edLowerCase, "", "AbC", "abc", 0},
+        {"mixed case rewrites the whole text", edMixedCase, "", "hello world", ToMixedCase("hello world"), 0},
+        {"valid characters", edValidChars, "", "1aF9g", "1F9", 2},
+    };
+    g->SetValidChars("0123456789ABCDEF");
+    g->Navigation().SetEditSelectAll(false);
+    for (const Case& c : cases) {
+        kind(c.kind);
+        g->SetCells(3, 5, c.start);
+        go(2, 5);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode()) << c.name;
+        const int beeps = TCustomMaskEdit::BeepCount();
+        type(c.typed);
+        EXPECT_EQ(g->NormalEdit()->Text(), c.expected) << c.name;
+        EXPECT_EQ(TCustomMaskEdit::BeepCount() - beeps, c.beeps) << c.name;
+        EXPECT_EQ(g->NormalEdit()->PasswordMode(), c.kind == edPassword) << c.name;
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(g->EditMode()) << c.name;
+    }
+}
+
+TEST_F(EditGrid, PasteFollowsTheKindAndDropsATrailingLineBreak)
+{
+    g->Navigation().SetEditSelectAll(false);
+    kind(edNumeric);
+    g->SetCells(3, 5, "1");
+    go(2, 5);
+    key(Qt::Key_F2);
+    QApplication::clipboard()->setText("23\r\n");
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->NormalEdit()->Text(), "123");
+    QApplication::clipboard()->setText("4x");
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->NormalEdit()->Text(), "123") << "a paste that is no number is refused whole";
+    key(Qt::Key_Escape);
+}
+
+// --- The combo-list editor --------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, AComboListCellOpensItsListAndArrowsAndTheWheelWalkIt)
+{
+    kind(edComboList);
+    comboItems({"Alpha", "Beta", "Gamma"});
+    std::vector<Event> changes;
+    g->OnComboChange = [&](TObject* s, int c, int r, int i, const QString& t) {
+        changes.push_back({"Combo", c, r, i, t});
+        EXPECT_EQ(s, g);
+    };
+    g->SetCells(3, 2, "Beta");
+    go(2, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TGridCombo* combo = g->EditCombo();
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->Style(), csDropDownList);
+    EXPECT_EQ(combo->ItemIndex(), 1) << "the item of the cell text";
+    EXPECT_TRUE(changes.empty()) << "the cell text is an item: no change on opening";
+    EXPECT_EQ(g->EditCtrl(), combo);
+    EXPECT_FALSE(g->NormalEdit() && g->NormalEdit()->isVisible()) << "no text editor over the combo";
+    key(Qt::Key_Down);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().a, 3) << "OnComboChange gets the real column, column before row";
+    EXPECT_EQ(changes.back().b, 2);
+    EXPECT_EQ(changes.back().c, 2);
+    EXPECT_EQ(changes.back().text, "Gamma");
+    // The wheel: towards the user the next item (none after the last), away the previous one.
+    const auto wheel = [&](int delta) {
+        QWheelEvent ev(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &ev);
+    };
+    wheel(-120);
+    EXPECT_EQ(combo->ItemIndex(), 2) << "the last item stays";
+    wheel(120);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(changes.back().a, 3);
+    EXPECT_EQ(changes.back().c, 1);
+    EXPECT_EQ(changes.back().text, "Beta");
+    // The open list: Down and Enter choose and commit.
+    combo->SetDroppedDown(true);
+    EXPECT_TRUE(combo->DroppedDown());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(g->AllCells(3, 2), "Gamma") << "the chosen text is stored";
+    EXPECT_EQ(count("EditingDone"), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(count("EditCellDone"), 1);
+    EXPECT_EQ(last("EditCellDone")->a, 3);
+    EXPECT_EQ(last("EditCellDone")->b, 2);
+}
+
+TEST_F(EditGrid, AComboCellWhoseTextIsNoItemSelectsTheFirstAndEscRestores)
+{
+    kind(edComboList);
+    comboItems({"Alpha", "Beta"});
+    std::vector<Event> changes;
+    g->OnComboChange = [&](TObject*, int c, int r, int i, const QString& t) { changes.push_back({"Combo", c, r, i, t}); };
+    g->SetCells(3, 4, "Zeta");
+    go(2, 4);
+    key(Qt::Key_F2);
+    TGridCombo* combo = g->EditCombo();
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].a, 3);
+    EXPECT_EQ(changes[0].b, 4);
+    EXPECT_EQ(changes[0].c, 0);
+    EXPECT_EQ(changes[0].text, "Alpha");
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 4), "Zeta") << "Esc keeps the stored value";
+    // A preselection wins over the first item.
+    changes.clear();
+    g->SetComboSelection(1);
+    key(Qt::Key_F2);
+    EXPECT_EQ(g->EditCombo()->ItemIndex(), 1);
+    EXPECT_TRUE(changes.empty());
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 4), "Beta");
+}
+
+TEST_F(EditGrid, TheComboPassesTypedKeysToOnKeyPressWithASenderThatLeadsToTheGrid)
+{
+    kind(edComboList);
+    comboItems({"Alpha", "Beta", "Gamma"});
+    go(2, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditCombo()->hasFocus());
+    log.clear();
+    type("g");
+    const Event* kp = last("KeyPress");
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->a, 'g');
+    EXPECT_EQ(kp->b, 1) << "GridOfSender resolves the combo to its grid";
+    EXPECT_EQ(kp->c, 0) << "the Sender is the combo itself";
+    EXPECT_EQ(g->EditCombo()->ItemIndex(), 2) << "the typed letter chose Gamma";
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 2), "Gamma");
+}
+
+TEST_F(EditGrid, AComboValueRefusedByValidationKeepsTheComboOpen)
+{
+    kind(edComboList);
+    comboItems({"Alpha", "Beta"});
+    g->OnCellValidate = [](TObject*, int, int, QString& v, bool& ok) { ok = v != "Beta"; };
+    g->SetCells(3, 2, "Alpha");
+    go(2, 2);
+    key(Qt::Key_F2);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_TRUE(g->EditCombo()->isVisible());
+    EXPECT_EQ(g->EditCombo()->Text(), "Beta");
+    EXPECT_EQ(g->AllCells(3, 2), "Alpha");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(g->AllCells(3, 2), "Alpha");
+    EXPECT_FALSE(g->EditMode());
+}
+
+TEST_F(EditGrid, WithComboGetUpDownOffTheTextLandsInTheEditedCell)
+{
+    g->Navigation().SetComboGetUpDown(false);
+    kind(edComboEdit);
+    comboItems({"Alpha", "Beta"});
+    go(2, 2);
+    key(Qt::Key_F2);
+    ASSERT_EQ(g->EditCombo()->Style(), csDropDown);
+    g->EditCombo()->SetText("typed");
+    key(Qt::Key_Down);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->AllCells(3, 2), "typed");
+    EXPECT_EQ(g->AllCells(3, 3), "3,3");
+}
+
+// --- Editor kinds -------------------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditorYet)
+{
+    const std::vector<TEditorType> textKinds = {edNormal,    edNumeric,   edPositiveNumeric, edFloat,
+                                                edCapital,   edMixedCase, edPassword,        edLowerCase,
+                                                edUpperCase, edValidChars, edPositiveFloat};
+    for (int i = 0; i < EditorTypeCount; ++i) {
+        const auto k = static_cast<TEditorType>(i);
+        const bool text = std::find(textKinds.begin(), textKinds.end(), k) != textKinds.end();
+        const bool combo = k == edComboEdit || k == edComboList;
+        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo) << "kind " << i;
+        kind(k);
+        go(2, 3);
+        key(Qt::Key_F2);
+        EXPECT_EQ(g->EditMode(), text || combo) << "kind " << i;
+        EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
+        EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
+        EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;
+        if (g->EditMode()) key(Qt::Key_Escape);
+        EXPECT_FALSE(g->EditMode()) << "kind " << i;
+        EXPECT_EQ(g->AllCells(3, 3), "3,3") << "kind " << i;
+    }
+}
+
+TEST_F(EditGrid, ReadOnlyCellsAndFixedCellsOpenNothing)
+{
+    g->SetReadOnly(3, 2, true);
+    go(2, 2);
+    key(Qt::Key_F2);
+    EXPECT_FALSE(g->EditMode());
+    type("x");
+    EXPECT_EQ(g->AllCells(3, 2), "3,2");
+    g->OnCanEditCell = [](TObject*, int r, int, bool& can) { can = r != 4; };
+    go(2, 4);
+    key(Qt::Key_F2);
+    EXPECT_FALSE(g->EditMode());
+    go(2, 5);
+    key(Qt::Key_F2);
+    EXPECT_TRUE(g->EditMode());
+}
+
+// --- Tab -------------------------------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, TabWithGoTabsCommitsAndMovesToTheNextCell)
+{
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goTabs);
+    g->SetOptions(o);
+    go(2, 2);
+    type("t");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(g->AllCells(3, 2), "t");
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_EQ(g->Row(), 2);
+    if (g->EditMode()) key(Qt::Key_Escape);
+    go(4, 2);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(g->Col(), 1) << "from the last column to the first of the next row";
+    EXPECT_EQ(g->Row(), 3);
+}
+
+// --- The editor follows its cell ------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, AnOpenEditorStaysOverItsCellWhileTheGridScrollsAndRowsAreHidden)
+{
+    g->SetBounds(0, 0, 520, 120);
+    go(2, 5);
+    type("m");
+    const auto editorOverCell = [&] {
+        const TRect R = g->CellRect(g->Col(), g->Row());
+        const QRect e = g->NormalEdit()->geometry();
+        return e.left() == R.Left && e.top() == R.Top;
+    };
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_TRUE(editorOverCell());
+    g->SetTopRow(3);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_TRUE(editorOverCell()) << "after scrolling";
+    g->HideRow(2);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_EQ(g->Row(), 4) << "the edited row keeps its data: real row 5 is displayed 4 now";
+    EXPECT_TRUE(editorOverCell()) << "after hiding a row above";
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 5), "m") << "real row 5 takes the value";
+    EXPECT_EQ(g->Cells(3, 4), "m");
+    g->UnHideRow(2);
+    EXPECT_EQ(g->AllCells(3, 4), "3,4");
+}
+
+// --- A picture of both editors -------------------------------------------------------------------------------------
+
+TEST_F(EditGrid, ScreenOfATextCellInEditAndAnOpenComboList)
+{
+    go(2, 2);
+    type("typing here");
+    ASSERT_TRUE(g->EditMode());
+    QApplication::processEvents();
+    const QImage textShot = win.grab(QRect(0, 0, 520, 260)).toImage();
+    key(Qt::Key_Return);
+    kind(edComboList);
+    comboItems({"Read", "Write", "Read/Write", "Disabled"});
+    g->SetCells(4, 3, "Write");
+    go(3, 3);
+    key(Qt::Key_F2);
+    g->EditCombo()->SetDroppedDown(true);
+    QApplication::processEvents();
+    QWidget* popup = g->EditCombo()->view()->window();
+    QImage comboShot = win.grab(QRect(0, 0, 520, 260)).toImage();
+    {
+        QPainter p(&comboShot);
+        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - win.mapToGlobal(QPoint(0, 0));
+        p.drawPixmap(at, popup->grab());
+    }
+    QImage both(1050, 260, QImage::Format_ARGB32);
+    both.fill(Qt::white);
+    {
+        QPainter p(&both);
+        p.drawImage(0, 0, textShot);
+        p.drawImage(530, 0, comboShot);
+    }
+    QDir().mkpath(CFG_SCREENS_DIR);
+    const QString path = QStringLiteral(CFG_SCREENS_DIR) + "/grid_edit_text_and_combo.png";
+    ASSERT_TRUE(both.save(path));
+    g->EditCombo()->SetDroppedDown(false);
+    key(Qt::Key_Escape);
+}
+
+}  // namespace
