@@ -33,6 +33,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     // The unit's process-wide values exist before the first grid.
     AdvGridUnitStartup();
     createObjects();
+    createGraphicObjects();
     assignDefaults();
     chainOwnerForm();
     readPlatformVersion();
@@ -133,9 +134,8 @@ TZurIrovodUdav::~TZurIrovodUdav()
     if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
     SetClearTextOnly(false);
     SetSaveHiddenCells(false);
-    // Node rows would be expanded here; no row can be a node until the node feature exists (GetCellType
-    // never answers ctNode), so there is none to expand. Cell properties and their graphics are owned by
-    // the cell store and go with it.
+    // Node rows would be expanded here; no row is made a node until the node feature exists, so there is
+    // none to expand. Cell properties and the graphics they own are owned by the cell store and go with it.
     mouse.FCursor = mouse.FOldCursor;
 }
 

@@ -37,6 +37,7 @@
 #include "controls/grid_data/AdvGrid_sortsettings.h"
 #include "controls/grid_edit/AdvGrid_editstate.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
+#include "controls/grid_edit/AdvGrid_graphicstate.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -886,6 +887,134 @@ public:
     void SetOriginalCells(int ACol, int ARow, const QString& Value);
     TRowMovedEvent OnRowMoved;
 
+    // ---- Cell graphics, check boxes and radio buttons (AdvGrid_graphics.cpp, AdvGrid_checkbox.cpp) --------
+    // Columns are real, rows displayed unless said otherwise. A cell's graphic lives in its properties, so
+    // it moves, hides and goes with its cell. Cell operations free only graphics a cell owns: the graphics
+    // the grid or a descendant lends (row check boxes, data check-box columns) are never stored in a cell.
+    //
+    // The cell's graphic (virtual: a descendant lends graphics here): the stored one; with
+    // MouseActions.HotmailRowSelect in column 0 the shared row check box prepared for the row. nullptr for a
+    // cell outside the grid, without a graphic, or whose slot holds another class.
+    virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
+    // Replaces the cell's own graphic by a new one the cell owns; the cell's text stays as it is.
+    TCellGraphic* CreateCellGraphic(int ACol, int ARow);
+    // Clears the cell's graphic slot (freeing a graphic the cell owned) when GetCellGraphic answers one.
+    bool RemoveCellGraphic(int ACol, int ARow);
+    bool RemoveCellGraphicOfType(int ACol, int ARow, TCellType CellType);
+    // The room the graphic takes beside the text in row and column fitting (Padding: the fitting's own).
+    TPoint GetCellGraphicSize(int ACol, int ARow) { return CalcCellGraphicSize(ACol, ARow, 0); }
+    virtual TPoint CalcCellGraphicSize(int ACol, int ARow, int Padding);
+    // The same for printing a cell of Width x Height (printer units) at Scale (below or at 0 counts as 1).
+    virtual TPoint CalcCellGraphicPrintSize(int ACol, int ARow, int Width, int Height, double Scale);
+    // The image index list of a ctImages cell, else nullptr.
+    TIntList* GetCellImages(int ACol, int ARow);
+    // The key of the image sort: the image index of a ctImageList cell, the bitmap or icon object as a
+    // number, -1 for any other cell.
+    std::intptr_t GetImageSortKey(int ACol, int ARow);
+
+    // Check boxes. Adding one to a cell outside the grid raises the plain exception "Invalid cell" and
+    // attaches nothing. A data check box keeps its state in the cell text: checked exactly when the text
+    // is DoGetCheckTrue's; toggling writes DoGetCheckTrue's or DoGetCheckFalse's text.
+    void AddCheckBox(int ACol, int ARow, bool State, bool Data);
+    void AddCheckBox(int ACol, int ARow, TCheckBoxState State);
+    // From the first check row (row 0 with MouseActions.CheckAllCheck, else FixedRows) to the last row;
+    // summary rows are skipped, node rows get an unchecked three-state box.
+    void AddCheckBoxColumn(int ACol, bool DefaultState = false, bool DataCheckBox = false);
+    void AddTriStateCheckBoxColumn(int ACol, TCheckBoxState State);
+    // Removes a ctCheckBox, ctDataCheckBox or ctTriStateCheckBox graphic; other kinds stay.
+    void RemoveCheckBox(int ACol, int ARow);
+    void RemoveCheckBoxColumn(int ACol);
+    // Kinds of the merged base cell.
+    bool HasCheckBox(int ACol, int ARow);
+    bool HasDataCheckBox(int ACol, int ARow);
+    bool HasTextBoundGraphic(int ACol, int ARow);
+    // A graphic that keys and clicks act on (such cells open no text editor).
+    bool HasControlGraphic(int ACol, int ARow);
+    // By real row. True when the cell has a check box; State is its state (a three-state box counts as
+    // checked only when cbChecked).
+    bool GetCheckBoxState(int ACol, int ARow, bool& State);
+    bool GetCheckBoxState(int ACol, int ARow, TCheckBoxState& State);
+    bool IsChecked(int ACol, int ARow);
+    // By real row, without an event; false (nothing changed) for a cell without a check box.
+    bool SetCheckBoxState(int ACol, int ARow, bool State);
+    // Only for ctTriStateCheckBox.
+    bool SetCheckBoxState(int ACol, int ARow, TCheckBoxState State);
+    // Displayed row; fires DoCheckBoxChange when the state changed.
+    bool SetCheckBoxStateNotify(int ACol, int ARow, bool State);
+    void CheckAll(int ACol);
+    void UnCheckAll(int ACol);
+    // A click or Space on a check box: toggles it, repaints, fires DoCheckBoxChange and reports a changed
+    // text to UndoRedo. With UserAction a cell that may not be edited refuses (unless
+    // ControlLook.CheckAlwaysActive). False when nothing was toggled.
+    virtual bool ClickCheckBox(int ACol, int ARow, bool UserAction);
+    bool ToggleCheckBox(int ACol, int ARow) { return ClickCheckBox(ACol, ARow, false); }
+    // Whether client point (X, Y) hits the box (anywhere in the cell without MouseActions.PreciseCheckBoxCheck).
+    bool IsInCheckBox(int ACol, int ARow, int X, int Y);
+    static TCheckBoxState BoolToCheckBoxState(bool Checked) { return Checked ? cbChecked : cbUnchecked; }
+    virtual void DoCheckBoxChange(int ACol, int ARow, bool State);
+    TCheckBoxClickEvent OnCheckBoxChange;
+    TRadioClickEvent OnRadioClick;
+    TRadioButtonClickEvent OnRadioButtonClick;
+
+    // Radio buttons (one checked per column) and radio groups (several items in one cell).
+    void AddRadioButton(int ACol, int ARow, bool State = false);
+    void RemoveRadioButton(int ACol, int ARow);
+    bool HasRadioButton(int ACol, int ARow);
+    void AddRadioButtonColumn(int ACol);
+    void RemoveRadioButtonColumn(int ACol);
+    bool IsRadioButtonChecked(int ACol, int ARow);
+    bool SetRadioButtonState(int ACol, int ARow, bool State);
+    // Checks the button of row Index and unchecks the others of the data rows (all of them for an Index
+    // outside).
+    void SetRadioButtonColumnIndex(int ACol, int Index);
+    int GetRadioButtonColumnIndex(int ACol);
+    // Checks the button and unchecks the others of its column; true also when it was checked already.
+    virtual bool ClickRadioButton(int ACol, int ARow, bool UserAction);
+    // Items are lent (AddRadio) or made and owned by the graphic (CreateRadio, which returns them to fill).
+    void AddRadio(int ACol, int ARow, int DirRadio, int IdxRadio, TStringList* Items);
+    TStringList* CreateRadio(int ACol, int ARow, int DirRadio, int IdxRadio);
+    // Only for ctRadio cells; -1 also empties the cell text.
+    bool GetRadioIdx(int ACol, int ARow, int& IdxRadio);
+    bool SetRadioIdx(int ACol, int ARow, int IdxRadio);
+    TStringList* GetRadioStrings(int ACol, int ARow);
+    bool IsRadio(int ACol, int ARow);
+    void RemoveRadio(int ACol, int ARow);
+    // Selects the next item of a radio group (after the last: the first) and writes it into the cell; the
+    // answer is always false.
+    bool AdvanceRadioSelection(int ACol, int ARow, bool CheckEditable);
+
+    // The check-box in-place editor and the undo component (not owned) check-box clicks report to.
+    TGridCheckBox& EditCheck() { return *graphics.EditCheck; }
+    TAdvGridUndoRedo* UndoRedo() const { return graphics.FUndoRedo; }
+    void SetUndoRedo(TAdvGridUndoRedo* Value) { graphics.FUndoRedo = Value; }
+
+private:
+    friend class TGridCheckBox;
+    void createGraphicObjects();
+    // The graphic stored in a cell's slot (no lent one); nullptr outside the grid.
+    TCellGraphic* storedGraphic(int ACol, int ARow) const;
+    // The graphic of a cell by real row and the text its state is read from.
+    TCellGraphic* graphicOfRealRow(int ACol, int ARow);
+    // The row-selection flag index of a real row; -1 for a hidden row whose flags go by displayed row.
+    int rowFlagOfRealRow(int ARow);
+    TCellType baseCellType(int ACol, int ARow);
+    void checkGraphicCell(int ACol, int ARow) const;
+    TCellVAlign newControlVAlign() const;
+    int firstCheckRow() const;
+    QString checkTrueText(int ACol, int ARow);
+    QString checkFalseText(int ACol, int ARow);
+    bool userMayClick(int ACol, int ARow, bool AlwaysActive);
+    void repaintGraphicCell(int ACol, int ARow);
+    int textWidth(const QString& Text) const;
+    int textHeight() const;
+    // The whole extent of a cell (its merged range), in view or not.
+    TPoint cellExtent(int ACol, int ARow) const;
+
+    TGridGraphicState graphics;
+
+public:
+    // ---- end of cell graphics, check boxes and radio buttons ----
+
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
     // on, it does the least its rules allow.
@@ -921,9 +1050,6 @@ public:
     // grid's OnKeyPress with itself as Sender); nullptr for anything else.
     static TZurIrovodUdav* GridOfSender(TObject* Sender);
     bool IsPasswordCell(int ACol, int ARow);
-    // The base cell holds a check box, radio button or button graphic: such cells are toggled or
-    // clicked, never edited.
-    bool HasControlGraphic(int ACol, int ARow);
     // Opening and closing. ShowInplaceEdit opens the editor of the current cell's kind;
     // HideInplaceEdit closes it (the text editor writes its text back, a special editor is committed) and runs
     // the may-select step for the current cell; DoneInplaceEdit is a special editor's end by a key.
@@ -1123,6 +1249,9 @@ private:
     }
     friend class TAdvInplaceEdit;
     friend class TGridCombo;
+    // Enter or Space on a clickable cell graphic (RC real); a press on a check box or column radio button.
+    void keyOnControlGraphic(int Key, int RC);
+    void clickOnCheckBox(int ACol, int ARow, int RC, bool RadioButton, bool Hotmail);
     // Show and commit a special editor (displayed column).
     void ShowSpecialEditor(int ACol, int ARow);
     void CommitSpecialEditor(int ACol, int ARow);

@@ -43,10 +43,12 @@ void raiseNoSortIndexes() { gridError(QStringLiteral("No indexes specified for i
 void raiseStretchColumnOutOfRange() { plainError(QStringLiteral("Stretch column index out of range")); }
 void raiseSortRowNotFixed() { plainError(QStringLiteral("Sort row should be smaller than number of fixed rows")); }
 void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort settings specifier")); }
+void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 
 void raiseSortingNotAvailable() { notAvailable(QStringLiteral("Sorting")); }
 void raiseStretchingNotAvailable() { notAvailable(QStringLiteral("Column stretching")); }
 void raiseEditingNotAvailable() { notAvailable(QStringLiteral("In-place editing")); }
+void raiseGroupingNotAvailable() { notAvailable(QStringLiteral("Row grouping")); }
 
 void raiseDuplicateClass(const QString& Name)
 {

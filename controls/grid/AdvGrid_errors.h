@@ -19,11 +19,13 @@
 [[noreturn]] void raiseStretchColumnOutOfRange();     // "Stretch column index out of range"
 [[noreturn]] void raiseSortRowNotFixed();             // "Sort row should be smaller than number of fixed rows"
 [[noreturn]] void raiseInvalidSortSpecifier();        // "Invalid sort settings specifier"
+[[noreturn]] void raiseInvalidCell();                 // "Invalid cell"
 
 // platform::Exception: a service asked for directly whose feature this version does not have.
 [[noreturn]] void raiseSortingNotAvailable();         // "Sorting is not available in this version"
 [[noreturn]] void raiseStretchingNotAvailable();      // "Column stretching is not available in this version"
 [[noreturn]] void raiseEditingNotAvailable();         // "In-place editing is not available in this version"
+[[noreturn]] void raiseGroupingNotAvailable();        // "Row grouping is not available in this version"
 
 // EFilerError (form streaming's class registry)
 [[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"

@@ -346,15 +346,6 @@ bool TZurIrovodUdav::IsFixed(int ACol, int ARow)
     return fixed;
 }
 
-TCellType TZurIrovodUdav::GetCellType(int ACol, int ARow)
-{
-    if (ACol < 0 || ARow < 0) return ctEmpty;
-    if (ACol == 0 && FMouseActions.HotmailRowSelect()) return ctRowCheckBox;
-    // A kind is the cell graphic's; a slot holding an object of any other class gives ctEmpty. The cell
-    // graphic class does not exist yet, so every cell, painted or asked, answers ctEmpty.
-    return ctEmpty;
-}
-
 bool TZurIrovodUdav::IsNode(int ARow)
 {
     return ARow >= 0 && GetCellType(0, ARow) == ctNode;

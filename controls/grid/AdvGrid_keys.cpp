@@ -63,10 +63,10 @@ void TZurIrovodUdav::WMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         Key = 0;
         return;
     }
-    // 8. Enter or Space on a clickable cell graphic: the check box, radio and button cells (ClickCheckBox,
-    // AdvanceRadioSelection, SetRadioButtonColumnIndex, DoButtonClick) act here with the cell graphics; until
-    // then the key only repaints the cell.
-    if ((isEnter(Key) || Key == Qt::Key_Space) && HasControlGraphic(RC, Row())) RepaintCell(Col(), Row());
+    // 8. Enter or Space on a clickable cell graphic: check boxes and radio groups toggle on Space, a radio
+    // button becomes its column's choice, a button is pressed by either key.
+    if ((isEnter(Key) || Key == Qt::Key_Space) && HasControlGraphic(RC, Row()))
+        keyOnControlGraphic(Key, RC);
     // 12. Tab with goTabs moves to the next tab stop and goes no further.
     if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && Options().Contains(goTabs)) {
         AdvanceOnTab(Shift.testFlag(Qt::ShiftModifier) || Key == Qt::Key_Backtab);
@@ -179,6 +179,37 @@ bool TZurIrovodUdav::WantsKey(int Key, Qt::KeyboardModifiers Shift)
 }
 
 // ---------------------------------------------------------------------------------------------------------
+void TZurIrovodUdav::keyOnControlGraphic(int Key, int RC)
+{
+    bool CanEdit = Options().Contains(goEditing) || FMouseActions.RangeSelectAndEdit();
+    QueryCellEditable(RC, Row(), CanEdit);
+    const bool space = Key == Qt::Key_Space;
+    if (space && (CanEdit || FControlLook.CheckAlwaysActive()) && HasCheckBox(RC, Row())) {
+        ClickCheckBox(RC, Row(), true);
+        if (FShowModified.Enabled()) {
+            SetRowModified(Row(), true);
+            RepaintCell(0, Row());
+        }
+        bool State = false;
+        GetCheckBoxState(RC, RealRowIndex(Row()), State);
+        DoCheckBoxClick(RC, Row(), State);
+    }
+    const bool radioActive = CanEdit || FControlLook.RadioAlwaysActive();
+    if (space && radioActive && IsRadio(RC, Row())) {
+        AdvanceRadioSelection(RC, Row(), true);
+        int idx = -1;
+        GetRadioIdx(RC, Row(), idx);
+        if (OnRadioClick) OnRadioClick(this, RC, Row(), idx);
+    }
+    if (space && radioActive && HasRadioButton(RC, Row())) {
+        SetRadioButtonColumnIndex(RC, Row());
+        if (OnRadioButtonClick) OnRadioButtonClick(this, RC, Row());
+    }
+    const QPoint B = BaseCell(RC, Row());
+    if (CanEdit && GetCellType(B.x(), B.y()) == ctButton) DoButtonClick(RC, Row());
+    RepaintCell(Col(), Row());
+}
+
 // Advance on Enter
 
 int TZurIrovodUdav::FirstNormalCol()

@@ -21,6 +21,11 @@ struct TControlLookValues {
     bool FSpinButtonsAlwaysVisible = false;
     // Items the combo editor's list shows at once.
     int FDropDownCount = 8;
+    // Check boxes and radio buttons in cells.
+    int FCheckSize = 15;
+    int FRadioSize = 10;
+    bool FCheckAlwaysActive = false;
+    bool FRadioAlwaysActive = false;
 };
 
 class TControlLook : public TObject {
@@ -34,8 +39,21 @@ public:
     PROPERTY(bool, DropDownAlwaysVisible, V.FDropDownAlwaysVisible)
     PROPERTY(bool, SpinButtonsAlwaysVisible, V.FSpinButtonsAlwaysVisible)
     PROPERTY(int, DropDownCount, V.FDropDownCount)
+    // Check boxes and radio buttons in cells: their sizes in pixels (a change fires OnChange, the grid
+    // repaints), and whether a user click toggles them also in cells that may not be edited.
+    PROPERTY_STORED(int, CheckSize, V.FCheckSize, setAndNotify)
+    PROPERTY_STORED(int, RadioSize, V.FRadioSize, setAndNotify)
+    PROPERTY(bool, CheckAlwaysActive, V.FCheckAlwaysActive)
+    PROPERTY(bool, RadioAlwaysActive, V.FRadioAlwaysActive)
+
+    TNotifyEvent OnChange;
 
 private:
+    template <class T>
+    void setAndNotify(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
     TObject* FOwner;
     TControlLookValues V;
 };

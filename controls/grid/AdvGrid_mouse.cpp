@@ -6,6 +6,47 @@
 // header selection, drag start) come with the full mouse handling.
 #include "controls/grid/AdvGrid.h"
 
+void TZurIrovodUdav::clickOnCheckBox(int ACol, int ARow, int RC, bool RadioButton, bool Hotmail)
+{
+    HideInplaceEdit();
+    SetFocus();
+    const int realRow = RealRowIndex(ARow);
+    if (RadioButton) {
+        ClickRadioButton(RC, ARow, true);
+        if (OnRadioButtonClick) OnRadioButtonClick(this, RC, ARow);
+    } else {
+        ClickCheckBox(RC, ARow, true);
+    }
+    if (FShowModified.Enabled()) {
+        SetRowModified(ARow, true);
+        RepaintCell(0, ARow);
+    }
+    if (Hotmail) {
+        SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow});
+        const bool flagged = !GetRowSelect(realRow);
+        SetRowSelect(realRow, flagged);
+        if (realRow != ARow) RepaintCell(0, ARow);
+        if (ARow == Row() && !flagged) {
+            HideSelection();
+            selection.FSelHidden = false;
+        }
+    }
+    bool State = false;
+    GetCheckBoxState(RC, realRow, State);
+    if (!FNavigation.AlwaysEdit() && ACol >= FixedCols() && ARow >= FixedRows()) MoveColRow(ACol, ARow, true, true);
+    // The displayed column here; the Space key reports the real one.
+    DoCheckBoxClick(ACol, ARow, State);
+    if (ARow < FixedRows() && FMouseActions.CheckAllCheck()) {
+        for (int r = FixedRows(); r < RowCount(); ++r) {
+            if (Hotmail)
+                SetRowSelect(RealRowIndex(r), State);
+            else
+                SetCheckBoxState(RC, RealRowIndex(r), State);
+        }
+        Invalidate();
+    }
+}
+
 void TZurIrovodUdav::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     if (Button != mbLeft) {
@@ -47,8 +88,16 @@ void TZurIrovodUdav::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift,
     // 42.
     bool CanEdit = Options().Contains(goEditing) || FMouseActions.RangeSelectAndEdit();
     QueryCellEditable(RC, ARow, CanEdit);
-    // 43. Check boxes and column radio buttons (ClickCheckBox, ClickRadioButton, DoCheckBoxClick) are
-    // clicked here with the cell graphics; such a cell never opens an editor (HandleCanEditShow refuses it).
+    // 43. A press on a check box or a column radio button toggles it (such a cell never opens an editor).
+    if (RC >= 0 && RC < TotalColCount() && ARow < RowCount()) {
+        const bool hotmail = ACol == 0 && FMouseActions.HotmailRowSelect();
+        const bool radioButton = HasRadioButton(RC, ARow);
+        if ((CanEdit || FControlLook.CheckAlwaysActive() || hotmail) && (HasCheckBox(RC, ARow) || radioButton) &&
+            IsInCheckBox(RC, ARow, X, Y)) {
+            clickOnCheckBox(ACol, ARow, RC, radioButton, hotmail);
+            return;
+        }
+    }
     // 44, 45.
     const bool normal = !InFixed && !fixedCell;
     const bool DropDownButton = normal && FControlLook.DropDownAlwaysVisible() && DoHasComboBox(RC, ARow);

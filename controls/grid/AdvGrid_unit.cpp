@@ -58,7 +58,6 @@ class TDropList;
 class TGridSpin;
 class TGridTransEdit;
 class TGridTransCombo;
-class TGridCheckBox;
 class TGridEditBtn;
 class TGridDateTimePicker;
 class TGridUnitEditBtn;

@@ -107,22 +107,6 @@ bool TZurIrovodUdav::IsPasswordCell(int ACol, int ARow)
     return IsPassword;
 }
 
-bool TZurIrovodUdav::HasControlGraphic(int ACol, int ARow)
-{
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return false;
-    const QPoint B = BaseCell(ACol, ARow);
-    switch (GetCellType(B.x(), B.y())) {
-    case ctCheckBox:
-    case ctDataCheckBox:
-    case ctRadio:
-    case ctButton:
-    case ctVirtCheckBox:
-    case ctRowCheckBox:
-    case ctRadioButton:
-    case ctTriStateCheckBox: return true;
-    default: return false;
-    }
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // B. The can-show-editor query

@@ -34,13 +34,10 @@ using TColChangingEvent = std::function<void(TObject* Sender, int OldCol, int Ne
 using TCellChangingEvent =
     std::function<void(TObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)>;
 using TRowChangedEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
-using TClickCellEvent = std::function<void(TObject* Sender, int ARow, int ACol)>;
 using TClipboardEvent = std::function<void(TObject* Sender, bool& Allow)>;
 using TClipboardPasteCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, QString& Value, bool& Allow)>;
 using TClipboardAfterPasteCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QString& Value)>;
-using TEndRowSizeEvent = std::function<void(TObject* Sender, int ARow)>;
-using TAutoAddRowEvent = std::function<void(TObject* Sender, int ARow)>;
 using TAutoAdvanceEvent =
     std::function<void(TObject* Sender, int OldRow, int OldCol, int& NewRow, int& NewCol, bool& Allow)>;
 using TCanClickCellEvent = std::function<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;

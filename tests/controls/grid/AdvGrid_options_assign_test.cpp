@@ -132,6 +132,10 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_TOGGLE(T, DropDownAlwaysVisible),
         ASSIGN_TOGGLE(T, SpinButtonsAlwaysVisible),
         ASSIGN_CASE(T, DropDownCount, 20),
+        ASSIGN_CASE(T, CheckSize, 21),
+        ASSIGN_CASE(T, RadioSize, 13),
+        ASSIGN_TOGGLE(T, CheckAlwaysActive),
+        ASSIGN_TOGGLE(T, RadioAlwaysActive),
     };
     ExpectAssignCopiesEveryValue<TControlLookValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
 }

@@ -151,11 +151,13 @@ public:
     int* freed;
 };
 
-TEST_F(ServiceGrid, EveryCellIsOfNoGraphicKindAndPaintsAsText)
+TEST_F(ServiceGrid, ACellKindIsItsGraphicsAndAnObjectOfAnotherClassPaintsAsText)
 {
     g->SetGraphicObjectEx(2, 3, std::make_unique<ForeignObject>());
     g->SetGraphicObjectEx(0, 4, std::make_unique<ForeignObject>());
+    g->AddCheckBox(3, 3, true, false);
     g->SetColors(2, 3, clYellow);
+    g->SetColors(3, 3, clYellow);
     struct Case {
         int col, row;
         bool hotmail;
@@ -163,6 +165,7 @@ TEST_F(ServiceGrid, EveryCellIsOfNoGraphicKindAndPaintsAsText)
     };
     const Case cases[] = {
         {2, 3, false, ctEmpty},      // holds an object that is not a cell graphic
+        {3, 3, false, ctCheckBox},   // holds a cell graphic
         {1, 1, false, ctEmpty},      // holds nothing
         {-1, 3, false, ctEmpty},     // outside
         {2, -1, true, ctEmpty},      // outside, whatever the row check boxes
@@ -174,11 +177,14 @@ TEST_F(ServiceGrid, EveryCellIsOfNoGraphicKindAndPaintsAsText)
         EXPECT_EQ(g->GetCellType(c.col, c.row), c.kind) << c.col << "," << c.row << " hotmail " << c.hotmail;
     }
     g->MouseActions().SetHotmailRowSelect(false);
-    // A kind without a graphic is a plain cell: its own colour paints it.
+    // A cell without a graphic is a plain cell: its own colour paints it; a check-box cell keeps the brush.
     TBrush brush;
     brush.SetColor(clWhite);
     g->DoGetCellColor(2, 3, {}, &brush, nullptr);
     EXPECT_EQ(brush.Color(), clYellow);
+    brush.SetColor(clWhite);
+    g->DoGetCellColor(3, 3, {}, &brush, nullptr);
+    EXPECT_EQ(brush.Color(), clWhite);
 }
 
 TEST_F(ServiceGrid, FooterStatisticsKeepTheirTextOnEveryRecalculation)
