@@ -23,6 +23,7 @@
 #include "platform/GridCellStore.h"
 #include "platform/GridIndexMap.h"
 #include "platform/GridTypes.h"
+#include "platform/Property.h"
 #include "platform/InplaceCtrls.h"
 
 #include <QString>
@@ -326,6 +327,10 @@ public:
     TCanvas* Canvas() const { return canvas_; }
     Grids::TGridState GridState() const { return gridState_; }
 
+    // ---- Hints -------------------------------------------------------------------------------------------
+    // With ShowHint the grid shows a hint when the mouse rests: HintShow decides its text and place.
+    PROPERTY(bool, ShowHint, showHint_)
+
     // ---- In-place editor ---------------------------------------------------------------------------------
     // The class library grid's editor: made by CreateEditor the first time the grid shows it, a child of the
     // grid, kept for every later edit. While it is shown (EditorMode) it lies over the current cell and follows
@@ -387,6 +392,17 @@ protected:
     virtual void TopLeftChanged();
     virtual void ColWidthsChanged();
     virtual void RowHeightsChanged();
+    // What a hint about to show holds: the mouse position and where the hint goes (client coordinates), its
+    // widest width (0: as the platform likes) and its colour.
+    struct THintInfo {
+        TPoint CursorPos;
+        TPoint HintPos;
+        int HintMaxWidth = 0;
+        TColor HintColor = clInfoBk;
+    };
+    // The hint-show step: HintStr starts as the control's Hint and the place below the mouse; an empty text
+    // shows nothing.
+    virtual void HintShow(QString& HintStr, THintInfo& HintInfo);
     // Input steps (Qt key codes, client coordinates).
     virtual void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     virtual void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
@@ -530,6 +546,7 @@ private:
     bool vbarNeeded_ = false;
     bool hbarNeeded_ = false;
     TCanvas* canvas_ = nullptr;
+    bool showHint_ = false;
     TRect paintRect_;
     QPointer<TInplaceEdit> inplace_;  // a child of the grid (Qt ownership)
     bool editorMode_ = false;

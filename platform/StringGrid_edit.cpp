@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPalette>
+#include <QToolTip>
 
 TInplaceEdit* TStringGrid::CreateEditor()
 {
@@ -216,8 +219,33 @@ void TStringGrid::focusOutEvent(QFocusEvent* e)
     platform::Guarded([&] { DoExit(to); });
 }
 
+void TStringGrid::HintShow(QString&, THintInfo&) {}
+
 bool TStringGrid::event(QEvent* e)
 {
+    if (e->type() == QEvent::ToolTip) {
+        const auto* h = static_cast<QHelpEvent*>(e);
+        if (!showHint_) return true;
+        QString text = Hint();
+        THintInfo info;
+        info.CursorPos = TPoint{h->pos().x(), h->pos().y()};
+        info.HintPos = TPoint{h->pos().x(), h->pos().y() + 20};
+        platform::Guarded([&] { HintShow(text, info); });
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        QPalette pal = QToolTip::palette();
+        pal.setColor(QPalette::ToolTipBase, platform::ToQColor(info.HintColor));
+        QToolTip::setPalette(pal);
+        const QString shown = info.HintMaxWidth > 0
+                                  ? QStringLiteral("<div style='max-width:%1px'>%2</div>")
+                                        .arg(info.HintMaxWidth)
+                                        .arg(text.toHtmlEscaped())
+                                  : text;
+        QToolTip::showText(mapToGlobal(QPoint(info.HintPos.X, info.HintPos.Y)), shown, this);
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&

@@ -532,6 +532,14 @@ public:
     PROPERTY_STORED(int, ZoomFactor, dims.FZoomFactor, setAndRepaint)
     PROPERTY_STORED(int, GroupColumn, sorting.FGroupColumn, setAndRepaint)
     PROPERTY_STORED(bool, AnchorHint, mouse.FAnchorHint, setAndRepaint)
+    // Cell hints: a normal cell's own text as its hint, a text that does not fit as its hint, HTML kept.
+    PROPERTY(bool, HintShowCells, mouse.FHintShowCells)
+    PROPERTY(bool, HintShowLargeText, mouse.FHintShowLargeText)
+    PROPERTY(bool, HTMLHint, mouse.FHTMLHint)
+    // Fills a hint for the cell under the mouse (displayed column and row to OnGridHint, row first).
+    void BuildCellHint(QString& HintStr, THintInfo& HintInfo);
+    // The cell the last hint was built for (-1, -1 before the first).
+    TPoint LastHintCell() const { return mouse.FLastHintPos; }
     PROPERTY_STORED(bool, AutoNumAlign, look.FAutoNumAlign, setAndRepaint)
     PROPERTY_STORED(bool, AutoThemeAdapt, look.FAutoThemeAdapt, setAndRepaint)
     PROPERTY_STORED(bool, IntegralHeight, dims.FIntegralHeight, setAndRepaint)
@@ -1192,6 +1200,7 @@ protected:
     // The editing branches of the key handlers (HandleWMKeyDown, HandleWMChar, HandleKeyPress) and of the
     // mouse handlers (HandleWMLButtonDown, HandleWMLButtonDblClk); losing the focus commits an open special
     // editor.
+    void HintShow(QString& HintStr, THintInfo& HintInfo) override;
     void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override;
     void KeyPress(QChar& Key) override;

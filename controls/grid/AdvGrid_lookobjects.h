@@ -23,6 +23,8 @@ struct TControlLookValues {
     int FDropDownCount = 8;
     // Check boxes and radio buttons in cells.
     int FCheckSize = 15;
+    // The widest a cell hint may be (0: no limit).
+    int FHintMaxWidth = 0;
     int FRadioSize = 10;
     bool FCheckAlwaysActive = false;
     bool FRadioAlwaysActive = false;
@@ -42,6 +44,7 @@ public:
     // Check boxes and radio buttons in cells: their sizes in pixels (a change fires OnChange, the grid
     // repaints), and whether a user click toggles them also in cells that may not be edited.
     PROPERTY_STORED(int, CheckSize, V.FCheckSize, setAndNotify)
+    PROPERTY(int, HintMaxWidth, V.FHintMaxWidth)
     PROPERTY_STORED(int, RadioSize, V.FRadioSize, setAndNotify)
     PROPERTY(bool, CheckAlwaysActive, V.FCheckAlwaysActive)
     PROPERTY(bool, RadioAlwaysActive, V.FRadioAlwaysActive)

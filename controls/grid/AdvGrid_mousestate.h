@@ -37,5 +37,9 @@ struct TGridMouseState {
     THintShowLargeTextPos FHintShowLargeTextPos = hpCell;
     bool FAnchorHint = false;
     bool FUseInternalHintClass = true;
+    bool FHintShowCells = false;
+    bool FHintShowLargeText = false;
+    bool FHTMLHint = false;
+    // The cell the last hint was built for.
     TPoint FLastHintPos{-1, -1};
 };

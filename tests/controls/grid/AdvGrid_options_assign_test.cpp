@@ -133,6 +133,7 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_TOGGLE(T, SpinButtonsAlwaysVisible),
         ASSIGN_CASE(T, DropDownCount, 20),
         ASSIGN_CASE(T, CheckSize, 21),
+        ASSIGN_CASE(T, HintMaxWidth, 300),
         ASSIGN_CASE(T, RadioSize, 13),
         ASSIGN_TOGGLE(T, CheckAlwaysActive),
         ASSIGN_TOGGLE(T, RadioAlwaysActive),
