@@ -1040,8 +1040,7 @@ public:
     void CellControlsUpdate(bool RebuildList);
 
     // ---- In-place editing (controls/grid_edit: AdvGrid_edit.cpp the dispatch, AdvGrid_validate.cpp
-    // validation and cell change, AdvGrid_inplace.cpp the text and combo editors and
-    // 4.109; controls/grid: AdvGrid_keys.cpp and AdvGrid_mouse.cpp the editing branches of the key and mouse
+    // validation and cell change, AdvGrid_inplace.cpp the text and combo editors; controls/grid: AdvGrid_keys.cpp and AdvGrid_mouse.cpp the editing branches of the key and mouse
     // handlers, advance on Enter and Tab navigation) ----------------------------------------------------------
     // Column arguments are displayed unless a real column is stated; the hooks and events of the edit itself get
     // the real column, the cell-changing events the displayed one.
@@ -1098,7 +1097,8 @@ public:
     bool SetComboSelectionString(const QString& S);
     void SetComboIndex(int ACol, int ARow, int Index);
     int GetComboIndex(int ACol, int ARow);
-    // The edit length limit (FMaxEditLength; a descendant answers per column).
+    // The most characters the in-place editor takes in the current cell (FMaxEditLength, 0 = no limit; the
+    // column grid answers per column).
     virtual int GetCellEditLimit();
     // The special editors claim Tab when goTabs is set or a validation event is assigned.
     bool EditorWantsTab();
@@ -1178,6 +1178,18 @@ public:
     TEndRowSizeEvent OnEndRowSize;
     TAutoAddRowEvent OnAutoAddRow;
     TAutoAdvanceEvent OnAutoAdvance;
+    // ---- Steps the column grid answers per column (controls/grid_edit/AdvGrid_columnsteps.cpp) ----------
+    // The cell text with OnGetFloatFormat's float format applied; without the event, the text as it is.
+    virtual QString GetFormattedCell(int ACol, int ARow);
+    TFloatFormatEvent OnGetFloatFormat;
+    // A column width about to be set by sizing (by automatic sizing: the Auto step): OnUpdateColumnSize
+    // may change it.
+    virtual void DoUpdateColumnSize(int ACol, int& Width);
+    virtual void DoUpdateAutoColumnSize(int ACol, int& Width);
+    TUpdateColumnSizeEvent OnUpdateColumnSize;
+    // The column grid keeps the filter drop-down's column and list in step with its items.
+    friend class TAdvColumnGrid;
+    // ---- end of the column grid's steps ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.
@@ -1412,3 +1424,8 @@ bool AdvGridUnitStarted();
 void AdvGridUnitStartup();
 void AdvGridUnitShutdown();
 bool AdvGridUnitShutDown();
+
+// ---- Number formatting shared with the column grid (AdvGrid_values.cpp) ----
+// The run-time's Format with one floating-point argument ("%.2f", "%n", ...); a format that does not take
+// one raises platform::EConvertError.
+QString FormatFloatText(const QString& Fmt, double Value);

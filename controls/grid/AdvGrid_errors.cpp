@@ -49,6 +49,8 @@ void raiseSortingNotAvailable() { notAvailable(QStringLiteral("Sorting")); }
 void raiseStretchingNotAvailable() { notAvailable(QStringLiteral("Column stretching")); }
 void raiseEditingNotAvailable() { notAvailable(QStringLiteral("In-place editing")); }
 void raiseGroupingNotAvailable() { notAvailable(QStringLiteral("Row grouping")); }
+void raiseFilteringNotAvailable() { notAvailable(QStringLiteral("Filtering")); }
+void raiseRegistryNotAvailable() { notAvailable(QStringLiteral("Column layout in the registry")); }
 
 void raiseDuplicateClass(const QString& Name)
 {

@@ -26,6 +26,8 @@
 [[noreturn]] void raiseStretchingNotAvailable();      // "Column stretching is not available in this version"
 [[noreturn]] void raiseEditingNotAvailable();         // "In-place editing is not available in this version"
 [[noreturn]] void raiseGroupingNotAvailable();        // "Row grouping is not available in this version"
+[[noreturn]] void raiseFilteringNotAvailable();       // "Filtering is not available in this version"
+[[noreturn]] void raiseRegistryNotAvailable();        // "Column layout in the registry is not available in this version"
 
 // EFilerError (form streaming's class registry)
 [[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"

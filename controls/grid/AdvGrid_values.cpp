@@ -385,3 +385,11 @@ void TZurIrovodUdav::RepaintMultiImageCell(int ACol, int ARow)
 {
     RepaintCell(ACol, ARow);
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Number formatting shared with the column grid
+
+QString FormatFloatText(const QString& Fmt, double Value)
+{
+    return formatText(Fmt, {Value});
+}

@@ -8,6 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/InplaceCtrls.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <cstdint>

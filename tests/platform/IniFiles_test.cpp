@@ -1,0 +1,142 @@
+// INI files: lookups ignore letter case, values are trimmed, writes keep everything else of the file in its
+// place, texts outside ASCII read back the same, and files that cannot be read or written say why.
+#include "platform/IniFiles.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using platform::TMemIniFile;
+
+TEST(IniFiles, ReadsSectionsAndValuesIgnoringLetterCase)
+{
+    const TMemIniFile ini = TMemIniFile::FromBytes("top=level\r\n"
+                                                   "; a comment=with an equals sign\r\n"
+                                                   "[Grid]\r\n"
+                                                   "  CP0 =  3  \r\n"
+                                                   "CP1=$1F\n"
+                                                   "CP2=0x10\r"
+                                                   "CP3=abc\r\n"
+                                                   "noequals\r\n"
+                                                   "=novalue\r\n"
+                                                   "[ Other ]\r\n"
+                                                   "cp0=9\r\n"
+                                                   "[Grid]\r\n"
+                                                   "CP4=second grid section\r\n");
+    EXPECT_TRUE(ini.SectionExists("grid"));
+    EXPECT_TRUE(ini.SectionExists("Other")) << "blanks round the section name do not count";
+    EXPECT_FALSE(ini.SectionExists(""));
+    EXPECT_EQ(ini.ReadInteger("GRID", "cp0", -1), 3);
+    EXPECT_EQ(ini.ReadInteger("Grid", "CP1", -1), 31);
+    EXPECT_EQ(ini.ReadInteger("Grid", "CP2", -1), 16);
+    EXPECT_EQ(ini.ReadInteger("Grid", "CP3", -1), -1) << "not an integer: the default";
+    EXPECT_EQ(ini.ReadString("Grid", "CP3", ""), "abc");
+    EXPECT_EQ(ini.ReadInteger("Other", "CP0", -1), 9);
+    EXPECT_EQ(ini.ReadInteger("Grid", "CP4", -1), -1) << "the first section of a name is the one read";
+    EXPECT_FALSE(ini.ValueExists("Grid", "noequals"));
+    EXPECT_FALSE(ini.ValueExists("", "top")) << "values before the first section belong to none";
+    EXPECT_EQ(ini.ReadSection("Grid"), (QStringList{"CP0", "CP1", "CP2", "CP3"}));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Grid", "Other", "Grid"}));
+}
+
+TEST(IniFiles, WritingKeepsTheRestOfTheFileInItsPlace)
+{
+    const QByteArray original = "; header comment\r\n"
+                                "[A]\r\n"
+                                "x=1\r\n"
+                                "odd line\r\n"
+                                "\r\n"
+                                "[B]\r\n"
+                                "y = 2\r\n";
+    TMemIniFile ini = TMemIniFile::FromBytes(original);
+    EXPECT_EQ(ini.ToBytes(), original) << "nothing written: the same bytes";
+    ini.WriteInteger("a", "X", 5);
+    ini.WriteString("A", "z", " spaced ");
+    ini.WriteString("C", "new", "v");
+    EXPECT_EQ(ini.ToBytes(), QByteArray("; header comment\r\n"
+                                        "[A]\r\n"
+                                        "x=5\r\n"
+                                        "odd line\r\n"
+                                        "z=spaced\r\n"
+                                        "\r\n"
+                                        "[B]\r\n"
+                                        "y = 2\r\n"
+                                        "[C]\r\n"
+                                        "new=v\r\n"));
+    ini.DeleteKey("A", "X");
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.ValueExists("A", "x"));
+    EXPECT_FALSE(ini.SectionExists("B"));
+    EXPECT_EQ(ini.ReadString("C", "new", ""), "v");
+}
+
+TEST(IniFiles, NamesAndValuesThatWouldBreakTheFileAreRefused)
+{
+    TMemIniFile ini = TMemIniFile::FromBytes("");
+    for (const auto& [section, key, value] : std::vector<std::tuple<QString, QString, QString>>{
+             {"S", "k", "two\nlines"}, {"S", "a=b", "v"}, {"S", "", "v"}, {"S]", "k", "v"}, {"", "k", "v"},
+             {"S", "[k", "v"}, {"S", ";k", "v"}, {"S\r", "k", "v"}}) {
+        EXPECT_THROW(ini.WriteString(section, key, value), platform::EIniFileException) << key.toStdString();
+    }
+    EXPECT_EQ(ini.ToBytes(), QByteArray());
+}
+
+TEST(IniFiles, TextsOutsideAsciiReadBackTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.ini");
+    TMemIniFile ini(path);
+    ini.WriteString("Größe", "Schlüssel", "Wert €");
+    ini.UpdateFile();
+    EXPECT_TRUE(testsupport::ReadAll(path).startsWith("\xEF\xBB\xBF"));
+    const TMemIniFile back(path);
+    EXPECT_EQ(back.ReadString("größe", "Schlüssel", ""), "Wert €");
+
+    // A file of the system code page without a byte-order mark reads as such.
+    testsupport::WriteAll(path, "[S]\r\nk=caf\xe9\r\n");
+    EXPECT_EQ(TMemIniFile(path).ReadString("S", "k", ""), QStringLiteral("café"));
+}
+
+TEST(IniFiles, FilesThatCannotBeReadOrWrittenSayWhy)
+{
+    QTemporaryDir dir;
+    const TMemIniFile missing(dir.filePath("none.ini"));
+    EXPECT_FALSE(missing.SectionExists("S")) << "a missing file reads as empty";
+    QDir(dir.path()).mkdir("folder.ini");
+    EXPECT_THROW(TMemIniFile(dir.filePath("folder.ini")), platform::EIniFileException);
+    testsupport::WriteAll(dir.filePath("big.ini"), QByteArray(TMemIniFile::MaxFileBytes + 1, 'x'));
+    EXPECT_THROW(TMemIniFile(dir.filePath("big.ini")), platform::EIniFileException);
+
+    TMemIniFile ini(dir.filePath("sub/x.ini"));
+    ini.WriteInteger("S", "k", 1);
+    try {
+        ini.UpdateFile();
+        FAIL() << "a file in a missing folder cannot be written";
+    } catch (const platform::EIniFileException& e) {
+        EXPECT_TRUE(QString(e.what()).contains("sub/x.ini")) << e.what();
+    }
+    EXPECT_THROW(TMemIniFile::FromBytes("").UpdateFile(), platform::EIniFileException);
+}
+
+TEST(IniFiles, AFullDiskLeavesThePreviousFile)
+{
+    testsupport::FullDisk disk(testsupport::FullDisk::FileSizeLimit);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why().toStdString();
+    disk.Put("l.ini", "[S]\r\nk=old\r\n");
+    TMemIniFile ini(disk.FilePath("l.ini"));
+    ini.WriteString("S", "k", "new");
+    disk.Fill();
+    EXPECT_THROW(ini.UpdateFile(), platform::EIniFileException);
+    disk.Free();
+    EXPECT_EQ(TMemIniFile(disk.FilePath("l.ini")).ReadString("S", "k", ""), "old");
+}
+
+}  // namespace
