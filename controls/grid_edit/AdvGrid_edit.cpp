@@ -12,31 +12,9 @@
 #include <QMetaObject>
 #include <QWidget>
 
-namespace {
-
-bool isTextKind(TEditorType e)
-{
-    switch (e) {
-    case edNormal:
-    case edNumeric:
-    case edPositiveNumeric:
-    case edFloat:
-    case edCapital:
-    case edMixedCase:
-    case edPassword:
-    case edLowerCase:
-    case edUpperCase:
-    case edValidChars:
-    case edPositiveFloat: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
-
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
-    return isTextKind(Kind) || Kind == edComboEdit || Kind == edComboList;
+    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList;
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -136,7 +114,7 @@ bool TZurIrovodUdav::CanEditShow()
         // A new edit compares against the text the cell holds now (a reopened one keeps its old text).
         if (!ed.FEditing) SaveOldCell(Col(), Row());
         ed.EditMode = true;
-        if (isTextKind(ed.EditControl)) {
+        if (IsTextEditorKind(ed.EditControl)) {
             ed.FShowEditProcess = true;
         } else {
             const QPoint Bd(RealToDisplCol(B.x()), B.y());

@@ -15,6 +15,25 @@
 class TGridCombo;
 class QWidget;
 
+// The kinds the text editor serves; every other kind has a special editor or none.
+inline bool IsTextEditorKind(TEditorType e)
+{
+    switch (e) {
+    case edNormal:
+    case edNumeric:
+    case edPositiveNumeric:
+    case edFloat:
+    case edCapital:
+    case edMixedCase:
+    case edPassword:
+    case edLowerCase:
+    case edUpperCase:
+    case edValidChars:
+    case edPositiveFloat: return true;
+    default: return false;
+    }
+}
+
 enum TInvalidEntryIcon : std::uint8_t { ieNone, ieInfo, ieWarning, ieError };
 
 // Events of editing (sender first; columns as the Parts give them: real for the edit itself, displayed for the

@@ -18,24 +18,6 @@
 
 namespace {
 
-bool isTextKind(TEditorType e)
-{
-    switch (e) {
-    case edNormal:
-    case edNumeric:
-    case edPositiveNumeric:
-    case edFloat:
-    case edCapital:
-    case edMixedCase:
-    case edPassword:
-    case edLowerCase:
-    case edUpperCase:
-    case edValidChars:
-    case edPositiveFloat: return true;
-    default: return false;
-    }
-}
-
 // Flags set for the length of a scope.
 class FlagScope {
 public:
@@ -476,7 +458,7 @@ void TAdvInplaceEdit::Change()
     const QString T = text();
     if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), T);
     // The text goes into the current cell while typing (the grid's edit-change notification).
-    if (ed.FShowEditProcess && !ed.FEditStart && ed.EditMode && isTextKind(ed.EditControl) && isVisible())
+    if (ed.FShowEditProcess && !ed.FEditStart && ed.EditMode && IsTextEditorKind(ed.EditControl) && isVisible())
         FGrid->HandleSetEditText(FGrid->Col(), FGrid->Row(), T);
 }
 
