@@ -112,4 +112,9 @@ bool IP_Address_Not_Valid(const QString& text)
     return bad;
 }
 
-QStringList Get_COM_Port_List() { return platform::ProbeSerialPorts(); }
+QStringList Get_COM_Port_List()
+{
+    QStringList numbers;
+    for (const int n : platform::ProbeComPorts()) numbers.append(QString::number(n));
+    return numbers;
+}

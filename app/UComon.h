@@ -61,5 +61,6 @@ bool isPlainName(const QString& name);
 bool Split_IP_Address(const QString& text, QString& part1, QString& part2, QString& part3, QString& part4);
 // True when the text is not a valid dotted IPv4 address (parts are not trimmed).
 bool IP_Address_Not_Valid(const QString& text);
-// The serial ports that exist, in ascending order (device names such as "ttyS0", "ttyUSB0").
+// The numbers (decimal text) of the serial ports that exist, in ascending order; port n is "COMn", whose
+// device platform::ComPortName gives.
 QStringList Get_COM_Port_List();

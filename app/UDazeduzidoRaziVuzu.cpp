@@ -3,6 +3,7 @@
 #include "app/UComon.h"
 #include "app/UGlyphs.h"
 #include "app/ULanguage.h"
+#include "app/USaveBincc.h"
 #include "app/Windows.h"
 #include "platform/FileUtils.h"
 #include "platform/SysUtils.h"
@@ -374,7 +375,8 @@ void TFDazeduzidoRaziVuzu::Open_Project()
 
 void TFDazeduzidoRaziVuzu::Update_Device(int Type_Update)
 {
-    // The image compiler joins here, ahead of the update window.
+    // A compile or a write that fails has said why; the update window would hand over stale images.
+    if (!Compile_Bin() || !Save_Bin()) return;
     FBoot->Form_Type = Type_Update;
     FBoot->ShowModal();
 }

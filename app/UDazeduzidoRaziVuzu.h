@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Process.h"
 #include "platform/StdCtrls.h"
 #include "platform/XMLDoc.h"
 
@@ -85,6 +86,15 @@ public:
 
     // Every button of the window, in the order of Btn_Click's tests.
     QList<TLbButton*> Buttons() const;
+
+    // ---- Device update: the outside update programs ----
+    // Starts an outside program with its parameter text and waits for it, at most Program_Wait_Limit_Ms,
+    // processing no window messages; one still running then is left running. A program that cannot be
+    // started ends the call at once, without a message. tipo (start hidden) means nothing for the programs
+    // of this system on this platform. What happened is returned for those who want it; the update window
+    // does not look at it.
+    platform::ProcessRun Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
+    int Program_Wait_Limit_Ms = 150000;
 
 protected:
     void FormClose(TObject* Sender, TCloseAction& Action) override;

@@ -37,10 +37,3 @@ CFG_PENDING_FORM(TFSetAccess, "FSetAccess", "Set Access")
 CFG_PENDING_FORM(TFParGen2, "FParGen2", "Set Communication")
 
 #undef CFG_PENDING_FORM
-
-// The update window, laid out by the kind of update.
-class TFBoot : public TPendingForm {
-public:
-    explicit TFBoot(QWidget* owner = nullptr) : TPendingForm(QStringLiteral("FBoot"), QStringLiteral("Update Device"), owner) {}
-    int Form_Type = 0;
-};

@@ -1,6 +1,7 @@
 // Every window of the program, created once at start-up in a fixed order and kept for the whole run.
 #pragma once
 
+#include "app/UBoot.h"
 #include "app/UDazeduzidoRaziVuzu.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"

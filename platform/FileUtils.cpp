@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,14 +97,16 @@ void setReason(QString* error, const QString& reason)
     if (error) *error = reason;
 }
 
-// Our temporary copies are "<name>.tmp-XXXXXX" beside the file (mkstemp fills the six characters).
+// Our temporary copies are "<name>.tmp-XXXXXX" beside the file (mkstemp fills the six characters); a
+// write of several files keeps the previous version of each as "<name>.old-XXXXXX" until all are in place.
 const char kTempInfix[] = ".tmp-";
+const char kBackupInfix[] = ".old-";
 
 // A save that was killed between creating its temporary copy and the rename leaves that copy behind;
 // the next save of the same file clears them away.
-void removeStaleTemporaries(const QString& dir, const QString& name)
+void removeStaleTemporaries(const QString& dir, const QString& name, const char* infix = kTempInfix)
 {
-    const QString prefix = name + QLatin1String(kTempInfix);
+    const QString prefix = name + QLatin1String(infix);
     const QStringList entries = QDir(dir).entryList({prefix + QStringLiteral("??????")},
                                                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& e : entries) {
@@ -185,6 +190,132 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
         return false;
     }
     syncFolder(dir);
+    return true;
+}
+
+namespace {
+// One file of a write of several: where it goes, its temporary copy, and how to put the old one back.
+struct PendingFile {
+    QString path;
+    QString dir;
+    QByteArray target;
+    QByteArray temp;
+    QByteArray backup;    // a second link to the previous file, when there was one and it could be made
+    QByteArray previous;  // the previous content, when no link could be made
+    bool existed = false;
+    bool regular = false;
+    bool replaced = false;
+};
+
+// Writes data into a new temporary file beside the target; the temporary name goes into file.temp.
+bool writeTemporary(PendingFile& file, const QByteArray& data, QString& reason)
+{
+    const QFileInfo info(file.path);
+    const QString finalPath = info.isSymLink() && !info.symLinkTarget().isEmpty() ? info.symLinkTarget() : file.path;
+    const QFileInfo target(finalPath);
+    file.dir = target.absolutePath();
+    file.target = QFile::encodeName(finalPath);
+    removeStaleTemporaries(file.dir, target.fileName());
+    removeStaleTemporaries(file.dir, target.fileName(), kBackupInfix);
+    QByteArray temp = QFile::encodeName(JoinPath(file.dir, target.fileName() + QLatin1String(kTempInfix) + QStringLiteral("XXXXXX")));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = systemError(errno);
+        return false;
+    }
+    file.temp = temp;
+    int err = 0;
+    if (::fchmod(fd, newFileMode(file.target)) != 0) err = errno;
+    if (!err && !writeAll(fd, data.constData(), data.size())) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) reason = systemError(err);
+    return err == 0;
+}
+
+// Keeps the previous file reachable under a second name (or in memory) until the write has succeeded.
+bool keepPrevious(PendingFile& file, QString& reason)
+{
+    struct stat st {};
+    if (::stat(file.target.constData(), &st) != 0) {
+        file.existed = false;
+        return true;
+    }
+    file.existed = true;
+    file.regular = S_ISREG(st.st_mode);
+    if (!file.regular) return true;  // nothing to keep (a folder refuses the rename anyway)
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QByteArray name = file.target + kBackupInfix;
+        for (int i = 0; i < 6; ++i) name += alphabet[random() % (sizeof alphabet - 1)];
+        if (::link(file.target.constData(), name.constData()) == 0) {
+            file.backup = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    // No second link here (a file system without them): the previous content is kept in memory instead.
+    return ReadFileBytes(QFile::decodeName(file.target), file.previous, &reason, std::numeric_limits<qint64>::max() / 2);
+}
+
+// Puts the previous file back after a later step failed.
+void restorePrevious(PendingFile& file)
+{
+    if (!file.replaced) return;
+    if (!file.existed) {
+        ::unlink(file.target.constData());
+    } else if (!file.backup.isEmpty()) {
+        if (::rename(file.backup.constData(), file.target.constData()) == 0) file.backup.clear();
+    } else if (file.regular) {
+        WriteFileAtomic(QFile::decodeName(file.target), file.previous);
+    }
+    file.replaced = false;
+}
+}  // namespace
+
+bool WriteFilesAtomic(const QList<QPair<QString, QByteArray>>& files, QString* error)
+{
+    std::vector<PendingFile> pending(static_cast<size_t>(files.size()));
+    auto cleanUp = [&pending] {
+        for (PendingFile& f : pending) {
+            if (!f.temp.isEmpty()) ::unlink(f.temp.constData());
+            if (!f.backup.isEmpty()) ::unlink(f.backup.constData());
+            f.temp.clear();
+            f.backup.clear();
+        }
+    };
+    auto fail = [&](const PendingFile& f, const QString& reason) {
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it) restorePrevious(*it);
+        cleanUp();
+        setReason(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(f.path), reason));
+        return false;
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        PendingFile& f = pending[static_cast<size_t>(i)];
+        f.path = files[i].first;
+        if (f.path.isEmpty()) {
+            cleanUp();
+            setReason(error, QStringLiteral("no file name"));
+            return false;
+        }
+        QString reason;
+        if (!writeTemporary(f, files[i].second, reason)) return fail(f, reason);
+    }
+    for (PendingFile& f : pending) {
+        QString reason;
+        if (!keepPrevious(f, reason)) return fail(f, reason);
+    }
+    for (PendingFile& f : pending) {
+        if (::rename(f.temp.constData(), f.target.constData()) != 0) return fail(f, systemError(errno));
+        f.temp.clear();
+        f.replaced = true;
+    }
+    cleanUp();
+    QStringList dirs;
+    for (const PendingFile& f : pending)
+        if (!dirs.contains(f.dir)) dirs.append(f.dir);
+    for (const QString& d : dirs) syncFolder(d);
     return true;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,14 @@ QString JoinPath(const QString& dir, const QString& name);
 // system's reason ("No space left on device"). Stale temporary copies of the same file left by a killed
 // save are removed first.
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Writes several files as one change, for files that are only right together. Every new content goes to
+// a temporary file beside its target first (written, synced, closed); only when all are ready are they
+// renamed over their targets, in the given order. When a step fails, the files already replaced get their
+// previous content back (or are removed when there was none) and every temporary file goes, so after a
+// failure every file is as it was; only a crash between two renames can leave them mixed. On failure
+// returns false and, when asked, the file and the system's reason.
+bool WriteFilesAtomic(const QList<QPair<QString, QByteArray>>& files, QString* error = nullptr);
 
 // Reads a whole regular file up to maxBytes; false (with a reason) when it is missing, unreadable, larger,
 // or not a regular file (a pipe or device is never opened for reading, so it cannot block).

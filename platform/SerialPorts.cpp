@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -33,5 +34,38 @@ QStringList ProbeSerialPorts(const QString& sysClassTty)
 }
 
 QString SerialPortDevicePath(const QString& portName) { return QStringLiteral("/dev/") + portName; }
+
+namespace {
+constexpr int kBand = 32;
+const char* const kBands[] = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "rfcomm"};
+}  // namespace
+
+int ComPortNumber(const QString& portName)
+{
+    static const QRegularExpression name(QStringLiteral("^([A-Za-z]+)(0|[1-9]\\d{0,2})$"));
+    const auto m = name.match(portName);
+    if (!m.hasMatch()) return 0;
+    const int index = m.captured(2).toInt();
+    if (index >= kBand) return 0;
+    for (int b = 0; b < static_cast<int>(std::size(kBands)); ++b)
+        if (m.captured(1) == QLatin1String(kBands[b])) return b * kBand + index + 1;
+    return 0;
+}
+
+QString ComPortName(int number)
+{
+    if (number < 1 || number > kBand * static_cast<int>(std::size(kBands))) return {};
+    const int b = (number - 1) / kBand;
+    return QLatin1String(kBands[b]) + QString::number((number - 1) % kBand);
+}
+
+QList<int> ProbeComPorts(const QString& sysClassTty)
+{
+    QList<int> numbers;
+    for (const QString& port : ProbeSerialPorts(sysClassTty))
+        if (const int n = ComPortNumber(port)) numbers.append(n);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
 
 }  // namespace platform

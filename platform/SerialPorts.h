@@ -13,4 +13,13 @@ QStringList ProbeSerialPorts(const QString& sysClassTty = QStringLiteral("/sys/c
 // The device path of a port name ("/dev/ttyUSB0").
 QString SerialPortDevicePath(const QString& portName);
 
+// The program names serial ports "COMn". Each kind of device has a fixed band of 32 numbers, so a port
+// keeps its number while others come and go: ttyS0..31 are COM1..32, ttyUSB0..31 COM33..64, ttyACM0..31
+// COM65..96, ttyAMA0..31 COM97..128, rfcomm0..31 COM129..160. 0 / empty for what lies outside the bands.
+int ComPortNumber(const QString& portName);
+QString ComPortName(int number);
+
+// The COM numbers of the ports the probe finds, ascending (ports outside the bands are left out).
+QList<int> ProbeComPorts(const QString& sysClassTty = QStringLiteral("/sys/class/tty"));
+
 }  // namespace platform

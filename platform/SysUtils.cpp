@@ -20,7 +20,9 @@ QString TrimRight(const QString& s)
     return s.left(n);
 }
 
-bool TryStrToInt(const QString& s, int& value)
+bool TryStrToInt(const QString& s, int& value) { return TryStrToInt(QStringView(s), value); }
+
+bool TryStrToInt(QStringView s, int& value)
 {
     qsizetype i = 0;
     const qsizetype n = s.size();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -13,6 +14,8 @@ QString TrimRight(const QString& s);
 // Integer conversion: leading blanks, optional sign, decimal digits or hexadecimal after "$", "0x", "0X",
 // "x" or "X"; nothing may follow the digits. Decimal must fit 32 bits; hexadecimal up to 0xFFFFFFFF wraps.
 bool TryStrToInt(const QString& s, int& value);
+// The same conversion on a view, for readers that convert values in place.
+bool TryStrToInt(QStringView s, int& value);
 int StrToIntDef(const QString& s, int def);
 
 // Floating-point conversion, the one parser of number texts: leading blanks, an optional sign, decimal

@@ -1,9 +1,11 @@
 #include "platform/XMLDoc.h"
 
 #include "platform/FileUtils.h"
+#include "platform/SysUtils.h"
 
 #include <QRegularExpression>
 
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -69,6 +71,31 @@ void TXMLNode::SetText(const QString& text)
 }
 
 TXMLNodeList TXMLNode::ChildNodes() const { return TXMLNodeList(n_); }
+
+bool TXMLNode::AttributeInt(const char* name, int& value, bool* found) const
+{
+    const pugi::xml_attribute a = n_ ? n_.attribute(name) : pugi::xml_attribute();
+    if (found) *found = static_cast<bool>(a);
+    if (!a) return false;
+    // Numbers are short and plain ASCII: they are converted from a buffer on the stack.
+    const char* v = a.value();
+    char16_t buffer[40];
+    qsizetype n = 0;
+    for (; v[n] != 0; ++n) {
+        if (n == static_cast<qsizetype>(std::size(buffer)) || static_cast<unsigned char>(v[n]) >= 0x80)
+            return platform::TryStrToInt(QString::fromUtf8(v), value);
+        buffer[n] = static_cast<char16_t>(v[n]);
+    }
+    return platform::TryStrToInt(QStringView(buffer, n), value);
+}
+
+TXMLNode TXMLNode::NextSibling() const
+{
+    if (!n_) return {};
+    for (pugi::xml_node c = n_.next_sibling(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) return TXMLNode(c);
+    return {};
+}
 
 TXMLNode TXMLNode::AddChild(const QString& name)
 {

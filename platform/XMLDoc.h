@@ -38,6 +38,14 @@ public:
     void SetAttribute(const QString& name, const QString& value);
     pugi::xml_node Raw() const { return n_; }
 
+    // ---- Walking long child lists in one pass ----
+    // The next element after this one under the same parent, or a null node. Get(i) walks from the
+    // first child each time; readers of long lists go First() and then NextSibling().
+    TXMLNode NextSibling() const;
+    // The attribute as an integer by the program's conversion (platform::TryStrToInt), read in place
+    // without building a string: false when it is missing (*found false) or not an integer.
+    bool AttributeInt(const char* name, int& value, bool* found = nullptr) const;
+
 private:
     pugi::xml_node n_;
 };

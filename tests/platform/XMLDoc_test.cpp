@@ -177,3 +177,34 @@ TEST(XMLDoc, LoadRefusesPipesAndFilesOverTheLimit)
     EXPECT_TRUE(doc.LastError().contains(QStringLiteral("too large")));
     EXPECT_TRUE(doc.LoadFromFile(big, 2007));
 }
+
+// Long lists are walked element by element, and their numbers converted in place by the program's rules.
+TEST(XMLDoc, SiblingWalkAndIntegerAttributes)
+{
+    TXMLDocument doc;
+    ASSERT_TRUE(doc.LoadFromBytes("<r><a n=\" 12\"/><!-- c --><b n=\"$1F\"/>text<?pi x?><c n=\"12 \"/>"
+                                  "<d n=\"\xd9\xa1\"/><e n=\"0000000000000000000000000000000000000000000042\"/><f/></r>"));
+    QStringList names;
+    for (TXMLNode c = doc.DocumentElement().ChildNodes().First(); c; c = c.NextSibling()) names << c.NodeName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
+                                  QStringLiteral("f")}));
+    EXPECT_FALSE(TXMLNode().NextSibling());
+
+    struct Case {
+        const char* element;
+        bool ok, found;
+        int value;
+    };
+    const Case cases[] = {{"a", true, true, 12},   {"b", true, true, 31},  {"c", false, true, 0},
+                          {"d", false, true, 0},   {"e", true, true, 42},  {"f", false, false, 0}};
+    const TXMLNodeList list = doc.DocumentElement().ChildNodes();
+    for (const Case& c : cases) {
+        int v = 0;
+        bool found = !c.found;
+        EXPECT_EQ(list.FindNode(QString::fromLatin1(c.element)).AttributeInt("n", v, &found), c.ok) << c.element;
+        EXPECT_EQ(found, c.found) << c.element;
+        if (c.ok) EXPECT_EQ(v, c.value) << c.element;
+    }
+    int v = 0;
+    EXPECT_FALSE(TXMLNode().AttributeInt("n", v));
+}
