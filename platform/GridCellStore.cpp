@@ -54,6 +54,12 @@ TGridStoreRow& TGridCellStore::denseRow(int row)
 // ---------------------------------------------------------------------------------------------------------
 // Row pointer array
 
+TGridCellStore::TRowArray::~TRowArray()
+{
+    for (std::size_t i = head_; i < head_ + size_; ++i)
+        if (data_[i]) RowDeleter()(data_[i]);
+}
+
 void TGridCellStore::TRowArray::fixSlots(std::size_t from, std::size_t n)
 {
     if (!marks_ || n == 0) return;
@@ -65,7 +71,7 @@ void TGridCellStore::TRowArray::fixSlots(std::size_t from, std::size_t n)
         const void* hit = std::memchr(p, 1, static_cast<std::size_t>(end - p));
         if (!hit) break;
         const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base);
-        if (TGridStoreRow* r = data_[at].get()) r->slot = at;
+        if (TGridStoreRow* r = data_[at]) r->slot = at;
         p = static_cast<const std::uint8_t*>(hit) + 1;
     }
 }
@@ -73,20 +79,16 @@ void TGridCellStore::TRowArray::fixSlots(std::size_t from, std::size_t n)
 void TGridCellStore::TRowArray::shift(std::size_t from, std::size_t n, std::size_t to)
 {
     if (n == 0 || from == to) return;
-    RowPtr* d = data_.get();
-    if (to < from)
-        std::move(d + from, d + from + n, d + to);
-    else
-        std::move_backward(d + from, d + from + n, d + to + n);
+    TGridStoreRow** d = data_.get();
+    std::memmove(d + to, d + from, n * sizeof(TGridStoreRow*));
+    // The slots the rows left (those not written over) are empty now.
+    const std::size_t vacFrom = to < from ? std::max(to + n, from) : from;
+    const std::size_t vacTo = to < from ? from + n : std::min(from + n, to);
+    std::fill(d + vacFrom, d + vacTo, nullptr);
     if (!marks_) return;
     std::uint8_t* m = marks_.get();
     std::memmove(m + to, m + from, n);
-    if (to < from) {
-        const std::size_t vacated = std::max(to + n, from);
-        std::memset(m + vacated, 0, from + n - vacated);
-    } else {
-        std::memset(m + from, 0, std::min(from + n, to) - from);
-    }
+    std::memset(m + vacFrom, 0, vacTo - vacFrom);
     fixSlots(to, n);
 }
 
@@ -94,13 +96,13 @@ void TGridCellStore::TRowArray::shift(std::size_t from, std::size_t n, std::size
 void TGridCellStore::TRowArray::regrow(std::size_t newSize, std::size_t at, std::size_t gap)
 {
     const std::size_t cap = newSize + newSize / 2 + 16;
-    auto data = std::make_unique<RowPtr[]>(cap);
+    auto data = std::make_unique<TGridStoreRow*[]>(cap);
     std::unique_ptr<std::uint8_t[]> marks;
     if (marks_) marks = std::make_unique<std::uint8_t[]>(cap);
     const std::size_t head = (cap - newSize) / 2;
-    RowPtr* from = data_.get() + head_;
-    std::move(from, from + at, data.get() + head);
-    std::move(from + at, from + size_, data.get() + head + at + gap);
+    TGridStoreRow** from = data_.get() + head_;
+    if (at > 0) std::memcpy(data.get() + head, from, at * sizeof(TGridStoreRow*));
+    if (size_ > at) std::memcpy(data.get() + head + at + gap, from + at, (size_ - at) * sizeof(TGridStoreRow*));
     if (marks_) {
         std::memcpy(marks.get() + head, marks_.get() + head_, at);
         std::memcpy(marks.get() + head + at + gap, marks_.get() + head_ + at, size_ - at);
@@ -137,7 +139,7 @@ void TGridCellStore::TRowArray::erase(std::size_t at, std::size_t n)
 {
     if (n == 0) return;
     for (std::size_t i = head_ + at; i < head_ + at + n; ++i) {
-        data_[i].reset();
+        dispose(data_[i]);
         if (marks_) marks_[i] = 0;
     }
     if (at < size_ - at - n) {
@@ -150,6 +152,63 @@ void TGridCellStore::TRowArray::erase(std::size_t at, std::size_t n)
     size_ -= n;
 }
 
+void TGridCellStore::TRowArray::eraseList(const std::vector<int>& At)
+{
+    if (At.empty()) return;
+    const std::size_t n = At.size();
+    TGridStoreRow** d = data_.get();
+    std::uint8_t* m = marks_.get();
+    if (sink_) sink_->reserve(sink_->size() + n);
+    for (int a : At) {
+        dispose(d[head_ + static_cast<std::size_t>(a)]);
+        if (m) m[head_ + static_cast<std::size_t>(a)] = 0;
+    }
+    const auto first = static_cast<std::size_t>(At.front());
+    const auto last = static_cast<std::size_t>(At.back());
+    // The runs between listed rows move as blocks of bytes (with their marks).
+    const auto moveRun = [&](std::size_t from, std::size_t to, std::size_t dest) {
+        std::memmove(d + dest, d + from, (to - from) * sizeof(TGridStoreRow*));
+        if (m) std::memmove(m + dest, m + from, to - from);
+    };
+    if (size_ - first <= last + 1) {
+        // The rows after the first listed one close up towards the front.
+        std::size_t w = head_ + first;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t from = head_ + static_cast<std::size_t>(At[k]) + 1;
+            const std::size_t to = k + 1 < n ? head_ + static_cast<std::size_t>(At[k + 1]) : head_ + size_;
+            moveRun(from, to, w);
+            w += to - from;
+        }
+        std::fill(d + w, d + head_ + size_, nullptr);
+        if (m) std::memset(m + w, 0, head_ + size_ - w);
+        fixSlots(head_ + first, w - (head_ + first));
+    } else {
+        // The rows before the last listed one close up towards the back; the spare room at the front grows.
+        std::size_t w = head_ + last + 1;
+        for (std::size_t k = n; k-- > 0;) {
+            const std::size_t to = head_ + static_cast<std::size_t>(At[k]);
+            const std::size_t from = k > 0 ? head_ + static_cast<std::size_t>(At[k - 1]) + 1 : head_;
+            w -= to - from;
+            moveRun(from, to, w);
+        }
+        std::fill(d + head_, d + head_ + n, nullptr);
+        if (m) std::memset(m + head_, 0, n);
+        head_ += n;
+        fixSlots(head_, last + 1 - n);
+    }
+    size_ -= n;
+}
+
+void TGridCellStore::TRowArray::swapEntries(std::size_t a, std::size_t b)
+{
+    if (a == b) return;
+    std::swap(data_[head_ + a], data_[head_ + b]);
+    if (!marks_) return;
+    std::swap(marks_[head_ + a], marks_[head_ + b]);
+    if (marks_[head_ + a] && data_[head_ + a]) data_[head_ + a]->slot = head_ + a;
+    if (marks_[head_ + b] && data_[head_ + b]) data_[head_ + b]->slot = head_ + b;
+}
+
 void TGridCellStore::TRowArray::resize(std::size_t n)
 {
     if (n < size_)
@@ -160,7 +219,7 @@ void TGridCellStore::TRowArray::resize(std::size_t n)
 
 void TGridCellStore::TRowArray::rotate(std::size_t first, std::size_t middle, std::size_t last)
 {
-    RowPtr* d = data_.get() + head_;
+    TGridStoreRow** d = data_.get() + head_;
     std::rotate(d + first, d + middle, d + last);
     if (!marks_) return;
     std::uint8_t* m = marks_.get() + head_;
@@ -171,7 +230,9 @@ void TGridCellStore::TRowArray::rotate(std::size_t first, std::size_t middle, st
 void TGridCellStore::TRowArray::moveEntry(std::size_t to, std::size_t from)
 {
     if (to == from) return;
-    data_[head_ + to] = std::move(data_[head_ + from]);
+    if (data_[head_ + to]) RowDeleter()(data_[head_ + to]);
+    data_[head_ + to] = data_[head_ + from];
+    data_[head_ + from] = nullptr;
     if (!marks_) return;
     marks_[head_ + to] = marks_[head_ + from];
     marks_[head_ + from] = 0;
@@ -180,8 +241,10 @@ void TGridCellStore::TRowArray::moveEntry(std::size_t to, std::size_t from)
 
 void TGridCellStore::TRowArray::set(std::size_t i, RowPtr Row)
 {
-    data_[head_ + i] = std::move(Row);
-    if (marks_ && marks_[head_ + i] && data_[head_ + i]) data_[head_ + i]->slot = head_ + i;
+    TGridStoreRow*& slot = data_[head_ + i];
+    if (slot) RowDeleter()(slot);
+    slot = Row.release();
+    if (marks_ && marks_[head_ + i] && slot) slot->slot = head_ + i;
 }
 
 void TGridCellStore::TRowArray::mark(std::size_t i)
@@ -205,6 +268,26 @@ TGridCellStore::~TGridCellStore()
 {
     // Objects go with their rows; nobody is told any more.
     events_ = nullptr;
+}
+
+void TGridCellStore::SetDefersFreeing(bool Value)
+{
+    sink_ = Value ? &removed_ : nullptr;
+    rows_.setSink(sink_);
+    if (!Value) FreeRemovedRows(INT_MAX);
+}
+
+int TGridCellStore::FreeRemovedRows(int MaxRows)
+{
+    for (; MaxRows > 0 && !removed_.empty(); --MaxRows) removed_.pop_back();
+    if (removed_.empty()) std::vector<RowPtr>().swap(removed_);
+    return PendingFreeRows();
+}
+
+void TGridCellStore::boundRemoved()
+{
+    const int limit = std::max(StorageRowCount(), PendingFloor);
+    if (PendingFreeRows() > limit) FreeRemovedRows(PendingFreeRows() - limit);
 }
 
 void TGridCellStore::SetColCount(int Value)
@@ -241,6 +324,7 @@ void TGridCellStore::SetRowCount(int Value)
     } else {
         eraseShownRows(RealRowOf(Value), StorageRowCount() - 1);
         dropOverflowIf([](int, int row, int limit) { return row >= limit; }, StorageRowCount());
+        boundRemoved();
     }
 }
 
@@ -640,7 +724,7 @@ void TGridCellStore::reportObjectsMoved(int fromRow, int toRow, int fromCol, int
     int d = fromRow < storage ? rowMap_.Rank(fromRow) : 0;
     for (int r = fromRow; r <= last; ++r) {
         const bool hidden = rowMap_.IsHidden(r);
-        const TGridStoreRow* row = rows_[static_cast<std::size_t>(r)].get();
+        const TGridStoreRow* row = rows_[static_cast<std::size_t>(r)];
         if (row && row->objectCount > 0)
             forEachRowObject(*row, [&](int c, TCellObject* o) {
                 if (c >= fromCol && c <= toCol) events_->ObjectMoved(o, c, hidden ? -1 : d);
@@ -673,6 +757,79 @@ void TGridCellStore::DeleteRows(int ARow, int ACount)
     const int from = RealRowOf(ARow);
     eraseShownRows(from, RealRowOf(ARow + ACount - 1));
     noteObjectsMoved(from, INT_MAX, 0, INT_MAX);
+    boundRemoved();
+}
+
+void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
+{
+    const int shown = RowCount();
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i] < 0 || Rows[i] >= shown || (i > 0 && Rows[i] <= Rows[i - 1])) EStringGridError::RaiseIndex();
+    if (Rows.empty()) return;
+    const auto n = static_cast<int>(Rows.size());
+    if (Rows.back() - Rows.front() + 1 == n) {
+        DeleteRows(Rows.front(), n);
+        return;
+    }
+    // Without hidden rows the storage rows are the displayed ones.
+    std::vector<int> mapped;
+    if (HiddenRowCount() > 0) {
+        mapped.reserve(Rows.size());
+        for (int d : Rows) mapped.push_back(RealRowOf(d));
+    }
+    const std::vector<int>& reals = HiddenRowCount() > 0 ? mapped : Rows;
+    // Cells beyond the storage width in these rows go with them; the rows after them close up.
+    remapOverflow(reals.front(), [&](int c, int r) {
+        const auto it = std::lower_bound(reals.begin(), reals.end(), r);
+        if (it != reals.end() && *it == r) return std::pair<int, int>{c, -1};
+        return std::pair<int, int>{c, r - static_cast<int>(it - reals.begin())};
+    });
+    if (objectCount_ > 0)
+        for (int r : reals) {
+            TGridStoreRow* p = rows_.get(static_cast<std::size_t>(r));
+            if (p && p->objectCount > 0) releaseRowObjects(*p, 0);
+        }
+    rows_.eraseList(reals);
+    rowMap_.EraseList(reals);
+    noteObjectsMoved(reals.front(), INT_MAX, 0, INT_MAX);
+    boundRemoved();
+}
+
+void TGridCellStore::SwapRows(int ARow1, int ARow2)
+{
+    const int shown = RowCount();
+    if (ARow1 < 0 || ARow1 >= shown || ARow2 < 0 || ARow2 >= shown) EStringGridError::RaiseIndex();
+    if (ARow1 == ARow2) return;
+    const int a = RealRowOf(ARow1);
+    const int b = RealRowOf(ARow2);
+    rows_.swapEntries(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+    rowMap_.Swap(a, b);
+    remapOverflow(std::min(a, b), [&](int c, int r) { return std::pair<int, int>{c, r == a ? b : r == b ? a : r}; });
+    noteObjectsMoved(a, a, 0, INT_MAX);
+    noteObjectsMoved(b, b, 0, INT_MAX);
+}
+
+void TGridCellStore::SwapCols(int ACol1, int ACol2)
+{
+    const int width = StorageColCount();
+    if (ACol1 < 0 || ACol1 >= width || ACol2 < 0 || ACol2 >= width) EStringGridError::RaiseIndex();
+    if (ACol1 == ACol2) return;
+    const auto c1 = static_cast<std::size_t>(ACol1);
+    const auto c2 = static_cast<std::size_t>(ACol2);
+    rows_.forEach([&](std::size_t, TGridStoreRow& p) {
+        std::swap(p.cells()[ACol1], p.cells()[ACol2]);
+        if (!p.objects) return;
+        std::swap(p.objects[c1], p.objects[c2]);
+        if (TCellObject* o = p.objects[c1].get()) o->storeCol_ = ACol1;
+        if (TCellObject* o = p.objects[c2].get()) o->storeCol_ = ACol2;
+    });
+    remapOverflow(0, [&](int c, int r) { return std::pair<int, int>{c == ACol1 ? ACol2 : c == ACol2 ? ACol1 : c, r}; });
+    if (ACol1 < colMap_.Count() && ACol2 < colMap_.Count()) {
+        const int w1 = colMap_.Size(ACol1);
+        colMap_.SetSize(ACol1, colMap_.Size(ACol2));
+        colMap_.SetSize(ACol2, w1);
+    }
+    noteObjectsMoved(0, INT_MAX, std::min(ACol1, ACol2), std::max(ACol1, ACol2));
 }
 
 void TGridCellStore::InsertCols(int ACol, int ACount)

@@ -28,6 +28,10 @@
 //   moves inside), never cell data. Hiding and showing rows or columns never moves cells.
 // - With ReportsObjectMoves() (off unless the owner asks for it), an edit also walks the rows after it to
 //   report the objects' new displayed positions (-1 while hidden) through the events.
+// - With DefersFreeing() (off unless the owner asks for it), the blocks of removed rows are kept aside, their
+//   objects released at once, and freed by FreeRemovedRows, by the store's destructor, or by the edit that
+//   makes them more than max(StorageRowCount(), PendingFloor) blocks: freeing the texts of many removed rows
+//   costs more than the removal itself, and an owner with an event loop spreads it over later turns.
 #pragma once
 
 #include "platform/GridIndexMap.h"
@@ -122,6 +126,13 @@ public:
 
     void SetEvents(TEvents* Events) { events_ = Events; }
     PROPERTY(bool, ReportsObjectMoves, reportMoves_)
+    // Removed rows' blocks kept aside (see the invariants); turning it off frees those kept so far.
+    bool DefersFreeing() const { return sink_ != nullptr; }
+    void SetDefersFreeing(bool Value);
+    int PendingFreeRows() const { return static_cast<int>(removed_.size()); }
+    // Frees up to MaxRows of the blocks kept aside; returns how many are left.
+    int FreeRemovedRows(int MaxRows);
+    static constexpr int PendingFloor = 1 << 16;
 
     // ---- Counts ---------------------------------------------------------------------------------------
     // Displayed columns and rows. Growing adds shown columns or rows at the end of the storage and keeps
@@ -179,7 +190,7 @@ public:
     const QString& StorageCellRef(int ACol, int ARow) const
     {
         if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
-            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)].get();
+            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)];
             return row ? row->cells()[ACol] : emptyText();
         }
         return overflowTextRef(ACol, ARow);
@@ -187,7 +198,7 @@ public:
     QString StorageCells(int ACol, int ARow) const
     {
         if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
-            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)].get();
+            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)];
             return row ? row->cells()[ACol] : QString();
         }
         return overflowTextRef(ACol, ARow);
@@ -196,7 +207,7 @@ public:
     TCellObject* StorageObjects(int ACol, int ARow) const
     {
         if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
-            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)].get();
+            const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)];
             return row && row->objects ? row->objects[static_cast<std::size_t>(ACol)].get() : nullptr;
         }
         return overflowObject(ACol, ARow);
@@ -221,9 +232,18 @@ public:
     void DeleteRows(int ARow, int ACount);
     void InsertCols(int ACol, int ACount);
     void DeleteCols(int ACol, int ACount);
+    // Deletes the listed displayed rows (ascending, distinct, each in 0..RowCount()-1, else it raises and
+    // changes nothing) in one pass: the row pointers close up once over the shorter side of the first or
+    // last listed row, the index map once over the blocks it touches; hidden rows between them stay.
+    void DeleteRowList(const std::vector<int>& Rows);
     // Moves one displayed row or one storage column; the ones between shift by one. Both must exist.
     void MoveRow(int FromIndex, int ToIndex);
     void MoveColumn(int FromIndex, int ToIndex);
+    // Exchanges two displayed rows (cells, objects, heights, tags) or the cells and objects of two storage
+    // columns in every storage row, with their widths (a column's hidden flag stays with its place). Both
+    // must exist; nothing between them moves.
+    void SwapRows(int ARow1, int ARow2);
+    void SwapCols(int ACol1, int ACol2);
     // Empties the texts and frees the objects of a rectangle (storage columns, displayed rows; clipped).
     void ClearCells(const TGridRect& R);
 
@@ -256,21 +276,33 @@ private:
         void operator()(TGridStoreRow* row) const noexcept;
     };
     using RowPtr = std::unique_ptr<TGridStoreRow, RowDeleter>;
-    // Row pointers with spare room before the first and after the last; unused slots are always null.
+    // Row pointers with spare room before the first and after the last; unused slots are always null. The
+    // array owns the blocks it points to; plain pointers, so that closing up moves them as bytes.
     // A marked entry (a row block that holds or held objects) has its slot number written into the block
     // whenever the pointer moves; the marks exist only once a row was marked.
     class TRowArray {
     public:
+        TRowArray() = default;
+        ~TRowArray();
+        TRowArray(const TRowArray&) = delete;
+        TRowArray& operator=(const TRowArray&) = delete;
         std::size_t size() const { return size_; }
-        const RowPtr& operator[](std::size_t i) const { return data_[head_ + i]; }
-        // The pointer at i, to fill or replace (replacing keeps the mark and the slot number right).
-        TGridStoreRow* get(std::size_t i) const { return data_[head_ + i].get(); }
+        // The block at i (null for a row never written).
+        TGridStoreRow* operator[](std::size_t i) const { return data_[head_ + i]; }
+        TGridStoreRow* get(std::size_t i) const { return data_[head_ + i]; }
+        // Fills or replaces the pointer at i (the block replaced is freed; the mark and slot number stay right).
         void set(std::size_t i, RowPtr Row);
-        void reset(std::size_t i) { set(i, RowPtr()); }
+        void reset(std::size_t i) { dispose(data_[head_ + i]); }
+        // Rows taken out go to Sink instead of being freed while it is set.
+        void setSink(std::vector<RowPtr>* Sink) { sink_ = Sink; }
         // n empty rows before row at (at == size() appends).
         void insert(std::size_t at, std::size_t n);
         // Frees rows at .. at + n - 1.
         void erase(std::size_t at, std::size_t n);
+        // Frees the listed rows (ascending, distinct, in range) and closes up the rest in one pass over the
+        // rows after the first listed one or before the last, whichever are fewer.
+        void eraseList(const std::vector<int>& At);
+        void swapEntries(std::size_t a, std::size_t b);
         void resize(std::size_t n);
         // Rows [first, last) rotated so that middle comes first.
         void rotate(std::size_t first, std::size_t middle, std::size_t last);
@@ -284,19 +316,30 @@ private:
         void forEach(F&& fn) const
         {
             for (std::size_t i = 0; i < size_; ++i)
-                if (TGridStoreRow* r = data_[head_ + i].get()) fn(i, *r);
+                if (TGridStoreRow* r = data_[head_ + i]) fn(i, *r);
         }
 
     private:
+        void dispose(TGridStoreRow*& Row)
+        {
+            if (!Row) return;
+            if (sink_)
+                sink_->emplace_back(Row);
+            else
+                RowDeleter()(Row);
+            Row = nullptr;
+        }
         void regrow(std::size_t newSize, std::size_t at, std::size_t gap);
-        // Moves entries [from, from + n) to start at to (memmove semantics) with their marks.
+        // Moves entries [from, from + n) to start at to (memmove semantics) with their marks; the slots
+        // left behind become null.
         void shift(std::size_t from, std::size_t n, std::size_t to);
         void fixSlots(std::size_t from, std::size_t n);
-        std::unique_ptr<RowPtr[]> data_;
+        std::unique_ptr<TGridStoreRow*[]> data_;
         std::unique_ptr<std::uint8_t[]> marks_;
         std::size_t cap_ = 0;
         std::size_t head_ = 0;
         std::size_t size_ = 0;
+        std::vector<RowPtr>* sink_ = nullptr;
     };
     struct TOverflowCell {
         QString text;
@@ -340,8 +383,13 @@ private:
     template <class F>
     static void forEachRowObject(const TGridStoreRow& row, F&& fn);
 
+    // Frees blocks kept aside beyond what the invariants allow.
+    void boundRemoved();
+
     TEvents* events_ = nullptr;
     bool reportMoves_ = false;
+    std::vector<RowPtr> removed_;  // before rows_: the array may hand blocks to it until the end
+    std::vector<RowPtr>* sink_ = nullptr;
     TRowArray rows_;
     OverflowMap overflow_;
     TRowIndexMap rowMap_{24};
@@ -370,7 +418,7 @@ void TGridCellStore::ForEachObject(int FromRow, int ToRow, F&& Fn) const
     int d = FromRow;
     for (int r = RealRowOf(std::min(FromRow, RowCount())); r < storage && d <= ToRow; ++r) {
         if (rowMap_.IsHidden(r)) continue;
-        const TGridStoreRow* row = rows_[static_cast<std::size_t>(r)].get();
+        const TGridStoreRow* row = rows_[static_cast<std::size_t>(r)];
         if (row && row->objectCount > 0) forEachRowObject(*row, [&](int c, TCellObject* o) { Fn(c, d, o); });
         ++d;
     }

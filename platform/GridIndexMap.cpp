@@ -844,6 +844,106 @@ void TRowIndexMap::EraseShown(int From, int To)
     normalize();
 }
 
+// Rows in ascending offsets leave the block; the kept runs between them move down run by run (bits, sizes
+// and tags alike), so the block is walked once whatever the number of rows taken.
+int TRowIndexMap::eraseOffsetsInBlock(Block& B, const int* Offs, int N) const
+{
+    int hid = 0;
+    std::int64_t gone = 0;
+    if (!B.data) {
+        gone = static_cast<std::int64_t>(N) * defaultSize_;
+    } else {
+        RowData& d = *B.data;
+        const bool withBits = B.hidden > 0;
+        Bits old{};
+        if (withBits) {
+            old = d.bits;
+            d.bits.fill(0);
+        }
+        const bool withSizes = !d.sizes.empty();
+        const bool withTags = !d.tags.empty();
+        int w = 0;
+        int from = 0;
+        for (int i = 0; i <= N; ++i) {
+            const int to = i < N ? Offs[i] : B.count;
+            const int len = to - from;
+            if (len > 0) {
+                if (withBits)
+                    copyBits(old.data(), old.size(), static_cast<std::size_t>(from), d.bits.data(),
+                             static_cast<std::size_t>(w), static_cast<std::size_t>(len));
+                if (withSizes) std::move(d.sizes.begin() + from, d.sizes.begin() + to, d.sizes.begin() + w);
+                if (withTags) std::move(d.tags.begin() + from, d.tags.begin() + to, d.tags.begin() + w);
+                w += len;
+            }
+            if (i == N) break;
+            // The taken row is still in place: the runs before it only moved down to below it.
+            const int o = Offs[i];
+            if (withBits && ((old[static_cast<std::size_t>(o) >> 6] >> (o & 63)) & 1u))
+                ++hid;
+            else
+                gone += withSizes ? d.sizes[static_cast<std::size_t>(o)] : defaultSize_;
+            from = o + 1;
+        }
+        if (withSizes) d.sizes.resize(static_cast<std::size_t>(w));
+        if (withTags) d.tags.resize(static_cast<std::size_t>(w));
+    }
+    B.shownSize -= gone;
+    B.count -= N;
+    B.hidden -= hid;
+    B.changed();
+    return hid;
+}
+
+void TRowIndexMap::EraseList(const std::vector<int>& Reals)
+{
+    const auto first = std::lower_bound(Reals.begin(), Reals.end(), 0);
+    const auto last = std::lower_bound(first, Reals.end(), count_);
+    const auto n = static_cast<int>(last - first);
+    if (n == 0) return;
+    if (n == 1) {
+        Erase(*first, 1);
+        return;
+    }
+    std::vector<int> offs;
+    int start = 0;
+    auto it = first;
+    for (std::size_t k = 0; k < blocks_.size() && it != last; ++k) {
+        Block& b = blocks_[k];
+        const int end = start + b.count;
+        if (*it < end) {
+            offs.clear();
+            for (; it != last && *it < end; ++it) offs.push_back(*it - start);
+            hiddenCount_ -= eraseOffsetsInBlock(b, offs.data(), static_cast<int>(offs.size()));
+        }
+        start = end;
+    }
+    count_ -= n;
+    normalize();
+}
+
+void TRowIndexMap::Swap(int A, int B)
+{
+    if (A < 0 || B < 0 || A >= count_ || B >= count_ || A == B) return;
+    const bool ha = IsHidden(A);
+    const bool hb = IsHidden(B);
+    const int sa = Size(A);
+    const int sb = Size(B);
+    const std::uint16_t ta = Tag(A);
+    const std::uint16_t tb = Tag(B);
+    if (ha != hb) {
+        SetHidden(A, hb);
+        SetHidden(B, ha);
+    }
+    if (sa != sb) {
+        SetSize(A, sb);
+        SetSize(B, sa);
+    }
+    if (ta != tb) {
+        SetTag(A, tb);
+        SetTag(B, ta);
+    }
+}
+
 void TRowIndexMap::Move(int From, int To)
 {
     if (From < 0 || To < 0 || From >= count_ || To >= count_ || From == To) return;

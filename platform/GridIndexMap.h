@@ -76,6 +76,11 @@ public:
     void Erase(int At, int N);
     // Erases the shown rows of From..To; the hidden ones close up in their order.
     void EraseShown(int From, int To);
+    // Erases the listed real rows (ascending, distinct; out-of-range entries are skipped) in one pass over
+    // the blocks they touch, then one rebuild of the tree: O(rows in those blocks + blocks).
+    void EraseList(const std::vector<int>& Reals);
+    // Exchanges the flags, sizes and tags of two real rows.
+    void Swap(int A, int B);
     void Move(int From, int To);
     void Resize(int N);
 
@@ -180,6 +185,8 @@ private:
     void insertInBlock(Block& B, int Off, int N) const;
     // Removes N rows at Off from B; returns the hidden rows among them.
     int eraseInBlock(Block& B, int Off, int N) const;
+    // Removes the rows at the listed offsets (ascending, distinct) from B; returns the hidden rows among them.
+    int eraseOffsetsInBlock(Block& B, const int* Offs, int N) const;
     Block splitBlock(Block& B, int Off) const;
     void appendBlock(Block& Dst, Block& Src) const;
     // Splits an oversized block and merges an undersized one with a neighbour; true when blocks changed.

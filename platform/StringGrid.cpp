@@ -3,6 +3,10 @@
 // itself (sizes, painting, input) is in StringGrid_view.cpp; the store in GridCellStore.cpp.
 #include "platform/StringGrid.h"
 
+#include "platform/EventGuard.h"
+
+#include <QTimer>
+
 #include <algorithm>
 
 void TStringGrid::SetColCount(int Value)
@@ -15,10 +19,23 @@ void TStringGrid::SetColCount(int Value)
     SizeChanged(old, RowCount());
 }
 
+void TStringGrid::freeRemovedRowsLater()
+{
+    if (freeingScheduled_ || store_.PendingFreeRows() == 0) return;
+    freeingScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        platform::Guarded([this] {
+            freeingScheduled_ = false;
+            if (store_.FreeRemovedRows(FreeSlice) > 0) freeRemovedRowsLater();
+        });
+    });
+}
+
 void TStringGrid::SetRowCount(int Value)
 {
     const int old = RowCount();
     store_.SetRowCount(Value);
+    freeRemovedRowsLater();
     if (RowCount() == old) return;
     if (fixedRows_ >= RowCount()) fixedRows_ = std::max(RowCount() - 1, 0);
     countsChanged();
@@ -80,10 +97,37 @@ void TStringGrid::DeleteRows(int ARow, int ACount)
 {
     const int old = RowCount();
     store_.DeleteRows(ARow, ACount);
+    freeRemovedRowsLater();
     if (RowCount() == old) return;
     if (fixedRows_ >= RowCount()) fixedRows_ = std::max(RowCount() - 1, 0);
     countsChanged();
     SizeChanged(ColCount(), old);
+}
+
+void TStringGrid::DeleteRowList(const std::vector<int>& Rows)
+{
+    const int old = RowCount();
+    store_.DeleteRowList(Rows);
+    freeRemovedRowsLater();
+    if (RowCount() == old) return;
+    if (fixedRows_ >= RowCount()) fixedRows_ = std::max(RowCount() - 1, 0);
+    countsChanged();
+    SizeChanged(ColCount(), old);
+}
+
+void TStringGrid::SwapRows(int ARow1, int ARow2)
+{
+    store_.SwapRows(ARow1, ARow2);
+    // Heights were exchanged: positions and scroll ranges follow.
+    if (ARow1 != ARow2) countsChanged();
+}
+
+void TStringGrid::SwapCols(int ACol1, int ACol2)
+{
+    store_.SwapCols(ACol1, ACol2);
+    if (ACol1 == ACol2) return;
+    // Widths were exchanged: positions and scroll ranges follow.
+    countsChanged();
 }
 
 void TStringGrid::InsertCols(int ACol, int ACount)

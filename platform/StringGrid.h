@@ -16,6 +16,8 @@
 //   of the rectangle in view, and an edit of counts, sizes or hidden flags the whole control.
 // - Painting, hit testing and scrolling cost O(visible cells + log rows): positions come from the index
 //   maps' prefix sums, never from a walk over the rows.
+// - The texts of removed rows are freed after the edit, FreeSlice rows per turn of the event loop, so that
+//   removing many rows costs the removal and not the freeing of every text (the store defers it).
 #pragma once
 
 #include "platform/Controls.h"
@@ -206,9 +208,15 @@ public:
     virtual void DeleteRows(int ARow, int ACount);
     virtual void InsertCols(int ACol, int ACount);
     virtual void DeleteCols(int ACol, int ACount);
+    // Deletes the listed displayed rows (ascending, distinct, inside the grid) in one pass; see the store.
+    virtual void DeleteRowList(const std::vector<int>& Rows);
     // Moves one displayed row or one storage column; the ones between shift by one. Both must exist.
     virtual void MoveRow(int FromIndex, int ToIndex);
     virtual void MoveColumn(int FromIndex, int ToIndex);
+    // Exchanges two displayed rows (with their heights) or the cells of two storage columns (with their
+    // widths); nothing between them moves. Both must exist.
+    virtual void SwapRows(int ARow1, int ARow2);
+    virtual void SwapCols(int ACol1, int ACol2);
     // Empties the texts and frees the objects of a rectangle (storage columns, displayed rows; clipped).
     void ClearCells(const TGridRect& R);
 
@@ -489,6 +497,9 @@ private:
     void invalidateCells(int Left, int Top, int Right, int Bottom);
     // After any change of the counts: the view is kept inside the grid, the scroll bars follow, repaint.
     void countsChanged();
+    // Frees the removed rows the store keeps aside, a slice per turn of the event loop.
+    void freeRemovedRowsLater();
+    static constexpr int FreeSlice = 4096;
 
     // View helpers: positions are client pixels of the cell area.
     int axisCount(bool rows) const { return rows ? RowCount() : ColCount(); }
@@ -538,6 +549,7 @@ private:
     bool vbarShown_ = false;
     bool hbarShown_ = false;
     bool syncingBars_ = false;
+    bool freeingScheduled_ = false;
     bool scrollBarsDirty_ = true;
     bool vbarForced_ = false;  // shown by ShowScrollBar whether needed or not
     bool hbarForced_ = false;

@@ -54,6 +54,7 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
 {
     store_.SetEvents(&storeEvents_);
     store_.SetReportsObjectMoves(true);
+    store_.SetDefersFreeing(true);
     setFocusPolicy(Qt::StrongFocus);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);

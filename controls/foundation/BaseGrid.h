@@ -256,8 +256,15 @@ public:
     void DeleteRows(int ARow, int ACount) override;
     void InsertCols(int ACol, int ACount) override;
     void DeleteCols(int ACol, int ACount) override;
+    // The rows listed (ascending, distinct, inside the grid; else "Invalid row accessed" and no change) go
+    // in one pass; every range they meet shrinks as deleting them one by one would shrink it.
+    void DeleteRowList(const std::vector<int>& Rows) override;
     void MoveRow(int FromIndex, int ToIndex) override;
     void MoveColumn(int FromIndex, int ToIndex) override;
+    // Two rows (columns) change places with their properties; a range reaching over more than the swapped
+    // line is split first, a range inside one line travels with it.
+    void SwapRows(int ARow1, int ARow2) override;
+    void SwapCols(int ACol1, int ACol2) override;
 
     // --- Virtual operations a descendant answers per cell.
     virtual bool IsFixed(int ACol, int ARow);

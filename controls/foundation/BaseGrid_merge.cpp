@@ -35,6 +35,18 @@ bool survivors(int& a, int& b, int from, int count)
     return true;
 }
 
+// The same for the listed rows (ascending): the rows of [a, b] that are not listed, as the new [a', b'].
+bool survivorsOfList(int& a, int& b, const std::vector<int>& rows)
+{
+    const auto from = std::lower_bound(rows.begin(), rows.end(), a);
+    const auto to = std::lower_bound(from, rows.end(), b + 1);
+    const int size = b - a + 1 - static_cast<int>(to - from);
+    if (size <= 0) return false;
+    a -= static_cast<int>(from - rows.begin());
+    b = a + size - 1;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -317,6 +329,55 @@ void TBaseGrid::DeleteCols(int ACol, int ACount)
     TObjStringGrid::DeleteCols(ACol, ACount);
     for (TGridRect g : hit)
         if (survivors(g.Left, g.Right, ACol, ACount)) restoreRange(g);
+}
+
+void TBaseGrid::DeleteRowList(const std::vector<int>& Rows)
+{
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i] < 0 || Rows[i] >= RowCount() || (i > 0 && Rows[i] <= Rows[i - 1])) raiseInvalidRow();
+    if (Rows.empty()) return;
+    const auto n = static_cast<int>(Rows.size());
+    if (Rows.back() - Rows.front() + 1 == n) {
+        // The base's own edit, not a descendant's fuller one.
+        TBaseGrid::DeleteRows(Rows.front(), n);
+        return;
+    }
+    std::vector<TGridRect> hit;
+    if (HasObjects() && FMergeCount > 0) {
+        std::set<std::pair<int, int>> seen;
+        for (int r : Rows)
+            for (const TGridRect& g : rangesIn(TGridRect{0, r, INT_MAX, r}))
+                if (seen.insert({g.Left, g.Top}).second) hit.push_back(g);
+    }
+    TObjStringGrid::DeleteRowList(Rows);
+    for (TGridRect g : hit)
+        if (survivorsOfList(g.Top, g.Bottom, Rows)) restoreRange(g);
+}
+
+void TBaseGrid::SwapRows(int ARow1, int ARow2)
+{
+    if (ARow1 < 0 || ARow1 >= RowCount() || ARow2 < 0 || ARow2 >= RowCount()) raiseInvalidRow();
+    if (ARow1 == ARow2) return;
+    for (int r : {ARow1, ARow2})
+        for (const TGridRect& g : rangesIn(TGridRect{0, r, INT_MAX, r}))
+            if (g.Bottom > g.Top) {
+                unmergeRange(g);
+                repaintRange(g);
+            }
+    TObjStringGrid::SwapRows(ARow1, ARow2);
+}
+
+void TBaseGrid::SwapCols(int ACol1, int ACol2)
+{
+    if (ACol1 < 0 || ACol1 >= StorageColCount() || ACol2 < 0 || ACol2 >= StorageColCount()) raiseInvalidColumn();
+    if (ACol1 == ACol2) return;
+    for (int c : {ACol1, ACol2})
+        for (const TGridRect& g : rangesIn(TGridRect{c, 0, c, INT_MAX}))
+            if (g.Right > g.Left) {
+                unmergeRange(g);
+                repaintRange(g);
+            }
+    TObjStringGrid::SwapCols(ACol1, ACol2);
 }
 
 // A moved line lands between two others; ranges holding the moved line (and more than it) or reaching

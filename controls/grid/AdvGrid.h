@@ -1023,6 +1023,124 @@ private:
 public:
     // ---- end of cell graphics, check boxes and radio buttons ----
 
+    // ==== Row, column and range operations (AdvGrid_rowcol.cpp, AdvGrid_ranges.cpp) =======================
+    // Rows are displayed indexes and columns real ones unless a line says otherwise. Every edit keeps what
+    // belongs to a row with it: cells, properties and merged ranges, heights, hidden rows (they keep their
+    // place among their neighbours), the modified, enabled and row-select flags with the selected-row and
+    // selected-cell lists, and the cell controls (a removed row's controls are hidden and leave the list).
+    // Removing many rows at once (selected, unselected, checked, duplicate) is one pass over the grid
+    // whatever their number, with the result and the change events of removing them one by one.
+
+    // Painting stays off from the first BeginUpdate to the matching last EndUpdate, which repaints once; an
+    // EndUpdate without a BeginUpdate does nothing. Counted whether or not the grid is visible.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // The grid's own row and column edits, in their fixed order. A start row outside the rows or a count
+    // of 0 or less removes nothing, and a count is cut to the rows (columns) there are. DeleteRows and
+    // RemoveRows differ in where the current row goes; RemoveRowsEx puts it on the first data row when its
+    // row is gone. InsertRows: RowIndex in 0 .. RowCount (else "Invalid row accessed"); with the floating
+    // footer shown the footer row stays last. InsertCols: ColIndex in 0 .. AllColCount (else "Invalid
+    // column accessed"); the new columns are shown. RemoveCols: hidden columns in the range go too and
+    // leave the hidden count, shown ones the column count. A descendant keeping per-column state overrides
+    // InsertCols and RemoveCols.
+    void DeleteRows(int ARow, int RCount) override;
+    virtual void RemoveRowsEx(int RowIndex, int RCount);
+    virtual void RemoveRows(int RowIndex, int RCount);
+    virtual void InsertRows(int RowIndex, int RCount, bool UpdateCellControls);
+    void InsertRows(int ARow, int ACount) override { InsertRows(ARow, ACount, true); }
+    virtual void RemoveCols(int ColIndex, int CCount);
+    void InsertCols(int ColIndex, int CCount) override;
+    // Clears the cells of a rectangle (columns real, or displayed with SaveHiddenCells; clipped to the
+    // grid): texts, and unless ClearTextOnly their properties and graphics. A merged range only partly
+    // inside is split first.
+    virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
+    // Trims blanks and control characters off both ends of every text of the rectangle (columns as for
+    // ClearRect).
+    virtual void TrimRect(int ACol1, int ARow1, int ACol2, int ARow2);
+    // Delete false: the rows leave the display but stay in the grid as hidden rows (as HideRows does).
+    void DeleteRowRange(int ARow, int RCount, bool Delete);
+    void InsertRowRange(int RowIndex, int RCount, bool UpdateCellControls);
+    // A new empty row at the end, before the footer row while the floating footer shows.
+    void AddRow();
+    // Removes the data rows whose check-box state in CheckBoxColumn (a real column) equals RemoveChecked;
+    // the fixed and footer rows stay.
+    void RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked);
+    // Removes every data row whose text in displayed column ACol equals that of a row above it (exactly with
+    // DoCase, else both upper-cased); an ACol outside the displayed columns raises "Invalid column
+    // accessed".
+    void RemoveDuplicates(int ACol, bool DoCase);
+    // The data rows whose row-select flag is (not) set, or those of (outside) the selection rectangle without
+    // disjunct row selection; the flag of the real row counts with RowSelectPersistent.
+    void RemoveSelectedRows();
+    void RemoveUnSelectedRows();
+    void HideSelectedRows();
+    void HideUnSelectedRows();
+    void AddColumn();
+    // The displayed columns selected (or not); hidden columns between them stay.
+    void RemoveSelectedCols();
+    void RemoveUnSelectedCols();
+    // Column ColIndex1 := trimmed (text 1 + Separator + text 2) in every data row, then ColIndex2 goes.
+    void MergeCols(int ColIndex1, int ColIndex2, const QString& Separator);
+    // Two real columns (displayed rows) change places with their cells in every row, hidden ones included,
+    // their widths (heights), the sort column and the cell controls; merged ranges reaching over more than
+    // the swapped line are split. Rows keep their flags too.
+    void SwapColumns(int ACol1, int ACol2);
+    void SwapRows(int ARow1, int ARow2) override;
+
+    void ClearRows(int RowIndex, int RCount);
+    void ClearCols(int ColIndex, int CCount);
+    void ClearNormalRows(int RowIndex, int RCount);
+    void ClearNormalCols(int ColIndex, int CCount);
+    void ClearNormalCells();
+    void ClearSelection();
+    void Clear();
+    // Clear, then the cells of the hidden rows too (the rows stay hidden).
+    void ClearAll();
+    void TrimColumn(int ACol);
+    void TrimRow(int ARow);
+    void TrimAll();
+    void ColorRect(int ACol1, int ARow1, int ACol2, int ARow2, TColor AColor);
+
+    // Runs of two or more equal texts down a column (across a row) in the data area become one merged cell;
+    // without MainMerge a line joins a run only when both lines are merged alike elsewhere.
+    void MergeColumnCells(int ColIndex, bool MainMerge);
+    void MergeRowCells(int RowIndex, bool MainMerge);
+    void SplitColumnCells(int ColIndex);
+    void SplitRowCells(int RowIndex);
+    void SplitAllCells();
+
+    // The column now at recorded position ACol; ResetColumnOrder moves every column back to its recorded
+    // place (all columns shown first); ColumnByHeader: the first real column whose row-0 text is AValue, -1
+    // when none.
+    int ColumnAtPosition(int ACol);
+    void ResetColumnOrder();
+    int ColumnByHeader(const QString& AValue);
+
+private:
+    // The one pass behind every row removal: the listed displayed rows (ascending, distinct, inside the
+    // grid) go with everything that belongs to them.
+    void removeRowSet(const std::vector<int>& Rows);
+    void insertRowSet(int RowIndex, int RCount, bool UpdateCellControls);
+    // The side structures of removed (inserted) real columns.
+    void columnsRemoved(int ColIndex, int CCount, const std::vector<int>& DisplCols);
+    void columnsInserted(int ColIndex, int CCount);
+    // Where the current row goes after a removal: kept while it is a data row, else the last data row, else
+    // the selection is hidden.
+    void placeCurrentRow(int SavedRow, int SavedTop, bool RestoreRow);
+    // The data rows with (without) their row-select flag, ascending.
+    std::vector<int> rowsBySelection(bool Selected);
+    // Every row-select flag and the selected-row list gone, without repainting row by row.
+    void clearRowSelectFlags();
+    bool rowIsChecked(int ACol, int ARow);
+    // The text RemoveDuplicates compares for a row still there after the rows removed before it.
+    QString textAfterRemovals(int ACol, int ARow, const std::vector<int>& Removed, int NormalRows);
+    void clearRealRect(int Left, int Top, int Right, int Bottom);
+    void splitRangesCrossing(const TGridRect& R);
+
+public:
+    // ==== end of row, column and range operations ===========================================================
+
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
     // on, it does the least its rules allow.

@@ -218,17 +218,12 @@ void TAdvColumnGrid::DeleteCols(int ACol, int ACount)
 
 void TAdvColumnGrid::RemoveCols(int ColIndex, int CCount)
 {
-    if (CCount <= 0) return;
     const int total = TotalColCount();
-    if (ColIndex < 0 || ColIndex >= total) raiseInvalidColumn();
-    CCount = std::min(CCount, total - ColIndex);
     {
         TOwnCountChange own(FOwnCountChange);
-        // The cells, properties, widths and hidden flags of the columns after them move up; hidden columns
-        // among the removed ones leave the hidden count, displayed ones the displayed count.
-        TZurIrovodUdav::DeleteCols(ColIndex, CCount);
-        DoCellsChanged(TGridRect{ColIndex, 0, ColIndex + CCount, RowCount() - 1});
+        TZurIrovodUdav::RemoveCols(ColIndex, CCount);
     }
+    if (TotalColCount() == total) return;
     removeItemsFor(ColIndex, total - TotalColCount());
     Columns().Update(nullptr);
 }

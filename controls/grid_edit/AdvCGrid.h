@@ -323,7 +323,7 @@ public:
     void InsertCols(int ColIndex, int CCount) override;
     // Real columns; a count reaching past the last column is cut; hidden columns among them are counted
     // as hidden, so the displayed count drops by the displayed ones only.
-    virtual void RemoveCols(int ColIndex, int CCount);
+    void RemoveCols(int ColIndex, int CCount) override;
     void DeleteCols(int ACol, int ACount) override;
     // Displayed indexes; the item travels with the column, then OnAfterColumnMoved gets the real indexes.
     void MoveColumn(int FromIndex, int ToIndex) override;

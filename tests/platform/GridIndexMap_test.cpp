@@ -68,6 +68,17 @@ struct Model {
         for (int r = std::min(to, count() - 1); r >= std::max(from, 0); --r)
             if (!hidden[static_cast<std::size_t>(r)]) erase(r, 1);
     }
+    // Erases the listed rows (ascending).
+    void eraseList(const std::vector<int>& list)
+    {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) erase(*it, 1);
+    }
+    void swap(int a, int b)
+    {
+        std::vector<bool>::swap(hidden[static_cast<std::size_t>(a)], hidden[static_cast<std::size_t>(b)]);
+        std::swap(sizes[static_cast<std::size_t>(a)], sizes[static_cast<std::size_t>(b)]);
+        std::swap(tags[static_cast<std::size_t>(a)], tags[static_cast<std::size_t>(b)]);
+    }
     void move(int from, int to)
     {
         const bool h = hidden[static_cast<std::size_t>(from)];
@@ -143,8 +154,27 @@ void randomWalk(int startCount, int steps, std::uint32_t seed, int def, int maxE
     Rng probe{seed ^ 0x5bd1e995u};
     for (int step = 0; step < steps; ++step) {
         const int n = ref.count();
-        const std::uint32_t op = rng(12);
-        if (op < 4 && n > 0) {  // hide or show one
+        const std::uint32_t op = rng(14);
+        if (op >= 12 && n > 0) {  // rows scattered over the map at once, or two rows exchanged
+            if constexpr (requires { m.EraseList(std::vector<int>{}); }) {
+                if (op == 12) {
+                    // Every k-th row of a stretch, sometimes reaching over many blocks, plus a row past the end.
+                    std::vector<int> list;
+                    const int from = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
+                    const int stride = 1 + static_cast<int>(rng(rng(2) ? 3u : 40u));
+                    const int span = static_cast<int>(rng(static_cast<std::uint32_t>(std::max(n / 2, 1)))) + 1;
+                    for (int r = from; r < n && r < from + span * stride; r += stride) list.push_back(r);
+                    ref.eraseList(list);
+                    list.push_back(n + 3);
+                    m.EraseList(list);
+                } else {
+                    const int a = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
+                    const int b = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
+                    m.Swap(a, b);
+                    ref.swap(a, b);
+                }
+            }
+        } else if (op < 4 && n > 0) {  // hide or show one
             const int r = static_cast<int>(rng(static_cast<std::uint32_t>(n)));
             const bool h = rng(3) != 0;
             EXPECT_EQ(m.SetHidden(r, h), ref.hidden[static_cast<std::size_t>(r)] != h);

@@ -1,6 +1,8 @@
 // The string grid's cell store: counts, texts, owned objects, cells beyond the counts and structural edits.
 #include "platform/StringGrid.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -448,4 +450,25 @@ TEST(StringGridRows, EditsAtBothEndsAndInsideMatchAPlainList)
         ASSERT_EQ(column(g, 0), ref) << "after step " << step;
     }
     EXPECT_GT(most, 1000) << "the sequence must outgrow the spare room several times";
+}
+
+TEST(StringGridEdits, TextsOfRemovedRowsAreFreedOverTheNextTurnsOfTheEventLoop)
+{
+    TStringGrid g;
+    g.SetColCount(2);
+    g.SetRowCount(20000);
+    for (int r = 0; r < 20000; ++r) g.SetCells(1, r, QStringLiteral("row"));
+    std::vector<int> list;
+    for (int d = 1; d < 20000; d += 2) list.push_back(d);
+    g.DeleteRowList(list);
+    EXPECT_EQ(g.RowCount(), 10000);
+    EXPECT_EQ(g.Store().PendingFreeRows(), 10000) << "the removal itself frees no texts";
+    QCoreApplication::processEvents();
+    EXPECT_LT(g.Store().PendingFreeRows(), 10000) << "a slice per turn";
+    for (int turn = 0; turn < 10 && g.Store().PendingFreeRows() > 0; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(g.Store().PendingFreeRows(), 0);
+    g.SetRowCount(5);
+    g.DeleteRows(1, 2);
+    for (int turn = 0; turn < 10 && g.Store().PendingFreeRows() > 0; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(g.Store().PendingFreeRows(), 0);
 }

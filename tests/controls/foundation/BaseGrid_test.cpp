@@ -702,6 +702,56 @@ TEST(BaseGridEdits, MovesKeepWholeRangesAndSplitTornOnes)
     });
 }
 
+TEST(BaseGridEdits, ScatteredRowsGoneAtOnceShrinkRangesAsOneByOneWould)
+{
+    // The range covers rows 2..4; each list against the same rows deleted one at a time, bottom up.
+    const std::vector<std::vector<int>> lists{
+        {0, 5}, {0, 2}, {2, 4}, {1, 3, 6}, {2, 3, 4}, {0, 2, 3, 7}, {3, 5, 7}, {1, 2, 3, 4, 5}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(testing::PrintToString(list));
+        TestGrid once;
+        TestGrid oneByOne;
+        for (TestGrid* g : {&once, &oneByOne}) {
+            g->SetRowCount(8);
+            fillCoords(*g);
+            g->MergeCells(1, 2, 2, 3);
+            g->CellProperties(0, 6)->SetBrushColor(clRed);
+        }
+        once.DeleteRowList(list);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) oneByOne.DeleteRows(*it, 1);
+        ASSERT_EQ(once.RowCount(), oneByOne.RowCount());
+        EXPECT_EQ(once.MergeCount(), oneByOne.MergeCount());
+        for (int r = 0; r < once.RowCount(); ++r)
+            for (int c = 0; c < once.ColCount(); ++c) {
+                EXPECT_EQ(once.GridCells(c, r), oneByOne.GridCells(c, r)) << c << "," << r;
+                EXPECT_EQ(once.FullCell(c, r), oneByOne.FullCell(c, r)) << c << "," << r;
+                EXPECT_EQ(once.HasCellProperties(c, r), oneByOne.HasCellProperties(c, r)) << c << "," << r;
+            }
+    }
+    TestGrid g;
+    EXPECT_EQ(errorText([&] { g.DeleteRowList({3, 2}); }), "Invalid row accessed");
+}
+
+TEST(BaseGridEdits, SwapsCarryRangesInsideOneLineAndSplitTheOthers)
+{
+    runEditCases({
+        {"rows outside the range", [](TBaseGrid& g) { g.SwapRows(0, 6); }, {{1, 2, 2, 4}}},
+        {"a row of the range", [](TBaseGrid& g) { g.SwapRows(3, 6); }, {}},
+        {"columns outside the range", [](TBaseGrid& g) { g.SwapCols(0, 3); }, {{1, 2, 2, 4}}},
+        {"a column of the range", [](TBaseGrid& g) { g.SwapCols(2, 4); }, {}},
+    });
+    TestGrid g;
+    g.SetRowCount(6);
+    fillCoords(g);
+    g.MergeCells(1, 1, 3, 1);  // one row: travels with it
+    g.MergeCells(0, 3, 1, 2);  // one column: travels with it
+    g.SwapRows(1, 5);
+    g.SwapCols(0, 4);
+    EXPECT_EQ(rangeErrors(g, {TGridRect{1, 5, 3, 5}, TGridRect{4, 3, 4, 4}}), Errors{});
+    EXPECT_EQ(g.GridCells(4, 3), "0,3");
+    EXPECT_EQ(g.GridCells(1, 5), "1,1");
+}
+
 TEST(BaseGridEdits, ASingleRowRangeMovesWithItsRow)
 {
     TestGrid g;

@@ -176,6 +176,7 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
 {
     std::set<int> freed;
     TGridCellStore s;
+    s.SetDefersFreeing((seed & 1) != 0);
     Model m;
     m.cols = 4;
     m.defHeight = s.DefaultRowHeight();
@@ -192,8 +193,42 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
     for (int step = 0; step < steps; ++step) {
         const int total = static_cast<int>(m.rows.size());
         const int shown = m.shown();
-        const int op = rng(14);
-        if (op == 0 && shown > 0) {  // a text by displayed row
+        const int op = rng(17);
+        if (op == 14 && shown > 0) {  // delete scattered displayed rows in one pass
+            std::vector<int> list;
+            const int stride = 1 + rng(4);
+            for (int d = rng(shown); d < shown; d += stride + rng(2)) list.push_back(d);
+            std::vector<int> reals;
+            for (int d : list) reals.push_back(m.realOf(d));
+            s.DeleteRowList(list);
+            std::vector<ModelRow> kept;
+            std::size_t k = 0;
+            for (int r = 0; r < total; ++r) {
+                ModelRow& row = m.rows[static_cast<std::size_t>(r)];
+                if (k < reals.size() && reals[k] == r) {
+                    dropIds(row);
+                    ++k;
+                } else {
+                    kept.push_back(std::move(row));
+                }
+            }
+            m.rows.swap(kept);
+        } else if (op == 15 && shown > 0) {  // exchange two displayed rows
+            const int a = rng(shown);
+            const int b = rng(shown);
+            s.SwapRows(a, b);
+            if (a != b)
+                std::swap(m.rows[static_cast<std::size_t>(m.realOf(a))], m.rows[static_cast<std::size_t>(m.realOf(b))]);
+        } else if (op == 16) {  // exchange two storage columns
+            const int a = rng(m.cols);
+            const int b = rng(m.cols);
+            s.SwapCols(a, b);
+            for (ModelRow& r : m.rows) {
+                if (a == b) break;
+                std::swap(r.cells[static_cast<std::size_t>(a)], r.cells[static_cast<std::size_t>(b)]);
+                std::swap(r.objs[static_cast<std::size_t>(a)], r.objs[static_cast<std::size_t>(b)]);
+            }
+        } else if (op == 0 && shown > 0) {  // a text by displayed row
             const int d = rng(shown);
             const int c = rng(m.cols);
             const QString t = QStringLiteral("t%1").arg(step);
@@ -435,4 +470,111 @@ TEST(GridCellStoreScale, RowEditsNearTheTopOfAMillionRowsLeaveTheObjectsInPlace)
     ASSERT_TRUE(s.ObjectPosition(last, c, r));
     EXPECT_EQ(r, s.DisplRowOf(n - 1000));
     EXPECT_EQ(s.StorageRowHeights(0), 40);
+}
+
+// --- One-pass edits --------------------------------------------------------------------------------------------
+
+TEST(GridCellStoreRowList, ABadListIsRefusedWholeAndChangesNothing)
+{
+    const std::vector<std::vector<int>> bad{{2, 1}, {1, 1}, {-1, 2}, {1, 10}};
+    for (const auto& list : bad) {
+        TGridCellStore s;
+        s.SetRowCount(10);
+        s.SetCells(0, 1, QStringLiteral("one"));
+        EXPECT_THROW(s.DeleteRowList(list), EStringGridError);
+        EXPECT_EQ(s.RowCount(), 10);
+        EXPECT_EQ(s.Cells(0, 1), "one");
+    }
+}
+
+TEST(GridCellStoreRowList, SwappedColumnsExchangeTheirWidthsButNotTheirHiddenFlags)
+{
+    TGridCellStore s;
+    s.SetColCount(4);
+    s.SetStorageColWidths(1, 11);
+    s.SetStorageColWidths(3, 33);
+    s.SetColHidden(3, true);
+    s.SetCells(1, 0, QStringLiteral("b"));
+    s.SetCells(3, 0, QStringLiteral("d"));
+    s.SwapCols(1, 3);
+    EXPECT_EQ(s.Cells(1, 0), "d");
+    EXPECT_EQ(s.Cells(3, 0), "b");
+    EXPECT_EQ(s.StorageColWidths(1), 33);
+    EXPECT_EQ(s.StorageColWidths(3), 11);
+    EXPECT_TRUE(s.ColHidden(3));
+    EXPECT_FALSE(s.ColHidden(1));
+}
+
+TEST(GridCellStoreScale, ScatteredRowsOfAMillionGoInOnePass)
+{
+    // Every tenth row of a million, with objects and hidden rows among them: what is left matches.
+    TGridCellStore s;
+    s.SetColCount(2);
+    s.SetRowCount(1000000);
+    for (int r = 0; r < 1000000; r += 1000) s.SetCells(0, r, QString::number(r));
+    s.SetStorageObjects(1, 5, std::make_unique<Probe>(5, nullptr));
+    s.SetStorageObjects(1, 999995, std::make_unique<Probe>(999995, nullptr));
+    s.SetRowHidden(20, true);
+    std::vector<int> list;
+    for (int d = 0; d < s.RowCount(); d += 10) list.push_back(d);
+    s.DeleteRowList(list);
+    EXPECT_EQ(s.RowCount(), 999999 - 100000);
+    EXPECT_EQ(s.HiddenRowCount(), 1);
+    EXPECT_TRUE(s.RowHidden(18)) << "real 20 lost the two listed rows before it (0 and 10)";
+    int c = 0;
+    int r = 0;
+    const TCellObject* kept = s.StorageObjects(1, 4);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(idOf(kept), 5);
+    ASSERT_TRUE(s.ObjectPosition(kept, c, r));
+    EXPECT_EQ(r, 4);
+    EXPECT_EQ(s.ObjectCount(), 2);
+    EXPECT_EQ(s.StorageCells(0, 1000 - 100), "1000") << "real 1000 after 100 listed rows before it";
+}
+
+TEST(GridCellStoreDeferredFreeing, RemovedTextsWaitObjectsGoAtOnce)
+{
+    TGridCellStore s;
+    s.SetDefersFreeing(true);
+    s.SetColCount(2);
+    s.SetRowCount(10);
+    QString text = QStringLiteral("shared text");
+    text.detach();
+    s.SetCells(1, 4, text);
+    std::set<int> freed;
+    s.SetObjects(0, 4, std::make_unique<Probe>(7, &freed));
+    s.DeleteRowList({2, 4, 6});
+    EXPECT_EQ(freed.count(7), 1u) << "objects are released with their rows";
+    EXPECT_EQ(s.ObjectCount(), 0);
+    EXPECT_EQ(s.PendingFreeRows(), 1) << "only row 4 had a block";
+    EXPECT_FALSE(text.isDetached()) << "the removed row's text is not freed yet";
+    EXPECT_EQ(s.FreeRemovedRows(10), 0);
+    EXPECT_TRUE(text.isDetached());
+
+    s.SetCells(1, 1, text);
+    s.DeleteRows(1, 1);
+    EXPECT_EQ(s.PendingFreeRows(), 1);
+    s.SetDefersFreeing(false);
+    EXPECT_EQ(s.PendingFreeRows(), 0) << "turning it off frees what waits";
+    EXPECT_TRUE(text.isDetached());
+    s.SetCells(1, 1, QStringLiteral("x"));
+    s.DeleteRows(1, 1);
+    EXPECT_EQ(s.PendingFreeRows(), 0);
+}
+
+TEST(GridCellStoreDeferredFreeing, WhatWaitsStaysBoundedByTheRowsLeft)
+{
+    TGridCellStore s;
+    s.SetDefersFreeing(true);
+    s.SetColCount(1);
+    const int rows = 3 * TGridCellStore::PendingFloor;
+    s.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) s.SetCells(0, r, QStringLiteral("t"));
+    std::vector<int> list;
+    for (int d = 0; d < rows - 1000; ++d) list.push_back(d);
+    list.erase(list.begin() + 5);  // not one run
+    s.DeleteRowList(list);
+    EXPECT_EQ(s.PendingFreeRows(), TGridCellStore::PendingFloor);
+    s.SetRowCount(0);
+    EXPECT_EQ(s.PendingFreeRows(), TGridCellStore::PendingFloor);
 }
