@@ -15,6 +15,19 @@
 class TGridCombo;
 class QWidget;
 
+// Sets a flag for the length of a scope (the editing steps guard against re-entry with such flags).
+class FlagScope {
+public:
+    FlagScope(bool& f, bool v) : f_(f), old_(f) { f_ = v; }
+    ~FlagScope() { f_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& f_;
+    bool old_;
+};
+
 // The kinds the text editor serves; every other kind has a special editor or none.
 inline bool IsTextEditorKind(TEditorType e)
 {

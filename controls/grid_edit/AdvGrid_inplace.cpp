@@ -16,23 +16,6 @@
 
 #include <typeinfo>
 
-namespace {
-
-// Flags set for the length of a scope.
-class FlagScope {
-public:
-    FlagScope(bool& f, bool v) : f_(f), old_(f) { f_ = v; }
-    ~FlagScope() { f_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& f_;
-    bool old_;
-};
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // TAdvInplaceEdit
 

@@ -4,22 +4,6 @@
 
 #include <QToolTip>
 
-namespace {
-
-class FlagScope {
-public:
-    FlagScope(bool& f, bool v) : f_(f), old_(f) { f_ = v; }
-    ~FlagScope() { f_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& f_;
-    bool old_;
-};
-
-}  // namespace
-
 bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
 {
     TGridEditState& ed = editing;
