@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class TZurIrovodUdav;
+class TAdvColumnGrid;
+
 extern QString Project_Name;  // open configuration; empty when none is open
 extern QString Project_Dir;   // Projects_Dir/Project_Name; empty exactly when none is open
 extern QString Projects_Dir;
@@ -37,7 +40,7 @@ extern QString File_ModbusTCPM_SetAccess;
 extern QString File_Diagnosis;
 extern QString File_ModbusM_SetAccess;
 
-// The row clipboard of the table windows.
+// The row clipboard of the table windows: the texts of the last copied row, from column 1 on.
 extern QStringList Copied_Row;
 
 inline const QString SW_Code_Init = QStringLiteral("TQ40318");
@@ -64,3 +67,24 @@ bool IP_Address_Not_Valid(const QString& text);
 // The numbers (decimal text) of the serial ports that exist, in ascending order; port n is "COMn", whose
 // device platform::ComPortName gives.
 QStringList Get_COM_Port_List();
+
+// ---- Table-row routines (UComon_rows.cpp) -------------------------------------------------------------
+// Tables have one fixed column (row numbers) and one header row, and a fixed number of rows: deleting and
+// inserting move texts inside it. Every routine covers the real columns 1 .. ColCount + NumHiddenColumns - 1,
+// so hidden columns travel with their row. A row outside 1 .. RowCount - 1 (or no grid) changes nothing.
+
+// With Enable_Jump_Field_Tables, Enter (13) moves to the next cell, wrapping to column 1 of the next row
+// and from the last row to row 1, and is consumed (Key := 0); otherwise the key passes on.
+void Grid_Enter_Next_Cell(TZurIrovodUdav* grid, QChar& Key);
+// With Enable_Auto_Size_Columns, a double click on the header row fits the column to its content.
+void Grid_Header_Auto_Size(TZurIrovodUdav* grid, int ARow, int ACol);
+// Rows below ARow move up one; the last row is emptied.
+void Grid_Delete_Row(int ARow, TZurIrovodUdav* grid);
+// Rows from ARow move down one (the last row's texts are lost); ARow is emptied, with "Y" in column 1
+// when Check_First is set.
+void Grid_Insert_Row(int ARow, TZurIrovodUdav* grid, bool Check_First);
+// Copied_Row := the texts of row ARow.
+void Grid_Copy_Row(TZurIrovodUdav* grid, int ARow);
+// Pastes Copied_Row into row ARow: text 1102 without a copy, 1101 when the column counts differ, and asks
+// text 1100 before overwriting a row with a text outside its check-box columns.
+void Grid_Paste_Row(TAdvColumnGrid* grid, int ARow, bool Copied);

@@ -53,4 +53,12 @@ TLbButton* button(QWidget* parent, const QString& name, int left, int top, int w
     return b;
 }
 
+void windowColour(QWidget* w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(248, 247, 237));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
 }  // namespace dialoglook

@@ -10,4 +10,6 @@ TPanel* titlePanel(QWidget* form, int width, TLabel*& code, TLabel*& desc);
 TPanel* buttonPanel(QWidget* form, int top, int width);
 TLbButton* button(QWidget* parent, const QString& name, int left, int top, int width, int height);
 TLabel* label(QWidget* parent, const QString& name, int left, int top);
+// The table editors' window colour, RGB 248, 247, 237.
+void windowColour(QWidget* w);
 }  // namespace dialoglook

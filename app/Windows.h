@@ -3,6 +3,8 @@
 
 #include "app/UBoot.h"
 #include "app/UDazeduzidoRaziVuzu.h"
+#include "app/UDefineModbusRegs.h"
+#include "app/UDeviceNetNetwork.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UParGen.h"

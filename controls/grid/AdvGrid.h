@@ -1308,6 +1308,16 @@ public:
     // The column grid keeps the filter drop-down's column and list in step with its items.
     friend class TAdvColumnGrid;
     // ---- end of the column grid's steps ----
+    // ---- Automatic column sizing (controls/grid/AdvGrid_autosize.cpp) -----------------------------------
+    // Displayed columns; a hidden column has no displayed index and is never fitted. FitColumnWidth gives the
+    // column the width of its widest cell (text in the cell's font, its graphic, an always-visible combo
+    // button) plus the text offsets and grid lines, over the rows ColumnSize.Rows chooses; cells merged
+    // across columns do not count. With GrowOnly it never narrows the column. OnUpdateColumnSize may change
+    // the width, then MinColWidth / MaxColWidth bound it. AutoSizeCol fits with SizeGrowOnly and then adds
+    // Padding within the same bounds. HTML and rich-text cells are measured as their plain text.
+    void AutoSizeCol(int ACol, int Padding);
+    void FitColumnWidth(int ACol, bool GrowOnly);
+    // ---- end of automatic column sizing ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.

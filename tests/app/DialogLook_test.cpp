@@ -48,13 +48,34 @@ TEST_F(AppFixture, DialogsRender)
             testsupport::RenderToPng(r.form, QStringLiteral("pargen"));
             return mrCancel;
         });
+        s.Push([](ModalRequest& r) {
+            testsupport::RenderToPng(r.form, QStringLiteral("slave_list_empty"));
+            return mrCancel;
+        });
+        s.Push([](ModalRequest& r) {
+            // Each tab laid out and drawn once.
+            FDefineModbusRegs->PC_DefModbusRegs->SetActivePage(FDefineModbusRegs->TS_ModRegWrite);
+            testsupport::RenderToPng(r.form, QStringLiteral("register_map_empty_write"));
+            FDefineModbusRegs->PC_DefModbusRegs->SetActivePage(FDefineModbusRegs->TS_ModRegRead);
+            testsupport::RenderToPng(r.form, QStringLiteral("register_map_empty_read"));
+            return mrCancel;
+        });
         FNew_Project->ShowModal();
         FOpenConf->ShowModal();
         FParGen->ShowModal();
+        FDeviceNetNetwork->ShowModal();
+        FDefineModbusRegs->ShowModal();
     }
     expectTidy(FNew_Project);
     expectTidy(FOpenConf);
     expectTidy(FParGen);
+    expectTidy(FDeviceNetNetwork);
+    // The page control's own parts are Qt's; its sheets and the panels are ours. The sheets hold the lists whole.
+    EXPECT_GE(FDefineModbusRegs->TS_ModRegRead->height(), 44 + 342);
+    EXPECT_GE(FDefineModbusRegs->TS_ModRegWrite->width(), 616);
+    for (QWidget* part : {static_cast<QWidget*>(FDefineModbusRegs->P_Title), static_cast<QWidget*>(FDefineModbusRegs->P_Button),
+                          static_cast<QWidget*>(FDefineModbusRegs->TS_ModRegRead), static_cast<QWidget*>(FDefineModbusRegs->TS_ModRegWrite)})
+        expectTidy(part);
 }
 
 TEST_F(AppFixture, DialogSizesAndTexts)

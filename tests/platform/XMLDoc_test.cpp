@@ -45,6 +45,11 @@ TEST(XMLDoc, RootIsTheDocumentElementAndChildListsHoldElementsOnly)
     EXPECT_EQ(root.ChildNodes().Get(1).Attribute(QStringLiteral("A")), QStringLiteral("2"));
     EXPECT_TRUE(root.ChildNodes().Get(2).IsNull());
     EXPECT_TRUE(root.ChildNodes().Get(-1).IsNull());
+    // Walking by sibling sees the same elements, skipping comments and text.
+    const TXMLNode first = root.ChildNodes().First();
+    EXPECT_EQ(first.NextSibling().Attribute(QStringLiteral("A")), QStringLiteral("2"));
+    EXPECT_TRUE(first.NextSibling().NextSibling().IsNull());
+    EXPECT_TRUE(TXMLNode().NextSibling().IsNull());
     bool found = true;
     EXPECT_EQ(root.ChildNodes().First().Attribute(QStringLiteral("B"), &found), QString());
     EXPECT_FALSE(found);
