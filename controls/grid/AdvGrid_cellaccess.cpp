@@ -2,6 +2,7 @@
 // controls, the current cell, zoom, numeric conversion and the version.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
+#include "controls/foundation/AsgHTMLE.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
 #include "platform/SysUtils.h"
@@ -9,38 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
-namespace {
-
-// Markup to plain text: <BR> and <HR> (any case, with or without attributes) become CR LF, every other tag
-// goes; a "<" without a closing ">" is kept as text.
-QString htmlToPlainText(const QString& Html)
-{
-    if (!Html.contains(QLatin1Char('<'))) return Html;
-    QString out;
-    out.reserve(Html.size());
-    qsizetype i = 0;
-    while (i < Html.size()) {
-        const QChar ch = Html.at(i);
-        if (ch != QLatin1Char('<')) {
-            out += ch;
-            ++i;
-            continue;
-        }
-        const qsizetype close = Html.indexOf(QLatin1Char('>'), i + 1);
-        if (close < 0) {
-            out += Html.mid(i);
-            break;
-        }
-        const QString tag = Html.mid(i + 1, close - i - 1).trimmed().toUpper();
-        const QString name = tag.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('/'));
-        if (name == QLatin1String("BR") || name == QLatin1String("HR")) out += QStringLiteral("\r\n");
-        i = close + 1;
-    }
-    return out;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // Texts by real row
@@ -159,7 +128,7 @@ void TZurIrovodUdav::SetAllColWidths(int ACol, int Value)
 
 QString TZurIrovodUdav::GetStrippedCell(int ACol, int ARow)
 {
-    return htmlToPlainText(GetCellEx(ACol, ARow));
+    return HTMLToPlainText(GetCellEx(ACol, ARow));
 }
 
 int TZurIrovodUdav::GetLinesInCell(int ACol, int ARow)
