@@ -395,6 +395,10 @@ protected:
     // Paints one displayed cell; by default its background was filled and this draws the text, then fires
     // OnDrawCell.
     virtual void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState);
+    // A descendant that paints whole cells itself (background and grid lines): DrawCell then gets each cell
+    // with its trailing grid lines, and Paint fills no cell background and draws no grid line.
+    void SetOwnCellFrame(bool Value) { ownCellFrame_ = Value; }
+    bool OwnCellFrame() const { return ownCellFrame_; }
     // May the cell become current? Fires OnSelectCell.
     virtual bool SelectCell(int ACol, int ARow);
     virtual void TopLeftChanged();
@@ -534,6 +538,7 @@ private:
     TColor fixedColor_ = clBtnFace;
 
     int gridLineWidth_ = 1;
+    bool ownCellFrame_ = false;
     bool defaultDrawing_ = true;
     int curCol_ = 1;
     int curRow_ = 1;

@@ -589,6 +589,12 @@ void TStringGrid::Paint()
             if (!fixed && IsCellSelected(c.index, r.index)) state.Include(gdSelected);
             const bool current = c.index == curCol_ && r.index == curRow_;
             if (focused && current) state.Include(gdFocused);
+            if (ownCellFrame_) {
+                DrawCell(c.index, r.index, TRect{rect.Left, rect.Top, rect.Right + lw, rect.Bottom + lw}, state);
+                if (defaultDrawing_ && state.Contains(gdFocused) && !options_.Contains(Grids::goRowSelect))
+                    cv.DrawFocusRect(rect);
+                continue;
+            }
             if (defaultDrawing_ && !rect.IsEmpty()) {
                 const bool highlight = state.Contains(gdSelected) &&
                                        (!state.Contains(gdFocused) || options_.Contains(Grids::goDrawFocusSelected) ||

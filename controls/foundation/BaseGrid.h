@@ -283,6 +283,25 @@ public:
     virtual int DisplColIndex(int ACol);
     virtual int TotalColCount() const;
 
+    // --- Cell painting. Every cell is painted through RenderCell: a merged range once per paint pass, the
+    // hover, active-row and selection looks, the background, the grid lines, then DrawCellContent. The
+    // rectangle of a cell includes its trailing grid lines (right and bottom).
+    void PaintCell(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
+    // For printing and previews on any canvas: background and lines only, the caller draws the content.
+    void PaintCellExt(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
+    // The base draws the cell's text on one line, centred both ways.
+    virtual void DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
+    // The look of a cell for painting; the base leaves every output as it comes.
+    virtual void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                                     TBrush& ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                                     TFont& AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                                     TCellGradientDirection& GD);
+    // The number of the paint pass in progress (grows by one after each paint).
+    int PaintID() const { return FPaintID; }
+    // The row under the mouse while HoverRow is on (-1: none).
+    int HoverRowIdx() const { return FHoverRowIdx; }
+    void SetHoverRowIdx(int Value);
+
     // --- Published settings.
     TColor GridLineColor() const { return FGridLineColor; }
     void SetGridLineColor(TColor Value);
@@ -319,6 +338,12 @@ protected:
     // Gives p the look GetDefaultCellProperties answers for the cell: font, brush, alignments, wrapping and
     // gradient.
     void applyDefaultCellProperties(TCellProperties& p, int ACol, int ARow);
+    // Painting: the library grid's paint, then the next pass number; each drawn cell through RenderCell.
+    void Paint() override;
+    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+    void RenderCell(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState, bool OnScreen);
+    // Set while a paint pass runs: only then do ranges remember the pass that painted them.
+    bool FPainting = false;
 
     TColor FGridLineColor = 0xC0C0C0;
     TColor FGridFixedLineColor = 0x808080;

@@ -271,6 +271,37 @@ public:
     // The list the last DoGetColumnFilter filled.
     const TStringList& FilterList() const { return filter.FFilterList; }
 
+    // --- Cell painting (the base grid's frame paints backgrounds and lines). Until the grid's own cell
+    // painter exists these give selected cells the selection colours and draw the plain cell text.
+    void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                             TBrush& ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                             TFont& AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                             TCellGradientDirection& GD) override;
+    void DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+    // Check boxes and radio buttons in every control style, on the grid's canvas while it paints or on any
+    // canvas (print, preview).
+    void PaintCheckBox(const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState, TControlStyle Style,
+                       bool Grayed, bool Enabled);
+    void PaintCheckBox(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
+                       TControlStyle Style, bool Grayed, bool Enabled);
+    // Count buttons with the texts of Items (may be null); ItemIndex -1 checks the item equal to the text of
+    // cell (ACol, ARow).
+    void PaintRadioGroup(TCanvas& Canvas, const TRect& R, int Count, int ItemIndex, bool Horizontal, bool Disabled,
+                         const TStringList* Items, bool Selected, int ACol, int ARow, TControlStyle Style, double Scale,
+                         bool Upward);
+    // The background picture or gradient: each cell's slice (cell RCol, ARow; R in client coordinates), the
+    // client area outside the cells, and the picture over any rectangle. Slices join into one picture.
+    void PaintCellBackgroundImage(TCanvas& ACanvas, const TRect& R);
+    void PaintCellBackgroundTiles(TCanvas& ACanvas, int RCol, int ARow, const TRect& R);
+    void PaintCellBackgroundGradient(TCanvas& ACanvas, const TRect& R);
+    void PaintEmptyAreaBackground(TCanvas& ACanvas);
+    void PaintBackgroundBitmapFixed(TCanvas& ACanvas, const TRect& R);
+    void PaintBackgroundBitmapTiled(TCanvas& ACanvas, const TRect& R);
+    // Whether the background shows in this cell (by BackGround.Cells) and there is something to show.
+    bool ShowsBackGround(int ACol, int ARow);
+    void Paint() override;
+    // --- End of cell painting.
+
     // Fixed cells: the footer rows and right fixed columns, else the fixed-cell hook, for the base cell.
     bool IsFixed(int ACol, int ARow) override;
     // The cell graphic kind; without a cell graphic every cell is ctEmpty (column 0 is a row check box with

@@ -28,13 +28,33 @@ struct TControlLookValues {
     int FRadioSize = 10;
     bool FCheckAlwaysActive = false;
     bool FRadioAlwaysActive = false;
+    // Check and radio painting: the pen of drawn ticks and dots, and the enabled look for every box.
+    TColor FColor = clBlack;
+    bool FNoDisabledCheckRadioLook = false;
 };
 
 class TControlLook : public TObject {
 public:
     explicit TControlLook(TObject* AOwner = nullptr) : FOwner(AOwner) {}
     TObject* Owner() const { return FOwner; }
-    void Assign(const TControlLook& Source) { V = Source.V; }
+    void Assign(const TControlLook& Source)
+    {
+        V = Source.V;
+        FCheckedGlyph.Assign(Source.FCheckedGlyph);
+        FUnCheckedGlyph.Assign(Source.FUnCheckedGlyph);
+        FRadioOnGlyph.Assign(Source.FRadioOnGlyph);
+        FRadioOffGlyph.Assign(Source.FRadioOffGlyph);
+    }
+
+    // --- Check and radio painting.
+    PROPERTY(TColor, Color, V.FColor)
+    PROPERTY(bool, NoDisabledCheckRadioLook, V.FNoDisabledCheckRadioLook)
+    // The user's pictures for the glyph style (drawn with their corner pixel's colour see-through).
+    TBitmap& CheckedGlyph() { return FCheckedGlyph; }
+    TBitmap& UnCheckedGlyph() { return FUnCheckedGlyph; }
+    TBitmap& RadioOnGlyph() { return FRadioOnGlyph; }
+    TBitmap& RadioOffGlyph() { return FRadioOffGlyph; }
+    // --- End of check and radio painting.
 
     PROPERTY(TControlStyle, ControlStyle, V.FControlStyle)
     // Drop-down and spin buttons drawn in every cell whose editor has them, not only while editing.
@@ -59,6 +79,7 @@ private:
     }
     TObject* FOwner;
     TControlLookValues V;
+    TBitmap FCheckedGlyph, FUnCheckedGlyph, FRadioOnGlyph, FRadioOffGlyph;
 };
 
 enum TBackGroundDisplay : std::uint8_t { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
@@ -69,6 +90,9 @@ struct TBackGroundValues {
     TBackGroundCells FCells = bcNormal;
     TColor FColor = clWindow;
     TColor FColorTo = clBtnFace;
+    // Client position of a fixed picture.
+    int FTop = 0;
+    int FLeft = 0;
 };
 
 // The grid's background gradient (the picture comes with the background painters).
@@ -76,7 +100,18 @@ class TBackGround : public TObject {
 public:
     explicit TBackGround(TObject* AOwner = nullptr) : FOwner(AOwner) {}
     TObject* Owner() const { return FOwner; }
-    void Assign(const TBackGround& Source) { V = Source.V; }
+    void Assign(const TBackGround& Source)
+    {
+        V = Source.V;
+        FBitmap.Assign(Source.FBitmap);
+    }
+    // --- Background picture.
+    PROPERTY(int, Top, V.FTop)
+    PROPERTY(int, Left, V.FLeft)
+    // Tiled or placed at (Left, Top); empty: no picture.
+    TBitmap& Bitmap() { return FBitmap; }
+    const TBitmap& Bitmap() const { return FBitmap; }
+    // --- End of background picture.
 
     PROPERTY(TBackGroundDisplay, Display, V.FDisplay)
     PROPERTY(TBackGroundCells, Cells, V.FCells)
@@ -89,6 +124,7 @@ public:
 private:
     TObject* FOwner;
     TBackGroundValues V;
+    TBitmap FBitmap;
 };
 
 struct TShowModifiedValues {

@@ -137,8 +137,30 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_CASE(T, RadioSize, 13),
         ASSIGN_TOGGLE(T, CheckAlwaysActive),
         ASSIGN_TOGGLE(T, RadioAlwaysActive),
+        ASSIGN_CASE(T, Color, clRed),
+        ASSIGN_TOGGLE(T, NoDisabledCheckRadioLook),
     };
     ExpectAssignCopiesEveryValue<TControlLookValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
+}
+
+TEST(GridLookObjectsAssign, ControlLookGlyphsAndBackGroundPictureAreCopied)
+{
+    TControlLook a, b;
+    a.CheckedGlyph().SetSize(3, 2);
+    a.RadioOffGlyph().SetSize(5, 4);
+    a.RadioOffGlyph().Canvas().SetPixels(1, 1, clRed);
+    b.UnCheckedGlyph().SetSize(7, 7);
+    b.Assign(a);
+    EXPECT_EQ(b.CheckedGlyph().Width(), 3);
+    EXPECT_TRUE(b.UnCheckedGlyph().Empty());
+    EXPECT_EQ(b.RadioOffGlyph().Pixel(1, 1), clRed);
+    EXPECT_TRUE(b.RadioOnGlyph().Empty());
+    TBackGround c, d;
+    c.Bitmap().SetSize(4, 3);
+    d.Assign(c);
+    EXPECT_EQ(d.Bitmap().Height(), 3);
+    c.Bitmap().SetSize(9, 9);
+    EXPECT_EQ(d.Bitmap().Width(), 4);  // a copy, not a share
 }
 
 TEST(GridLookObjectsAssign, BackGround)
@@ -150,6 +172,8 @@ TEST(GridLookObjectsAssign, BackGround)
         ASSIGN_CASE(T, Cells, bcAll),
         ASSIGN_CASE(T, Color, clRed),
         ASSIGN_CASE(T, ColorTo, clNone),
+        ASSIGN_CASE(T, Top, 40),
+        ASSIGN_CASE(T, Left, 25),
     };
     ExpectAssignCopiesEveryValue<TBackGroundValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
 }

@@ -248,6 +248,7 @@ struct Painted {
     TRect selected;
     TRect fixed;
     TRect header;
+    TColor selectionColor;
 };
 
 Painted paint(bool noDefaultDraw, const QString& name)
@@ -268,7 +269,7 @@ Painted paint(bool noDefaultDraw, const QString& name)
     g.resize(480, 300);
     g.show();
     const QString path = testsupport::RenderToPng(&g, name);
-    return Painted{QImage(path), g.CellRect(3, 4), g.CellRect(0, 2), g.CellRect(1, 0)};
+    return Painted{QImage(path), g.CellRect(3, 4), g.CellRect(0, 2), g.CellRect(1, 0), g.SelectionColor()};
 }
 
 bool hasDarkPixel(const QImage& img, const TRect& r)
@@ -285,7 +286,7 @@ TEST(AdvGridView, DefaultPaintingShowsFixedCellsSelectionAndHeaders)
     ASSERT_FALSE(p.image.isNull());
     ASSERT_FALSE(p.selected.IsEmpty());
     EXPECT_EQ(p.image.pixelColor((p.selected.Left + p.selected.Right) / 2, p.selected.Bottom - 2),
-              platform::ToQColor(clHighlight));
+              platform::ToQColor(p.selectionColor));
     EXPECT_EQ(p.image.pixelColor(p.fixed.Left + 1, p.fixed.Bottom - 2), platform::ToQColor(clBtnFace));
     EXPECT_TRUE(hasDarkPixel(p.image, p.header)) << "the header text is drawn";
 }

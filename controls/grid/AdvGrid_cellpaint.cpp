@@ -1,0 +1,42 @@
+// Grid: the cell look handed to the base grid's painting frame, and the plain cell text.
+#include "controls/grid/AdvGrid.h"
+
+void TZurIrovodUdav::GetVisualProperties(int, int, TGridDrawState& AState, bool, bool Select, bool, TBrush& ABrush,
+                                         TColor& AColorTo, TColor&, TColor&, TFont& AFont, TAlignment&, TVAlignment&,
+                                         bool&, TCellGradientDirection&)
+{
+    if (!Select || !ShowSelection() || !AState.Contains(gdSelected)) return;
+    // The focused cell keeps the normal look unless the options ask for a selected focus.
+    const Grids::TGridOptions o = Options();
+    if (AState.Contains(gdFocused) && !o.Contains(Grids::goDrawFocusSelected) && !o.Contains(Grids::goRowSelect)) return;
+    ABrush.SetColor(SelectionColor());
+    AColorTo = SelectionColorTo();
+    AFont.SetColor(SelectionTextColor());
+}
+
+void TZurIrovodUdav::DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    // The background's slice under the text, except where the selection, hover or active row shows.
+    const bool hovered = HoverRow() && ARow == HoverRowIdx();
+    const bool active = ActiveRowShow() && ARow == Row() && ACol >= FixedCols();
+    if (!AState.Contains(gdSelected) && !hovered && !active && ShowsBackGround(ACol, ARow)) {
+        const int lw = AState.Contains(gdFixed) ? 0 : GridLineWidth();
+        const TRect cell{ARect.Left - lw, ARect.Top - lw, ARect.Right, ARect.Bottom};
+        if (!BackGround().Bitmap().Empty()) {
+            if (BackGround().Display() == bdTile) PaintCellBackgroundTiles(ACanvas, RealColOf(ACol), ARow, cell);
+            else PaintCellBackgroundImage(ACanvas, cell);
+        } else if (BackGround().IsGradient()) {
+            PaintCellBackgroundGradient(ACanvas, cell);
+        }
+    }
+    if (!DefaultDrawing()) return;
+    const int real = RealColOf(ACol);
+    if (real < 0 || real >= StorageColCount() || ARow < 0 || ARow >= RowCount()) return;
+    const QString text = TStringGrid::Cells(real, ARow);
+    if (text.isEmpty()) return;
+    TRect r{ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom};
+    const TBrushStyle style = ACanvas.Brush().Style();
+    ACanvas.Brush().SetStyle(bsClear);
+    ACanvas.DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+    ACanvas.Brush().SetStyle(style);
+}

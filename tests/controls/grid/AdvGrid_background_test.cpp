@@ -1,0 +1,270 @@
+// The grid's background: gradient and picture slices per cell joining the empty area into one picture, the
+// cells that show it, and the cases that paint nothing; read back from the rendered grid.
+#include "controls/foundation/AdvUtil_paint.h"
+#include "controls/grid/AdvGrid.h"
+
+#include "common/PixelTestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace pixeltest;
+
+TColor at(const QImage& img, int x, int y)
+{
+    const QRgb p = img.pixel(x, y);
+    return static_cast<TColor>(qRed(p)) | (static_cast<TColor>(qGreen(p)) << 8) | (static_cast<TColor>(qBlue(p)) << 16);
+}
+
+bool near(TColor a, TColor b, int tol)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int((a >> (8 * i)) & 0xFF) - int((b >> (8 * i)) & 0xFF)) > tol) return false;
+    return true;
+}
+
+// 4 x 4 cells of 50 x 20 (pitch 51 x 21), one fixed row and column, in 400 x 200: empty area right of
+// x = 204 and below y = 84.
+std::unique_ptr<TZurIrovodUdav> makeGrid()
+{
+    auto g = std::make_unique<TZurIrovodUdav>();
+    g->SetScrollBars(Grids::ssNone);
+    g->SetColCount(4);
+    g->SetRowCount(4);
+    g->SetDefaultColWidth(50);
+    g->SetDefaultRowHeight(20);
+    g->SetColor(clWhite);
+    g->resize(400, 200);
+    g->SetSelection(TGridRect{-1, -1, -1, -1});
+    return g;
+}
+
+// A picture whose every pixel tells its own position: red x * 30, green y * 40.
+void pattern(TBitmap& b)
+{
+    b.SetSize(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) b.Canvas().SetPixels(x, y, TColor(x * 30) | (TColor(y * 40) << 8) | 0x800000);
+}
+
+TColor patternAt(int x, int y) { return TColor(x * 30) | (TColor(y * 40) << 8) | 0x800000; }
+
+void save(const QImage& img, const char* name)
+{
+    QDir().mkpath(QStringLiteral(CFG_SCREENS_DIR));
+    img.save(QStringLiteral(CFG_SCREENS_DIR "/") + name + ".png");
+}
+
+bool onLine(int x, int y) { return (x < 204 && x % 51 == 50) || (y < 84 && y % 21 == 20); }
+
+TEST(GridBackground, HorizontalGradientRunsAcrossCellsAndEmptyAreaAsOne)
+{
+    auto g = makeGrid();
+    g->BackGround().SetDisplay(bdGradientHorz);
+    g->BackGround().SetColor(0x000000);
+    g->BackGround().SetColorTo(0xFF0000);
+    const QImage img = g->grab().toImage();
+    save(img, "grid_background_gradient");
+    for (int x : {55, 100, 150, 199, 210, 300, 395}) {
+        const TColor want = InterpolateColor(0x000000, 0xFF0000, 0, 400, x);
+        const int y = x < 204 ? 30 : 100;
+        EXPECT_TRUE(near(at(img, x, y), want, 3)) << x << ": " << std::hex << at(img, x, y) << " vs " << want;
+    }
+    // Below the last row too, and not in the fixed cells (normal cells only).
+    EXPECT_TRUE(near(at(img, 100, 150), InterpolateColor(0x000000, 0xFF0000, 0, 400, 100), 3));
+    EXPECT_EQ(at(img, 25, 30), platform::ColorToRGB(g->FixedColor()));
+}
+
+TEST(GridBackground, GradientWithoutColorToIsPlainAndLeavesTheEmptyArea)
+{
+    auto g = makeGrid();
+    g->BackGround().SetDisplay(bdGradientVert);
+    g->BackGround().SetColor(0x00FFFF);
+    g->BackGround().SetColorTo(clNone);
+    const QImage img = g->grab().toImage();
+    EXPECT_EQ(at(img, 75, 30), 0x00FFFFu);
+    EXPECT_EQ(at(img, 75, 70), 0x00FFFFu);
+    EXPECT_EQ(at(img, 300, 100), 0xFFFFFFu);
+    EXPECT_EQ(at(img, 100, 150), 0xFFFFFFu);
+}
+
+TEST(GridBackground, TilesDrawnCellByCellLineUpWithTheEmptyArea)
+{
+    for (TBackGroundCells cells : {bcNormal, bcAll}) {
+        auto g = makeGrid();
+        pattern(g->BackGround().Bitmap());
+        g->BackGround().SetCells(cells);
+        const QImage img = g->grab().toImage();
+        if (cells == bcNormal) save(img, "grid_background_tiles");
+        const int ox = cells == bcNormal ? 51 : 0, oy = cells == bcNormal ? 21 : 0;
+        int checked = 0;
+        for (int y = oy; y < 200; y += 3)
+            for (int x = ox; x < 400; x += 5) {
+                if (onLine(x, y)) continue;
+                ASSERT_EQ(at(img, x, y), patternAt((x - ox) % 7, (y - oy) % 5)) << cells << " at " << x << "," << y;
+                ++checked;
+            }
+        EXPECT_GT(checked, 1000);
+        if (cells == bcNormal) EXPECT_EQ(at(img, 25, 30), platform::ColorToRGB(g->FixedColor()));
+    }
+}
+
+TEST(GridBackground, TilesFollowTheCellsWhenScrolled)
+{
+    auto g = makeGrid();
+    g->SetColCount(20);
+    pattern(g->BackGround().Bitmap());
+    g->SetLeftCol(3);  // the first normal cell now lies two columns left of the fixed column's edge
+    const QImage img = g->grab().toImage();
+    const int ox = 51 - 2 * 51;
+    for (int x : {60, 61, 62, 63, 64, 65, 66}) EXPECT_EQ(at(img, x, 30), patternAt(((x - ox) % 7 + 7) % 7, (30 - 21) % 5)) << x;
+}
+
+TEST(GridBackground, FixedPictureShowsOnlyWhereItLies)
+{
+    auto g = makeGrid();
+    TBitmap& b = g->BackGround().Bitmap();
+    makeBitmap(b, 60, 30, 0x0000FF);
+    g->BackGround().SetDisplay(bdFixed);
+    g->BackGround().SetLeft(80);
+    g->BackGround().SetTop(30);
+    const QImage img = g->grab().toImage();
+    save(img, "grid_background_fixed");
+    EXPECT_EQ(at(img, 85, 35), 0x0000FFu);
+    EXPECT_EQ(at(img, 138, 58), 0x0000FFu);
+    EXPECT_EQ(at(img, 145, 35), 0xFFFFFFu);  // right of the picture
+    EXPECT_EQ(at(img, 75, 35), 0xFFFFFFu);   // left of it
+    EXPECT_EQ(at(img, 85, 65), 0xFFFFFFu);   // below it
+    // Far-off positions show nothing and break nothing.
+    for (auto [l, t] : {std::pair{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX - 10, 0}}) {
+        g->BackGround().SetLeft(l);
+        g->BackGround().SetTop(t);
+        const QImage far = g->grab().toImage();
+        EXPECT_EQ(at(far, 85, 35), 0xFFFFFFu) << l;
+    }
+}
+
+TEST(GridBackground, FixedCellsOnlyLeaveNormalCellsAndEmptyAreaAlone)
+{
+    auto g = makeGrid();
+    pattern(g->BackGround().Bitmap());
+    g->BackGround().SetCells(bcFixed);
+    const QImage img = g->grab().toImage();
+    EXPECT_EQ(at(img, 10, 10), patternAt(10 % 7, 10 % 5));
+    EXPECT_EQ(at(img, 10, 30), patternAt(10 % 7, 30 % 5));
+    EXPECT_EQ(at(img, 75, 10), patternAt(75 % 7, 10 % 5));
+    EXPECT_EQ(at(img, 75, 30), 0xFFFFFFu);
+    EXPECT_EQ(at(img, 300, 100), 0xFFFFFFu);
+}
+
+TEST(GridBackground, NoEmptyAreaWhenCellsFillTheClient)
+{
+    auto g = makeGrid();
+    g->SetColCount(30);
+    g->SetRowCount(30);
+    g->BackGround().SetDisplay(bdGradientVert);
+    g->BackGround().SetColorTo(0x0000FF);
+    TBitmap b;
+    makeBitmap(b, 400, 200);
+    g->PaintEmptyAreaBackground(b.Canvas());
+    EXPECT_TRUE(inked(b).empty());
+    // With room to the right it paints there only.
+    g->SetColCount(4);
+    g->SetRowCount(30);
+    makeBitmap(b, 400, 200);
+    g->PaintEmptyAreaBackground(b.Canvas());
+    EXPECT_EQ(b.Pixel(150, 100), Paper);
+    EXPECT_NE(b.Pixel(300, 100), Paper);
+}
+
+TEST(GridBackground, ZeroSizedGridGradientFillsTheStartColour)
+{
+    auto g = makeGrid();
+    g->resize(0, 0);
+    g->BackGround().SetDisplay(bdGradientHorz);
+    g->BackGround().SetColor(0x00FF00);
+    g->BackGround().SetColorTo(0x0000FF);
+    TBitmap b;
+    makeBitmap(b, 20, 20);
+    g->PaintCellBackgroundGradient(b.Canvas(), Rect(0, 0, 20, 20));
+    EXPECT_EQ(b.Pixel(10, 10), 0x00FF00u);
+    g->PaintEmptyAreaBackground(b.Canvas());
+}
+
+}  // namespace
+
+namespace {
+
+// A grid as people see it: a vertical gradient behind the cells, a merged range with its text, a Vista
+// selection face and a hovered row.
+TEST(GridPaintSheet, GradientMergedSelectionAndHover)
+{
+    auto g = makeGrid();
+    g->SetColCount(6);
+    g->SetRowCount(8);
+    g->SetDefaultColWidth(70);
+    g->resize(520, 240);
+    TStringList headers;
+    for (const char* h : {"", "Name", "Value", "Unit", "Min", "Max"}) headers.Add(h);
+    g->SetColumnHeaders(headers);
+    for (int r = 1; r < 8; ++r) {
+        g->SetCells(0, r, QString::number(r));
+        for (int c = 1; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+    g->MergeCells(1, 2, 2, 2);
+    g->SetCells(1, 2, "Merged 2 x 2");
+    g->BackGround().SetDisplay(bdGradientVert);
+    g->BackGround().SetColor(0xFFF8F0);
+    g->BackGround().SetColorTo(0xE0B080);
+    g->SetSelectionStyle(ssVista);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goDrawFocusSelected);
+    g->SetOptions(o);
+    g->SetSelection(TGridRect{3, 4, 5, 4});
+    g->SetHoverRow(true);
+    g->SetHoverRowColor(0xC0FFFF);
+    g->SetHoverRowIdx(6);
+    const QImage img = g->grab().toImage();
+    save(img, "grid_paint_sheet");
+    const TRect sel = g->CellRect(4, 4);
+    EXPECT_EQ(at(img, sel.Left, sel.Top), 0xFDDE99u);                       // the middle of the face: square
+    const TRect hov = g->CellRect(4, 6);
+    EXPECT_EQ(at(img, hov.Left + 60, hov.Top + 3), 0xC0FFFFu);
+    const TRect merged = g->CellRect(1, 2);
+    EXPECT_EQ(merged.Width(), 2 * 70 + 1);
+    // The gradient darkens downwards in a normal cell without text ink at its right end.
+    const TRect top = g->CellRect(5, 1), low = g->CellRect(5, 7);
+    EXPECT_GT(at(img, top.Right - 3, top.Top + 3) & 0xFF, at(img, low.Right - 3, low.Top + 3) & 0xFF);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridBackground, EmptyAreaGradientEndsAboveTheSearchFooter)
+{
+    auto g = makeGrid();
+    g->BackGround().SetDisplay(bdGradientVert);
+    g->BackGround().SetColor(0x000000);
+    g->BackGround().SetColorTo(0xFF0000);
+    TBitmap plain, footer;
+    makeBitmap(plain, 400, 200);
+    g->PaintEmptyAreaBackground(plain.Canvas());
+    g->SearchFooter().SetVisible(true);
+    makeBitmap(footer, 400, 200);
+    g->PaintEmptyAreaBackground(footer.Canvas());
+    const int bottom = g->ClientGridHeight() - 32;
+    // The full end colour is reached 32 pixels higher; below it nothing is painted.
+    EXPECT_EQ(footer.Pixel(300, bottom - 1), 0xFF0000u);
+    EXPECT_LT((plain.Pixel(300, bottom - 1) >> 16) & 0xFF, 0xF0u);
+    EXPECT_EQ(footer.Pixel(300, bottom + 1), Paper);
+}
+
+}  // namespace
