@@ -39,6 +39,8 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     readPlatformVersion();
     // The filter drop-down objects: its list of values is sorted and unique while it is filled.
     FFilterDropDown.OnChange = [this](TObject*) { Invalidate(); };
+    // The cursor step runs on every mouse move, with or without a button down.
+    setMouseTracking(true);
     scroll.FRememberedScroll = TPoint{LeftCol(), TopRow()};
     createRunTimeWindows();
     createEditors();

@@ -22,6 +22,7 @@
 #include "controls/foundation/PictureContainer.h"
 #include "controls/grid/AdvGrid_cellcontrolstate.h"
 #include "controls/grid/AdvGrid_dimsstate.h"
+#include "controls/grid/AdvGrid_dispatchstate.h"
 #include "controls/grid/AdvGrid_lifecyclestate.h"
 #include "controls/grid/AdvGrid_lookobjects.h"
 #include "controls/grid/AdvGrid_mousestate.h"
@@ -83,6 +84,13 @@ using TGetEditMaskEvent = std::function<void(TObject* Sender, int ACol, int ARow
 using TRowUpdateEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
 using TRowMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, const TGridRect& R)>;
+// Events of the dispatch steps.
+using TCellSaveLoadEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
+using TAutoDeleteRowEvent = std::function<void(TObject* Sender, int ARow)>;
+using TSelectionChangedEvent = std::function<void(TObject* Sender, int ALeft, int ATop, int ARight, int ABottom)>;
+using TFixedEditEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, TEditorType& AEditor, TStringList* Values)>;
+using TDateTimeChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, double ADateTime)>;
 
 // A string list that reports every change through OnChange (the grid's header lists).
 class TNotifyStringList : public TStringList {
@@ -377,8 +385,9 @@ public:
     virtual void GotoFirstRow();
     virtual bool GetAllowFmtClipboard();
     virtual bool DoCanShowFixedDropDown(int ACol);
-    virtual void ExportNotification(int /*AState*/, int /*ARow*/) {}
-    virtual void ImportNotification(int /*AState*/, int /*ARow*/) {}
+    // Every exporter and importer reports its progress here; nothing in the grid.
+    virtual void ExportNotification(TGridExportState /*AState*/, int /*ARow*/) {}
+    virtual void ImportNotification(TGridImportState /*AState*/, int /*ARow*/) {}
 
     // IQeltStyle / IQeltTones: remembered here; the style tables apply them.
     void SetComponentStyle(TQeltStyle AStyle) override { look.FStyle = AStyle; }
@@ -591,7 +600,9 @@ public:
     // The share of the selection colour in a blend, kept in 0..100.
     int SelectionColorMixerFactor() const { return look.FSelectionColorMixerFactor; }
     void SetSelectionColorMixerFactor(int Value);
-    PROPERTY(bool, AutoSize, dims.FAutoSize)
+    // Stored; switching it on outside loading fits every data column at once (AdvGrid_dispatch.cpp).
+    bool AutoSize() const { return dims.FAutoSize; }
+    void SetAutoSize(bool Value);
     PROPERTY(TCursor, Cursor, mouse.FCursor)
     TMouseSelectMode MouseSelectMode() const { return selection.FMouseSelectMode; }
 
@@ -1296,7 +1307,9 @@ public:
     PROPERTY(bool, LookupCaseSensitive, editing.FLookupCaseSensitive)
     PROPERTY(bool, LookupHistory, editing.FLookupHistory)
     PROPERTY(bool, EditWithTags, editing.FEditWithTags)
-    PROPERTY(int, MaxEditLength, editing.FMaxEditLength)
+    // Stored; an existing text editor takes it as its length limit at once (AdvGrid_dispatch.cpp).
+    int MaxEditLength() const { return editing.FMaxEditLength; }
+    void SetMaxEditLength(int Value);
     PROPERTY(int, MaxComboLength, editing.FMaxComboLength)
     PROPERTY(bool, Modified, editing.FModified)
     PROPERTY(bool, GridModified, editing.FGridModified)
@@ -1328,7 +1341,8 @@ public:
     TAutoAddRowEvent OnAutoAddRow;
     TAutoAdvanceEvent OnAutoAdvance;
     // ---- Steps the column grid answers per column (controls/grid_edit/AdvGrid_columnsteps.cpp) ----------
-    // The cell text with OnGetFloatFormat's float format applied; without the event, the text as it is.
+    // The cell text with OnGetFloatFormat's float format applied (only to a number text); without the
+    // event, the text as it is (AdvGrid_dispatch.cpp).
     virtual QString GetFormattedCell(int ACol, int ARow);
     TFloatFormatEvent OnGetFloatFormat;
     // A column width about to be set by sizing (by automatic sizing: the Auto step): OnUpdateColumnSize
@@ -1349,6 +1363,85 @@ public:
     void AutoSizeCol(int ACol, int Padding);
     void FitColumnWidth(int ACol, bool GrowOnly);
     // ---- end of automatic column sizing ----
+
+    // ---- Dispatch steps, change notification, focus, cursor and tooltip (controls/grid/AdvGrid_dispatch.cpp) ----
+    // Change notifiers: listed once each, in registration order, not owned.
+    void RegisterNotifier(TGridChangeNotifier* Item);
+    void UnRegisterNotifier(TGridChangeNotifier* Item);
+    int NotifierCount() const;
+    // Format applied to the cell's integer value when it contains "d", else to its float value; the
+    // stored text when reading the value or formatting fails.
+    QString formatCellNumber(int ACol, int ARow, const QString& Fmt, const QString& Stored);
+    // The text every exporter writes: formatted (SaveVirtCells) or stored, a check box's empty text as its
+    // check text, HTML without its tags unless SaveWithHTML; OnSaveCell has the last word.
+    virtual void GetSaveCellText(int ACol, int ARow, QString& Value);
+    // The stored text; a descendant puts formula results here.
+    virtual void GetCalculatedCell(int ACol, int ARow, QString& Value);
+    // OnLoadCell, then the value is stored (every importer).
+    virtual void DoLoadCell(int ACol, int ARow, const QString& Value);
+    // Insert and delete keys: a row inserted at ARow; ARow deleted, or only cleared when it is the last
+    // data row and FixedRowAlways is off; OnAutoDeleteRow follows.
+    virtual void DoAutoInsertRow(int ARow);
+    virtual void DoAutoDeleteRow(int ARow);
+    virtual void DoSelectionChanged(int ALeft, int ATop, int ARight, int ABottom);
+    virtual void DoFixedEdit(int ACol, int ARow, TEditorType& AEditor, TStringList* Values);
+    // The inherited click; the entered flag cleared; the current cell remembered for editing.
+    virtual void Click();
+    // The cursor for client point (X, Y); shown on the grid and remembered (LastCursor).
+    void WMSetCursor(int X, int Y);
+    int LastCursor() const { return dispatch.FLastCursor; }
+    // The date picker's change: OnDateTimeChange with the date, or 0 when year, month or day is 0.
+    void DateTimeChangeNotify(int Year, int Month, int Day, double TimeOfDay);
+    // The balloon tooltip of a displayed cell; false when balloons are off or no cell is there.
+    bool GetBalloonTip(int ACol, int ARow, TBalloonTip& Tip);
+    QString TooltipText() const { return dispatch.FTooltipText; }
+    TPoint LastBalloonCell() const { return dispatch.FLastBalloonCell; }
+    TBalloonSettings& Balloon() { return dispatch.FBalloon; }
+    // The grid causes the focus change itself (its set-focus step then does nothing).
+    void SetSelfFocus(bool Value) { dispatch.FSelfFocus = Value; }
+    void SetCellSelectorMode(bool Value) { dispatch.FCellSelector = Value; }
+    void SetFixedSizing(bool Col, bool Row)
+    {
+        dispatch.FFixedColSizing = Col;
+        dispatch.FFixedRowSizing = Row;
+    }
+    void SetMouseSelectMode(TMouseSelectMode Value) { selection.FMouseSelectMode = Value; }
+    void SetCtrlHoverCell(TPoint Value) { dispatch.FCtrlHoverCell = Value; }
+    TPoint CtrlHoverCell() const { return dispatch.FCtrlHoverCell; }
+    bool Entered() const { return editing.FEntered; }
+    void SetEntered(bool Value) { editing.FEntered = Value; }
+    void SetBlockFocus(bool Value) { editing.FBlockFocus = Value; }
+    void SetBlockKill(bool Value) { editing.FBlockKill = Value; }
+    int OldCol() const { return editing.FOldCol; }
+    int OldRow() const { return editing.FOldRow; }
+    QString OldCellTextWide() const { return editing.FOldCellTextWide; }
+    bool OldModified() const { return editing.FOldModifiedValue; }
+    TCellSaveLoadEvent OnSaveCell;
+    TCellSaveLoadEvent OnLoadCell;
+    TAutoDeleteRowEvent OnAutoDeleteRow;
+    TSelectionChangedEvent OnSelectionChanged;
+    TFixedEditEvent OnFixedEdit;
+    TDateTimeChangeEvent OnDateTimeChange;
+    TGridBalloonEvent OnCellBalloon;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    // The steps after the inherited focus handling (Qt's focus events run them).
+    void killFocusSteps();
+    void setFocusSteps();
+    void repaintMergedCurrentCell();
+    void showCursor(int Cursor);
+    static Qt::CursorShape cursorShapeOf(int Cursor);
+    TGridDispatchState dispatch;
+
+public:
+    // ---- end of dispatch steps ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.
@@ -1584,7 +1677,3 @@ void AdvGridUnitStartup();
 void AdvGridUnitShutdown();
 bool AdvGridUnitShutDown();
 
-// ---- Number formatting shared with the column grid (AdvGrid_values.cpp) ----
-// The run-time's Format with one floating-point argument ("%.2f", "%n", ...); a format that does not take
-// one raises platform::EConvertError.
-QString FormatFloatText(const QString& Fmt, double Value);

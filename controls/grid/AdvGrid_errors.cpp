@@ -57,10 +57,6 @@ void raiseDuplicateClass(const QString& Name)
     throw EFilerError(QStringLiteral("A class named %1 already exists").arg(Name).toStdString());
 }
 
-void raiseInvalidFormat(const QString& Fmt)
-{
-    convertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt));
-}
 void raiseInvalidDate(const QString& Text) { convertError(QStringLiteral("'%1' is not a valid date").arg(Text)); }
 void raiseInvalidTime(const QString& Text) { convertError(QStringLiteral("'%1' is not a valid time").arg(Text)); }
 // clang-format on

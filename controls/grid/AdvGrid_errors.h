@@ -33,6 +33,5 @@
 [[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"
 
 // platform::EConvertError
-[[noreturn]] void raiseInvalidFormat(const QString& Fmt);   // "Format '<Fmt>' invalid or incompatible with argument"
 [[noreturn]] void raiseInvalidDate(const QString& Text);    // "'<Text>' is not a valid date"
 [[noreturn]] void raiseInvalidTime(const QString& Text);    // "'<Text>' is not a valid time"

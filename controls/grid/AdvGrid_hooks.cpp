@@ -7,35 +7,10 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "platform/SysUtils.h"
 
-#include <QCursor>
-
 #include <algorithm>
 #include <set>
 
 namespace {
-
-Qt::CursorShape cursorShape(TCursor c)
-{
-    switch (c) {
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: return Qt::WaitCursor;
-    case crDrag: return Qt::DragMoveCursor;
-    case crNoDrop:
-    case crNo: return Qt::ForbiddenCursor;
-    case crHSplit: return Qt::SplitHCursor;
-    case crVSplit: return Qt::SplitVCursor;
-    case crHelp: return Qt::WhatsThisCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
 
 // Case-insensitive order with duplicates folded, as a sorted string list compares.
 struct TextLess {
@@ -79,13 +54,7 @@ void TZurIrovodUdav::DoGetCellCursor(int ACol, int ARow, int X, int Y)
     if (!OnGetCellCursor) return;
     TCursor c = mouse.FCursor;
     OnGetCellCursor(this, ACol, ARow, X, Y, c);
-    setCursor(QCursor(cursorShape(c)));
-}
-
-void TZurIrovodUdav::DoCellsChanged(const TGridRect& R)
-{
-    if (OnCellsChanged) OnCellsChanged(this, R);
-    CalcFooter(-1);
+    showCursor(c);
 }
 
 void TZurIrovodUdav::AllCellsChanged()

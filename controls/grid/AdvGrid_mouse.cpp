@@ -209,13 +209,3 @@ void TZurIrovodUdav::DblClick(Qt::KeyboardModifiers Shift, int X, int Y)
     ed.FForceSel = false;
 }
 
-void TZurIrovodUdav::DoEnter()
-{
-    // While an editor hands the focus back (FBlockFocus) the grid's focus-enter step does nothing.
-}
-
-void TZurIrovodUdav::DoExit(QWidget*)
-{
-    // While a special editor is committed (FBlockKill) the grid's exit step does nothing; the editors commit
-    // themselves when they lose the focus.
-}

@@ -4,6 +4,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "platform/Format.h"
 #include "platform/SysUtils.h"
 
 #include <QDate>
@@ -17,89 +18,15 @@ namespace {
 
 using FormatArg = std::variant<long long, double>;
 
-// The run-time's Format for numbers: "%[-][width][.precision]type" with d, u, x (integers) and f, e, g, n
-// (floats), "%%" for a percent sign. The format is parsed here, never handed to printf, so any text is
-// safe; a specifier without a matching argument raises EConvertError. The decimal point is the locale's.
+// The run-time's Format over number arguments, the decimal point and thousand separator the locale's.
 QString formatText(const QString& Fmt, const std::vector<FormatArg>& Args)
 {
-    const QChar decimal = currentLocaleSettings().decimalSeparator;
-    const QChar thousand = currentLocaleSettings().thousandSeparator;
-    QString out;
-    std::size_t next = 0;
-    const qsizetype n = Fmt.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = Fmt.at(i);
-        if (ch != QLatin1Char('%')) {
-            out += ch;
-            continue;
-        }
-        if (++i >= n) raiseInvalidFormat(Fmt);
-        if (Fmt.at(i) == QLatin1Char('%')) {
-            out += QLatin1Char('%');
-            continue;
-        }
-        bool left = false;
-        if (Fmt.at(i) == QLatin1Char('-')) {
-            left = true;
-            ++i;
-        }
-        int width = 0;
-        while (i < n && Fmt.at(i).isDigit()) width = std::min(width * 10 + Fmt.at(i++).digitValue(), 4096);
-        int precision = -1;
-        if (i < n && Fmt.at(i) == QLatin1Char('.')) {
-            ++i;
-            precision = 0;
-            while (i < n && Fmt.at(i).isDigit()) precision = std::min(precision * 10 + Fmt.at(i++).digitValue(), 64);
-        }
-        if (i >= n || next >= Args.size()) raiseInvalidFormat(Fmt);
-        const QChar type = Fmt.at(i).toLower();
-        const FormatArg& arg = Args[next++];
-        QString piece;
-        if (type == QLatin1Char('d') || type == QLatin1Char('u') || type == QLatin1Char('x')) {
-            if (!std::holds_alternative<long long>(arg)) raiseInvalidFormat(Fmt);
-            const long long v = std::get<long long>(arg);
-            piece = type == QLatin1Char('x') ? QString::number(v, 16).toUpper() : QString::number(v);
-            if (precision > 0) {
-                const bool neg = piece.startsWith(QLatin1Char('-'));
-                QString digits = neg ? piece.mid(1) : piece;
-                if (digits.size() < precision) digits = QString(precision - digits.size(), QLatin1Char('0')) + digits;
-                piece = neg ? QLatin1Char('-') + digits : digits;
-            }
-        } else if (type == QLatin1Char('f') || type == QLatin1Char('e') || type == QLatin1Char('g') ||
-                   type == QLatin1Char('n')) {
-            if (!std::holds_alternative<double>(arg)) raiseInvalidFormat(Fmt);
-            const double v = std::get<double>(arg);
-            if (type == QLatin1Char('e')) {
-                piece = QString::number(v, 'E', precision < 0 ? 15 : std::max(precision - 1, 0));
-            } else if (type == QLatin1Char('g')) {
-                piece = QString::number(v, 'g', precision < 0 ? 15 : std::max(precision, 1));
-            } else {
-                piece = QString::number(v, 'f', precision < 0 ? 2 : precision);
-            }
-            QString intPart = piece;
-            QString rest;
-            const qsizetype dot = piece.indexOf(QLatin1Char('.'));
-            if (dot >= 0) {
-                intPart = piece.left(dot);
-                rest = decimal + piece.mid(dot + 1);
-            }
-            if (type == QLatin1Char('n')) {
-                const bool neg = intPart.startsWith(QLatin1Char('-'));
-                QString digits = neg ? intPart.mid(1) : intPart;
-                for (qsizetype k = digits.size() - 3; k > 0; k -= 3) digits.insert(k, thousand);
-                intPart = neg ? QLatin1Char('-') + digits : digits;
-            }
-            piece = intPart + rest;
-        } else {
-            raiseInvalidFormat(Fmt);
-        }
-        if (piece.size() < width) {
-            const QString pad(width - piece.size(), QLatin1Char(' '));
-            piece = left ? piece + pad : pad + piece;
-        }
-        out += piece;
-    }
-    return out;
+    std::vector<platform::TVarRec> args;
+    args.reserve(Args.size());
+    for (const FormatArg& a : Args)
+        std::visit([&args](auto v) { args.emplace_back(v); }, a);
+    const LocaleSettings locale = currentLocaleSettings();
+    return platform::Format(Fmt, args, {locale.decimalSeparator, locale.thousandSeparator});
 }
 
 TDateTime dateTimeOf(const QDate& d)
@@ -386,10 +313,3 @@ void TZurIrovodUdav::RepaintMultiImageCell(int ACol, int ARow)
     RepaintCell(ACol, ARow);
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Number formatting shared with the column grid
-
-QString FormatFloatText(const QString& Fmt, double Value)
-{
-    return formatText(Fmt, {Value});
-}

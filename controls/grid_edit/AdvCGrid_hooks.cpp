@@ -39,9 +39,10 @@ QString TAdvColumnGrid::GetFormattedCell(int ACol, int ARow)
     if (!item) return TZurIrovodUdav::GetFormattedCell(ACol, ARow);
     QString format = item->FloatFormat();
     const QString text = GetCellEx(ACol, ARow);
-    bool isFloat = ClassifyNumberText(text) < 2;
+    const int kind = ClassifyNumberText(text);
+    bool isFloat = kind == 0 || kind == 1 || kind == 5;
     if (OnGetFloatFormat) OnGetFloatFormat(this, ACol, ARow, isFloat, format);
-    if (!format.isEmpty() && isFloat) return FormatFloatText(format, GetFloats(ACol, ARow));
+    if (!format.isEmpty() && isFloat) return formatCellNumber(ACol, ARow, format, text);
     return text;
 }
 

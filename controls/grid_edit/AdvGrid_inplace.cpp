@@ -447,6 +447,7 @@ void TAdvInplaceEdit::Change()
 
 void TAdvInplaceEdit::DoExit(QWidget* NewFocus)
 {
+    FGrid->dispatch.FFocusFromEditor = NewFocus == FGrid;
     TGridEditState& ed = FGrid->editing;
     ed.FStartEditChar = QChar();
     const QString T0 = text();
@@ -847,6 +848,7 @@ void TGridCombo::DoEnter(Qt::FocusReason Reason)
 
 void TGridCombo::DoExit(QWidget* NewFocus)
 {
+    FGrid->dispatch.FFocusFromEditor = NewFocus == FGrid;
     if (FGrid->editing.FLookupHistory && !Text().isEmpty() && IndexOfItem(Text()) < 0) AddItem(Text());
     // The window losing its activation moves the focus nowhere: the edit goes on when it comes back.
     if (NewFocus) FGrid->HideInplaceEdit();

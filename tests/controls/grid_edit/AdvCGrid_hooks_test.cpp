@@ -263,7 +263,9 @@ TEST_F(ColumnHooks, FormattedCellsUseTheColumnsFloatFormat)
     g.SetCells(4, 3, "7");
     EXPECT_EQ(g.GetFormattedCell(4, 3), "7") << "a number without a format stays as it is";
     col->SetFloatFormat("%d");
-    EXPECT_THROW(g.GetFormattedCell(2, 3), std::exception) << "a format that takes no float reaches the caller";
+    EXPECT_EQ(g.GetFormattedCell(2, 3), "2.24") << "an integer format on a float text leaves the text (painting must not fail)";
+    col->SetFloatFormat("%s");
+    EXPECT_EQ(g.GetFormattedCell(2, 3), "2.24") << "a format that takes no number leaves the text";
 }
 
 struct EditCase {
