@@ -8,8 +8,12 @@
 #include "platform/FileUtils.h"
 
 #include <QDir>
+#include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -31,6 +35,28 @@ protected:
     // Closes the main window as the user would (close box or Btn_Close).
     void CloseMain() { FDazeduzidoRaziVuzu->Close(); }
     void WriteSettings(const QByteArray& xml) { testsupport::WriteAll(settingsPath(), xml); }
+    // Opens window w through a step button of the main window; `user` acts in it as the user and returns its
+    // modal result. Answers are the message boxes expected while the window opens and while it is open, in
+    // order; the messages seen are returned.
+    template <class W>
+    QStringList RunThroughButton(W* w, TObject* button, const std::function<int(W*)>& user, const QList<int>& answers)
+    {
+        testsupport::StrictScript s;
+        QList<int> pending = answers;
+        auto handler = [&](ModalRequest& r) {
+            if (r.kind == ModalRequest::Form) {
+                EXPECT_EQ(r.form, w);
+                return user(w);
+            }
+            EXPECT_FALSE(pending.isEmpty()) << r.text.toStdString();
+            return pending.isEmpty() ? int(mrCancel) : pending.takeFirst();
+        };
+        for (int i = 0; i <= answers.size(); ++i) s.Push(handler);
+        FDazeduzidoRaziVuzu->Btn_Click(button);
+        QStringList messages = s.Log();
+        messages.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("form: ")); });
+        return messages;
+    }
     void MakeProject(const QString& name) { ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("PROJECTS/") + name))); }
 
     static QByteArray SettingsXml(const QString& project, const QString& ip = QStringLiteral("192.168.2.205"),

@@ -36,26 +36,10 @@ protected:
         ASSERT_EQ(File_DefReg, tmp.filePath(QStringLiteral("PROJECTS/P1/DefReg.xml")));
     }
     QString projectDir() const { return tmp.filePath(QStringLiteral("PROJECTS/P1")); }
-    // Opens the window through the main window's step button; the handler acts as the user. Answers are
-    // the message boxes expected while the window opens and while it is open, in order; the messages seen
-    // are returned.
+    // Opens the window through the main window's step button (see RunThroughButton).
     QStringList run(const std::function<int(TFDefineModbusRegs*)>& user, const QList<int>& answers = {})
     {
-        StrictScript s;
-        QList<int> pending = answers;
-        auto handler = [&](ModalRequest& r) {
-            if (r.kind == ModalRequest::Form) {
-                EXPECT_EQ(r.form, w);
-                return user(w);
-            }
-            EXPECT_FALSE(pending.isEmpty()) << r.text.toStdString();
-            return pending.isEmpty() ? int(mrCancel) : pending.takeFirst();
-        };
-        for (int i = 0; i <= answers.size(); ++i) s.Push(handler);
-        FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_Define_Modbus);
-        QStringList messages = s.Log();
-        messages.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("form: ")); });
-        return messages;
+        return RunThroughButton(w, FDazeduzidoRaziVuzu->Btn_Define_Modbus, user, answers);
     }
     static int pressOk(TFDefineModbusRegs* f)
     {
