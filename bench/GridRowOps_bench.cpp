@@ -1,8 +1,10 @@
 // Row operations of the grid control at 1,000,000 rows x 10 columns, every cell holding a text of its own:
-// - removing 100,000 scattered rows at once (selected rows, duplicate rows), against the same operation
-//   removing a single row of the same grid (one pass over the grid's rows, the floor); and 1,000 scattered
-//   rows at once against the same rows removed one at a time (the peer the one pass replaces); and what
-//   the removal leaves to later turns of the event loop (freeing the removed rows' texts);
+// - removing 100,000 scattered rows at once (selected rows, checked rows of a data check-box column,
+//   duplicate rows), against the same operation removing a single row of the same grid (one pass over the
+//   grid's rows, the floor); and 1,000 scattered rows at once against the same rows removed one at a time
+//   (the peer the one pass replaces); and what the removal leaves to later turns of the event loop (freeing
+//   the removed rows' texts: the timed removal frees the rows' cell objects, check boxes included, but only
+//   hands the blocks of their texts aside, and frees none of those);
 // - inserting a block of 1,000 rows at the top and deleting it again, against QStandardItemModel's
 //   insertRows / removeRows of the same block in a model of the same size (the peer).
 // Removal benchmarks build a fresh grid per iteration, untimed. Compare the pairs of one run:
@@ -60,6 +62,16 @@ void selectRows(TZurIrovodUdav& g, int count)
     for (int i = 0; i < count; ++i) g.SetRowSelect(1 + i * step + step / 2, true);
 }
 
+// A data check-box column (column 2) whose boxes are checked in Count rows spread evenly over the data
+// rows, unchecked in the others.
+void checkRows(TZurIrovodUdav& g, int count)
+{
+    constexpr int col = 2;
+    g.AddCheckBoxColumn(col, false, true);
+    const int step = (kRows - 1) / count;
+    for (int i = 0; i < count; ++i) g.SetCells(col, 1 + i * step + step / 2, g.CheckTrue());
+}
+
 template <class Prepare, class Remove>
 void benchRemoval(benchmark::State& state, Prepare&& prepare, Remove&& remove, int expectedGone)
 {
@@ -98,6 +110,30 @@ void BM_RemoveSelectedRows_OneRow_ZurIrovodUdav(benchmark::State& state)
             return g;
         },
         [](TZurIrovodUdav& g) { g.RemoveSelectedRows(); }, 1);
+}
+
+void BM_RemoveCheckedRows_100000Scattered_ZurIrovodUdav(benchmark::State& state)
+{
+    benchRemoval(
+        state,
+        [] {
+            auto g = makeGrid(0);
+            checkRows(*g, kRemoved);
+            return g;
+        },
+        [](TZurIrovodUdav& g) { g.RemoveCheckedRows(2, true); }, kRemoved);
+}
+
+void BM_RemoveCheckedRows_OneRow_ZurIrovodUdav(benchmark::State& state)
+{
+    benchRemoval(
+        state,
+        [] {
+            auto g = makeGrid(0);
+            checkRows(*g, 1);
+            return g;
+        },
+        [](TZurIrovodUdav& g) { g.RemoveCheckedRows(2, true); }, 1);
 }
 
 void BM_RemoveDuplicates_100000Scattered_ZurIrovodUdav(benchmark::State& state)
@@ -209,6 +245,8 @@ void BM_InsertDeleteBlockTop_QStandardItemModel(benchmark::State& state)
 
 BENCHMARK(BM_RemoveSelectedRows_100000Scattered_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveSelectedRows_OneRow_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveCheckedRows_100000Scattered_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveCheckedRows_OneRow_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveDuplicates_100000Scattered_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveDuplicates_OneRow_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveRows_OneRow_ZurIrovodUdav)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,16 @@ int movedIndex(int i, int from, int to)
     return i;
 }
 
+// Asks for the cache line at P ahead of a write (a hint only: any address, null included, is fine).
+inline void fetchForWrite(const void* P)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(P, 1);
+#else
+    (void)P;
+#endif
+}
+
 }  // namespace
 
 static_assert(sizeof(QString) % alignof(QString) == 0);
@@ -156,43 +166,71 @@ void TGridCellStore::TRowArray::eraseList(const std::vector<int>& At)
 {
     if (At.empty()) return;
     const std::size_t n = At.size();
-    TGridStoreRow** d = data_.get();
-    std::uint8_t* m = marks_.get();
-    if (sink_) sink_->reserve(sink_->size() + n);
-    for (int a : At) {
-        dispose(d[head_ + static_cast<std::size_t>(a)]);
-        if (m) m[head_ + static_cast<std::size_t>(a)] = 0;
-    }
+    TGridStoreRow** d = data_.get() + head_;
+    std::uint8_t* m = marks_ ? marks_.get() + head_ : nullptr;
     const auto first = static_cast<std::size_t>(At.front());
     const auto last = static_cast<std::size_t>(At.back());
-    // The runs between listed rows move as blocks of bytes (with their marks).
-    const auto moveRun = [&](std::size_t from, std::size_t to, std::size_t dest) {
-        std::memmove(d + dest, d + from, (to - from) * sizeof(TGridStoreRow*));
-        if (m) std::memmove(m + dest, m + from, to - from);
-    };
+    // The listed rows' blocks go to the sink, or are freed once the pass is done.
+    std::vector<RowPtr> freed;
+    std::vector<RowPtr>& gone = sink_ ? *sink_ : freed;
+    gone.reserve(gone.size() + n);
+    // One pass over the rows between the first and the last listed one: each listed row goes and the run
+    // up to the next one moves over the gap inline, four pointers at a time (runs are short when many rows
+    // go, and a library call per run would cost more than the run); marks, where there are any, follow.
     if (size_ - first <= last + 1) {
         // The rows after the first listed one close up towards the front.
-        std::size_t w = head_ + first;
+        TGridStoreRow** w = d + first;
         for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t from = head_ + static_cast<std::size_t>(At[k]) + 1;
-            const std::size_t to = k + 1 < n ? head_ + static_cast<std::size_t>(At[k + 1]) : head_ + size_;
-            moveRun(from, to, w);
-            w += to - from;
+            const auto at = static_cast<std::size_t>(At[k]);
+            const std::size_t to = k + 1 < n ? static_cast<std::size_t>(At[k + 1]) : size_;
+            if (d[at]) gone.emplace_back(d[at]);
+            TGridStoreRow** r = d + at + 1;
+            for (; (d + to) - r >= 4; r += 4, w += 4) {
+                TGridStoreRow* four[4];
+                std::memcpy(four, r, sizeof four);
+                std::memcpy(w, four, sizeof four);
+            }
+            while (r < d + to) *w++ = *r++;
         }
-        std::fill(d + w, d + head_ + size_, nullptr);
-        if (m) std::memset(m + w, 0, head_ + size_ - w);
-        fixSlots(head_ + first, w - (head_ + first));
+        const auto kept = static_cast<std::size_t>(w - d);
+        std::fill(w, d + size_, nullptr);
+        if (m) {
+            std::size_t mw = first;
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto at = static_cast<std::size_t>(At[k]);
+                const std::size_t to = k + 1 < n ? static_cast<std::size_t>(At[k + 1]) : size_;
+                std::memmove(m + mw, m + at + 1, to - at - 1);
+                mw += to - at - 1;
+            }
+            std::memset(m + kept, 0, size_ - kept);
+        }
+        fixSlots(head_ + first, kept - first);
     } else {
         // The rows before the last listed one close up towards the back; the spare room at the front grows.
-        std::size_t w = head_ + last + 1;
+        TGridStoreRow** w = d + last + 1;
         for (std::size_t k = n; k-- > 0;) {
-            const std::size_t to = head_ + static_cast<std::size_t>(At[k]);
-            const std::size_t from = k > 0 ? head_ + static_cast<std::size_t>(At[k - 1]) + 1 : head_;
-            w -= to - from;
-            moveRun(from, to, w);
+            const auto at = static_cast<std::size_t>(At[k]);
+            const std::size_t from = k > 0 ? static_cast<std::size_t>(At[k - 1]) + 1 : 0;
+            if (d[at]) gone.emplace_back(d[at]);
+            TGridStoreRow** r = d + at;
+            for (; r - (d + from) >= 4; r -= 4, w -= 4) {
+                TGridStoreRow* four[4];
+                std::memcpy(four, r - 4, sizeof four);
+                std::memcpy(w - 4, four, sizeof four);
+            }
+            while (r > d + from) *--w = *--r;
         }
-        std::fill(d + head_, d + head_ + n, nullptr);
-        if (m) std::memset(m + head_, 0, n);
+        std::fill(d, d + n, nullptr);
+        if (m) {
+            std::size_t mw = last + 1;
+            for (std::size_t k = n; k-- > 0;) {
+                const auto at = static_cast<std::size_t>(At[k]);
+                const std::size_t from = k > 0 ? static_cast<std::size_t>(At[k - 1]) + 1 : 0;
+                mw -= at - from;
+                std::memmove(m + mw, m + from, at - from);
+            }
+            std::memset(m, 0, n);
+        }
         head_ += n;
         fixSlots(head_, last + 1 - n);
     }
@@ -279,7 +317,23 @@ void TGridCellStore::SetDefersFreeing(bool Value)
 
 int TGridCellStore::FreeRemovedRows(int MaxRows)
 {
-    for (; MaxRows > 0 && !removed_.empty(); --MaxRows) removed_.pop_back();
+    // Freeing waits on memory, not on work: each removed row's block and texts lie apart from the others'.
+    // So the block four rows ahead and the texts of the row two ahead (its block fetched two rows earlier)
+    // are fetched while one row is freed.
+    for (; MaxRows > 0 && !removed_.empty(); --MaxRows) {
+        const std::size_t n = removed_.size();
+        if (n > 4) {
+            const TGridStoreRow* ahead = removed_[n - 5].get();
+            const auto* from = reinterpret_cast<const char*>(ahead);
+            const auto* to = reinterpret_cast<const char*>(ahead->cells() + ahead->width);
+            for (const char* p = from; p < to; p += 64) fetchForWrite(p);
+        }
+        if (n > 2) {
+            TGridStoreRow* next = removed_[n - 3].get();
+            for (int c = 0; c < next->width; ++c) fetchForWrite(next->cells()[c].data_ptr().d_ptr());
+        }
+        removed_.pop_back();
+    }
     if (removed_.empty()) std::vector<RowPtr>().swap(removed_);
     return PendingFreeRows();
 }
@@ -762,10 +816,11 @@ void TGridCellStore::DeleteRows(int ARow, int ACount)
 
 void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
 {
-    const int shown = RowCount();
-    for (std::size_t i = 0; i < Rows.size(); ++i)
-        if (Rows[i] < 0 || Rows[i] >= shown || (i > 0 && Rows[i] <= Rows[i - 1])) EStringGridError::RaiseIndex();
     if (Rows.empty()) return;
+    // Strictly ascending (one pass without a branch per entry), so the first and last entry bound the rest.
+    bool ascending = true;
+    for (std::size_t i = 1; i < Rows.size(); ++i) ascending &= Rows[i] > Rows[i - 1];
+    if (!ascending || Rows.front() < 0 || Rows.back() >= RowCount()) EStringGridError::RaiseIndex();
     const auto n = static_cast<int>(Rows.size());
     if (Rows.back() - Rows.front() + 1 == n) {
         DeleteRows(Rows.front(), n);

@@ -911,9 +911,15 @@ void TRowIndexMap::EraseList(const std::vector<int>& Reals)
         Block& b = blocks_[k];
         const int end = start + b.count;
         if (*it < end) {
+            auto stop = it;
+            while (stop != last && *stop < end) ++stop;
+            const auto taken = static_cast<int>(stop - it);
+            // A plain block needs only the count; the offsets only where per-row data moves.
             offs.clear();
-            for (; it != last && *it < end; ++it) offs.push_back(*it - start);
-            hiddenCount_ -= eraseOffsetsInBlock(b, offs.data(), static_cast<int>(offs.size()));
+            if (b.data)
+                for (; it != stop; ++it) offs.push_back(*it - start);
+            hiddenCount_ -= eraseOffsetsInBlock(b, offs.data(), taken);
+            it = stop;
         }
         start = end;
     }

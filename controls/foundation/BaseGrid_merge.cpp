@@ -35,6 +35,15 @@ bool survivors(int& a, int& b, int from, int count)
     return true;
 }
 
+// Whether the list is strictly ascending (then its first and last entry bound the others) and inside
+// 0..Count-1; one pass without a branch per entry, as the lists may be long.
+bool isAscendingWithin(const std::vector<int>& List, int Count)
+{
+    bool ascending = true;
+    for (std::size_t i = 1; i < List.size(); ++i) ascending &= List[i] > List[i - 1];
+    return ascending && List.front() >= 0 && List.back() < Count;
+}
+
 // The same for the listed rows (ascending): the rows of [a, b] that are not listed, as the new [a', b'].
 bool survivorsOfList(int& a, int& b, const std::vector<int>& rows)
 {
@@ -333,9 +342,8 @@ void TBaseGrid::DeleteCols(int ACol, int ACount)
 
 void TBaseGrid::DeleteRowList(const std::vector<int>& Rows)
 {
-    for (std::size_t i = 0; i < Rows.size(); ++i)
-        if (Rows[i] < 0 || Rows[i] >= RowCount() || (i > 0 && Rows[i] <= Rows[i - 1])) raiseInvalidRow();
     if (Rows.empty()) return;
+    if (!isAscendingWithin(Rows, RowCount())) raiseInvalidRow();
     const auto n = static_cast<int>(Rows.size());
     if (Rows.back() - Rows.front() + 1 == n) {
         // The base's own edit, not a descendant's fuller one.
@@ -344,10 +352,14 @@ void TBaseGrid::DeleteRowList(const std::vector<int>& Rows)
     }
     std::vector<TGridRect> hit;
     if (HasObjects() && FMergeCount > 0) {
+        // The ranges met by the listed rows, each once, found through the objects of those rows alone.
         std::set<std::pair<int, int>> seen;
+        const int cols = TotalColCount();
         for (int r : Rows)
-            for (const TGridRect& g : rangesIn(TGridRect{0, r, INT_MAX, r}))
-                if (seen.insert({g.Left, g.Top}).second) hit.push_back(g);
+            ForEachObject(r, r, [&](int c, int y, TCellObject*) {
+                if (c >= cols) return;
+                if (auto g = rangeOf(c, y); g && seen.insert({g->Left, g->Top}).second) hit.push_back(*g);
+            });
     }
     TObjStringGrid::DeleteRowList(Rows);
     for (TGridRect g : hit)

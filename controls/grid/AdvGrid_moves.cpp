@@ -146,15 +146,7 @@ void TZurIrovodUdav::moveDisplayedRow(int FromIndex, int ToIndex)
     moveFlag(selection.FRowSelect, selFrom, selTo);
     moveFlag(selection.FModifiedRows, FromIndex, ToIndex);
     moveFlag(selection.FEnabledRows, FromIndex, ToIndex);
-    if (!selection.FSelectedRowPos.empty()) {
-        std::vector<int> order;
-        order.reserve(selection.FSelectedRowPos.size());
-        for (int r : selection.FSelectedRowOrder)
-            if (r >= 0) order.push_back(movedIndex(r, selFrom, selTo));
-        selection.FSelectedRowPos.clear();
-        for (std::size_t i = 0; i < order.size(); ++i) selection.FSelectedRowPos.emplace(order[i], i);
-        selection.FSelectedRowOrder.swap(order);
-    }
+    selection.FSelectedRows.Remap([&](int r) { return movedIndex(r, selFrom, selTo); });
     remapSelectedCells(selection.FSelectedCells,
                        [&](TPoint p) { return TPoint{p.X, movedIndex(p.Y, FromIndex, ToIndex)}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, movedIndex(Y, RF, RT)}; });

@@ -6,7 +6,11 @@
 //   cell store (TBaseGrid::DeleteRowList) and one over each per-row list (flags, selected rows, selected
 //   cells, cell controls), so its cost is O(rows + removed) however the removed rows are scattered. The
 //   multi-row removals first decide which rows go (on the grid as it stands, with a hash for duplicates),
-//   then remove them at once and report the changes one row at a time, as the row-by-row removal would.
+//   then remove them at once and report the changes one row at a time, as the row-by-row removal would,
+//   unless nobody can see those reports (no handler, no footer calculation, no descendant's own steps).
+// - Where the removed rows hold no objects and nobody hears the reports, the work per removed row is a few
+//   word operations on flat arrays (no allocation, no hash node, no call), so removing 100,000 rows stays
+//   within a small factor of removing one; the removed rows' texts are freed later (DefersFreeing).
 // - Flags kept by displayed row (modified, enabled, row select) lose the entries of the removed displayed
 //   rows; row-select flags kept by real row (RowSelectPersistent) those of the removed real rows. Hidden
 //   rows are never removed by a removal of displayed rows; they keep their place among their neighbours.
@@ -15,6 +19,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_edit/AdvCGrid.h"
 #include "platform/SysUtils.h"
 
 #include <QHash>
@@ -25,6 +30,8 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -172,22 +179,6 @@ void insertEntries(std::vector<std::uint8_t>& V, int At, int N)
     if (At >= 0 && At < static_cast<int>(V.size())) V.insert(V.begin() + At, static_cast<std::size_t>(N), 0);
 }
 
-// Re-keys every selected row through Map (-1 drops it), keeping the selection order.
-template <class Map>
-void remapSelectedRows(TGridSelectionState& S, Map&& M)
-{
-    if (S.FSelectedRowPos.empty()) return;
-    std::vector<int> order;
-    order.reserve(S.FSelectedRowPos.size());
-    for (int r : S.FSelectedRowOrder)
-        if (r >= 0)
-            if (const int m = M(r); m >= 0) order.push_back(m);
-    S.FSelectedRowPos.clear();
-    S.FSelectedRowPos.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) S.FSelectedRowPos.emplace(order[i], i);
-    S.FSelectedRowOrder.swap(order);
-}
-
 // The same for the selected cells (a coordinate of -1 drops the cell).
 void remapSelectedCells(TSelectedCellList& Cells, const std::function<TPoint(TPoint)>& Map)
 {
@@ -218,6 +209,18 @@ int remapControls(TControlList& List, const std::function<TPoint(int X, int Y)>&
     }
     List = std::move(kept);
     return dropped;
+}
+
+// Whether the change reports of a removal can be seen: a handler listens, the footer row is recalculated on
+// every change, or a descendant answers the change steps itself (the grid and the column grid answer them
+// with the grid's own, which do nothing else).
+bool changeReportsSeen(TZurIrovodUdav& G)
+{
+    if (G.OnCellsChanged) return true;
+    TFloatingFooter& f = G.FloatingFooter();
+    if (f.Visible() && f.FooterStyle() == fsFixedLastRow && f.EnableCalculation()) return true;
+    const std::type_info& t = typeid(G);
+    return t != typeid(TZurIrovodUdav) && t != typeid(TAdvColumnGrid);
 }
 
 std::vector<int> consecutive(int From, int Count)
@@ -260,17 +263,26 @@ void TZurIrovodUdav::removeRowSet(const std::vector<int>& Rows)
     }
     const std::vector<int>& reals = NumHiddenRows() > 0 ? mapped : Rows;
     const bool persistent = FMouseActions.RowSelectPersistent();
-    const TIndexSet shown(Rows);
-    const TIndexSet real(reals);
-    const TIndexSet& selKeys = persistent ? real : shown;
+    // The index sets only for the lists that hold something to re-key.
+    std::optional<TIndexSet> shownSet;
+    std::optional<TIndexSet> realSet;
+    const auto shown = [&]() -> const TIndexSet& { return shownSet ? *shownSet : shownSet.emplace(Rows); };
+    const auto real = [&]() -> const TIndexSet& { return realSet ? *realSet : realSet.emplace(reals); };
 
     selection.FModifiedCount -= eraseEntries(selection.FModifiedRows, Rows);
     eraseEntries(selection.FEnabledRows, Rows);
     eraseEntries(selection.FRowSelect, persistent ? reals : Rows);
-    remapSelectedRows(selection, [&](int r) { return selKeys.after(r); });
-    remapSelectedCells(selection.FSelectedCells, [&](TPoint p) { return TPoint{p.X, shown.after(p.Y)}; });
-    const int dropped = remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, real.after(Y)}; });
-    cellControls.FCellControlCount = std::max(cellControls.FCellControlCount - dropped, 0);
+    if (selection.FSelectedRows.Count() > 0) {
+        const TIndexSet& selKeys = persistent ? real() : shown();
+        selection.FSelectedRows.Remap([&](int r) { return selKeys.after(r); });
+    }
+    if (selection.FSelectedCells.Count() > 0)
+        remapSelectedCells(selection.FSelectedCells, [&](TPoint p) { return TPoint{p.X, shown().after(p.Y)}; });
+    if (cellControls.FControlList.Count() > 0) {
+        const int dropped =
+            remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, real().after(Y)}; });
+        cellControls.FCellControlCount = std::max(cellControls.FCellControlCount - dropped, 0);
+    }
 
     TBaseGrid::DeleteRowList(Rows);
     FNormalRowCount = RowCount();
@@ -283,7 +295,7 @@ void TZurIrovodUdav::insertRowSet(int RowIndex, int RCount, bool UpdateCellContr
     insertEntries(selection.FModifiedRows, RowIndex, RCount);
     insertEntries(selection.FEnabledRows, RowIndex, RCount);
     insertEntries(selection.FRowSelect, selAt, RCount);
-    remapSelectedRows(selection, [&](int r) { return r >= selAt ? r + RCount : r; });
+    selection.FSelectedRows.Remap([&](int r) { return r >= selAt ? r + RCount : r; });
     remapSelectedCells(selection.FSelectedCells,
                        [&](TPoint p) { return TPoint{p.X, p.Y >= RowIndex ? p.Y + RCount : p.Y}; });
     // Without UpdateCellControls the caller places the controls itself.
@@ -423,6 +435,8 @@ std::vector<int> TZurIrovodUdav::rowsBySelection(bool Selected)
         return rows;
     }
     const auto& flags = selection.FRowSelect;
+    // The listed selected rows are about as many as the set flags (fixed rows are flagged, never listed).
+    if (Selected) rows.reserve(static_cast<std::size_t>(selection.FSelectedRows.Count()));
     const auto flagged = [&](int i) { return i < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(i)]; };
     if (!FMouseActions.RowSelectPersistent()) {
         if (Selected) {
@@ -467,8 +481,9 @@ void TZurIrovodUdav::RemoveSelectedRows()
         removeRowSet(rows);
         if (!rows.empty()) placeCurrentRow(savedRow, savedTop, true);
     }
-    // As removing them from the bottom up, one row at a time.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) DoCellsChanged(TGridRect{0, *it, ColCount() - 1, *it + 1});
+    // As removing them from the bottom up, one row at a time (where anyone can tell).
+    if (changeReportsSeen(*this))
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) DoCellsChanged(TGridRect{0, *it, ColCount() - 1, *it + 1});
     if (!rows.empty() && TopRow() >= RowCount() - 1) SetTopRowEx(RowCount() - 1);
     if (!rows.empty() && cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
 }
@@ -483,7 +498,8 @@ void TZurIrovodUdav::RemoveUnSelectedRows()
         removeRowSet(rows);
         if (!rows.empty()) placeCurrentRow(savedRow, savedTop, true);
     }
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) DoCellsChanged(TGridRect{0, *it, ColCount() - 1, *it + 1});
+    if (changeReportsSeen(*this))
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) DoCellsChanged(TGridRect{0, *it, ColCount() - 1, *it + 1});
     if (!rows.empty() && TopRow() >= RowCount() - 1) SetTopRowEx(RowCount() - 1);
     if (!rows.empty() && cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     if (FMouseActions.RowSelectPersistent())
@@ -495,8 +511,7 @@ void TZurIrovodUdav::RemoveUnSelectedRows()
 void TZurIrovodUdav::clearRowSelectFlags()
 {
     std::vector<std::uint8_t>().swap(selection.FRowSelect);
-    selection.FSelectedRowOrder.clear();
-    selection.FSelectedRowPos.clear();
+    selection.FSelectedRows.Clear();
 }
 
 bool TZurIrovodUdav::rowIsChecked(int ACol, int ARow)
@@ -519,7 +534,8 @@ void TZurIrovodUdav::RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked)
         dims.FMaxRowCount = std::max(dims.FMaxRowCount - static_cast<int>(rows.size()), 0);
         if (!rows.empty()) placeCurrentRow(savedRow, savedTop, !FMouseActions.DisjunctRowSelect());
     }
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) DoCellsChanged(TGridRect{0, *it, ColCount() - 1, *it + 1});
+    if (changeReportsSeen(*this))
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) DoCellsChanged(TGridRect{0, *it, ColCount() - 1, *it + 1});
     const int lastTop = RowCount() + FixedRows() - VisibleRowCount() - 2;
     if (!rows.empty() && TopRow() >= lastTop && RowCount() - VisibleRowCount() - 1 > 0) SetTopRowEx(lastTop);
     if (!rows.empty() && cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
@@ -572,10 +588,11 @@ void TZurIrovodUdav::RemoveDuplicates(int ACol, bool DoCase)
         if (!rows.empty()) placeCurrentRow(savedRow, savedTop, true);
     }
     // Each duplicate was removed where it stood once the ones above it were gone.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int at = rows[i] - static_cast<int>(i);
-        DoCellsChanged(TGridRect{0, at, ColCount() - 1, at + 1});
-    }
+    if (changeReportsSeen(*this))
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int at = rows[i] - static_cast<int>(i);
+            DoCellsChanged(TGridRect{0, at, ColCount() - 1, at + 1});
+        }
     if (!rows.empty() && TopRow() >= RowCount() - 1) SetTopRowEx(RowCount() - 1);
     if (!rows.empty() && cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
 }
@@ -621,7 +638,7 @@ void TZurIrovodUdav::SwapRows(int ARow1, int ARow2)
     const int s1 = FMouseActions.RowSelectPersistent() ? r1 : ARow1;
     const int s2 = FMouseActions.RowSelectPersistent() ? r2 : ARow2;
     swapFlags(selection.FRowSelect, s1, s2);
-    remapSelectedRows(selection, [&](int r) { return swapped(r, s1, s2); });
+    selection.FSelectedRows.Remap([&](int r) { return swapped(r, s1, s2); });
     remapSelectedCells(selection.FSelectedCells, [&](TPoint p) { return TPoint{p.X, swapped(p.Y, ARow1, ARow2)}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, swapped(Y, r1, r2)}; });
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);

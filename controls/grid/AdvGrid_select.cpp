@@ -74,6 +74,115 @@ std::vector<TPoint> TSelectedCellList::Cells() const
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// The selected-row list
+
+std::size_t TSelectedRowList::find(int ARow) const
+{
+    if (FCount == 0 || ARow < 0) return npos;
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = home(ARow);; i = (i + 1) & mask) {
+        if (FSlots[i].row == ARow) return i;
+        if (FSlots[i].row < 0) return npos;
+    }
+}
+
+void TSelectedRowList::insert(int ARow, std::uint32_t Pos)
+{
+    const std::size_t mask = FSlots.size() - 1;
+    std::size_t i = home(ARow);
+    while (FSlots[i].row >= 0) i = (i + 1) & mask;
+    FSlots[i] = Slot{ARow, Pos};
+}
+
+void TSelectedRowList::reserveFor(std::size_t N)
+{
+    if (N * 2 <= FSlots.size()) return;
+    std::size_t cap = 16;
+    int shift = 28;
+    while (cap < N * 2) {
+        cap <<= 1;
+        --shift;
+    }
+    std::vector<Slot> old(cap);
+    old.swap(FSlots);
+    FShift = shift;
+    for (const Slot& s : old)
+        if (s.row >= 0) insert(s.row, s.pos);
+}
+
+bool TSelectedRowList::Add(int ARow)
+{
+    if (ARow < 0 || find(ARow) != npos) return false;
+    reserveFor(FCount + 1);
+    insert(ARow, static_cast<std::uint32_t>(FOrder.size()));
+    FOrder.push_back(ARow);
+    ++FCount;
+    return true;
+}
+
+bool TSelectedRowList::Remove(int ARow)
+{
+    std::size_t i = find(ARow);
+    if (i == npos) return false;
+    FOrder[FSlots[i].pos] = -1;
+    --FCount;
+    // Backward-shift deletion: entries after the hole that may move into it do, so no probe chain breaks.
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t j = (i + 1) & mask; FSlots[j].row >= 0; j = (j + 1) & mask) {
+        const std::size_t h = home(FSlots[j].row);
+        // j's entry may fill the hole at i when its home does not lie in (i, j] cyclically.
+        if (((j - h) & mask) >= ((j - i) & mask)) {
+            FSlots[i] = FSlots[j];
+            i = j;
+        }
+    }
+    FSlots[i] = Slot{};
+    if (FCount * 2 < FOrder.size()) {
+        std::vector<int> kept;
+        kept.reserve(FCount);
+        for (int r : FOrder)
+            if (r >= 0) {
+                FSlots[find(r)].pos = static_cast<std::uint32_t>(kept.size());
+                kept.push_back(r);
+            }
+        FOrder.swap(kept);
+    }
+    return true;
+}
+
+void TSelectedRowList::Clear()
+{
+    std::vector<int>().swap(FOrder);
+    std::vector<Slot>().swap(FSlots);
+    FCount = 0;
+    FShift = 32;
+}
+
+std::vector<int> TSelectedRowList::Rows() const
+{
+    std::vector<int> out;
+    out.reserve(FCount);
+    for (int r : FOrder)
+        if (r >= 0) out.push_back(r);
+    return out;
+}
+
+void TSelectedRowList::rebuild(std::vector<int> Order)
+{
+    Clear();
+    reserveFor(Order.size());
+    std::size_t w = 0;
+    for (int r : Order)
+        if (find(r) == npos) {
+            insert(r, static_cast<std::uint32_t>(w));
+            Order[w++] = r;
+            ++FCount;
+        }
+    Order.resize(w);
+    FOrder = std::move(Order);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Row and column flags
 
 int TZurIrovodUdav::rowSelectIndex(int ARow)
@@ -83,35 +192,16 @@ int TZurIrovodUdav::rowSelectIndex(int ARow)
 
 void TZurIrovodUdav::noteSelectedRow(int ARow, bool Selected)
 {
-    auto it = selection.FSelectedRowPos.find(ARow);
-    if (Selected) {
-        if (it != selection.FSelectedRowPos.end() || ARow < FixedRows()) return;
-        selection.FSelectedRowPos.emplace(ARow, selection.FSelectedRowOrder.size());
-        selection.FSelectedRowOrder.push_back(ARow);
+    if (!Selected) {
+        selection.FSelectedRows.Remove(ARow);
         return;
     }
-    if (it == selection.FSelectedRowPos.end()) return;
-    selection.FSelectedRowOrder[it->second] = -1;
-    selection.FSelectedRowPos.erase(it);
-    if (selection.FSelectedRowPos.size() * 2 < selection.FSelectedRowOrder.size()) {
-        std::vector<int> kept;
-        kept.reserve(selection.FSelectedRowPos.size());
-        for (int r : selection.FSelectedRowOrder)
-            if (r >= 0) {
-                selection.FSelectedRowPos[r] = kept.size();
-                kept.push_back(r);
-            }
-        selection.FSelectedRowOrder.swap(kept);
-    }
+    if (ARow >= FixedRows()) selection.FSelectedRows.Add(ARow);
 }
 
 std::vector<int> TZurIrovodUdav::SelectedRows() const
 {
-    std::vector<int> out;
-    out.reserve(selection.FSelectedRowPos.size());
-    for (int r : selection.FSelectedRowOrder)
-        if (r >= 0) out.push_back(r);
-    return out;
+    return selection.FSelectedRows.Rows();
 }
 
 bool TZurIrovodUdav::GetRowSelect(int ARow)
@@ -231,8 +321,7 @@ void TZurIrovodUdav::ClearRowSelect()
             selection.FRowSelect[i] = 0;
             RepaintRow(static_cast<int>(i));
         }
-    selection.FSelectedRowOrder.clear();
-    selection.FSelectedRowPos.clear();
+    selection.FSelectedRows.Clear();
 }
 
 void TZurIrovodUdav::ClearColSelect()

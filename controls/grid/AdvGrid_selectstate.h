@@ -37,6 +37,58 @@ private:
     static constexpr std::uint64_t Tombstone = ~std::uint64_t{0};
 };
 
+// Rows of a disjunct row selection, each at most once, in the order they were selected. Flat: the order in
+// one list (removed entries are -1, compacted when they make up half of it) and each row's place in an
+// open-addressed table, so clearing or rebuilding it frees two arrays, never a node per row.
+class TSelectedRowList {
+public:
+    int Count() const { return static_cast<int>(FCount); }
+    bool Contains(int ARow) const { return find(ARow) != npos; }
+    // False when the row was listed already (or is negative).
+    bool Add(int ARow);
+    // False when the row was not listed.
+    bool Remove(int ARow);
+    // Forgets every row and frees the storage.
+    void Clear();
+    // The listed rows in order.
+    std::vector<int> Rows() const;
+    // Re-keys every row through Map (a result below 0 drops it), keeping the order; a row mapped onto one
+    // already kept is dropped.
+    template <class Map>
+    void Remap(Map&& M)
+    {
+        if (FCount == 0) return;
+        std::vector<int> order;
+        order.reserve(FCount);
+        for (int r : FOrder)
+            if (r >= 0)
+                if (const int m = M(r); m >= 0) order.push_back(m);
+        rebuild(std::move(order));
+    }
+
+private:
+    struct Slot {
+        int row = -1;  // -1: free
+        std::uint32_t pos = 0;
+    };
+    static constexpr std::size_t npos = ~std::size_t{0};
+    std::size_t home(int ARow) const
+    {
+        return static_cast<std::size_t>((static_cast<std::uint32_t>(ARow) * 0x9E3779B9u) >> FShift);
+    }
+    // The slot holding ARow, or npos.
+    std::size_t find(int ARow) const;
+    void insert(int ARow, std::uint32_t Pos);
+    void reserveFor(std::size_t N);
+    // Takes Order (distinct rows not guaranteed) as the new list.
+    void rebuild(std::vector<int> Order);
+
+    std::vector<int> FOrder;
+    std::vector<Slot> FSlots;  // a power of two, at most half full
+    std::size_t FCount = 0;
+    int FShift = 32;
+};
+
 // The selection area's state: the row and column flags grown on demand, the disjunct selections, the
 // hidden selection and the mouse's selection mode.
 struct TGridSelectionState {
@@ -49,8 +101,7 @@ struct TGridSelectionState {
     bool FSelHidden = false;
     TGridRect FOldSelection;
     TSelectedCellList FSelectedCells;
-    std::vector<int> FSelectedRowOrder;  // removed entries are -1 until compacted
-    std::unordered_map<int, std::size_t> FSelectedRowPos;
+    TSelectedRowList FSelectedRows;
     int FModifiedCount = 0;
     TMouseSelectMode FMouseSelectMode = msNormal;
     int FMouseSelectStart = -1;

@@ -732,6 +732,24 @@ TEST(BaseGridEdits, ScatteredRowsGoneAtOnceShrinkRangesAsOneByOneWould)
     EXPECT_EQ(errorText([&] { g.DeleteRowList({3, 2}); }), "Invalid row accessed");
 }
 
+TEST(BaseGridEdits, ABadRowListIsRefusedBeforeAnythingChanges)
+{
+    // Out of order anywhere in the list, twice listed, or outside the rows at either end.
+    const std::vector<std::vector<int>> bad{{3, 2}, {1, 1}, {-1, 2}, {2, 6}, {1, 4, 3, 5}, {0, 2, 4, 4}, {5, 7}};
+    for (const auto& list : bad) {
+        SCOPED_TRACE(testing::PrintToString(list));
+        TestGrid g;
+        g.SetRowCount(6);
+        fillCoords(g);
+        g.MergeCells(1, 2, 2, 3);
+        EXPECT_EQ(errorText([&] { g.DeleteRowList(list); }), "Invalid row accessed");
+        EXPECT_EQ(g.RowCount(), 6);
+        EXPECT_EQ(g.MergeCount(), 1);
+        EXPECT_EQ(g.FullCell(2, 3), (TGridRect{1, 2, 2, 4}));
+        for (int r = 0; r < 6; ++r) EXPECT_EQ(g.GridCells(0, r), QString("0,%1").arg(r));
+    }
+}
+
 TEST(BaseGridEdits, SwapsCarryRangesInsideOneLineAndSplitTheOthers)
 {
     runEditCases({

@@ -202,6 +202,83 @@ TEST(AdvGridRowRemovalAtOnce, LeavesWhatRemovingTheRowsOneByOneLeaves)
         }
 }
 
+// --- Who hears the change reports --------------------------------------------------------------------------------
+
+namespace {
+
+// A descendant that answers the change step itself, with no handler set.
+class ChangeLoggingGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    void DoCellsChanged(const TGridRect& R) override
+    {
+        log.push_back(R);
+        TZurIrovodUdav::DoCellsChanged(R);
+    }
+    std::vector<TGridRect> log;
+};
+
+}  // namespace
+
+TEST(AdvGridRowRemovalReports, ADescendantsOwnChangeStepHearsEveryRowAsAHandlerDoes)
+{
+    for (std::uint32_t seed = 1; seed <= 40; ++seed)
+        for (Removal removal : {Removal::Selected, Removal::UnSelected, Removal::Duplicates, Removal::Checked}) {
+            Plan s{seed, removal};
+            SCOPED_TRACE(testing::Message() << nameOf(removal) << " seed " << seed);
+            QWidget pa;
+            QWidget pb;
+            auto* a = new ChangeLoggingGrid(&pa);
+            auto* b = new TZurIrovodUdav(&pb);
+            build(*a, pa, s);
+            Plan sb = s;
+            build(*b, pb, sb);
+            std::vector<TGridRect>* heard = recordChanges(*b);
+            const int before = a->RowCount();
+            atOnce(*a, s);
+            atOnce(*b, s);
+            ASSERT_EQ(picture(*a), picture(*b));
+            EXPECT_EQ(a->log.size(), static_cast<std::size_t>(before - a->RowCount())) << "one report per row";
+            EXPECT_EQ(a->log, *heard);
+        }
+}
+
+TEST(AdvGridRowRemovalReports, AFooterThatCalculatesIsRecalculatedForEveryRemovedRow)
+{
+    // No handler: the footer's own calculation is what listens. Each removed row recalculates it once, as
+    // removing the rows one at a time would, and it ends up counting the rows left.
+    for (Removal removal : {Removal::Selected, Removal::UnSelected, Removal::Duplicates, Removal::Checked}) {
+        SCOPED_TRACE(nameOf(removal));
+        TZurIrovodUdav g;
+        g.SetRowCount(10);
+        g.MouseActions().SetDisjunctRowSelect(true);
+        for (int r = 1; r < 9; ++r) g.SetCells(1, r, r % 3 == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        for (int r = 1; r < 9; ++r)
+            if (r % 3 == 0) g.SetRowSelect(r, true);
+        if (removal == Removal::Checked)
+            for (int r = 1; r < 9; ++r) g.AddCheckBox(1, r, r % 3 == 0, true);
+        g.SetFixedFooters(1);
+        g.FloatingFooter().SetVisible(true);
+        g.FloatingFooter().SetFooterStyle(fsFixedLastRow);
+        g.GetCellProperties(2, 9)->SetCalcType(acCOUNT);
+        g.GetCellProperties(3, 9)->SetCalcType(acCUSTOM);
+        int calculations = 0;
+        g.OnCalcFooter = [&](TObject*, int, int, QString& v) { v = QString::number(++calculations); };
+        const int before = g.RowCount();
+        switch (removal) {
+        case Removal::Selected: g.RemoveSelectedRows(); break;
+        case Removal::UnSelected: g.RemoveUnSelectedRows(); break;
+        case Removal::Duplicates: g.RemoveDuplicates(1, true); break;
+        case Removal::Checked: g.RemoveCheckedRows(1, true); break;
+        }
+        const int removed = before - g.RowCount();
+        ASSERT_GT(removed, 1);
+        EXPECT_EQ(calculations, removed);
+        EXPECT_EQ(g.Cells(3, g.RowCount() - 1), QString::number(removed));
+        EXPECT_EQ(g.Cells(2, g.RowCount() - 1), QString::number(g.RowCount() - 2)) << "data rows left";
+    }
+}
+
 // --- The rules of each removal ----------------------------------------------------------------------------------
 
 TEST(AdvGridRemoveDuplicates, CaseDecidesWhatCountsAsTheSameText)

@@ -487,6 +487,75 @@ TEST(GridCellStoreRowList, ABadListIsRefusedWholeAndChangesNothing)
     }
 }
 
+TEST(GridCellStoreRowList, ListedRowsGoFromEitherEndAndTheRestKeepTheirTextsObjectsAndHeights)
+{
+    // The rows close up towards whichever end is nearer, over runs of every length between listed rows
+    // (none, short, long); rows never written, rows with objects and rows with heights among them.
+    struct Case {
+        const char* what;
+        int rows;
+        std::vector<int> list;
+    };
+    std::vector<int> everyOther;
+    for (int r = 0; r < 25; r += 2) everyOther.push_back(r);
+    const std::vector<Case> cases{
+        {"near the top", 40, {1, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25}},
+        {"near the bottom", 40, {20, 22, 23, 30, 31, 39}},
+        {"from the first row to the last", 30, {0, 2, 9, 10, 29}},
+        {"two rows far apart", 60, {3, 50}},
+        {"every other row", 25, everyOther},
+    };
+    const auto text = [](int r) { return QStringLiteral("t%1").arg(r); };
+    const auto written = [](int r) { return r % 3 != 1; };
+    const auto withObject = [](int r) { return r % 4 == 0; };
+    const auto height = [](int r) { return r % 5 == 0 ? 10 + r : 24; };
+    for (const Case& k : cases)
+        for (const bool defer : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.what << (defer ? ", freeing deferred" : ""));
+            std::set<int> freed;
+            TGridCellStore s;
+            s.SetDefersFreeing(defer);
+            s.SetColCount(2);
+            s.SetRowCount(k.rows);
+            for (int r = 0; r < k.rows; ++r) {
+                if (written(r)) s.SetCells(0, r, text(r));
+                if (withObject(r)) s.SetObjects(1, r, std::make_unique<Probe>(r + 1, &freed));
+                if (height(r) != 24) s.SetStorageRowHeights(r, height(r));
+            }
+            s.DeleteRowList(k.list);
+            std::vector<int> kept;
+            int blocks = 0;
+            std::set<int> gone;
+            for (int r = 0; r < k.rows; ++r) {
+                if (std::find(k.list.begin(), k.list.end(), r) == k.list.end()) {
+                    kept.push_back(r);
+                    continue;
+                }
+                if (written(r) || withObject(r)) ++blocks;
+                if (withObject(r)) gone.insert(r + 1);
+            }
+            ASSERT_EQ(s.RowCount(), static_cast<int>(kept.size()));
+            for (int i = 0; i < static_cast<int>(kept.size()); ++i) {
+                const int r = kept[static_cast<std::size_t>(i)];
+                EXPECT_EQ(s.Cells(0, i), written(r) ? text(r) : QString()) << "row " << i;
+                EXPECT_EQ(s.RowHeights(i), height(r)) << "row " << i;
+                const TCellObject* o = s.Objects(1, i);
+                ASSERT_EQ(o != nullptr, withObject(r)) << "row " << i;
+                if (!o) continue;
+                EXPECT_EQ(idOf(o), r + 1);
+                int c = -1;
+                int d = -1;
+                ASSERT_TRUE(s.ObjectPosition(o, c, d));
+                EXPECT_EQ(c, 1);
+                EXPECT_EQ(d, i) << "the object of old row " << r << " knows where it is";
+            }
+            EXPECT_EQ(freed, gone) << "the listed rows' objects are freed at once";
+            EXPECT_EQ(s.ObjectCount(), static_cast<int>(std::count_if(kept.begin(), kept.end(), withObject)));
+            EXPECT_EQ(s.PendingFreeRows(), defer ? blocks : 0) << "each listed row's block waits, or is gone";
+            EXPECT_EQ(s.FreeRemovedRows(INT_MAX), 0);
+        }
+}
+
 TEST(GridCellStoreRowList, SwappedColumnsExchangeTheirWidthsButNotTheirHiddenFlags)
 {
     TGridCellStore s;
