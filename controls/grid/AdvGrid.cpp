@@ -66,6 +66,7 @@ void TZurIrovodUdav::createObjects()
     FColumnHeaders.OnChange = [this](TObject*) { ColumnHeadersListChanged(this); };
     FRowHeaders.OnChange = [this](TObject*) { RowHeadersListChanged(this); };
     FProgressAppearance.OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
+    initLooks();
 }
 
 void TZurIrovodUdav::assignDefaults()
@@ -132,6 +133,7 @@ TZurIrovodUdav::~TZurIrovodUdav()
     destroyEditors();
     FreeScrollControls();
     if (FocusGrid == this) FocusGrid = nullptr;
+    if (!lifecycle.FDesigning && look.FAutoThemeAdapt) registerThemeWindow(false);
     if (!lifecycle.FDesigning && lifecycle.FOwnerForm) lifecycle.FOwnerForm->removeEventFilter(this);
     if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
     SetClearTextOnly(false);
@@ -204,12 +206,17 @@ void TZurIrovodUdav::Loaded()
     if (!lifecycle.FIsWinXP && FControlLook.ControlStyle() == csTheme && !lifecycle.FDesigning)
         FControlLook.SetControlStyle(csClassic);
     FSearchFooter->SetAutoThemeAdapt(look.FAutoThemeAdapt);
+    if (look.FAutoThemeAdapt && !lifecycle.FDesigning) {
+        AdaptToOfficeTheme();
+        registerThemeWindow(true);
+    }
     UpdateScrollBarAlways(false);
     // Initial column sizes and the column order.
     FOrigColSizes.Clear();
     for (int c = 0; c < ColCount(); ++c) FOrigColSizes.Insert(FOrigColSizes.Count(), ColWidths(c));
     if (FColumnOrder.Count() == 0)
         for (int c = 0; c < ColCount(); ++c) FColumnOrder.Insert(c, c);
+    AdaptToApplicationStyle();
 }
 
 // ---------------------------------------------------------------------------------------------------------

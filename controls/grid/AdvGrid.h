@@ -30,6 +30,7 @@
 #include "controls/grid/AdvGrid_options.h"
 #include "controls/grid/AdvGrid_scrollstate.h"
 #include "controls/grid/AdvGrid_selectstate.h"
+#include "controls/grid/AdvGrid_styles.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
@@ -58,6 +59,9 @@
 class TZurIrovodUdav;
 class TForm;
 class QScrollBar;
+namespace platform {
+struct TApplicationStyle;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Vocabulary of the grid control
@@ -389,10 +393,69 @@ public:
     virtual void ExportNotification(TGridExportState /*AState*/, int /*ARow*/) {}
     virtual void ImportNotification(TGridImportState /*AState*/, int /*ARow*/) {}
 
-    // IQeltStyle / IQeltTones: remembered here; the style tables apply them.
-    void SetComponentStyle(TQeltStyle AStyle) override { look.FStyle = AStyle; }
-    void SetColorTones(const TColorTones& ATones) override { look.FTones = ATones; }
+    // ---- Looks, styles, colour tones and theme adaptation (AdvGrid_looks.cpp, AdvGrid_styles.cpp) --------
+    // A look preset sets many colours at once; nothing when the value is unchanged.
+    TGridLook Look() const { return look.FLook; }
+    void SetLook(TGridLook Value);
+    // A style preset: resets the selection, sort header and control look colours, then sets the style's look
+    // and colours, and repaints.
+    virtual void SetStyle(TAdvGridStyle AStyle);
+    // IQeltStyle: remembers the style, applies it, passes it on to the drop-down editors and leaves the thin
+    // scroll bars unless the style is tsCustom.
+    void SetComponentStyle(TQeltStyle AStyle) override;
     TQeltStyle ComponentStyle() const { return look.FStyle; }
+    // IQeltTones: the flat, border-less look in the host's colours, glyph check boxes, thin scroll bars.
+    void SetColorTones(const TColorTones& ATones) override;
+    const TColorTones& ColorTones() const { return look.FTones; }
+    // The older XP colour schemes: header, active cell and search footer colours.
+    void SetTheme(TXPColorScheme Scheme);
+    // Follows the desktop's Office colour scheme (the platform's registry unless one is given); a theme equal
+    // to the last one read changes nothing.
+    void AdaptToOfficeTheme();
+    void AdaptToOfficeTheme(const TRegistryView& Registry, const TThemeLibrary& Library);
+    TOfficeTheme LastOfficeTheme() const { return look.FPrevOfficeTheme; }
+    // Takes colours from an active application style. This platform has none (the grid keeps its colours);
+    // the overload takes the style to follow.
+    void AdaptToApplicationStyle();
+    void AdaptToApplicationStyle(const platform::TApplicationStyle* Style);
+    // The grid paints with an application style (set by AdaptToApplicationStyle).
+    bool UseVCLStylesActive() override;
+    // Passes a style to the drop-down editors that exist.
+    void PropagateComponentStyle(TQeltStyle AStyle);
+    // The drop-down editors that take styles and those that take tones, in the order they get them. None
+    // exist until the drop-down editors are built.
+    virtual std::vector<IQeltStyle*> StyledDropDowns();
+    virtual std::vector<IQeltTones*> TonedDropDowns();
+    // Links in cells: the colour repaints only while links show; the full form repaints while links show.
+    TColor URLColor() const { return look.FURLColor; }
+    void SetURLColor(TColor Value);
+    PROPERTY_STORED(bool, URLShow, look.FURLShow, setAndRepaint)
+    PROPERTY_STORED(bool, URLShowInText, look.FURLShowInText, setAndRepaint)
+    bool URLFull() const { return look.FURLFull; }
+    void SetURLFull(bool Value);
+    // Both colours go to the HTML renderer's highlight as well.
+    TColor HighlightColor() const { return look.FHighlightColor; }
+    void SetHighlightColor(TColor Value);
+    TColor HighlightTextColor() const { return look.FHighlightTextColor; }
+    void SetHighlightTextColor(TColor Value);
+    // The current cell follows the mouse (read by the mouse code; a change is not painted).
+    PROPERTY(bool, Hovering, look.FHovering)
+    // Stores the text offset without repainting.
+    void UpdateXYOffset(int X, int Y) { look.FXYOffset = TPoint{X, Y}; }
+    // The colour of the column and row move arrows (all four windows).
+    TColor ArrowColor() const;
+    void SetArrowColor(TColor Value);
+    // Switching it on follows the Office scheme at once; outside loading the window joins or leaves the
+    // shared theme notifier.
+    bool AutoThemeAdapt() const { return look.FAutoThemeAdapt; }
+    void SetAutoThemeAdapt(bool Value);
+    // The library selection; a write repaints the header cells with ActiveCellShow and the new bottom row
+    // with ActiveRowShow.
+    TGridRect Selection() const { return TBaseGrid::Selection(); }
+    void SetSelection(const TGridRect& Value);
+    void SetRowIndicator(const TBitmap& Value);
+    void SetBalloon(const TBalloonSettings& Value) { dispatch.FBalloon = Value; }
+    // ---- End of looks and styles.
 
     // ---- Focus frame (the unit's FocusGrid follows window moves) ---------------------------------------
     // Makes this grid the one whose focus frame follows window moves.
@@ -480,7 +543,6 @@ public:
     bool DropTargetRegistered() const { return exchange.FDropTargetRegistered; }
 
     // ---- Appearance and behaviour settings: the writers store the value and repaint on a change --------
-    PROPERTY_STORED(TGridLook, Look, look.FLook, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionColor, look.FSelectionColor, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionColorTo, look.FSelectionColorTo, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionMirrorColor, look.FSelectionMirrorColor, setAndRepaint)
@@ -489,14 +551,11 @@ public:
     PROPERTY_STORED(TColor, SelectionRectangleColor, look.FSelectionRectangleColor, setAndRepaint)
     PROPERTY_STORED(bool, ShowSelection, look.FShowSelection, setAndRepaint)
     PROPERTY_STORED(TColor, HintColor, look.FHintColor, setAndRepaint)
-    PROPERTY_STORED(TColor, HighlightColor, look.FHighlightColor, setAndRepaint)
-    PROPERTY_STORED(TColor, HighlightTextColor, look.FHighlightTextColor, setAndRepaint)
     PROPERTY_STORED(bool, ActiveCellShow, look.FActiveCellShow, setAndRepaint)
     PROPERTY_STORED(TColor, ActiveCellColor, look.FActiveCellColor, setAndRepaint)
     PROPERTY_STORED(TColor, ActiveCellColorTo, look.FActiveCellColorTo, setAndRepaint)
     PROPERTY_STORED(TColor, DisabledFontColor, look.FDisabledFontColor, setAndRepaint)
     PROPERTY_STORED(bool, UseDisabledFont, look.FUseDisabledFont, setAndRepaint)
-    PROPERTY_STORED(TColor, URLColor, look.FURLColor, setAndRepaint)
     PROPERTY_STORED(bool, EnableHTML, look.FEnableHTML, setAndRepaint)
     // The house look's header gradient: a write stores the colour as RGB (system colours resolved, clNone
     // kept) and repaints, changed or not.
@@ -581,7 +640,6 @@ public:
     // The cell the last hint was built for (-1, -1 before the first).
     TPoint LastHintCell() const { return mouse.FLastHintPos; }
     PROPERTY_STORED(bool, AutoNumAlign, look.FAutoNumAlign, setAndRepaint)
-    PROPERTY_STORED(bool, AutoThemeAdapt, look.FAutoThemeAdapt, setAndRepaint)
     PROPERTY_STORED(bool, IntegralHeight, dims.FIntegralHeight, setAndRepaint)
     PROPERTY_STORED(bool, SizeWithForm, dims.FSizeWithForm, setAndRepaint)
     PROPERTY_STORED(QString, EditMask, editing.FEditMask, setAndRepaint)
@@ -1544,6 +1602,13 @@ private:
     void assignDefaults();
     void chainOwnerForm();
     void readPlatformVersion();
+    // Looks and styles: binds the control look to the house gradient; the theme notifier membership.
+    void initLooks();
+    void houseGradientChanged(TFixedGradientColour Which, TColor Value);
+    void registerThemeWindow(bool Register);
+    // Theme and style changes of the platform, and the Office theme watcher's notification.
+    void changeEvent(QEvent* e) override;
+    void customEvent(QEvent* e) override;
     // Row flags: the list index of a row (the real row with RowSelectPersistent).
     int rowSelectIndex(int ARow);
     void growRowSelect(int Count);

@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <functional>
 
 // How check boxes, radio buttons and buttons in cells are drawn.
 enum TControlStyle : std::uint8_t { csClassic, csFlat, csWinXP, csBorland, csQelt, csGlyph, csTheme };
@@ -31,7 +32,34 @@ struct TControlLookValues {
     // Check and radio painting: the pen of drawn ticks and dots, and the enabled look for every box.
     TColor FColor = clBlack;
     bool FNoDisabledCheckRadioLook = false;
+    // --- Looks and styles: the comment mark, progress border, flat editor buttons and fixed-cell gradients.
+    TColor FCommentColor = clRed;
+    TColor FProgressBorderColor = 0x808080;
+    bool FFlatButton = false;
+    TColor FFixedGradientFrom = clNone;
+    TColor FFixedGradientTo = clNone;
+    TColor FFixedGradientMirrorFrom = clNone;
+    TColor FFixedGradientMirrorTo = clNone;
+    TColor FFixedGradientHoverFrom = 0x808080;
+    TColor FFixedGradientHoverTo = 0xFFFFFF;
+    TColor FFixedGradientHoverMirrorFrom = clNone;
+    TColor FFixedGradientHoverMirrorTo = clNone;
+    TColor FFixedGradientHoverBorder = 0xC0C0C0;
+    TColor FFixedGradientDownFrom = 0x808080;
+    TColor FFixedGradientDownTo = 0xC0C0C0;
+    TColor FFixedGradientDownMirrorFrom = clNone;
+    TColor FFixedGradientDownMirrorTo = clNone;
+    TColor FFixedGradientDownBorder = 0x808080;
+    // --- End of looks and styles.
 };
+
+// The fixed-cell gradient colours of the control look, as the grid's house gradient receives them.
+enum TFixedGradientColour : std::uint8_t {
+    fgFrom, fgTo, fgMirrorFrom, fgMirrorTo,
+    fgHoverFrom, fgHoverTo, fgHoverMirrorFrom, fgHoverMirrorTo, fgHoverBorder,
+    fgDownFrom, fgDownTo, fgDownMirrorFrom, fgDownMirrorTo, fgDownBorder,
+};
+using TFixedGradientChangeEvent = std::function<void(TFixedGradientColour Which, TColor Value)>;
 
 class TControlLook : public TObject {
 public:
@@ -69,6 +97,34 @@ public:
     PROPERTY(bool, CheckAlwaysActive, V.FCheckAlwaysActive)
     PROPERTY(bool, RadioAlwaysActive, V.FRadioAlwaysActive)
 
+    // --- Looks and styles. The comment mark and flat buttons repaint (OnChange); the progress border is read
+    // at the next paint. Each fixed-cell gradient colour is passed on to the grid's house gradient
+    // (OnFixedGradientChange): the mirror colours always, the others unless clNone.
+    PROPERTY_STORED(TColor, CommentColor, V.FCommentColor, setAndNotify)
+    PROPERTY(TColor, ProgressBorderColor, V.FProgressBorderColor)
+    PROPERTY_STORED(bool, FlatButton, V.FFlatButton, setAndNotify)
+    PROPERTY_STORED(TColor, FixedGradientFrom, V.FFixedGradientFrom, passGradient<fgFrom>)
+    PROPERTY_STORED(TColor, FixedGradientTo, V.FFixedGradientTo, passGradient<fgTo>)
+    PROPERTY_STORED(TColor, FixedGradientMirrorFrom, V.FFixedGradientMirrorFrom, passGradient<fgMirrorFrom>)
+    PROPERTY_STORED(TColor, FixedGradientMirrorTo, V.FFixedGradientMirrorTo, passGradient<fgMirrorTo>)
+    PROPERTY_STORED(TColor, FixedGradientHoverFrom, V.FFixedGradientHoverFrom, passGradient<fgHoverFrom>)
+    PROPERTY_STORED(TColor, FixedGradientHoverTo, V.FFixedGradientHoverTo, passGradient<fgHoverTo>)
+    PROPERTY_STORED(TColor, FixedGradientHoverMirrorFrom, V.FFixedGradientHoverMirrorFrom,
+                    passGradient<fgHoverMirrorFrom>)
+    PROPERTY_STORED(TColor, FixedGradientHoverMirrorTo, V.FFixedGradientHoverMirrorTo, passGradient<fgHoverMirrorTo>)
+    PROPERTY_STORED(TColor, FixedGradientHoverBorder, V.FFixedGradientHoverBorder, passGradient<fgHoverBorder>)
+    PROPERTY_STORED(TColor, FixedGradientDownFrom, V.FFixedGradientDownFrom, passGradient<fgDownFrom>)
+    PROPERTY_STORED(TColor, FixedGradientDownTo, V.FFixedGradientDownTo, passGradient<fgDownTo>)
+    PROPERTY_STORED(TColor, FixedGradientDownMirrorFrom, V.FFixedGradientDownMirrorFrom,
+                    passGradient<fgDownMirrorFrom>)
+    PROPERTY_STORED(TColor, FixedGradientDownMirrorTo, V.FFixedGradientDownMirrorTo, passGradient<fgDownMirrorTo>)
+    PROPERTY_STORED(TColor, FixedGradientDownBorder, V.FFixedGradientDownBorder, passGradient<fgDownBorder>)
+    // Resets the colours only (nothing is passed on): Color black, CommentColor red, ProgressBorderColor grey,
+    // the fixed gradient none, hover white to grey with a silver border, pressed silver to grey.
+    void Init();
+    TFixedGradientChangeEvent OnFixedGradientChange;
+    // --- End of looks and styles.
+
     TNotifyEvent OnChange;
 
 private:
@@ -76,6 +132,14 @@ private:
     void setAndNotify(T& field, const T& value)
     {
         property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
+    template <TFixedGradientColour Which>
+    void passGradient(TColor& field, TColor value)
+    {
+        field = value;
+        constexpr bool mirror = Which == fgMirrorFrom || Which == fgMirrorTo || Which == fgHoverMirrorFrom ||
+                                Which == fgHoverMirrorTo || Which == fgDownMirrorFrom || Which == fgDownMirrorTo;
+        if (OnFixedGradientChange && (mirror || value != clNone)) OnFixedGradientChange(Which, value);
     }
     TObject* FOwner;
     TControlLookValues V;
@@ -274,4 +338,13 @@ struct TGridLookState {
     int FHoverLink = -1;
     int FHoverFixedX = -1;
     int FHoverFixedY = -1;
+    // --- Looks and styles: links, hovering, the application-style flag and the arrow windows' colour.
+    bool FURLShow = false;
+    bool FURLShowInText = false;
+    bool FURLFull = false;
+    bool FHovering = false;
+    // Set while the grid paints with an active application style.
+    bool FUseStyles = false;
+    TColor FArrowColor = clLime;
+    // --- End of looks and styles.
 };

@@ -139,6 +139,23 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_TOGGLE(T, RadioAlwaysActive),
         ASSIGN_CASE(T, Color, clRed),
         ASSIGN_TOGGLE(T, NoDisabledCheckRadioLook),
+        ASSIGN_CASE(T, CommentColor, 0x010101),
+        ASSIGN_CASE(T, ProgressBorderColor, 0x020202),
+        ASSIGN_TOGGLE(T, FlatButton),
+        ASSIGN_CASE(T, FixedGradientFrom, 0x030303),
+        ASSIGN_CASE(T, FixedGradientTo, 0x040404),
+        ASSIGN_CASE(T, FixedGradientMirrorFrom, 0x050505),
+        ASSIGN_CASE(T, FixedGradientMirrorTo, 0x060606),
+        ASSIGN_CASE(T, FixedGradientHoverFrom, 0x070707),
+        ASSIGN_CASE(T, FixedGradientHoverTo, 0x080808),
+        ASSIGN_CASE(T, FixedGradientHoverMirrorFrom, 0x090909),
+        ASSIGN_CASE(T, FixedGradientHoverMirrorTo, 0x0A0A0A),
+        ASSIGN_CASE(T, FixedGradientHoverBorder, 0x0B0B0B),
+        ASSIGN_CASE(T, FixedGradientDownFrom, 0x0C0C0C),
+        ASSIGN_CASE(T, FixedGradientDownTo, 0x0D0D0D),
+        ASSIGN_CASE(T, FixedGradientDownMirrorFrom, 0x0E0E0E),
+        ASSIGN_CASE(T, FixedGradientDownMirrorTo, 0x0F0F0F),
+        ASSIGN_CASE(T, FixedGradientDownBorder, 0x101010),
     };
     ExpectAssignCopiesEveryValue<TControlLookValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
 }
