@@ -295,6 +295,13 @@ TCanvas::TCanvas(TBitmap* owner) : owner_(owner) {}
 
 TCanvas::~TCanvas() { release(); }
 
+void TCanvas::SetPixelsPerInch(int X, int Y)
+{
+    auto sane = [](int v) { return v >= 24 && v <= 4800 ? v : TFont::PixelsPerInch; };
+    ppiX_ = sane(X);
+    ppiY_ = sane(Y);
+}
+
 QPainter* TCanvas::painter()
 {
     // A clip that leaves nothing of the device paints nothing (the painter would take it for no clip).

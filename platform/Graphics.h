@@ -255,6 +255,14 @@ public:
     // Called after each change of the pixels (the bitmap uses it to drop what it derived from them).
     std::function<void()> OnChange;
 
+    // ---- Resolution ----
+    // The dots per inch the canvas stands for: 96 on screen; a printed page (or a test) sets its own, and
+    // painters that size pictures or point sizes by it follow. A value outside 24 .. 4800 is taken as 96.
+    int PixelsPerInchX() const { return ppiX_; }
+    int PixelsPerInchY() const { return ppiY_; }
+    void SetPixelsPerInch(int X, int Y);
+    void SetPixelsPerInch(int Both) { SetPixelsPerInch(Both, Both); }
+
 private:
     friend class TBitmap;
     explicit TCanvas(TBitmap* owner);
@@ -278,6 +286,8 @@ private:
     TPoint penPos_;
     QRegion clip_;
     bool clipped_ = false;
+    int ppiX_ = TFont::PixelsPerInch;
+    int ppiY_ = TFont::PixelsPerInch;
 };
 
 // A picture in memory with its own canvas (32-bit RGB pixels).

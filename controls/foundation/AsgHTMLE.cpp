@@ -151,8 +151,8 @@ const QFontMetrics& Renderer::metrics()
     return *fm;
 }
 
-// Width of a run as drawn: tabs expanded, "&&" one "&", a single "&" marks the next letter.
-int Renderer::runWidth(const QString& run)
+// A run as drawn: tabs expanded, "&&" one "&", a single "&" marks the next letter.
+QString drawnText(const QString& run)
 {
     QString s;
     s.reserve(run.size());
@@ -172,8 +172,10 @@ int Renderer::runWidth(const QString& run)
         s += ch;
         ++col;
     }
-    return metrics().horizontalAdvance(s);
+    return s;
 }
+
+int Renderer::runWidth(const QString& run) { return metrics().horizontalAdvance(drawnText(run)); }
 
 void Renderer::drawRun(const QString& run, TRect box, TColor color)
 {
@@ -233,8 +235,9 @@ void Renderer::drawRun(const QString& run, TRect box, TColor color)
         }
     }
     if (st.font.Orientation() != 0) {
-        c.Brush().SetStyle(bsClear);
-        c.TextOut(box.Left, box.Bottom - metrics().height(), QString(run).replace(QLatin1String("&&"), QLatin1String("&")));
+        // Turned about the corner where DrawText would start the level run (bottom-aligned, leading included).
+        const QFontMetrics& m = metrics();
+        c.TextOut(box.Left, box.Bottom - (m.height() + std::max(0, m.leading())), drawnText(run));
         return;
     }
     c.DrawText(run, box, fmt);
@@ -267,6 +270,22 @@ void Renderer::focusRect(const TRect& r)
 // overflow.
 constexpr int kMaxExtent = 100000;
 int sane(int n) { return std::clamp(n, -kMaxExtent, kMaxExtent); }
+
+// A size at 96 dots per inch converted to the canvas's resolution (halves rounded away from zero).
+int byResolution(int n, int ppi)
+{
+    return sane(static_cast<int>((qint64(n) * ppi + TFont::PixelsPerInch / 2) / TFont::PixelsPerInch));
+}
+
+// A size stretched by the print scale; a scale that is no number counts as 1.
+int printScaled(int n, double scale)
+{
+    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
+    return sane(static_cast<int>(std::lround(std::min(double(n) * scale, double(kMaxExtent)))));
+}
+
+// A point size as a pixel height at the canvas's resolution, rounded as the font's own size setter does.
+int pointsToHeight(int points, int ppi) { return -((points * ppi + 36) / 72); }
 
 // A number in an attribute written as the letter, one more character (usually "="), then a quoted number.
 int letterNumber(const QString& tagText, QChar letter, bool& ok)
@@ -361,25 +380,38 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
     const int hAttr = sane(HTMLReadNumber(HTMLAttribute(attrs, attrs, QStringLiteral("HEIGHT"))));
     int iw = 0, ih = 0;
     const int top = lr.Top;
+    const int ppiX = c.PixelsPerInchX(), ppiY = c.PixelsPerInchY();
     if (src.startsWith(QLatin1String("IDX:"))) {
         const int n = HTMLReadNumber(src.mid(4));
         if (opt.Images && n >= 0 && n < static_cast<int>(opt.Images->size())) {
             const QImage& img = (*opt.Images)[static_cast<std::size_t>(n)];
-            iw = img.width();
-            ih = img.height();
+            iw = byResolution(img.width(), ppiX);
+            ih = byResolution(img.height(), ppiY);
             if (paint) {
                 uncacheable();
-                const int dw = opt.Printing ? static_cast<int>(std::lround(iw * opt.PrintScale)) : iw;
-                const int dh = opt.Printing ? static_cast<int>(std::lround(ih * opt.PrintScale)) : ih;
-                c.PaintWithQt([&](QPainter& p) { p.drawImage(QRect(drawX(lr, x, dw), top, dw, dh), img); });
+                // On paper the image is stretched by the print scale; on a canvas it fills its room.
+                const int dw = opt.Printing ? printScaled(img.width(), opt.PrintScale) : iw;
+                const int dh = opt.Printing ? printScaled(img.height(), opt.PrintScale) : ih;
+                c.PaintWithQt([&](QPainter& p) {
+                    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                    p.drawImage(QRect(drawX(lr, x, dw), top, dw, dh), img);
+                });
             }
         }
     } else if (src.startsWith(QLatin1String("SSYS:")) || src.startsWith(QLatin1String("LSYS:"))) {
+        const bool large = src.startsWith(QLatin1Char('L'));
         TSize size;
-        if (paint) uncacheable();
-        DrawSystemIcon(c, drawX(lr, x, src.startsWith(QLatin1Char('L')) ? 32 : 16), top, src.mid(5), src.startsWith(QLatin1Char('L')), paint, opt.Printing, opt.PrintScale, size);
-        iw = size.cx;
-        ih = size.cy;
+        DrawSystemIcon(c, 0, top, src.mid(5), large, false, opt.Printing, opt.PrintScale, size);
+        iw = byResolution(size.cx, ppiX);
+        ih = byResolution(size.cy, ppiY);
+        if (paint) {
+            uncacheable();
+            // Off paper the icon fills its room at the canvas's resolution.
+            const bool scaled = opt.Printing || ppiX != TFont::PixelsPerInch;
+            const double scale = opt.Printing ? opt.PrintScale : double(ppiX) / TFont::PixelsPerInch;
+            const int dw = scaled ? printScaled(size.cx, scale) : size.cx;
+            DrawSystemIcon(c, drawX(lr, x, dw), top, src.mid(5), large, true, scaled, scale, size);
+        }
     } else {
         THTMLPicture* pic = nullptr;
         if (!src.contains(QLatin1Char(':'))) {
@@ -395,24 +427,42 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
         }
         if (pic && !pic->Empty() && pic->Width() > 0 && pic->Height() > 0) {
             int dw = pic->Width(), dh = pic->Height();
+            const bool sized = wAttr > 0 || hAttr > 0;
             if (wAttr > 0 && hAttr > 0) {
                 dw = wAttr;
                 dh = hAttr;
             } else if (wAttr > 0) {
-                dh = static_cast<int>(std::lround(double(pic->Height()) * wAttr / pic->Width()));
+                dh = sane(static_cast<int>(std::lround(double(pic->Height()) * wAttr / pic->Width())));
                 dw = wAttr;
             } else if (hAttr > 0) {
-                dw = static_cast<int>(std::lround(double(pic->Width()) * hAttr / pic->Height()));
+                dw = sane(static_cast<int>(std::lround(double(pic->Width()) * hAttr / pic->Height())));
                 dh = hAttr;
             }
+            // Without a size of its own the picture takes its largest frame's room at the canvas's resolution.
+            iw = sized ? dw : byResolution(pic->MaxWidth(), ppiX);
+            ih = sized ? dh : byResolution(pic->MaxHeight(), ppiY);
             if (paint) {
                 uncacheable();
-                if (wAttr > 0 || hAttr > 0) pic->SetStretch(true);
-                const TRect target{drawX(lr, x, dw), top, drawX(lr, x, dw) + dw, top + dh};
-                c.PaintWithQt([&](QPainter& p) { pic->Draw(p, target); });
+                const int left = drawX(lr, x, iw);
+                if (sized) {
+                    pic->SetStretch(true);
+                    c.PaintWithQt([&](QPainter& p) { pic->Draw(p, TRect{left, top, left + dw, top + dh}); });
+                } else if (pic->FrameCount() > 1) {
+                    // An animated picture: the previous frame is wiped with the entry background, then the
+                    // current frame is drawn at its place inside the logical screen.
+                    if (entryBg != clNone) {
+                        c.Brush().SetStyle(bsSolid);
+                        c.Brush().SetColor(entryBg);
+                        c.FillRect(TRect{left, top, left + iw, top + ih});
+                    }
+                    const QImage frame = pic->FrameImage();
+                    const QRect target(left + byResolution(pic->FrameXPos(), ppiX), top + byResolution(pic->FrameYPos(), ppiY),
+                                       byResolution(frame.width(), ppiX), byResolution(frame.height(), ppiY));
+                    c.PaintWithQt([&](QPainter& p) { p.drawImage(target, frame); });
+                } else {
+                    c.PaintWithQt([&](QPainter& p) { pic->Draw(p, TRect{left, top, left + iw, top + ih}, ppiX, ppiY); });
+                }
             }
-            iw = (wAttr > 0 || hAttr > 0) ? dw : pic->MaxWidth();
-            ih = (wAttr > 0 || hAttr > 0) ? dh : pic->MaxHeight();
         }
     }
     // Hit: a linked picture under the point.
@@ -683,7 +733,7 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                 int n = HTMLReadNumber(rest);
                 static const int sizes[] = {8, 10, 12, 14, 16};
                 if (n >= 1 && n <= 5) n = sizes[n - 1];
-                st.font.SetSize(std::clamp(n, 0, 1000));
+                st.font.SetHeight(pointsToHeight(std::clamp(n, 0, 1000), c.PixelsPerInchY()));
             }
             return consume();
         }
@@ -1098,7 +1148,8 @@ LayoutKey keyOf(const TCanvas& c, const QString& text, const TRect& r, const THT
     k.n = {r.Width(), r.Height(), f.Height(), qint64(f.Color()), qint64(f.Style().Bits()), f.Orientation(),
            qint64(cc.Brush().Color()), o.FocusedLinkIndex, o.HoverLinkIndex, o.ShadowOffset,
            (o.KeepTextColor ? 1 : 0) | (o.BlinkOn ? 2 : 0) | (o.HoverOnlyStyle ? 4 : 0) | (o.WordWrap ? 8 : 0) |
-               (qint64(o.BiDiMode) << 4) | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? 64 : 0),
+               (qint64(o.BiDiMode) << 4) | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? 64 : 0) |
+               qint64(cc.PixelsPerInchX()) << 8 | qint64(cc.PixelsPerInchY()) << 24,
            qint64(o.LinkColor), qint64(o.HoverBackColor), qint64(o.HoverTextColor), qint64(o.ShadowColor),
            qint64(HTMLHighlightBackColor()) << 32 | HTMLHighlightTextColor()};
     return k;

@@ -199,18 +199,30 @@ void THTMLPicture::Assign(const TObject* Source)
 
 void THTMLPicture::Draw(QPainter& Canvas, const TRect& Rect)
 {
+    const QPaintDevice* device = Canvas.device();
+    Draw(Canvas, Rect, device ? device->logicalDpiX() : 96, device ? device->logicalDpiY() : 96);
+}
+
+void THTMLPicture::Draw(QPainter& Canvas, const TRect& Rect, int dpiX, int dpiY)
+{
     if (FIsEmpty || gpPicture.isNull()) return;
     if (FStretched) {
         Canvas.drawImage(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()), gpPicture);
         return;
     }
-    const QPaintDevice* device = Canvas.device();
-    const int dpiX = device ? device->logicalDpiX() : 96;
-    const int dpiY = device ? device->logicalDpiY() : 96;
     const int w = mulDiv(FHimetricWidth, dpiX, 2540);
     const int h = mulDiv(FHimetricHeight, dpiY, 2540);
     if (w <= 0 || h <= 0) return;
     Canvas.drawImage(QRect(Rect.Left, Rect.Top, w, h), gpPicture);
+}
+
+QImage THTMLPicture::FrameImage() const
+{
+    if (gpPicture.isNull() || !IsGIF() || FFrameXSize == 0 || FFrameYSize == 0) return gpPicture;
+    const QRect frame(FFrameXPos, FFrameYPos, FFrameXSize, FFrameYSize);
+    // A decoder that gives the frame alone (not the logical screen) already has it.
+    if (gpPicture.size() == frame.size() && gpPicture.size() != QSize(FAnimMaxX, FAnimMaxY)) return gpPicture;
+    return gpPicture.copy(frame.intersected(gpPicture.rect()));
 }
 
 int THTMLPicture::GetWidth() const

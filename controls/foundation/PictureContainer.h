@@ -37,6 +37,8 @@ public:
     virtual void Assign(const TObject* Source);
     // Draws at Rect's top-left corner at natural size (at the painter's resolution), or stretched to Rect.
     virtual void Draw(QPainter& Canvas, const TRect& Rect);
+    // The same at a resolution the caller gives (a canvas that stands for a printer's or a test's dots per inch).
+    void Draw(QPainter& Canvas, const TRect& Rect, int PixelsPerInchX, int PixelsPerInchY);
     virtual bool GetEmpty() const { return FIsEmpty; }
     bool Empty() const { return GetEmpty(); }
     virtual int GetWidth() const;
@@ -87,6 +89,9 @@ public:
     int FrameYPos() const { return FFrameYPos; }
     int FrameXSize() const { return FFrameXSize; }
     int FrameYSize() const { return FFrameYSize; }
+    // The shown frame's own pixels, to be drawn at FrameXPos, FrameYPos: the decoded picture of a GIF covers
+    // its whole logical screen, so the frame's rectangle is cut out of it. Other pictures give their image.
+    QImage FrameImage() const;
 
     // The raw bytes and the decoded image of the shown frame (null when not decoded).
     const QByteArray& Data() const { return FDatastream; }
