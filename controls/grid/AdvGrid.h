@@ -31,6 +31,7 @@
 #include "controls/grid/AdvGrid_scrollstate.h"
 #include "controls/grid/AdvGrid_selectstate.h"
 #include "controls/grid/AdvGrid_styles.h"
+#include "controls/grid/AdvGrid_visualstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
@@ -54,6 +55,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TZurIrovodUdav;
@@ -283,8 +285,9 @@ public:
     // The list the last DoGetColumnFilter filled.
     const TStringList& FilterList() const { return filter.FFilterList; }
 
-    // --- Cell painting (the base grid's frame paints backgrounds and lines). Until the grid's own cell
-    // painter exists these give selected cells the selection colours and draw the plain cell text.
+    // --- Cell painting (the base grid's frame paints backgrounds and lines). GetVisualProperties resolves a
+    // cell's look (AdvGrid_visual.cpp); until the grid's own cell painter exists DrawCellContent draws the
+    // plain cell text.
     void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
                              TBrush& ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                              TFont& AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
@@ -549,7 +552,6 @@ public:
     PROPERTY_STORED(TColor, SelectionMirrorColorTo, look.FSelectionMirrorColorTo, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionTextColor, look.FSelectionTextColor, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionRectangleColor, look.FSelectionRectangleColor, setAndRepaint)
-    PROPERTY_STORED(bool, ShowSelection, look.FShowSelection, setAndRepaint)
     PROPERTY_STORED(TColor, HintColor, look.FHintColor, setAndRepaint)
     PROPERTY_STORED(bool, ActiveCellShow, look.FActiveCellShow, setAndRepaint)
     PROPERTY_STORED(TColor, ActiveCellColor, look.FActiveCellColor, setAndRepaint)
@@ -581,7 +583,6 @@ public:
     PROPERTY_STORED(bool, ScrollSynch, scroll.FScrollSynch, setAndRepaint)
     PROPERTY_STORED(TScrollHintType, ScrollHints, scroll.FScrollHints, setAndRepaint)
     PROPERTY_STORED(TPoint, XYOffset, look.FXYOffset, setAndRepaint)
-    PROPERTY_STORED(TVAlignment, VAlignment, look.FVAlignment, setAndRepaint)
     PROPERTY_STORED(TEditorType, DefaultEditor, editing.FDefaultEditor, setAndRepaint)
     PROPERTY_STORED(QString, FloatFormat, exchange.FFloatFormat, setAndRepaint)
     PROPERTY_STORED(QString, CheckTrue, editing.FCheckTrue, setAndRepaint)
@@ -643,7 +644,6 @@ public:
     PROPERTY_STORED(bool, IntegralHeight, dims.FIntegralHeight, setAndRepaint)
     PROPERTY_STORED(bool, SizeWithForm, dims.FSizeWithForm, setAndRepaint)
     PROPERTY_STORED(QString, EditMask, editing.FEditMask, setAndRepaint)
-    PROPERTY_STORED(bool, Flat, look.FFlat, setAndRepaint)
     // A single border (2 pixels of frame) or none.
     PROPERTY_STORED(bool, SingleBorder, look.FSingleBorder, setAndRepaint)
 
@@ -1534,6 +1534,56 @@ protected:
 
     // The selection area's state (see the invariants above), open to descendant grids.
     TGridSelectionState selection;
+
+    // ---- Cell colour, font and alignment resolution (AdvGrid_visual.cpp) -------------------------------
+public:
+    // The font (and the colour hook's brush) a cell's text is measured with: FixedFont or Font, the cell's
+    // own font settings, then DoGetCellColor. ACol is displayed, RCol real; Remap is not used.
+    void GetFontProperties(int ACol, int RCol, int ARow, TGridDrawState& AState, TFont& AFont, TBrush& ABrush,
+                           bool Remap);
+    // A cell's horizontal and vertical alignment (ACol real): the defaults, numbers to the right with
+    // AutoNumAlign, the cell's own alignment, then DoGetAlignment.
+    std::pair<TAlignment, TVAlignment> ResolveCellAlignment(int ACol, int ARow);
+    // Percent of Color mixed into Color2 per channel; at 100 or more Color, below 1 Color2, and the other
+    // colour when either is clNone. With Blend off the answer is Color unchanged.
+    static TColor BlendColors(TColor Color, TColor Color2, int Percent);
+    static TColor BlendColors(TColor Color, TColor Color2, int Percent, bool Blend);
+    // The sort indicator of header column ACol centred near (X, Y): the up or down arrow (or glyph), or with
+    // SortSettings.IndexShow the column's place in the sort index list.
+    void DrawSortGlyph(TCanvas& Canvas, int ACol, int Y, int X);
+
+    // Selection look; each writer repaints only on a change.
+    bool SelectionColorMixer() const { return visual.FSelectionColorMixer; }
+    void SetSelectionColorMixer(bool Value) { setAndRepaint(visual.FSelectionColorMixer, Value); }
+    bool SelectionRectangle() const { return visual.FSelectionRectangle; }
+    void SetSelectionRectangle(bool Value) { setAndRepaint(visual.FSelectionRectangle, Value); }
+    bool SelectionResizer() const { return visual.FSelectionResizer; }
+    void SetSelectionResizer(bool Value) { setAndRepaint(visual.FSelectionResizer, Value); }
+    // Hand-written: the base grid's frame reads its own copy of the flag.
+    bool ShowSelection() const { return look.FShowSelection; }
+    void SetShowSelection(bool Value);
+    // Hand-written: also sets the vertical text flag; repaints (changed or not) unless an update is pending.
+    TVAlignment VAlignment() const { return look.FVAlignment; }
+    void SetVAlignment(TVAlignment Value);
+    // DT_TOP, DT_VCENTER or DT_BOTTOM for the text painter.
+    unsigned VAlignFlags() const { return visual.FVAlignFlags; }
+    void SetVAlignFlags(unsigned Value) { visual.FVAlignFlags = Value; }
+    // Hand-written: repaints (changed or not) unless the grid is loading.
+    bool Flat() const { return look.FFlat; }
+    void SetFlat(bool Value);
+    // The brush and font colours the last resolved cell had before a selection rule coloured it.
+    TColor UnselectedBrushColor() const { return visual.FUnselBrushColor; }
+    TColor UnselectedFontColor() const { return visual.FUnselFontColor; }
+    // The press and release steps keep this: a plain press began a new disjunct selection.
+    bool MouseDownSelecting() const { return visual.FMouseDown; }
+    void SetMouseDownSelecting(bool Value) { visual.FMouseDown = Value; }
+
+    // Last word on a cell's gradient (row first; real column); Color is the brush colour.
+    TGridGradientEvent OnGetCellGradient;
+
+protected:
+    TGridVisualState visual;
+    // ---- end of cell look resolution ----
 
 private:
     // What the settings objects reach of the grid.

@@ -1,18 +1,5 @@
-// Grid: the cell look handed to the base grid's painting frame, and the plain cell text.
+// Grid: the plain cell text over the background's slice.
 #include "controls/grid/AdvGrid.h"
-
-void TZurIrovodUdav::GetVisualProperties(int, int, TGridDrawState& AState, bool, bool Select, bool, TBrush& ABrush,
-                                         TColor& AColorTo, TColor&, TColor&, TFont& AFont, TAlignment&, TVAlignment&,
-                                         bool&, TCellGradientDirection&)
-{
-    if (!Select || !ShowSelection() || !AState.Contains(gdSelected)) return;
-    // The focused cell keeps the normal look unless the options ask for a selected focus.
-    const Grids::TGridOptions o = Options();
-    if (AState.Contains(gdFocused) && !o.Contains(Grids::goDrawFocusSelected) && !o.Contains(Grids::goRowSelect)) return;
-    ABrush.SetColor(SelectionColor());
-    AColorTo = SelectionColorTo();
-    AFont.SetColor(SelectionTextColor());
-}
 
 void TZurIrovodUdav::DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState)
 {

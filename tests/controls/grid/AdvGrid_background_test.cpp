@@ -9,6 +9,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -54,6 +56,17 @@ void pattern(TBitmap& b)
         for (int x = 0; x < 7; ++x) b.Canvas().SetPixels(x, y, TColor(x * 30) | (TColor(y * 40) << 8) | 0x800000);
 }
 
+// A fixed cell shows the look's header gradient (white to the button face by default), not the background.
+bool inHeaderGradient(TColor c, const TZurIrovodUdav& g)
+{
+    const TColor from = g.QeltGradientFrom(), to = g.QeltGradientTo();
+    for (int i = 0; i < 3; ++i) {
+        const int v = int((c >> (8 * i)) & 0xFF), a = int((from >> (8 * i)) & 0xFF), b = int((to >> (8 * i)) & 0xFF);
+        if (v < std::min(a, b) || v > std::max(a, b)) return false;
+    }
+    return true;
+}
+
 TColor patternAt(int x, int y) { return TColor(x * 30) | (TColor(y * 40) << 8) | 0x800000; }
 
 void save(const QImage& img, const char* name)
@@ -79,7 +92,7 @@ TEST(GridBackground, HorizontalGradientRunsAcrossCellsAndEmptyAreaAsOne)
     }
     // Below the last row too, and not in the fixed cells (normal cells only).
     EXPECT_TRUE(near(at(img, 100, 150), InterpolateColor(0x000000, 0xFF0000, 0, 400, 100), 3));
-    EXPECT_EQ(at(img, 25, 30), platform::ColorToRGB(g->FixedColor()));
+    EXPECT_TRUE(inHeaderGradient(at(img, 25, 30), *g)) << std::hex << at(img, 25, 30);
 }
 
 TEST(GridBackground, GradientWithoutColorToIsPlainAndLeavesTheEmptyArea)
@@ -112,7 +125,7 @@ TEST(GridBackground, TilesDrawnCellByCellLineUpWithTheEmptyArea)
                 ++checked;
             }
         EXPECT_GT(checked, 1000);
-        if (cells == bcNormal) EXPECT_EQ(at(img, 25, 30), platform::ColorToRGB(g->FixedColor()));
+        if (cells == bcNormal) EXPECT_TRUE(inHeaderGradient(at(img, 25, 30), *g)) << std::hex << at(img, 25, 30);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -287,7 +288,12 @@ TEST(AdvGridView, DefaultPaintingShowsFixedCellsSelectionAndHeaders)
     ASSERT_FALSE(p.selected.IsEmpty());
     EXPECT_EQ(p.image.pixelColor((p.selected.Left + p.selected.Right) / 2, p.selected.Bottom - 2),
               platform::ToQColor(p.selectionColor));
-    EXPECT_EQ(p.image.pixelColor(p.fixed.Left + 1, p.fixed.Bottom - 2), platform::ToQColor(clBtnFace));
+    // The default look's fixed cells run from white at the top to the button face at the bottom.
+    const QColor face = platform::ToQColor(clBtnFace);
+    EXPECT_GE(p.image.pixelColor(p.fixed.Left + 1, p.fixed.Top + 1).red(), 0xFD);
+    const QColor bottom = p.image.pixelColor(p.fixed.Left + 1, p.fixed.Bottom - 2);
+    EXPECT_LE(std::abs(bottom.red() - face.red()), 2);
+    EXPECT_EQ(bottom.red(), bottom.blue());
     EXPECT_TRUE(hasDarkPixel(p.image, p.header)) << "the header text is drawn";
 }
 
