@@ -6,6 +6,10 @@
 
 #include <QWidget>
 
+// Reading order and layout of a control: right-to-left lays it out mirrored, the no-align and reading-only
+// modes keep the layout and only read text from the right.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
 template <class W>
 class TControlT : public W {
 public:

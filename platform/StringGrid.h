@@ -315,6 +315,25 @@ public:
     int ClientGridWidth() const;
     int ClientGridHeight() const;
 
+    // ---- Bidirectional mode ------------------------------------------------------------------------------
+    // bdRightToLeft lays the columns out from the right edge of the client area (column 0 at the right) with
+    // the vertical scroll bar on the left: cell rectangles, hit tests, painting, the editor, the arrow keys
+    // and the horizontal scroll bar mirror; text itself is drawn as it reads. The other right-to-left modes
+    // keep the left-to-right layout.
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+    // Between the left-to-right layout and client coordinates, both ways (identity left-to-right): a
+    // rectangle maps onto the same pixels mirrored; a point X of the pixel grid to Width - X (so a line drawn
+    // at X, which lies on the pixel right of X, comes out on the mirrored pixel of X - 1).
+    TRect MirrorRect(const TRect& R) const
+    {
+        if (!UseRightToLeftAlignment()) return R;
+        return TRect{width() - R.Right, R.Top, width() - R.Left, R.Bottom};
+    }
+    int MirrorX(int X) const { return UseRightToLeftAlignment() ? width() - X : X; }
+
     // ---- Geometry and repainting ------------------------------------------------------------------------
     // A displayed cell's rectangle in client coordinates, clipped to the cell area; empty when the cell
     // lies outside the view (scrolled out, beyond the client area or beyond the counts). A descendant may
@@ -517,6 +536,8 @@ private:
     std::int64_t axisPos(bool rows, int d) const;
     int axisAt(bool rows, std::int64_t p) const;
     int axisVisible(bool rows) const;
+    // CellRect in the left-to-right layout (client coordinates when left-to-right).
+    TRect layoutCellRect(int ACol, int ARow) const;
     int axisMaxFirst(bool rows) const;
     void clampView();
     void scrollInView(int ACol, int ARow);
@@ -549,6 +570,7 @@ private:
     Grids::TGridOptions options_{Grids::goFixedVertLine, Grids::goFixedHorzLine, Grids::goVertLine,
                                  Grids::goHorzLine, Grids::goRangeSelect};
     Grids::TScrollStyle scrollBars_ = Grids::ssBoth;
+    TBiDiMode biDiMode_ = bdLeftToRight;
     QScrollBar* vbar_ = nullptr;  // children of the grid (Qt ownership)
     QScrollBar* hbar_ = nullptr;
     bool vbarShown_ = false;

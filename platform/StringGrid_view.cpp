@@ -93,6 +93,16 @@ void TStringGrid::SetFixedColor(TColor Value)
     update();
 }
 
+void TStringGrid::SetBiDiMode(TBiDiMode Value)
+{
+    if (Value == biDiMode_) return;
+    biDiMode_ = Value;
+    // The scroll bars change sides and the editor follows its mirrored cell.
+    updateScrollBars();
+    updateEditorLoc();
+    update();
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Sizes
 
@@ -376,8 +386,12 @@ void TStringGrid::updateScrollBars()
     hbarNeeded_ = needH(width() - (v ? ext : 0));
     vbar_->setEnabled(vbarEnabled_ || vbarNeeded_);
     hbar_->setEnabled(hbarEnabled_ || hbarNeeded_);
-    vbar_->setGeometry(width() - ext, 0, ext, std::max(height() - (h ? ext : 0), 0));
-    hbar_->setGeometry(0, height() - ext, std::max(width() - (v ? ext : 0), 0), ext);
+    // Right-to-left: the vertical bar on the left, the horizontal one starting at the right.
+    const bool rtl = UseRightToLeftAlignment();
+    vbar_->setGeometry(rtl ? 0 : width() - ext, 0, ext, std::max(height() - (h ? ext : 0), 0));
+    hbar_->setGeometry(rtl && v ? ext : 0, height() - ext, std::max(width() - (v ? ext : 0), 0), ext);
+    hbar_->setInvertedAppearance(rtl);
+    hbar_->setInvertedControls(rtl);
     vbar_->setVisible(v);
     hbar_->setVisible(h);
     syncingBars_ = true;
@@ -436,6 +450,14 @@ void TStringGrid::scrollInView(int ACol, int ARow)
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const
 {
+    const TRect r = layoutCellRect(ACol, ARow);
+    // A cell out of view answers the empty rectangle in both modes.
+    if (r.Left == 0 && r.Top == 0 && r.Right == 0 && r.Bottom == 0) return r;
+    return MirrorRect(r);
+}
+
+TRect TStringGrid::layoutCellRect(int ACol, int ARow) const
+{
     if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return TRect{};
     const std::int64_t x = axisPos(false, ACol);
     const std::int64_t y = axisPos(true, ARow);
@@ -456,12 +478,13 @@ TRect TStringGrid::CellRectUnclipped(int ACol, int ARow) const
     };
     const std::int64_t x = start(false, ACol);
     const std::int64_t y = start(true, ARow);
-    return TRect{toInt(x), toInt(y), toInt(x + ColWidths(ACol)), toInt(y + RowHeights(ARow))};
+    return MirrorRect(TRect{toInt(x), toInt(y), toInt(x + ColWidths(ACol)), toInt(y + RowHeights(ARow))});
 }
 
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
 {
-    ACol = axisAt(false, X);
+    // The pixel X lies on mirrors onto the pixel Width - 1 - X.
+    ACol = axisAt(false, UseRightToLeftAlignment() ? width() - 1 - X : X);
     ARow = axisAt(true, Y);
 }
 
@@ -473,25 +496,29 @@ void TStringGrid::InvalidateRect(const TRect& R, bool)
 
 void TStringGrid::InvalidateCell(int ACol, int ARow)
 {
-    TRect r = CellRect(ACol, ARow);
-    if (r.IsEmpty()) return;
+    // The descendant's rectangle (a merged range answers its whole area), back in the layout.
+    const TRect shown = CellRect(ACol, ARow);
+    if (shown.IsEmpty()) return;
+    TRect r = MirrorRect(shown);
     r.Right += gridLineWidth_;
     r.Bottom += gridLineWidth_;
-    InvalidateRect(r);
+    InvalidateRect(MirrorRect(r));
 }
 
 void TStringGrid::InvalidateRow(int ARow)
 {
-    const TRect r = CellRect(std::min(fixedCols_, ColCount() - 1), ARow);
-    if (r.IsEmpty()) return;
-    InvalidateRect(TRect{0, r.Top, ClientGridWidth(), r.Bottom + gridLineWidth_});
+    const TRect shown = CellRect(std::min(fixedCols_, ColCount() - 1), ARow);
+    if (shown.IsEmpty()) return;
+    const TRect r = MirrorRect(shown);
+    InvalidateRect(MirrorRect(TRect{0, r.Top, ClientGridWidth(), r.Bottom + gridLineWidth_}));
 }
 
 void TStringGrid::InvalidateCol(int ACol)
 {
-    const TRect r = CellRect(ACol, std::min(fixedRows_, RowCount() - 1));
-    if (r.IsEmpty()) return;
-    InvalidateRect(TRect{r.Left, 0, r.Right + gridLineWidth_, ClientGridHeight()});
+    const TRect shown = CellRect(ACol, std::min(fixedRows_, RowCount() - 1));
+    if (shown.IsEmpty()) return;
+    const TRect r = MirrorRect(shown);
+    InvalidateRect(MirrorRect(TRect{r.Left, 0, r.Right + gridLineWidth_, ClientGridHeight()}));
 }
 
 void TStringGrid::invalidateCells(int Left, int Top, int Right, int Bottom)
@@ -520,7 +547,7 @@ void TStringGrid::invalidateCells(int Left, int Top, int Right, int Bottom)
     };
     for (const Span& y : spans(true, Top, Bottom))
         for (const Span& x : spans(false, Left, Right))
-            InvalidateRect(TRect{toInt(x.from), toInt(y.from), toInt(x.to), toInt(y.to)});
+            InvalidateRect(MirrorRect(TRect{toInt(x.from), toInt(y.from), toInt(x.to), toInt(y.to)}));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -531,7 +558,8 @@ void TStringGrid::paintEvent(QPaintEvent* e)
     const QRect dirty = e->rect();
     TCanvas canvas(this);
     canvas_ = &canvas;
-    paintRect_ = TRect{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
+    // Painting works in the left-to-right layout; every rectangle drawn is mirrored back.
+    paintRect_ = MirrorRect(TRect{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
     platform::GuardedPaint(this, [&] {
         ensureScrollBars();
         Paint();
@@ -577,11 +605,12 @@ void TStringGrid::Paint()
 
     cv.Brush().SetStyle(bsSolid);
     cv.Brush().SetColor(color_);
-    cv.FillRect(TRect{0, 0, cw, ch});
+    cv.FillRect(MirrorRect(TRect{0, 0, cw, ch}));
     const bool focused = hasFocus();
     for (const Line& r : rows) {
         for (const Line& c : cols) {
             const TRect rect{c.pos, r.pos, c.pos + c.size, r.pos + r.size};
+            const TRect shown = MirrorRect(rect);
             if (!meets(rect.Left, rect.Top, rect.Right + lw, rect.Bottom + lw)) continue;
             const bool fixed = c.index < fixedCols_ || r.index < fixedRows_;
             TGridDrawState state;
@@ -590,9 +619,10 @@ void TStringGrid::Paint()
             const bool current = c.index == curCol_ && r.index == curRow_;
             if (focused && current) state.Include(gdFocused);
             if (ownCellFrame_) {
-                DrawCell(c.index, r.index, TRect{rect.Left, rect.Top, rect.Right + lw, rect.Bottom + lw}, state);
+                DrawCell(c.index, r.index, MirrorRect(TRect{rect.Left, rect.Top, rect.Right + lw, rect.Bottom + lw}),
+                         state);
                 if (defaultDrawing_ && state.Contains(gdFocused) && !options_.Contains(Grids::goRowSelect))
-                    cv.DrawFocusRect(rect);
+                    cv.DrawFocusRect(shown);
                 continue;
             }
             if (defaultDrawing_ && !rect.IsEmpty()) {
@@ -601,23 +631,23 @@ void TStringGrid::Paint()
                                         options_.Contains(Grids::goRowSelect));
                 cv.Brush().SetStyle(bsSolid);
                 cv.Brush().SetColor(fixed ? fixedColor_ : highlight ? clHighlight : color_);
-                cv.FillRect(rect);
+                cv.FillRect(shown);
                 cv.SetFont(font_);
                 if (highlight) cv.Font().SetColor(clHighlightText);
             }
-            DrawCell(c.index, r.index, rect, state);
+            DrawCell(c.index, r.index, shown, state);
             if (defaultDrawing_ && state.Contains(gdFocused) && !options_.Contains(Grids::goRowSelect))
-                cv.DrawFocusRect(rect);
+                cv.DrawFocusRect(shown);
             if (lw > 0) {
                 cv.Brush().SetStyle(bsSolid);
                 const TColor line = fixed ? clBtnShadow : clSilver;
                 if (options_.Contains(fixed ? Grids::goFixedVertLine : Grids::goVertLine)) {
                     cv.Brush().SetColor(line);
-                    cv.FillRect(TRect{rect.Right, rect.Top, rect.Right + lw, rect.Bottom + lw});
+                    cv.FillRect(MirrorRect(TRect{rect.Right, rect.Top, rect.Right + lw, rect.Bottom + lw}));
                 }
                 if (options_.Contains(fixed ? Grids::goFixedHorzLine : Grids::goHorzLine)) {
                     cv.Brush().SetColor(line);
-                    cv.FillRect(TRect{rect.Left, rect.Bottom, rect.Right + lw, rect.Bottom + lw});
+                    cv.FillRect(MirrorRect(TRect{rect.Left, rect.Bottom, rect.Right + lw, rect.Bottom + lw}));
                 }
             }
         }
@@ -632,7 +662,9 @@ void TStringGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         if (!text.isEmpty()) {
             TRect r{ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom};
             canvas_->Brush().SetStyle(bsClear);
-            canvas_->DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+            // Mirrored, the text starts at the cell's right edge; the text itself reads as it is.
+            const unsigned side = UseRightToLeftAlignment() ? DT_RIGHT : DT_LEFT;
+            canvas_->DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX | side | DT_TOP);
         }
     }
     if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
@@ -771,8 +803,9 @@ void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     switch (Key) {
     case Qt::Key_Up: --r; break;
     case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
+    // Mirrored, the arrow keys move the way they point on screen.
+    case Qt::Key_Left: UseRightToLeftAlignment() ? ++c : --c; break;
+    case Qt::Key_Right: UseRightToLeftAlignment() ? --c : ++c; break;
     case Qt::Key_PageUp: r -= page; break;
     case Qt::Key_PageDown: r += page; break;
     case Qt::Key_Home: (ctrl ? r : c) = 0; break;

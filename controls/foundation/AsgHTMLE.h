@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/foundation/PictureContainer.h"
+#include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
@@ -78,8 +79,6 @@ QString PasswordMask(const QString& Value);
 
 // ---------------------------------------------------------------------------------------------------------
 // The renderer.
-
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 class THTMLLayoutCache;
 

@@ -3,6 +3,9 @@
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/BaseGrid.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 
 namespace {
@@ -117,10 +120,19 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
             S.Include(gdFixed);
         }
         const TRect whole = CellRect(ACol, ARow);
-        if (!whole.IsEmpty()) R = TRect{whole.Left, whole.Top, whole.Right + lw, whole.Bottom + lw};
+        // The trailing grid lines lie right of the cell in the layout (left of it when mirrored).
+        if (!whole.IsEmpty()) {
+            const TRect w = MirrorRect(whole);
+            R = MirrorRect(TRect{w.Left, w.Top, w.Right + lw, w.Bottom + lw});
+        }
     }
     const bool fixed = S.Contains(gdFixed);
     const bool selected = S.Contains(gdSelected);
+    // The frame's geometry works in the left-to-right layout (L); what it draws is mirrored back.
+    // Off-screen canvases (print, preview) keep the left-to-right layout.
+    const bool rtl = OnScreen && UseRightToLeftAlignment();
+    const auto shown = [&](const TRect& r) { return rtl ? MirrorRect(r) : r; };
+    const TRect L = shown(R);
 
     // Cells scrolled partly under the fixed rows or columns must not paint over them.
     const bool hadClip = C.HasClip();
@@ -128,9 +140,9 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
     const int FW = ACol >= FixedCols() ? FixedColsWidth() : 0;
     const int FH = ARow >= FixedRows() ? FixedRowsHeight() : 0;
     // Off-screen canvases (print, preview) have no fixed area at these coordinates.
-    const bool clip = OnScreen && ((ACol >= FixedCols() && FixedCols() > 0 && R.Left < FW) ||
-                                   (ARow >= FixedRows() && FixedRows() > 0 && R.Top < FH));
-    if (clip) C.IntersectClipRect(TRect{FW, FH, width(), height()});
+    const bool clip = OnScreen && ((ACol >= FixedCols() && FixedCols() > 0 && L.Left < FW) ||
+                                   (ARow >= FixedRows() && FixedRows() > 0 && L.Top < FH));
+    if (clip) C.IntersectClipRect(shown(TRect{FW, FH, width(), height()}));
 
     C.Pen().SetWidth(1);
     C.Pen().SetStyle(psSolid);
@@ -166,18 +178,37 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
     const Grids::TGridOptions opts = Options();
     if (S.Contains(gdSelected) && FSelectionStyle != ssDefault && FShowSel) {
         const TGridRect sel = Selection();
-        const int L = std::min(sel.Left, sel.Right), Rt = std::max(sel.Left, sel.Right);
+        const int Lc = std::min(sel.Left, sel.Right), Rt = std::max(sel.Left, sel.Right);
         int place = 0;
-        if (ACol == L && L < Rt) place = 1;
-        else if (L < ACol && ACol == Rt) place = 2;
-        else if (L < ACol && ACol < Rt) place = 3;
-        TRect face = R;
+        if (ACol == Lc && Lc < Rt) place = 1;
+        else if (Lc < ACol && ACol == Rt) place = 2;
+        else if (Lc < ACol && ACol < Rt) place = 3;
+        TRect face = L;
         if (!opts.Contains(Grids::goHorzLine)) ++face.Bottom;
         if (!opts.Contains(Grids::goVertLine)) ++face.Right;
         const bool focused = hasFocus() || opts.Contains(Grids::goDrawFocusSelected);
         const FaceColours f = faceColours(FSelectionStyle, focused);
-        PaintOfficeButtonFace(C, f.from, f.to, f.lowerFrom, f.lowerTo, f.topLine, f.bottomLine, f.border, f.corner,
-                              Color(), face, place);
+        if (!rtl) {
+            PaintOfficeButtonFace(C, f.from, f.to, f.lowerFrom, f.lowerTo, f.topLine, f.bottomLine, f.border, f.corner,
+                                  Color(), face, place);
+        } else {
+            // Mirrored, the face is one pixel wider and taller; it is drawn as in the layout and flipped onto
+            // the mirrored pixels, so that its rounded and square ends and its margins mirror too. The extra
+            // column lies under the next cell, which paints over it.
+            ++face.Right;
+            ++face.Bottom;
+            TBitmap bmp;
+            bmp.SetSize(std::max(face.Width(), 0), std::max(face.Height(), 0));
+            if (!bmp.Empty()) {
+                bmp.Canvas().Brush().SetColor(Color());
+                bmp.Canvas().FillRect(TRect{0, 0, bmp.Width(), bmp.Height()});
+                PaintOfficeButtonFace(bmp.Canvas(), f.from, f.to, f.lowerFrom, f.lowerTo, f.topLine, f.bottomLine,
+                                      f.border, f.corner, Color(), TRect{0, 0, bmp.Width(), bmp.Height()}, place);
+                const TRect at = shown(face);
+                const QImage flipped = bmp.Image().mirrored(true, false);
+                C.PaintWithQt([&](QPainter& p) { p.drawImage(QPoint(at.Left, at.Top), flipped); });
+            }
+        }
     } else if (!(UseVCLStylesActive() && (fixed || selected))) {
         if (mirrorTo == clNone)
             FillGradient(C, C.Brush().Color(), colorTo, 64, R, gd == GradientHorizontal);
@@ -204,20 +235,25 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
         const bool horz = isFixed ? opts.Contains(Grids::goFixedHorzLine) : opts.Contains(Grids::goHorzLine);
         const bool vert = isFixed ? opts.Contains(Grids::goFixedVertLine) : opts.Contains(Grids::goVertLine);
         if (horz && !(ACol == 0 && HasNodeRows())) {
-            C.MoveTo(R.Left - H + 1, R.Bottom - H);
-            C.LineTo(R.Right - H + 1, R.Bottom - H);
+            // The pixels of the line mirror as a rectangle does.
+            const TRect line = shown(TRect{L.Left - H + 1, 0, L.Right - H + 1, 0});
+            C.MoveTo(line.Left, L.Bottom - H);
+            C.LineTo(line.Right, L.Bottom - H);
         }
         if (vert) {
-            C.MoveTo(R.Right - H, R.Bottom - H);
-            C.LineTo(R.Right - H, R.Top - H);
+            // Mirrored, the line goes at Right - H + 1 of the layout: a point mirrors to W - x and a line lies
+            // on the pixel right of its point, so it lands on the mirror of the left-to-right pixel Right - H.
+            const int x = rtl ? MirrorX(L.Right - H + 1) : L.Right - H;
+            C.MoveTo(x, L.Bottom - H);
+            C.LineTo(x, L.Top - H);
         }
     }
     C.Pen().SetWidth(1);
 
     if (OnScreen) {
-        const TRect content = isFixed ? TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 2}
-                                      : TRect{R.Left + lw, R.Top + lw, R.Right - lw, R.Bottom - lw};
-        DrawCellContent(C, ACol, ARow, content, S);
+        const TRect content = isFixed ? TRect{L.Left, L.Top, L.Right - 1, L.Bottom - 2}
+                                      : TRect{L.Left + lw, L.Top + lw, L.Right - lw, L.Bottom - lw};
+        DrawCellContent(C, ACol, ARow, shown(content), S);
     }
 
     if (clip) {

@@ -34,7 +34,11 @@ TRect TBaseGrid::CellRect(int c, int r) const
     TRect R = TStringGrid::CellRect(c, r);
     // Out of view stays empty; in view the cell is answered whole, also where the client area cuts it.
     if (R.IsEmpty()) return R;
-    R.Right = R.Left + ColWidths(c);
+    // The client area cuts a cell on its far side: the right one, or the left one when mirrored.
+    if (UseRightToLeftAlignment())
+        R.Left = R.Right - ColWidths(c);
+    else
+        R.Right = R.Left + ColWidths(c);
     R.Bottom = R.Top + RowHeights(r);
     return R;
 }
@@ -145,6 +149,12 @@ void TBaseGrid::TopLeftChanged()
 
 bool TBaseGrid::SelectCell(int ACol, int ARow)
 {
+    // Mirrored, the whole control is repainted rather than the two cells.
+    if (UseRightToLeftAlignment()) {
+        const bool can = TStringGrid::SelectCell(ACol, ARow);
+        Invalidate();
+        return can;
+    }
     RepaintCell(Col(), Row());
     const bool can = TStringGrid::SelectCell(ACol, ARow);
     RepaintCell(ACol, ARow);

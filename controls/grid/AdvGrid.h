@@ -552,6 +552,11 @@ public:
     PROPERTY_STORED(TColor, SelectionMirrorColorTo, look.FSelectionMirrorColorTo, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionTextColor, look.FSelectionTextColor, setAndRepaint)
     PROPERTY_STORED(TColor, SelectionRectangleColor, look.FSelectionRectangleColor, setAndRepaint)
+    // ---- The spreadsheet switch (AdvGrid_dispatch.cpp) ----
+    // Writing it, whatever the value, turns on the selection frame and resizer, the smart clipboard,
+    // range selection with editing, and editing on a range press; False switches nothing off.
+    bool SpreadSheet() const { return look.FSpreadSheet; }
+    void SetSpreadSheet(bool Value);
     PROPERTY_STORED(TColor, HintColor, look.FHintColor, setAndRepaint)
     PROPERTY_STORED(bool, ActiveCellShow, look.FActiveCellShow, setAndRepaint)
     PROPERTY_STORED(TColor, ActiveCellColor, look.FActiveCellColor, setAndRepaint)
@@ -1122,6 +1127,18 @@ private:
 
 public:
     // ---- end of cell graphics, check boxes and radio buttons ----
+
+    // ---- Cell balloons (controls/grid_edit/AdvGrid_balloons.cpp) ---------------------------------------
+    // Real column, displayed row. A check box, data check box or radio button carries the balloon itself;
+    // a cell without graphic gets a ctBalloon graphic; a cell with any other graphic takes none. Nothing
+    // raises: a cell outside the grid or of the wrong kind is left alone and answers false.
+    void AddBalloon(int ACol, int ARow, const QString& Title, const QString& Text, int Icon);
+    void RemoveBalloon(int ACol, int ARow);
+    // Only a ctBalloon graphic of the merged base cell counts (not a balloon riding on a check box).
+    bool HasBalloon(int ACol, int ARow);
+    // Either kind of balloon of the cell itself, with its title, text and icon (0..255).
+    bool IsBalloon(int ACol, int ARow, QString& Title, QString& Text, int& Icon);
+    // ---- end of cell balloons ----
 
     // ==== Row, column and range operations (AdvGrid_rowcol.cpp, AdvGrid_ranges.cpp) =======================
     // Rows are displayed indexes and columns real ones unless a line says otherwise. Every edit keeps what

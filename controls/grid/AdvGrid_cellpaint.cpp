@@ -8,7 +8,9 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
     const bool active = ActiveRowShow() && ARow == Row() && ACol >= FixedCols();
     if (!AState.Contains(gdSelected) && !hovered && !active && ShowsBackGround(ACol, ARow)) {
         const int lw = AState.Contains(gdFixed) ? 0 : GridLineWidth();
-        const TRect cell{ARect.Left - lw, ARect.Top - lw, ARect.Right, ARect.Bottom};
+        // The line width the content lost lies on the cell's leading side (the right one when mirrored).
+        const TRect cell = UseRightToLeftAlignment() ? TRect{ARect.Left, ARect.Top - lw, ARect.Right + lw, ARect.Bottom}
+                                                     : TRect{ARect.Left - lw, ARect.Top - lw, ARect.Right, ARect.Bottom};
         if (!BackGround().Bitmap().Empty()) {
             if (BackGround().Display() == bdTile) PaintCellBackgroundTiles(ACanvas, RealColOf(ACol), ARow, cell);
             else PaintCellBackgroundImage(ACanvas, cell);
@@ -24,6 +26,8 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect
     TRect r{ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom};
     const TBrushStyle style = ACanvas.Brush().Style();
     ACanvas.Brush().SetStyle(bsClear);
-    ACanvas.DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+    // Mirrored, the text starts at the cell's right edge; the text itself reads as it is.
+    const unsigned side = UseRightToLeftAlignment() ? DT_RIGHT : DT_LEFT;
+    ACanvas.DrawText(text, r, DT_SINGLELINE | DT_NOPREFIX | side | DT_TOP);
     ACanvas.Brush().SetStyle(style);
 }

@@ -386,6 +386,14 @@ bool TZurIrovodUdav::GetBalloonTip(int ACol, int ARow, TBalloonTip& Tip)
     text = cutWithEllipsis(text.mid(skip), MaxTooltipText);
     QString title = QStringLiteral(" ");
     int icon = 1;
+    // A balloon stored in the cell gives its own title, text and icon.
+    QString ownTitle, ownText;
+    int ownIcon = 0;
+    if (IsBalloon(b.x(), b.y(), ownTitle, ownText, ownIcon)) {
+        title = ownTitle;
+        text = ownText;
+        icon = ownIcon;
+    }
     if (OnCellBalloon) OnCellBalloon(this, ACol, ARow, title, text, icon);
     dispatch.FLastBalloonCell = TPoint{ACol, ARow};
     // The handler's text goes through the same buffer, so it is held to the same length.
@@ -446,4 +454,18 @@ void TZurIrovodUdav::SetAutoSize(bool Value)
     if (!switchedOn || IsLoading()) return;
     // Every data column fitted to its cells with 10 pixels to spare; the fixed columns keep their widths.
     for (int c = FixedCols(); c < ColCount(); ++c) AutoSizeCol(c, 10);
+}
+
+void TZurIrovodUdav::SetSpreadSheet(bool Value)
+{
+    look.FSpreadSheet = Value;
+    // False leaves every switched-on setting as it is: the user may have wanted some of them anyway.
+    SetSelectionRectangle(true);
+    SetSelectionResizer(true);
+    FNavigation.SetAllowSmartClipboard(true);
+    Grids::TGridOptions o = Options();
+    o.Include(Grids::goRangeSelect);
+    o.Include(Grids::goEditing);
+    SetOptions(o);
+    FMouseActions.SetRangeSelectAndEdit(true);
 }

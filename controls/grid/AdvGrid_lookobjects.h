@@ -294,6 +294,8 @@ struct TGridLookState {
     TColor FSelectionTextColor = clBlack;
     TColor FSelectionRectangleColor = clBlack;
     bool FShowSelection = true;
+    // The spreadsheet switch (it turns the selection frame and its resize handle on).
+    bool FSpreadSheet = false;
     TColor FHintColor = clInfoBk;
     TColor FHighlightColor = clHighlight;
     TColor FHighlightTextColor = clHighlightText;

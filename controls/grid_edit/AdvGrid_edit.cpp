@@ -141,7 +141,9 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
     ed.FEditing = true;
     ed.FSpecialEditor = true;
     ed.FEditActive = true;
-    const TRect R = CellRect(ACol, ARow);
+    TRect R = CellRect(ACol, ARow);
+    // Mirrored, the editor keeps off the grid line that now lies on the cell's left.
+    if (UseRightToLeftAlignment()) ++R.Left;
     const int W = R.Right - R.Left - 1;
     const int H = R.Bottom - R.Top - 1;
     const int RC = RealColIndex(ACol);

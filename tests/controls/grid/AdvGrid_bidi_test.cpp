@@ -1,0 +1,127 @@
+// The grid control right to left: its cell text starts at the mirrored side of the cell and reads as written,
+// the picture is the mirror image of the left-to-right one apart from the text, a click and the combo editor
+// find the mirrored cell, and the in-place combo keeps off the grid line now on the cell's left.
+#include "controls/grid/AdvGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+void save(const QImage& img, const char* name)
+{
+    QDir().mkpath(QStringLiteral(CFG_SCREENS_DIR));
+    img.scaled(img.width() * 2, img.height() * 2).save(QStringLiteral(CFG_SCREENS_DIR "/") + name + ".png");
+}
+
+std::unique_ptr<TZurIrovodUdav> makeGrid(TBiDiMode Mode)
+{
+    auto g = std::make_unique<TZurIrovodUdav>();
+    g->SetScrollBars(Grids::ssNone);
+    g->resize(340, 150);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetDefaultColWidth(64);
+    g->SetDefaultRowHeight(22);
+    g->SetBiDiMode(Mode);
+    return g;
+}
+
+QImage grab(QWidget& w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels that differ between two pictures, as a box within Cell.
+QRect inkBox(const QImage& a, const QImage& b, const TRect& Cell)
+{
+    QRect box;
+    for (int y = Cell.Top; y < Cell.Bottom; ++y)
+        for (int x = Cell.Left; x < Cell.Right; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+}  // namespace
+
+TEST(GridBiDi, TextStartsOnTheMirroredSideAndReadsAsWritten)
+{
+    auto ltr = makeGrid(bdLeftToRight);
+    auto rtl = makeGrid(bdRightToLeft);
+    for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) g->SetSelection(TGridRect{2, 3, 3, 3});
+    const QImage plainL = grab(*ltr);
+    const QImage plainR = grab(*rtl);
+    EXPECT_EQ(plainR, plainL.mirrored(true, false)) << "without text the pictures mirror pixel for pixel";
+
+    struct Cell {
+        int col, row;
+        const char* text;
+    };
+    const Cell cells[] = {{1, 1, "Left 12"}, {0, 2, "Hdr"}, {3, 3, "Sel"}, {4, 5, "xyz"}};
+    for (TZurIrovodUdav* g : {ltr.get(), rtl.get()})
+        for (const Cell& k : cells) g->SetCells(k.col, k.row, k.text);
+    const QImage textL = grab(*ltr);
+    const QImage textR = grab(*rtl);
+    save(textL, "grid_ltr");
+    save(textR, "grid_rtl");
+    for (const Cell& k : cells) {
+        SCOPED_TRACE(k.text);
+        const TRect L = ltr->CellRect(k.col, k.row);
+        const TRect R = rtl->CellRect(k.col, k.row);
+        const QRect inkL = inkBox(textL, plainL, L);
+        const QRect inkR = inkBox(textR, plainR, R);
+        ASSERT_FALSE(inkL.isEmpty());
+        ASSERT_EQ(inkL.size(), inkR.size());
+        EXPECT_EQ(textL.copy(inkL), textR.copy(inkR)) << "the glyphs are not mirrored";
+        EXPECT_LT(inkL.left() - L.Left, 6) << "left to right the text starts at the left edge";
+        EXPECT_LT(R.Right - 1 - inkR.right(), 6) << "mirrored it ends at the right edge";
+    }
+}
+
+TEST(GridBiDi, AClickAndTheComboEditorFindTheMirroredCell)
+{
+    QWidget win;
+    win.resize(400, 200);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 340, 150);
+    g->SetScrollBars(Grids::ssNone);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetDefaultColWidth(64);
+    g->SetDefaultRowHeight(22);
+    g->SetBiDiMode(bdRightToLeft);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edComboList; };
+    g->OnGetEditorProp = [g](TObject*, int, int, TEditLink*) {
+        g->ClearComboString();
+        g->AddComboString("Alpha");
+        g->AddComboString("Beta");
+    };
+    g->SetCells(2, 3, "Beta");
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g->SetFocus();
+
+    const TRect R = g->CellRect(2, 3);
+    EXPECT_EQ(R.Right, 340 - 2 * 65) << "column 2 counted from the right edge";
+    QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(R.Left + 3, R.Top + 3));
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 3);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    const QRect combo = g->EditCombo()->geometry();
+    // One pixel in from the cell's left edge, where the grid line now lies; the width follows from there.
+    EXPECT_EQ(combo.left(), R.Left + 1);
+    EXPECT_EQ(combo.top(), R.Top);
+    EXPECT_EQ(combo.width(), R.Right - (R.Left + 1) - 1);
+}
