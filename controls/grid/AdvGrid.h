@@ -28,6 +28,7 @@
 #include "controls/grid/AdvGrid_mousestate.h"
 #include "controls/grid/AdvGrid_movestate.h"
 #include "controls/grid/AdvGrid_options.h"
+#include "controls/grid/AdvGrid_richtext.h"
 #include "controls/grid/AdvGrid_scrollstate.h"
 #include "controls/grid/AdvGrid_selectstate.h"
 #include "controls/grid/AdvGrid_styles.h"
@@ -1517,6 +1518,33 @@ private:
 
 public:
     // ---- end of dispatch steps ----
+
+    // ---- Rich-text cells (controls/grid/AdvGrid_richtext.cpp) ------------------------------------------
+    // The hidden rich edit that reads, measures and paints RTF cells; made on first use.
+    TAdvRichEdit& RichEdit();
+    // Loads the text of cell (Col real, Row) into RichEditor as RTF; an empty cell clears it.
+    void CellToRich(int Col, int Row, TAdvRichEdit& RichEditor);
+    // Draws the RTF cell (ACol real, ARow) into Rect on Canvas, inset by XYOffset.X on all four sides and
+    // wrapped at its width, in the canvas font where the text names none. A selected cell's text takes
+    // SelectionTextColor unless SelectionRTFKeep. Nothing at design time.
+    void PaintCellRichText(int ACol, int ARow, TRect Rect, TCanvas& Canvas);
+    // The size the RTF cell (ACol real, ARow) needs in its measuring font: wrapped at WrapWidth, or as wide
+    // as its longest line when WrapWidth <= 0; 4 pixels are added to the height. (0, 0) at design time.
+    TSize GetCellRichTextSize(int ACol, int ARow, int WrapWidth);
+    // Saved RTF cells keep their RTF (without CR and LF) instead of becoming plain text.
+    PROPERTY_STORED(bool, SaveWithRTF, richText.FSaveWithRTF, setAndRepaint)
+    // Selected RTF cells keep their own colours.
+    PROPERTY_STORED(bool, SelectionRTFKeep, richText.FSelectionRTFKeep, setAndRepaint)
+
+private:
+    // The plain text of Rtf as the hidden rich edit reads it.
+    QString richPlainText(const QString& Rtf);
+    // Whether the RTF painter draws the cell (real column) in the selection's text colour.
+    bool richCellSelected(int ACol, int ARow);
+    TGridRichTextState richText;
+
+public:
+    // ---- end of rich-text cells ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.

@@ -57,7 +57,10 @@ void TZurIrovodUdav::FitColumnWidth(int ACol, bool GrowOnly)
             parts = t.split(QLatin1Char('\r'));
         }
         int text = 0;
-        for (const QString& p : parts) text = std::max(text, fm.horizontalAdvance(p));
+        if (CellTextKind(parts.front(), true) == 2)
+            text = GetCellRichTextSize(real, row, 0).cx;
+        else
+            for (const QString& p : parts) text = std::max(text, fm.horizontalAdvance(p));
         const int graphic = GetCellGraphicSize(real, row).X;
         int w = graphic + text;
         if (ControlLook().DropDownAlwaysVisible() && DoHasComboBox(ACol, row)) w += kComboButtonRoom;

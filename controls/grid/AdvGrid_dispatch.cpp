@@ -127,7 +127,15 @@ void TZurIrovodUdav::GetSaveCellText(int ACol, int ARow, QString& Value)
                 DoGetCheckFalse(ACol, ARow, Value);
         }
     }
-    if (!SaveWithHTML() && CellTextKind(Value, true) == 1) Value = HTMLToPlainText(Value);
+    const int kind = CellTextKind(Value, true);
+    if (!SaveWithHTML() && kind == 1) Value = HTMLToPlainText(Value);
+    if (kind == 2) {
+        // Without its line breaks the RTF stays one line of a file and reads the same.
+        if (SaveWithRTF())
+            Value = platform::RichTextOnOneLine(Value);
+        else
+            Value = richPlainText(Value);
+    }
     if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
 }
 
@@ -377,6 +385,7 @@ bool TZurIrovodUdav::GetBalloonTip(int ACol, int ARow, TBalloonTip& Tip)
     QString text;
     switch (CellTextKind(stored, true)) {
     case 1: text = HTMLToPlainText(stored); break;
+    case 2: text = richPlainText(stored); break;
     case 5: text = DecodeWideCellText(stored); break;
     default: text = stored; break;
     }

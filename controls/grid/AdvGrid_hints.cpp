@@ -1,4 +1,5 @@
 // Cell hints: the hint the grid builds for the cell under the mouse, which the windows' OnGridHint completes.
+#include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 
 void TZurIrovodUdav::HintShow(QString& HintStr, THintInfo& HintInfo)
@@ -27,7 +28,12 @@ void TZurIrovodUdav::BuildCellHint(QString& HintStr, THintInfo& HintInfo)
                             ARow < RowCount() - FixedFooters();
         if (mouse.FHintShowCells && normal) {
             HintInfo.HintPos.Y = R.Top;
-            HintStr = mouse.FHTMLHint ? Cells(r, ARow) : StrippedCells(r, ARow);
+            const QString text = Cells(r, ARow);
+            // RTF source means nothing to a reader: the hint shows its text.
+            if (CellTextKind(text, true) == 2)
+                HintStr = richPlainText(text);
+            else
+                HintStr = mouse.FHTMLHint ? text : StrippedCells(r, ARow);
         }
         const bool footerRow = FFloatingFooter.Visible() && ARow == RowCount() - 1;
         if (!footerRow) DoGridHint(ACol, ARow, HintStr);

@@ -75,7 +75,6 @@ class THeaderDragButton;
 class TControlEdit;
 class TControlCombo;
 class TScrollBar;
-class TAdvRichEdit;
 class TFooterPanel;
 class TSearchPanel;
 
