@@ -334,6 +334,52 @@ public:
     }
     int MirrorX(int X) const { return UseRightToLeftAlignment() ? width() - X : X; }
 
+    // ---- Scroll messages and thumb positions ------------------------------------------------------------
+    // The bars speak in positions. While the scrollable lines fit the position range one position is one
+    // line (position = TopRow / LeftCol); beyond it, or once SetScrollInfo gave a bar its own thumb, the
+    // positions run over 0..ScrollPosMax and position P stands for line Fixed + P x span / ScrollPosMax
+    // (span: the largest first line less Fixed, 64-bit multiply then divide), so the first and last lines
+    // of any grid stay reachable. Every bar action reaches the scroll step (WMVScroll / WMHScroll) as a
+    // scroll code; the thumb tracks with SB_THUMBTRACK, its release sends SB_THUMBPOSITION and
+    // SB_ENDSCROLL. All of it costs O(log lines).
+    static constexpr int ScrollPosMax = 127;
+    enum TScrollCode : std::uint8_t {
+        SB_LINEUP = 0,
+        SB_LINEDOWN = 1,
+        SB_PAGEUP = 2,
+        SB_PAGEDOWN = 3,
+        SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5,
+        SB_TOP = 6,
+        SB_BOTTOM = 7,
+        SB_ENDSCROLL = 8,
+    };
+    // A bar's scroll information: positions nMin..nMax, a thumb of nPage positions (0: a plain thumb), the
+    // position and, while the thumb is dragged, where it is.
+    struct TScrollInfo {
+        int nMin = 0;
+        int nMax = 0;
+        int nPage = 0;
+        int nPos = 0;
+        int nTrackPos = 0;
+    };
+    bool ScrollPosMapped(TScrollBarKind Bar) const;
+    // The first scrollable line a position stands for, and the position that shows a first line.
+    int ScrollPosToLine(TScrollBarKind Bar, int Pos) const;
+    int LineToScrollPos(TScrollBarKind Bar, int Line) const;
+    TScrollInfo GetScrollInfo(TScrollBarKind Bar) const;
+    // Gives the bar its own range and thumb (positions then run over 0..nMax - nPage + 1); nPage 0 gives the
+    // bar back its plain thumb.
+    void SetScrollInfo(TScrollBarKind Bar, const TScrollInfo& Info, bool Redraw);
+    // Sends a scroll message to the grid's scroll step as its bar would.
+    void ScrollMessage(TScrollBarKind Bar, int Code, int Pos);
+    // The hint shown beside the mouse while a thumb is dragged: a small window of the grid's, kept on the
+    // screen; Pos is the mouse position on the screen.
+    void ShowScrollHint(const QString& Text, TColor Color, TPoint ScreenPos, int MaxWidth);
+    void HideScrollHint();
+    bool ScrollHintShown() const;
+    QString ScrollHintText() const;
+
     // ---- Geometry and repainting ------------------------------------------------------------------------
     // A displayed cell's rectangle in client coordinates, clipped to the cell area; empty when the cell
     // lies outside the view (scrolled out, beyond the client area or beyond the counts). A descendant may
@@ -440,6 +486,10 @@ protected:
     virtual void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     // The second press of a double click of the left button (client coordinates).
     virtual void DblClick(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The scroll steps: by default a line, a page, the ends, or the thumb's line (on SB_THUMBTRACK only
+    // with goThumbTracking) becomes the first line in view, kept within the lines that fill the view.
+    virtual void WMVScroll(int Code, int Pos);
+    virtual void WMHScroll(int Code, int Pos);
     // The key-down message step: by default the key-down step.
     virtual void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // The key-down step: fires OnKeyDown, then F2 opens the editor and the cursor keys move the current cell.
@@ -592,4 +642,14 @@ private:
     // The storage cell the shown editor edits (-1: none).
     int inplaceRealCol_ = -1;
     int inplaceRealRow_ = -1;
+    // Scroll positions: the position last put on each bar by the grid, and bars with their own thumb.
+    void scrollDispatch(TScrollBarKind Bar, int Code, int Pos);
+    void syncBar(TScrollBarKind Bar);
+    void setupBar(QScrollBar* Bar, TScrollBarKind Kind);
+    void scrollStep(bool rows, int Code, int Pos);
+    std::int64_t scrollSpan(bool rows) const;
+    int syncedPos_[2] = {-1, -1};
+    TScrollInfo ownInfo_[2];
+    bool ownThumb_[2] = {false, false};
+    QPointer<QWidget> scrollHint_;
 };

@@ -60,12 +60,8 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_->hide();
     hbar_->hide();
-    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncingBars_) platform::Guarded([&] { SetTopRow(v); });
-    });
-    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!syncingBars_) platform::Guarded([&] { SetLeftCol(v); });
-    });
+    setupBar(vbar_, sbVertical);
+    setupBar(hbar_, sbHorizontal);
     updateScrollBars();
 }
 
@@ -394,14 +390,8 @@ void TStringGrid::updateScrollBars()
     hbar_->setInvertedControls(rtl);
     vbar_->setVisible(v);
     hbar_->setVisible(h);
-    syncingBars_ = true;
-    vbar_->setRange(fixedRows_, std::max(axisMaxFirst(true), fixedRows_));
-    vbar_->setPageStep(std::max(VisibleRowCount(), 1));
-    vbar_->setValue(topRow_);
-    hbar_->setRange(fixedCols_, std::max(axisMaxFirst(false), fixedCols_));
-    hbar_->setPageStep(std::max(VisibleColCount(), 1));
-    hbar_->setValue(leftCol_);
-    syncingBars_ = false;
+    syncBar(sbVertical);
+    syncBar(sbHorizontal);
 }
 
 void TStringGrid::clampView()

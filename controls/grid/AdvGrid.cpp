@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimerEvent>
 #include <QStyle>
 #include <QTimerEvent>
 
@@ -322,7 +323,8 @@ void TZurIrovodUdav::showEvent(QShowEvent* e)
 
 void TZurIrovodUdav::timerEvent(QTimerEvent* e)
 {
-    // The periodic work (search reset, hover follow, blinking) comes with the update-lock and timer step.
+    // The lookup typing's text is dropped after a pause; hover follow and blinking come with the timer step.
+    if (e->timerId() == lifecycle.FGridTimerID && lifecycle.FGridTimerID != 0) SearchTick();
     TBaseGrid::timerEvent(e);
 }
 

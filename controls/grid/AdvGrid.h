@@ -582,10 +582,6 @@ public:
     PROPERTY(TColor, QeltGradientDownMirrorFrom, look.FQeltGradientDownMirrorFrom)
     PROPERTY(TColor, QeltGradientDownMirrorTo, look.FQeltGradientDownMirrorTo)
     PROPERTY(TColor, QeltGradientDownBorder, look.FQeltGradientDownBorder)
-    PROPERTY_STORED(TScrollType, ScrollType, scroll.FScrollType, setAndRepaint)
-    PROPERTY_STORED(TColor, ScrollColor, scroll.FScrollColor, setAndRepaint)
-    PROPERTY_STORED(int, ScrollWidth, scroll.FScrollWidth, setAndRepaint)
-    PROPERTY_STORED(bool, ScrollProportional, scroll.FScrollProportional, setAndRepaint)
     PROPERTY_STORED(bool, ScrollSynch, scroll.FScrollSynch, setAndRepaint)
     PROPERTY_STORED(TScrollHintType, ScrollHints, scroll.FScrollHints, setAndRepaint)
     PROPERTY_STORED(TPoint, XYOffset, look.FXYOffset, setAndRepaint)
@@ -1259,13 +1255,94 @@ private:
 public:
     // ==== end of row, column and range operations ===========================================================
 
+    // ---- Scrolling, scroll bars, stretching and listeners (controls/grid/AdvGrid_scroll.cpp) -------------
+    // Scroll positions are the string grid's: one per line while the lines fit its position range, else
+    // 0..ScrollPosMax standing for the lines (ScrollPosToLine). Flat scroll bars do not exist here:
+    // InitFlatScrollBars leaves IsFlat false and every flat operation does nothing.
+    TScrollType ScrollType() const { return scroll.FScrollType; }
+    void SetScrollType(TScrollType Value);
+    TColor ScrollColor() const { return scroll.FScrollColor; }
+    void SetScrollColor(TColor Value);
+    int ScrollWidth() const { return scroll.FScrollWidth; }
+    void SetScrollWidth(int Value);
+    bool ScrollProportional() const { return scroll.FScrollProportional; }
+    void SetScrollProportional(bool Value);
+    bool IsFlat() const { return scroll.FIsFlat; }
+    void InitFlatScrollBars();
+    void DoneFlatScrollBars();
+    void FlatSetScrollProp(int Index, int Value, bool Redraw);
+    void FlatSetScrollInfo(TScrollBarKind Bar, const TScrollInfo& Info, bool Redraw);
+    void FlatShowScrollBar(TScrollBarKind Bar, bool Show);
+    void ApplyScrollType();
+    void ApplyScrollColor();
+    void ApplyScrollWidth();
+    void UpdateFlatScrollBars();
+    void UpdateFlatVertRange();
+    void UpdateFlatHorzRange();
+    // Proportional thumbs: the thumb covers the share of the scrollable lines in view (O(log lines)).
+    void UpdateHorzProportionalRange();
+    void UpdateVertProportionalRange();
+    bool ScrollLock() const { return scroll.FScrollLock; }
+    void SetScrollLock(bool Value) { scroll.FScrollLock = Value; }
+    // Scrolls a displayed cell into view, centring it when it lies outside.
+    void ScrollInView(int ColIndex, int RowIndex);
+    // Fits column Index (-1: the last) to the client width under ColumnSize.Stretch; an index outside
+    // -1 .. ColCount - 1 raises "Stretch column index out of range" and changes nothing.
+    void StretchColumn(int Index);
+    void StretchRightColumn();
+    // Drag scrolling: a drag resting within a margin scrolls after InitialDelay, then every RepeatDelay.
+    void HandleDragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void DragScrollTimer();
+    TTimer* DragTimer() const { return scroll.FDragTmr.get(); }
+    TDragScrollDirection DragScrollDirection() const { return scroll.FDragScrollDirection; }
+    // The size-change steps (the string grid's size, width and height changes reach them).
+    void HandleSizeChanged(int OldColCount, int OldRowCount);
+    void HandleColWidthsChange();
+    void HandleRowHeightsChange();
+    // The mouse code's sizing bookkeeping.
+    TGridScrollState& SizingState() { return scroll; }
+    // The one selection listener: registering replaces it, unregistering clears it whatever is passed.
+    void RegisterSelListener(ITZurIrovodUdavSelect* AListener) { scroll.FISelect = AListener; }
+    void UnRegisterSelListener(ITZurIrovodUdavSelect*) { scroll.FISelect = nullptr; }
+    ITZurIrovodUdavSelect* SelListener() const { return scroll.FISelect; }
+    TScrollHintEvent OnScrollHint;
+    TDragScrollEvent OnDragScroll;
+    TEndColumnSizeEvent OnEndColumnSize;
+
+    // ---- Cell navigation and lookup typing (controls/grid/AdvGrid_navigation.cpp) -----------------------
+    // FocusCell: the selection becomes the single cell, which makes it current.
+    void FocusCell(int ACol, int ARow);
+    // The row lookup: the first data row whose cell in the sort column (FixedCols without sort settings
+    // shown) starts with s (cut to its length, upper-cased, HTML stripped); -1 when none.
+    int Search(const QString& s);
+    // The lookup typing's text and the grid timer's tick that drops it on the fourth tick after a character.
+    QString SearchInc() const { return nav.SearchInc; }
+    int SearchTics() const { return nav.SearchTics; }
+    void SearchTick();
+    // The last row above a visible search footer.
+    bool IsLastRowAboveSearchFooter();
+    void ScrollAboveSearchFooter();
+    TAutoInsertColEvent OnAutoInsertCol;
+
+protected:
+    void WMVScroll(int Code, int Pos) override;
+    void WMHScroll(int Code, int Pos) override;
+    void SizeChanged(int OldColCount, int OldRowCount) override;
+    void ColWidthsChanged() override;
+    void RowHeightsChanged() override;
+    void HandleWMScroll(bool Vert, int Code, int Pos);
+    // The lookup typing step of the key-press handling; true when it took the key.
+    void lookupTyping(QChar Key);
+    int searchPanelHeight() const;
+    bool searchFooterShown() const;
+    TGridNavState nav;
+
+public:
+    // ---- end of scrolling and navigation ----
+
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
     // on, it does the least its rules allow.
-    // Fits column Index (-1: the last) to the client width under ColumnSize.Stretch. Nothing while loading or
-    // destroying, without columns or with Stretch off; an index outside -1 .. ColCount - 1 raises "Stretch
-    // column index out of range"; otherwise it raises: column stretching is not available.
-    void StretchColumn(int Index);
     // Sorting (AdvGrid_sort.cpp). QSort does nothing without a sort column and QSortIndexed raises
     // EAdvGridError without sort indexes; otherwise both raise: sorting is not available.
     virtual void QSort();

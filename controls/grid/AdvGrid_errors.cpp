@@ -46,7 +46,6 @@ void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort setti
 void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 
 void raiseSortingNotAvailable() { notAvailable(QStringLiteral("Sorting")); }
-void raiseStretchingNotAvailable() { notAvailable(QStringLiteral("Column stretching")); }
 void raiseEditingNotAvailable() { notAvailable(QStringLiteral("In-place editing")); }
 void raiseGroupingNotAvailable() { notAvailable(QStringLiteral("Row grouping")); }
 void raiseFilteringNotAvailable() { notAvailable(QStringLiteral("Filtering")); }

@@ -23,7 +23,6 @@
 
 // platform::Exception: a service asked for directly whose feature this version does not have.
 [[noreturn]] void raiseSortingNotAvailable();         // "Sorting is not available in this version"
-[[noreturn]] void raiseStretchingNotAvailable();      // "Column stretching is not available in this version"
 [[noreturn]] void raiseEditingNotAvailable();         // "In-place editing is not available in this version"
 [[noreturn]] void raiseGroupingNotAvailable();        // "Row grouping is not available in this version"
 [[noreturn]] void raiseFilteringNotAvailable();       // "Filtering is not available in this version"

@@ -1,7 +1,7 @@
 // The editing branches of the grid's key handling: the key-down message (HandleWMKeyDown: the edit
 // start by Enter and F2, read-only cells, Tab with goTabs, the old-cell bookkeeping), the character message
 // (HandleWMChar: a typed character opens the editor with it), the key-press step (HandleKeyPress: Esc
-// restores, Enter advances), advance on Enter (AdvanceCell) and Tab navigation. The other branches
+// restores, Enter advances, lookup typing in AdvGrid_navigation.cpp) and Tab navigation. The other branches
 // of these Parts (scroll-only mode, Home and End, node rows, clipboard, row insert and delete, select all,
 // disjunct selection keys) come with the full keyboard handling.
 #include "controls/grid/AdvGrid.h"
@@ -169,6 +169,8 @@ void TZurIrovodUdav::KeyPress(QChar& Key)
             return;
         }
     }
+    // 4. Lookup typing in a grid that is not edited.
+    if (!Key.isNull()) lookupTyping(Key);
     // 5. The class library's key-press step (OnKeyPress; Enter opens or closes the editor).
     TBaseGrid::KeyPress(Key);
 }
@@ -208,163 +210,6 @@ void TZurIrovodUdav::keyOnControlGraphic(int Key, int RC)
     const QPoint B = BaseCell(RC, Row());
     if (CanEdit && GetCellType(B.x(), B.y()) == ctButton) DoButtonClick(RC, Row());
     RepaintCell(Col(), Row());
-}
-
-// Advance on Enter
-
-int TZurIrovodUdav::FirstNormalCol()
-{
-    return FixedCols() == 0 && HasNodeRows() ? 1 : FixedCols();
-}
-
-int TZurIrovodUdav::VisibleFixedRightCols()
-{
-    if (NumHiddenColumns() == 0) return FixedRightCols();
-    int n = 0;
-    const int total = TotalColCount();
-    for (int i = 0; i < FixedRightCols() && total - 1 - i >= 0; ++i)
-        if (!IsHiddenColumn(total - 1 - i)) ++n;
-    return n;
-}
-
-void TZurIrovodUdav::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, bool Forward, bool Again,
-                                 bool WasEditing)
-{
-    TGridEditState& ed = editing;
-    if (!FNavigation.AdvanceOnEnter() && !Force) return;
-    if (FMouseActions.RangeSelectAndEdit() && !Options().Contains(goEditing)) {
-        TGridOptions o = Options();
-        o.Include(goEditing);
-        SetOptions(o);
-    }
-    if (!Again) {
-        ed.FAECol = ACol;
-        ed.FAERow = ARow;
-    }
-    const int OC = ACol;
-    const int OR = ARow;
-    ed.FStartEditChar = QChar();
-    const int rc0 = RealColIndex(ACol);
-    const QPoint S = rc0 >= 0 && rc0 < TotalColCount() && ARow >= 0 && ARow < RowCount() ? CellSpan(rc0, ARow)
-                                                                                           : QPoint(0, 0);
-    const int spanX = std::max(S.x(), 0);
-    const int lastDataRow = RowCount() - dims.FFixedFooters - 1;
-    const int lastDataCol = ColCount() - dims.FFixedRightCols - 1;
-    const TAdvanceDirection dir = FNavigation.AdvanceDirection();
-    if (Forward) {
-        if (dir == adLeftRight || dir == adLeftRightInRow) {
-            if (ACol + spanX < ColCount() - VisibleFixedRightCols() - 1) {
-                ACol = ACol + spanX + 1;
-            } else if (dir == adLeftRight) {
-                if (ARow >= lastDataRow) {
-                    if (FNavigation.AdvanceInsert()) {
-                        bool CanAdd = true;
-                        DoCanAddRow(CanAdd);
-                        ACol = FirstNormalCol();
-                        if (CanAdd) {
-                            AppendRow();
-                            ARow = ARow + 1;
-                            if (OnAutoAddRow) OnAutoAddRow(this, ARow);
-                            bool any = false;
-                            for (int c = FixedCols(); c < ColCount() && !any; ++c) any = IsEditable(RealColIndex(c), ARow);
-                            if (!any) return;
-                        }
-                    } else if (FNavigation.AdvanceOnEnterLoop()) {
-                        ARow = FixedRows();
-                        ACol = FirstNormalCol();
-                    }
-                } else {
-                    ARow = ARow + 1;
-                    ACol = FirstNormalCol();
-                }
-            } else if (FNavigation.AdvanceOnEnterLoop()) {
-                ACol = FirstNormalCol();
-            }
-        } else {
-            if (ARow < lastDataRow) {
-                ARow = ARow + 1;
-            } else if (dir == adTopBottomInCol) {
-                ARow = FixedRows();
-            } else if (ACol < lastDataCol) {
-                ARow = FixedRows();
-                ACol = ACol + 1 > ColCount() - 1 ? FirstNormalCol() : ACol + 1;
-            } else if (FNavigation.AdvanceInsert()) {
-                SetColCount(ColCount() + 1);
-                ACol = ACol + spanX + 1;
-                ARow = FixedRows();
-            } else {
-                ARow = FixedRows();
-                ACol = FirstNormalCol();
-            }
-            Invalidate();
-        }
-    } else if (dir == adLeftRight) {
-        if (ACol > FirstNormalCol()) {
-            ACol = ACol - 1;
-        } else {
-            ARow = ARow > FixedRows() ? ARow - 1 : lastDataRow;
-            ACol = lastDataCol;
-        }
-    } else if (dir == adTopBottom) {
-        if (ARow > FixedRows()) {
-            ARow = ARow - 1;
-        } else {
-            ACol = ACol > FirstNormalCol() ? ACol - 1 : lastDataCol;
-            ARow = lastDataRow;
-        }
-    }
-    const int RC = RealColIndex(ACol);
-    bool CanEdit = true;
-    QueryCellEditable(RC, ARow, CanEdit);
-    if (CanEdit) {
-        bool Allow = true;
-        if (OnAutoAdvance) OnAutoAdvance(this, ed.FAERow, ed.FAECol, ARow, ACol, Allow);
-        if (Allow && OnCellChanging) OnCellChanging(this, ed.FAERow, ed.FAECol, ARow, ACol, Allow);
-        if (Allow) {
-            if (ed.FDisableChange) {
-                SetCol(ACol);
-                SetRow(ARow);
-            } else {
-                SetCol(ACol);
-                SetRow(ARow);
-            }
-        } else {
-            HandleSelectCell(OC, OR);
-        }
-        ed.FDisableChange = false;
-    } else if (FNavigation.AdvanceSkipReadOnlyCells() && (ACol != OC || ARow != OR) && !Again) {
-        // Bounded: one pass over the cells at most.
-        int guard = RowCount() * std::max(ColCount(), 1);
-        int c = ACol;
-        int r = ARow;
-        while (guard-- > 0) {
-            bool e = true;
-            QueryCellEditable(RealColIndex(c), r, e);
-            if (e) break;
-            const int pc = c;
-            const int pr = r;
-            SetCol(c);
-            SetRow(r);
-            AdvanceCell(c, r, true, false, Forward, true, false);
-            c = Col();
-            r = Row();
-            if (c == pc && r == pr) break;
-        }
-        return;
-    } else {
-        SetCol(ACol);
-        SetRow(ARow);
-    }
-    if (!WasEditing) return;
-    const bool graphic = HasControlGraphic(RC, ARow);
-    if ((AutoEdit && FNavigation.AdvanceAutoEdit()) || graphic) {
-        if (!IsEditable(RC, ARow)) return;
-        if (!graphic) ShowEditor();
-    }
-    if (FMouseActions.DisjunctRowSelect()) {
-        ClearRowSelect();
-        SetRowSelect(Row(), true);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -103,7 +103,7 @@ public:
     PROPERTY(QString, Section, V.FSection)
     bool Stretch() const { return V.FStretch; }
     // Hand-written: stores the flag and, when the grid has a parent, fits the stretch column again (the
-    // grid's StretchColumn, which raises while column stretching is not available; the flag stays stored).
+    // grid's StretchColumn).
     void SetStretch(bool Value);
     // -1 means the last column.
     PROPERTY(int, StretchColumn, V.FStretchColumn)

@@ -259,7 +259,8 @@ TEST_F(GeometryGrid, ScrollBarsAppearWhenTheCellsDoNotFit)
     g.SetRowCount(1000000);
     EXPECT_TRUE(g.VertScrollBarShown());
     EXPECT_FALSE(g.HorzScrollBarShown());
-    EXPECT_EQ(g.VertScrollBar()->maximum(), g.MaxTopRow());
+    // Beyond the position range the bar's positions stand for the rows; its last one shows the last row.
+    EXPECT_EQ(g.VertScrollBar()->maximum(), TStringGrid::ScrollPosMax);
     g.VertScrollBar()->setValue(g.VertScrollBar()->maximum());
     EXPECT_EQ(g.TopRow(), g.MaxTopRow());
     EXPECT_FALSE(g.CellRect(1, 999999).IsEmpty()) << "the last row is in view";

@@ -1,5 +1,5 @@
-// Services of the grid control whose features this version does not have yet: asked for directly (sorting,
-// stretching) they raise the plain exception naming the feature and change nothing; on the paths the grid
+// Services of the grid control whose features this version does not have yet: asked for directly (sorting)
+// they raise the plain exception naming the feature and change nothing; on the paths the grid
 // itself goes through (painting, footer recalculation after edits, destruction) they do the least their rules
 // allow. In-place editing is in this version: EditCell opens the editor, and hiding it with none open changes
 // nothing (tests/controls/grid_edit/ test editing itself).
@@ -44,13 +44,6 @@ protected:
         for (int r = 0; r < g->RowCount(); ++r)
             for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
     }
-    // Stretch switched on by copying settings, which fits nothing.
-    void stretchQuietly()
-    {
-        TColumnSize settings;
-        settings.SetStretch(true);
-        g->SetColumnSize(settings);
-    }
     QStringList texts() const
     {
         QStringList out;
@@ -67,7 +60,6 @@ protected:
 TEST_F(ServiceGrid, DirectRequestsOfMissingFeaturesRaiseThePlainExceptionAndChangeNothing)
 {
     const std::string sorting = "Sorting is not available in this version";
-    const std::string stretching = "Column stretching is not available in this version";
     struct Case {
         const char* what;
         std::function<void()> prepare;
@@ -80,10 +72,6 @@ TEST_F(ServiceGrid, DirectRequestsOfMissingFeaturesRaiseThePlainExceptionAndChan
          [&] { g->QSortIndexed(); }, sorting},
         {"a column sort specifier", [] {}, [&] { g->SortSettings().LoadFromString("d2"); }, sorting},
         {"an indexed sort specifier", [] {}, [&] { g->SortSettings().LoadFromString("i;u1;d3"); }, sorting},
-        {"StretchColumn of the last column", [&] { stretchQuietly(); }, [&] { g->StretchColumn(-1); }, stretching},
-        {"StretchColumn of a column", [&] { stretchQuietly(); }, [&] { g->StretchColumn(2); }, stretching},
-        {"Stretch switched on in a grid on a window", [] {}, [&] { g->ColumnSize().SetStretch(true); },
-         stretching},
     };
     for (const Case& c : cases) {
         delete g;
