@@ -21,6 +21,7 @@
 #include "controls/foundation/BaseGrid.h"
 #include "controls/foundation/PictureContainer.h"
 #include "controls/grid/AdvGrid_cellcontrolstate.h"
+#include "controls/grid/AdvGrid_cellgraphicstate.h"
 #include "controls/grid/AdvGrid_dimsstate.h"
 #include "controls/grid/AdvGrid_dispatchstate.h"
 #include "controls/grid/AdvGrid_lifecyclestate.h"
@@ -317,6 +318,39 @@ public:
     bool ShowsBackGround(int ACol, int ARow);
     void Paint() override;
     // --- End of cell painting.
+
+    // ---- Cell graphic painting (AdvGrid_cellgraphic.cpp) ---------------------------------------------
+    // The graphic of cell (ACol real, ARow) with its own alignment, whether the cell text may stand beside
+    // it and its size; without a graphic: nullptr, haLeft / vaTop, text shown, 0 x 0.
+    TCellGraphic* GetCellGraphicInfo(int ACol, int ARow, TCellVAlign& VA, TCellHAlign& HA, bool& ShowText,
+                                     int& Height, int& Width);
+    // Paints C.Graphic after the cell text. R: in: the cell's working rectangle; out: what the painter
+    // leaves.
+    void PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintContext& C);
+    // Value kept within 0 .. 100; a value that is no number counts as 0.
+    static double LimitPercent(double Value);
+    // Where a W x H graphic aligned by HA and VA lands in R, beside a text TW pixels wide (0: no text)
+    // aligned by TextHA.
+    static TRect PlaceCellGraphic(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA, TAlignment TextHA,
+                                  int TW);
+    // The images that image cells show by number (owned by the grid; empty: image cells show nothing).
+    TImageList& GridImages() { return cellGraphics.FGridImages; }
+    // The button cell under the mouse, drawn hot; (-1, -1) for none. The mouse code keeps it.
+    TPoint HotButtonCell() const { return cellGraphics.FHotButtonCell; }
+    void SetHotButtonCell(TPoint Value) { cellGraphics.FHotButtonCell = Value; }
+
+private:
+    TGridCellGraphicState cellGraphics;
+    void paintCheckGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C, int TW);
+    void paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContext& C);
+    void paintButtonGraphic(TCanvas& Canvas, const TRect& R, const TRect& G, TCellPaintContext& C);
+    void paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C);
+    bool graphicCellEditable(int RCol, int ARow);
+    // The room of a ctImages graphic: its images side by side or stacked (0 x 0 without images).
+    TPoint imagesExtent(const TCellGraphic& G);
+
+public:
+    // ---- End of cell graphic painting.
 
     // Fixed cells: the footer rows and right fixed columns, else the fixed-cell hook, for the base cell.
     bool IsFixed(int ACol, int ARow) override;

@@ -32,10 +32,9 @@ struct TControlLookValues {
     // Check and radio painting: the pen of drawn ticks and dots, and the enabled look for every box.
     TColor FColor = clBlack;
     bool FNoDisabledCheckRadioLook = false;
-    // --- Looks and styles: the comment mark, progress border, flat editor buttons and fixed-cell gradients.
+    // --- Looks and styles: the comment mark, progress border and fixed-cell gradients.
     TColor FCommentColor = clRed;
     TColor FProgressBorderColor = 0x808080;
-    bool FFlatButton = false;
     TColor FFixedGradientFrom = clNone;
     TColor FFixedGradientTo = clNone;
     TColor FFixedGradientMirrorFrom = clNone;
@@ -51,6 +50,16 @@ struct TControlLookValues {
     TColor FFixedGradientDownMirrorTo = clNone;
     TColor FFixedGradientDownBorder = 0x808080;
     // --- End of looks and styles.
+    // Cell graphics: the progress bar margins.
+    int FProgressMarginX = 2;
+    int FProgressMarginY = 2;
+};
+
+// Cell-graphic settings that Assign leaves as the destination has them.
+struct TControlLookLocalValues {
+    bool FFlatButton = false;
+    bool FNoDisabledButtonLook = false;
+    bool FProgressXP = false;
 };
 
 // The fixed-cell gradient colours of the control look, as the grid's house gradient receives them.
@@ -97,12 +106,11 @@ public:
     PROPERTY(bool, CheckAlwaysActive, V.FCheckAlwaysActive)
     PROPERTY(bool, RadioAlwaysActive, V.FRadioAlwaysActive)
 
-    // --- Looks and styles. The comment mark and flat buttons repaint (OnChange); the progress border is read
+    // --- Looks and styles. The comment mark repaints (OnChange); the progress border is read
     // at the next paint. Each fixed-cell gradient colour is passed on to the grid's house gradient
     // (OnFixedGradientChange): the mirror colours always, the others unless clNone.
     PROPERTY_STORED(TColor, CommentColor, V.FCommentColor, setAndNotify)
     PROPERTY(TColor, ProgressBorderColor, V.FProgressBorderColor)
-    PROPERTY_STORED(bool, FlatButton, V.FFlatButton, setAndNotify)
     PROPERTY_STORED(TColor, FixedGradientFrom, V.FFixedGradientFrom, passGradient<fgFrom>)
     PROPERTY_STORED(TColor, FixedGradientTo, V.FFixedGradientTo, passGradient<fgTo>)
     PROPERTY_STORED(TColor, FixedGradientMirrorFrom, V.FFixedGradientMirrorFrom, passGradient<fgMirrorFrom>)
@@ -124,6 +132,13 @@ public:
     void Init();
     TFixedGradientChangeEvent OnFixedGradientChange;
     // --- End of looks and styles.
+    // --- Cell graphics: buttons, progress bars and comment marks (a change repaints the grid).
+    PROPERTY_STORED(int, ProgressMarginX, V.FProgressMarginX, setAndNotify)
+    PROPERTY_STORED(int, ProgressMarginY, V.FProgressMarginY, setAndNotify)
+    PROPERTY_STORED(bool, FlatButton, L.FFlatButton, setAndNotify)
+    PROPERTY_STORED(bool, NoDisabledButtonLook, L.FNoDisabledButtonLook, setAndNotify)
+    PROPERTY_STORED(bool, ProgressXP, L.FProgressXP, setAndNotify)
+    // --- End of cell graphics.
 
     TNotifyEvent OnChange;
 
@@ -143,6 +158,7 @@ private:
     }
     TObject* FOwner;
     TControlLookValues V;
+    TControlLookLocalValues L;
     TBitmap FCheckedGlyph, FUnCheckedGlyph, FRadioOnGlyph, FRadioOffGlyph;
 };
 

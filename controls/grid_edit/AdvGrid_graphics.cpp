@@ -32,6 +32,15 @@ int packedHeight(int Index)
 
 }  // namespace
 
+TPoint TZurIrovodUdav::imagesExtent(const TCellGraphic& G)
+{
+    const TIntList* list = G.CellBitmapAs<TIntList>();
+    const TImageList& images = GridImages();
+    if (!list || images.Count() == 0) return TPoint{0, 0};
+    const int n = list->Count();
+    return G.CellBoolean() ? TPoint{n * images.Width(), images.Height()} : TPoint{images.Width(), n * images.Height()};
+}
+
 void TZurIrovodUdav::createGraphicObjects()
 {
     graphics.EditCheck = std::make_unique<TGridCheckBox>(*this);
@@ -165,10 +174,15 @@ TPoint TZurIrovodUdav::CalcCellGraphicSize(int ACol, int ARow, int Padding)
             Res.Y = i->Height();
         }
         break;
-    // The image kinds measure the grid's image list, which this version does not have: they take no room.
+    // The image kinds measure the grid's image list; without images they take no room.
     case ctImageList:
     case ctDataImage:
-    case ctImages: break;
+        if (GridImages().Count() > 0) {
+            if (besideText(HA) || !T) Res.X = GridImages().Width();
+            if (aboveOrUnderText(VA) || !T) Res.Y = GridImages().Height();
+        }
+        break;
+    case ctImages: Res = imagesExtent(*g); break;
     case ctCheckBox:
     case ctDataCheckBox:
     case ctVirtCheckBox:
@@ -245,8 +259,15 @@ TPoint TZurIrovodUdav::CalcCellGraphicPrintSize(int ACol, int ARow, int Width, i
         if (const TIcon* i = g->CellIconObject()) Res = TPoint{i->Width(), i->Height()};
         break;
     case ctImageList:
+        if (GridImages().Count() > 0) {
+            if (besideText(g->CellHAlign()) || !T) Res.X = GridImages().Width();
+            Res.Y = GridImages().Height();
+        }
+        break;
     case ctDataImage:
-    case ctImages: break;
+        if (GridImages().Count() > 0) Res = TPoint{GridImages().Width(), GridImages().Height()};
+        break;
+    case ctImages: Res = imagesExtent(*g); break;
     case ctNode:
     case ctProgressPie: Res = TPoint{20, 20}; break;
     case ctCheckBox:

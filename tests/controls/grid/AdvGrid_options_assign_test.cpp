@@ -141,7 +141,6 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_TOGGLE(T, NoDisabledCheckRadioLook),
         ASSIGN_CASE(T, CommentColor, 0x010101),
         ASSIGN_CASE(T, ProgressBorderColor, 0x020202),
-        ASSIGN_TOGGLE(T, FlatButton),
         ASSIGN_CASE(T, FixedGradientFrom, 0x030303),
         ASSIGN_CASE(T, FixedGradientTo, 0x040404),
         ASSIGN_CASE(T, FixedGradientMirrorFrom, 0x050505),
@@ -156,8 +155,27 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_CASE(T, FixedGradientDownMirrorFrom, 0x0E0E0E),
         ASSIGN_CASE(T, FixedGradientDownMirrorTo, 0x0F0F0F),
         ASSIGN_CASE(T, FixedGradientDownBorder, 0x101010),
+        ASSIGN_CASE(T, ProgressMarginX, 5),
+        ASSIGN_CASE(T, ProgressMarginY, 6),
     };
     ExpectAssignCopiesEveryValue<TControlLookValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
+}
+
+TEST(GridLookObjectsAssign, ControlLookKeepsItsOwnButtonAndProgressLook)
+{
+    TControlLook a, b;
+    a.SetFlatButton(true);
+    a.SetNoDisabledButtonLook(true);
+    a.SetProgressXP(true);
+    b.Assign(a);
+    EXPECT_FALSE(b.FlatButton());
+    EXPECT_FALSE(b.NoDisabledButtonLook());
+    EXPECT_FALSE(b.ProgressXP());
+    // Defaults of the cell-graphic settings.
+    EXPECT_EQ(b.ProgressMarginX(), 2);
+    EXPECT_EQ(b.ProgressMarginY(), 2);
+    EXPECT_EQ(b.ProgressBorderColor(), TColor(0x808080));
+    EXPECT_EQ(b.CommentColor(), TColor(0x0000FF));
 }
 
 TEST(GridLookObjectsAssign, ControlLookGlyphsAndBackGroundPictureAreCopied)

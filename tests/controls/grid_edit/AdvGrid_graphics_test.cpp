@@ -385,6 +385,46 @@ TEST_F(GraphicGrid, TheRoomAGraphicTakesFollowsItsKindTextAndPlacement)
     EXPECT_EQ(g->GetCellGraphicSize(2, 3), (TPoint{21, 21}));
 }
 
+TEST_F(GraphicGrid, ImageCellsTakeTheRoomOfTheGridsImages)
+{
+    TBitmap img;
+    img.SetSize(12, 9);
+    g->GridImages().SetSize(12, 9);
+    g->GridImages().Add(img);
+    struct Case {
+        const char* what;
+        const char* text;
+        std::function<void(TCellGraphic&)> set;
+        TPoint size, printed;
+    };
+    const Case cases[] = {
+        {"image alone", "", [](TCellGraphic& x) { x.SetImageIdx(0, haLeft, vaTop); }, {12, 9}, {12, 9}},
+        {"image on text", "t", [](TCellGraphic& x) { x.SetImageIdx(0, haLeft, vaTop); }, {0, 0}, {0, 9}},
+        {"image before text", "t", [](TCellGraphic& x) { x.SetImageIdx(0, haBeforeText, vaTop); }, {12, 0}, {12, 9}},
+        {"image under text", "t", [](TCellGraphic& x) { x.SetImageIdx(0, haLeft, vaUnderText); }, {0, 9}, {0, 9}},
+        {"data image on text", "1", [](TCellGraphic& x) { x.SetDataImage(0, haLeft, vaTop); }, {0, 0}, {12, 9}},
+        {"three images side by side", "", [](TCellGraphic& x) {
+             x.SetMultiImage(2, 3, 0, haLeft, vaTop, nullptr);
+             for (int i = 0; i < 3; ++i) x.CellBitmapAs<TIntList>()->Add(0);
+         },
+         {36, 9}, {36, 9}},
+        {"two images stacked", "", [](TCellGraphic& x) {
+             x.SetMultiImage(2, 3, 1, haLeft, vaTop, nullptr);
+             for (int i = 0; i < 2; ++i) x.CellBitmapAs<TIntList>()->Add(0);
+         },
+         {12, 18}, {12, 18}},
+    };
+    for (const Case& c : cases) {
+        g->SetCells(2, 3, c.text);
+        c.set(*g->CreateCellGraphic(2, 3));
+        EXPECT_EQ(g->GetCellGraphicSize(2, 3), c.size) << c.what;
+        EXPECT_EQ(g->CalcCellGraphicPrintSize(2, 3, 100, 100, 1.0), c.printed) << c.what;
+    }
+    // An emptied image list takes no room again.
+    g->GridImages().Clear();
+    EXPECT_EQ(g->GetCellGraphicSize(2, 3), (TPoint{0, 0}));
+}
+
 TEST_F(GraphicGrid, APictureTakesTheCellLessItsOffsetsAndThePadding)
 {
     QByteArray bytes = pngOf(100, 50);

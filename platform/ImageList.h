@@ -1,0 +1,28 @@
+// A list of images of one size drawn by number, as the class library's image list offers it.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <memory>
+#include <vector>
+
+class TImageList {
+public:
+    explicit TImageList(int AWidth = 16, int AHeight = 16);
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Count() const { return static_cast<int>(FImages.size()); }
+    // A new size empties the list; sizes are kept within 1 .. 1024.
+    void SetSize(int AWidth, int AHeight);
+    // Adds a copy of Image (drawn with its own transparency) and answers its number.
+    int Add(const TBitmap& Image);
+    void Clear() { FImages.clear(); }
+    // Image Index with its top-left corner at (X, Y), cut to the list's size; a number outside the list
+    // draws nothing.
+    void Draw(TCanvas& Canvas, int X, int Y, int Index) const;
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<std::unique_ptr<TBitmap>> FImages;
+};
