@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
+#include <QMenu>
 #include <QMessageBox>
 
 namespace modal {
@@ -44,11 +45,13 @@ int Script::Answer(ModalRequest& r)
     case ModalRequest::Message: entry = typeName(r.type) + QStringLiteral(": ") + r.text; break;
     case ModalRequest::Form: entry = QStringLiteral("form: ") + (r.form ? r.form->objectName() : QString()); break;
     case ModalRequest::SaveDialog: entry = QStringLiteral("save dialog"); break;
+    case ModalRequest::Menu: entry = QStringLiteral("menu: ") + r.items.join(u'|'); break;
     }
     log_.append(entry);
     if (queue_.empty()) {
         unexpected_.append(entry);
         if (r.kind == ModalRequest::Message) return (r.buttons & mbCancel) ? mrCancel : (r.buttons & mbNo) ? mrNo : mrOk;
+        if (r.kind == ModalRequest::Menu) return -1;
         return r.kind == ModalRequest::Form ? mrCancel : 0;
     }
     Handler h = std::move(queue_.front());
@@ -93,4 +96,25 @@ int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int
     for (const Map& m : maps)
         if (r == m.q) return m.mr;
     return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+
+int PopupMenuAt(const QStringList& Items, int Checked, int ScreenX, int ScreenY)
+{
+    if (modal::Script* s = modal::Current()) {
+        ModalRequest r;
+        r.kind = ModalRequest::Menu;
+        r.items = Items;
+        r.checked = Checked;
+        const int chosen = s->Answer(r);
+        return chosen >= 0 && chosen < Items.size() ? chosen : -1;
+    }
+    QMenu menu;
+    for (int i = 0; i < Items.size(); ++i) {
+        QAction* a = menu.addAction(Items[i]);
+        a->setData(i);
+        a->setCheckable(i == Checked);
+        a->setChecked(i == Checked);
+    }
+    const QAction* chosen = menu.exec(QPoint(ScreenX, ScreenY));
+    return chosen ? chosen->data().toInt() : -1;
 }

@@ -30,7 +30,7 @@ constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
 constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 
 struct ModalRequest {
-    enum Kind { Message, Form, SaveDialog };
+    enum Kind { Message, Form, SaveDialog, Menu };
     Kind kind = Message;
     // Message
     QString text;
@@ -40,10 +40,16 @@ struct ModalRequest {
     TForm* form = nullptr;
     // Save dialog
     TSaveDialog* dialog = nullptr;
+    // Pop-up menu: its item texts and the checked item (-1 none); the answer is the chosen item, -1 none.
+    QStringList items;
+    int checked = -1;
 };
 
 // Shows a message box; the result is the modal result of the pressed button (mrOk, mrYes, mrNo, ...).
 int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx = 0);
+// Pops up a menu of Items at a screen position (Checked: the item shown checked, -1 none) and waits for a
+// choice; the chosen item's index, -1 when the menu was closed without one.
+int PopupMenuAt(const QStringList& Items, int Checked, int ScreenX, int ScreenY);
 
 namespace modal {
 

@@ -123,9 +123,12 @@ void TGridFocusWindow::paintEvent(QPaintEvent*)
     if (FPicture.isNull()) return;
     platform::GuardedPaint(this, [this] {
         QPainter p(this);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(rect(), Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // A window starts from nothing; an overlay inside another window blends over what lies below it.
+        if (isWindow()) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(rect(), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         p.setOpacity(FOpacity);
         p.drawImage(0, 0, FPicture);
     });

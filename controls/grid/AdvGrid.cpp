@@ -44,6 +44,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     setMouseTracking(true);
     scroll.FRememberedScroll = TPoint{LeftCol(), TopRow()};
     createRunTimeWindows();
+    ensureChromeOverlay();
     createEditors();
     LinkCursor = crHandPoint;
     if (parentWidget()) HandleCreateWnd();
@@ -80,7 +81,8 @@ void TZurIrovodUdav::assignDefaults()
     SetAutoSize(false);
     SetDefaultRowHeight(22);
     dims.FFixedRowHeight = DefaultRowHeight();
-    SetDefaultDrawing(!look.FNoDefaultDraw);
+    // The grid's cell painter draws every layer itself, the focus rectangle included.
+    SetDefaultDrawing(false);
 }
 
 void TZurIrovodUdav::chainOwnerForm()
@@ -438,7 +440,6 @@ void TZurIrovodUdav::SetRowHeaders(const TStringList& Value)
 void TZurIrovodUdav::SetNoDefaultDraw(bool Value)
 {
     look.FNoDefaultDraw = Value;
-    SetDefaultDrawing(!Value);
     Invalidate();
 }
 

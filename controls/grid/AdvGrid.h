@@ -22,6 +22,8 @@
 #include "controls/foundation/PictureContainer.h"
 #include "controls/grid/AdvGrid_cellcontrolstate.h"
 #include "controls/grid/AdvGrid_cellgraphicstate.h"
+#include "controls/grid/AdvGrid_chromestate.h"
+#include "controls/grid/AdvGrid_paintcontext.h"
 #include "controls/grid/AdvGrid_dimsstate.h"
 #include "controls/grid/AdvGrid_dispatchstate.h"
 #include "controls/grid/AdvGrid_lifecyclestate.h"
@@ -351,6 +353,64 @@ private:
 
 public:
     // ---- End of cell graphic painting.
+
+    // ---- Cell painter layers, borders, sizing lines and window chrome (AdvGrid_drawcell.cpp, AdvGrid_chrome.cpp)
+    // The text step of the cell painter (R is narrowed by what it draws).
+    void PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext& C);
+    // The cell's border lines from DoGetCellBorder and OnGetCellBorderProp, in R (the cell grown by 1).
+    void PaintCellBorders(TCanvas& Canvas, TRect R, int RCol, int ARow);
+    // Dotted exclusive-or lines across the grid while a column or row is sized: the same line drawn again
+    // disappears. Shown by an overlay above the cells and scroll bars.
+    void DrawColSizingLine(int X);
+    void DrawRowSizingLine(int Y);
+    const std::vector<int>& ColSizingLines() const { return chrome.FColSizingLines; }
+    const std::vector<int>& RowSizingLines() const { return chrome.FRowSizingLines; }
+    // The edit focus frame: a soft ring 4 pixels round the cell (5 at the right and bottom), an overlay in the
+    // grid's window that lets clicks on the cell through.
+    void ShowFocusFrame(const TRect& R);
+    static void ApplyLayeredMask(TGridFocusWindow* Window, const TGridAlphaMask& Mask);
+    // The one-pixel border in BorderColor round the grid (looks with a border only, not Flat), drawn over the
+    // grid's outermost pixels by an overlay above the cells and scroll bars.
+    void PaintNCBorder(TCanvas& Canvas);
+    bool PaintsNCBorder();
+    // Design time: the quick-configuration panel in the bottom-right corner.
+    int DesignHitTest(int X, int Y);
+    void PaintDesignPanel(TCanvas& Canvas);
+    virtual void DesignClick(int X, int Y);
+    // The design hit-test message: remembers the item, repaints the panel on a change; true when the grid
+    // takes the designer's click.
+    bool HandleDesignHitTest(int X, int Y);
+    TRect DesignPanelRect();
+    bool ShowColumnNumbers() const { return chrome.FShowColumnNumbers; }
+    void SetShowColumnNumbers(bool Value);
+    PROPERTY_STORED(bool, NoImageAndText, chrome.FNoImageAndText, setAndRepaint)
+    bool Ctl3D() const { return chrome.FCtl3D; }
+    // The fixed-cell press state the mouse code keeps for the header painter.
+    PROPERTY(bool, MouseDownMove, chrome.FMouseDownMove)
+    PROPERTY(int, MoveColInd, chrome.FMoveColInd)
+    PROPERTY(bool, FixedDropDownDown, chrome.FFixedDropDownDown)
+    TPoint HoverFixedCell() const { return TPoint{look.FHoverFixedX, look.FHoverFixedY}; }
+    void SetHoverFixedCell(TPoint Value);
+    TCustomCellDrawEvent OnCustomCellBkgDraw;
+    TCustomCellDrawEvent OnCustomCellDraw;
+    TGridBorderPropEvent OnGetCellBorderProp;
+    TNotifyEvent OnPainted;
+
+protected:
+    // Cells are painted through the base grid's frame only; OnDrawCell is fired by the cell painter.
+    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+
+private:
+    TGridChromeState chrome;
+    std::unique_ptr<QWidget> FChromeOverlay;
+    bool hasColumnFilterGlyph(int RCol);
+    void paintHeaderGradient(TCanvas& Canvas, TRect& R, TCellPaintContext& C);
+    void paint3DEdges(TCanvas& Canvas, TRect& R);
+    void paintTreeLines(TCanvas& Canvas, TRect R, int ARow);
+    void ensureChromeOverlay();
+
+public:
+    // ---- End of cell painter layers and window chrome.
 
     // Fixed cells: the footer rows and right fixed columns, else the fixed-cell hook, for the base cell.
     bool IsFixed(int ACol, int ARow) override;
@@ -684,8 +744,8 @@ public:
     PROPERTY_STORED(bool, SingleBorder, look.FSingleBorder, setAndRepaint)
 
 public:
-    // Off: the cells are painted by default. Until the grid's own cell painter exists, the default painting
-    // is the string-grid base's (texts, fixed and selected cells, grid lines and the focus frame).
+    // On: a cell with an OnDrawCell or OnCustomCellDraw handler gets no default text (its graphic, borders and
+    // focus rectangle are still drawn).
     bool NoDefaultDraw() const { return look.FNoDefaultDraw; }
     void SetNoDefaultDraw(bool Value);
     // Forces scroll bars shown while nothing needs scrolling; a change re-applies the forcing at once.

@@ -135,9 +135,3 @@ void TZurIrovodUdav::PaintEmptyAreaBackground(TCanvas& C)
     C.ResetClip();
     if (hadClip) C.IntersectClipRect(oldClip);
 }
-
-void TZurIrovodUdav::Paint()
-{
-    TBaseGrid::Paint();
-    if (TCanvas* c = Canvas()) PaintEmptyAreaBackground(*c);
-}

@@ -60,6 +60,7 @@ struct TControlLookLocalValues {
     bool FFlatButton = false;
     bool FNoDisabledButtonLook = false;
     bool FProgressXP = false;
+    bool FFixedDropDownButton = false;  // a drop-down button in fixed cells
 };
 
 // The fixed-cell gradient colours of the control look, as the grid's house gradient receives them.
@@ -105,6 +106,8 @@ public:
     PROPERTY_STORED(int, RadioSize, V.FRadioSize, setAndNotify)
     PROPERTY(bool, CheckAlwaysActive, V.FCheckAlwaysActive)
     PROPERTY(bool, RadioAlwaysActive, V.FRadioAlwaysActive)
+    // --- Header painter: the 16-pixel drop-down button at the right of hot fixed cells (read at the next paint).
+    PROPERTY(bool, FixedDropDownButton, L.FFixedDropDownButton)
 
     // --- Looks and styles. The comment mark repaints (OnChange); the progress border is read
     // at the next paint. Each fixed-cell gradient colour is passed on to the grid's house gradient
@@ -209,6 +212,7 @@ private:
 
 struct TShowModifiedValues {
     bool FEnabled = false;
+    TColor FColor = 0x00FFFF;
 };
 
 // The modified-row marker in column 0.
@@ -219,6 +223,13 @@ public:
 
     // Fires OnChange when the value changes.
     PROPERTY_STORED(bool, Enabled, V.FEnabled, setAndNotify)
+    // The marker bar's colour; a write fires OnChange.
+    TColor Color() const { return V.FColor; }
+    void SetColor(TColor Value)
+    {
+        V.FColor = Value;
+        if (OnChange) OnChange(this);
+    }
 
     TNotifyEvent OnChange;
 

@@ -265,7 +265,15 @@ void TZurIrovodUdav::MoveFocusFrame()
     if (!FFocusWindow) return;
     const TRect R = CellRect(Col(), Row());
     if (R.IsEmpty()) return;
-    const QPoint p = mapToGlobal(QPoint(R.Left, R.Top));
+    // A shown frame of another size is built again for the new cell.
+    if (FFocusWindow->isVisible() && (R.Width() != chrome.FFocusFrameRect.Width() ||
+                                      R.Height() != chrome.FFocusFrameRect.Height())) {
+        ShowFocusFrame(R);
+        return;
+    }
+    const QPoint p = FFocusWindow->isWindow() ? mapToGlobal(QPoint(R.Left, R.Top))
+                                              : mapTo(FFocusWindow->parentWidget(), QPoint(R.Left, R.Top));
     FFocusWindow->setGeometry(p.x() - 4, p.y() - 4, R.Width() + 9, R.Height() + 9);
+    chrome.FFocusFrameRect = R;
     FFocusWindow->update();
 }

@@ -43,6 +43,8 @@ std::unique_ptr<TZurIrovodUdav> makeGrid()
     g->SetDefaultColWidth(50);
     g->SetDefaultRowHeight(20);
     g->SetColor(clWhite);
+    // A look without 3-D edges on the fixed cells, so every pixel of a cell shows the background.
+    g->SetLook(glStandard);
     g->resize(400, 200);
     g->SetSelection(TGridRect{-1, -1, -1, -1});
     return g;

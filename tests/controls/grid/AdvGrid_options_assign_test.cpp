@@ -167,10 +167,12 @@ TEST(GridLookObjectsAssign, ControlLookKeepsItsOwnButtonAndProgressLook)
     a.SetFlatButton(true);
     a.SetNoDisabledButtonLook(true);
     a.SetProgressXP(true);
+    a.SetFixedDropDownButton(true);
     b.Assign(a);
     EXPECT_FALSE(b.FlatButton());
     EXPECT_FALSE(b.NoDisabledButtonLook());
     EXPECT_FALSE(b.ProgressXP());
+    EXPECT_FALSE(b.FixedDropDownButton());
     // Defaults of the cell-graphic settings.
     EXPECT_EQ(b.ProgressMarginX(), 2);
     EXPECT_EQ(b.ProgressMarginY(), 2);
@@ -217,7 +219,7 @@ TEST(GridLookObjectsAssign, ShowModified)
 {
     using T = TShowModified;
     AssignTable<T> t;
-    t.values = {ASSIGN_TOGGLE(T, Enabled)};
+    t.values = {ASSIGN_TOGGLE(T, Enabled), ASSIGN_CASE(T, Color, clRed)};
     ExpectAssignCopiesEveryValue<TShowModifiedValues>(t, [] { return std::make_unique<T>(); }, AssignByReference<T>);
 }
 

@@ -1,0 +1,464 @@
+// Grid: the main cell painter (the cell's layers in their fixed order), its border lines, the grid's paint
+// step and the exclusive-or sizing lines.
+#include "controls/foundation/AdvUtil_paint.h"
+#include "controls/foundation/AdvUtil_theme.h"
+#include "controls/grid/AdvGrid.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FixedDropDownWidth = 16;
+
+bool isHeaderGradientLook(TGridLook l)
+{
+    return l == glQelt || l == glXP || l == glVista || l == glWin7 || l == glOffice2007;
+}
+
+void line(TCanvas& C, int x1, int y1, int x2, int y2)
+{
+    C.MoveTo(x1, y1);
+    C.LineTo(x2, y2);
+}
+
+void lineIn(TCanvas& C, TColor Color, int x1, int y1, int x2, int y2)
+{
+    C.Pen().SetColor(Color);
+    line(C, x1, y1, x2, y2);
+}
+
+// A black one-pixel box just outside R: horizontal sides and/or vertical sides.
+void outsideBox(TCanvas& C, const TRect& R, TColor Color, bool Horz, bool Vert)
+{
+    C.Pen().SetColor(Color);
+    if (Horz) {
+        line(C, R.Left - 1, R.Top - 1, R.Right + 1, R.Top - 1);
+        line(C, R.Left - 1, R.Bottom + 1, R.Right + 1, R.Bottom + 1);
+    }
+    if (Vert) {
+        line(C, R.Left - 1, R.Top - 1, R.Left - 1, R.Bottom + 1);
+        line(C, R.Right + 1, R.Top - 1, R.Right + 1, R.Bottom + 1);
+    }
+}
+
+}  // namespace
+
+void TZurIrovodUdav::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    if (TCanvas* c = Canvas()) PaintCell(*c, ACol, ARow, ARect, AState);
+}
+
+bool TZurIrovodUdav::hasColumnFilterGlyph(int RCol)
+{
+    // Building the automatic list reads every row; painting only needs to know whether it would hold
+    // anything, which the counts tell while no handler can change the list.
+    if (filter.FFilterDropDownAuto && !OnGetColumnFilter &&
+        (RCol >= FixedCols() || filter.FFilterDropDownColumns == fdAll)) {
+        const bool rows = RowCount() - dims.FFixedFooters > FixedRows() || NumHiddenRows() > 0;
+        if (rows || !filter.FFilterDropDownClear.isEmpty()) return true;
+    }
+    return DoGetColumnFilter(RCol);
+}
+
+void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    chrome.FCtl3D = !Flat();
+
+    TCellPaintContext C;
+    C.ACol = ACol;
+    C.ARow = ARow;
+    C.RCol = DisplToRealCol(ACol);
+    C.SelRow = (MouseActions().DisjunctRowSelect() && MouseActions().RowSelectPersistent()) ? DisplToRealRow(ARow)
+                                                                                             : ARow;
+    C.AState = AState;
+    C.CellRect = ARect;
+    const int RCol = C.RCol;
+    if (FixedRows() > 0 && ARow == FixedRows() - 1 && RCol >= 0) C.FilterGlyph = hasColumnFilterGlyph(RCol);
+
+    TRect R = ARect;
+    const int lw = GridLineWidth();
+
+    // The look of the cell, without selection colouring (the frame has already painted the background).
+    C.WordWrap = WordWrap();
+    GetVisualProperties(ACol, ARow, C.AState, false, false, true, Canvas.Brush(), C.ColorTo, C.MirrorColor,
+                        C.MirrorColorTo, Canvas.Font(), C.HA, C.VA, C.WordWrap, C.GD);
+
+    C.Graphic = GetCellGraphicInfo(RCol, ARow, C.GraphicVA, C.GraphicHA, C.ShowText, C.GraphicHeight,
+                                   C.GraphicWidth);
+    if (RCol == 0 && IsNode(ARow)) {
+        const int real = DisplToRealRow(ARow);
+        const TCellProperties* p = HasCellProperties(0, real) ? GetCellProperties(0, real) : nullptr;
+        C.GraphicWidth = (p ? p->NodeLevel() : 0) * 12 + 4;
+    }
+
+    if (AState.Contains(gdSelected) && !AState.Contains(gdFocused) && SelectionColor() == clNone)
+        Canvas.Brush().SetColor(clHighlight);
+
+    if (ZoomFactor() != 0) Canvas.Font().SetSize(Canvas.Font().Size() + ZoomFactor());
+    const TColor brushColor = Canvas.Brush().Color();
+    const TColor fontColor = Canvas.Font().Color();
+
+    const bool hoverFixedRow = HoverRow() && ARow == HoverRowIdx() && HoverRowCells().Contains(hcFixed);
+    C.FixedLook = (IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows()) && !hoverFixedRow;
+    // No application style on this platform: nothing is ever drawn by one.
+    C.Styled = false;
+
+    if (C.FixedLook && !C.Styled && isHeaderGradientLook(Look())) paintHeaderGradient(Canvas, R, C);
+
+    // Row indicator.
+    int indicatorShift = 0;
+    if (RCol == 0 && ARow == Row() && FixedCols() > 0 && !FRowIndicator.Empty() &&
+        !(FixedRowAlways() && RowCount() == FixedRows())) {
+        const int w = FRowIndicator.Width(), h = FRowIndicator.Height();
+        int y = R.Top;
+        if (VAlignment() == vtaCenter) y = R.Top + (R.Height() - h) / 2;
+        else if (VAlignment() == vtaBottom) y = R.Bottom - h;
+        DrawBitmapTransparent(Canvas, FRowIndicator, clNone, TRect{R.Left + 2, y, R.Left + 2 + w, y + h});
+        indicatorShift = w + 2;
+        R.Left += indicatorShift;
+    }
+
+    // List-view header.
+    if (Look() == glListView && C.FixedLook && !C.Styled && !Flat()) {
+        const bool hot = look.FHoverFixedX == ACol && look.FHoverFixedY == ARow;
+        bool themed = false;
+        if (IsWinXP()) {
+            const int state = !hot ? 1 : (chrome.FMoveColInd >= 0 ? 3 : 2);
+            themed = drawThemePart(Canvas, this, QStringLiteral("header"), 1, state,
+                                   TRect{R.Left, R.Top, R.Right, R.Bottom + 1});
+            if (themed) lineIn(Canvas, clWhite, R.Left, R.Top, R.Right, R.Top);
+        }
+        if (!themed) {
+            FillRectColor(Canvas, TRect{R.Left, R.Top, R.Right, R.Bottom + 1}, clBtnFace);
+            Canvas.Brush().SetColor(clWhite);
+            Canvas.FrameRect(TRect{R.Left, R.Top, R.Right, R.Bottom + 1});
+        }
+    }
+
+    // Modified marker.
+    if (ACol == 0 && FShowModified.Enabled()) {
+        const int real = DisplToRealRow(ARow);
+        if (real >= 0 && GetRowModified(real))
+            FillRectColor(Canvas, TRect{R.Right - 4, R.Top, R.Right, R.Bottom}, FShowModified.Color());
+    }
+
+    if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, &Canvas, RCol, ARow, AState, ARect, false);
+
+    // Editor buttons shown in every cell.
+    const int savedRight = R.Right;
+    if (!C.FixedLook && (FControlLook.DropDownAlwaysVisible() || FControlLook.SpinButtonsAlwaysVisible())) {
+        int kind = FControlLook.FlatButton() ? 2 : (IsWinXP() ? 0 : 1);
+        if (Flat() && look.FTones.Background.BrushColor != clNone) kind = 3;
+        bool canEdit = true;
+        QueryCellEditable(RCol, ARow, canEdit);
+        const int state = canEdit ? 0 : 3;
+        if (DoHasComboBox(RCol, ARow)) {
+            PaintComboButton(Canvas, this, TRect{R.Left - 2, R.Top - 1, R.Right + 1, R.Bottom}, look.FTones, state,
+                             kind);
+            R.Right -= FixedDropDownWidth;
+        } else if (DoHasSpinEdit(RCol, ARow)) {
+            PaintSpinButtons(Canvas, this, R, look.FTones, state, kind);
+            R.Right -= FixedDropDownWidth;
+        }
+    }
+
+    // Content: an interface graphic first, then the text, the other graphics after it (over it).
+    bool graphicDone = false;
+    if (C.Graphic && C.Graphic->CellType() == ctInterface) {
+        TRect gr{R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1};
+        PaintCellGraphic(Canvas, gr, C);
+        graphicDone = true;
+    }
+    const bool customDraw = OnDrawCell || OnCustomCellDraw;
+    if ((!customDraw || !NoDefaultDraw()) && !(C.Graphic && NoImageAndText())) PaintCellText(Canvas, R, C);
+    R.Right = savedRight;
+
+    Canvas.Brush().SetColor(brushColor);
+    Canvas.Font().SetColor(fontColor);
+    R = TRect{R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1};
+    PaintCellBorders(Canvas, R, RCol, ARow);
+
+    // Back to the cell's own left edge (the indicator moved it by its width and the 2-pixel gap).
+    R.Left -= indicatorShift;
+
+    if (C.FixedLook && !Flat()) paint3DEdges(Canvas, R);
+
+    if (FixedRightCols() > 0 && ACol >= ColCount() - FixedRightCols() && Look() != glClassic && !Ctl3D()) {
+        const Grids::TGridOptions o = Options();
+        outsideBox(Canvas, R, Flat() ? 0x808080 : clBlack, o.Contains(goFixedHorzLine), o.Contains(goFixedVertLine));
+    }
+
+    if (RCol == 0 && ARow >= FixedRows() && HasNodeRows() && FCellNode.ShowTree()) paintTreeLines(Canvas, R, ARow);
+
+    if (C.Graphic && !graphicDone) {
+        if (C.FixedLook) R = TRect{R.Left, R.Top + 1, R.Right, R.Bottom + 1};
+        PaintCellGraphic(Canvas, R, C);
+    }
+
+    if (OnDrawCell) OnDrawCell(this, RCol, ARow, TRect{R.Left + 1, R.Top + 1, R.Right - lw, R.Bottom - lw}, AState);
+    if (OnCustomCellDraw) OnCustomCellDraw(this, &Canvas, RCol, ARow, AState, R, false);
+
+    // Focus rectangle of the current data cell.
+    if (!HideFocusRect() && hasFocus() && !Options().Contains(goRowSelect) && Col() >= FixedCols() &&
+        Row() >= FixedRows() && BaseCell(Col(), Row()) == QPoint(ACol, ARow)) {
+        const int d = lw - 1;
+        TRect f{R.Left - d, R.Top - d, R.Right + d - 1, R.Bottom + d - 1};
+        Canvas.DrawFocusRect(f);
+    }
+
+    if (IsDesigning() && chrome.FShowColumnNumbers && ARow == 0) {
+        Canvas.Brush().SetStyle(bsClear);
+        Canvas.Font().SetSize(8);
+        Canvas.Font().SetStyle(TFontStyles());
+        Canvas.Font().SetColor(0x808080);
+        TRect t{R.Left, R.Top, R.Right - 2, R.Bottom};
+        Canvas.DrawText(QString::number(RCol), t, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
+        Canvas.Brush().SetStyle(bsSolid);
+    }
+}
+
+void TZurIrovodUdav::paintHeaderGradient(TCanvas& Canvas, TRect& R, TCellPaintContext& C)
+{
+    const int ACol = C.ACol, ARow = C.ARow, RCol = C.RCol;
+    bool covers = false;
+    switch (HoverFixedCells()) {
+    case hfAll: covers = true; break;
+    case hfFixedRows: covers = ARow < FixedRows(); break;
+    case hfFixedColumns: covers = ACol < FixedCols(); break;
+    case hfNone: break;
+    }
+    const bool moving = chrome.FMoveColInd >= 0;
+    const bool hoverCell =
+        moving ? ACol == chrome.FMoveColInd : (ACol == look.FHoverFixedX && ARow == look.FHoverFixedY);
+
+    if (covers && hoverCell && !IsDesigning()) {
+        R.Bottom += 1;
+        const bool pressed = chrome.FMouseDownMove || moving;
+        const bool dropDown = FControlLook.FixedDropDownButton() && DoCanShowFixedDropDown(RCol);
+        const auto hover = [&](const TRect& r) {
+            PaintGradientCell(Canvas, r, QeltGradientHoverFrom(), QeltGradientHoverTo(), QeltGradientHoverMirrorFrom(),
+                              QeltGradientHoverMirrorTo(), true, QeltGradientHoverBorder(), false, true);
+        };
+        const auto down = [&](const TRect& r) {
+            PaintGradientCell(Canvas, r, QeltGradientDownFrom(), QeltGradientDownTo(), QeltGradientDownMirrorFrom(),
+                              QeltGradientDownMirrorTo(), true, QeltGradientDownBorder(), false, true);
+        };
+        if (!pressed) {
+            hover(R);
+        } else if (dropDown) {
+            const TRect left{R.Left, R.Top, R.Right - FixedDropDownWidth, R.Bottom};
+            const TRect right{R.Right - FixedDropDownWidth, R.Top, R.Right, R.Bottom};
+            if (chrome.FFixedDropDownDown) {
+                hover(left);
+                down(right);
+            } else {
+                down(left);
+                hover(right);
+            }
+        } else {
+            down(R);
+        }
+        if (dropDown) {
+            const int x = R.Right - FixedDropDownWidth;
+            lineIn(Canvas, pressed ? QeltGradientDownBorder() : QeltGradientHoverBorder(), x, R.Top, x, R.Bottom);
+            PaintSmallDownArrow(Canvas, R.Right - 8, R.Top + 8, clBlack);
+            R.Right -= FixedDropDownWidth;
+        }
+        return;
+    }
+
+    const bool lastFixedCol = FixedCols() > 0 && ACol == FixedCols() - 1;
+    const bool lastFixedRow = FixedRows() > 0 && ARow == FixedRows() - 1;
+    if (ActiveCellShow() && ((lastFixedCol && ARow == Row()) || (lastFixedRow && ACol == Col()))) {
+        PaintGradientCell(Canvas, R, ActiveCellColor(), ActiveCellColorTo(), clNone, clNone, true, clNone, false, true);
+        return;
+    }
+
+    TSortSettings& s = FSortSettings;
+    if (lastFixedRow && s.Column() != -1 && RCol == s.Column() && s.HeaderColor() != clNone &&
+        (ACol >= FixedCols() || s.FixedCols())) {
+        PaintGradientCell(Canvas, R, s.HeaderColor(), s.HeaderColorTo(), s.HeaderMirrorColor(), s.HeaderMirrorColorTo(),
+                          true, clNone, false, true);
+    } else if (!Flat()) {
+        const bool vista = Look() == glVista;
+        PaintGradientCell(Canvas, R, Canvas.Brush().Color(), C.ColorTo, C.MirrorColor, C.MirrorColorTo, true,
+                          vista ? clWhite : clNone, vista, true);
+    }
+}
+
+void TZurIrovodUdav::paint3DEdges(TCanvas& Canvas, TRect& R)
+{
+    const Grids::TGridOptions o = Options();
+    const TColor halved = HalveColor(FixedColor());
+    switch (Look()) {
+    case glClassic: {
+        R.Top += 1;
+        R.Bottom += 1;
+        R.Left += 1;
+        // A raised inner edge on the left and top, a raised edge (outer and inner) on the right and bottom.
+        lineIn(Canvas, clBtnHighlight, R.Left, R.Bottom - 1, R.Left, R.Top);
+        line(Canvas, R.Left, R.Top, R.Right, R.Top);
+        lineIn(Canvas, clBtnShadow, R.Right - 2, R.Top + 1, R.Right - 2, R.Bottom - 2);
+        line(Canvas, R.Right - 2, R.Bottom - 2, R.Left, R.Bottom - 2);
+        lineIn(Canvas, clBlack, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
+        line(Canvas, R.Right - 1, R.Bottom - 1, R.Left - 1, R.Bottom - 1);
+        break;
+    }
+    case glQelt:
+    case glXP:
+        R.Bottom += 1;
+        if (o.Contains(goFixedHorzLine)) lineIn(Canvas, halved, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+        lineIn(Canvas, clWhite, R.Right - 2, R.Top + 1, R.Left + 1, R.Top + 1);
+        Canvas.LineTo(R.Left + 1, R.Bottom - 1);
+        break;
+    case glSoft:
+        if (Ctl3D()) {
+            R.Right += 1;
+            R.Bottom += 1;
+            if (o.Contains(goFixedHorzLine)) lineIn(Canvas, halved, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+            lineIn(Canvas, clWhite, R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
+            Canvas.LineTo(R.Left + 1, R.Bottom - 1);
+            if (o.Contains(goFixedVertLine)) {
+                lineIn(Canvas, halved, R.Right - 2, R.Top, R.Right - 2, R.Bottom - 1);
+                lineIn(Canvas, clWhite, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
+            }
+        } else {
+            outsideBox(Canvas, R, clBlack, o.Contains(goFixedHorzLine), o.Contains(goFixedVertLine));
+        }
+        break;
+    default: break;
+    }
+}
+
+void TZurIrovodUdav::paintTreeLines(TCanvas& Canvas, TRect R, int ARow)
+{
+    const auto levelOf = [this](int displRow) {
+        const int real = DisplToRealRow(displRow);
+        if (real < 0 || !HasCellProperties(0, real)) return 0;
+        const TCellProperties* p = GetCellProperties(0, real);
+        return p ? p->NodeLevel() : 0;
+    };
+    const int L = levelOf(ARow);
+    const int indent = FCellNode.NodeIndent();
+    const TPen saved = Canvas.Pen();
+    Canvas.Pen().SetColor(FCellNode.TreeColor());
+    Canvas.Pen().SetWidth(1);
+    Canvas.Pen().SetStyle(psSolid);
+    R.Left = GetRowIndent(ARow);
+    const int X = R.Left + indent / 2 - indent + 2;
+    const int M = R.Top + (R.Bottom - R.Top) / 2;
+    if (L > 0) line(Canvas, X, M, FCellNode.ShowTreeFull() ? R.Right : R.Left + 4, M);
+    const bool last = ARow >= RowCount() - 1;
+    const int next = last ? 0 : levelOf(ARow + 1);
+    for (int i = 1; i <= L; ++i) {
+        const int x = X - indent * i;
+        line(Canvas, x, R.Top, x, M);
+        if (!last && next != 0) line(Canvas, x, M, x, R.Bottom + 4);
+        else if (i < L) line(Canvas, x, M, X + indent - indent * i, M);
+    }
+    Canvas.Pen().Assign(saved);
+}
+
+void TZurIrovodUdav::PaintCellBorders(TCanvas& Canvas, TRect R, int RCol, int ARow)
+{
+    const TPen saved = Canvas.Pen();
+    TCellBorders borders;
+    DoGetCellBorder(RCol, ARow, &Canvas.Pen(), borders);
+    TPen left = Canvas.Pen(), top = Canvas.Pen(), right = Canvas.Pen(), bottom = Canvas.Pen();
+    if (OnGetCellBorderProp) OnGetCellBorderProp(this, ARow, RCol, &left, &top, &right, &bottom);
+    if (borders.Empty()) {
+        Canvas.Pen().Assign(saved);
+        return;
+    }
+    const int lw = GridLineWidth();
+    const int w = (Canvas.Pen().Width() + 1) / 2;
+    const Grids::TGridOptions o = Options();
+    if (o.Contains(goVertLine)) {
+        R.Left += w;
+        R.Right -= w;
+    }
+    if (o.Contains(goHorzLine)) R.Bottom -= w;
+    if (borders.Contains(cbTop)) R.Top += w;
+
+    if (borders.Contains(cbLeft)) {
+        Canvas.Pen().Assign(left);
+        line(Canvas, std::max(0, R.Left), R.Top, std::max(0, R.Left), R.Bottom);
+    }
+    if (borders.Contains(cbRight)) {
+        Canvas.Pen().Assign(right);
+        line(Canvas, R.Right - 1, R.Top, R.Right - 1, R.Bottom);
+    }
+    if (borders.Contains(cbTop)) {
+        Canvas.Pen().Assign(top);
+        const int y = lw == 0 ? R.Top + 1 : std::max(0, R.Top - lw);
+        line(Canvas, R.Left, y, R.Right, y);
+    }
+    if (borders.Contains(cbBottom)) {
+        Canvas.Pen().Assign(bottom);
+        line(Canvas, R.Left - lw - 1, R.Bottom - 1, R.Right, R.Bottom - 1);
+    }
+    Canvas.Pen().Assign(saved);
+}
+
+void TZurIrovodUdav::Paint()
+{
+    TCanvas* c = Canvas();
+    if (!c) return;
+    c->Pen().SetStyle(psSolid);
+    c->Brush().SetStyle(bsSolid);
+    TBaseGrid::Paint();
+
+    if (EditorMode() && InplaceCol() >= 0 && InplaceRow() >= 0) {
+        const TRect r = CellRect(InplaceCol(), InplaceRow());
+        if (!r.IsEmpty()) {
+            const Grids::TGridOptions o = Options();
+            const bool noLines = GridLineWidth() < 1 || (!o.Contains(goHorzLine) && !o.Contains(goVertLine));
+            c->Pen().SetColor(noLines ? Color() : GridLineColor());
+            c->Brush().SetStyle(bsClear);
+            c->Rectangle(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+            c->Brush().SetStyle(bsSolid);
+        }
+    }
+
+    c->Pen().SetColor(clBlack);
+    if (!FBackGround.Bitmap().Empty() || FBackGround.ColorTo() != clNone) PaintEmptyAreaBackground(*c);
+
+    PaintDesignPanel(*c);
+    if (OnPainted) OnPainted(this);
+}
+
+namespace {
+
+// Shows the exclusive-or lines: a line drawn twice is gone.
+void toggleLine(std::vector<int>& lines, int pos)
+{
+    const auto it = std::find(lines.begin(), lines.end(), pos);
+    if (it != lines.end()) lines.erase(it);
+    else lines.push_back(pos);
+}
+
+}  // namespace
+
+void TZurIrovodUdav::DrawColSizingLine(int X)
+{
+    toggleLine(chrome.FColSizingLines, X);
+    ensureChromeOverlay();
+    FChromeOverlay->update();
+}
+
+void TZurIrovodUdav::DrawRowSizingLine(int Y)
+{
+    toggleLine(chrome.FRowSizingLines, Y);
+    ensureChromeOverlay();
+    FChromeOverlay->update();
+}
+
+void TZurIrovodUdav::SetHoverFixedCell(TPoint Value)
+{
+    if (Value == HoverFixedCell()) return;
+    const TPoint old = HoverFixedCell();
+    look.FHoverFixedX = Value.X;
+    look.FHoverFixedY = Value.Y;
+    if (old.X >= 0 && old.Y >= 0) RepaintCell(old.X, old.Y);
+    if (Value.X >= 0 && Value.Y >= 0) RepaintCell(Value.X, Value.Y);
+}
