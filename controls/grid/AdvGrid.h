@@ -35,6 +35,7 @@
 #include "controls/grid/AdvGrid_scrollstate.h"
 #include "controls/grid/AdvGrid_selectstate.h"
 #include "controls/grid/AdvGrid_styles.h"
+#include "controls/grid/AdvGrid_textstate.h"
 #include "controls/grid/AdvGrid_visualstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
@@ -355,8 +356,6 @@ public:
     // ---- End of cell graphic painting.
 
     // ---- Cell painter layers, borders, sizing lines and window chrome (AdvGrid_drawcell.cpp, AdvGrid_chrome.cpp)
-    // The text step of the cell painter (R is narrowed by what it draws).
-    void PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext& C);
     // The cell's border lines from DoGetCellBorder and OnGetCellBorderProp, in R (the cell grown by 1).
     void PaintCellBorders(TCanvas& Canvas, TRect R, int RCol, int ARow);
     // Dotted exclusive-or lines across the grid while a column or row is sized: the same line drawn again
@@ -411,6 +410,41 @@ private:
 
 public:
     // ---- End of cell painter layers and window chrome.
+
+    // ---- Cell text painting and measuring (controls/grid/AdvGrid_celltext.cpp) --------------------------
+    // The text step of DrawCellContent: selection colours of the text, the cell's background slice, the
+    // header filter glyph, the selection rectangle and resizer, then plain, HTML, rich or link text beside
+    // the cell graphic, and the sort glyph. R is the painter's working rectangle; on return it is that
+    // rectangle again (16 pixels narrower on the right under a filter glyph). C.TextWidth and C.TextHeight
+    // are left for the graphic step.
+    void PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext& C);
+    // The size the text of cell (ACol real, ARow displayed) needs in its own font. VS keeps 17 pixels for an
+    // in-cell scroll bar; SB wraps the text to the cell's width (the width is then the room there is).
+    TSize GetCellTextSize(int ACol, int ARow, bool VS, bool SB);
+    PROPERTY_STORED(bool, SelectionRTFKeep, cellText.FSelectionRTFKeep, setAndRepaint)
+    PROPERTY_STORED(bool, EnhTextSize, cellText.FEnhTextSize, setAndRepaint)
+    PROPERTY_STORED(bool, URLUnderlineOnHover, cellText.FURLUnderlineOnHover, setAndRepaint)
+    PROPERTY_STORED(bool, XYOffsetTopLeftOnly, cellText.FXYOffsetTopLeftOnly, setAndRepaint)
+    // Hover and blink state of HTML text, kept by the mouse code and the grid timer.
+    PROPERTY(TPoint, HoverHTMLCell, cellText.FHoverHTMLCell)
+    PROPERTY(bool, HoverCtrlDown, cellText.FCtrlDown)
+    PROPERTY(bool, BlinkOn, cellText.FBlinkOn)
+    // The vertical DrawText flag the last plain cell text was drawn with.
+    unsigned CurrentVAFlag() const { return cellText.FCurrentVAFlag; }
+    // Laid-out HTML cell texts; cleared when pictures or highlight colours change.
+    THTMLLayoutCache& HTMLLayoutCache() { return *cellText.FLayoutCache; }
+
+private:
+    // Whether the cell shows the sort glyph of the sort row.
+    bool showsSortGlyph(int ACol, int RCol, int ARow);
+    // The sort glyph is drawn for this column (the first sort index entry, or any with IndexShow).
+    bool drawsSortGlyphOf(int RCol);
+    bool columnFilterActive(int RCol);
+    TCanvas& measureCanvas();
+    TGridTextState cellText;
+
+public:
+    // ---- end of cell text painting and measuring ----
 
     // Fixed cells: the footer rows and right fixed columns, else the fixed-cell hook, for the base cell.
     bool IsFixed(int ACol, int ARow) override;
