@@ -5,27 +5,14 @@ Magenta 0xFF00FF is see-through (the top-left pixel keys the transparent colour)
 the shape: python3 make_close.py
 """
 import os
-import struct
-import zlib
+import sys
 
-MAGENTA = (255, 0, 255)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pixelart import MAGENTA, png  # noqa: E402
+
 FRAME = (128, 128, 128)
 FACE = (240, 240, 240)
 CROSS = (64, 64, 64)
-
-
-def png(path, px):
-    h, w = len(px), len(px[0])
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def close_box():
