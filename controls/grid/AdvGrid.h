@@ -421,7 +421,6 @@ public:
     // The size the text of cell (ACol real, ARow displayed) needs in its own font. VS keeps 17 pixels for an
     // in-cell scroll bar; SB wraps the text to the cell's width (the width is then the room there is).
     TSize GetCellTextSize(int ACol, int ARow, bool VS, bool SB);
-    PROPERTY_STORED(bool, SelectionRTFKeep, cellText.FSelectionRTFKeep, setAndRepaint)
     PROPERTY_STORED(bool, EnhTextSize, cellText.FEnhTextSize, setAndRepaint)
     PROPERTY_STORED(bool, URLUnderlineOnHover, cellText.FURLUnderlineOnHover, setAndRepaint)
     PROPERTY_STORED(bool, XYOffsetTopLeftOnly, cellText.FXYOffsetTopLeftOnly, setAndRepaint)

@@ -9,7 +9,6 @@
 #include <memory>
 
 struct TGridTextState {
-    bool FSelectionRTFKeep = false;
     bool FEnhTextSize = false;
     bool FURLUnderlineOnHover = false;
     bool FXYOffsetTopLeftOnly = false;
