@@ -93,10 +93,13 @@ TEST_F(GridFocusFrame, RingOfFourAndFivePixelsRoundTheCellInsideTheGridsWindow)
 
     const QImage shot = win.grab().toImage();
     save(shot, QStringLiteral("grid_focus_frame"));
-    // Over white the ring shows the frame colour's blue cast; the cell inside keeps its white.
+    // Over white the ring shows the frame colour's blue cast; the cell inside keeps the grid's own paint
+    // (the current cell is selected, so that is the selection colour).
     const TColor onRing = at(shot, 30 + r.Left - 2, 20 + r.Top + 9);
     EXPECT_GT(int(onRing >> 16), int(onRing & 0xFF)) << std::hex << onRing;
-    EXPECT_EQ(at(shot, 30 + r.Left + 32, 20 + r.Top + 9), TColor(clWhite));
+    const TColor own = at(g->grab().toImage(), r.Left + 32, r.Top + 9);
+    EXPECT_EQ(own, TColor(g->SelectionColor()));
+    EXPECT_EQ(at(shot, 30 + r.Left + 32, 20 + r.Top + 9), own);
 }
 
 TEST_F(GridFocusFrame, HidingClearsTheFrameGridAndMovingFollowsTheCurrentCell)

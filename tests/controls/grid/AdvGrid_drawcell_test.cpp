@@ -56,9 +56,11 @@ void save(const QImage& img, const QString& name)
 
 // 5 x 5 cells of 60 x 22 (pitch 61 x 23), one fixed row and column, in 400 x 200, nothing selected.
 // Cell (c, r) occupies x = 61c .. 61c + 59, y = 23r .. 23r + 21; the grid lines lie at 61c + 60, 23r + 22.
+// The look comes first: its preset sets the fixed colour, the selection colours and the border itself.
 std::unique_ptr<TZurIrovodUdav> makeGrid(TGridLook look = glStandard)
 {
     auto g = std::make_unique<TZurIrovodUdav>();
+    g->SetLook(look);
     g->SetScrollBars(Grids::ssNone);
     g->SetColCount(5);
     g->SetRowCount(5);
@@ -66,12 +68,25 @@ std::unique_ptr<TZurIrovodUdav> makeGrid(TGridLook look = glStandard)
     g->SetDefaultRowHeight(22);
     g->SetColor(clWhite);
     g->SetFixedColor(0xC0C0C0);
-    g->SetLook(look);
     g->SetBorderColor(clNone);
     g->resize(400, 200);
     g->SetSelection(TGridRect{-1, -1, -1, -1});
     return g;
 }
+
+// Header cells of the looks from glQelt up take the look's header gradient; a solid one in the fixed colour
+// keeps the edges drawn over it apart from the background.
+void solidHeaders(TZurIrovodUdav& g)
+{
+    g.SetQeltGradientFrom(g.FixedColor());
+    g.SetQeltGradientTo(clNone);
+    g.SetQeltGradientMirrorFrom(clNone);
+    g.SetQeltGradientMirrorTo(clNone);
+}
+
+// A light selection colour: the current cell is selected, and the inverted dots of its focus rectangle
+// must come out dark.
+constexpr TColor lightSelection = 0xEACAB6;
 
 TRect cellArea(int c, int r) { return TRect{61 * c, 23 * r, 61 * c + 60, 23 * r + 22}; }
 
@@ -160,6 +175,7 @@ TEST(GridCellLayers, NoDefaultDrawKeepsBordersAndFocusRectangle)
 {
     QWidget win;
     auto g = makeGrid();
+    g->SetSelectionColor(lightSelection);
     // The current cell is set before the grid has a parent (no validation of the cell left behind).
     g->SetCol(2);
     g->SetRow(2);
@@ -227,13 +243,24 @@ TEST(GridHeaderPaint, SortHeaderGradientOnlyInTheGradientLooks)
         g->SortSettings().SetColumn(2);
         g->SortSettings().SetHeaderColor(0x0000FF);
         g->SortSettings().SetHeaderColorTo(0xFF0000);
+        // The Vista and Windows 7 styles give the sort header a lower half of their own.
+        g->SortSettings().SetHeaderMirrorColor(clNone);
+        g->SortSettings().SetHeaderMirrorColorTo(clNone);
         const QImage img = render(*g);
+        save(img, QStringLiteral("drawcell_sort_header_look%1").arg(int(c.look)));
         const TRect r = cellArea(2, 0);
         const TColor top = at(img, r.Left + 30, r.Top + 2), bottom = at(img, r.Left + 30, r.Bottom - 3);
         EXPECT_EQ(near(top, 0x0000FF, 40), c.gradient) << "look " << int(c.look);
         EXPECT_EQ(near(bottom, 0xFF0000, 40), c.gradient) << "look " << int(c.look);
         // Other header cells keep the fixed colour.
         EXPECT_FALSE(near(at(img, 61 * 3 + 30, 10), 0x0000FF, 40));
+        // With mirror colours the lower half runs from the mirror colour to its end.
+        g->SortSettings().SetHeaderMirrorColor(0x00C000);
+        g->SortSettings().SetHeaderMirrorColorTo(0x00C000);
+        const QImage mirrored = render(*g);
+        EXPECT_EQ(near(at(mirrored, r.Left + 30, r.Top + 1), 0x0000FF, 40), c.gradient) << "look " << int(c.look);
+        EXPECT_EQ(near(at(mirrored, r.Left + 30, r.Bottom - 3), 0x00C000, 40), c.gradient)
+            << "look " << int(c.look);
     }
 }
 
@@ -254,10 +281,12 @@ TEST(GridHeaderPaint, ActiveCellHeadersOfTheCurrentRowAndColumn)
 TEST(GridHeaderPaint, XPEdgesWhiteTopLeftAndHalvedBottom)
 {
     auto g = makeGrid(glXP);
+    solidHeaders(*g);
     Grids::TGridOptions o = g->Options();
     o.Include(Grids::goFixedHorzLine);
     g->SetOptions(o);
     const QImage img = render(*g);
+    save(img, QStringLiteral("drawcell_xp_edges"));
     const TRect r = cellArea(2, 0);
     // The edges lie on the cell's rectangle grown by one, as its borders do.
     EXPECT_EQ(at(img, r.Left + 20, r.Top), TColor(clWhite)) << "white line at the top";
@@ -293,11 +322,13 @@ TEST(GridHeaderPaint, EdgesOfTheClassicSoftAndListViewLooks)
     };
     for (const Case& c : cases) {
         auto g = makeGrid(c.look);
+        solidHeaders(*g);
         Grids::TGridOptions o = g->Options();
         o.Include(Grids::goFixedVertLine);
         o.Include(Grids::goFixedHorzLine);
         g->SetOptions(o);
         const QImage img = render(*g);
+        save(img, QStringLiteral("drawcell_edges_look%1").arg(int(c.look)));
         EXPECT_EQ(at(img, c.x, c.y), TColor(c.colour)) << c.what;
         // A flat grid draws none of them.
         g->SetFlat(true);
@@ -518,6 +549,7 @@ protected:
     void SetUp() override
     {
         g = makeGrid();
+        g->SetSelectionColor(lightSelection);
         g->SetCol(2);
         g->SetRow(2);
         g->setParent(&win);
@@ -540,6 +572,7 @@ protected:
 
 TEST_F(GridFocusRect, DrawnAroundTheFocusedCurrentCell)
 {
+    save(render(*g), QStringLiteral("drawcell_focus_rect"));
     EXPECT_GT(dotsOnTop(), 10);
     EXPECT_EQ(darkIn(render(*g), TRect{61 * 3 + 2, 46, 61 * 3 + 56, 47}), 0) << "not on the next cell";
 }
@@ -563,7 +596,86 @@ TEST_F(GridFocusRect, NotDrawnWhenHiddenRowSelectOrUnfocused)
 TEST_F(GridFocusRect, MergedCurrentCellFramesTheWholeRange)
 {
     g->MergeCells(2, 2, 2, 1);
-    EXPECT_GT(darkIn(render(*g), TRect{61 * 2 + 2, 46, 61 * 3 + 56, 47}), 40);
+    const QImage img = render(*g);
+    save(img, QStringLiteral("drawcell_focus_rect_merged"));
+    EXPECT_GT(darkIn(img, TRect{61 * 2 + 2, 46, 61 * 3 + 56, 47}), 40);
+}
+
+// Every look with its own colours: the selection shows in the selection colour (or the style's face), the
+// focus rectangle of the current cell comes over it, and the headers take the look's header gradient.
+TEST(GridLookSheet, EveryLookShowsSelectionHeadersAndTheFocusRectangleOverThem)
+{
+    struct Case {
+        TGridLook look;
+        bool headerGradient;  // fixed cells painted from the look's header gradient
+    };
+    const Case cases[] = {{glStandard, false}, {glSoft, false}, {glClassic, false},   {glQelt, true},
+                          {glXP, true},        {glListView, false}, {glVista, true}, {glWin7, true},
+                          {glOffice2007, true}};
+    for (const Case& c : cases) {
+        QWidget win;
+        auto g = std::make_unique<TZurIrovodUdav>();
+        g->SetLook(c.look);
+        g->SetScrollBars(Grids::ssNone);
+        g->SetColCount(5);
+        g->SetRowCount(5);
+        g->SetDefaultColWidth(60);
+        g->SetDefaultRowHeight(22);
+        g->SetColor(clWhite);
+        g->SetBorderColor(clNone);
+        for (int col = 1; col < 5; ++col) g->SetCells(col, 0, QStringLiteral("Head %1").arg(col));
+        g->SetCells(3, 3, QStringLiteral("Cur"));
+        g->SetCells(2, 2, QStringLiteral("Sel"));
+        // The selection's bottom right becomes the current cell.
+        g->SetSelection(TGridRect{2, 2, 3, 3});
+        g->setParent(&win);
+        g->show();
+        win.resize(400, 200);
+        win.show();
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        g->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g->hasFocus());
+        ASSERT_EQ(g->Col(), 3);
+        ASSERT_EQ(g->Row(), 3);
+
+        const QImage img = render(*g);
+        save(img, QStringLiteral("drawcell_look_sheet%1").arg(int(c.look)));
+        const QString what = QStringLiteral("look %1").arg(int(c.look));
+
+        // A selected cell that is not the current one, beside its text.
+        const TColor sel = at(img, 61 * 2 + 50, 23 * 2 + 11);
+        if (g->SelectionStyle() == ssDefault)
+            EXPECT_TRUE(near(sel, platform::ColorToRGB(g->SelectionColor()), 2)) << qPrintable(what);
+        else
+            EXPECT_NE(sel, TColor(clWhite)) << qPrintable(what) << ": the style's selection face";
+        EXPECT_EQ(at(img, 61 * 4 + 50, 23 * 2 + 11), TColor(clWhite)) << qPrintable(what) << ": unselected";
+
+        // The focus rectangle lies over the current cell's own paint: hiding it changes the cell's edges
+        // only, and nothing in the next cell.
+        g->SetHideFocusRect(true);
+        const QImage hidden = render(*g);
+        int changedEdge = 0, changedInside = 0, changedNext = 0;
+        for (int x = 61 * 3; x < 61 * 3 + 60; ++x) {
+            if (img.pixel(x, 69) != hidden.pixel(x, 69)) ++changedEdge;
+            if (img.pixel(x, 79) != hidden.pixel(x, 79)) ++changedInside;
+            if (img.pixel(x + 61, 69) != hidden.pixel(x + 61, 69)) ++changedNext;
+        }
+        EXPECT_GT(changedEdge, 10) << qPrintable(what) << ": focus rectangle";
+        EXPECT_LE(changedInside, 2) << qPrintable(what) << ": only its left and right sides cross the middle";
+        EXPECT_EQ(changedNext, 0) << qPrintable(what);
+
+        // Headers: the look's header gradient from its top colour, the fixed colour otherwise.
+        const TColor head = at(img, 61 * 4 + 55, 3);
+        if (c.headerGradient)
+            EXPECT_TRUE(near(head, platform::ColorToRGB(g->QeltGradientFrom()), 24))
+                << qPrintable(what) << std::hex << " " << head << " " << g->QeltGradientFrom();
+        else if (c.look != glListView)
+            EXPECT_TRUE(near(head, platform::ColorToRGB(g->FixedColor()), 2)) << qPrintable(what);
+        EXPECT_FALSE(near(head, clWhite, 0) && near(at(img, 61 * 4 + 55, 15), clWhite, 0))
+            << qPrintable(what) << ": the header is not left unpainted";
+    }
 }
 
 TEST(GridCellButtons, AlwaysVisibleComboButtonOnlyInCellsWithACombo)
