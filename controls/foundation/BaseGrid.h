@@ -342,6 +342,10 @@ protected:
     void Paint() override;
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     void RenderCell(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState, bool OnScreen);
+    // Whether RenderCell gives an on-screen cell the hover row's or the active row's colour (S: the state
+    // after the cell's visual properties), so that the content painter can keep those colours in view.
+    bool paintsHoverRowColour(int ACol, int ARow, TGridDrawState S) const;
+    bool paintsActiveRowColour(int ACol, int ARow) const;
     // Set while a paint pass runs: only then do ranges remember the pass that painted them.
     bool FPainting = false;
 

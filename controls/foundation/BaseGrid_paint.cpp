@@ -84,6 +84,18 @@ void TBaseGrid::DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARec
     ACanvas.Brush().SetStyle(style);
 }
 
+bool TBaseGrid::paintsHoverRowColour(int ACol, int ARow, TGridDrawState S) const
+{
+    (void)ACol;
+    return FHoverRow && ARow == FHoverRowIdx && !(S.Contains(gdSelected) && !FHoverRowCells.Contains(hcSelected)) &&
+           !(S.Contains(gdFixed) && !FHoverRowCells.Contains(hcFixed));
+}
+
+bool TBaseGrid::paintsActiveRowColour(int ACol, int ARow) const
+{
+    return FActiveRowShow && ARow == Row() && (ACol != Col() || !FShowSel) && ACol >= FixedCols();
+}
+
 void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawState S, bool OnScreen)
 {
     const int lw = GridLineWidth();
@@ -158,16 +170,14 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
     GetVisualProperties(ACol, ARow, S, false, true, true, C.Brush(), colorTo, mirror, mirrorTo, C.Font(), ha, va, ww, gd);
     C.Pen().SetColor(C.Brush().Color());
 
-    if (FHoverRow && ARow == FHoverRowIdx && !(S.Contains(gdSelected) && !FHoverRowCells.Contains(hcSelected)) &&
-        !(S.Contains(gdFixed) && !FHoverRowCells.Contains(hcFixed))) {
+    if (paintsHoverRowColour(ACol, ARow, S)) {
         C.Brush().SetColor(FHoverRowColor);
         colorTo = FHoverRowColorTo;
         mirror = mirrorTo = clNone;
         gd = GradientVertical;
     }
 
-    if ((FActiveRowShow && ARow == Row() && (ACol != Col() || !FShowSel) && ACol >= FixedCols()) ||
-        (!OnScreen && S.Contains(gdSelected))) {
+    if (paintsActiveRowColour(ACol, ARow) || (!OnScreen && S.Contains(gdSelected))) {
         C.Brush().SetColor(FActiveRowColor);
         colorTo = FActiveRowColorTo;
         mirror = FActiveRowMirrorColor;

@@ -64,7 +64,9 @@ void TZurIrovodUdav::PaintCellBackgroundTiles(TCanvas& C, int RCol, int ARow, co
     // The tiling origin: the first normal cell, or cell (0, 0), where it lies now (scrolled or not).
     const bool normal = BackGround().Cells() == bcNormal;
     const TRect o = CellRectUnclipped(normal ? FixedCols() : 0, normal ? FixedRows() : 0);
-    tile(C, BackGround().Bitmap(), R, o.Left, o.Top);
+    // The text step hands over the cell's inner rectangle: the tiles start one pixel further out, so the
+    // cell's first column and row of pixels show the picture too.
+    tile(C, BackGround().Bitmap(), TRect{R.Left - 1, R.Top - 1, R.Right, R.Bottom}, o.Left, o.Top);
 }
 
 void TZurIrovodUdav::PaintCellBackgroundGradient(TCanvas& C, const TRect& R)
@@ -90,7 +92,7 @@ void TZurIrovodUdav::PaintBackgroundBitmapFixed(TCanvas& C, const TRect& R)
 
 void TZurIrovodUdav::PaintBackgroundBitmapTiled(TCanvas& C, const TRect& R)
 {
-    tile(C, BackGround().Bitmap(), R, R.Left, R.Top);
+    tile(C, BackGround().Bitmap(), TRect{R.Left - 1, R.Top - 1, R.Right, R.Bottom}, R.Left - 1, R.Top - 1);
 }
 
 void TZurIrovodUdav::PaintEmptyAreaBackground(TCanvas& C)

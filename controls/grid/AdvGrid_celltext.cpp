@@ -184,8 +184,16 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
     DoIsPasswordCell(RCol, ARow, password);
     if (password) FillStringWithChar(S, PasswordChar());
 
+    // Right to left the cell is the mirror image of its left-to-right self: its inner layout (glyphs, offsets,
+    // text side) is worked out in the left-to-right layout and mirrored back for drawing; text itself reads
+    // as it is written.
+    const bool rtl = UseRightToLeftAlignment();
+    const auto shown = [this, rtl](const TRect& r) { return rtl ? MirrorRect(r) : r; };
+
     if (fixedCell) {
-        R.Left += lw;
+        // The leading side of the layout: the right one when mirrored.
+        if (rtl) R.Right -= lw;
+        else R.Left += lw;
         R.Top += lw;
     }
     const TRect cellR = R;
@@ -199,7 +207,8 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
     // Header filter glyph.
     if (C.FilterGlyph) {
         const TBitmap& g = columnFilterActive(RCol) ? FilterDropDown().GlyphActive() : FilterDropDown().Glyph();
-        const TRect gr{R.Right - FilterGlyphSize, R.Top, R.Right, R.Top + FilterGlyphSize};
+        const TRect lr = shown(R);
+        const TRect gr = shown(TRect{lr.Right - FilterGlyphSize, lr.Top, lr.Right, lr.Top + FilterGlyphSize});
         if (!g.Empty()) {
             DrawBitmapTransparent(Canvas, g, clNone, gr);
         } else {
@@ -230,7 +239,12 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
     TBackGround& bg = BackGround();
     const bool ownColor = GetColors(RCol, ARow) != clNone;
     const bool bgMatches = bg.Cells() == bcAll || (bg.Cells() == bcFixed) == fixedCell;
-    if (!bg.Bitmap().Empty() && !ownColor && bgMatches && (!AState.Contains(gdSelected) || !ShowSelection())) {
+    // The hover and active row colours the frame painted are asked for by the user: the background, which
+    // stands for the cell's default colour, stays out of them.
+    const bool rowColour =
+        !C.Printing && (paintsHoverRowColour(ACol, ARow, AState) || paintsActiveRowColour(ACol, ARow));
+    if (!bg.Bitmap().Empty() && !ownColor && bgMatches && !rowColour &&
+        (!AState.Contains(gdSelected) || !ShowSelection())) {
         const TRect br{R.Left - (lw - 1), R.Top - (lw - 1), R.Right, R.Bottom};
         if (bg.Display() == bdTile) PaintCellBackgroundTiles(Canvas, RCol, ARow, br);
         else PaintCellBackgroundImage(Canvas, br);
@@ -242,7 +256,7 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         bool selected = AState.Contains(gdSelected);
         if (selected && AState.Contains(gdFocused) && !Options().Contains(goDrawFocusSelected)) selected = false;
         if (!ShowSelection()) selected = false;
-        if ((!ownColor || controlGraphic) && bgMatches && !selected)
+        if ((!ownColor || controlGraphic) && bgMatches && !selected && !rowColour)
             PaintCellBackgroundGradient(Canvas, TRect{R.Left - 1, R.Top - lw, R.Right, R.Bottom + lw - 1});
     }
 
@@ -297,7 +311,9 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         return;
     }
 
-    // The text area beside the graphic.
+    // The text area beside the graphic, in the left-to-right layout.
+    R = shown(R);
+    const TRect layoutCellR = shown(cellR);
     const TPoint off = XYOffset();
     R.Left += off.X;
     R.Top += off.Y;
@@ -319,7 +335,6 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
     if (RCol == 0 && HasNodeRows() && !IsNode(ARow)) R.Left += GetRowIndent(ARow);
 
     const bool sortGlyph = showsSortGlyph(ACol, RCol, ARow);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
 
     if (kind == 1) {
         TRect hr = R;
@@ -340,17 +355,17 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         o.Printing = C.Printing;
         o.LayoutCache = C.Printing ? nullptr : &HTMLLayoutCache();
         THTMLPaintResult res;
-        PaintHTMLText(Canvas, S, hr, o, res);
+        PaintHTMLText(Canvas, S, shown(hr), o, res);
         C.TextWidth = res.MaxLineWidth + 2;
         C.TextHeight = res.TotalHeight;
         // The glyph height comes from the cell, so HTML and plain headers put it on one line.
-        if (sortGlyph && drawsSortGlyphOf(RCol)) DrawSortGlyph(Canvas, RCol, sortGlyphY(cellR, C.VA), hr.Right + 2);
+        if (sortGlyph && drawsSortGlyphOf(RCol)) DrawSortGlyph(Canvas, RCol, sortGlyphY(layoutCellR, C.VA), hr.Right + 2);
     } else if (kind == 2) {
         const bool selectedUnfocused = AState.Contains(gdSelected) && !AState.Contains(gdFocused);
         Canvas.Pen().SetColor(Canvas.Brush().Color());
-        if (!(selectedUnfocused && SelectionColor() == clNone)) Canvas.FillRect(R);
+        if (!(selectedUnfocused && SelectionColor() == clNone)) Canvas.FillRect(shown(R));
         Canvas.Brush().SetStyle(bsClear);
-        PaintCellRichText(RCol, ARow, R, Canvas);
+        PaintCellRichText(RCol, ARow, shown(R), Canvas);
         Canvas.Brush().SetStyle(bsSolid);
         Canvas.Font().SetColor(clBlack);
     } else {
@@ -377,7 +392,11 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         } else {
             flags = DT_EDITCONTROL | (ww && !multi && EnhTextSize() ? DT_END_ELLIPSIS : 0);
         }
-        flags |= DT_EXPANDTABS | DT_NOPREFIX | horzFlag(C.HA) | va;
+        // Mirrored, the text keeps to the mirrored side of its cell.
+        TAlignment side = C.HA;
+        if (rtl && side == taLeftJustify) side = taRightJustify;
+        else if (rtl && side == taRightJustify) side = taLeftJustify;
+        flags |= DT_EXPANDTABS | DT_NOPREFIX | horzFlag(side) | va;
         flags |= (ww || multi) ? (DT_WORDBREAK | DT_EDITCONTROL) : DT_SINGLELINE;
         cellText.FCurrentVAFlag = va;
 
@@ -391,24 +410,26 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
             C.TextWidth = calc.Width() + 2;
             C.TextHeight = calc.Height();
         }
-        if (!S.isEmpty()) Canvas.DrawText(S, R, flags);
+        TRect drawR = shown(R);
+        if (!S.isEmpty()) Canvas.DrawText(S, drawR, flags);
 
         if (errLen > 0 && !S.isEmpty()) {
             // The wavy line runs under the first line, from where the text starts.
+            const TRect& d = drawR;
             const int tw = Canvas.TextWidth(firstLine(S)), th = Canvas.TextHeight(QStringLiteral("gh"));
-            int x = R.Left;
-            if (C.HA == taRightJustify) x = R.Right - tw;
-            else if (C.HA == taCenter) x = R.Left + (R.Width() - tw) / 2;
-            int y = R.Top;
+            int x = d.Left;
+            if (side == taRightJustify) x = d.Right - tw;
+            else if (side == taCenter) x = d.Left + (d.Width() - tw) / 2;
+            int y = d.Top;
             if (flags & DT_SINGLELINE) {
-                if (va == DT_VCENTER) y = R.Top + (R.Height() - th) / 2;
-                else if (va == DT_BOTTOM) y = R.Bottom - th;
+                if (va == DT_VCENTER) y = d.Top + (d.Height() - th) / 2;
+                else if (va == DT_BOTTOM) y = d.Bottom - th;
             }
-            DrawWavyUnderline(this, Canvas, firstLine(S), TRect{x, y, R.Right, R.Bottom}, th - 2, errFrom, errLen);
+            DrawWavyUnderline(this, Canvas, firstLine(S), TRect{x, y, d.Right, d.Bottom}, th - 2, errFrom, errLen);
         }
         Canvas.Brush().SetStyle(brushStyle);
 
-        R = cellR;
+        R = layoutCellR;
         if (C.FilterGlyph) R.Right -= FilterGlyphSize;
         if (sortGlyph && drawsSortGlyphOf(RCol)) {
             const int P = std::max(0, std::min(Canvas.TextWidth(firstLine(S)), R.Right - R.Left - 16));

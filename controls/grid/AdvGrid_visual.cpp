@@ -273,7 +273,7 @@ void TZurIrovodUdav::DrawSortGlyph(TCanvas& Canvas, int ACol, int Y, int X)
     const bool indexGlyphs = !ss.IndexUpGlyph().Empty() && !ss.IndexDownGlyph().Empty();
     const bool glyphs = !ss.UpGlyph().Empty() && !ss.DownGlyph().Empty();
     // Our canvas is never mirrored: a right-to-left grid places the glyph at the mirrored position itself.
-    if (isRightToLeft()) {
+    if (UseRightToLeftAlignment()) {
         X = ClientGridWidth() - X - 4;
         const bool both = ss.IndexShow() ? indexGlyphs : glyphs;
         const int glyphWidth = ss.IndexShow() ? ss.IndexUpGlyph().Width() : ss.UpGlyph().Width();

@@ -233,12 +233,16 @@ TEST(GridPaintSheet, GradientMergedSelectionAndHover)
         g->SetCells(0, r, QString::number(r));
         for (int c = 1; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1.%2").arg(r).arg(c));
     }
-    g->MergeCells(1, 2, 2, 2);
-    g->SetCells(1, 2, "Merged 2 x 2");
+    // The background first: cell properties made by a merge take the default colour of that moment, and
+    // under a gradient that is none.
     g->BackGround().SetDisplay(bdGradientVert);
     g->BackGround().SetColor(0xFFF8F0);
     g->BackGround().SetColorTo(0xE0B080);
+    g->MergeCells(1, 2, 2, 2);
+    g->SetCells(1, 2, "Merged 2 x 2");
     g->SetSelectionStyle(ssVista);
+    // The standard look writes white selection text, unreadable on the light face.
+    g->SetSelectionTextColor(clBlack);
     Grids::TGridOptions o = g->Options();
     o.Include(Grids::goDrawFocusSelected);
     g->SetOptions(o);
@@ -250,10 +254,23 @@ TEST(GridPaintSheet, GradientMergedSelectionAndHover)
     save(img, "grid_paint_sheet");
     const TRect sel = g->CellRect(4, 4);
     EXPECT_EQ(at(img, sel.Left, sel.Top), 0xFDDE99u);                       // the middle of the face: square
-    const TRect hov = g->CellRect(4, 6);
-    EXPECT_EQ(at(img, hov.Left + 60, hov.Top + 3), 0xC0FFFFu);
+    // The hovered row keeps its colour right across, over the background.
+    for (int c = 1; c < 6; ++c) {
+        const TRect hov = g->CellRect(c, 6);
+        EXPECT_EQ(at(img, hov.Left + 60, hov.Top + 3), 0xC0FFFFu) << c;
+    }
+    // The selected texts are drawn in the selection text colour.
+    int darkest = 255;
+    for (int y = sel.Top; y < sel.Bottom; ++y)
+        for (int x = sel.Left; x < sel.Right; ++x) darkest = std::min(darkest, int(at(img, x, y) & 0xFF));
+    EXPECT_LT(darkest, 0x60);
+    // The merged range shows the gradient under its text, like its neighbours at the same height.
     const TRect merged = g->CellRect(1, 2);
     EXPECT_EQ(merged.Width(), 2 * 70 + 1);
+    for (int y : {merged.Top + 24, merged.Bottom - 4}) {
+        const TColor want = InterpolateColor(0xFFF8F0, 0xE0B080, 0, 240, y);
+        EXPECT_TRUE(near(at(img, merged.Right - 6, y), want, 3)) << y << ": " << std::hex << at(img, merged.Right - 6, y);
+    }
     // The gradient darkens downwards in a normal cell without text ink at its right end.
     const TRect top = g->CellRect(5, 1), low = g->CellRect(5, 7);
     EXPECT_GT(at(img, top.Right - 3, top.Top + 3) & 0xFF, at(img, low.Right - 3, low.Top + 3) & 0xFF);
@@ -262,6 +279,49 @@ TEST(GridPaintSheet, GradientMergedSelectionAndHover)
 }  // namespace
 
 namespace {
+
+// The hover row and the active row are colours people ask for: a background picture or gradient, which
+// stands for the default cell colour, does not cover them.
+TEST(GridBackground, HoverAndActiveRowColoursStayOverTheBackground)
+{
+    struct Case {
+        const char* name;
+        bool picture;
+        bool hover;  // else the active row
+    };
+    for (const Case& k : {Case{"gradient, hover", false, true}, Case{"gradient, active", false, false},
+                          Case{"tiles, hover", true, true}, Case{"tiles, active", true, false}}) {
+        SCOPED_TRACE(k.name);
+        auto g = makeGrid();
+        if (k.picture) {
+            pattern(g->BackGround().Bitmap());
+        } else {
+            g->BackGround().SetDisplay(bdGradientVert);
+            g->BackGround().SetColor(0x000000);
+            g->BackGround().SetColorTo(0xFF0000);
+        }
+        g->SetSelection(TGridRect{1, 2, 1, 2});
+        if (k.hover) {
+            g->SetHoverRow(true);
+            g->SetHoverRowColor(0x40C0FF);
+            g->SetHoverRowIdx(2);
+        } else {
+            g->SetActiveRowShow(true);
+            g->SetActiveRowColor(0x40C0FF);
+        }
+        const QImage img = g->grab().toImage();
+        // Row 2 from column 2 on shows the row colour (column 1 holds the current cell, selected).
+        for (int c : {2, 3}) {
+            const TRect r = g->CellRect(c, 2);
+            for (int x : {r.Left, r.Left + 20, r.Right - 3})
+                EXPECT_EQ(at(img, x, r.Top + 5), 0x40C0FFu) << c << "," << x;
+        }
+        // Its neighbours keep the background.
+        const TRect other = g->CellRect(2, 3);
+        EXPECT_NE(at(img, other.Left + 20, other.Top + 5), 0x40C0FFu);
+        EXPECT_NE(at(img, other.Left + 20, other.Top + 5), 0xFFFFFFu);
+    }
+}
 
 TEST(GridBackground, EmptyAreaGradientEndsAboveTheSearchFooter)
 {

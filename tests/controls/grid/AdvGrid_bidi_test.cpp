@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -64,7 +65,9 @@ TEST(GridBiDi, TextStartsOnTheMirroredSideAndReadsAsWritten)
         int col, row;
         const char* text;
     };
-    const Cell cells[] = {{1, 1, "Left 12"}, {0, 2, "Hdr"}, {3, 3, "Sel"}, {4, 5, "xyz"}};
+    // Texts whose last glyph keeps inside its advance: mirrored, that glyph stands at the edge of the text
+    // rectangle, where any right-aligned text loses the ink it has beyond its advance (a bold "r" does).
+    const Cell cells[] = {{1, 1, "Left 12"}, {0, 2, "Head"}, {3, 3, "Sel"}, {4, 5, "xyz"}};
     for (TZurIrovodUdav* g : {ltr.get(), rtl.get()})
         for (const Cell& k : cells) g->SetCells(k.col, k.row, k.text);
     const QImage textL = grab(*ltr);
@@ -124,4 +127,46 @@ TEST(GridBiDi, AClickAndTheComboEditorFindTheMirroredCell)
     EXPECT_EQ(combo.left(), R.Left + 1);
     EXPECT_EQ(combo.top(), R.Top);
     EXPECT_EQ(combo.width(), R.Right - (R.Left + 1) - 1);
+}
+
+TEST(GridBiDi, SortHeaderTextAndGlyphStandOnTheMirroredSide)
+{
+    auto ltr = makeGrid(bdLeftToRight);
+    auto rtl = makeGrid(bdRightToLeft);
+    for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) {
+        g->SetSelection(TGridRect{-1, -1, -1, -1});
+        g->SortSettings().SetColumn(1);
+    }
+    const QImage plainL = grab(*ltr), plainR = grab(*rtl);
+    for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) {
+        g->SortSettings().SetShow(true);
+        g->SetCells(1, 0, "Ab");
+    }
+    const QImage textL = grab(*ltr), textR = grab(*rtl);
+    save(textR, "grid_rtl_sort_header");
+    const TRect L = ltr->CellRect(1, 0), R = rtl->CellRect(1, 0);
+    // Faint smoothing pixels at a glyph's outer edge are cut where the text rectangle ends on one side and
+    // not on the other: only clear ink counts here.
+    const auto inkBox = [](const QImage& a, const QImage& b, const TRect& Cell) {
+        QRect box;
+        for (int y = Cell.Top; y < Cell.Bottom; ++y)
+            for (int x = Cell.Left; x < Cell.Right; ++x)
+                if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect inkL = inkBox(textL, plainL, L), inkR = inkBox(textR, plainR, R);
+    ASSERT_FALSE(inkL.isEmpty());
+    ASSERT_FALSE(inkR.isEmpty());
+    // The text: as far from the cell's right edge as it is from its left edge left to right.
+    const QRect textOnlyL = inkBox(textL, plainL, TRect{L.Left, L.Top, L.Left + 22, L.Bottom});
+    const QRect textOnlyR = inkBox(textR, plainR, TRect{R.Right - 22, R.Top, R.Right, R.Bottom});
+    ASSERT_FALSE(textOnlyL.isEmpty());
+    EXPECT_EQ(R.Right - 1 - textOnlyR.right(), textOnlyL.left() - L.Left);
+    EXPECT_EQ(textOnlyR.size(), textOnlyL.size());
+    // The glyph stands on the text's far side, inside the cell: right of it left to right, left of it mirrored
+    // (the mirrored glyph keeps a few more pixels off the text).
+    EXPECT_GT(inkL.right(), textOnlyL.right() + 6) << "left to right the glyph lies right of the text";
+    EXPECT_LT(inkR.left(), textOnlyR.left() - 6) << "mirrored it lies left of the text";
+    EXPECT_GE(inkR.left(), R.Left);
+    EXPECT_EQ(inkBox(textR, plainR, TRect{R.Left, R.Top, inkR.left(), R.Bottom}), QRect());
 }

@@ -514,7 +514,16 @@ TEST(CellText, CentredTextOfTheSortColumnHeaderMakesRoomForTheSortGlyph)
     other.prepare(*g, 2, 0);
     other.C.HA = taCenter;
     other.paint(*g);
-    EXPECT_EQ(inkBox(sorted.bmp).Left, inkBox(other.bmp).Left + 5);
+    save(sorted.bmp, QStringLiteral("celltext_sort_centred"));
+    // The sort glyph of a centred header stands at the cell's left (x = 29 here, 4 pixels either side);
+    // the text is read right of it.
+    const TRect glyphArea{21, 21, 35, 40}, textArea{35, 21, 140, 60};
+    EXPECT_FALSE(inked(sorted.bmp).empty());
+    EXPECT_NE(inkBox(sorted.bmp, glyphArea).Width(), 0);
+    EXPECT_EQ(inkBox(other.bmp, glyphArea).Width(), 0);
+    EXPECT_GT(inkBox(other.bmp, textArea).Left, 50);
+    EXPECT_EQ(inkBox(sorted.bmp, textArea).Left, inkBox(other.bmp, textArea).Left + 5);
+    EXPECT_EQ(inkBox(sorted.bmp, textArea).Width(), inkBox(other.bmp, textArea).Width());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -167,7 +167,7 @@ TEST_F(SortGlyph, IndexGlyphsLoadedReplaceTheTriangles)
 TEST_F(SortGlyph, RightToLeftGridMirrorsThePlace)
 {
     g.resize(200, 100);
-    g.setLayoutDirection(Qt::RightToLeft);
+    g.SetBiDiMode(bdRightToLeft);
     TBitmap wide;
     makeBitmap(wide, g.ClientGridWidth() + 10, 40, kBack);
     g.DrawSortGlyph(wide.Canvas(), 1, 20, 20);
