@@ -188,10 +188,13 @@ void TZurIrovodUdav::PaintNCBorder(TCanvas& Canvas)
 {
     if (!PaintsNCBorder()) return;
     const int W = width(), H = height();
-    const auto ring = [&Canvas](std::initializer_list<TPoint> pts) {
+    // A right-to-left grid's frame is the mirror of the left-to-right one (its open corner included).
+    const bool rtl = UseRightToLeftAlignment();
+    const auto ring = [&Canvas, rtl, W](std::initializer_list<TPoint> pts) {
+        const auto x = [rtl, W](int X) { return rtl ? W - 1 - X : X; };
         auto it = pts.begin();
-        Canvas.MoveTo(it->X, it->Y);
-        for (++it; it != pts.end(); ++it) Canvas.LineTo(it->X, it->Y);
+        Canvas.MoveTo(x(it->X), it->Y);
+        for (++it; it != pts.end(); ++it) Canvas.LineTo(x(it->X), it->Y);
     };
     Canvas.Pen().SetStyle(psSolid);
     Canvas.Pen().SetWidth(1);

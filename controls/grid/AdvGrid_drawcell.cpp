@@ -286,48 +286,57 @@ void TZurIrovodUdav::paintHeaderGradient(TCanvas& Canvas, TRect& R, TCellPaintCo
     }
 }
 
-void TZurIrovodUdav::paint3DEdges(TCanvas& Canvas, TRect& R)
+void TZurIrovodUdav::paint3DEdges(TCanvas& Canvas, TRect& Cell)
 {
     const Grids::TGridOptions o = Options();
     const TColor halved = HalveColor(FixedColor());
+    // The edges are worked out in the left-to-right layout; mirrored, every x goes to its mirrored pixel
+    // (a line at x covers the pixel right of x, so x maps to Width - 1 - x and line ends stay exclusive).
+    const bool rtl = UseRightToLeftAlignment();
+    const auto mx = [this, rtl](int x) { return rtl ? MirrorX(x) - 1 : x; };
+    TRect R = rtl ? MirrorRect(Cell) : Cell;
+    const auto edge = [&](TColor c, int x0, int y0, int x1, int y1) { lineIn(Canvas, c, mx(x0), y0, mx(x1), y1); };
+    const auto edgeOn = [&](int x0, int y0, int x1, int y1) { line(Canvas, mx(x0), y0, mx(x1), y1); };
     switch (Look()) {
     case glClassic: {
         R.Top += 1;
         R.Bottom += 1;
         R.Left += 1;
         // A raised inner edge on the left and top, a raised edge (outer and inner) on the right and bottom.
-        lineIn(Canvas, clBtnHighlight, R.Left, R.Bottom - 1, R.Left, R.Top);
-        line(Canvas, R.Left, R.Top, R.Right, R.Top);
-        lineIn(Canvas, clBtnShadow, R.Right - 2, R.Top + 1, R.Right - 2, R.Bottom - 2);
-        line(Canvas, R.Right - 2, R.Bottom - 2, R.Left, R.Bottom - 2);
-        lineIn(Canvas, clBlack, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
-        line(Canvas, R.Right - 1, R.Bottom - 1, R.Left - 1, R.Bottom - 1);
+        edge(clBtnHighlight, R.Left, R.Bottom - 1, R.Left, R.Top);
+        edgeOn(R.Left, R.Top, R.Right, R.Top);
+        edge(clBtnShadow, R.Right - 2, R.Top + 1, R.Right - 2, R.Bottom - 2);
+        edgeOn(R.Right - 2, R.Bottom - 2, R.Left, R.Bottom - 2);
+        edge(clBlack, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
+        edgeOn(R.Right - 1, R.Bottom - 1, R.Left - 1, R.Bottom - 1);
         break;
     }
     case glQelt:
     case glXP:
         R.Bottom += 1;
-        if (o.Contains(goFixedHorzLine)) lineIn(Canvas, halved, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
-        lineIn(Canvas, clWhite, R.Right - 2, R.Top + 1, R.Left + 1, R.Top + 1);
-        Canvas.LineTo(R.Left + 1, R.Bottom - 1);
+        if (o.Contains(goFixedHorzLine)) edge(halved, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+        edge(clWhite, R.Right - 2, R.Top + 1, R.Left + 1, R.Top + 1);
+        Canvas.LineTo(mx(R.Left + 1), R.Bottom - 1);
         break;
     case glSoft:
         if (Ctl3D()) {
             R.Right += 1;
             R.Bottom += 1;
-            if (o.Contains(goFixedHorzLine)) lineIn(Canvas, halved, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
-            lineIn(Canvas, clWhite, R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
-            Canvas.LineTo(R.Left + 1, R.Bottom - 1);
+            if (o.Contains(goFixedHorzLine)) edge(halved, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+            edge(clWhite, R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
+            Canvas.LineTo(mx(R.Left + 1), R.Bottom - 1);
             if (o.Contains(goFixedVertLine)) {
-                lineIn(Canvas, halved, R.Right - 2, R.Top, R.Right - 2, R.Bottom - 1);
-                lineIn(Canvas, clWhite, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
+                edge(halved, R.Right - 2, R.Top, R.Right - 2, R.Bottom - 1);
+                edge(clWhite, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
             }
         } else {
-            outsideBox(Canvas, R, clBlack, o.Contains(goFixedHorzLine), o.Contains(goFixedVertLine));
+            outsideBox(Canvas, rtl ? MirrorRect(R) : R, clBlack, o.Contains(goFixedHorzLine),
+                       o.Contains(goFixedVertLine));
         }
         break;
     default: break;
     }
+    Cell = rtl ? MirrorRect(R) : R;
 }
 
 void TZurIrovodUdav::paintTreeLines(TCanvas& Canvas, TRect R, int ARow)

@@ -59,7 +59,13 @@ TEST(GridBiDi, TextStartsOnTheMirroredSideAndReadsAsWritten)
     for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) g->SetSelection(TGridRect{2, 3, 3, 3});
     const QImage plainL = grab(*ltr);
     const QImage plainR = grab(*rtl);
-    EXPECT_EQ(plainR, plainL.mirrored(true, false)) << "without text the pictures mirror pixel for pixel";
+    const QImage mirroredL = plainL.mirrored(true, false);
+    QString firstDiff;
+    for (int y = 0; y < plainR.height() && firstDiff.isEmpty(); ++y)
+        for (int x = 0; x < plainR.width() && firstDiff.isEmpty(); ++x)
+            if (plainR.pixel(x, y) != mirroredL.pixel(x, y)) firstDiff = QStringLiteral("(%1, %2)").arg(x).arg(y);
+    EXPECT_TRUE(firstDiff.isEmpty()) << "without text the pictures mirror pixel for pixel; first difference at "
+                                     << firstDiff.toStdString();
 
     struct Cell {
         int col, row;
