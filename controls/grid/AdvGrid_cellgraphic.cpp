@@ -474,6 +474,9 @@ void TZurIrovodUdav::paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellP
     Canvas.TextOut(o.X, o.Y, text);
     Canvas.SetFont(saved);
     Canvas.Brush().SetStyle(brush);
+    // A turned header keeps its sort glyph in the top-right corner.
+    if (showsSortGlyph(C.ACol, C.RCol, C.ARow) && drawsSortGlyphOf(C.RCol))
+        DrawSortGlyph(Canvas, C.RCol, R.Top + 8, R.Right - 10);
 }
 
 void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContext& C)

@@ -1017,6 +1017,33 @@ TEST(CellGraphicRotated, TextTurnsByTheAngleAndStaysInTheCell)
     EXPECT_EQ(f.paper.Canvas().Font().Orientation(), 0);
 }
 
+TEST(CellGraphicRotated, ATurnedSortHeaderKeepsItsSortGlyphInTheTopRightCorner)
+{
+    // Cell (1, 0) is the header of the sort column; painted with and without the sort glyph shown.
+    auto paintHeader = [](bool show) {
+        Cell f;
+        f.paper.SetSize(160, 60);
+        makeBitmap(f.paper, 160, 60);
+        f.grid.SetFixedRows(1);
+        f.grid.SortSettings().SetColumn(1);
+        f.grid.SortSettings().SetShow(show);
+        f.make(1, 0).SetAngle(90);
+        f.grid.SetCells(1, 0, "Up");
+        f.paint(1, 0, Rect(10, 10, 110, 50), taLeftJustify, 0, vtaTop, TGridDrawState{gdFixed});
+        return f.paper.Image();
+    };
+    const QImage with = paintHeader(true), without = paintHeader(false);
+    Pixels changed;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) changed.insert({x, y});
+    const Box diff = boxOf(changed);
+    ASSERT_FALSE(diff.empty()) << "the glyph is drawn";
+    EXPECT_GE(diff.left, 110 - 20);
+    EXPECT_LE(diff.right, 110);
+    EXPECT_LE(diff.top, 10 + 10);
+}
+
 // A PNG of w x h in one colour.
 QByteArray pngOf(int w, int h, QRgb c)
 {
