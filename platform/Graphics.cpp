@@ -1,3 +1,6 @@
+// The canvas and its graphics objects over QPainter (rules and invariants in Graphics.h). A grid frame calls
+// in here for every cell, so a call builds no QFont or QFontMetrics, lays no text out that it laid out before,
+// and fills solid straight lines and one-colour rectangles at once rather than pixel by pixel.
 #include "platform/Graphics.h"
 
 #include <QApplication>
@@ -10,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <list>
+#include <unordered_map>
 
 namespace platform {
 
@@ -247,6 +252,134 @@ void endEllipsis(TextLine& l, int width, const QFontMetrics& fm)
     std::erase_if(l.underlined, [&](int u) { return u >= t.size(); });
 }
 
+// What a text's font decides: the Qt font, its metrics and the numbers DrawText uses.
+struct FontEntry {
+    QString name;
+    int height;
+    std::uint64_t style;
+    QFont font;
+    QFontMetrics fm;
+    int lineHeight, ascent, leading, underlinePos, lineWidth;
+};
+
+// The few fonts a frame paints with, most recent first; building a QFont and its metrics per call costs more
+// than the text it measures.
+std::shared_ptr<const FontEntry> fontEntry(const TFont& f)
+{
+    thread_local std::vector<std::shared_ptr<const FontEntry>> fonts;
+    const std::uint64_t style = f.Style().Bits();
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const FontEntry& e = *fonts[i];
+        if (e.height == f.Height() && e.style == style && e.name == f.Name()) {
+            if (i > 0) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i), fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return fonts.front();
+        }
+    }
+    const QFont qf = f.ToQFont();
+    const QFontMetrics fm(qf);
+    auto e = std::make_shared<const FontEntry>(FontEntry{f.Name(), f.Height(), style, qf, fm, fm.height(), fm.ascent(),
+                                                         fm.leading(), fm.underlinePos(), fm.lineWidth()});
+    constexpr std::size_t Kept = 16;
+    if (fonts.size() == Kept) fonts.pop_back();
+    fonts.insert(fonts.begin(), e);
+    return e;
+}
+
+// The formats that change how a text breaks into lines.
+constexpr unsigned LayoutFormats = DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_HIDEPREFIX | DT_WORDBREAK |
+                                   DT_EDITCONTROL | DT_END_ELLIPSIS;
+
+struct TextLayout {
+    std::vector<TextLine> lines;
+    std::vector<int> widths;
+    int maxWidth = 0;
+};
+
+struct LayoutKey {
+    QString text;
+    QString fontName;
+    int fontHeight;
+    std::uint64_t fontStyle;
+    int width;  // 0 where the width cannot change the lines
+    unsigned format;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const
+    {
+        std::size_t h = qHash(k.text);
+        h = h * 31 + qHash(k.fontName);
+        h = h * 31 + static_cast<std::size_t>(k.fontHeight);
+        h = h * 31 + static_cast<std::size_t>(k.fontStyle);
+        h = h * 31 + static_cast<std::size_t>(k.width);
+        return h * 31 + k.format;
+    }
+};
+
+TextLayout buildLayout(const QString& Text, unsigned Format, int width, const QFontMetrics& fm)
+{
+    const bool single = (Format & DT_SINGLELINE) != 0;
+    QString src = (Format & DT_EXPANDTABS) ? expandTabs(Text) : Text;
+    QStringList paragraphs;
+    if (single) {
+        src.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        src.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        src.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        paragraphs << src;
+    } else {
+        src.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        src.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = src.split(QLatin1Char('\n'));
+    }
+    const bool prefix = (Format & DT_NOPREFIX) == 0;
+    const bool record = (Format & DT_HIDEPREFIX) == 0;
+    TextLayout out;
+    for (const QString& para : paragraphs) {
+        TextLine l = stripPrefixes(para, prefix, record);
+        if ((Format & DT_WORDBREAK) && !single) {
+            for (TextLine& w : wrapParagraph(l, width, (Format & DT_EDITCONTROL) != 0, fm)) out.lines.push_back(std::move(w));
+        } else {
+            out.lines.push_back(std::move(l));
+        }
+    }
+    if (Format & DT_END_ELLIPSIS)
+        for (TextLine& l : out.lines) endEllipsis(l, width, fm);
+    for (const TextLine& l : out.lines) {
+        out.widths.push_back(fm.horizontalAdvance(l.text));
+        out.maxWidth = std::max(out.maxWidth, out.widths.back());
+    }
+    return out;
+}
+
+// A text's lines and widths, built once per text, font, width and format. The key holds all that decides
+// the layout, so an entry is never stale; the least recently used go first.
+std::shared_ptr<const TextLayout> textLayout(const QString& Text, unsigned Format, int width, const FontEntry& f)
+{
+    struct Cache {
+        using Item = std::pair<LayoutKey, std::shared_ptr<const TextLayout>>;
+        std::list<Item> order;
+        std::unordered_map<LayoutKey, std::list<Item>::iterator, LayoutKeyHash> index;
+    };
+    thread_local Cache cache;
+    constexpr std::size_t Kept = 4096;
+    Format &= LayoutFormats;
+    const bool widthMatters = ((Format & DT_WORDBREAK) && !(Format & DT_SINGLELINE)) || (Format & DT_END_ELLIPSIS);
+    LayoutKey key{Text, f.name, f.height, f.style, widthMatters ? width : 0, Format};
+    if (const auto it = cache.index.find(key); it != cache.index.end()) {
+        cache.order.splice(cache.order.begin(), cache.order, it->second);
+        return it->second->second;
+    }
+    auto layout = std::make_shared<const TextLayout>(buildLayout(Text, Format, width, f.fm));
+    if (cache.order.size() >= Kept) {
+        cache.index.erase(cache.order.back().first);
+        cache.order.pop_back();
+    }
+    cache.order.emplace_front(key, layout);
+    cache.index.emplace(std::move(key), cache.order.begin());
+    return layout;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -305,7 +438,10 @@ void TCanvas::SetPixelsPerInch(int X, int Y)
 QPainter* TCanvas::painter()
 {
     // A clip that leaves nothing of the device paints nothing (the painter would take it for no clip).
-    if (clipped_ && clip_.intersected(QRect(QPoint(0, 0), deviceSize())).isEmpty()) return nullptr;
+    if (clipped_) {
+        if (clipEmpty_ < 0) clipEmpty_ = clip_.intersected(QRect(QPoint(0, 0), deviceSize())).isEmpty() ? 1 : 0;
+        if (clipEmpty_ == 1) return nullptr;
+    }
     if (painter_) return painter_.get();
     QPaintDevice* dev = device_;
     if (owner_) {
@@ -336,6 +472,9 @@ void TCanvas::applyClip()
 
 void TCanvas::release()
 {
+    devSizeKnown_ = false;
+    clipEmpty_ = -1;
+    painterFont_.reset();
     if (painter_) {
         painter_->end();
         painter_.reset();
@@ -351,8 +490,15 @@ void TCanvas::changed()
 QSize TCanvas::deviceSize() const
 {
     if (owner_) return QSize(owner_->width_, owner_->height_);
-    if (device_) return QSize(device_->width(), device_->height());
-    return QSize();
+    if (!device_) return QSize();
+    // A widget asks its screen for every metric: while the painter is open the size is taken once.
+    if (painter_ && devSizeKnown_) return devSize_;
+    const QSize s(device_->width(), device_->height());
+    if (painter_) {
+        devSize_ = s;
+        devSizeKnown_ = true;
+    }
+    return s;
 }
 
 void TCanvas::applyMode(QPainter* p) const
@@ -376,17 +522,34 @@ void TCanvas::applyMode(QPainter* p) const
     p->setCompositionMode(m);
 }
 
-void TCanvas::drawSpans(const std::vector<QRect>& spans, TColor c)
+void TCanvas::drawRuns(const QRect* runs, std::size_t count, TColor c)
 {
-    if (spans.empty() || pen_.Mode() == pmNop) return;
+    if (count == 0 || pen_.Mode() == pmNop) return;
     QPainter* p = painter();
     if (!p) return;
     QColor q = platform::ToQColor(c);
     if (pen_.Mode() == pmBlack) q = Qt::black;
     if (pen_.Mode() == pmWhite) q = Qt::white;
     applyMode(p);
-    for (const QRect& r : spans) p->fillRect(r, q);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!runs[i].isEmpty()) p->fillRect(runs[i], q);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// The pixels a solid one-pixel pen sets from (x0, y0) towards (x1, y1), end left out, when they form one
+// horizontal or vertical run; only its part near the device is kept. False for slanted or patterned lines.
+bool TCanvas::solidRun(int x0, int y0, int x1, int y1, QRect& run) const
+{
+    if ((x0 != x1 && y0 != y1) || !dashPattern(pen_.Style()).empty()) return false;
+    if (x0 == x1 && y0 == y1) {
+        run = QRect();
+        return true;
+    }
+    if (y0 == y1) run = x1 > x0 ? QRect(QPoint(x0, y0), QPoint(x1 - 1, y0)) : QRect(QPoint(x1 + 1, y0), QPoint(x0, y0));
+    else run = y1 > y0 ? QRect(QPoint(x0, y0), QPoint(x0, y1 - 1)) : QRect(QPoint(x0, y1 + 1), QPoint(x0, y0));
+    const QSize ds = deviceSize();
+    run = run.intersected(QRect(-4, -4, ds.width() + 8, ds.height() + 8));
+    return true;
 }
 
 // Bresenham from (x0, y0) towards (x1, y1), the end pixel left out; pen dashes counted by dashPos.
@@ -440,7 +603,9 @@ void TCanvas::LineTo(int X, int Y)
     const TPoint from = penPos_;
     penPos_ = TPoint{X, Y};
     if (pen_.Style() == psClear || pen_.Mode() == pmNop) return;
-    if (pen_.Width() <= 1) {
+    if (QRect run; pen_.Width() <= 1 && solidRun(from.X, from.Y, X, Y, run)) {
+        drawRuns(&run, 1, pen_.Color());
+    } else if (pen_.Width() <= 1) {
         std::vector<QRect> spans;
         int dash = 0;
         rasterLine(from.X, from.Y, X, Y, spans, dash);
@@ -460,6 +625,15 @@ void TCanvas::LineTo(int X, int Y)
 void TCanvas::outline(int l, int t, int r, int b)
 {
     const int pw = pen_.Width();
+    if (pw <= 1 && dashPattern(pen_.Style()).empty() && r - l > 1 && b - t > 1) {
+        // The four sides of a solid pen, each pixel once (top, right, bottom, left as the line walk sets them).
+        const QSize ds = deviceSize();
+        const QRect nearDevice(-4, -4, ds.width() + 8, ds.height() + 8);
+        const QRect sides[4] = {QRect(l, t, r - l - 1, 1).intersected(nearDevice), QRect(r - 1, t, 1, b - t - 1).intersected(nearDevice),
+                                QRect(l + 1, b - 1, r - l - 1, 1).intersected(nearDevice), QRect(l, t + 1, 1, b - t - 1).intersected(nearDevice)};
+        drawRuns(sides, 4, pen_.Color());
+        return;
+    }
     if (pw <= 1) {
         std::vector<QRect> spans;
         int dash = 0;
@@ -500,6 +674,16 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     int t = clampCoord(std::min(Y1, Y2)), b = clampCoord(std::max(Y1, Y2));
     if (r == l || b == t) return;
     const bool pen = pen_.Style() != psClear;
+    if (pen_.Style() == psSolid && pen_.Width() <= 1 && pen_.Mode() == pmCopy && brush_.Style() == bsSolid &&
+        platform::ColorToRGB(pen_.Color()) == platform::ColorToRGB(brush_.Color())) {
+        // Outline and fill in one colour cover the whole rectangle: one fill (the gradients' bands).
+        if (QPainter* p = painter()) {
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p->fillRect(QRect(l, t, r - l, b - t), platform::ToQColor(brush_.Color()));
+        }
+        changed();
+        return;
+    }
     if (brush_.Style() != bsClear && pen_.Mode() != pmNop) {
         QRect fill;
         if (!pen) {
@@ -638,12 +822,12 @@ void TCanvas::SetPixels(int X, int Y, TColor c)
     changed();
 }
 
-int TCanvas::TextWidth(const QString& Text) const { return QFontMetrics(font_.ToQFont()).horizontalAdvance(Text); }
+int TCanvas::TextWidth(const QString& Text) const { return fontEntry(font_)->fm.horizontalAdvance(Text); }
 
 int TCanvas::TextHeight(const QString& Text) const
 {
     Q_UNUSED(Text);
-    return QFontMetrics(font_.ToQFont()).height();
+    return fontEntry(font_)->lineHeight;
 }
 
 TSize TCanvas::TextExtent(const QString& Text) const { return TSize{TextWidth(Text), TextHeight(Text)}; }
@@ -652,8 +836,9 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
     X = clampCoord(X);
     Y = clampCoord(Y);
-    const QFont qf = font_.ToQFont();
-    const QFontMetrics fm(qf);
+    const std::shared_ptr<const FontEntry> f = fontEntry(font_);
+    const QFont& qf = f->font;
+    const QFontMetrics& fm = f->fm;
     const int w = fm.horizontalAdvance(Text);
     penPos_ = TPoint{X + w, Y};
     QPainter* p = painter();
@@ -672,10 +857,10 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
 
 int TCanvas::DrawText(const QString& Text, TRect& Rect, unsigned Format)
 {
-    const QFont qf = font_.ToQFont();
-    const QFontMetrics fm(qf);
+    const std::shared_ptr<const FontEntry> font = fontEntry(font_);
+    const FontEntry& f = *font;
     const bool single = (Format & DT_SINGLELINE) != 0;
-    const int lineH = fm.height() + ((Format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    const int lineH = f.lineHeight + ((Format & DT_EXTERNALLEADING) ? std::max(0, f.leading) : 0);
     if (Text.isEmpty()) {
         if (Format & DT_CALCRECT) {
             Rect.Right = Rect.Left;
@@ -684,38 +869,12 @@ int TCanvas::DrawText(const QString& Text, TRect& Rect, unsigned Format)
         return single ? lineH : 0;
     }
 
-    QString src = (Format & DT_EXPANDTABS) ? expandTabs(Text) : Text;
-    QStringList paragraphs;
-    if (single) {
-        src.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        src.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        src.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        paragraphs << src;
-    } else {
-        src.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        src.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        paragraphs = src.split(QLatin1Char('\n'));
-    }
-    const bool prefix = (Format & DT_NOPREFIX) == 0;
-    const bool record = (Format & DT_HIDEPREFIX) == 0;
     const int width = Rect.Right - Rect.Left;
-    std::vector<TextLine> lines;
-    for (const QString& para : paragraphs) {
-        TextLine l = stripPrefixes(para, prefix, record);
-        if ((Format & DT_WORDBREAK) && !single) {
-            for (TextLine& w : wrapParagraph(l, width, (Format & DT_EDITCONTROL) != 0, fm)) lines.push_back(std::move(w));
-        } else {
-            lines.push_back(std::move(l));
-        }
-    }
-    if (Format & DT_END_ELLIPSIS)
-        for (TextLine& l : lines) endEllipsis(l, width, fm);
-
-    int maxW = 0;
-    for (const TextLine& l : lines) maxW = std::max(maxW, fm.horizontalAdvance(l.text));
+    const std::shared_ptr<const TextLayout> layout = textLayout(Text, Format, width, f);
+    const std::vector<TextLine>& lines = layout->lines;
     const int total = static_cast<int>(lines.size()) * lineH;
     if (Format & DT_CALCRECT) {
-        Rect.Right = Rect.Left + maxW;
+        Rect.Right = Rect.Left + layout->maxWidth;
         Rect.Bottom = Rect.Top + total;
         return total;
     }
@@ -726,21 +885,28 @@ int TCanvas::DrawText(const QString& Text, TRect& Rect, unsigned Format)
     const int top = y;
     QPainter* p = painter();
     if (!p) return (top - Rect.Top) + total;
+    // Setting a font resolves it against the device (a widget asks its screen): it is set once per font,
+    // outside the save, so the restore keeps it for the next text.
+    if (painterFont_ != font) {
+        p->setFont(f.font);
+        painterFont_ = font;
+    }
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!(Format & DT_NOCLIP)) p->setClipRect(QRect(Rect.Left, Rect.Top, std::max(0, width), std::max(0, Rect.Bottom - Rect.Top)), Qt::IntersectClip);
-    p->setFont(qf);
     const QColor textColor = platform::ToQColor(font_.Color());
-    const int ulY = fm.ascent() + std::max(1, fm.underlinePos());
-    const int ulW = std::max(1, fm.lineWidth());
-    for (const TextLine& l : lines) {
-        const int w = fm.horizontalAdvance(l.text);
+    const int ulY = f.ascent + std::max(1, f.underlinePos);
+    const int ulW = std::max(1, f.lineWidth);
+    const QFontMetrics& fm = f.fm;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& l = lines[i];
+        const int w = layout->widths[i];
         int x = Rect.Left;
         if (Format & DT_CENTER) x = Rect.Left + (width - w) / 2;
         else if (Format & DT_RIGHT) x = Rect.Right - w;
         if (brush_.Style() == bsSolid) p->fillRect(QRect(x, y, w, lineH), platform::ToQColor(brush_.Color()));
         p->setPen(textColor);
-        p->drawText(QPoint(x, y + fm.ascent()), l.text);
+        p->drawText(QPoint(x, y + f.ascent), l.text);
         for (int u : l.underlined) {
             const int ux = x + fm.horizontalAdvance(l.text.left(u));
             const int uw = fm.horizontalAdvance(l.text.mid(u, 1));
@@ -902,6 +1068,7 @@ void TCanvas::IntersectClipRect(const TRect& R)
 {
     clip_ = (clipped_ ? clip_ : everywhere()).intersected(clipQRect(R));
     clipped_ = true;
+    clipEmpty_ = -1;
     applyClip();
 }
 
@@ -909,6 +1076,7 @@ void TCanvas::ExcludeClipRect(const TRect& R)
 {
     clip_ = (clipped_ ? clip_ : everywhere()).subtracted(clipQRect(R));
     clipped_ = true;
+    clipEmpty_ = -1;
     applyClip();
 }
 
@@ -916,6 +1084,7 @@ void TCanvas::ResetClip()
 {
     clip_ = QRegion();
     clipped_ = false;
+    clipEmpty_ = -1;
     applyClip();
 }
 

@@ -7,7 +7,10 @@
 //   pixel inside its bounds and the brush fills what lies inside the outline; with a clear pen the filled
 //   shape is one pixel narrower and lower (Rectangle, RoundRect). FillRect and FrameRect cover exactly
 //   Left..Right-1 x Top..Bottom-1.
-// - Pens of width 1 are rasterised here, pixel by pixel, so the rules above hold whatever Qt would do.
+// - Pens of width 1 are rasterised here, pixel by pixel, so the rules above hold whatever Qt would do;
+//   solid horizontal and vertical runs are one filled rectangle, which covers exactly those pixels.
+// - Text layouts and font metrics are cached by everything that decides them (text, font, width, format),
+//   so a changed text or font is a new entry and nothing cached can go stale.
 // - A clip region, once set, limits every drawing call of the canvas until it is reset; it belongs to the
 //   canvas, not to the painter, so it outlives the painter's end.
 // - A bitmap's canvas paints straight into the bitmap's image; the bitmap ends the painting before it
@@ -271,11 +274,19 @@ private:
     void changed();
     QSize deviceSize() const;
     void applyMode(QPainter* p) const;
-    void drawSpans(const std::vector<QRect>& spans, TColor c);
+    void drawSpans(const std::vector<QRect>& spans, TColor c) { drawRuns(spans.data(), spans.size(), c); }
+    void drawRuns(const QRect* runs, std::size_t count, TColor c);
+    bool solidRun(int x0, int y0, int x1, int y1, QRect& run) const;
     void rasterLine(int x0, int y0, int x1, int y1, std::vector<QRect>& spans, int& dashPos) const;
     void outline(int l, int t, int r, int b);
     void drawImage(const QRect& target, const TBitmap& Graphic);
     void applyClip();
+    // Paint-time caches: the device cannot change size while a painter is open on it, and the clip's
+    // emptiness only changes with the clip.
+    mutable QSize devSize_;
+    mutable bool devSizeKnown_ = false;
+    int clipEmpty_ = -1;  // -1 unknown, else whether the clip leaves nothing of the device
+    std::shared_ptr<const void> painterFont_;  // the cached font the open painter holds outside any save
 
     TBitmap* owner_ = nullptr;
     QPaintDevice* device_ = nullptr;

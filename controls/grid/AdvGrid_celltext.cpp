@@ -404,9 +404,10 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         Canvas.Brush().SetStyle(bsClear);
         if (C.FilterGlyph) R.Right -= FilterGlyphSize;
 
-        TRect calc = R;
-        if (!S.isEmpty()) Canvas.DrawText(S, calc, flags | DT_CALCRECT);
+        // Only a graphic beside the text needs the text's extent.
         if (C.Graphic && !S.isEmpty()) {
+            TRect calc = R;
+            Canvas.DrawText(S, calc, flags | DT_CALCRECT);
             C.TextWidth = calc.Width() + 2;
             C.TextHeight = calc.Height();
         }
