@@ -5,16 +5,14 @@
 // cells in view, so the row count must not show in any of them.
 // Compare the pairs of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
 #include "bench/BenchMain.h"
+#include "bench/TablePeer.h"
 #include "controls/grid/AdvGrid.h"
 
-#include <QHeaderView>
 #include <QImage>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -103,43 +101,12 @@ void BM_FullPaint_PageDown(benchmark::State& state)
     }
 }
 
-QStandardItemModel& peerModel(int rows)
-{
-    static std::map<int, std::unique_ptr<QStandardItemModel>> models;
-    auto& m = models[rows];
-    if (!m) {
-        m = std::make_unique<QStandardItemModel>(rows - 1, kCols - 1);
-        for (int c = 1; c < kCols; ++c) m->setHorizontalHeaderItem(c - 1, new QStandardItem(textAt(c, 0)));
-        for (int r = 1; r < rows; ++r) {
-            m->setVerticalHeaderItem(r - 1, new QStandardItem(textAt(0, r)));
-            for (int c = 1; c < kCols; ++c) m->setItem(r - 1, c - 1, new QStandardItem(textAt(c, r)));
-        }
-    }
-    return *m;
-}
-
 void BM_FullPaint_QTableView(benchmark::State& state)
 {
-    const int rows = static_cast<int>(state.range(0));
     TZurIrovodUdav grid;  // the font the grid paints with
     QTableView v;
-    v.resize(kWidth, kHeight);
-    v.setFont(grid.Font().ToQFont());
-    v.setModel(&peerModel(rows));
-    for (QHeaderView* header : {v.horizontalHeader(), v.verticalHeader()}) {
-        header->setMinimumSectionSize(1);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-    }
-    v.horizontalHeader()->setDefaultSectionSize(kColWidth + 1);
-    v.verticalHeader()->setDefaultSectionSize(kRowHeight + 1);
-    v.horizontalHeader()->setFixedHeight(kRowHeight + 1);
-    v.verticalHeader()->setFixedWidth(kColWidth + 1);
-    v.setSelectionMode(QAbstractItemView::ContiguousSelection);
-    const QAbstractItemModel* m = v.model();
-    v.setCurrentIndex(m->index(rows / 2 + 1, 2));
-    v.selectionModel()->select(QItemSelection(m->index(rows / 2 + 1, 2), m->index(rows / 2 + 4, 4)),
-                               QItemSelectionModel::ClearAndSelect);
-    v.scrollTo(m->index(rows / 2 - 1, 0), QAbstractItemView::PositionAtTop);
+    benchpeer::SetUp(v, benchpeer::Model(static_cast<int>(state.range(0)), kCols, textAt), kWidth, kHeight,
+                     kColWidth + 1, kRowHeight + 1, grid.Font().ToQFont());
     paintFrames(state, v);
 }
 

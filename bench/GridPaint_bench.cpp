@@ -4,17 +4,15 @@
 // and font. A frame paints only the cells in view, so both sizes must cost the same.
 // Compare the pairs of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
 #include "bench/BenchMain.h"
+#include "bench/TablePeer.h"
 #include "controls/grid/AdvGrid.h"
 #include "platform/StringGrid.h"
 
-#include <QHeaderView>
 #include <QImage>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -92,51 +90,16 @@ void BM_PaintFrame_ZurIrovodUdav(benchmark::State& state)
     paintFrames(state, g);
 }
 
-// The peer's model, built once per size (ten million items take seconds and gigabytes): the grid's
-// scrollable cells as items, its fixed row and column as the header texts.
-QStandardItemModel& peerModel(int rows)
-{
-    static std::map<int, std::unique_ptr<QStandardItemModel>> models;
-    auto& m = models[rows];
-    if (!m) {
-        m = std::make_unique<QStandardItemModel>(rows - 1, kCols - 1);
-        for (int c = 1; c < kCols; ++c) m->setHorizontalHeaderItem(c - 1, new QStandardItem(textAt(c, 0)));
-        for (int r = 1; r < rows; ++r) {
-            m->setVerticalHeaderItem(r - 1, new QStandardItem(textAt(0, r)));
-            for (int c = 1; c < kCols; ++c) m->setItem(r - 1, c - 1, new QStandardItem(textAt(c, r)));
-        }
-    }
-    return *m;
-}
-
 // The same frame as the string grid's: its font, its cell sizes with the one-pixel grid line (the table's
-// sections include their line), its fixed row and column as the headers, the view in the middle with the
-// same cell current and the same cells selected.
+// sections include their line).
 void BM_PaintFrame_QTableView(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     TStringGrid grid;  // the sizes and the font the grid paints with
-    const int w = grid.DefaultColWidth() + grid.GridLineWidth();
-    const int h = grid.DefaultRowHeight() + grid.GridLineWidth();
     QTableView v;
-    v.resize(kWidth, kHeight);
-    v.setFont(grid.Font().ToQFont());
-    v.setModel(&peerModel(rows));
-    for (QHeaderView* header : {v.horizontalHeader(), v.verticalHeader()}) {
-        header->setMinimumSectionSize(1);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-    }
-    v.horizontalHeader()->setDefaultSectionSize(w);
-    v.verticalHeader()->setDefaultSectionSize(h);
-    v.horizontalHeader()->setFixedHeight(h);
-    v.verticalHeader()->setFixedWidth(w);
-    v.setSelectionMode(QAbstractItemView::ContiguousSelection);
-    const QAbstractItemModel* m = v.model();
-    // The grid's cell (c, r) is the model's (r - 1, c - 1).
-    v.setCurrentIndex(m->index(rows / 2 + 1, 2));
-    v.selectionModel()->select(QItemSelection(m->index(rows / 2 + 1, 2), m->index(rows / 2 + 4, 4)),
-                               QItemSelectionModel::ClearAndSelect);
-    v.scrollTo(m->index(rows / 2 - 1, 0), QAbstractItemView::PositionAtTop);
+    benchpeer::SetUp(v, benchpeer::Model(rows, kCols, textAt), kWidth, kHeight,
+                     grid.DefaultColWidth() + grid.GridLineWidth(), grid.DefaultRowHeight() + grid.GridLineWidth(),
+                     grid.Font().ToQFont());
     paintFrames(state, v);
 }
 

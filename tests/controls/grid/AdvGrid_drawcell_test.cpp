@@ -88,6 +88,20 @@ void solidHeaders(TZurIrovodUdav& g)
 // must come out dark.
 constexpr TColor lightSelection = 0xEACAB6;
 
+// Puts the grid into a shown window and gives it the keyboard focus (the focus rectangle needs both).
+void showFocused(QWidget& win, TZurIrovodUdav& g)
+{
+    g.setParent(&win);
+    g.show();
+    win.resize(400, 200);
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.hasFocus());
+}
+
 TRect cellArea(int c, int r) { return TRect{61 * c, 23 * r, 61 * c + 60, 23 * r + 22}; }
 
 QImage render(TZurIrovodUdav& g) { return g.grab().toImage(); }
@@ -179,15 +193,8 @@ TEST(GridCellLayers, NoDefaultDrawKeepsBordersAndFocusRectangle)
     // The current cell is set before the grid has a parent (no validation of the cell left behind).
     g->SetCol(2);
     g->SetRow(2);
-    g->setParent(&win);
-    g->show();
-    win.resize(400, 200);
-    win.show();
-    win.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-    g->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(g->hasFocus());
+    showFocused(win, *g);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(g->Col(), 2);
     g->SetCells(2, 2, QStringLiteral("WWWWWW"));
     g->OnDrawCell = [](TObject*, int, int, TRect, TGridDrawState) {};
@@ -552,15 +559,8 @@ protected:
         g->SetSelectionColor(lightSelection);
         g->SetCol(2);
         g->SetRow(2);
-        g->setParent(&win);
-        g->show();
-        win.resize(400, 200);
-        win.show();
-        win.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-        g->setFocus();
-        QApplication::processEvents();
-        ASSERT_TRUE(g->hasFocus());
+        showFocused(win, *g);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_EQ(g->Col(), 2);
         ASSERT_EQ(g->Row(), 2);
     }
@@ -628,15 +628,8 @@ TEST(GridLookSheet, EveryLookShowsSelectionHeadersAndTheFocusRectangleOverThem)
         g->SetCells(2, 2, QStringLiteral("Sel"));
         // The selection's bottom right becomes the current cell.
         g->SetSelection(TGridRect{2, 2, 3, 3});
-        g->setParent(&win);
-        g->show();
-        win.resize(400, 200);
-        win.show();
-        win.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-        g->setFocus();
-        QApplication::processEvents();
-        ASSERT_TRUE(g->hasFocus());
+        showFocused(win, *g);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_EQ(g->Col(), 3);
         ASSERT_EQ(g->Row(), 3);
 
