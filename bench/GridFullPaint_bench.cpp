@@ -56,28 +56,18 @@ void setUp(TZurIrovodUdav& g, int rows, bool extras)
     g.MoveColRow(5, g.RowCount() / 2 + 5, false, false);
 }
 
-template <class Widget>
-void paintFrames(benchmark::State& state, Widget& w)
-{
-    QImage frame(w.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        w.render(&frame);
-        benchmark::ClobberMemory();
-    }
-}
-
 void BM_FullPaint_Frame(benchmark::State& state)
 {
     TZurIrovodUdav g;
     setUp(g, static_cast<int>(state.range(0)), false);
-    paintFrames(state, g);
+    benchpeer::PaintFrames(state, g);
 }
 
 void BM_FullPaint_Frame_HiddenBandsSort(benchmark::State& state)
 {
     TZurIrovodUdav g;
     setUp(g, static_cast<int>(state.range(0)), true);
-    paintFrames(state, g);
+    benchpeer::PaintFrames(state, g);
 }
 
 // A page down and the frame that shows it; every 40 pages the view goes back so it never reaches the end.
@@ -107,7 +97,7 @@ void BM_FullPaint_QTableView(benchmark::State& state)
     QTableView v;
     benchpeer::SetUp(v, benchpeer::Model(static_cast<int>(state.range(0)), kCols, textAt), kWidth, kHeight,
                      kColWidth + 1, kRowHeight + 1, grid.Font().ToQFont());
-    paintFrames(state, v);
+    benchpeer::PaintFrames(state, v);
 }
 
 }  // namespace

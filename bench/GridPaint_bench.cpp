@@ -56,21 +56,11 @@ void setUp(Grid& g, int rows, bool hideEverySecond)
     g.MoveColRow(5, g.RowCount() / 2 + 5, false, false);
 }
 
-template <class Widget>
-void paintFrames(benchmark::State& state, Widget& w)
-{
-    QImage frame(w.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        w.render(&frame);
-        benchmark::ClobberMemory();
-    }
-}
-
 void benchFrame(benchmark::State& state, bool hideEverySecond)
 {
     TStringGrid g;
     setUp(g, static_cast<int>(state.range(0)), hideEverySecond);
-    paintFrames(state, g);
+    benchpeer::PaintFrames(state, g);
 }
 
 void BM_PaintFrame(benchmark::State& state)
@@ -87,7 +77,7 @@ void BM_PaintFrame_ZurIrovodUdav(benchmark::State& state)
 {
     TZurIrovodUdav g;
     setUp(g, static_cast<int>(state.range(0)), false);
-    paintFrames(state, g);
+    benchpeer::PaintFrames(state, g);
 }
 
 // The same frame as the string grid's: its font, its cell sizes with the one-pixel grid line (the table's
@@ -100,7 +90,7 @@ void BM_PaintFrame_QTableView(benchmark::State& state)
     benchpeer::SetUp(v, benchpeer::Model(rows, kCols, textAt), kWidth, kHeight,
                      grid.DefaultColWidth() + grid.GridLineWidth(), grid.DefaultRowHeight() + grid.GridLineWidth(),
                      grid.Font().ToQFont());
-    paintFrames(state, v);
+    benchpeer::PaintFrames(state, v);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// The peer of the grid painting benchmarks: a QTableView over a QStandardItemModel showing the same texts at
+// The peer of the grid painting benchmarks and the frame loop they share: a QTableView over a QStandardItemModel showing the same texts at
 // the same cell sizes and font as the grid, its fixed row and column as the headers, the view in the middle
 // of the rows with the same cell current and the same cells selected.
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QString>
 #include <QTableView>
+
+#include <benchmark/benchmark.h>
 
 #include <functional>
 #include <map>
@@ -15,6 +18,17 @@
 #include <utility>
 
 namespace benchpeer {
+
+// Paints the widget into an image of its size, once per iteration.
+template <class Widget>
+void PaintFrames(benchmark::State& State, Widget& W)
+{
+    QImage frame(W.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        W.render(&frame);
+        benchmark::ClobberMemory();
+    }
+}
 
 using TextAt = std::function<const QString&(int Col, int Row)>;
 
