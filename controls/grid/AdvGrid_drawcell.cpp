@@ -162,9 +162,12 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
         }
     }
 
-    // Content: an interface graphic first, then the text, the other graphics after it (over it).
+    // Content: an interface graphic that asks for it first, then the text, the other graphics after it (over it).
     bool graphicDone = false;
-    if (C.Graphic && C.Graphic->CellType() == ctInterface) {
+    auto* drawn = C.Graphic && C.Graphic->CellType() == ctInterface
+                            ? dynamic_cast<ICellGraphic*>(C.Graphic->CellBitmapAs<TObject>())
+                            : nullptr;
+    if (drawn && drawn->PaintBeforeText()) {
         TRect gr{R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1};
         PaintCellGraphic(Canvas, gr, C);
         graphicDone = true;

@@ -48,6 +48,8 @@ public:
     virtual void Draw(TCanvas& Canvas, const TRect& R, TZurIrovodUdav* Grid, int ACol, int ARow, bool Printing) = 0;
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
+    // True asks to be painted under the cell text instead of over it.
+    virtual bool PaintBeforeText() { return false; }
 };
 
 // What CellBitmap refers to, by kind: the kind's object, or a colour kept as a number.

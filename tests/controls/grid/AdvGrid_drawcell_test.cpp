@@ -212,6 +212,40 @@ TEST(GridCellLayers, NoDefaultDrawKeepsBordersAndFocusRectangle)
     EXPECT_GT(darkIn(img, TRect{r.Left + 2, r.Top, r.Right - 4, r.Top + 1}), 10) << "focus rectangle";
 }
 
+// An interfaced cell object that fills its cell green, under or over the text as it asks.
+class GreenCell : public TObject, public ICellGraphic {
+public:
+    explicit GreenCell(bool Before) : before(Before) {}
+    void Draw(TCanvas& C, const TRect& R, TZurIrovodUdav*, int, int, bool) override
+    {
+        C.Brush().SetColor(0x00FF00);
+        C.FillRect(R);
+    }
+    int GetWidth() override { return 0; }
+    int GetHeight() override { return 0; }
+    bool PaintBeforeText() override { return before; }
+
+private:
+    bool before;
+};
+
+TEST(GridCellLayers, AnInterfacedObjectPaintsUnderTheTextOnlyWhenItAsks)
+{
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before the text" : "after the text");
+        auto g = makeGrid();
+        GreenCell obj(before);
+        g->SetCells(2, 2, QStringLiteral("WWWWWW"));
+        g->CreateCellGraphic(2, 2)->SetInterfacedCell(&obj);
+        const QImage img = render(*g);
+        const TRect inner{61 * 2 + 2, 23 * 2 + 2, 61 * 2 + 58, 23 * 2 + 20};
+        EXPECT_GT(colourIn(img, inner, 0x00FF00), 100) << "the object draws itself";
+        if (before) EXPECT_GT(darkIn(img, inner), 20) << "the text lies over the object";
+        else EXPECT_EQ(darkIn(img, inner), 0) << "the object covers the text";
+        g->CreateCellGraphic(2, 2)->SetInterfacedCell(nullptr);
+    }
+}
+
 TEST(GridCellLayers, CellWithGraphicAndNoImageAndTextShowsOnlyTheGraphic)
 {
     auto g = makeGrid();
@@ -221,7 +255,7 @@ TEST(GridCellLayers, CellWithGraphicAndNoImageAndTextShowsOnlyTheGraphic)
     TCellHAlign ha;
     bool showText = true;
     int h = 0, w = 0;
-    if (!g->GetCellGraphicInfo(2, 2, va, ha, showText, h, w)) GTEST_SKIP() << "the cell graphic step is not built in";
+    ASSERT_NE(g->GetCellGraphicInfo(2, 2, va, ha, showText, h, w), nullptr);
     const QImage with = render(*g);
     g->SetNoImageAndText(true);
     const QImage without = render(*g);
