@@ -350,8 +350,19 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         const TControlLook& cl = ControlLook();
         const TRect bar{R.Left + cl.ProgressMarginX(), R.Top + cl.ProgressMarginY(),
                         R.Right - cl.ProgressMarginX(), R.Bottom - cl.ProgressMarginY()};
-        PaintRangeBar(Canvas, bar, GetInts(C.ACol, C.ARow), g->CellIndex(), g->CellBoolean(), g->CellBitmapColor(),
+        const int value = GetInts(C.ACol, C.ARow);
+        PaintRangeBar(Canvas, bar, value, g->CellIndex(), g->CellBoolean(), g->CellBitmapColor(),
                       g->CellIconColor());
+        // The value, limited to the range, centred over the bar.
+        if (g->CellBoolean() && g->CellIndex() > 0) {
+            const int range = g->CellIndex();
+            const TBrushStyle style = Canvas.Brush().Style();
+            Canvas.Brush().SetStyle(bsClear);
+            TRect text = bar;
+            Canvas.DrawText(QString::number(std::clamp(value, -range, range)), text,
+                            DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+            Canvas.Brush().SetStyle(style);
+        }
         break;
     }
     case ctXPProgress: {

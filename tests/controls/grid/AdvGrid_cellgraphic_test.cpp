@@ -585,6 +585,32 @@ TEST(CellGraphicProgress, PieAndRangeIndicatorKeepTheirLimits)
     EXPECT_TRUE(range(0, "5").empty());
     EXPECT_FALSE(range(10, "5").empty());
     EXPECT_FALSE(range(10, "-5").empty());
+
+    // With its Boolean set the value, limited to the range, stands over the bar in the font colour.
+    auto shown = [&](bool show, const char* value) {
+        f.clear();
+        TCellGraphic& g = f.make();
+        g.SetCellType(ctRangeIndicator);
+        g.SetCellIndex(10);
+        g.SetCellBoolean(show);
+        g.SetCellBitmap(TColor(0x0000D0));
+        g.SetCellIcon(TColor(0x00D000));
+        f.grid.SetCells(1, 1, value);
+        f.paper.Canvas().Font().SetColor(clBlack);
+        f.paint();
+        // What is neither paper nor bar: the text.
+        Pixels text = inked(f.paper);
+        for (TColor bar : {TColor(0x0000D0), TColor(0x00D000)})
+            for (const auto& p : pixelsOf(f.paper, bar)) text.erase(p);
+        return text;
+    };
+    EXPECT_TRUE(shown(false, "5").empty()) << "no value without the Boolean";
+    const Pixels five = shown(true, "5");
+    EXPECT_GT(five.size(), 5u);
+    const Box one = boxOf(five);
+    EXPECT_LT(one.right - one.left, 20) << "one digit";
+    const Box limited = boxOf(shown(true, "-99"));
+    EXPECT_GT(limited.right - limited.left, one.right - one.left) << "-99 shows as -10";
 }
 
 // ---------------------------------------------------------------------------------------------------------
