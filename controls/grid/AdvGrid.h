@@ -95,6 +95,13 @@ using TGetEditMaskEvent = std::function<void(TObject* Sender, int ACol, int ARow
 using TRowUpdateEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
 using TRowMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, const TGridRect& R)>;
+// ---- In-cell scroll bars: page size and range of a cell's scroll bar ----
+struct TScrollProp {
+    int PageSize = 0;
+    int Range = 0;
+    bool operator==(const TScrollProp&) const = default;
+};
+// ---- end of in-cell scroll bars ----
 // Events of the dispatch steps.
 using TCellSaveLoadEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
 using TAutoDeleteRowEvent = std::function<void(TObject* Sender, int ARow)>;
@@ -1263,6 +1270,33 @@ public:
     // Either kind of balloon of the cell itself, with its title, text and icon (0..255).
     bool IsBalloon(int ACol, int ARow, QString& Title, QString& Text, int& Icon);
     // ---- end of cell balloons ----
+
+    // ---- In-cell scroll bars (controls/grid_edit/AdvGrid_cellscroll.cpp) ---------------------------------
+    // Real column, displayed row. The graphic keeps the page size in CellAngle, the range in CellErrFrom,
+    // the position in CellIndex and AutoRange in CellBoolean. Add and Remove act on the cell itself, the
+    // others on its merged base cell. A cell without a scroll bar answers -1 and (-1, -1) and takes no
+    // values. Page size and range are never below 0, the position stays within 0 .. range.
+    // With AutoRange the bar follows the cell's text: page size = row height, range = wrapped text height.
+    void AddScrollBar(int ACol, int ARow, bool AutoRange);
+    void RemoveScrollBar(int ACol, int ARow);
+    bool HasScrollBar(int ACol, int ARow);
+    bool HasAutoRangeScrollBar(int ACol, int ARow);
+    void SetScrollPosition(int ACol, int ARow, int Pos);
+    int GetScrollPosition(int ACol, int ARow);
+    void SetScrollProp(int ACol, int ARow, TScrollProp Prop);
+    TScrollProp GetScrollProp(int ACol, int ARow);
+    void CellTextChanged(int ACol, int ARow) override;
+    static constexpr int InCellScrollBarWidth = 17;
+
+private:
+    // The scroll-bar graphic of the merged base cell, else nullptr.
+    TCellGraphic* baseScrollBar(int ACol, int ARow);
+    // The painter's step for a scroll-bar cell: draws the bar at R's right edge, narrows R and sets
+    // C.ScrollOffset, when the range exceeds the page size.
+    void paintCellScrollBar(TCanvas& Canvas, TRect& R, TCellPaintContext& C);
+
+public:
+    // ---- end of in-cell scroll bars ----
 
     // ==== Row, column and range operations (AdvGrid_rowcol.cpp, AdvGrid_ranges.cpp) =======================
     // Rows are displayed indexes and columns real ones unless a line says otherwise. Every edit keeps what

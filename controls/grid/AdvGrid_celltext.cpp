@@ -25,7 +25,6 @@ static void initGridFilterResources()
 namespace {
 
 constexpr int FilterGlyphSize = 16;
-constexpr int InCellScrollBarWidth = 17;
 
 unsigned horzFlag(TAlignment HA)
 {

@@ -76,6 +76,8 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
     if (FixedRows() > 0 && ARow == FixedRows() - 1 && RCol >= 0) C.FilterGlyph = hasColumnFilterGlyph(RCol);
 
     TRect R = ARect;
+    // A scroll-bar cell keeps its bar at the right edge and scrolls its text by the bar's position.
+    paintCellScrollBar(Canvas, R, C);
     const int lw = GridLineWidth();
 
     // The look of the cell, without selection colouring (the frame has already painted the background).
