@@ -1473,6 +1473,9 @@ public:
     // ---- Cell navigation and lookup typing (controls/grid/AdvGrid_navigation.cpp) -----------------------
     // FocusCell: the selection becomes the single cell, which makes it current.
     void FocusCell(int ACol, int ARow);
+    // MoveToCell: the class library's move of the current cell; the anchor follows and the cell is scrolled
+    // into view.
+    void MoveToCell(int ACol, int ARow);
     // The row lookup: the first data row whose cell in the sort column (FixedCols without sort settings
     // shown) starts with s (cut to its length, upper-cased, HTML stripped); -1 when none.
     int Search(const QString& s);
@@ -1496,6 +1499,11 @@ protected:
     void lookupTyping(QChar Key);
     int searchPanelHeight() const;
     bool searchFooterShown() const;
+    // ---- advance onto a check box or button (navigation) ----
+    // The steps of the advance after it landed on (ACol, ARow), a cell holding a clickable graphic; (OC, OR)
+    // the start cell; displayed indexes.
+    void advanceOntoControlGraphic(int OC, int OR, int ACol, int ARow, TAdvanceDirection dir);
+    // ---- end of advance onto a check box or button ----
     TGridNavState nav;
 
 public:

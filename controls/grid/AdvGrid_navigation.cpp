@@ -1,5 +1,6 @@
-// Cell navigation: focusing a cell, the advance on Enter in every direction, the lookup typing that jumps
-// to a row by the start of its text, and keeping the last row above a visible search footer.
+// Cell navigation: focusing a cell, the advance on Enter in every direction (clicking a check box or button
+// it lands on), the lookup typing that jumps to a row by the start of its text, and keeping the last row
+// above a visible search footer.
 //
 // Invariants: the advance never recurses; skipping read-only cells visits each cell at most once and stops
 // at the cell where Enter was pressed, so a grid without an editable cell ends; the events of one advance
@@ -12,6 +13,11 @@
 void TZurIrovodUdav::FocusCell(int ACol, int ARow)
 {
     SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+}
+
+void TZurIrovodUdav::MoveToCell(int ACol, int ARow)
+{
+    MoveColRow(ACol, ARow, true, true);
 }
 
 int TZurIrovodUdav::FirstNormalCol()
@@ -161,11 +167,61 @@ void TZurIrovodUdav::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, 
     const bool graphic = HasControlGraphic(RC, ARow);
     if ((AutoEdit && FNavigation.AdvanceAutoEdit()) || graphic) {
         if (!IsEditable(RC, ARow)) return;
-        if (!graphic) ShowEditor();
+        ShowEditor();
+        // A refused move leaves the current cell where Enter was pressed: nothing there may be clicked.
+        if (graphic && Col() == ACol && Row() == ARow) advanceOntoControlGraphic(OC, OR, ACol, ARow, dir);
     }
     if (FMouseActions.DisjunctRowSelect()) {
         ClearRowSelect();
         SetRowSelect(Row(), true);
+    }
+}
+
+// Enter that lands on a check box or a button clicks it, as a press of the mouse would; editor mode stays on
+// only when the advance runs along the row and the cell left was edited as text.
+void TZurIrovodUdav::advanceOntoControlGraphic(int OC, int OR, int ACol, int ARow, TAdvanceDirection dir)
+{
+    TGridEditState& ed = editing;
+    // Leaves editor mode as well, so no editor opens over the graphic or on the next cell by itself.
+    const auto hideEditor = [this] {
+        HideInplaceEdit();
+        HideEditor();
+    };
+    {
+        // The grid's own move: the cell-changing event was answered by the advance.
+        const FlagScope own(ed.FDisableChange, true);
+        SetCol(OC);
+        SetRow(OR);
+        SetCol(ACol);
+        SetRow(ARow);
+        const int ORC = RealColIndex(OC);
+        const bool startGraphic = ORC >= 0 && ORC < TotalColCount() && OR >= 0 && OR < RowCount() &&
+                                  HasControlGraphic(ORC, OR);
+        if (!startGraphic) {
+            const TRect R = CellRect(ACol, ARow);
+            MouseDown(mbLeft, Qt::NoModifier, R.Left + 2, R.Top + 2);
+            MouseUp(mbLeft, Qt::NoModifier, R.Left + 2, R.Top + 2);
+            if (dir != adLeftRight) hideEditor();
+        }
+    }
+    bool Allow = true;
+    if (OnCellChanging) OnCellChanging(this, OR, OC, Row(), Col(), Allow);
+    TEditorType kind = ed.FDefaultEditor;
+    const int ORC = RealColIndex(OC);
+    if (ORC >= 0 && ORC < TotalColCount() && OR >= 0 && OR < RowCount()) DoGetEditorType(ORC, OR, kind);
+    // Unlike the text editor's own list, a cell edited with a character filter leaves editor mode here too.
+    switch (kind) {
+    case edNormal:
+    case edNumeric:
+    case edPositiveNumeric:
+    case edFloat:
+    case edCapital:
+    case edMixedCase:
+    case edPassword:
+    case edLowerCase:
+    case edUpperCase:
+    case edPositiveFloat: break;
+    default: hideEditor();
     }
 }
 

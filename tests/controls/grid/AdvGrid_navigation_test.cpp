@@ -1,7 +1,9 @@
 // Cell navigation through real keys: Enter from the editor advances in every direction setting (the cell it
 // lands on, rows and columns added, the events and the cell they report as old), read-only cells are skipped
-// without ever looping, a merged range is left as one cell; the lookup typing jumps to a row by the start of
-// its text and drops the typed text on the grid timer's fourth tick; GotoCell, FocusCell and EditCell.
+// without ever looping, a merged range is left as one cell; Enter onto a check box or button clicks it and
+// reports the move again, leaving editor mode by direction and editor kind; the lookup typing jumps to a row
+// by the start of its text and drops the typed text on the grid timer's fourth tick; GotoCell, FocusCell and
+// EditCell; MoveToCell.
 #include "controls/grid/AdvGrid.h"
 
 #include "common/TestSupport.h"
@@ -210,6 +212,165 @@ TEST_F(NavGrid, AMergedRangeIsLeftAsOneCell)
     EXPECT_EQ(g->Row(), 2);
 }
 
+// --- Enter onto a check box or a button ----------------------------------------------------------------------
+
+// Enter pressed in the editor of (2, 2) with the events of the advance written down in the order they fire.
+class GraphicNavGrid : public NavGrid {
+protected:
+    void prepare()
+    {
+        make();
+        g->Navigation().SetAdvanceOnEnter(true);
+        events.clear();
+        const auto cell = [](int c, int r) { return std::to_string(c) + "," + std::to_string(r); };
+        g->OnAutoAdvance = [this, cell](TObject*, int oldRow, int oldCol, int& newRow, int& newCol, bool&) {
+            events.push_back("advance " + cell(oldCol, oldRow) + ">" + cell(newCol, newRow));
+        };
+        g->OnCellChanging = [this, cell](TObject*, int oldRow, int oldCol, int newRow, int newCol, bool& allow) {
+            events.push_back("changing " + cell(oldCol, oldRow) + ">" + cell(newCol, newRow));
+            allow = !refuseChange;
+        };
+        g->OnCheckBoxClick = [this, cell](TObject*, int c, int r, bool state) {
+            events.push_back("check " + cell(c, r) + (state ? " on" : " off"));
+        };
+        g->OnButtonClick = [this, cell](TObject*, int c, int r) { events.push_back("button " + cell(c, r)); };
+    }
+    // Enter in the editor of (2, 2); only the events of the advance are kept.
+    void enter(bool refuse = false)
+    {
+        g->SetRow(2);
+        g->SetCol(2);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode()) << "the editor opens on 2,2";
+        events.clear();
+        refuseChange = refuse;
+        key(Qt::Key_Return);
+        refuseChange = false;
+    }
+    bool checked(int c, int r)
+    {
+        bool state = false;
+        EXPECT_TRUE(g->GetCheckBoxState(c, r, state)) << c << "," << r << " holds a check box";
+        return state;
+    }
+    std::vector<std::string> events;
+    bool refuseChange = false;
+};
+
+TEST_F(GraphicNavGrid, EnterOntoACheckBoxClicksItAndReportsTheMoveAgainAfterwards)
+{
+    struct Case {
+        const char* what;
+        bool data;
+        TAdvanceDirection dir;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {"check box, along the row", false, adLeftRight, 3, 2},
+        {"data check box, along the row", true, adLeftRight, 3, 2},
+        {"check box, down the column", false, adTopBottom, 2, 3},
+        {"data check box, in the row", true, adLeftRightInRow, 3, 2},
+        {"check box, in the column", false, adTopBottomInCol, 2, 3},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        g->Navigation().SetAdvanceDirection(c.dir);
+        g->AddCheckBox(c.toCol, c.toRow, false, c.data);
+        enter();
+        const std::string to = std::to_string(c.toCol) + "," + std::to_string(c.toRow);
+        const std::vector<std::string> expected{"advance 2,2>" + to, "changing 2,2>" + to, "check " + to + " on",
+                                                "changing 2,2>" + to};
+        EXPECT_EQ(events, expected) << c.what;
+        EXPECT_EQ(g->Col(), c.toCol) << c.what;
+        EXPECT_EQ(g->Row(), c.toRow) << c.what;
+        EXPECT_TRUE(checked(c.toCol, c.toRow)) << c.what;
+        if (c.data) EXPECT_EQ(g->Cells(c.toCol, c.toRow), g->CheckTrue()) << c.what << ": the state is the text";
+        EXPECT_FALSE(g->EditMode()) << c.what << ": no editor over a check box";
+        EXPECT_EQ(g->Cells(2, 2), "2,2") << c.what << ": the edited cell keeps its text";
+        // A second Enter from a text cell clicks it back.
+        enter();
+        EXPECT_FALSE(checked(c.toCol, c.toRow)) << c.what << ": the second advance unchecks it";
+    }
+}
+
+TEST_F(GraphicNavGrid, EnterOntoAButtonReportsTheMoveAndKeepsEditorModeOnlyAlongTheRowFromText)
+{
+    struct Case {
+        const char* what;
+        TAdvanceDirection dir;
+        TEditorType startKind;
+        int toCol, toRow;
+        bool editorMode;
+    };
+    const Case cases[] = {
+        {"along the row from a text cell", adLeftRight, edNormal, 3, 2, true},
+        {"along the row from a number cell", adLeftRight, edNumeric, 3, 2, true},
+        {"down the column", adTopBottom, edNormal, 2, 3, false},
+        {"in the row", adLeftRightInRow, edNormal, 3, 2, false},
+        {"along the row from a cell whose editor checks characters", adLeftRight, edValidChars, 3, 2, false},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        g->Navigation().SetAdvanceDirection(c.dir);
+        g->CreateCellGraphic(c.toCol, c.toRow)->SetButton(40, 16, "Go", haLeft, vaTop);
+        g->OnGetEditorType = [&c](TObject*, int col, int row, TEditorType& kind) {
+            if (col == 2 && row == 2) kind = c.startKind;
+        };
+        enter();
+        const std::string to = std::to_string(c.toCol) + "," + std::to_string(c.toRow);
+        // The press itself is the mouse handling's: it is not an event of the advance.
+        std::vector<std::string> moves;
+        for (const std::string& e : events)
+            if (e.rfind("button", 0) != 0) moves.push_back(e);
+        const std::vector<std::string> expected{"advance 2,2>" + to, "changing 2,2>" + to, "changing 2,2>" + to};
+        EXPECT_EQ(moves, expected) << c.what;
+        EXPECT_EQ(g->Col(), c.toCol) << c.what;
+        EXPECT_EQ(g->Row(), c.toRow) << c.what;
+        EXPECT_EQ(g->EditorMode(), c.editorMode) << c.what;
+        EXPECT_FALSE(g->EditMode()) << c.what << ": no editor over a button";
+        ASSERT_NE(g->InplaceEditor(), nullptr);
+        EXPECT_FALSE(g->InplaceEditor()->isVisible()) << c.what;
+        EXPECT_EQ(g->Cells(2, 2), "2,2") << c.what;
+        EXPECT_EQ(g->Cells(c.toCol, c.toRow), QString::fromStdString(to)) << c.what << ": the button cell keeps its text";
+    }
+}
+
+TEST_F(GraphicNavGrid, ARefusedOrReadOnlyTargetIsNotClicked)
+{
+    prepare();
+    g->AddCheckBox(3, 2, false, false);
+    enter(true);
+    EXPECT_EQ(g->Col(), 2) << "the move was refused";
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_FALSE(checked(3, 2)) << "a check box the advance did not reach stays as it was";
+    for (const std::string& e : events) EXPECT_EQ(e.rfind("check", 0), std::string::npos) << e;
+
+    prepare();
+    g->Navigation().SetAdvanceSkipReadOnlyCells(false);
+    g->AddCheckBox(3, 2, false, true);
+    g->OnCanEditCell = [](TObject*, int r, int c, bool& can) { can = !(c == 3 && r == 2); };
+    enter();
+    EXPECT_EQ(g->Col(), 3) << "a read-only cell is still reached";
+    EXPECT_FALSE(checked(3, 2)) << "but its check box is not clicked";
+    EXPECT_EQ(g->Cells(3, 2), g->CheckFalse());
+}
+
+TEST_F(GraphicNavGrid, AnAdvanceFromACheckBoxDoesNotClickTheNextOne)
+{
+    prepare();
+    g->AddCheckBox(2, 2, false, false);
+    g->AddCheckBox(3, 2, false, false);
+    g->SetRow(2);
+    g->SetCol(2);
+    events.clear();
+    g->AdvanceCell(2, 2, false, false, true, false, true);
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_FALSE(checked(3, 2));
+    EXPECT_FALSE(checked(2, 2));
+    const std::vector<std::string> expected{"advance 2,2>3,2", "changing 2,2>3,2", "changing 2,2>3,2"};
+    EXPECT_EQ(events, expected) << "the move is still reported again for information";
+}
+
 // --- Moving the current cell by program ----------------------------------------------------------------------
 
 TEST_F(NavGrid, GotoFocusAndEditCellMakeTheCellCurrent)
@@ -230,6 +391,32 @@ TEST_F(NavGrid, GotoFocusAndEditCellMakeTheCellCurrent)
     EXPECT_EQ(g->Row(), 1);
     ASSERT_TRUE(g->EditMode());
     EXPECT_EQ(g->NormalEdit()->Text(), "4,1");
+}
+
+TEST_F(NavGrid, MoveToCellTakesTheAnchorAlongAndScrollsTheCellIntoView)
+{
+    g->SetRowCount(60);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goRangeSelect);
+    g->SetOptions(o);
+    g->SetSelection(TGridRect{1, 1, 3, 3});
+    g->MoveToCell(2, 55);
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 55);
+    const TGridRect s = g->Selection();
+    EXPECT_EQ(s.Left, 2);
+    EXPECT_EQ(s.Top, 55);
+    EXPECT_EQ(s.Right, 2);
+    EXPECT_EQ(s.Bottom, 55) << "the anchor moved with the cell";
+    EXPECT_GT(g->TopRow(), 1);
+    EXPECT_LE(g->TopRow(), 55);
+    EXPECT_GE(g->TopRow() + g->VisibleRowCount(), 56) << "the row is scrolled into view";
+    // Out of range, the move stays inside the grid.
+    g->MoveToCell(99, -5);
+    EXPECT_GE(g->Col(), 0);
+    EXPECT_LT(g->Col(), g->ColCount());
+    EXPECT_GE(g->Row(), 0);
+    EXPECT_LT(g->Row(), g->RowCount());
 }
 
 // --- Lookup typing -------------------------------------------------------------------------------------------
