@@ -209,20 +209,8 @@ void TZurIrovodUdav::advanceOntoControlGraphic(int OC, int OR, int ACol, int ARo
     TEditorType kind = ed.FDefaultEditor;
     const int ORC = RealColIndex(OC);
     if (ORC >= 0 && ORC < TotalColCount() && OR >= 0 && OR < RowCount()) DoGetEditorType(ORC, OR, kind);
-    // Unlike the text editor's own list, a cell edited with a character filter leaves editor mode here too.
-    switch (kind) {
-    case edNormal:
-    case edNumeric:
-    case edPositiveNumeric:
-    case edFloat:
-    case edCapital:
-    case edMixedCase:
-    case edPassword:
-    case edLowerCase:
-    case edUpperCase:
-    case edPositiveFloat: break;
-    default: hideEditor();
-    }
+    // The text editor's kinds stay in editor mode, except a cell edited with a character filter.
+    if (!IsTextEditorKind(kind) || kind == edValidChars) hideEditor();
 }
 
 // ---------------------------------------------------------------------------------------------------------
