@@ -44,7 +44,8 @@ TFont cellFont()
     return f;
 }
 
-void BM_HTMLCells_PaintHTMLText(benchmark::State& state)
+// One frame of the cells through the renderer, with or without its layout cache.
+void paintFrames(benchmark::State& state, bool cached)
 {
     TBitmap bmp;
     bmp.SetSize(kCols * kCellW, kRows * kCellH);
@@ -54,7 +55,7 @@ void BM_HTMLCells_PaintHTMLText(benchmark::State& state)
     for (int i = 0; i < kDistinct; ++i) texts.push_back(markup(i));
     THTMLLayoutCache cache;
     THTMLPaintOptions o;
-    o.LayoutCache = &cache;
+    if (cached) o.LayoutCache = &cache;
     for (auto _ : state) {
         for (int r = 0; r < kRows; ++r)
             for (int col = 0; col < kCols; ++col) {
@@ -67,26 +68,15 @@ void BM_HTMLCells_PaintHTMLText(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 
+void BM_HTMLCells_PaintHTMLText(benchmark::State& state)
+{
+    paintFrames(state, true);
+}
+
 // The same frame laid out from scratch at every paint (no cache): what a first paint costs.
 void BM_HTMLCells_PaintHTMLTextUncached(benchmark::State& state)
 {
-    TBitmap bmp;
-    bmp.SetSize(kCols * kCellW, kRows * kCellH);
-    TCanvas& c = bmp.Canvas();
-    c.Font().Assign(cellFont());
-    std::vector<QString> texts;
-    for (int i = 0; i < kDistinct; ++i) texts.push_back(markup(i));
-    THTMLPaintOptions o;
-    for (auto _ : state) {
-        for (int r = 0; r < kRows; ++r)
-            for (int col = 0; col < kCols; ++col) {
-                THTMLPaintResult res;
-                const TRect rect{col * kCellW, r * kCellH, (col + 1) * kCellW, (r + 1) * kCellH};
-                PaintHTMLText(c, texts[static_cast<std::size_t>((r * kCols + col) % kDistinct)], rect, o, res);
-            }
-        benchmark::DoNotOptimize(bmp.Pixel(1, 1));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows * kCols);
+    paintFrames(state, false);
 }
 
 void BM_HTMLCells_QTextDocument(benchmark::State& state)

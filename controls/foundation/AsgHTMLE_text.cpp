@@ -147,25 +147,15 @@ QString DecodeHTMLEntities(const QString& Text, bool AllEntities)
                 done = true;
                 break;
             }
-        if (!done && AllEntities)
+        // Some names differ only by the case of their first letter: an exact match wins over a caseless one.
+        for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
             for (const NamedEntity& e : kEntities) {
+                if (done || !AllEntities) break;
                 const QLatin1StringView name(e.name);
-                // The names differ only by the case of their first letter; an exact match wins.
-                if (startsWithAt(Text, i, name, Qt::CaseSensitive)) {
+                if (startsWithAt(Text, i, name, cs)) {
                     out += QChar(e.ch);
                     i += name.size();
                     done = true;
-                    break;
-                }
-            }
-        if (!done && AllEntities)
-            for (const NamedEntity& e : kEntities) {
-                const QLatin1StringView name(e.name);
-                if (startsWithAt(Text, i, name, Qt::CaseInsensitive)) {
-                    out += QChar(e.ch);
-                    i += name.size();
-                    done = true;
-                    break;
                 }
             }
         if (!done) out += Text[i++];

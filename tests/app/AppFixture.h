@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,6 +59,20 @@ protected:
         return messages;
     }
     void MakeProject(const QString& name) { ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("PROJECTS/") + name))); }
+    // The program started with configuration `name` made and remembered as the last one.
+    void StartInProject(const QString& name)
+    {
+        MakeProject(name);
+        WriteSettings(SettingsXml(name));
+        Start();
+    }
+    QString ProjectDir(const QString& name) const { return tmp.filePath(QStringLiteral("PROJECTS/") + name); }
+    // Shows a window on screen so that keys and clicks reach it.
+    static void ShowOnScreen(QWidget* f)
+    {
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
 
     static QByteArray SettingsXml(const QString& project, const QString& ip = QStringLiteral("192.168.2.205"),
                                   const QString& lang = QStringLiteral("English"), const char* flags = "0000")

@@ -29,13 +29,11 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        MakeProject(QStringLiteral("P1"));
-        WriteSettings(SettingsXml(QStringLiteral("P1")));
-        Start();
+        StartInProject(QStringLiteral("P1"));
         w = FDefineModbusRegs;
         ASSERT_EQ(File_DefReg, tmp.filePath(QStringLiteral("PROJECTS/P1/DefReg.xml")));
     }
-    QString projectDir() const { return tmp.filePath(QStringLiteral("PROJECTS/P1")); }
+    QString projectDir() const { return ProjectDir(QStringLiteral("P1")); }
     // Opens the window through the main window's step button (see RunThroughButton).
     QStringList run(const std::function<int(TFDefineModbusRegs*)>& user, const QList<int>& answers = {})
     {
@@ -45,11 +43,6 @@ protected:
     {
         f->Btn_OK->Click();
         return 0;
-    }
-    static void showOnScreen(TFDefineModbusRegs* f)
-    {
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
     // Picks a slave as a click does (the list's click event follows).
     static void pickSlave(TFDefineModbusRegs* f, int side, int i)
@@ -223,7 +216,7 @@ TEST_F(RegisterMap, RegistersMadeByTheUserAreWrittenByteForByte)
 {
     testsupport::WriteAll(File_DNET_Net, threeSlaves());
     run([&](TFDefineModbusRegs* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         auto clickItem = [](TListBox* l, int i) {
             QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(i)).center());
         };
@@ -631,7 +624,7 @@ TEST_F(RegisterMap, ScreensWithADozenSlavesAndTwentyRegisters)
         map += QStringLiteral("<row Index=\"%1\" NrDNNode=\"3\" PosComp=\"%2\"/>").arg(2000 + i).arg(PosComp_Of(i + 1, 0)).toUtf8();
     testsupport::WriteAll(File_DefReg, map + "</Modbus_Write></InfoMod>");
     run([&](TFDefineModbusRegs* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         pickSlave(f, Side_Read, 0);
         pickRegister(f, Side_Read, 3);
         EXPECT_EQ(f->LB_Modbus_Read_Regs->Count(), 10);

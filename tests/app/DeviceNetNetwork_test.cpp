@@ -28,13 +28,11 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        MakeProject(QStringLiteral("P1"));
-        WriteSettings(SettingsXml(QStringLiteral("P1")));
-        Start();
+        StartInProject(QStringLiteral("P1"));
         w = FDeviceNetNetwork;
         ASSERT_EQ(File_DNET_Net, tmp.filePath(QStringLiteral("PROJECTS/P1/DNET_Net.xml")));
     }
-    QString projectDir() const { return tmp.filePath(QStringLiteral("PROJECTS/P1")); }
+    QString projectDir() const { return ProjectDir(QStringLiteral("P1")); }
     // Opens the window through the main window's step button (see RunThroughButton).
     QStringList run(const std::function<int(TFDeviceNetNetwork*)>& user, const QList<int>& answers = {})
     {
@@ -44,12 +42,6 @@ protected:
     {
         f->Btn_OK->Click();
         return 0;
-    }
-    // Shows the window on screen so that keys and clicks reach it.
-    static void showOnScreen(TFDeviceNetNetwork* f)
-    {
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
     // Row r as "ID|IN|OUT|Delete|Mnemonic" (real columns 1 to 5).
     QStringList row(int r) const
@@ -183,7 +175,7 @@ TEST_F(SlaveList, MoreThan63SlavesLoadWithoutACrashAndAWarning)
 TEST_F(SlaveList, ATableTypedByTheUserIsWrittenByteForByte)
 {
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         auto typeInto = [&](int displayedCol, int r, const QString& text) {
             const TRect R = f->sga->CellRect(displayedCol, r);
             QTest::mouseClick(f->sga, Qt::LeftButton, Qt::NoModifier, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
@@ -220,7 +212,7 @@ TEST_F(SlaveList, EnterMovesAlongTheShownColumnsWhenTheOptionIsOn)
 {
     Enable_Jump_Field_Tables = true;
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         f->sga->SetCol(4);
         f->sga->SetRow(63);
         QTest::keyClick(f->sga, Qt::Key_Return);
@@ -255,7 +247,7 @@ TEST_F(SlaveList, AHeaderDoubleClickFitsTheColumnWhenTheOptionIsOn)
     Enable_Auto_Size_Columns = true;
     testsupport::WriteAll(File_DNET_Net, "<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"short\"/></DNET_Net>");
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         auto centre = [&](int c, int r) {
             const TRect R = f->sga->CellRect(c, r);
             return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
@@ -366,7 +358,7 @@ TEST_F(SlaveList, CancelLeavesTheFileUntouched)
     const QByteArray before = slaveFile(3);
     testsupport::WriteAll(File_DNET_Net, before);
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         f->sga->SetCells(1, 1, QStringLiteral("40"));
         f->Btn_InsRow->Click();
         QTest::mouseClick(f->Btn_Cancel, Qt::LeftButton);
@@ -507,7 +499,7 @@ TEST_F(SlaveList, CopyAndPasteARowWithItsMnemonic)
 TEST_F(SlaveList, RowButtonsActOnTheTextBeingTyped)
 {
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         const TRect R = f->sga->CellRect(4, 1);
         QTest::mouseClick(f->sga, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + 5, R.Top + 5));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed"));
@@ -559,7 +551,7 @@ TEST_F(SlaveList, TextsAndColumns)
 TEST_F(SlaveList, HeaderHintsFollowTheShownColumns)
 {
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         EXPECT_TRUE(f->sga->ShowHint());
         auto hintAt = [&](int c, int r) {
             QToolTip::hideText();
@@ -607,7 +599,7 @@ TEST_F(SlaveList, ScreenWithADozenSlaves)
                  .toUtf8();
     testsupport::WriteAll(File_DNET_Net, x + "</DNET_Net>");
     run([&](TFDeviceNetNetwork* f) {
-        showOnScreen(f);
+        ShowOnScreen(f);
         f->sga->SetCol(1);
         f->sga->SetRow(3);
         const QImage img(testsupport::RenderToPng(f, QStringLiteral("slave_list")));

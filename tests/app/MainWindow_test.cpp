@@ -215,9 +215,7 @@ TEST_F(AppFixture, StepButtonsNeedAnOpenConfiguration)
 
 TEST_F(AppFixture, StepButtonsDispatchToTheirWindows)
 {
-    MakeProject(QStringLiteral("P1"));
-    WriteSettings(SettingsXml(QStringLiteral("P1")));
-    Start();
+    StartInProject(QStringLiteral("P1"));
     auto* m = FDazeduzidoRaziVuzu;
     struct Row {
         TLbButton* button;
@@ -344,9 +342,7 @@ TEST_F(AppFixture, UpdateTimerShowsTheLinkOnlyForANewerVersion)
 
 TEST_F(AppFixture, EdsSaveDialogAsksBeforeOverwriting)
 {
-    MakeProject(QStringLiteral("P1"));
-    WriteSettings(SettingsXml(QStringLiteral("P1")));
-    Start();
+    StartInProject(QStringLiteral("P1"));
     auto* m = FDazeduzidoRaziVuzu;
     QStringList written;
     m->Write_CANopen_EDS = [&](const QString& f) { written << QStringLiteral("canopen:") + f; };
