@@ -4,6 +4,8 @@
 #include "platform/SerialPorts.h"
 #include "platform/SysUtils.h"
 
+#include <QRegularExpression>
+
 QString Project_Name;
 QString Project_Dir;
 QString Projects_Dir;
@@ -32,6 +34,7 @@ QString File_ModbusTCPM_SetAccess;
 QString File_Diagnosis;
 QString File_ModbusM_SetAccess;
 QStringList Copied_Row;
+QString Maker_Web_Host = Maker_Web_Host_Default;
 
 void Reset_Common_State()
 {
@@ -42,7 +45,16 @@ void Reset_Common_State()
     Read_Back = false;
     Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Enable_Auto_Size_Columns = false;
     Copied_Row.clear();
+    Maker_Web_Host = Maker_Web_Host_Default;
     Set_Files();
+}
+
+bool isWebHost(const QString& host)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]{0,252})(?::[0-9]{1,5})?$"));
+    if (!re.match(host).hasMatch()) return false;
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    return colon < 0 || host.mid(colon + 1).toInt() <= 65535;
 }
 
 void Set_Files()

@@ -49,6 +49,15 @@ inline const QString SW_Code_Update = QStringLiteral("TQ40318");
 // Version text of this software, compared by the version check and written into configuration files.
 inline const QString SW_Version = QStringLiteral("2.000");
 
+// ---- The maker's web site ----
+// Host (optionally host:port) of the maker's web site: the version query and the links go there; the
+// paths and query keys below it are fixed. A setting of the settings file, this host by default.
+inline const QString Maker_Web_Host_Default = QStringLiteral("www.kestrolab.com");
+extern QString Maker_Web_Host;
+// True for a host name or dotted address with an optional port, and nothing else (no scheme, path,
+// user or blank), so that it can only ever name a server.
+bool isWebHost(const QString& host);
+
 // Resets every shared value to its start state (all texts empty, flags false, numbers 0).
 void Reset_Common_State();
 

@@ -9,6 +9,7 @@
 #include "platform/SysUtils.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFont>
 
 TFDazeduzidoRaziVuzu* FDazeduzidoRaziVuzu = nullptr;
@@ -110,8 +111,11 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
     SaveEDS->DefaultExt = QStringLiteral("*.eds");
     SaveEDS->Filter = QStringLiteral("Electronic Data Sheet (*.eds)|*.eds");
 
-    // The version query arrives with the options dialog; until then no newer version is ever reported.
-    Check_Version = [] { return false; };
+    // The options dialog holds the version query; it is created after this window.
+    Check_Version = [](std::function<void(bool)> done) {
+        if (FSoftOptions) FSoftOptions->Check_Version(std::move(done));
+        else done(false);
+    };
 
     for (TLbButton* b : Buttons()) b->OnClick = [this](TObject* s) { Btn_Click(s); };
 
@@ -164,7 +168,7 @@ QList<TLbButton*> TFDazeduzidoRaziVuzu::Buttons() const
             Btn_CANopen_EDS, Btn_Set_Access,    Btn_DeviceNet_EDS, Btn_Diagnosis, Btn_CreateBin,   Btn_CreateBinSer};
 }
 
-QString TFDazeduzidoRaziVuzu::Web_Host() { return QStringLiteral("www.kestrolab.com"); }
+QString TFDazeduzidoRaziVuzu::Web_Host() { return Maker_Web_Host; }
 
 QString TFDazeduzidoRaziVuzu::Home_Page_URL()
 {
@@ -405,16 +409,27 @@ void TFDazeduzidoRaziVuzu::Change_Language()
 void TFDazeduzidoRaziVuzu::Timer_UpdateTimer(TObject*)
 {
     Timer_Update->SetEnabled(false);
-    const bool newer = Check_Version && Check_Version();
-    if (newer) {
-        LL_Update->SetCaption(QStringLiteral("<a href=\"") + Download_Page_URL() + QStringLiteral("\">") + Lang_Str[19] +
-                              QStringLiteral("</a>"));
-        LL_Update->SetVisible(true);
-    } else {
-        LL_Update->SetVisible(false);
-    }
-    Timer_Update->SetInterval(7200000);
-    Timer_Update->SetEnabled(true);
+    if (versionCheckPending_) return;  // the last check still runs; it re-arms the timer when it answers
+    versionCheckPending_ = true;
+    // Turning the check off in the options while it runs keeps it off.
+    const bool allowedAtStart = Enable_Internet && Enable_Update;
+    QPointer<TFDazeduzidoRaziVuzu> self(this);
+    auto answered = [self, allowedAtStart](bool newer) {
+        if (!self) return;
+        self->versionCheckPending_ = false;
+        if (newer) {
+            self->LL_Update->SetCaption(QStringLiteral("<a href=\"") + Download_Page_URL() + QStringLiteral("\">") + Lang_Str[19] +
+                                        QStringLiteral("</a>"));
+            self->LL_Update->SetVisible(true);
+        } else {
+            self->LL_Update->SetVisible(false);
+        }
+        if (allowedAtStart && !(Enable_Internet && Enable_Update)) return;
+        self->Timer_Update->SetInterval(7200000);
+        self->Timer_Update->SetEnabled(true);
+    };
+    if (Check_Version) Check_Version(std::move(answered));
+    else answered(false);
 }
 
 void TFDazeduzidoRaziVuzu::LL_UpdateLinkClick(TObject*, const QString& Link, TSysLinkType) { platform::ShellOpen(Link); }

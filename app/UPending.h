@@ -21,8 +21,6 @@ private:
         explicit Class(QWidget* owner = nullptr) : TPendingForm(QStringLiteral(Name), QStringLiteral(Caption), owner) {} \
     };
 
-CFG_PENDING_FORM(TFAbout, "FAbout", "About...")
-CFG_PENDING_FORM(TFSoftOptions, "FSoftOptions", "Options")
 CFG_PENDING_FORM(TFBootSer, "FBootSer", "Update")
 CFG_PENDING_FORM(TFBootTCP, "FBootTCP", "Update")
 CFG_PENDING_FORM(TFSet_SDO_Server_Access, "FSet_SDO_Server_Access", "Set SDO Server Access")

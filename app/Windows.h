@@ -1,6 +1,7 @@
 // Every window of the program, created once at start-up in a fixed order and kept for the whole run.
 #pragma once
 
+#include "app/UAbout.h"
 #include "app/UBoot.h"
 #include "app/UDazeduzidoRaziVuzu.h"
 #include "app/UDefineModbusRegs.h"
@@ -9,6 +10,7 @@
 #include "app/UOpenConf.h"
 #include "app/UParGen.h"
 #include "app/UPending.h"
+#include "app/USoftOptions.h"
 
 #include <functional>
 #include <vector>

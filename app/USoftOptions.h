@@ -1,0 +1,105 @@
+// The options dialog: the language (from the language files, with their flags), internet use and the
+// periodic check for a newer version, the two table options; and the version check itself.
+#pragma once
+
+#include "app/UDialogLook.h"
+#include "platform/ComCtrls.h"
+#include "platform/EditCtrls.h"
+#include "platform/Forms.h"
+#include "platform/ImageCtrls.h"
+#include "platform/StdCtrls.h"
+
+#include <functional>
+
+class TFSoftOptions : public TForm {
+    Q_OBJECT
+public:
+    explicit TFSoftOptions(QWidget* owner = nullptr);
+
+    TPanel* P_Title;
+    TLabel* L_SW_Code;
+    TLabel* L_SW_Desc;
+    TPanel* P_Button;
+    TLbButton* Btn_OK;
+    TLbButton* Btn_Cancel;
+    TPageControl* PC_Options;
+
+    TTabSheet* TS_Language;
+    TLabel* L_Sel_Lang;
+    TLabel* L_Page_Lang;
+    // The six language slots: 1-3 down the left column, 4-6 down the right one.
+    TImage* I_L1;
+    TImage* I_L2;
+    TImage* I_L3;
+    TImage* I_L4;
+    TImage* I_L5;
+    TImage* I_L6;
+    TLabel* L_L1;
+    TLabel* L_L2;
+    TLabel* L_L3;
+    TLabel* L_L4;
+    TLabel* L_L5;
+    TLabel* L_L6;
+    TLbButton* Btn_Prev;
+    TLbButton* Btn_Next;
+
+    TTabSheet* TS_Con_Options;
+    TCheckBox* CB_En_Con;
+    TCheckBox* CB_Update;
+    TLbButton* Btn_Check_Update;
+    TLinkLabel* LL_Check_Update;
+
+    TTabSheet* TS_Soft_Settings;
+    TCheckBox* CB_Soft_Set_Jump_Table;
+    TCheckBox* CB_DoubleClick_Auto_Size;
+
+    // Language file names (with ".lng"), sorted ignoring case.
+    QStringList SL_Languages;
+    // The page of languages shown, from 1.
+    int Show_Page = 1;
+    // The language picked in the dialog; stored on OK only.
+    QString Language_In_Use;
+
+    void FormCreate(TObject* Sender);
+    void Set_Lang();
+    void Create_Lang_List();
+    void Update_Lang_Page(int Num_Page);
+    void Btn_NextClick(TObject* Sender);
+    void LangClick(TObject* Sender);
+    void Update_CheckBox();
+    void CB_En_ConClick(TObject* Sender);
+    void Btn_Check_UpdateClick(TObject* Sender);
+    void LL_Check_UpdateLinkClick(TObject* Sender, const QString& Link, TSysLinkType LinkType);
+    void Btn_OKClick(TObject* Sender);
+
+    // Asks the maker's web site for the published version and calls done(true) when it is newer than this
+    // program's. The window keeps working meanwhile; done runs once, on the GUI thread, within
+    // Version_Timeout_Ms; any failure counts as no newer version. Nothing runs when the dialog goes first.
+    void Check_Version(std::function<void(bool)> done);
+    int Version_Timeout_Ms = 10000;
+    // True while the check started by Btn_Check_Update has not answered.
+    bool Checking_Update() const { return checkPending_; }
+
+    // Slot k (1..6): its picture and its name label.
+    TImage* Slot_Image(int k) const;
+    TLabel* Slot_Label(int k) const;
+    // Number of pages of languages, (count + 5) div 6.
+    int Page_Count() const { return (static_cast<int>(SL_Languages.size()) + 5) / 6; }
+
+protected:
+    void FormShow(TObject* Sender) override;
+
+private:
+    int slotOf(TObject* Sender) const;
+    bool checkPending_ = false;
+    int showing_ = 0;  // counts showings, so an answer meant for an earlier one is dropped
+};
+
+// The version number of a version text: the text after its first blank (all of it without one), trimmed,
+// read as "major.mmm" (one or more digits, a point, exactly three digits), giving major x 1000 + mmm; -1
+// for anything else. "2.000" gives 2000, "VER. 2.105" 2105, "VER. 10.000" 10000, "2.1" -1.
+int Conv_Version(const QString& Ver_str);
+// True when the reply of the version page names a version newer than this program's.
+bool Version_Reply_Is_Newer(const QString& reply);
+// The version page of the maker's web site, with this program's code.
+QString Version_Query_URL();

@@ -1,0 +1,103 @@
+#include "platform/HttpGet.h"
+
+#include "platform/EventGuard.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+void deliver(const std::shared_ptr<std::function<void(const HttpGetResult&)>>& done, const HttpGetResult& r)
+{
+    if (!*done) return;  // once only
+    auto f = std::move(*done);
+    *done = nullptr;
+    Guarded([&] { f(r); });
+}
+}  // namespace
+
+void HttpGet(const QUrl& url, const HttpGetOptions& options, QObject* context,
+             std::function<void(const HttpGetResult&)> done)
+{
+    auto callback = std::make_shared<std::function<void(const HttpGetResult&)>>(std::move(done));
+    // The job lives under the context: destroying the context aborts the request and drops the callback.
+    auto* job = new QObject(context);
+
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        QTimer::singleShot(0, job, [job, callback, url] {
+            HttpGetResult r;
+            r.error = QStringLiteral("Not an HTTP address: ") + url.toString();
+            deliver(callback, r);
+            job->deleteLater();
+        });
+        return;
+    }
+
+    auto* nam = new QNetworkAccessManager(job);
+    nam->setProxy(QNetworkProxy::NoProxy);
+    nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+
+    QNetworkRequest req(url);
+    for (const auto& [name, value] : options.headers) req.setRawHeader(name, value);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    const int timeoutMs = qMax(1, options.timeoutMs);
+    req.setTransferTimeout(timeoutMs);
+
+    QNetworkReply* reply = nam->get(req);
+    auto why = std::make_shared<QString>();
+    const qint64 maxBytes = qMax<qint64>(0, options.maxBytes);
+
+    // The transfer time-out only counts silence; a server that trickles bytes is ended by this deadline.
+    auto* deadline = new QTimer(job);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, job, [reply, why] {
+        if (why->isEmpty()) *why = QStringLiteral("No complete reply in time");
+        reply->abort();
+    });
+    deadline->start(timeoutMs);
+
+    QObject::connect(reply, &QNetworkReply::downloadProgress, job, [reply, why, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes) {
+            if (why->isEmpty()) *why = QStringLiteral("Reply larger than %1 bytes").arg(maxBytes);
+            reply->abort();
+        }
+    });
+
+    QObject::connect(reply, &QNetworkReply::finished, job, [job, reply, why, callback, deadline, maxBytes] {
+        deadline->stop();
+        HttpGetResult r;
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!why->isEmpty()) {
+            r.error = *why;
+        } else if (reply->error() != QNetworkReply::NoError) {
+            r.error = reply->errorString();
+        } else if (r.status < 200 || r.status > 299) {
+            r.error = QStringLiteral("HTTP status %1").arg(r.status);
+        } else {
+            QByteArray body = reply->read(maxBytes + 1);
+            if (body.size() > maxBytes) {
+                r.error = QStringLiteral("Reply larger than %1 bytes").arg(maxBytes);
+            } else {
+                r.ok = true;
+                r.body = std::move(body);
+            }
+        }
+        reply->deleteLater();
+        job->deleteLater();
+        deliver(callback, r);
+    });
+}
+
+}  // namespace platform
