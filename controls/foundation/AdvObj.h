@@ -147,6 +147,8 @@ enum TSortStyle : std::uint8_t {
 
 enum TArrowDirection : std::uint8_t { arrUp = 0, arrDown = 1, arrLeft = 2, arrRight = 3 };
 enum TAdvGridButtonStyle : std::uint8_t { tasButton = 0, tasCheck = 1 };
+// State of a check box: the grid's check-box cells and the find bar's check box.
+enum TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
 enum TSearchDirection : std::uint8_t { sdTopBottom = 0, sdLeftRight = 1 };
 enum THomeEndAction : std::uint8_t { heFirstLastColumn = 0, heFirstLastRow = 1, heFirstLastCell = 2 };
 enum TClipboardPasteAction : std::uint8_t { paReplace = 0, paInsert = 1 };

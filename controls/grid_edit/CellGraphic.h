@@ -27,8 +27,6 @@
 
 class TZurIrovodUdav;
 
-enum TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
-
 // How a picture fits its cell.
 enum TStretchMode : std::uint8_t { noStretch, Stretch, StretchWithAspectRatio, Shrink, ShrinkWithAspectRatio };
 
