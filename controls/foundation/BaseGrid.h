@@ -35,6 +35,7 @@
 #include <vector>
 
 class TBaseGrid;
+class TAdvGridUndoRedo;
 
 // Enumerations of the base grid.
 enum TGridSelectionStyle : std::uint8_t { ssDefault = 0, ssVista = 1, ssWin7 = 2, ssOffice2007 = 3 };
@@ -322,6 +323,11 @@ public:
     TGetDisplTextEvent OnGetDisplText;
     TGetDisplWideTextEvent OnGetDisplWideText;
 
+    // --- Undo: the attached undo component (not owned; forgotten when it goes). Attaching one points its
+    // Grid at this grid, so its steps are replayed here.
+    TAdvGridUndoRedo* UndoRedo() const;
+    void SetUndoRedo(TAdvGridUndoRedo* Value);
+
 protected:
     // Keys and the wheel move past and onto whole ranges: the current cell always ends on a base cell.
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
@@ -398,4 +404,5 @@ private:
     }
 
     bool FDestroying = false;
+    QPointer<TAdvGridUndoRedo> FUndoRedo;
 };

@@ -1227,10 +1227,8 @@ public:
     // answer is always false.
     bool AdvanceRadioSelection(int ACol, int ARow, bool CheckEditable);
 
-    // The check-box in-place editor and the undo component (not owned) check-box clicks report to.
+    // The check-box in-place editor. Check-box clicks report to the base grid's UndoRedo.
     TGridCheckBox& EditCheck() { return *graphics.EditCheck; }
-    TAdvGridUndoRedo* UndoRedo() const { return graphics.FUndoRedo; }
-    void SetUndoRedo(TAdvGridUndoRedo* Value) { graphics.FUndoRedo = Value; }
 
 private:
     friend class TGridCheckBox;

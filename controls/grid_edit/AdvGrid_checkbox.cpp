@@ -1,6 +1,7 @@
 // Check-box and radio cells of the grid: adding and removing them, reading and writing their state,
 // clicks and Space, radio-button columns and radio groups, and the hit test of the box.
 #include "controls/grid/AdvGrid.h"
+#include "controls/foundation/BaseGrid_undo.h"
 #include "controls/grid/AdvGrid_errors.h"
 
 #include <algorithm>
@@ -349,8 +350,8 @@ bool TZurIrovodUdav::ClickCheckBox(int ACol, int ARow, bool UserAction)
     repaintGraphicCell(ACol, ARow);
     DoCheckBoxChange(ACol, ARow, NewState);
     // Only a changed text can be undone: the undo component replays cell texts.
-    if (isTextKind(kind) && graphics.FUndoRedo && oldText != newText)
-        graphics.FUndoRedo->RegisterChange(ACol, ARow, oldText, newText);
+    if (TAdvGridUndoRedo* undo = UndoRedo(); isTextKind(kind) && undo && oldText != newText)
+        undo->RegisterChange(ACol, ARow, oldText, newText);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The cell-graphic area's state of the grid control: the graphic it lends for row check boxes, the
-// check-box editor and the undo component the check-box clicks are reported to.
+// The cell-graphic area's state of the grid control: the graphic it lends for row check boxes and the
+// check-box editor.
 #pragma once
 
 #include "controls/foundation/BaseGrid_undo.h"
@@ -16,6 +16,4 @@ struct TGridGraphicState {
     TCellGraphic FCellGraphic;
     // Created with the grid; a child of it.
     std::unique_ptr<TGridCheckBox> EditCheck;
-    // Not owned; forgotten when the component goes.
-    QPointer<TAdvGridUndoRedo> FUndoRedo;
 };

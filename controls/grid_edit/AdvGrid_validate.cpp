@@ -1,6 +1,7 @@
 // Edit validation and cell change: ValidateCell and ValidateCellWide, the cell-changing events and
 // the may-select-cell step that switches editing on or off for the target cell and closes an open editor.
 #include "controls/grid/AdvGrid.h"
+#include "controls/foundation/BaseGrid_undo.h"
 
 #include <QToolTip>
 
@@ -36,6 +37,9 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
                 }
             }
             if (Valid) ColumnValuesChanged(C);
+            // Undo: a kept value that differs from the old text is one step (an unchanged one is none).
+            if (TAdvGridUndoRedo* undo = UndoRedo(); Valid && inGrid && undo && V != ed.FOldCellText)
+                undo->RegisterChange(C, R, ed.FOldCellText, V);
             if (Valid && Changed) DoCellsChanged(TGridRect{C, R, C, R});
             FNavigation.SetAdvanceOnEnter(advance);
             ed.FNewCellText = V;
