@@ -17,6 +17,11 @@ public:
     // Adds a copy of Image (drawn with its own transparency) and answers its number.
     int Add(const TBitmap& Image);
     void Clear() { FImages.clear(); }
+    // Image Index as added, or nullptr for a number outside the list.
+    const TBitmap* Image(int Index) const
+    {
+        return Index >= 0 && Index < Count() ? FImages[static_cast<std::size_t>(Index)].get() : nullptr;
+    }
     // Image Index with its top-left corner at (X, Y), cut to the list's size; a number outside the list
     // draws nothing.
     void Draw(TCanvas& Canvas, int X, int Y, int Index) const;

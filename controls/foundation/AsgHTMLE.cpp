@@ -372,10 +372,16 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
 {
     ++st.pictureCount;
     const QString attrs = upperCaseKeepLength(tagText.mid(2));
+    // Sources are compared in capitals; file names keep their letter case (the file system tells them apart).
+    const QString original = tagText.mid(2);
     QString src = HTMLAttribute(attrs, attrs, QStringLiteral("SRC"));
+    QString url = HTMLAttribute(attrs, original, QStringLiteral("SRC"));
     bool hasAlt = false;
     const QString alt = HTMLAttribute(attrs, attrs, QStringLiteral("ALT"), &hasAlt);
-    if (hasAlt && st.pictureCount == pictureUnderPoint) src = alt;
+    if (hasAlt && st.pictureCount == pictureUnderPoint) {
+        src = alt;
+        url = HTMLAttribute(attrs, original, QStringLiteral("ALT"));
+    }
     const int wAttr = sane(HTMLReadNumber(HTMLAttribute(attrs, attrs, QStringLiteral("WIDTH"))));
     const int hAttr = sane(HTMLReadNumber(HTMLAttribute(attrs, attrs, QStringLiteral("HEIGHT"))));
     int iw = 0, ih = 0;
@@ -397,6 +403,19 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
                     p.drawImage(QRect(drawX(lr, x, dw), top, dw, dh), img);
                 });
             }
+        } else if (!opt.Images && opt.ImageList && opt.ImageList->Image(n)) {
+            const TImageList& list = *opt.ImageList;
+            iw = byResolution(list.Width(), ppiX);
+            ih = byResolution(list.Height(), ppiY);
+            if (paint) {
+                uncacheable();
+                const int dw = opt.Printing ? printScaled(list.Width(), opt.PrintScale) : iw;
+                const int dh = opt.Printing ? printScaled(list.Height(), opt.PrintScale) : ih;
+                const int dx = drawX(lr, x, dw);
+                // At the list's own size the list draws it (transparency and the cut to its size included).
+                if (dw == list.Width() && dh == list.Height()) list.Draw(c, dx, top, n);
+                else c.StretchDraw(TRect{dx, top, dx + dw, top + dh}, *list.Image(n));
+            }
         }
     } else if (src.startsWith(QLatin1String("SSYS:")) || src.startsWith(QLatin1String("LSYS:"))) {
         const bool large = src.startsWith(QLatin1Char('L'));
@@ -417,12 +436,12 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
         if (!src.contains(QLatin1Char(':'))) {
             if (opt.PictureContainer) pic = opt.PictureContainer->FindPicture(src);
         } else if (src.contains(QLatin1String("://")) && opt.PictureCache) {
-            pic = opt.PictureCache->FindPicture(src);
+            pic = opt.PictureCache->FindPicture(url);
             if (!pic) {
                 pic = opt.PictureCache->AddPicture();
                 pic->SetAsynch(false);
-                pic->SetID(src);
-                pic->LoadFromURL(src);
+                pic->SetID(url);
+                pic->LoadFromURL(url);
             }
         }
         if (pic && !pic->Empty() && pic->Width() > 0 && pic->Height() > 0) {
@@ -674,7 +693,14 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                     if (!img.contains(QLatin1Char(':'))) {
                         if (opt.PictureContainer) pic = opt.PictureContainer->FindPicture(img);
                     } else if (img.contains(QLatin1String("://")) && opt.PictureCache) {
-                        pic = opt.PictureCache->FindPicture(img);
+                        const QString url = HTMLAttribute(attrs, tagText.mid(5), QStringLiteral("BACKGROUND"));
+                        pic = opt.PictureCache->FindPicture(url);
+                        if (!pic) {
+                            pic = opt.PictureCache->AddPicture();
+                            pic->SetAsynch(false);
+                            pic->SetID(url);
+                            pic->LoadFromURL(url);
+                        }
                     }
                     // Zero-sized pictures are never tiled: the loop below would not advance.
                     if (pic && !pic->Empty() && pic->Width() > 0 && pic->Height() > 0) {
@@ -1174,7 +1200,7 @@ bool PaintHTMLText(TCanvas& Canvas, const QString& Text, const TRect& Rect, cons
     THTMLLayoutCache* cache = Options.LayoutCache;
     const bool pointInside = Options.X > Rect.Left && Options.Y > Rect.Top;
     if (!cache || Options.MeasureOnly || Options.HitTestOnly || Options.Printing || Options.PictureCache ||
-        Options.PictureContainer || pointInside) {
+        Options.PictureContainer || Options.ImageList || pointInside) {
         Renderer r(Canvas, Options, Result);
         return r.run(Text, Rect);
     }

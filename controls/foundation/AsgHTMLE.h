@@ -5,6 +5,7 @@
 #include "controls/foundation/PictureContainer.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/ImageList.h"
 #include "platform/Types.h"
 
 #include <QImage>
@@ -85,6 +86,8 @@ class THTMLLayoutCache;
 // The inputs of PaintHTMLText with the values its callers pass by default.
 struct THTMLPaintOptions {
     const std::vector<QImage>* Images = nullptr;  // pictures of "IDX:n" sources
+    // A grid's image list for "IDX:n" sources, used when Images is not given; pictures take the list's size.
+    const TImageList* ImageList = nullptr;
     int X = -1;
     int Y = -1;
     int FocusedLinkIndex = -1;

@@ -44,6 +44,7 @@
 #include "controls/grid_data/AdvGrid_nodesettings.h"
 #include "controls/grid_data/AdvGrid_sortsettings.h"
 #include "controls/grid_edit/AdvGrid_editstate.h"
+#include "controls/grid_edit/AdvGrid_formctl.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
 #include "controls/grid_edit/AdvGrid_graphicstate.h"
 #include "platform/Classes.h"
@@ -1506,6 +1507,62 @@ protected:
 
 public:
     // ---- end of scrolling and navigation ----
+
+    // ---- Form controls in HTML cells and the pictures of HTML cells (controls/grid_edit/AdvGrid_formctl.cpp) ----
+    // Opens the editor of one form control of a cell: the edit for "EDIT", "PASSWORD" (shown masked) and
+    // "MASK" (the control's PROP as edit mask), the combo for "COMBO" (items from OnControlComboList, asked
+    // with DisplayCol); other types open nothing. Rect is the control's rectangle in client coordinates as the
+    // renderer reports it; Text the cell text the control's MAXLEN and PROP are read from. A control still
+    // being edited is committed first.
+    void EditFormControl(const QString& Text, const QString& CtrlType, const QString& CtrlValue, const QString& CtrlID,
+                         const TRect& Rect, int DisplayCol, int RealCol, int Row);
+    // Ends the control edit: the editor's text becomes the control's VALUE in the cell's markup, the editor
+    // is hidden and OnControlEditDone fires. Nothing when no control is being edited.
+    void FormControlEditDone();
+    // The combo's select step: fires OnControlComboSelect.
+    void FormControlComboSelect(TObject* Sender);
+    // Moves editing to the next editable control of the cell (displayed column) after ControlID (empty: the
+    // first); the grid takes the focus back when there is none.
+    void EditNextFormControl(int ACol, int ARow, const QString& ControlID);
+    bool FormControlEditing() const { return formControls.FCtrlEditing; }
+    // The control being edited: its cell (real column, displayed row), ID and type.
+    QPoint FormControlCell() const { return formControls.FCtrlXY; }
+    // The mouse code marks the cell of a pressed BUTTON control here (real column, displayed row).
+    void SetFormControlCell(int RealCol, int Row) { formControls.FCtrlXY = QPoint(RealCol, Row); }
+    QString FormControlID() const { return formControls.FCtrlID; }
+    QString FormControlType() const { return formControls.FCtrlType; }
+    // The editors, nullptr until first used.
+    TControlEdit* FormControlEdit() const { return formControls.FEditControl; }
+    TControlCombo* FormControlCombo() const { return formControls.FComboControl; }
+    TControlEditDoneEvent OnControlEditDone;
+    TControlComboListEvent OnControlComboList;
+    TControlComboSelectEvent OnControlComboSelect;
+
+    // Named pictures for HTML cells (not owned; nullptr when none or when the container was freed).
+    TPictureContainer* PictureContainer() const { return formControls.FPictureContainer.data(); }
+    void SetPictureContainer(TPictureContainer* Value);
+    // A component is going away: references to it (the picture container) are cleared.
+    virtual void HandleNotification(QObject* AComponent);
+    // What every renderer call for a cell passes: the picture container, the grid's picture cache and
+    // GridImages for "IDX:" pictures.
+    void SetCellHTMLPictures(THTMLPaintOptions& Options);
+    // The rectangle the controls of a cell's HTML are laid out in (displayed column): the cell moved right and
+    // down by XYOffset + 1, and right by ControlLook.CheckSize past a check box.
+    TRect FormControlArea(int ACol, int ARow);
+    // Hit-tests the HTML of a cell (displayed column) laid out in R with the cell's font and pictures; with a
+    // ControlID the control of that ID is reported wherever (X, Y) lies. True when something was hit.
+    bool HitTestCellHTML(int ACol, int ARow, const TRect& R, int X, int Y, const QString& ControlID,
+                         THTMLPaintResult& Result);
+
+private:
+    // Enter or F2 on the current cell: its first editable control is edited instead of its text.
+    void editFirstFormControl();
+    TControlEdit& formControlEdit();
+    TControlCombo& formControlCombo();
+    TGridFormControlState formControls;
+
+public:
+    // ---- end of form controls and pictures of HTML cells ----
 
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go

@@ -341,8 +341,10 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         hr.Left += 1;
         if (sortGlyph) hr.Right -= 10;
         THTMLPaintOptions o;
-        // Only texts with pictures need the picture cache; the others can be served by the layout cache.
-        if (S.contains(QLatin1String("<IMG"), Qt::CaseInsensitive)) o.PictureCache = &ImageCache();
+        // Only texts with pictures need the picture stores; the others can be served by the layout cache.
+        if (S.contains(QLatin1String("<IMG"), Qt::CaseInsensitive) ||
+            S.contains(QLatin1String("BACKGROUND"), Qt::CaseInsensitive))
+            SetCellHTMLPictures(o);
         o.ShadowColor = 0x808080;
         o.LinkColor = linkColor;
         o.HoverLinkIndex = HoverHTMLCell() == TPoint{ACol, ARow} ? look.FHoverLink : -1;
@@ -490,7 +492,7 @@ TSize TZurIrovodUdav::GetCellTextSize(int ACol, int ARow, bool VS, bool SB)
         if (!SB) R.Right = 65535;
         THTMLPaintOptions o;
         o.MeasureOnly = true;
-        o.PictureCache = &ImageCache();
+        SetCellHTMLPictures(o);
         o.WordWrap = !EnhTextSize();
         THTMLPaintResult res;
         PaintHTMLText(cv, S, R, o, res);

@@ -82,6 +82,8 @@ void TZurIrovodUdav::WMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     // 28. Enter or F2: the cell about to be edited.
     if (isEnter(key0) || key0 == Qt::Key_F2) {
         if (!ed.EditMode) SaveOldCell(Col(), Row());
+        // A cell with form controls edits its first editable control.
+        if (HasHTMLControl(Cells(RC, Row()))) editFirstFormControl();
         if (key0 == Qt::Key_F2) F2KeyPressed();
     }
 }

@@ -72,8 +72,6 @@ class TGridImageDropDown;
 class TGridButton;
 class TGridDatePicker;
 class THeaderDragButton;
-class TControlEdit;
-class TControlCombo;
 class TScrollBar;
 class TFooterPanel;
 class TSearchPanel;

@@ -315,6 +315,7 @@ void TAdvColumnGrid::PopupColumnMenu(QMenu* Menu, const QPoint& ScreenPos)
 
 void TAdvColumnGrid::HandleNotification(QObject* AComponent)
 {
+    TZurIrovodUdav::HandleNotification(AComponent);
     if (!AComponent) return;
     auto forget = [AComponent](TGridColumnItem& item) {
         if (item.V.FEditLink == AComponent) item.V.FEditLink = nullptr;

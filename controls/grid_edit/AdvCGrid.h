@@ -337,7 +337,7 @@ public:
     // The form is scaled by M / D: the displayed columns' fonts and header fonts follow.
     void HandleScaleChange(int M, int D);
     // A component is going away: items referring to it as editor link or popup menu forget it.
-    void HandleNotification(QObject* AComponent);
+    void HandleNotification(QObject* AComponent) override;
     // Grouping keeps the grouped column's settings and gives them back on UnGroup.
     virtual void Group(int ColIndex);
     virtual void UnGroup();

@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QImage>
 
@@ -333,15 +335,25 @@ TEST_F(HTMLPictures, ImageListPicturesAreStretchedOnPaper)
         {false, 1.0, 96, 2}, {false, 3.0, 96, 2}, {false, 1.0, 192, 4}, {true, 3.0, 96, 6},
         {true, 4.0, 192, 8},  {true, 2.5, 96, 5},  {true, nan, 96, 2},   {true, -2.0, 96, 2},
     };
+    // The same pictures from a grid's image list (its images take the list's size).
+    TImageList list(2, 2);
+    TBitmap listed;
+    listed.LoadFromImage(checker);
+    list.Add(listed);
+    for (const bool fromList : {false, true})
     for (const Case& c : cases) {
         pixeltest::makeBitmap(bmp, 60, 40, 0x808080);
         bmp.Canvas().SetPixelsPerInch(c.ppi);
         THTMLPaintOptions o = options();
+        if (fromList) {
+            o.Images = nullptr;
+            o.ImageList = &list;
+        }
         o.Printing = c.printing;
         o.PrintScale = c.scale;
         paint(QStringLiteral("<IMG SRC=\"IDX:0\">"), TRect{4, 5, 60, 40}, o);
-        const std::string what = (c.printing ? "printed x" : "shown x") + std::to_string(c.scale) + " at " +
-                                 std::to_string(c.ppi);
+        const std::string what = (fromList ? "list, " : "") + std::string(c.printing ? "printed x" : "shown x") +
+                                 std::to_string(c.scale) + " at " + std::to_string(c.ppi);
         EXPECT_EQ(inkBox(bmp, 0x808080), (TRect{5, 5, 5 + c.side, 5 + c.side})) << what;
         // Every pixel takes the colour of the source pixel it stands for.
         const TColor source[2][2] = {{Red, Green}, {Blue, Yellow}};
@@ -350,6 +362,72 @@ TEST_F(HTMLPictures, ImageListPicturesAreStretchedOnPaper)
                 const int sx = x * 2 / c.side, sy = y * 2 / c.side;
                 ASSERT_EQ(bmp.Pixel(5 + x, 5 + y), source[sy][sx]) << what << " at " << x << "," << y;
             }
+    }
+}
+
+TEST_F(HTMLPictures, ImageListNumbersOutsideTheListDrawAndMeasureNothing)
+{
+    TImageList list(10, 6);
+    TBitmap red;
+    pixeltest::makeBitmap(red, 10, 6, Red);
+    list.Add(red);
+    const struct {
+        const char* text;
+        int width;  // measured beyond "a"
+        bool drawn;
+    } cases[] = {
+        {"a<IMG SRC=\"IDX:0\">", 10, true},
+        {"a<IMG SRC=\"IDX:1\">", 0, false},
+        {"a<IMG SRC=\"IDX:-1\">", 0, false},
+        {"a<IMG SRC=\"IDX:x\">", 10, true},  // no number reads as 0
+    };
+    THTMLPaintOptions o;
+    o.ImageList = &list;
+    THTMLPaintOptions plain;
+    plain.MeasureOnly = true;
+    THTMLPaintResult base;
+    PaintHTMLText(bmp.Canvas(), QStringLiteral("a"), TRect{0, 0, 391, 300}, plain, base);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        THTMLPaintOptions m = o;
+        m.MeasureOnly = true;
+        THTMLPaintResult r;
+        PaintHTMLText(bmp.Canvas(), QString::fromLatin1(c.text), TRect{0, 0, 391, 300}, m, r);
+        EXPECT_EQ(r.MaxLineWidth - base.MaxLineWidth, c.width);
+        pixeltest::makeBitmap(bmp, 100, 40);
+        paint(QString::fromLatin1(c.text), TRect{0, 0, 100, 40}, o);
+        EXPECT_EQ(pixeltest::pixelsOf(bmp, Red).size(), c.drawn ? 60u : 0u);
+    }
+}
+
+TEST_F(HTMLPictures, FilePicturesAreLoadedIntoTheCacheByTheirExactName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tile.Png"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png(5, 5, qRgb(255, 0, 0)));
+    f.close();
+    const struct {
+        const char* what;
+        QString text;
+        int least;  // red pixels inside the rectangle
+    } cases[] = {
+        {"body background", QStringLiteral("<BODY BACKGROUND=\"FILE://%1\">x").arg(path), 150},
+        {"picture", QStringLiteral("<IMG SRC=\"FILE://%1\">").arg(path), 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        THTMLPictureCache cache;
+        THTMLPaintOptions o;
+        o.PictureCache = &cache;
+        pixeltest::makeBitmap(bmp, 40, 30);
+        paint(c.text, TRect{0, 0, 20, 10}, o);
+        ASSERT_EQ(cache.Count(), 1) << "the first paint loads the picture";
+        EXPECT_TRUE(pixeltest::pixelsOf(bmp, Red, TRect{20, 0, 40, 30}).empty()) << "inside the rectangle only";
+        EXPECT_GE(static_cast<int>(pixeltest::pixelsOf(bmp, Red, TRect{0, 0, 20, 10}).size()), c.least);
+        paint(c.text, TRect{0, 0, 20, 10}, o);
+        EXPECT_EQ(cache.Count(), 1) << "a second paint finds it";
     }
 }
 
