@@ -108,6 +108,7 @@ std::vector<std::function<void()>> Windows_With_Texts()
 void showMainWindow()
 {
     FDazeduzidoRaziVuzu->centreOnScreen();
+    platform::ExitAtFirstPaintWhenAsked(FDazeduzidoRaziVuzu);
     FDazeduzidoRaziVuzu->show();
 }
 

@@ -66,12 +66,23 @@ void setEnabledOf(QWidget* w, bool on)
 TFBoot::TFBoot(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FBoot"));
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(kWidth, kTitleHeight + kButtonHeight);
+    Tick = [] { return platform::GetTickCount(); };
+    Sleep_And_Process = [](int ms) {
+        platform::SleepMs(ms);
+        QApplication::processEvents();
+    };
+}
+
+void TFBoot::BuildControls()
+{
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
     setPalette(pal);
 
-    P_Title = dialoglook::titlePanel(this, kWidth, L_SW_Code, L_SW_Desc);
+    P_Title = dialoglook::titlePanel(this, kWidth, L_SW_Code.ref(), L_SW_Desc.ref());
     P_Title->SetHeight(kTitleHeight);
 
     P_IP_Address = panel(this, QStringLiteral("P_IP_Address"), 49);
@@ -80,7 +91,7 @@ TFBoot::TFBoot(QWidget* owner) : TForm(owner)
     E_IP2 = octetEdit(P_IP_Address, QStringLiteral("E_IP2"), 91);
     E_IP3 = octetEdit(P_IP_Address, QStringLiteral("E_IP3"), 147);
     E_IP4 = octetEdit(P_IP_Address, QStringLiteral("E_IP4"), 203);
-    TLabel** dots[3] = {&Label2, &Label3, &Label4};
+    TLabel** dots[3] = {&Label2.ref(), &Label3.ref(), &Label4.ref()};
     for (int i = 0; i < 3; ++i) {
         *dots[i] = dialoglook::label(P_IP_Address, QStringLiteral("Label%1").arg(i + 2), 81 + 56 * i, 27);
         (*dots[i])->SetCaption(QStringLiteral("."));
@@ -128,18 +139,13 @@ TFBoot::TFBoot(QWidget* owner) : TForm(owner)
     Ping->PacketSize = 1024;
     Ping->OnReply = [this](TObject* s, const TReplyStatus& st) { PingReply(s, st); };
 
-    Tick = [] { return platform::GetTickCount(); };
-    Sleep_And_Process = [](int ms) {
-        platform::SleepMs(ms);
-        QApplication::processEvents();
-    };
-
     for (TPanel* p : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) p->SetVisible(false);
     SetClientSize(kWidth, kTitleHeight + kButtonHeight);
 }
 
 void TFBoot::Set_Lang()
 {
+    if (!Built()) return;  // the build applies the texts of its moment
     SetCaption(Lang_Str[Form_Type == 0 ? 1000 : 1002]);
     L_SW_Desc->SetCaption(Lang_Str[Form_Type == 0 ? 1001 : 1003]);
     L_IP_Address->SetCaption(Lang_Str[1006]);

@@ -17,35 +17,35 @@ class TFBoot : public TForm {
 public:
     explicit TFBoot(QWidget* owner = nullptr);
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TPanel* P_Button;
-    TLbButton* Btn_Cancel;
-    TLbButton* Btn_Update;
-    TPanel* P_IP_Address;
-    TLabel* L_IP_Address;
-    TEdit* E_IP1;
-    TEdit* E_IP2;
-    TEdit* E_IP3;
-    TEdit* E_IP4;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TPanel* P_Options;
-    TLabel* L_Update_Option;
-    TComboBox* CB_Update_Options;
-    TCheckBox* CB_Update_Option_Read_Back;
-    TPanel* P_Serial;
-    TLabel* L_COM_Port;
-    TComboBox* CB_COM_Port;
-    TLbButton* Btn_COM_List;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_Cancel{this};
+    FormPart<TLbButton> Btn_Update{this};
+    FormPart<TPanel> P_IP_Address{this};
+    FormPart<TLabel> L_IP_Address{this};
+    FormPart<TEdit> E_IP1{this};
+    FormPart<TEdit> E_IP2{this};
+    FormPart<TEdit> E_IP3{this};
+    FormPart<TEdit> E_IP4{this};
+    FormPart<TLabel> Label2{this};
+    FormPart<TLabel> Label3{this};
+    FormPart<TLabel> Label4{this};
+    FormPart<TPanel> P_Options{this};
+    FormPart<TLabel> L_Update_Option{this};
+    FormPart<TComboBox> CB_Update_Options{this};
+    FormPart<TCheckBox> CB_Update_Option_Read_Back{this};
+    FormPart<TPanel> P_Serial{this};
+    FormPart<TLabel> L_COM_Port{this};
+    FormPart<TComboBox> CB_COM_Port{this};
+    FormPart<TLbButton> Btn_COM_List{this};
     // The device-search panel: labelled, never shown, no behaviour (its device list is not built).
-    TPanel* P_Eth_Search;
-    TLabel* L_List_Device;
-    TLbButton* Btn_Search;
-    TCheckBox* CB_Find_All_Devices;
-    TIdIcmpClient* Ping;
+    FormPart<TPanel> P_Eth_Search{this};
+    FormPart<TLabel> L_List_Device{this};
+    FormPart<TLbButton> Btn_Search{this};
+    FormPart<TCheckBox> CB_Find_All_Devices{this};
+    FormPart<TIdIcmpClient> Ping{this};
     TXMLDocument XML1;
 
     // 0 serial, 1 Ethernet; set before the window is shown.
@@ -79,6 +79,7 @@ public:
     std::function<void(int)> Sleep_And_Process;
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
     void FormClose(TObject* Sender, TCloseAction& Action) override;
 

@@ -103,12 +103,18 @@ void writeDefReg(TXMLDocument& doc, const QList<TDNET_Slave>& slaves)
 TFDefineModbusRegs::TFDefineModbusRegs(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FDefineModbusRegs"));
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(kClientWidth, kClientHeight);
+}
+
+void TFDefineModbusRegs::BuildControls()
+{
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
     dialoglook::windowColour(this);
 
-    P_Title = dialoglook::titlePanel(this, kClientWidth, L_SW_Code, L_SW_Desc);
+    P_Title = dialoglook::titlePanel(this, kClientWidth, L_SW_Code.ref(), L_SW_Desc.ref());
     P_Title->SetHeight(kTitleHeight);
     L_SW_Desc->move(10, 42);
 
@@ -237,6 +243,7 @@ void TFDefineModbusRegs::FormCreate(TObject*)
 
 void TFDefineModbusRegs::Set_Lang()
 {
+    if (!Built()) return;  // the build applies the texts of its moment
     SetCaption(Lang_Str[600]);
     L_SW_Desc->SetCaption(Lang_Str[601]);
     Btn_OK->SetCaption(Lang_Str[602]);

@@ -58,58 +58,58 @@ public:
     explicit TFDefineModbusRegs(QWidget* owner = nullptr);
     ~TFDefineModbusRegs() override;
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TPanel* P_Button;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
     TXMLDocument XML1;
-    TPageControl* PC_DefModbusRegs;
-    TTabSheet* TS_ModRegRead;
-    TTabSheet* TS_ModRegWrite;
+    FormPart<TPageControl> PC_DefModbusRegs{this};
+    FormPart<TTabSheet> TS_ModRegRead{this};
+    FormPart<TTabSheet> TS_ModRegWrite{this};
 
-    TListBox* LB_DeviceNet_Slave_Read_Frames;
-    TListBox* LB_Modbus_Read_Regs;
-    TEdit* E_Index_Modbus_Read;
-    TComboBox* CB_Byte_High_Part_Read;
-    TComboBox* CB_Byte_Low_Part_Read;
-    TLbButton* Btn_Create_Read;
-    TLbButton* Btn_Modify_Read;
-    TLbButton* Btn_Delete_Read;
-    TLbButton* Btn_Copy_Read;
-    TLbButton* Btn_Paste_Read;
-    TLabel* L_DeviceNet_Slave_Read_Desc1;
-    TLabel* L_DeviceNet_Slave_Read_Desc2;
-    TLabel* L_Mod_Reg_Read_Desc1;
-    TLabel* L_Mod_Reg_Read_Desc2;
-    TLabel* L_Mod_Ind_Read_Desc1;
-    TLabel* L_Mod_Ind_Read_Desc2;
-    TLabel* L_High_Part_Read_Desc1;
-    TLabel* L_High_Part_Read_Desc2;
-    TLabel* L_Low_Part_Read_Desc1;
-    TLabel* L_Low_Part_Read_Desc2;
+    FormPart<TListBox> LB_DeviceNet_Slave_Read_Frames{this};
+    FormPart<TListBox> LB_Modbus_Read_Regs{this};
+    FormPart<TEdit> E_Index_Modbus_Read{this};
+    FormPart<TComboBox> CB_Byte_High_Part_Read{this};
+    FormPart<TComboBox> CB_Byte_Low_Part_Read{this};
+    FormPart<TLbButton> Btn_Create_Read{this};
+    FormPart<TLbButton> Btn_Modify_Read{this};
+    FormPart<TLbButton> Btn_Delete_Read{this};
+    FormPart<TLbButton> Btn_Copy_Read{this};
+    FormPart<TLbButton> Btn_Paste_Read{this};
+    FormPart<TLabel> L_DeviceNet_Slave_Read_Desc1{this};
+    FormPart<TLabel> L_DeviceNet_Slave_Read_Desc2{this};
+    FormPart<TLabel> L_Mod_Reg_Read_Desc1{this};
+    FormPart<TLabel> L_Mod_Reg_Read_Desc2{this};
+    FormPart<TLabel> L_Mod_Ind_Read_Desc1{this};
+    FormPart<TLabel> L_Mod_Ind_Read_Desc2{this};
+    FormPart<TLabel> L_High_Part_Read_Desc1{this};
+    FormPart<TLabel> L_High_Part_Read_Desc2{this};
+    FormPart<TLabel> L_Low_Part_Read_Desc1{this};
+    FormPart<TLabel> L_Low_Part_Read_Desc2{this};
 
-    TListBox* LB_DeviceNet_Slave_Write_Frames;
-    TListBox* LB_Modbus_Write_Regs;
-    TEdit* E_Index_Modbus_Write;
-    TComboBox* CB_Byte_High_Part_Write;
-    TComboBox* CB_Byte_Low_Part_Write;
-    TLbButton* Btn_Create_Write;
-    TLbButton* Btn_Modify_Write;
-    TLbButton* Btn_Delete_Write;
-    TLbButton* Btn_Copy_Write;
-    TLbButton* Btn_Paste_Write;
-    TLabel* L_DeviceNet_Slave_Write_Desc1;
-    TLabel* L_DeviceNet_Slave_Write_Desc2;
-    TLabel* L_Mod_Reg_Write_Desc1;
-    TLabel* L_Mod_Reg_Write_Desc2;
-    TLabel* L_Mod_Ind_Write_Desc1;
-    TLabel* L_Mod_Ind_Write_Desc2;
-    TLabel* L_High_Part_Write_Desc1;
-    TLabel* L_High_Part_Write_Desc2;
-    TLabel* L_Low_Part_Write_Desc1;
-    TLabel* L_Low_Part_Write_Desc2;
+    FormPart<TListBox> LB_DeviceNet_Slave_Write_Frames{this};
+    FormPart<TListBox> LB_Modbus_Write_Regs{this};
+    FormPart<TEdit> E_Index_Modbus_Write{this};
+    FormPart<TComboBox> CB_Byte_High_Part_Write{this};
+    FormPart<TComboBox> CB_Byte_Low_Part_Write{this};
+    FormPart<TLbButton> Btn_Create_Write{this};
+    FormPart<TLbButton> Btn_Modify_Write{this};
+    FormPart<TLbButton> Btn_Delete_Write{this};
+    FormPart<TLbButton> Btn_Copy_Write{this};
+    FormPart<TLbButton> Btn_Paste_Write{this};
+    FormPart<TLabel> L_DeviceNet_Slave_Write_Desc1{this};
+    FormPart<TLabel> L_DeviceNet_Slave_Write_Desc2{this};
+    FormPart<TLabel> L_Mod_Reg_Write_Desc1{this};
+    FormPart<TLabel> L_Mod_Reg_Write_Desc2{this};
+    FormPart<TLabel> L_Mod_Ind_Write_Desc1{this};
+    FormPart<TLabel> L_Mod_Ind_Write_Desc2{this};
+    FormPart<TLabel> L_High_Part_Write_Desc1{this};
+    FormPart<TLabel> L_High_Part_Write_Desc2{this};
+    FormPart<TLabel> L_Low_Part_Write_Desc1{this};
+    FormPart<TLabel> L_Low_Part_Write_Desc2{this};
 
     // Position k (0-based) is slave k + 1 of DNET_Net.xml.
     QList<TDNET_Slave> Lista_DNET_Slave;
@@ -138,6 +138,7 @@ public:
     void Paste_Mod_Reg(int side);
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
 
 private:
@@ -152,8 +153,12 @@ private:
         TLbButton* buttons[5];  // Create, Modify, Delete, Copy, Paste
         TLabel* labels[10];
     };
-    Side sides_[2];
-    Side& sideOf(int side) { return sides_[side == Side_Write ? 1 : 0]; }
+    Side sides_[2] = {};
+    Side& sideOf(int side)
+    {
+        EnsureBuilt();
+        return sides_[side == Side_Write ? 1 : 0];
+    }
     void buildSide(Side& s, TTabSheet* sheet, const QString& kind);
     // The selected slave of a side (its position), or -1 when none is validly selected.
     int selectedSlave(int side);

@@ -62,13 +62,19 @@ void writeDNetNet(TXMLDocument& doc, const QList<DNetSlaveRow>& rows)
 TFDeviceNetNetwork::TFDeviceNetNetwork(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FDeviceNetNetwork"));
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(kClientWidth, kClientHeight);
+}
+
+void TFDeviceNetNetwork::BuildControls()
+{
     QFont small = font();
     small.setFamily(QStringLiteral("Verdana"));
     small.setPointSize(8);
     setFont(small);
     dialoglook::windowColour(this);
 
-    P_Title = dialoglook::titlePanel(this, kClientWidth, L_SW_Code, L_SW_Desc);
+    P_Title = dialoglook::titlePanel(this, kClientWidth, L_SW_Code.ref(), L_SW_Desc.ref());
     P_Title->SetHeight(kTitleHeight);
     L_SW_Desc->move(10, 42);
 
@@ -76,7 +82,7 @@ TFDeviceNetNetwork::TFDeviceNetNetwork(QWidget* owner) : TForm(owner)
 
     P_Button = dialoglook::buttonPanel(this, kClientHeight - kButtonPanelHeight, kClientWidth);
     P_Button->SetHeight(kButtonPanelHeight);
-    TLbButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
+    TLbButton** buttons[] = {&Btn_OK.ref(), &Btn_Cancel.ref(), &Btn_DelRow.ref(), &Btn_InsRow.ref(), &Btn_CopyRow.ref(), &Btn_PasteRow.ref()};
     const char* names[] = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
     for (int i = 0; i < 6; ++i)
         *buttons[i] = dialoglook::button(P_Button, QString::fromLatin1(names[i]), kButtonGap + i * (kButtonWidth + kButtonGap),
@@ -89,6 +95,7 @@ TFDeviceNetNetwork::TFDeviceNetNetwork(QWidget* owner) : TForm(owner)
     Btn_PasteRow->OnClick = [this](TObject* s) { Btn_PasteRowClick(s); };
 
     FormCreate(this);
+    for (; missedRelabels_ > 0; --missedRelabels_) Set_Lang();
 }
 
 TFDeviceNetNetwork::~TFDeviceNetNetwork() = default;
@@ -150,6 +157,11 @@ void TFDeviceNetNetwork::FormCreate(TObject*)
 
 void TFDeviceNetNetwork::Set_Lang()
 {
+    // Each relabel widens the mnemonic column: the build replays the ones it missed.
+    if (!Built()) {
+        ++missedRelabels_;
+        return;
+    }
     SetCaption(Lang_Str[500]);
     L_SW_Desc->SetCaption(Lang_Str[501]);
     Btn_OK->SetCaption(Lang_Str[502]);

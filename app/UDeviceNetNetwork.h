@@ -33,18 +33,18 @@ public:
     explicit TFDeviceNetNetwork(QWidget* owner = nullptr);
     ~TFDeviceNetNetwork() override;
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
     TXMLDocument XML1;
-    TPanel* P_Button;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
-    TLbButton* Btn_DelRow;
-    TLbButton* Btn_InsRow;
-    TLbButton* Btn_CopyRow;
-    TLbButton* Btn_PasteRow;
-    TAdvColumnGrid* sga;
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
+    FormPart<TLbButton> Btn_DelRow{this};
+    FormPart<TLbButton> Btn_InsRow{this};
+    FormPart<TLbButton> Btn_CopyRow{this};
+    FormPart<TLbButton> Btn_PasteRow{this};
+    FormPart<TAdvColumnGrid> sga{this};
     // Item k: the header hint of shown column k + 1.
     QStringList Hint_DN_Net;
     // A row was copied into the row clipboard since the window was last shown.
@@ -73,9 +73,11 @@ public:
     QList<DNetSlaveRow> Table_Rows_To_Save();
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
 
 private:
+    int missedRelabels_ = 0;
     void buildGrid();
     // Closes an open cell editor, keeping what was typed, before the window reads or moves the table.
     bool commitEdit();

@@ -18,7 +18,13 @@ bool onlyBlanksAndPoints(const QString& name)
 TFNew_Project::TFNew_Project(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FNew_Project"));
-    P_Title = dialoglook::titlePanel(this, 331, L_SW_Code, L_SW_Desc);
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(331, 162);
+}
+
+void TFNew_Project::BuildControls()
+{
+    P_Title = dialoglook::titlePanel(this, 331, L_SW_Code.ref(), L_SW_Desc.ref());
     Label1 = dialoglook::label(this, QStringLiteral("Label1"), 16, 62);
     E_New_Proj = new TEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
@@ -41,6 +47,7 @@ void TFNew_Project::FormCreate(TObject*)
 
 void TFNew_Project::Set_Lang()
 {
+    if (!Built()) return;  // the build applies the texts of its moment
     SetCaption(Lang_Str[100]);
     L_SW_Desc->SetCaption(Lang_Str[101]);
     Label1->SetCaption(Lang_Str[102]);

@@ -11,14 +11,14 @@ class TFNew_Project : public TForm {
 public:
     explicit TFNew_Project(QWidget* owner = nullptr);
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TLabel* Label1;
-    TEdit* E_New_Proj;
-    TPanel* P_Button;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TLabel> Label1{this};
+    FormPart<TEdit> E_New_Proj{this};
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
 
     void FormCreate(TObject* Sender);
     void Set_Lang();
@@ -26,6 +26,7 @@ public:
     void Btn_OKClick(TObject* Sender);
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
 };
 

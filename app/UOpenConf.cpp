@@ -19,7 +19,13 @@ bool equalIgnoringAsciiCase(const QString& a, const QString& b)
 TFOpenConf::TFOpenConf(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FOpenConf"));
-    P_Title = dialoglook::titlePanel(this, 377, L_SW_Code, L_SW_Desc);
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(377, 351);
+}
+
+void TFOpenConf::BuildControls()
+{
+    P_Title = dialoglook::titlePanel(this, 377, L_SW_Code.ref(), L_SW_Desc.ref());
     Label1 = dialoglook::label(this, QStringLiteral("Label1"), 16, 60);
     ListBox1 = new TListBox(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -42,6 +48,7 @@ void TFOpenConf::FormCreate(TObject*)
 
 void TFOpenConf::Set_Lang()
 {
+    if (!Built()) return;  // the build applies the texts of its moment
     SetCaption(Lang_Str[200]);
     L_SW_Desc->SetCaption(Lang_Str[201]);
     Label1->SetCaption(Lang_Str[202]);

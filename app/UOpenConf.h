@@ -13,14 +13,14 @@ class TFOpenConf : public TForm {
 public:
     explicit TFOpenConf(QWidget* owner = nullptr);
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TLabel* Label1;
-    TListBox* ListBox1;
-    TPanel* P_Button;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TLabel> Label1{this};
+    FormPart<TListBox> ListBox1{this};
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
 
     QStringList SL;     // the configuration folder names
     QString Name_Conf;  // the chosen name; empty when there is none
@@ -33,5 +33,6 @@ public:
     void ListBox1Click(TObject* Sender);
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
 };

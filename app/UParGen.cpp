@@ -206,6 +206,12 @@ TGroupBox* TFParGen::makeGroup(const QString& name, TLbButton*& collapse, TLbBut
 TFParGen::TFParGen(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FParGen"));
+    // The window has its size from the start (every group expanded); what it holds is built when first needed.
+    SetClientSize(312, 742);
+}
+
+void TFParGen::BuildControls()
+{
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
@@ -496,6 +502,7 @@ void TFParGen::Btn_GB_Expande(TObject* Sender)
 
 void TFParGen::Set_Lang()
 {
+    if (!Built()) return;  // the build applies the texts of its moment
     SetCaption(Lang_Str[400]);
     L_SW_Desc->SetCaption(Lang_Str[401]);
     Btn_OK->SetCaption(Lang_Str[402]);

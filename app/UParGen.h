@@ -45,81 +45,81 @@ class TFParGen : public TForm {
 public:
     explicit TFParGen(QWidget* owner = nullptr);
 
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
     TXMLDocument XML1;
 
-    TGroupBox* GB_DNET_Master;
-    TLbButton* Btn_DNET_Master_Collapse;
-    TLbButton* Btn_DNET_Master_Expande;
-    TLabel* L_DNET_Master_ID_Dev;
-    TEdit* E_ID_DNET_Master;
-    TLabel* L_DNET_Master_Baud;
-    TComboBox* CB_Baud_DNET_Master;
-    TLabel* L_DNET_Master_Interscan_Delay;
-    TEdit* E_DNET_Master_Interscan_Delay;
+    FormPart<TGroupBox> GB_DNET_Master{this};
+    FormPart<TLbButton> Btn_DNET_Master_Collapse{this};
+    FormPart<TLbButton> Btn_DNET_Master_Expande{this};
+    FormPart<TLabel> L_DNET_Master_ID_Dev{this};
+    FormPart<TEdit> E_ID_DNET_Master{this};
+    FormPart<TLabel> L_DNET_Master_Baud{this};
+    FormPart<TComboBox> CB_Baud_DNET_Master{this};
+    FormPart<TLabel> L_DNET_Master_Interscan_Delay{this};
+    FormPart<TEdit> E_DNET_Master_Interscan_Delay{this};
 
-    TGroupBox* GB_Modbus_Slave;
-    TLbButton* Btn_Modbus_Slave_Collapse;
-    TLbButton* Btn_Modbus_Slave_Expande;
-    TLabel* L_Modbus_Slave_Serial;
-    TComboBox* CB_Serial_Modbus_Slave;
-    TLabel* L_Modbus_Slave_Baud;
-    TComboBox* CB_Baud_Modbus_Slave;
-    TLabel* L_Modbus_Slave_Parity;
-    TComboBox* CB_Par_Modbus_Slave;
-    TLabel* L_Modbus_Slave_ID_Dev;
-    TEdit* E_ID_Modbus_Slave;
-    TLabel* L_Modbus_Slave_Protocol;
-    TComboBox* CB_Protocol_Modbus_Slave;
-    TLabel* L_Modbus_Slave_State_DN;
-    TEdit* E_Modbus_Slave_State_DN;
+    FormPart<TGroupBox> GB_Modbus_Slave{this};
+    FormPart<TLbButton> Btn_Modbus_Slave_Collapse{this};
+    FormPart<TLbButton> Btn_Modbus_Slave_Expande{this};
+    FormPart<TLabel> L_Modbus_Slave_Serial{this};
+    FormPart<TComboBox> CB_Serial_Modbus_Slave{this};
+    FormPart<TLabel> L_Modbus_Slave_Baud{this};
+    FormPart<TComboBox> CB_Baud_Modbus_Slave{this};
+    FormPart<TLabel> L_Modbus_Slave_Parity{this};
+    FormPart<TComboBox> CB_Par_Modbus_Slave{this};
+    FormPart<TLabel> L_Modbus_Slave_ID_Dev{this};
+    FormPart<TEdit> E_ID_Modbus_Slave{this};
+    FormPart<TLabel> L_Modbus_Slave_Protocol{this};
+    FormPart<TComboBox> CB_Protocol_Modbus_Slave{this};
+    FormPart<TLabel> L_Modbus_Slave_State_DN{this};
+    FormPart<TEdit> E_Modbus_Slave_State_DN{this};
 
-    TGroupBox* GB_Ethernet;
-    TLbButton* Btn_Ethernet_Collapse;
-    TLbButton* Btn_Ethernet_Expande;
-    TLabel* L_Eth_IP;
-    TEdit* E_Eth_IP1;
-    TEdit* E_Eth_IP2;
-    TEdit* E_Eth_IP3;
-    TEdit* E_Eth_IP4;
-    TLabel* L_Eth_SM;
-    TEdit* E_Eth_SM1;
-    TEdit* E_Eth_SM2;
-    TEdit* E_Eth_SM3;
-    TEdit* E_Eth_SM4;
-    TCheckBox* CB_Eth_EN_GAT;
-    TEdit* E_Eth_GAT1;
-    TEdit* E_Eth_GAT2;
-    TEdit* E_Eth_GAT3;
-    TEdit* E_Eth_GAT4;
-    TLabel* L_Eth_Port;
-    TEdit* E_Eth_PORT;
+    FormPart<TGroupBox> GB_Ethernet{this};
+    FormPart<TLbButton> Btn_Ethernet_Collapse{this};
+    FormPart<TLbButton> Btn_Ethernet_Expande{this};
+    FormPart<TLabel> L_Eth_IP{this};
+    FormPart<TEdit> E_Eth_IP1{this};
+    FormPart<TEdit> E_Eth_IP2{this};
+    FormPart<TEdit> E_Eth_IP3{this};
+    FormPart<TEdit> E_Eth_IP4{this};
+    FormPart<TLabel> L_Eth_SM{this};
+    FormPart<TEdit> E_Eth_SM1{this};
+    FormPart<TEdit> E_Eth_SM2{this};
+    FormPart<TEdit> E_Eth_SM3{this};
+    FormPart<TEdit> E_Eth_SM4{this};
+    FormPart<TCheckBox> CB_Eth_EN_GAT{this};
+    FormPart<TEdit> E_Eth_GAT1{this};
+    FormPart<TEdit> E_Eth_GAT2{this};
+    FormPart<TEdit> E_Eth_GAT3{this};
+    FormPart<TEdit> E_Eth_GAT4{this};
+    FormPart<TLabel> L_Eth_Port{this};
+    FormPart<TEdit> E_Eth_PORT{this};
 
-    TGroupBox* GB_Hardware_Type;
-    TLbButton* Btn_Hardware_Type_Collapse;
-    TLbButton* Btn_Hardware_Type_Expande;
-    TLabel* L_Hard_Type;
-    TComboBox* CB_Hard_Type;
+    FormPart<TGroupBox> GB_Hardware_Type{this};
+    FormPart<TLbButton> Btn_Hardware_Type_Collapse{this};
+    FormPart<TLbButton> Btn_Hardware_Type_Expande{this};
+    FormPart<TLabel> L_Hard_Type{this};
+    FormPart<TComboBox> CB_Hard_Type{this};
 
     // Groups of sibling devices: built, labelled and laid out, never shown by this product.
-    TGroupBox* GB_Modbus_TCP_Slave;
-    TGroupBox* GB_CANopen;
-    TGroupBox* GB_select_Device;
-    TGroupBox* GB_DNET_Slave;
-    TGroupBox* GB_Modbus_TCP_Master;
-    TLbButton* Btn_Modbus_TCP_Slave_Collapse;
-    TLbButton* Btn_Modbus_TCP_Slave_Expande;
-    TLbButton* Btn_CANopen_Collapse;
-    TLbButton* Btn_CANopen_Expande;
-    TLbButton* Btn_select_Device_Collapse;
-    TLbButton* Btn_select_Device_Expande;
-    TLbButton* Btn_DNET_Slave_Collapse;
-    TLbButton* Btn_DNET_Slave_Expande;
-    TLbButton* Btn_Modbus_TCP_Master_Collapse;
-    TLbButton* Btn_Modbus_TCP_Master_Expande;
+    FormPart<TGroupBox> GB_Modbus_TCP_Slave{this};
+    FormPart<TGroupBox> GB_CANopen{this};
+    FormPart<TGroupBox> GB_select_Device{this};
+    FormPart<TGroupBox> GB_DNET_Slave{this};
+    FormPart<TGroupBox> GB_Modbus_TCP_Master{this};
+    FormPart<TLbButton> Btn_Modbus_TCP_Slave_Collapse{this};
+    FormPart<TLbButton> Btn_Modbus_TCP_Slave_Expande{this};
+    FormPart<TLbButton> Btn_CANopen_Collapse{this};
+    FormPart<TLbButton> Btn_CANopen_Expande{this};
+    FormPart<TLbButton> Btn_select_Device_Collapse{this};
+    FormPart<TLbButton> Btn_select_Device_Expande{this};
+    FormPart<TLbButton> Btn_DNET_Slave_Collapse{this};
+    FormPart<TLbButton> Btn_DNET_Slave_Expande{this};
+    FormPart<TLbButton> Btn_Modbus_TCP_Master_Collapse{this};
+    FormPart<TLbButton> Btn_Modbus_TCP_Master_Expande{this};
 
     // True while the group is expanded.
     bool GB_DeviceNet_Master_Visible = true;
@@ -156,6 +156,7 @@ public:
     void Show_Values(const ParGenValues& v);
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
     void showEvent(QShowEvent* e) override;
 

@@ -3,9 +3,14 @@
 #include "app/UComon.h"
 #include "controls/foundation/LbButton.h"
 
-TPendingForm::TPendingForm(const QString& name, const QString& caption, QWidget* owner) : TForm(owner)
+TPendingForm::TPendingForm(const QString& name, const QString& caption, QWidget* owner) : TForm(owner), caption_(caption)
 {
     setObjectName(name);
+}
+
+void TPendingForm::BuildControls()
+{
+    const QString caption = caption_;
     SetCaption(SW_Code + QStringLiteral(" - ") + caption);
     SetClientSize(360, 120);
     L_Info = new TLabel(this);

@@ -11,8 +11,12 @@ public:
     TPendingForm(const QString& name, const QString& caption, QWidget* owner = nullptr);
     void Set_Lang() {}
 
+protected:
+    void BuildControls() override;
+
 private:
-    TLabel* L_Info;
+    QString caption_;
+    TLabel* L_Info = nullptr;
 };
 
 #define CFG_PENDING_FORM(Class, Name, Caption)                                                                  \
@@ -21,8 +25,6 @@ private:
         explicit Class(QWidget* owner = nullptr) : TPendingForm(QStringLiteral(Name), QStringLiteral(Caption), owner) {} \
     };
 
-CFG_PENDING_FORM(TFBootSer, "FBootSer", "Update")
-CFG_PENDING_FORM(TFBootTCP, "FBootTCP", "Update")
 CFG_PENDING_FORM(TFSet_SDO_Server_Access, "FSet_SDO_Server_Access", "Set SDO Server Access")
 CFG_PENDING_FORM(TFSet_SDO_Client_Access, "FSet_SDO_Client_Access", "Set SDO Client Access")
 CFG_PENDING_FORM(TFSet_PDO_Access, "FSet_PDO_Access", "Set PDO Access")
@@ -30,6 +32,5 @@ CFG_PENDING_FORM(TFDNetS_ModBusS_Set_Access, "FDNetS_ModBusS_Set_Access", "Set A
 CFG_PENDING_FORM(TFSetAccessTCP, "FSetAccessTCP", "Set Access")
 CFG_PENDING_FORM(TFDiagnosisModbusTCPMaster, "FDiagnosisModbusTCPMaster", "Diagnosis")
 CFG_PENDING_FORM(TFSetAccess, "FSetAccess", "Set Access")
-CFG_PENDING_FORM(TFParGen2, "FParGen2", "Set Communication")
 
 #undef CFG_PENDING_FORM

@@ -3,12 +3,15 @@
 
 #include "app/UAbout.h"
 #include "app/UBoot.h"
+#include "app/UBootSer.h"
+#include "app/UBootTCP.h"
 #include "app/UDazeduzidoRaziVuzu.h"
 #include "app/UDefineModbusRegs.h"
 #include "app/UDeviceNetNetwork.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UParGen.h"
+#include "app/UParGen2.h"
 #include "app/UPending.h"
 #include "app/USoftOptions.h"
 

@@ -6,7 +6,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
+
+#include <chrono>
+#include <cstdio>
 
 TForm::TForm(QWidget* owner) : TControlT<QDialog>(owner)
 {
@@ -33,8 +37,24 @@ void TForm::runShow()
     if (OnShow) OnShow(this);
 }
 
+void TForm::EnsureBuilt() const
+{
+    if (built_) return;
+    auto* self = const_cast<TForm*>(this);
+    // Marked first: the build itself uses the controls it makes.
+    self->built_ = true;
+    self->BuildControls();
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible) EnsureBuilt();
+    TControlT<QDialog>::setVisible(visible);
+}
+
 TModalResult TForm::ShowModal()
 {
+    EnsureBuilt();
     modalResult_ = mrNone;
     inModal_ = true;
     shownByModal_ = true;
@@ -145,4 +165,35 @@ void TForm::done(int r)
 
 namespace platform {
 int RunApplication() { return QApplication::exec(); }
+
+namespace {
+class FirstPaintProbe : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Reported once the event loop turns again, after the whole window has been painted.
+            QTimer::singleShot(0, this, [] {
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch());
+                std::printf("first-paint %lld\n", static_cast<long long>(ns.count()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool seen_ = false;
+};
+}  // namespace
+
+void ExitAtFirstPaintWhenAsked(QWidget* window)
+{
+    if (!window || qEnvironmentVariableIsEmpty("CFG_EXIT_AT_FIRST_PAINT")) return;
+    window->installEventFilter(new FirstPaintProbe(window));
+}
 }  // namespace platform

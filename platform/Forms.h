@@ -15,11 +15,23 @@ public:
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
 
-    QString Caption() const { return windowTitle(); }
+    QString Caption() const
+    {
+        EnsureBuilt();
+        return windowTitle();
+    }
     void SetCaption(const QString& c) { setWindowTitle(c); }
     // Single-border windows: the client area has a fixed size.
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
+    int ClientWidth() const
+    {
+        EnsureBuilt();
+        return width();
+    }
+    int ClientHeight() const
+    {
+        EnsureBuilt();
+        return height();
+    }
     void SetClientSize(int w, int h);
     void SetClientWidth(int w) { SetClientSize(w, height()); }
     void SetClientHeight(int h) { SetClientSize(width(), h); }
@@ -45,7 +57,19 @@ public:
     // Hands Enter and Escape to the controls that take them; true when one did.
     bool DispatchDialogKey(int key, Qt::KeyboardModifiers shift);
 
+    // ---- What the window holds is built on first need --------------------------------------------------
+    // The window object exists from the start; its controls are made by BuildControls, once: before the
+    // window is first shown, at the first use of a control declared as FormPart, or when its caption or
+    // size is asked for. A Set_Lang step returns at once while the window is not built: the build ends
+    // with the texts of that moment, so a window relabelled before it is built comes out right.
+    bool Built() const { return built_; }
+    void EnsureBuilt() const;
+    void setVisible(bool visible) override;
+
 protected:
+    // Makes the controls and applies the texts; windows built at construction leave it empty.
+    virtual void BuildControls() {}
+
     // Called before the form appears, each time it is shown modally.
     virtual void FormShow(TObject* /*Sender*/) {}
     // Called when the form closes; Action caNone keeps it open, and so does raising (after the error box).
@@ -60,6 +84,7 @@ public:
     void done(int r) override;
 
 private:
+    bool built_ = false;
     void runShow();
     TModalResult modalResult_ = mrNone;
     bool inModal_ = false;
@@ -67,7 +92,46 @@ private:
     bool shownByModal_ = false;
 };
 
+// A control of a form whose controls are built on first need: any use of it builds the form first, so
+// code outside the form never sees it missing. The form's build assigns it like a plain pointer.
+template <class T>
+class FormPart {
+public:
+    explicit FormPart(const TForm* form) : form_(form) {}
+    FormPart(const FormPart&) = default;
+    FormPart& operator=(const FormPart&) = default;
+    FormPart& operator=(T* control)
+    {
+        control_ = control;
+        return *this;
+    }
+    T* get() const
+    {
+        if (!form_->Built()) form_->EnsureBuilt();
+        return control_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+    // For helpers that fill a pointer in place while the form is built.
+    T*& ref()
+    {
+        get();
+        return control_;
+    }
+    operator T*&() { return ref(); }
+
+private:
+    const TForm* form_;
+    T* control_ = nullptr;
+};
+
 namespace platform {
 // Runs the application's message loop until the last window closes.
 int RunApplication();
+
+// Start-up measurement: when the environment variable CFG_EXIT_AT_FIRST_PAINT is set, the first paint of
+// the window (children included) prints "first-paint <steady clock in ns>" on standard output and ends
+// the program. Otherwise it does nothing.
+void ExitAtFirstPaintWhenAsked(QWidget* window);
 }  // namespace platform
