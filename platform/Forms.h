@@ -50,6 +50,9 @@ public:
     void Close();
 
     QWidget* ActiveControl() const { return focusWidget(); }
+    // The form sees the keys of its controls: a control that would swallow a key lets it go on to the form.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool Value) { keyPreview_ = Value; }
 
     std::function<void(TObject*)> OnShow;
     std::function<void(TObject*, TCloseAction&)> OnClose;
@@ -88,6 +91,7 @@ private:
     void runShow();
     TModalResult modalResult_ = mrNone;
     bool inModal_ = false;
+    bool keyPreview_ = false;
     bool inExec_ = false;
     bool shownByModal_ = false;
 };

@@ -215,8 +215,7 @@ void TZurIrovodUdav::Loaded()
     }
     UpdateScrollBarAlways(false);
     // Initial column sizes and the column order.
-    FOrigColSizes.Clear();
-    for (int c = 0; c < ColCount(); ++c) FOrigColSizes.Insert(FOrigColSizes.Count(), ColWidths(c));
+    InitOrigColSizes();
     if (FColumnOrder.Count() == 0)
         for (int c = 0; c < ColCount(); ++c) FColumnOrder.Insert(c, c);
     AdaptToApplicationStyle();
@@ -314,7 +313,7 @@ void TZurIrovodUdav::Invalidate()
 void TZurIrovodUdav::resizeEvent(QResizeEvent* e)
 {
     TBaseGrid::resizeEvent(e);
-    platform::Guarded([this] { Resize(); });
+    platform::Guarded([this] { HandleWMSize(ClientGridWidth()); });
 }
 
 void TZurIrovodUdav::showEvent(QShowEvent* e)
@@ -325,8 +324,10 @@ void TZurIrovodUdav::showEvent(QShowEvent* e)
 
 void TZurIrovodUdav::timerEvent(QTimerEvent* e)
 {
-    // The lookup typing's text is dropped after a pause; hover follow and blinking come with the timer step.
-    if (e->timerId() == lifecycle.FGridTimerID && lifecycle.FGridTimerID != 0) SearchTick();
+    if (e->timerId() == lifecycle.FGridTimerID && lifecycle.FGridTimerID != 0) {
+        platform::Guarded([this] { GridTimerTick(); });
+        return;
+    }
     TBaseGrid::timerEvent(e);
 }
 

@@ -26,6 +26,7 @@
 #include "controls/grid/AdvGrid_paintcontext.h"
 #include "controls/grid/AdvGrid_dimsstate.h"
 #include "controls/grid/AdvGrid_dispatchstate.h"
+#include "controls/grid/AdvGrid_keysstate.h"
 #include "controls/grid/AdvGrid_lifecyclestate.h"
 #include "controls/grid/AdvGrid_lookobjects.h"
 #include "controls/grid/AdvGrid_mousestate.h"
@@ -1846,6 +1847,91 @@ private:
 
 public:
     // ---- end of rich-text cells ----
+
+public:
+    // ---- Keyboard, Tab navigation, update locking, grid timer and control messages
+    // (controls/grid/AdvGrid_keys.cpp, AdvGrid_tab.cpp, AdvGrid_update.cpp) ---------------------------------
+    // StartUpdate .. ResetUpdate wraps one programmatic scroll that must not repaint: it counts without
+    // switching painting off, and ResetUpdate closes only that count, never an enclosing BeginUpdate.
+    void StartUpdate();
+    void ResetUpdate();
+    // Read: an update section is open. True opens one (BeginUpdate), False closes one (EndUpdate).
+    bool LockUpdate() const { return lifecycle.FUpdateCount != 0; }
+    void SetLockUpdate(bool Value);
+    // The fixed-cell hover highlight: ResetFixedCellHighlight drops it (and the fixed sizing flags);
+    // IsHoverFixedCell tells whether a fixed cell takes part in it under HoverFixedCells.
+    void ResetFixedCellHighlight();
+    bool IsHoverFixedCell(int ACol, int ARow);
+    // The mouse is over a draggable fixed column edge (SizeFixed) or fixed row edge (SizeFixedR); the hover
+    // reset on leaving is suppressed (NoMouseLeave). Kept by the mouse steps, cleared with the highlight.
+    PROPERTY(bool, SizeFixed, keys.FSizeFixed)
+    PROPERTY(bool, SizeFixedR, keys.FSizeFixedR)
+    PROPERTY(bool, NoMouseLeave, keys.FNoMouseLeave)
+    // Blinking HTML text ("<BLINK>") is animated by the grid timer.
+    PROPERTY(bool, EnableBlink, keys.FEnableBlink)
+    int TimerTicks() const { return keys.FTimerTicks; }
+    // One tick of the grid timer: counts, drops the lookup typing after a pause, lets the current cell
+    // follow the mouse (Hovering) and flips the blink phase, repainting the blinking cells in view.
+    void GridTimerTick();
+    // Hovering: the current cell follows the normal cell under the screen point, when this grid is the
+    // window there.
+    void hoverFollow(QPoint GlobalPos);
+    // Column widths as they are now, against the current client width: with ColumnSize.SynchWithGrid the
+    // size step scales them to every new width.
+    void InitOrigColSizes();
+    int OrigColSizesWidth() const { return dims.FOldSize; }
+    // The size step for a new client width W: the search panel, column scaling, the stretch column, then
+    // (unless the stretch column took the width) the grid's own resize steps.
+    void HandleWMSize(int W);
+    // The control messages: enabled, colour and cursor changes.
+    void HandleCMEnabledChanged();
+    void HandleCMColorChanged();
+    void HandleCMCursorChanged();
+    // Whether the cell drawing and selection must ask for cell borders: OnGetCellBorder is assigned.
+    bool HasCellBorderHook() override;
+    // Set by the mouse-move step while it changes the cursor together with the mouse select mode; any other
+    // cursor change puts the select mode back to msNormal.
+    PROPERTY(bool, Invokedchange, keys.Invokedchange)
+
+    // Steps the keys call into features of their own (clipboard exchange, row nodes, the filter). Until those
+    // exist: the clipboard and node steps raise the plain exception naming the
+    // feature; FilterActive reads false, switching it off does nothing and switching it on raises
+    // "Filtering is not available in this version".
+    virtual void CopySelectionToClipboard();
+    virtual void CutSelectionToClipboard();
+    virtual void PasteSelectionFromClipboard();
+    virtual void ExpandNode(int ARow, int RealRow);
+    virtual void ContractNode(int ARow, int RealRow);
+    virtual bool FilterActive();
+    virtual void SetFilterActive(bool Value);
+    // The Insert key's new row (the index it was inserted at) and the Delete key's permission (the
+    // displayed row about to go).
+    TAutoInsertRowEvent OnAutoInsertRow;
+    TCanDeleteRowEvent OnCanDeleteRow;
+
+protected:
+    TGridKeyState keys;
+
+private:
+    // Steps of the key-down handler (Key the key code, K the shift state at entry); true when the key ends
+    // there.
+    bool keyScrollOnly(int Key);
+    bool keyHomeEnd(int& Key, Qt::KeyboardModifiers Shift, int L0, int R0, bool& PassOn);
+    void keySkipFixedCells(int& Key, Qt::KeyboardModifiers Shift);
+    bool keyClipboard(int Key, Qt::KeyboardModifiers Shift);
+    bool keyInsertRow();
+    bool keyDeleteRow();
+    void keySelectAll();
+    void fireKeyDownCopy(int Key, Qt::KeyboardModifiers Shift);
+    // Tab navigation: one step (true when it must run again forward), the move itself (accepted without
+    // asking the cell-changing events again) and handing the Tab on to the parent.
+    bool tabStep(bool Backward, bool& Result);
+    bool tabEditing();
+    void tabMoveTo(int ACol, int ARow);
+    void tabHandOn(bool& Result);
+
+public:
+    // ---- end of keyboard, Tab, update locking, timer and control messages ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.

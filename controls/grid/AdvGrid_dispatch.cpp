@@ -444,6 +444,7 @@ bool TZurIrovodUdav::event(QEvent* e)
         });
         return true;
     }
+    if (e->type() == QEvent::CursorChange) platform::Guarded([this] { HandleCMCursorChanged(); });
     return TBaseGrid::event(e);
 }
 

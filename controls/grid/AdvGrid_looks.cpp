@@ -278,6 +278,10 @@ void TZurIrovodUdav::changeEvent(QEvent* e)
         });
     } else if (e->type() == QEvent::StyleChange) {
         platform::Guarded([this] { AdaptToApplicationStyle(); });
+    } else if (e->type() == QEvent::EnabledChange) {
+        platform::Guarded([this] { HandleCMEnabledChanged(); });
+    } else if (e->type() == QEvent::PaletteChange) {
+        platform::Guarded([this] { HandleCMColorChanged(); });
     }
 }
 

@@ -244,6 +244,7 @@ void TZurIrovodUdav::EndUpdate()
 {
     if (lifecycle.FUpdateCount == 0) return;
     if (--lifecycle.FUpdateCount > 0 || lifecycle.FDestroying) return;
+    selection.FSelChange = false;
     setUpdatesEnabled(true);
     Invalidate();
     UpdateScrollBarAlways(false);
