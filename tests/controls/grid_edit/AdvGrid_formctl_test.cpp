@@ -80,6 +80,8 @@ protected:
     {
         for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
     }
+    // What a click on the cell's first control does; Enter and F2 are left to the controls themselves.
+    void openFirst() { g->EditNextFormControl(g->Col(), g->Row(), QString()); }
     void go(int displayedCol, int row)
     {
         g->SetRow(row);
@@ -110,14 +112,14 @@ protected:
 
 // --- Walking the controls of a cell ---------------------------------------------------------------------------
 
-TEST_F(FormControls, F2OpensTheFirstControlAndTabWalksTheCellWritingEachValueBack)
+TEST_F(FormControls, TheFirstControlOpensAndTabWalksTheCellWritingEachValueBack)
 {
     const QString cell = QStringLiteral("Name ") + control("EDIT", "name", "abc", 70) + QStringLiteral(" pin ") +
                          control("PASSWORD", "pin", "12", 50, " MAXLEN=\"4\"") +
                          control("CHECK", "ok", "TRUE", 20) + control("MASK", "zip", "", 60, " PROP=\"00000;1;_\"");
     g->SetCells(3, 2, cell);
     go(2, 2);
-    key(Qt::Key_F2);
+    openFirst();
 
     ASSERT_TRUE(g->FormControlEditing());
     TControlEdit* e = g->FormControlEdit();
@@ -183,7 +185,7 @@ TEST_F(FormControls, EnterEndsTheEditOnceAndLeavesTheFocusWithTheGrid)
 {
     g->SetCells(3, 1, control("EDIT", "a", "x", 60) + control("EDIT", "b", "y", 60));
     go(2, 1);
-    key(Qt::Key_Return);
+    openFirst();
     ASSERT_TRUE(g->FormControlEditing());
     EXPECT_EQ(g->FormControlID(), "a");
     type("1");
@@ -200,11 +202,24 @@ TEST_F(FormControls, EnterEndsTheEditOnceAndLeavesTheFocusWithTheGrid)
     EXPECT_EQ(valueOf(g->AllCells(3, 1), "b"), "y");
 }
 
+TEST_F(FormControls, EnterAndF2OnACellWithControlsAreLeftToTheControls)
+{
+    const QString cell = control("EDIT", "a", "x", 60);
+    g->SetCells(3, 1, cell);
+    for (const Qt::Key k : {Qt::Key_F2, Qt::Key_Return}) {
+        go(2, 1);
+        key(k);
+        EXPECT_FALSE(g->FormControlEditing()) << k;
+        EXPECT_FALSE(g->EditMode()) << k << ": no text editor over the markup";
+        EXPECT_EQ(g->AllCells(3, 1), cell) << k;
+    }
+}
+
 TEST_F(FormControls, LeavingForAnotherWidgetWritesTheValue)
 {
     g->SetCells(3, 1, control("EDIT", "a", "", 60));
     go(2, 1);
-    key(Qt::Key_F2);
+    openFirst();
     type("typed");
     other->setFocus();
     QApplication::processEvents();
@@ -246,7 +261,7 @@ TEST_F(FormControls, TabWithAdvanceAutoMovesToTheNextCell)
     g->SetNavigation(nav);
     g->SetCells(3, 1, control("EDIT", "a", "", 60) + control("EDIT", "b", "", 60));
     go(2, 1);
-    key(Qt::Key_F2);
+    openFirst();
     type("q");
     key(Qt::Key_Tab);
     ASSERT_EQ(done.size(), 1u);
@@ -396,7 +411,7 @@ TEST_F(FormControls, TheComboListsItsItemsAndWritesItsText)
     };
     g->SetCells(3, 1, QStringLiteral("Colour ") + control("COMBO", "col", "mauve", 100));
     go(2, 1);
-    key(Qt::Key_F2);
+    openFirst();
 
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].row, 1);
@@ -434,7 +449,7 @@ TEST_F(FormControls, TheComboListsItsItemsAndWritesItsText)
     win.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
     go(2, 1);
-    key(Qt::Key_F2);
+    openFirst();
     ASSERT_TRUE(g->FormControlEditing());
     cb->SetDroppedDown(false);
     win.activateWindow();
@@ -466,7 +481,7 @@ TEST_F(FormControls, TabLeavesTheComboForTheNextControlOfTheCell)
     g->SetCells(3, 2, control("COMBO", "mode", "on", 80) + control("COMBO", "fallback", "off", 80) +
                           control("EDIT", "note", "n", 60));
     go(2, 2);
-    key(Qt::Key_F2);
+    openFirst();
     TControlCombo* cb = g->FormControlCombo();
     ASSERT_NE(cb, nullptr);
     cb->SetDroppedDown(false);
