@@ -247,6 +247,25 @@ void TGridCellStore::TRowArray::swapEntries(std::size_t a, std::size_t b)
     if (marks_[head_ + b] && data_[head_ + b]) data_[head_ + b]->slot = head_ + b;
 }
 
+void TGridCellStore::TRowArray::permute(const std::vector<int>& Slots, const std::vector<int>& Src)
+{
+    const std::size_t n = Slots.size();
+    std::vector<TGridStoreRow*> rows(n);
+    for (std::size_t i = 0; i < n; ++i) rows[i] = data_[head_ + static_cast<std::size_t>(Slots[static_cast<std::size_t>(Src[i])])];
+    std::vector<std::uint8_t> marks;
+    if (marks_) {
+        marks.resize(n);
+        for (std::size_t i = 0; i < n; ++i) marks[i] = marks_[head_ + static_cast<std::size_t>(Slots[static_cast<std::size_t>(Src[i])])];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = head_ + static_cast<std::size_t>(Slots[i]);
+        data_[at] = rows[i];
+        if (!marks_) continue;
+        marks_[at] = marks[i];
+        if (marks[i] && rows[i]) rows[i]->slot = at;
+    }
+}
+
 void TGridCellStore::TRowArray::resize(std::size_t n)
 {
     if (n < size_)
@@ -862,6 +881,61 @@ void TGridCellStore::SwapRows(int ARow1, int ARow2)
     remapOverflow(std::min(a, b), [&](int c, int r) { return std::pair<int, int>{c, r == a ? b : r == b ? a : r}; });
     noteObjectsMoved(a, a, 0, INT_MAX);
     noteObjectsMoved(b, b, 0, INT_MAX);
+}
+
+void TGridCellStore::PermuteRows(int FromRow, const std::vector<int>& Order)
+{
+    const int n = static_cast<int>(Order.size());
+    if (FromRow < 0 || n > RowCount() - FromRow) EStringGridError::RaiseIndex();
+    if (n < 2) return;
+    {
+        std::vector<std::uint8_t> seen(static_cast<std::size_t>(n), 0);
+        for (int s : Order) {
+            if (s < 0 || s >= n || seen[static_cast<std::size_t>(s)]) EStringGridError::RaiseIndex();
+            seen[static_cast<std::size_t>(s)] = 1;
+        }
+    }
+    // The storage rows of the displayed ones, in order (hidden rows between them are skipped).
+    std::vector<int> places(static_cast<std::size_t>(n));
+    if (rowMap_.HiddenCount() == 0) {
+        for (int i = 0; i < n; ++i) places[static_cast<std::size_t>(i)] = FromRow + i;
+    } else {
+        int r = RealRowOf(FromRow);
+        for (int i = 0; i < n; ++i, ++r) {
+            r = rowMap_.NextShown(r);
+            places[static_cast<std::size_t>(i)] = r;
+        }
+    }
+    rows_.permute(places, Order);
+    // Heights and tags: only when some row differs from the default.
+    if (!rowMap_.UniformSizes() || rowMap_.HasTags()) {
+        std::vector<int> sizes(static_cast<std::size_t>(n));
+        std::vector<std::uint16_t> tags(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int src = places[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])];
+            sizes[static_cast<std::size_t>(i)] = rowMap_.Size(src);
+            tags[static_cast<std::size_t>(i)] = rowMap_.Tag(src);
+        }
+        for (int i = 0; i < n; ++i) {
+            rowMap_.SetSize(places[static_cast<std::size_t>(i)], sizes[static_cast<std::size_t>(i)]);
+            rowMap_.SetTag(places[static_cast<std::size_t>(i)], tags[static_cast<std::size_t>(i)]);
+        }
+    }
+    const int lo = places.front();
+    const int hi = places.back();
+    if (!overflow_.empty()) {
+        // Where each storage row of the range went.
+        std::vector<int> dest(static_cast<std::size_t>(hi - lo + 1), -1);
+        for (int i = 0; i < n; ++i)
+            dest[static_cast<std::size_t>(places[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] - lo)] =
+                places[static_cast<std::size_t>(i)];
+        remapOverflow(lo, [&](int c, int r) {
+            if (r > hi) return std::pair<int, int>{c, r};
+            const int d = dest[static_cast<std::size_t>(r - lo)];
+            return std::pair<int, int>{c, d < 0 ? r : d};
+        });
+    }
+    noteObjectsMoved(lo, hi, 0, INT_MAX);
 }
 
 void TGridCellStore::SwapCols(int ACol1, int ACol2)

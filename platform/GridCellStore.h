@@ -244,6 +244,11 @@ public:
     // must exist; nothing between them moves.
     void SwapRows(int ARow1, int ARow2);
     void SwapCols(int ACol1, int ACol2);
+    // Reorders the displayed rows FromRow .. FromRow + Order.size() - 1 in one pass: the row now at FromRow
+    // + i is the one that was at FromRow + Order[i] (cells, objects, heights, tags). Order must be a
+    // permutation of 0 .. size - 1 and the rows must exist, else it raises and changes nothing. Hidden rows
+    // between them keep their storage places.
+    void PermuteRows(int FromRow, const std::vector<int>& Order);
     // Empties the texts and frees the objects of a rectangle (storage columns, displayed rows; clipped).
     void ClearCells(const TGridRect& R);
 
@@ -303,6 +308,8 @@ private:
         // rows after the first listed one or before the last, whichever are fewer.
         void eraseList(const std::vector<int>& At);
         void swapEntries(std::size_t a, std::size_t b);
+        // Entry Slots[i] takes the entry that was at Slots[Src[i]] (Src a permutation of 0..Slots.size()-1).
+        void permute(const std::vector<int>& Slots, const std::vector<int>& Src);
         void resize(std::size_t n);
         // Rows [first, last) rotated so that middle comes first.
         void rotate(std::size_t first, std::size_t middle, std::size_t last);

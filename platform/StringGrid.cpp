@@ -122,6 +122,13 @@ void TStringGrid::SwapRows(int ARow1, int ARow2)
     if (ARow1 != ARow2) countsChanged();
 }
 
+void TStringGrid::PermuteRows(int FromRow, const std::vector<int>& Order)
+{
+    store_.PermuteRows(FromRow, Order);
+    // Heights may have moved: positions and scroll ranges follow.
+    if (Order.size() > 1) countsChanged();
+}
+
 void TStringGrid::SwapCols(int ACol1, int ACol2)
 {
     store_.SwapCols(ACol1, ACol2);

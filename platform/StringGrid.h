@@ -217,6 +217,9 @@ public:
     // widths); nothing between them moves. Both must exist.
     virtual void SwapRows(int ARow1, int ARow2);
     virtual void SwapCols(int ACol1, int ACol2);
+    // Reorders displayed rows FromRow .. FromRow + Order.size() - 1 in one pass (see the store): the row now
+    // at FromRow + i is the one that was at FromRow + Order[i].
+    virtual void PermuteRows(int FromRow, const std::vector<int>& Order);
     // Empties the texts and frees the objects of a rectangle (storage columns, displayed rows; clipped).
     void ClearCells(const TGridRect& R);
 

@@ -266,6 +266,9 @@ public:
     // line is split first, a range inside one line travels with it.
     void SwapRows(int ARow1, int ARow2) override;
     void SwapCols(int ACol1, int ACol2) override;
+    // Ranges reaching over more than one row and meeting the reordered rows are split first; a range inside
+    // one row travels with it.
+    void PermuteRows(int FromRow, const std::vector<int>& Order) override;
 
     // --- Virtual operations a descendant answers per cell.
     virtual bool IsFixed(int ACol, int ARow);

@@ -379,6 +379,19 @@ void TBaseGrid::SwapRows(int ARow1, int ARow2)
     TObjStringGrid::SwapRows(ARow1, ARow2);
 }
 
+void TBaseGrid::PermuteRows(int FromRow, const std::vector<int>& Order)
+{
+    const int n = static_cast<int>(Order.size());
+    if (FromRow < 0 || n > RowCount() - FromRow) raiseInvalidRow();
+    if (n < 2) return;
+    for (const TGridRect& g : rangesIn(TGridRect{0, FromRow, INT_MAX, FromRow + n - 1}))
+        if (g.Bottom > g.Top) {
+            unmergeRange(g);
+            repaintRange(g);
+        }
+    TObjStringGrid::PermuteRows(FromRow, Order);
+}
+
 void TBaseGrid::SwapCols(int ACol1, int ACol2)
 {
     if (ACol1 < 0 || ACol1 >= StorageColCount() || ACol2 < 0 || ACol2 >= StorageColCount()) raiseInvalidColumn();

@@ -1122,6 +1122,14 @@ public:
     // first lowered by Count; the block then starts at ToIndex. Nothing when FromIndex = ToIndex or Count is
     // 0; OnRowMoved is not fired.
     void MoveRows(int FromIndex, int ToIndex, int Count);
+    // The grid's moved steps behind MoveColumn and MoveRow (displayed indexes), also reached by the library
+    // grid's own drag moves: they keep the column order, sizes, hidden flags, the cells of hidden rows, the
+    // sort column and index, the current column and the row flags in line, repeat the move on a
+    // synchronised grid once, and with EnhRowColMove set ColMoveFlg. HandleRowMove fires OnRowMoved once.
+    virtual void HandleColumnMove(int FromIndex, int ToIndex);
+    virtual void HandleRowMove(int FromIndex, int ToIndex);
+    bool ColMoveFlg() const { return moves.FColMoveFlg; }
+    void SetColMoveFlg(bool Value) { moves.FColMoveFlg = Value; }
     // The column order list := 0 .. ColCount - 1.
     void SetColumnOrder();
     // The present real position of the column that was column ACol when the order was recorded (ACol itself
@@ -1568,10 +1576,57 @@ public:
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
     // on, it does the least its rules allow.
-    // Sorting (AdvGrid_sort.cpp). QSort does nothing without a sort column and QSortIndexed raises
-    // EAdvGridError without sort indexes; otherwise both raise: sorting is not available.
+    // ---- Sorting (controls/grid_data/AdvGrid_sort.cpp) ------------------------------------------------
+    // Every sort is stable and leaves fixed rows, footer rows and hidden rows in place. Columns are real
+    // indexes, rows displayed ones. The cross-reference (SortRowXRef) maps each row's position to the place
+    // it had at the last InitSortXRef; the sorts reset it when its length differs from RowCount.
+    // Exchanges two rows as a sort does (whole rows, or only the sort column's cell with
+    // SortSettings.SingleColumn), with the cross-reference and the row flags; Swaps + 1.
+    virtual void SortSwapRows(int ARow1, int ARow2);
+    // By SortSettings.Column and Direction; nothing without a sort column. Clears SortIndexes.
     virtual void QSort();
+    // By SortIndexes; raises EAdvGridError "No indexes specified for indexed sort" when it is empty.
     virtual void QSortIndexed();
+    // Node grids: the child rows of every expanded node of the deepest node level, group by group.
+    virtual void QSortGroup();
+    virtual void QSortGroupIndexed();
+    // Restores the order the cross-reference remembers; the cross-reference is the identity afterwards.
+    virtual void QUnSort();
+    void Sort(int Column, TSortDirection Direction);
+    void SortByColumn(int Col);
+    // Rows Left..Right only, without the update lock, cursor or cross-reference reset.
+    void QuickSort(int Col, int Left, int Right);
+    void QuickSortIndexed(int Left, int Right);
+    // Compares two rows on Col (then the following columns while equal); swaps them and answers true when
+    // they stand against the direction of the last sort.
+    bool SortLine(int Col, int ARow1, int ARow2);
+    void InitSortXRef();
+    int SortedRowIndex(int ARow);
+    int UnSortedRowIndex(int ARow);
+    QString UnSortedCells(int i, int j);
+    void SetUnSortedCells(int i, int j, const QString& Value);
+    int Compares() const { return sorting.FCompares; }
+    int Swaps() const { return sorting.FSwaps; }
+    std::uint32_t SortTime() const { return sorting.FSortTime; }
+    void SetSortTime(std::uint32_t Value) { sorting.FSortTime = Value; }
+    // The row that held the cursor when the running (or last) sort started, followed to where it went.
+    int SortRow() const { return sorting.FSortRow; }
+    TCustomCompareEvent OnCustomCompare;
+    TRawCompareEvent OnRawCompare;
+
+private:
+    friend class TGridSorter;
+    enum class TSortRun : std::uint8_t { Column, Indexed, Group, GroupIndexed };
+    void resetStaleSortXRef();
+    void runRowSort(TSortRun Kind);
+    // Puts the rows FromRow + Order[i] at FromRow + i with everything kept per row.
+    void applyRowOrder(int FromRow, std::vector<int> Order);
+    // The row range of the group under node row ARow, or false.
+    bool nodeGroupRange(int ARow, int& First, int& Last);
+
+public:
+    // ---- end of sorting ----
+
     // Places every listed cell control over its cell once the grid has a window: hidden with a hidden row or
     // column, and a control outside the fixed cells shown on its cell while the cell is in view, hidden
     // while it is not. RebuildList first lists the controls again from the cells.

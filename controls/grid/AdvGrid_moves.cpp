@@ -100,6 +100,14 @@ void TZurIrovodUdav::MoveColumn(int FromIndex, int ToIndex)
     if (FromIndex < 0 || FromIndex >= ColCount() || ToIndex < 0 || ToIndex >= ColCount()) raiseInvalidColumn();
     if (FColumnOrder.Count() == 0) SetColumnOrder();
     if (FromIndex == ToIndex) return;
+    HandleColumnMove(FromIndex, ToIndex);
+    CellControlsUpdate(false);
+}
+
+void TZurIrovodUdav::HandleColumnMove(int FromIndex, int ToIndex)
+{
+    if (FromIndex < 0 || FromIndex >= ColCount() || ToIndex < 0 || ToIndex >= ColCount()) raiseInvalidColumn();
+    if (FromIndex == ToIndex) return;
     const int RF = RealColIndex(FromIndex);
     const int RT = RealColIndex(ToIndex);
     moveKeepingSizes(
@@ -121,7 +129,7 @@ void TZurIrovodUdav::MoveColumn(int FromIndex, int ToIndex)
     const int col = movedIndex(Col(), FromIndex, ToIndex);
     if (col != Col()) MoveColRow(col, Row(), true, false);
     if (FFloatingFooter.Visible()) FLink.UpdateFooter();
-    CellControlsUpdate(false);
+    if (moves.FEnhRowColMove) moves.FColMoveFlg = true;
 
     if (moves.FSyncedMove || !FSyncGrid.MoveColumn()) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
@@ -156,10 +164,18 @@ void TZurIrovodUdav::MoveRow(int FromIndex, int ToIndex)
 {
     if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) raiseInvalidRow();
     if (FromIndex == ToIndex) return;
+    HandleRowMove(FromIndex, ToIndex);
+}
+
+void TZurIrovodUdav::HandleRowMove(int FromIndex, int ToIndex)
+{
+    if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) raiseInvalidRow();
+    if (FromIndex == ToIndex) return;
     // The footer row stays last.
     if (FFloatingFooter.Visible() && FFloatingFooter.FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1)
         return;
     moveDisplayedRow(FromIndex, ToIndex);
+    if (moves.FEnhRowColMove) moves.FColMoveFlg = true;
     CellControlsUpdate(false);
     if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
 

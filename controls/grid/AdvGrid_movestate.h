@@ -6,4 +6,5 @@
 struct TGridMoveState {
     bool FEnhRowColMove = true;
     bool FSyncedMove = false;  // set while another grid repeats its move on this one
+    bool FColMoveFlg = false;  // an enhanced move happened; the left button release clears it
 };

@@ -1,15 +1,984 @@
-// Sorting the grid's rows: the entry points of the single-column and the indexed sort.
+// Sorting the grid's rows: the single-column, indexed and group sorts, the unsort and the row cross-reference.
+//
+// Invariants:
+// - A sort reads each compared cell once. Per sort level (a column and a direction) one key per row is built
+//   in a single pass: numbers and dates parsed once, case folded once, one collation key per text. Only the
+//   compare events (ssCustom, ssRaw) are asked per comparison.
+// - The style of a column is resolved once per sort and level (ssAutomatic looks at the whole column), so the
+//   comparison is a strict weak order; the row's position is the last key, so every sort is stable.
+// - The order is found on a permutation of positions; rows never move while it is found. A level after the
+//   first is built only when the levels before it leave ties, and then only the tied runs are sorted by it.
+// - The rows are then moved once, as pointers in the cell store (texts, objects with their properties and
+//   single-row merges, heights, tags), and every list kept per row beside the store (selection, modified and
+//   enabled flags, selected rows and cells, cell controls, the cross-reference) is permuted the same way.
+// - Fixed rows, footer rows and hidden rows keep their places; ranges merged over several rows that meet the
+//   reordered rows are split first.
+// - Event comparisons run through a merge sort that stays inside its range whatever the handler answers.
+#include "controls/foundation/AdvErrors.h"
+#include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_edit/CellGraphic.h"
+#include "platform/SysUtils.h"
+
+#include <QCollator>
+#include <QDate>
+#include <QStringList>
+#include <QLocale>
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class KeyKind : std::uint8_t { Zero, Text, Number, Mixed, Integer, Collated, Custom, Raw };
+
+// One sort level: the keys of the rows being sorted (indexed by their offset in the row list).
+struct SortLevel {
+    std::vector<int> rows;  // the displayed rows of the positions
+    int col = 0;
+    int sign = 1;  // 1 ascending, -1 descending
+    bool built = false;
+    KeyKind kind = KeyKind::Zero;
+    std::vector<QString> text;        // Text, Mixed (texts), Custom
+    std::vector<double> num;          // Number, Mixed (numbers)
+    std::vector<std::uint8_t> rank;   // Number: 1 = not a number; Mixed: 1 = text
+    std::vector<std::int64_t> ints;   // Integer
+    std::vector<QCollatorSortKey> coll;
+    std::vector<std::uint8_t> blank;  // empty texts, only with IgnoreBlanks
+};
+
+int sgn(int v) { return (v > 0) - (v < 0); }
+template <class T>
+int cmp3(const T& a, const T& b)
+{
+    return (b < a) - (a < b);
+}
+
+bool isCheckBoxKind(TCellType t)
+{
+    return t == ctCheckBox || t == ctDataCheckBox || t == ctVirtCheckBox || t == ctRowCheckBox;
+}
+
+bool isNumberText(const QString& s, const LocaleSettings& loc)
+{
+    // No number kind starts with a letter; most texts are told apart here without a scan.
+    if (!s.isEmpty() && s[0].isLetter()) return false;
+    const int k = ClassifyNumberText(s, loc);
+    return k == 0 || k == 1 || k == 5;
+}
+
+// A separator at position 2 or 3 (1-based), not last, with digits on both sides.
+bool separatorAtDatePlace(const QString& s, QChar sep)
+{
+    const qsizetype i = s.indexOf(sep);
+    if (i < 1 || i > 2 || i >= s.size() - 1) return false;
+    return s[i - 1].isDigit() && s[i + 1].isDigit();
+}
+
+QString upperAscii(const QString& s)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const QChar* p = s.constData();
+    while (i < n && !(p[i].unicode() >= 'a' && p[i].unicode() <= 'z')) ++i;
+    if (i == n) return s;
+    QString r = s;
+    QChar* q = r.data();
+    for (; i < n; ++i)
+        if (q[i].unicode() >= 'a' && q[i].unicode() <= 'z') q[i] = QChar(q[i].unicode() - 32);
+    return r;
+}
+
+// The numeric value of a text by the numeric styles: prefix and suffix taken off once, thousand separators
+// out (ssFinancial), the decimal separator made ".". False when it does not convert.
+bool numericValue(const QString& text, const QString& prefix, const QString& suffix, bool financial,
+                  const LocaleSettings& loc, double& v)
+{
+    if (prefix.isEmpty() && suffix.isEmpty() && !financial && loc.decimalSeparator == u'.')
+        return platform::TryStrToFloat(text, v, u'.') && !std::isnan(v);
+    QString s = text;
+    if (!prefix.isEmpty())
+        if (const qsizetype i = s.indexOf(prefix); i >= 0) s.remove(i, prefix.size());
+    if (!suffix.isEmpty())
+        if (const qsizetype i = s.indexOf(suffix); i >= 0) s.remove(i, suffix.size());
+    if (financial) s.remove(loc.thousandSeparator);
+    if (loc.decimalSeparator != u'.')
+        if (const qsizetype i = s.indexOf(loc.decimalSeparator); i >= 0) s[i] = u'.';
+    if (!platform::TryStrToFloat(s, v, u'.') || std::isnan(v)) return false;
+    return true;
+}
+
+// A time "h:m" or "h:m:s" (the locale's separator) as the fraction of a day.
+bool timeValue(const QString& text, const LocaleSettings& loc, double& v)
+{
+    const QStringList parts = text.trimmed().split(loc.timeSeparator);
+    if (parts.size() < 2 || parts.size() > 3) return false;
+    int f[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        f[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok) return false;
+    }
+    TDateTime t = 0;
+    if (!platform::TryEncodeTime(f[0], f[1], f[2], 0, t)) return false;
+    v = t;
+    return true;
+}
+
+// The value of a date, a date and time, a date without its year (this year) or a time alone; 0 for an
+// empty or unparsable text.
+double dateValue(const QString& s, const LocaleSettings& loc)
+{
+    if (s.isEmpty()) return 0;
+    TDateTime d = 0;
+    if (ParseDateTimeText(s, d, loc) && !std::isnan(d)) return d;
+    double t = 0;
+    if (timeValue(s, loc, t)) return t;
+    // Day and month only: read with this year's number added in the short date format's order.
+    const QString dayMonth = s.section(u' ', 0, 0);
+    if (dayMonth.count(loc.dateSeparator) != 1) return 0;
+    const QString fmt = loc.shortDateFormat.toUpper();
+    const bool yearFirst = fmt.indexOf(u'Y') < fmt.indexOf(u'M') && fmt.indexOf(u'Y') < fmt.indexOf(u'D');
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString full = yearFirst ? year + loc.dateSeparator + s : dayMonth + loc.dateSeparator + year + s.mid(dayMonth.size());
+    if (ParseDateTimeText(full, d, loc) && !std::isnan(d)) return d;
+    return 0;
+}
+
+// A stable merge sort on positions that only ever reads inside its range, whatever Less answers: for
+// comparisons by event handlers, which need not be an order.
+template <class Less>
+void guardedMergeSort(std::vector<int>::iterator first, std::vector<int>::iterator last, Less less)
+{
+    const auto n = static_cast<std::size_t>(last - first);
+    if (n < 2) return;
+    std::vector<int> buf(n);
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n);
+            const std::size_t hi = std::min(lo + 2 * width, n);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) buf[k++] = less(first[j], first[i]) ? first[j++] : first[i++];
+            while (i < mid) buf[k++] = first[i++];
+            while (j < hi) buf[k++] = first[j++];
+        }
+        std::copy(buf.begin(), buf.end(), first);
+    }
+}
+
+}  // namespace
+
+// Finds the order of a list of rows by a chain of levels. Rows are displayed indexes; positions are offsets
+// into the list.
+class TGridSorter {
+public:
+    TGridSorter(TZurIrovodUdav& G, std::vector<int> Rows) : g(G), rows(std::move(Rows)), loc(currentLocaleSettings())
+    {
+        const TSortSettings& s = g.FSortSettings;
+        ignoreBlanks = s.IgnoreBlanks();
+        blankFirst = s.BlankPos() == blFirst;
+        virtualCells = s.SortOnVirtualCells();
+    }
+
+    void addLevel(int Col, bool Ascending)
+    {
+        SortLevel L;
+        L.col = Col;
+        L.sign = Ascending ? 1 : -1;
+        levels.push_back(std::move(L));
+    }
+
+    // The order: entry i is the position of the row that goes to place i.
+    std::vector<int> order()
+    {
+        std::vector<int> perm(rows.size());
+        std::iota(perm.begin(), perm.end(), 0);
+        if (!levels.empty()) sortRange(perm.begin(), perm.end(), 0);
+        g.sorting.FCompares += static_cast<int>(std::min<long long>(compares, INT32_MAX - g.sorting.FCompares));
+        return perm;
+    }
+
+    // Compares the rows at positions a and b over the levels (final order, direction applied).
+    int compareRows(int a, int b)
+    {
+        for (SortLevel& L : levels) {
+            if (!L.built) {
+                L.rows = rows;
+                build(L);
+            }
+            if (const int c = levelCompare(L, a, b)) return c;
+        }
+        return 0;
+    }
+
+private:
+    QString cellText(int col, int row)
+    {
+        if (virtualCells) return g.GetCellEx(col, row);
+        return g.CellRef(col, row);
+    }
+
+    int rawCompare(const SortLevel& L, int a, int b)
+    {
+        ++compares;
+        const auto ua = static_cast<std::size_t>(a);
+        const auto ub = static_cast<std::size_t>(b);
+        switch (L.kind) {
+        case KeyKind::Zero: return 0;
+        case KeyKind::Text: return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
+        case KeyKind::Number:
+            if (L.rank[ua] != L.rank[ub]) return L.rank[ua] ? 1 : -1;
+            return L.rank[ua] ? 0 : cmp3(L.num[ua], L.num[ub]);
+        case KeyKind::Mixed:
+            if (L.rank[ua] != L.rank[ub]) return L.rank[ua] ? 1 : -1;
+            if (L.rank[ua] == 0) return cmp3(L.num[ua], L.num[ub]);
+            return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
+        case KeyKind::Integer: return cmp3(L.ints[ua], L.ints[ub]);
+        case KeyKind::Collated: return sgn(L.coll[ua].compare(L.coll[ub]));
+        case KeyKind::Custom: {
+            int res = 0;
+            if (g.OnCustomCompare) g.OnCustomCompare(&g, L.text[ua], L.text[ub], res);
+            return sgn(res);
+        }
+        case KeyKind::Raw: {
+            int res = 0;
+            if (g.OnRawCompare) g.OnRawCompare(&g, L.col, L.rows[ua], L.rows[ub], res);
+            return sgn(res);
+        }
+        }
+        return 0;
+    }
+
+    int levelCompare(const SortLevel& L, int a, int b)
+    {
+        if (!L.blank.empty()) {
+            const bool ea = L.blank[static_cast<std::size_t>(a)];
+            const bool eb = L.blank[static_cast<std::size_t>(b)];
+            // Blanks go to their place whatever the direction.
+            if (ea != eb) return (ea ? -1 : 1) * (blankFirst ? 1 : -1);
+        }
+        return L.sign * rawCompare(L, a, b);
+    }
+
+    // Sorts the positions first..last by level k (keys built for these rows only), then each run it leaves
+    // tied by level k + 1.
+    void sortRange(std::vector<int>::iterator first, std::vector<int>::iterator last, std::size_t k)
+    {
+        const auto m = static_cast<std::size_t>(last - first);
+        if (m < 2) return;
+        SortLevel L;
+        L.col = levels[k].col;
+        L.sign = levels[k].sign;
+        L.rows.reserve(m);
+        for (auto it = first; it != last; ++it) L.rows.push_back(rows[static_cast<std::size_t>(*it)]);
+        build(L);
+        std::vector<int> idx(m);
+        std::iota(idx.begin(), idx.end(), 0);
+        const bool plain = L.blank.empty();
+        // Two rows that end up side by side were compared with each other, so a sort that never met an
+        // equal pair left no tied run.
+        sawTie = false;
+        if (plain && L.kind == KeyKind::Text)
+            sortTexts(idx.begin(), idx.end(), L);
+        else if (plain && L.kind == KeyKind::Number)
+            sortNumbers(idx.begin(), idx.end(), L);
+        else if (L.kind == KeyKind::Custom || L.kind == KeyKind::Raw)
+            guardedMergeSort(idx.begin(), idx.end(), [&](int a, int b) {
+                const int c = levelCompare(L, a, b);
+                sawTie |= c == 0;
+                return c < 0;
+            });
+        else if (L.kind != KeyKind::Zero)
+            std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+                const int c = levelCompare(L, a, b);
+                sawTie |= c == 0;
+                return c != 0 ? c < 0 : a < b;
+            });
+        else
+            sawTie = true;
+        const bool ties = sawTie;
+        if (L.kind != KeyKind::Zero) {
+            const std::vector<int> seg(first, last);
+            for (std::size_t i = 0; i < m; ++i) first[static_cast<std::ptrdiff_t>(i)] = seg[static_cast<std::size_t>(idx[i])];
+        }
+        if (k + 1 >= levels.size() || !ties) return;
+        // Runs the level leaves tied go by the next level.
+        for (std::size_t i = 0; i < m;) {
+            std::size_t j = i + 1;
+            while (j < m && levelCompare(L, idx[j - 1], idx[j]) == 0) ++j;
+            if (j - i > 1)
+                sortRange(first + static_cast<std::ptrdiff_t>(i), first + static_cast<std::ptrdiff_t>(j), k + 1);
+            i = j;
+        }
+    }
+
+    void sortTexts(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L)
+    {
+        struct Entry {
+            const QChar* p;
+            qsizetype n;
+            int i;
+        };
+        std::vector<Entry> v;
+        v.reserve(static_cast<std::size_t>(last - first));
+        for (auto it = first; it != last; ++it) {
+            const QString& t = L.text[static_cast<std::size_t>(*it)];
+            v.push_back({t.constData(), t.size(), *it});
+        }
+        long long n = 0;
+        bool tie = false;
+        const int sign = L.sign;
+        std::sort(v.begin(), v.end(), [&n, &tie, sign](const Entry& a, const Entry& b) {
+            ++n;
+            const int c = QStringView(a.p, a.n).compare(QStringView(b.p, b.n));
+            if (c != 0) return sign > 0 ? c < 0 : c > 0;
+            tie = true;
+            return a.i < b.i;
+        });
+        compares += n;
+        sawTie = tie;
+        for (std::size_t i = 0; i < v.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = v[i].i;
+    }
+
+    void sortNumbers(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L)
+    {
+        struct Entry {
+            double v;
+            int i;
+            std::uint8_t bad;
+        };
+        std::vector<Entry> v;
+        v.reserve(static_cast<std::size_t>(last - first));
+        for (auto it = first; it != last; ++it) {
+            const auto u = static_cast<std::size_t>(*it);
+            v.push_back({L.num[u], *it, L.rank[u]});
+        }
+        long long n = 0;
+        bool tie = false;
+        const int sign = L.sign;
+        std::sort(v.begin(), v.end(), [&n, &tie, sign](const Entry& a, const Entry& b) {
+            ++n;
+            int c = a.bad != b.bad ? (a.bad ? 1 : -1) : a.bad ? 0 : cmp3(a.v, b.v);
+            c *= sign;
+            if (c != 0) return c < 0;
+            tie = true;
+            return a.i < b.i;
+        });
+        compares += n;
+        sawTie = tie;
+        for (std::size_t i = 0; i < v.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = v[i].i;
+    }
+
+    // The style of a column for this sort, as the format hook leaves it; ssAutomatic is resolved from the
+    // texts of all rows.
+    void build(SortLevel& L)
+    {
+        L.built = true;
+        const std::size_t n = L.rows.size();
+        if (g.IsIgnoredColumn(L.col)) {
+            L.kind = KeyKind::Zero;
+            return;
+        }
+        const TSortSettings& s = g.FSortSettings;
+        TSortStyle style = s.AutoFormat() ? ssAutomatic : (s.IgnoreCase() ? ssAlphaNoCase : ssAlphabetic);
+        QString prefix, suffix;
+        g.DoGetFormat(L.col, style, prefix, suffix);
+        const TSortStyle textStyle = s.IgnoreCase() ? ssAlphaNoCase : ssAlphabetic;
+
+        std::vector<QString> texts(n);
+        const bool needsTexts = style != ssRaw && style != ssImages && style != ssCheckBox;
+        if (needsTexts)
+            for (std::size_t i = 0; i < n; ++i)
+                texts[i] = style == ssHTML ? g.GetStrippedCell(L.col, L.rows[i]) : cellText(L.col, L.rows[i]);
+
+        if (style == ssAutomatic) style = resolveAutomatic(L, texts, textStyle);
+        if (style == ssAlphaNumeric || style == ssAlphaNumericNoCase) {
+            bool allNumbers = true;
+            for (const QString& t : texts)
+                if (!isNumberText(t, loc)) {
+                    allNumbers = false;
+                    break;
+                }
+            style = allNumbers ? ssNumeric : style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
+        }
+        if (ignoreBlanks && needsTexts) {
+            L.blank.resize(n);
+            for (std::size_t i = 0; i < n; ++i) L.blank[i] = texts[i].isEmpty();
+        }
+        fillKeys(L, style, std::move(texts), prefix, suffix, textStyle);
+    }
+
+    TSortStyle resolveAutomatic(SortLevel& L, const std::vector<QString>& texts, TSortStyle textStyle)
+    {
+        if (!L.rows.empty() && isCheckBoxKind(g.GetCellType(L.col, L.rows.front()))) return ssCheckBox;
+        int numbers = 0, dates = 0, times = 0, others = 0;
+        for (const QString& t : texts) {
+            if (t.isEmpty()) continue;
+            if (isNumberText(t, loc))
+                ++numbers;
+            else if (others > 0)
+                ++others;  // the column is text or mixed already; only numbers still matter
+            else if (separatorAtDatePlace(t, loc.dateSeparator))
+                ++dates;
+            else if (separatorAtDatePlace(t, loc.timeSeparator))
+                ++times;
+            else
+                ++others;
+        }
+        const int nonEmpty = numbers + dates + times + others;
+        if (nonEmpty == 0) return textStyle;
+        if (numbers == nonEmpty) return ssNumeric;
+        if (dates == nonEmpty) return ssDateTime;
+        if (times == nonEmpty) return ssTime;
+        if (numbers == 0) return textStyle;
+        // Numbers and texts in one column: numbers first by value, then the texts.
+        L.kind = KeyKind::Mixed;
+        return ssAutomatic;
+    }
+
+    void fillKeys(SortLevel& L, TSortStyle style, std::vector<QString> texts, const QString& prefix,
+                  const QString& suffix, TSortStyle textStyle)
+    {
+        const std::size_t n = L.rows.size();
+        if (L.kind == KeyKind::Mixed) {
+            L.num.assign(n, 0);
+            L.rank.assign(n, 1);
+            L.text.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                double v = 0;
+                if (texts[i].isEmpty() || isNumberText(texts[i], loc)) {
+                    if (numericValue(texts[i], prefix, suffix, false, loc, v) || texts[i].isEmpty()) {
+                        L.num[i] = v;
+                        L.rank[i] = 0;
+                        continue;
+                    }
+                }
+                L.text[i] = textStyle == ssAlphaNoCase ? upperAscii(texts[i]) : std::move(texts[i]);
+            }
+            return;
+        }
+        switch (style) {
+        case ssNumeric:
+        case ssFinancial: {
+            L.kind = KeyKind::Number;
+            L.num.assign(n, 0);
+            L.rank.assign(n, 0);
+            for (std::size_t i = 0; i < n; ++i) {
+                double v = 0;
+                if (numericValue(texts[i], prefix, suffix, style == ssFinancial, loc, v))
+                    L.num[i] = v;
+                else if (!displayedEmpty(L.col, L.rows[i], texts[i]))
+                    L.rank[i] = 1;
+            }
+            break;
+        }
+        case ssDate:
+        case ssDateTime:
+            L.kind = KeyKind::Number;
+            L.num.resize(n);
+            L.rank.assign(n, 0);
+            for (std::size_t i = 0; i < n; ++i) L.num[i] = dateValue(texts[i], loc);
+            break;
+        case ssTime:
+            L.kind = KeyKind::Number;
+            L.num.assign(n, 0);
+            L.rank.assign(n, 0);
+            for (std::size_t i = 0; i < n; ++i) timeValue(texts[i], loc, L.num[i]);
+            break;
+        case ssShortDateEU:
+        case ssShortDateUS:
+            L.kind = KeyKind::Number;
+            L.num.resize(n);
+            L.rank.assign(n, 0);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double d = style == ssShortDateEU ? ParseShortDateDMY(texts[i]) : ParseShortDateMDY(texts[i]);
+                L.num[i] = std::isnan(d) ? 0 : d;
+            }
+            break;
+        case ssCustom:
+            L.kind = KeyKind::Custom;
+            L.text = std::move(texts);
+            break;
+        case ssRaw: L.kind = KeyKind::Raw; break;
+        case ssAnsiAlphaCase:
+        case ssAnsiAlphaNoCase: {
+            L.kind = KeyKind::Collated;
+            QCollator c{QLocale()};
+            c.setCaseSensitivity(style == ssAnsiAlphaCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            L.coll.reserve(n);
+            // Folded first: not every collation backend honours the case setting.
+            const bool fold = style == ssAnsiAlphaNoCase;
+            for (std::size_t i = 0; i < n; ++i) L.coll.push_back(c.sortKey(fold ? texts[i].toCaseFolded() : texts[i]));
+            break;
+        }
+        case ssImages:
+            L.kind = KeyKind::Integer;
+            L.ints.resize(n);
+            for (std::size_t i = 0; i < n; ++i) L.ints[i] = static_cast<std::int64_t>(g.GetImageSortKey(L.col, L.rows[i]));
+            break;
+        case ssCheckBox:
+            L.kind = KeyKind::Integer;
+            L.ints.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                bool state = false;
+                g.GetCheckBoxState(L.col, g.RealRowIndex(L.rows[i]), state);
+                L.ints[i] = state ? 1 : 0;
+            }
+            break;
+        case ssAlphaNoCase:
+            L.kind = KeyKind::Text;
+            L.text.resize(n);
+            for (std::size_t i = 0; i < n; ++i) L.text[i] = upperAscii(texts[i]);
+            break;
+        default:  // ssAlphabetic, ssAlphaCase, ssHTML
+            L.kind = KeyKind::Text;
+            L.text = std::move(texts);
+            break;
+        }
+    }
+
+    // Whether the cell's displayed text is empty (such a cell counts as 0 in the numeric styles).
+    bool displayedEmpty(int col, int row, const QString& compared)
+    {
+        if (virtualCells) return compared.isEmpty();
+        return g.GetCellEx(col, row).isEmpty();
+    }
+
+    TZurIrovodUdav& g;
+    std::vector<int> rows;
+    std::vector<SortLevel> levels;
+    LocaleSettings loc;
+    bool ignoreBlanks = false;
+    bool blankFirst = true;
+    bool virtualCells = true;
+    long long compares = 0;
+    bool sawTie = false;
+};
+
+namespace {
+
+// Rows FromRow .. LastRow as a list.
+std::vector<int> rowList(int FromRow, int LastRow)
+{
+    std::vector<int> r(static_cast<std::size_t>(std::max(0, LastRow - FromRow + 1)));
+    std::iota(r.begin(), r.end(), FromRow);
+    return r;
+}
+
+// The levels of a single-column sort: the column, then with Full the following ones up to the last real
+// column. An ignored column ends the chain.
+void addColumnLevels(TGridSorter& S, TZurIrovodUdav& g, int Col, bool Ascending)
+{
+    const int last = g.SortSettings().Full() ? g.AllColCount() - 1 : Col;
+    for (int c = Col; c <= last; ++c) {
+        S.addLevel(c, Ascending);
+        if (g.IsIgnoredColumn(c)) break;
+    }
+}
+
+void addIndexLevels(TGridSorter& S, TZurIrovodUdav& g)
+{
+    const TSortIndexList& idx = g.SortIndexes();
+    const int n = g.SortSettings().Full() ? idx.Count() : std::min(1, idx.Count());
+    for (int i = 0; i < n; ++i) S.addLevel(idx.SortColumns(i), idx.SortDirections(i));
+}
+
+// Moves entries From .. From + Order.size() - 1 of a flag list (absent entries are 0) by Order.
+template <class T>
+void permuteList(std::vector<T>& v, int From, const std::vector<int>& Order)
+{
+    const auto n = Order.size();
+    if (static_cast<int>(v.size()) <= From) return;
+    if (v.size() < From + n) v.resize(From + n, T{});
+    std::vector<T> old(v.begin() + From, v.begin() + From + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t i = 0; i < n; ++i) v[From + i] = old[static_cast<std::size_t>(Order[i])];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Applying an order
+
+void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
+{
+    // Only the part that changes moves (so merged ranges elsewhere stay whole).
+    int lo = 0;
+    int hi = static_cast<int>(Order.size()) - 1;
+    while (lo <= hi && Order[static_cast<std::size_t>(lo)] == lo) ++lo;
+    while (hi >= lo && Order[static_cast<std::size_t>(hi)] == hi) --hi;
+    if (lo > hi) return;
+    if (lo > 0 || hi < static_cast<int>(Order.size()) - 1) {
+        std::vector<int> part(static_cast<std::size_t>(hi - lo + 1));
+        for (int i = lo; i <= hi; ++i) part[static_cast<std::size_t>(i - lo)] = Order[static_cast<std::size_t>(i)] - lo;
+        Order = std::move(part);
+        FromRow += lo;
+    }
+    const int n = static_cast<int>(Order.size());
+    // Where each row went (offsets).
+    std::vector<int> dest(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
+    // Exchanges this is worth: rows minus cycles.
+    {
+        std::vector<std::uint8_t> seen(static_cast<std::size_t>(n), 0);
+        int cycles = 0;
+        for (int i = 0; i < n; ++i) {
+            if (seen[static_cast<std::size_t>(i)]) continue;
+            ++cycles;
+            for (int j = i; !seen[static_cast<std::size_t>(j)]; j = Order[static_cast<std::size_t>(j)]) seen[static_cast<std::size_t>(j)] = 1;
+        }
+        sorting.FSwaps += std::min(n - cycles, INT32_MAX - sorting.FSwaps);
+    }
+
+    const auto displDest = [&](int r) {
+        return r >= FromRow && r < FromRow + n ? FromRow + dest[static_cast<std::size_t>(r - FromRow)] : r;
+    };
+    // Real rows of the range, and where a real row went.
+    const int realLo = RealRowIndex(FromRow);
+    const int realHi = RealRowIndex(FromRow + n - 1);
+    std::vector<int> realDest;
+    if (HiddenRowCount() > 0) {
+        realDest.assign(static_cast<std::size_t>(realHi - realLo + 1), -1);
+        std::vector<int> places(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) places[static_cast<std::size_t>(i)] = RealRowIndex(FromRow + i);
+        for (int i = 0; i < n; ++i)
+            realDest[static_cast<std::size_t>(places[static_cast<std::size_t>(i)] - realLo)] =
+                places[static_cast<std::size_t>(dest[static_cast<std::size_t>(i)])];
+    }
+    const auto realMap = [&](int r) {
+        if (realDest.empty()) return displDest(r);
+        if (r < realLo || r > realHi) return r;
+        const int d = realDest[static_cast<std::size_t>(r - realLo)];
+        return d < 0 ? r : d;
+    };
+
+    if (FSortSettings.SingleColumn() && FSortSettings.Column() >= 0) {
+        // Only the sort column's cells move.
+        const int c = FSortSettings.Column();
+        std::vector<QString> texts(static_cast<std::size_t>(n));
+        std::vector<std::unique_ptr<TCellObject>> objs(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int real = RealRowIndex(FromRow + i);
+            texts[static_cast<std::size_t>(i)] = StorageCells(c, real);
+            objs[static_cast<std::size_t>(i)] = TakeStorageObject(c, real);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int real = RealRowIndex(FromRow + i);
+            const auto s = static_cast<std::size_t>(Order[static_cast<std::size_t>(i)]);
+            SetStorageCells(c, real, texts[s]);
+            if (objs[s]) SetStorageObjects(c, real, std::move(objs[s]));
+        }
+    } else {
+        // Column 0 stays with NormalCellsOnly.
+        const bool keepCol0 = FSortSettings.NormalCellsOnly() && FixedCols() > 0;
+        std::vector<QString> col0;
+        std::vector<std::unique_ptr<TCellObject>> col0Objs;
+        if (keepCol0) {
+            col0.resize(static_cast<std::size_t>(n));
+            col0Objs.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const int real = RealRowIndex(FromRow + i);
+                col0[static_cast<std::size_t>(i)] = StorageCells(0, real);
+                col0Objs[static_cast<std::size_t>(i)] = TakeStorageObject(0, real);
+            }
+        }
+        PermuteRows(FromRow, Order);
+        if (keepCol0)
+            for (int i = 0; i < n; ++i) {
+                const int real = RealRowIndex(FromRow + i);
+                SetStorageCells(0, real, col0[static_cast<std::size_t>(i)]);
+                if (col0Objs[static_cast<std::size_t>(i)])
+                    SetStorageObjects(0, real, std::move(col0Objs[static_cast<std::size_t>(i)]));
+            }
+        // Everything kept per row beside the store.
+        const bool persistent = FMouseActions.RowSelectPersistent();
+        if (persistent && HiddenRowCount() > 0) {
+            std::vector<std::uint8_t>& v = selection.FRowSelect;
+            if (static_cast<int>(v.size()) > realLo) {
+                if (static_cast<int>(v.size()) <= realHi) v.resize(static_cast<std::size_t>(realHi) + 1, 0);
+                std::vector<std::uint8_t> old(v.begin() + realLo, v.begin() + realHi + 1);
+                for (int r = realLo; r <= realHi; ++r)
+                    v[static_cast<std::size_t>(realMap(r))] = old[static_cast<std::size_t>(r - realLo)];
+            }
+        } else {
+            permuteList(selection.FRowSelect, FromRow, Order);
+        }
+        permuteList(selection.FModifiedRows, FromRow, Order);
+        permuteList(selection.FEnabledRows, FromRow, Order);
+        selection.FSelectedRows.Remap([&](int r) { return persistent ? realMap(r) : displDest(r); });
+        if (selection.FSelectedCells.Count() > 0) {
+            const std::vector<TPoint> cells = selection.FSelectedCells.Cells();
+            selection.FSelectedCells.Clear();
+            for (const TPoint& p : cells) selection.FSelectedCells.Add(p.X, displDest(p.Y));
+        }
+        if (cellControls.FControlList.Count() > 0) {
+            TControlList moved;
+            for (int i = 0; i < cellControls.FControlList.Count(); ++i) {
+                const TControlItem* item = cellControls.FControlList.Items(i);
+                moved.AddControl(item->X(), realMap(item->Y()), item->Control());
+            }
+            cellControls.FControlList = std::move(moved);
+        }
+        if (sorting.FSortRow >= FromRow && sorting.FSortRow < FromRow + n) sorting.FSortRow = displDest(sorting.FSortRow);
+    }
+    // The cross-reference entries of the range.
+    TIntList& x = sorting.FSortRowXRef;
+    if (x.Count() >= FromRow + n) {
+        std::vector<int> old(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) old[static_cast<std::size_t>(i)] = x[FromRow + i];
+        for (int i = 0; i < n; ++i) x.SetItems(FromRow + i, old[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The sorts
+
+void TZurIrovodUdav::resetStaleSortXRef()
+{
+    if (sorting.FSortRowXRef.Count() != RowCount()) InitSortXRef();
+}
+
+void TZurIrovodUdav::InitSortXRef()
+{
+    TIntList& x = sorting.FSortRowXRef;
+    x.Clear();
+    for (int i = 0; i < RowCount(); ++i) x.Insert(i, i);
+}
+
+bool TZurIrovodUdav::nodeGroupRange(int ARow, int& First, int& Last)
+{
+    TCellGraphic* gr = GetCellGraphic(0, ARow);
+    if (!gr || gr->CellType() != ctNode || gr->CellBoolean()) return false;  // not an expanded node
+    const int end = RowCount() - FixedFooters();
+    int span = gr->CellIndex();
+    if (span <= 0) {
+        int r = ARow + 1;
+        while (r < end && !IsNode(r)) ++r;
+        span = r - ARow;
+    }
+    First = ARow + 1;
+    Last = std::min(ARow + span - 1, end - 1);
+    return Last - First + 1 > 1;
+}
+
+void TZurIrovodUdav::runRowSort(TSortRun Kind)
+{
+    const int top = TopRow();
+    const int oldRow = Row();
+    BeginUpdate();
+    struct Unlock {
+        TZurIrovodUdav& g;
+        ~Unlock() { g.EndUpdate(); }
+    } unlock{*this};
+    sorting.FSortRow = oldRow;
+    sorting.FDirSign = FSortSettings.Direction() == sdDescending ? -1 : 1;
+    const int first = FixedRows();
+    const int last = RowCount() - 1 - FixedFooters();
+    const bool indexed = Kind == TSortRun::Indexed || Kind == TSortRun::GroupIndexed;
+    const auto sortRows = [&](int From, int To) {
+        if (To - From < 1) return;
+        TGridSorter S(*this, rowList(From, To));
+        if (indexed)
+            addIndexLevels(S, *this);
+        else
+            addColumnLevels(S, *this, FSortSettings.Column(), FSortSettings.Direction() == sdAscending);
+        applyRowOrder(From, S.order());
+    };
+    if (Kind == TSortRun::Column || Kind == TSortRun::Indexed) {
+        sortRows(first, last);
+    } else {
+        // Groups of the deepest node level, top to bottom.
+        int deepest = -1;
+        for (int r = first; r <= last; ++r)
+            if (IsNode(r)) {
+                const TCellProperties* p = GetGridObject(0, r);
+                deepest = std::max(deepest, p ? p->NodeLevel() : 0);
+            }
+        for (int r = first; r <= last; ++r) {
+            if (!IsNode(r)) continue;
+            const TCellProperties* p = GetGridObject(0, r);
+            if ((p ? p->NodeLevel() : 0) != deepest) continue;
+            int a = 0, b = 0;
+            if (nodeGroupRange(r, a, b)) sortRows(a, b);
+        }
+    }
+    // The cursor.
+    if (Kind != TSortRun::Column || !FMouseActions.DisjunctRowSelect()) {
+        if (FNavigation.MoveRowOnSort() && sorting.FSortRow >= 0 && sorting.FSortRow < RowCount()) {
+            if (sorting.FSortRow != Row()) MoveColRow(Col(), sorting.FSortRow, true, false);
+            if (Kind == TSortRun::Column) selection.FOldSelRow = -1;
+        }
+    }
+    if (Kind == TSortRun::Column && OnRowUpdate && !FNavigation.MoveRowOnSort()) OnRowUpdate(this, oldRow, Row());
+    if (FNavigation.KeepScrollOnSort()) SetTopRow(top);
+    if (FFloatingFooter.Visible()) FLink.UpdateFooter();
+}
 
 void TZurIrovodUdav::QSort()
 {
     if (FSortSettings.Column() < 0) return;
-    raiseSortingNotAvailable();
+    if (FSortSettings.Column() >= AllColCount()) raiseInvalidColumn();
+    resetStaleSortXRef();
+    sorting.FSortIndexes.Clear();
+    runRowSort(TSortRun::Column);
 }
 
 void TZurIrovodUdav::QSortIndexed()
 {
+    resetStaleSortXRef();
     if (sorting.FSortIndexes.Count() == 0) raiseNoSortIndexes();
-    raiseSortingNotAvailable();
+    for (int i = 0; i < sorting.FSortIndexes.Count(); ++i)
+        if (sorting.FSortIndexes.SortColumns(i) >= AllColCount()) raiseInvalidColumn();
+    runRowSort(TSortRun::Indexed);
+}
+
+void TZurIrovodUdav::QSortGroup()
+{
+    if (FSortSettings.Column() < 0) return;
+    if (FSortSettings.Column() >= AllColCount()) raiseInvalidColumn();
+    resetStaleSortXRef();
+    runRowSort(TSortRun::Group);
+}
+
+void TZurIrovodUdav::QSortGroupIndexed()
+{
+    resetStaleSortXRef();
+    if (sorting.FSortIndexes.Count() == 0) raiseNoSortIndexes();
+    for (int i = 0; i < sorting.FSortIndexes.Count(); ++i)
+        if (sorting.FSortIndexes.SortColumns(i) >= AllColCount()) raiseInvalidColumn();
+    runRowSort(TSortRun::GroupIndexed);
+}
+
+void TZurIrovodUdav::QUnSort()
+{
+    const TIntList& x = sorting.FSortRowXRef;
+    const int n = std::min(x.Count(), RowCount());
+    if (n < 2) return;
+    std::vector<int> from(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) from[static_cast<std::size_t>(i)] = x[i];
+    // The row that came from place p goes back to p: the inverse, when the list still is a permutation;
+    // otherwise (rows were added or removed since) a stable sort by the remembered places.
+    std::vector<int> order(static_cast<std::size_t>(n), -1);
+    bool permutation = true;
+    for (int i = 0; i < n && permutation; ++i) {
+        const int p = from[static_cast<std::size_t>(i)];
+        if (p < 0 || p >= n || order[static_cast<std::size_t>(p)] >= 0)
+            permutation = false;
+        else
+            order[static_cast<std::size_t>(p)] = i;
+    }
+    if (!permutation) {
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return from[static_cast<std::size_t>(a)] < from[static_cast<std::size_t>(b)];
+        });
+    }
+    BeginUpdate();
+    struct Unlock {
+        TZurIrovodUdav& g;
+        ~Unlock() { g.EndUpdate(); }
+    } unlock{*this};
+    // With SingleColumn only the sort column's cells went, and only they come back.
+    applyRowOrder(0, std::move(order));
+}
+
+void TZurIrovodUdav::Sort(int Column, TSortDirection Direction)
+{
+    FSortSettings.SetColumn(Column);
+    FSortSettings.SetDirection(Direction);
+    QSort();
+}
+
+void TZurIrovodUdav::SortByColumn(int Col)
+{
+    if (RowCount() <= 1) return;
+    FSortSettings.SetColumn(Col);
+    QSort();
+}
+
+void TZurIrovodUdav::QuickSort(int Col, int Left, int Right)
+{
+    if (Left < 0 || Right >= RowCount()) raiseInvalidRow();
+    if (Col < 0 || Col >= AllColCount()) raiseInvalidColumn();
+    if (Right <= Left) return;
+    sorting.FDirSign = FSortSettings.Direction() == sdDescending ? -1 : 1;
+    TGridSorter S(*this, rowList(Left, Right));
+    addColumnLevels(S, *this, Col, FSortSettings.Direction() == sdAscending);
+    applyRowOrder(Left, S.order());
+}
+
+void TZurIrovodUdav::QuickSortIndexed(int Left, int Right)
+{
+    if (Left < 0 || Right >= RowCount()) raiseInvalidRow();
+    if (sorting.FSortIndexes.Count() == 0) raiseNoSortIndexes();
+    if (Right <= Left) return;
+    TGridSorter S(*this, rowList(Left, Right));
+    addIndexLevels(S, *this);
+    applyRowOrder(Left, S.order());
+}
+
+bool TZurIrovodUdav::SortLine(int Col, int ARow1, int ARow2)
+{
+    if (ARow1 < 0 || ARow1 >= RowCount() || ARow2 < 0 || ARow2 >= RowCount()) raiseInvalidRow();
+    if (Col < 0 || Col >= AllColCount()) raiseInvalidColumn();
+    // Before any sort the direction is ascending.
+    const int sign = sorting.FDirSign == 0 ? 1 : sorting.FDirSign;
+    TGridSorter S(*this, {ARow1, ARow2});
+    for (int c = Col; c < AllColCount(); ++c) S.addLevel(c, true);
+    const int res = S.compareRows(0, 1);
+    if (res != sign) return false;
+    SortSwapRows(ARow1, ARow2);
+    return true;
+}
+
+void TZurIrovodUdav::SortSwapRows(int ARow1, int ARow2)
+{
+    if (ARow1 < 0 || ARow1 >= RowCount() || ARow2 < 0 || ARow2 >= RowCount()) raiseInvalidRow();
+    if (ARow1 == ARow2) {
+        sorting.FSwaps += sorting.FSwaps < INT32_MAX ? 1 : 0;
+        return;
+    }
+    const int lo = std::min(ARow1, ARow2);
+    const int hi = std::max(ARow1, ARow2);
+    std::vector<int> order(static_cast<std::size_t>(hi - lo + 1));
+    std::iota(order.begin(), order.end(), 0);
+    std::swap(order.front(), order.back());
+    applyRowOrder(lo, std::move(order));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The cross-reference
+
+int TZurIrovodUdav::SortedRowIndex(int ARow)
+{
+    const TIntList& x = sorting.FSortRowXRef;
+    const int r = ARow >= 0 && ARow < x.Count() ? x[ARow] : ARow;
+    return RealRowIndex(r);
+}
+
+int TZurIrovodUdav::UnSortedRowIndex(int ARow)
+{
+    const TIntList& x = sorting.FSortRowXRef;
+    if (x.Count() == 0) return ARow;
+    const int i = x.IndexOf(ARow);
+    return i >= 0 ? i : x.Count();
+}
+
+QString TZurIrovodUdav::UnSortedCells(int i, int j)
+{
+    const TIntList& x = sorting.FSortRowXRef;
+    const int r = x.Count() == 0 || j > x.Count() ? j : UnSortedRowIndex(j);
+    return Cells(i, r);
+}
+
+void TZurIrovodUdav::SetUnSortedCells(int i, int j, const QString& Value)
+{
+    const TIntList& x = sorting.FSortRowXRef;
+    const int r = x.Count() == 0 || j > x.Count() ? j : UnSortedRowIndex(j);
+    SetCells(i, r, Value);
 }

@@ -131,4 +131,10 @@ struct TGridSortState {
     int FGroupColumn = -1;
     bool FGrouped = false;
     bool FVirtualCells = false;
+    // Counters: cell comparisons and row exchanges (never reset by the grid), the last click sort's time.
+    int FCompares = 0;
+    int FSwaps = 0;
+    std::uint32_t FSortTime = 0;
+    int FSortRow = -1;
+    int FDirSign = 0;  // 1 or -1 while and after a sort; 0 before the first
 };

@@ -364,3 +364,84 @@ TEST(AdvGridColumnOrder, OriginalCellsReadAndWriteThroughTheRecordedOrder)
 }
 
 }  // namespace
+
+// --- The moved steps themselves ------------------------------------------------------------------------------
+
+namespace {
+
+TEST_F(MoveGrid, AColumnMoveTakesTheCellsOfHiddenRowsAlong)
+{
+    // Real row 4 is hidden: its cells move with the column as the shown rows' do.
+    g->HandleColumnMove(1, 3);
+    EXPECT_EQ(g->StorageCells(3, 4), "1,4");
+    EXPECT_EQ(g->StorageCells(1, 4), "2,4");
+    g->UnHideRow(4);
+    EXPECT_EQ(g->Cells(3, 4), "1,4");
+}
+
+TEST_F(MoveGrid, EnhancedMovesSetColMoveFlgAndPlainOnesDoNot)
+{
+    struct Case {
+        bool enhanced;
+        std::function<void()> move;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, [&] { g->MoveColumn(1, 2); }, "column, enhanced"},
+        {true, [&] { g->MoveRow(1, 2); }, "row, enhanced"},
+        {false, [&] { g->MoveColumn(1, 2); }, "column, plain"},
+        {false, [&] { g->HandleRowMove(1, 2); }, "row, plain"},
+    };
+    for (const Case& c : cases) {
+        g->SetEnhRowColMove(c.enhanced);
+        g->SetColMoveFlg(false);
+        c.move();
+        EXPECT_EQ(g->ColMoveFlg(), c.enhanced) << c.what;
+    }
+}
+
+TEST_F(MoveGrid, SortColumnAndIndexFollowEveryColumnMoveAndKeepTheirDirections)
+{
+    struct Case {
+        int from, to;
+        int column;
+        const char* index;
+    };
+    // Columns 0..4, none hidden: sort column 2, index d1;u3.
+    const Case cases[] = {
+        {2, 4, 4, "d1;u2"},  // the sort column itself goes; 3 shifts to 2
+        {4, 1, 3, "d2;u4"},  // 1..3 shift right, including the one at the destination
+        {0, 1, 2, "d0;u3"},
+        {3, 4, 2, "d1;u4"},
+    };
+    for (const Case& c : cases) {
+        g->SortSettings().SetColumn(2);
+        g->SortSettings().SetIndexShow(true);
+        g->SortIndexes().Clear();
+        g->SortIndexes().AddIndex(1, false);
+        g->SortIndexes().AddIndex(3, true);
+        g->MoveColumn(c.from, c.to);
+        EXPECT_EQ(g->SortSettings().Column(), c.column) << c.from << "->" << c.to;
+        EXPECT_EQ(g->SortIndexes().SaveToString(), QString::fromLatin1(c.index)) << c.from << "->" << c.to;
+        g->MoveColumn(c.to, c.from);
+    }
+}
+
+TEST_F(MoveGrid, ColumnMovesRepeatOnASynchronisedGridOnceEachWay)
+{
+    TZurIrovodUdav other(&parent);
+    other.SetColCount(5);
+    for (int c = 0; c < 5; ++c) other.SetCells(c, 1, at(c, 1));
+    g->SyncGrid().SetGrid(&other);
+    g->SyncGrid().SetMoveColumn(true);
+    other.SyncGrid().SetGrid(g);
+    other.SyncGrid().SetMoveColumn(true);
+    g->MoveColumn(0, 2);
+    EXPECT_EQ(other.Cells(2, 1), "0,1");
+    EXPECT_EQ(other.Cells(0, 1), "1,1") << "moved once, not handed back";
+    other.MoveColumn(2, 0);
+    EXPECT_EQ(g->Cells(0, 1), "0,1") << "the other way too";
+    EXPECT_EQ(other.Cells(0, 1), "0,1");
+}
+
+}  // namespace

@@ -1,5 +1,4 @@
-// Services of the grid control whose features this version does not have yet: asked for directly (sorting)
-// they raise the plain exception naming the feature and change nothing; on the paths the grid
+// Services of the grid control whose features this version does not have yet: on the paths the grid
 // itself goes through (painting, footer recalculation after edits, destruction) they do the least their rules
 // allow. In-place editing is in this version: EditCell opens the editor, and hiding it with none open changes
 // nothing (tests/controls/grid_edit/ test editing itself).
@@ -56,38 +55,6 @@ protected:
 };
 
 // --- Asked for directly: the plain exception, nothing changed ------------------------------------------------
-
-TEST_F(ServiceGrid, DirectRequestsOfMissingFeaturesRaiseThePlainExceptionAndChangeNothing)
-{
-    const std::string sorting = "Sorting is not available in this version";
-    struct Case {
-        const char* what;
-        std::function<void()> prepare;
-        std::function<void()> request;
-        std::string error;
-    };
-    const Case cases[] = {
-        {"QSort on a sort column", [&] { g->SortSettings().SetColumn(2); }, [&] { g->QSort(); }, sorting},
-        {"QSortIndexed with a sort index", [&] { g->SortIndexes().AddIndex(2, false); },
-         [&] { g->QSortIndexed(); }, sorting},
-        {"a column sort specifier", [] {}, [&] { g->SortSettings().LoadFromString("d2"); }, sorting},
-        {"an indexed sort specifier", [] {}, [&] { g->SortSettings().LoadFromString("i;u1;d3"); }, sorting},
-    };
-    for (const Case& c : cases) {
-        delete g;
-        SetUp();
-        EXPECT_EQ(plainErrorOf(c.prepare), "no error") << c.what;
-        g->SetCol(1);
-        g->SetRow(1);
-        const QStringList before = texts();
-        const int widths = g->ColWidths(5);
-        EXPECT_EQ(plainErrorOf(c.request), c.error) << c.what;
-        EXPECT_EQ(texts(), before) << c.what;
-        EXPECT_EQ(g->ColWidths(5), widths) << c.what;
-        EXPECT_EQ(g->Col(), 1) << c.what;
-        EXPECT_EQ(g->Row(), 1) << c.what;
-    }
-}
 
 TEST_F(ServiceGrid, TheRulesBeforeAMissingFeatureStillDecide)
 {

@@ -4,6 +4,7 @@
 #include "platform/GridCellStore.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
     for (int step = 0; step < steps; ++step) {
         const int total = static_cast<int>(m.rows.size());
         const int shown = m.shown();
-        const int op = rng(17);
+        const int op = rng(18);
         if (op == 14 && shown > 0) {  // delete scattered displayed rows in one pass
             std::vector<int> list;
             const int stride = 1 + rng(4);
@@ -219,6 +220,19 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
             s.SwapRows(a, b);
             if (a != b)
                 std::swap(m.rows[static_cast<std::size_t>(m.realOf(a))], m.rows[static_cast<std::size_t>(m.realOf(b))]);
+        } else if (op == 17 && shown > 1) {  // reorder a run of displayed rows in one pass
+            const int from = rng(shown - 1);
+            const int n = 2 + rng(std::min(shown - from - 1, 40));
+            std::vector<int> order(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+            for (int i = n - 1; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(rng(i + 1))]);
+            std::vector<int> reals;
+            for (int i = 0; i < n; ++i) reals.push_back(m.realOf(from + i));
+            s.PermuteRows(from, order);
+            std::vector<ModelRow> moved;
+            for (int i = 0; i < n; ++i)
+                moved.push_back(std::move(m.rows[static_cast<std::size_t>(reals[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])])]));
+            for (int i = 0; i < n; ++i) m.rows[static_cast<std::size_t>(reals[static_cast<std::size_t>(i)])] = std::move(moved[static_cast<std::size_t>(i)]);
         } else if (op == 16) {  // exchange two storage columns
             const int a = rng(m.cols);
             const int b = rng(m.cols);
@@ -554,6 +568,32 @@ TEST(GridCellStoreRowList, ListedRowsGoFromEitherEndAndTheRestKeepTheirTextsObje
             EXPECT_EQ(s.PendingFreeRows(), defer ? blocks : 0) << "each listed row's block waits, or is gone";
             EXPECT_EQ(s.FreeRemovedRows(INT_MAX), 0);
         }
+}
+
+TEST(GridCellStoreRowList, AReorderThatIsNoPermutationOfExistingRowsIsRefusedWhole)
+{
+    TGridCellStore s;
+    s.SetRowCount(6);
+    for (int r = 0; r < 6; ++r) s.SetCells(0, r, QString::number(r));
+    struct Case {
+        int from;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {1, {0, 0, 1}},        // a row twice
+        {1, {0, 3, 1}},        // an offset beyond the run
+        {1, {0, -1, 1}},       // a negative offset
+        {4, {2, 1, 0}},        // the run reaches past the last row
+        {-1, {1, 0}},          // a negative start
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(s.PermuteRows(c.from, c.order), EStringGridError) << c.from;
+        for (int r = 0; r < 6; ++r) ASSERT_EQ(s.Cells(0, r), QString::number(r));
+    }
+    s.PermuteRows(2, {2, 0, 1});
+    QStringList out;
+    for (int r = 0; r < 6; ++r) out << s.Cells(0, r);
+    EXPECT_EQ(out, (QStringList{"0", "1", "4", "2", "3", "5"}));
 }
 
 TEST(GridCellStoreRowList, SwappedColumnsExchangeTheirWidthsButNotTheirHiddenFlags)
