@@ -1948,15 +1948,13 @@ public:
     // cursor change puts the select mode back to msNormal.
     PROPERTY(bool, Invokedchange, keys.Invokedchange)
 
-    // Steps the keys call into features of their own (clipboard exchange, row nodes, the filter). Until those
-    // exist: the clipboard and node steps raise the plain exception naming the
+    // Steps the keys call into features of their own (clipboard exchange, the filter). Until those
+    // exist: the clipboard steps raise the plain exception naming the
     // feature; FilterActive reads false, switching it off does nothing and switching it on raises
     // "Filtering is not available in this version".
     virtual void CopySelectionToClipboard();
     virtual void CutSelectionToClipboard();
     virtual void PasteSelectionFromClipboard();
-    virtual void ExpandNode(int ARow, int RealRow);
-    virtual void ContractNode(int ARow, int RealRow);
     virtual bool FilterActive();
     virtual void SetFilterActive(bool Value);
     // The Insert key's new row (the index it was inserted at) and the Delete key's permission (the
@@ -1987,6 +1985,130 @@ private:
 
 public:
     // ---- end of keyboard, Tab, update locking, timer and control messages ----
+
+    // ---- Mouse press, release, double click and right button (controls/grid/AdvGrid_mouse.cpp the press,
+    // AdvGrid_mouseup.cpp the release and header sorting, AdvGrid_mouseclicks.cpp the double click, right
+    // button and fixed-cell editors, AdvGrid_mouseareas.cpp the hit areas and the move step) -------------------
+    // Positions are client pixels; columns displayed unless a name says real.
+public:
+    using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+    using TNodeAllowEvent = std::function<void(TObject* Sender, int ARow, int ARowReal, bool& Allow)>;
+    using TNodeEvent = std::function<void(TObject* Sender, int ARow, int ARowReal)>;
+    using TControlClickEvent = std::function<void(TObject* Sender, int ARow, int ACol, const QString& CtrlID,
+                                                  const QString& CtrlType, const QString& CtrlVal)>;
+    using TRatingChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, double& Value, bool& Allow)>;
+    using TSelectionResizeEvent =
+        std::function<void(TObject* Sender, const TGridRect& OrigSelection, const TGridRect& NewSelection)>;
+
+    // The message handlers; each tries its cases in a fixed order and a case that takes the input ends it.
+    void HandleWMLButtonDown(TShiftState Shift, int X, int Y);
+    void HandleWMLButtonUp(TShiftState Shift, int X, int Y);
+    void HandleWMLButtonDblClk(TShiftState Shift, int X, int Y);
+    void HandleWMRButtonDown(TShiftState Shift, int X, int Y);
+    void HandleWMRButtonUp(TShiftState Shift, int X, int Y);
+    // Selects the item of the radio group in (ACol real, ARow) under (DX, DY) from the cell's top-left corner.
+    void RadioGroupClick(int ACol, int ARow, int DX, int DY);
+    // Asked with the whole-grid rectangle before a press on the top-left corner selects every cell.
+    virtual void MouseDownHook(TGridRect& /*Rect*/) {}
+    // Opens the one-line or combo editor of a fixed cell (displayed column and row).
+    void FixedCellEdit(int ACol, int ARow);
+    // The editor FixedCellEdit opened while it is open (nullptr otherwise), and its cell.
+    QWidget* FixedCellEditor() const;
+    TPoint FixedCellEditing() const { return TPoint{press.FFixedColEdit, press.FFixedRowEdit}; }
+
+    // Hit areas of clickable graphics (ACol real, ARow displayed; rectangles in client pixels, empty when the
+    // cell has no such graphic or is out of view).
+    bool HasButton(int ACol, int ARow);
+    bool HasExpand(int ACol, int ARow);
+    bool HasRating(int ACol, int ARow);
+    TRect GetCellButtonRect(int ACol, int ARow);
+    TRect GetExpandButtonRect(int ACol, int ARow);
+    // Draws the cell button of displayed (ACol, ARow) pressed or raised; a fixed cell drawn as a button
+    // repaints.
+    void PushButton(int ACol, int ARow, bool Down);
+    // Flips the expand graphic of displayed (ACol, ARow); answers the new state (true: expanded).
+    bool ToggleExpand(int ACol, int ARow);
+    // Whether X lies on the node glyph of node row ARow.
+    bool IsOnNodeGlyph(int ARow, int X);
+    // Fires OnRatingChange; true allows the new value.
+    virtual bool DoRatingChange(int ACol, int ARow, double& Value);
+    // The row nodes this grid offers (real rows): the row node engine answers them; until it exists each
+    // raises the plain exception naming it.
+    virtual void ExpandNode(int ARow);
+    virtual void ContractNode(int ARow);
+    virtual void ExpandAll();
+    virtual void ContractAll();
+    // Whether a link may go to the shell: http, https, ftp and mailto only. Anything else (file, a program's
+    // own scheme, no scheme) could start a program from a cell text that came from a file.
+    static bool LinkOpenAllowed(const QString& Anchor);
+    // A press on a form control of an HTML cell that may be edited: opens the control's in-place editor
+    // (EditFormControl).
+    // Text is the cell text, R the control's rectangle in client pixels.
+    virtual void HandleFormControlClick(const QString& Text, const QString& CtrlType, const QString& CtrlVal,
+                                        const QString& CtrlID, const TRect& R, int ACol, int ARow, int RCol);
+    // What the press, release and move steps keep (read-only view for descendants and tests).
+    const TGridPressState& PressState() const { return press; }
+    // The move step's view of the pointer: sizing zones of fixed columns and rows.
+    void SetSizeFixed(bool Col, bool Row)
+    {
+        keys.FSizeFixed = Col;
+        keys.FSizeFixedR = Row;
+    }
+    // A right click opens the editor of a cell holding a link (with URLShow).
+    PROPERTY(bool, URLEdit, press.FURLEdit)
+    // The popup menu a right click opens on release (not owned); decides how row flags follow the click.
+    QPointer<QWidget> PopupMenu;
+
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TClickCellEvent OnRightClickCell;
+    TAnchorClickEvent OnAnchorClick;
+    TControlClickEvent OnControlClick;
+    TCanSortEvent OnCanSort;
+    TColumnSizeEvent OnColumnSize;
+    TSelectionResizeEvent OnSelectionResize;
+    TSelectionResizeEvent OnSelectionResized;
+    TCheckBoxClickEvent OnCheckBoxMouseUp;
+    TRadioClickEvent OnRadioMouseUp;
+    TNodeAllowEvent OnBeforeExpandNode;
+    TNodeAllowEvent OnBeforeContractNode;
+    TNodeEvent OnExpandNode;
+    TNodeEvent OnContractNode;
+    TRatingChangeEvent OnRatingChange;
+
+protected:
+    void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
+    void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y) override;
+
+private:
+    // The class library's own press and release, then the grid's mouse-down (-up) step with its event.
+    void inheritedLButtonDown(TShiftState Shift, int X, int Y);
+    void inheritedLButtonUp(TShiftState Shift, int X, int Y);
+    void fireMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The click step: the inherited click, then OnClick.
+    void clickStep();
+    // Press branches that end the press when they answer true.
+    bool pressOnResizeHandle(int X, int Y, bool Selecting);
+    bool pressOnFixedEdge(int ACol, int ARow, int X, int Y);
+    bool pressOnLink(int ACol, int ARow, int RC, int OrigCol, int OrigRow, int X, int Y);
+    void pressOnHeader(int ACol, int ARow, TShiftState Shift, const TGridRect& OldSel);
+    void headerSort(int RC, TShiftState Shift);
+    void followLink(int ACol, int ARow, const QString& Anchor);
+    // The selection resize handle's square (client pixels), empty when the grid shows none.
+    TRect resizeHandleRect();
+    // The fixed column (row) whose right (bottom) edge lies within 2 pixels of X (Y), else -1.
+    int fixedColEdgeAt(int X);
+    int fixedRowEdgeAt(int Y);
+    bool nodeContracted(int ARow);
+    int nodeRowCount();
+    void pasteResizeCells();
+    bool stopFixedEdit();
+    TGridPressState press;
+
+public:
+    // ---- end of mouse press, release, double click and right button ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.

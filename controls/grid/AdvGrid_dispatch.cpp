@@ -285,9 +285,8 @@ void TZurIrovodUdav::setFocusSteps()
 
 void TZurIrovodUdav::mouseReleaseEvent(QMouseEvent* e)
 {
+    // The release step (HandleWMLButtonUp) runs the click step when the press selected.
     TBaseGrid::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        platform::Guarded([this] { Click(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -323,7 +322,10 @@ Qt::CursorShape TZurIrovodUdav::cursorShapeOf(int Cursor)
 void TZurIrovodUdav::showCursor(int Cursor)
 {
     dispatch.FLastCursor = Cursor;
+    // The grid's own cursor keeps the mouse select mode (the change notice arrives inside setCursor).
+    keys.Invokedchange = true;
     setCursor(QCursor(cursorShapeOf(Cursor)));
+    keys.Invokedchange = false;
 }
 
 void TZurIrovodUdav::WMSetCursor(int X, int Y)

@@ -187,6 +187,11 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
     R.Left -= indicatorShift;
 
     if (C.FixedLook && !Flat()) paint3DEdges(Canvas, R);
+    // A fixed cell drawn as a button is sunken while the mouse holds it down.
+    if (press.FFixedCellPushed && press.FPushedCellButton == TPoint{ACol, ARow}) {
+        TRect e{R.Left + 1, R.Top + 1, R.Right, R.Bottom};
+        DrawEdge(Canvas, e, BDR_SUNKENINNER, BF_RECT);
+    }
 
     if (FixedRightCols() > 0 && ACol >= ColCount() - FixedRightCols() && Look() != glClassic && !Ctl3D()) {
         const Grids::TGridOptions o = Options();

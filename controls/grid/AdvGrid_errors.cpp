@@ -51,7 +51,6 @@ void raiseGroupingNotAvailable() { notAvailable(QStringLiteral("Row grouping"));
 void raiseFilteringNotAvailable() { notAvailable(QStringLiteral("Filtering")); }
 void raiseRegistryNotAvailable() { notAvailable(QStringLiteral("Column layout in the registry")); }
 void raiseClipboardNotAvailable() { notAvailable(QStringLiteral("Clipboard exchange")); }
-void raiseNodesNotAvailable() { notAvailable(QStringLiteral("Expanding and contracting row nodes")); }
 
 void raiseDuplicateClass(const QString& Name)
 {

@@ -28,7 +28,6 @@
 [[noreturn]] void raiseFilteringNotAvailable();       // "Filtering is not available in this version"
 [[noreturn]] void raiseRegistryNotAvailable();        // "Column layout in the registry is not available in this version"
 [[noreturn]] void raiseClipboardNotAvailable();       // "Clipboard exchange is not available in this version"
-[[noreturn]] void raiseNodesNotAvailable();           // "Expanding and contracting row nodes is not ..."
 
 // EFilerError (form streaming's class registry)
 [[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"

@@ -180,9 +180,9 @@ void TZurIrovodUdav::WMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const bool node = (Key == Qt::Key_Left || Key == Qt::Key_Right) && onCell && IsNode(Row());
     if (node && IsMergedCell(RC, Row())) {
         if (Key == Qt::Key_Right)
-            ExpandNode(Row(), RealRowIndex(Row()));
+            ExpandNode(RealRowIndex(Row()));
         else
-            ContractNode(Row(), RealRowIndex(Row()));
+            ContractNode(RealRowIndex(Row()));
     }
     // 11. Row selection scrolls sideways.
     if ((Key == Qt::Key_Left || Key == Qt::Key_Right) && !node && rowSelect && ColCount() > VisibleColCount()) {

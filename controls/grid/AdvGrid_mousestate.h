@@ -1,9 +1,15 @@
 // Mouse and hint state of the grid control: cursor numbers, hint placement and the area's fields.
 #pragma once
 
+#include "platform/EditCtrls.h"
+#include "platform/GridCellStore.h"
 #include "platform/Graphics.h"
 
+#include <QPointer>
+#include <QString>
+
 #include <cstdint>
+#include <vector>
 
 enum THintShowLargeTextPos : std::uint8_t { hpCell, hpCursor };
 
@@ -43,3 +49,63 @@ struct TGridMouseState {
     // The cell the last hint was built for.
     TPoint FLastHintPos{-1, -1};
 };
+
+// ---- Mouse press and release state ----
+// What a left press opened and its release (or the next move) closes: sizing of fixed columns and rows, a
+// pressed fixed cell or cell button, the selection resize drag, a held HTML button, disjunct flags and the
+// sort bookkeeping of a header click. Indexes are displayed unless a name says real.
+struct TGridPressState {
+    bool FDoOnClick = false;
+    bool FMouseKeepDown = false;
+    bool FSpinUpClick = false;
+    bool FSpinDnClick = false;
+    // The selection resize drag: the selection when it began and the cells it held then (copied here,
+    // never to the user's clipboard).
+    bool FMouseResize = false;
+    TGridRect FDropSelection{-1, -1, -1, -1};
+    std::vector<std::vector<QString>> FResizeCells;
+    int FMoveRowInd = -1;
+    bool FSelectionClick = false;
+    TPoint FPushedCellButton{-1, -1};
+    TRect FPushedFixedCell;
+    bool FFixedCellPushed = false;
+    int Colclicked = -1;
+    int Rowclicked = -1;
+    int Colclickedsize = 0;
+    int Rowclickedsize = 0;
+    int Clickposx = -1;
+    int Clickposy = -1;
+    int Clickposdx = 0;
+    int Clickposdy = 0;
+    int Movecell = -1;
+    int MoveOfsX = 0;
+    int MoveOfsY = 0;
+    // Set by the move step when the pointer is within 2 pixels of a fixed column's right (row's bottom) edge.
+    bool FSizingFixed = false;
+    bool FSizingFixedR = false;
+    int FSizingFixedCol = -1;
+    int FSizingFixedRow = -1;
+    int FSizeFixedX = 0;
+    int FSizeFixedY = 0;
+    int FMouseSelectStart = -1;
+    bool FDeselectState = false;
+    bool FCtrlDown = false;
+    TPoint FCtrlXY{-1, -1};
+    int FOldTopRow = 0;
+    int FOldKeepLeftCol = 0;
+    // A left button is down on the grid (the move step then leaves the hover zones alone).
+    bool FLeftDown = false;
+    // Release bookkeeping.
+    bool ColMoveFlg = false;
+    bool ColSizeFlg = false;
+    bool FDblClk = false;
+    std::uint32_t SortTime = 0;
+    bool FURLEdit = false;
+    // The fixed cell being edited (displayed column and row) and its two editors (children of the grid).
+    int FFixedColEdit = -1;
+    int FFixedRowEdit = -1;
+    int FFixedEditRealCol = -1;
+    QPointer<TEdit> EditTrans;
+    QPointer<TComboBox> ComboTrans;
+};
+// ---- end of mouse press and release state ----

@@ -199,8 +199,21 @@ void TZurIrovodUdav::advanceOntoControlGraphic(int OC, int OR, int ACol, int ARo
                                   HasControlGraphic(ORC, OR);
         if (!startGraphic) {
             const TRect R = CellRect(ACol, ARow);
-            MouseDown(mbLeft, Qt::NoModifier, R.Left + 2, R.Top + 2);
-            MouseUp(mbLeft, Qt::NoModifier, R.Left + 2, R.Top + 2);
+            // A button is pressed on its face, so that its release clicks it.
+            TPoint at{R.Left + 2, R.Top + 2};
+            const int RC = RealColIndex(ACol);
+            if (HasButton(RC, ARow)) {
+                const TRect B = GetCellButtonRect(RC, ARow);
+                if (B.Right > B.Left && B.Bottom > B.Top) at = TPoint{(B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2};
+            }
+            MouseDown(mbLeft, Qt::NoModifier, at.X, at.Y);
+            MouseUp(mbLeft, Qt::NoModifier, at.X, at.Y);
+            // A press on a button ends without the class library's press; along the row the grid stays in
+            // editor mode as that press would leave it.
+            if (dir == adLeftRight && !EditorMode() && HasButton(RC, ARow) && Options().Contains(goEditing)) {
+                const FlagScope start(ed.FEditStart, true);
+                ShowEditor();
+            }
             if (dir != adLeftRight) hideEditor();
         }
     }

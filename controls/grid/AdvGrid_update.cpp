@@ -192,16 +192,6 @@ void TZurIrovodUdav::PasteSelectionFromClipboard()
     raiseClipboardNotAvailable();
 }
 
-void TZurIrovodUdav::ExpandNode(int, int)
-{
-    raiseNodesNotAvailable();
-}
-
-void TZurIrovodUdav::ContractNode(int, int)
-{
-    raiseNodesNotAvailable();
-}
-
 bool TZurIrovodUdav::FilterActive()
 {
     return false;

@@ -29,14 +29,8 @@ public:
     void CopySelectionToClipboard() override { log.push_back("copy"); }
     void CutSelectionToClipboard() override { log.push_back("cut"); }
     void PasteSelectionFromClipboard() override { log.push_back("paste"); }
-    void ExpandNode(int ARow, int RealRow) override
-    {
-        log.push_back("expand " + std::to_string(ARow) + " " + std::to_string(RealRow));
-    }
-    void ContractNode(int ARow, int RealRow) override
-    {
-        log.push_back("contract " + std::to_string(ARow) + " " + std::to_string(RealRow));
-    }
+    void ExpandNode(int RealRow) override { log.push_back("expand " + std::to_string(RealRow)); }
+    void ContractNode(int RealRow) override { log.push_back("contract " + std::to_string(RealRow)); }
     std::vector<std::string> log;
 };
 
@@ -342,7 +336,7 @@ TEST_F(KeyGrid, RightAndLeftOpenAndCloseANodeRowOnItsMergedCell)
     at(1, 3);
     press(Qt::Key_Right);
     press(Qt::Key_Left);
-    EXPECT_EQ(g->log, (std::vector<std::string>{"expand 3 4", "contract 3 4"}));
+    EXPECT_EQ(g->log, (std::vector<std::string>{"expand 4", "contract 4"}));
     // Not on a node row, or not on its merged cell: nothing.
     g->log.clear();
     at(1, 2);
@@ -428,8 +422,7 @@ TEST_F(KeyGrid, ClipboardStepsOfTheGridItselfSayTheyAreMissing)
     TZurIrovodUdav plain(&win);
     EXPECT_EQ(errorOf([&] { plain.CopySelectionToClipboard(); }),
               "Clipboard exchange is not available in this version");
-    EXPECT_EQ(errorOf([&] { plain.ExpandNode(1, 1); }),
-              "Expanding and contracting row nodes is not available in this version");
+    EXPECT_EQ(errorOf([&] { plain.ExpandNode(1); }), "Row grouping is not available in this version");
     EXPECT_FALSE(plain.FilterActive());
     EXPECT_EQ(errorOf([&] { plain.SetFilterActive(false); }), "no error");
     EXPECT_EQ(errorOf([&] { plain.SetFilterActive(true); }), "Filtering is not available in this version");

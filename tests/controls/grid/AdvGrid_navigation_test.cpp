@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -312,7 +314,7 @@ TEST_F(GraphicNavGrid, EnterOntoAButtonReportsTheMoveAndKeepsEditorModeOnlyAlong
     for (const Case& c : cases) {
         prepare();
         g->Navigation().SetAdvanceDirection(c.dir);
-        g->CreateCellGraphic(c.toCol, c.toRow)->SetButton(40, 16, "Go", haLeft, vaTop);
+        g->CreateCellGraphic(c.toCol, c.toRow)->SetButton(30, 14, "Go", haRight, vaBottom);
         g->OnGetEditorType = [&c](TObject*, int col, int row, TEditorType& kind) {
             if (col == 2 && row == 2) kind = c.startKind;
         };
@@ -324,6 +326,8 @@ TEST_F(GraphicNavGrid, EnterOntoAButtonReportsTheMoveAndKeepsEditorModeOnlyAlong
             if (e.rfind("button", 0) != 0) moves.push_back(e);
         const std::vector<std::string> expected{"advance 2,2>" + to, "changing 2,2>" + to, "changing 2,2>" + to};
         EXPECT_EQ(moves, expected) << c.what;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "button " + to), 1)
+            << c.what << ": the press and release on the button click it once";
         EXPECT_EQ(g->Col(), c.toCol) << c.what;
         EXPECT_EQ(g->Row(), c.toRow) << c.what;
         EXPECT_EQ(g->EditorMode(), c.editorMode) << c.what;

@@ -215,6 +215,22 @@ TEST_F(FormControls, EnterAndF2OnACellWithControlsAreLeftToTheControls)
     }
 }
 
+TEST_F(FormControls, AClickOnAnEditControlOpensItsEditorOverIt)
+{
+    g->SetCells(3, 1, QStringLiteral("Name ") + control("EDIT", "a", "x", 80) + control("EDIT", "b", "y", 80));
+    const TRect R = controlRect(2, 1, QStringLiteral("b"));
+    ASSERT_GT(R.Right, R.Left);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(g->FormControlEditing());
+    EXPECT_EQ(g->FormControlID(), "b") << "the clicked control, not the first";
+    EXPECT_NEAR(g->FormControlEdit()->geometry().center().x(), (R.Left + R.Right) / 2, 3);
+    type("2");
+    key(Qt::Key_Return);
+    EXPECT_EQ(valueOf(g->AllCells(3, 1), "b"), "2") << "the text is selected on entry and typing replaces it";
+    EXPECT_EQ(valueOf(g->AllCells(3, 1), "a"), "x");
+}
+
 TEST_F(FormControls, LeavingForAnotherWidgetWritesTheValue)
 {
     g->SetCells(3, 1, control("EDIT", "a", "", 60));

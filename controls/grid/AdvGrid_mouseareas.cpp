@@ -1,0 +1,232 @@
+// Where the mouse meets the grid: the hit areas of cell buttons, expand buttons, node glyphs and rating stars,
+// the press on a radio group's item, and the move step's sizing zones, selection modes and sizing lines.
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_errors.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+int low16(int V)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(V) & 0xFFFFu);
+}
+
+int high16(int V)
+{
+    return static_cast<int>((static_cast<std::uint32_t>(V) >> 16) & 0xFFFFu);
+}
+
+}  // namespace
+
+bool TZurIrovodUdav::HasButton(int ACol, int ARow)
+{
+    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    return g && (g->CellType() == ctButton || g->CellType() == ctBitButton);
+}
+
+bool TZurIrovodUdav::HasExpand(int ACol, int ARow)
+{
+    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    return g && g->CellType() == ctExpand;
+}
+
+bool TZurIrovodUdav::HasRating(int ACol, int ARow)
+{
+    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    return g && g->CellType() == ctRating;
+}
+
+TRect TZurIrovodUdav::GetCellButtonRect(int ACol, int ARow)
+{
+    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    if (!g || (g->CellType() != ctButton && g->CellType() != ctBitButton)) return TRect{};
+    const int dc = RealToDisplCol(ACol);
+    if (dc < 0 || ARow < 0 || ARow >= RowCount()) return TRect{};
+    const TRect R = CellRect(dc, ARow);
+    if (R.Right <= R.Left) return TRect{};
+    const int W = low16(g->CellIndex());
+    const int H = high16(g->CellIndex());
+    // The painter leaves the button's offset in the cell; before the first paint it is placed as the
+    // painter would place it.
+    const int packed = static_cast<int>(g->CellValue());
+    if (packed > 0) {
+        const int x = R.Left + low16(packed), y = R.Top + high16(packed);
+        return TRect{x, y, x + W, y + H};
+    }
+    const int dx = XYOffset().X - 1, dy = XYOffset().Y - 1;
+    const TRect inner{R.Left + dx, R.Top + dy, R.Right - dx, R.Bottom - dy};
+    return PlaceCellGraphic(inner, W, H, g->CellHAlign(), g->CellVAlign(), taLeftJustify, 0);
+}
+
+TRect TZurIrovodUdav::GetExpandButtonRect(int ACol, int ARow)
+{
+    if (!HasExpand(ACol, ARow)) return TRect{};
+    const int dc = RealToDisplCol(ACol);
+    if (dc < 0 || ARow < 0 || ARow >= RowCount()) return TRect{};
+    const TRect R = CellRect(dc, ARow);
+    if (R.Right <= R.Left) return TRect{};
+    const int dx = XYOffset().X - 1, dy = XYOffset().Y - 1;
+    return TRect{R.Right - dx - 13, R.Top + dy, R.Right - dx, R.Top + dy + 13};
+}
+
+void TZurIrovodUdav::PushButton(int ACol, int ARow, bool Down)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return;
+    TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow);
+    if (g && (g->CellType() == ctButton || g->CellType() == ctBitButton || g->CellType() == ctExpand))
+        g->SetCellBoolean(Down);
+    RepaintCell(ACol, ARow);
+}
+
+bool TZurIrovodUdav::ToggleExpand(int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return false;
+    TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow);
+    if (!g || g->CellType() != ctExpand) return false;
+    const bool expanded = !g->CellVar().toBool();
+    g->SetCellVar(expanded);
+    RepaintCell(ACol, ARow);
+    return expanded;
+}
+
+bool TZurIrovodUdav::nodeContracted(int ARow)
+{
+    const TCellGraphic* g = GetCellGraphic(0, ARow);
+    return g && g->CellType() == ctNode && g->CellBoolean();
+}
+
+bool TZurIrovodUdav::IsOnNodeGlyph(int ARow, int X)
+{
+    if (!IsNode(ARow)) return false;
+    const TRect R = CellRect(0, ARow);
+    if (R.Right <= R.Left) return false;
+    const int step = std::clamp(CellNode().NodeIndent(), 0, 1000);
+    const TCellProperties* p = GetGridObject(0, ARow);
+    const int level = std::clamp(p ? p->NodeLevel() : 0, 0, 1000);
+    // Where the node painter puts the glyph: half an indent step before the row's indent, 16 pixels wide.
+    const int left = R.Left + level * step - step / 2 - 4;
+    return X >= left && X < left + 18;
+}
+
+bool TZurIrovodUdav::DoRatingChange(int ACol, int ARow, double& Value)
+{
+    bool Allow = true;
+    if (OnRatingChange) OnRatingChange(this, ACol, ARow, Value, Allow);
+    return Allow;
+}
+
+void TZurIrovodUdav::ExpandNode(int)
+{
+    raiseGroupingNotAvailable();
+}
+
+void TZurIrovodUdav::ContractNode(int)
+{
+    raiseGroupingNotAvailable();
+}
+
+void TZurIrovodUdav::ExpandAll()
+{
+    raiseGroupingNotAvailable();
+}
+
+void TZurIrovodUdav::ContractAll()
+{
+    raiseGroupingNotAvailable();
+}
+
+void TZurIrovodUdav::RadioGroupClick(int ACol, int ARow, int DX, int DY)
+{
+    if (ACol < 0 || ACol >= TotalColCount() || ARow < 0 || ARow >= RowCount()) return;
+    TCanvas& cv = measureCanvas();
+    TBrush brush;
+    TFont font = Font();
+    DoGetCellColor(ACol, ARow, TGridDrawState{}, &brush, &font);
+    cv.SetFont(font);
+    const QPoint b = BaseCell(ACol, ARow);
+    const int C = b.x(), Rw = b.y();
+    TCellGraphic* g = GetCellGraphic(C, Rw);
+    if (!g || g->CellType() != ctRadio) return;
+    const int DC = RealToDisplCol(C);
+    if (!IsFixed(DC, Rw)) {
+        SetCol(DC);
+        SetRow(Rw);
+    }
+    const TControlStyle style = FControlLook.ControlStyle();
+    const int spacing = style == csClassic || style == csFlat ? FControlLook.RadioSize() : 16;
+    const TStringList* items = g->CellBitmapAs<TStringList>();
+    // A group without items takes no press.
+    if (!items) return;
+    int hit = -1;
+    int sum = 0;
+    if (g->CellBoolean()) {
+        for (int i = 0; i < items->Count() && hit < 0; ++i) {
+            const int prev = sum;
+            sum += cv.TextWidth((*items)[i]) + spacing;
+            if (DX > prev && DX <= sum) hit = i;
+        }
+    } else {
+        const int H = std::max(spacing, cv.TextHeight(QStringLiteral("gh")));
+        for (int i = 0; i < items->Count() && hit < 0; ++i) {
+            const int prev = sum;
+            sum += H;
+            if (DY > prev && DY <= sum) hit = i;
+        }
+    }
+    if (hit < 0) return;
+    if (g->CellIndex() == -1)
+        SetCells(C, Rw, (*items)[hit]);
+    else
+        g->SetCellIndex(hit);
+    SetCells(C, Rw, Cells(C, Rw));
+    SetRadioIdx(C, Rw, hit);
+    if (OnRadioClick) OnRadioClick(this, DC, Rw, hit);
+}
+
+void TZurIrovodUdav::MouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    // A fixed edge being dragged: the sizing line follows the pointer.
+    if (press.FSizingFixed) {
+        DrawColSizingLine(press.FSizeFixedX);
+        press.FSizeFixedX = X;
+        DrawColSizingLine(X);
+        return;
+    }
+    if (press.FSizingFixedR) {
+        DrawRowSizingLine(press.FSizeFixedY);
+        press.FSizeFixedY = Y;
+        DrawRowSizingLine(Y);
+        return;
+    }
+    bool setMode = false;
+    TMouseSelectMode newMode = msNormal;
+    if (!press.FLeftDown) {
+        // The zones a press would act on where the pointer rests now.
+        keys.FSizeFixed = FMouseActions.SizeFixedCol() && fixedColEdgeAt(X) >= 0;
+        keys.FSizeFixedR = !keys.FSizeFixed && FMouseActions.SizeFixedRow() && fixedRowEdgeAt(Y) >= 0;
+        // The cursor step shows the split cursors from the same zones.
+        if (FMouseActions.SizeFixedCol() || FMouseActions.SizeFixedRow())
+            SetFixedSizing(keys.FSizeFixed, keys.FSizeFixedR);
+        int c = -1, r = -1;
+        MouseToCell(X, Y, c, r);
+        const TRect H = resizeHandleRect();
+        TMouseSelectMode mode = msNormal;
+        if (X >= H.Left && X < H.Right && Y >= H.Top && Y < H.Bottom)
+            mode = msResize;
+        else if (c >= 0 && r >= 0 && c < FixedCols() && r < FixedRows() && FMouseActions.AllSelect())
+            mode = msAll;
+        else if (c >= FixedCols() && r >= 0 && r < FixedRows() && FMouseActions.ColSelect())
+            mode = msColumn;
+        else if (r >= FixedRows() && c >= 0 && c < FixedCols() && FMouseActions.RowSelect())
+            mode = msRow;
+        // Without any of these options the mode stays as a descendant set it. Set after the cursor steps
+        // below: a cursor change that is not the grid's own puts the mode back to msNormal.
+        setMode = FMouseActions.AllSelect() || FMouseActions.ColSelect() || FMouseActions.RowSelect() ||
+                  (SelectionResizer() && SelectionRectangle());
+        newMode = mode;
+    }
+    TBaseGrid::MouseMove(Shift, X, Y);
+    if (setMode) selection.FMouseSelectMode = newMode;
+}
