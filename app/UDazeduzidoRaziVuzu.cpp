@@ -1,5 +1,7 @@
 #include "app/UDazeduzidoRaziVuzu.h"
 
+#include "access/UDeviceNet_EDS.h"
+#include "access/UEds.h"
 #include "app/UComon.h"
 #include "app/UGlyphs.h"
 #include "app/ULanguage.h"
@@ -116,6 +118,10 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
         if (FSoftOptions) FSoftOptions->Check_Version(std::move(done));
         else done(false);
     };
+
+    // The data sheet writers read the open configuration's files named when the save dialog closed.
+    Write_CANopen_EDS = [](const QString& fileName) { ::Write_CANopen_EDS(fileName, File_PDO, File_SDO_Server); };
+    Write_DeviceNet_EDS = [](const QString& fileName) { ::Write_DeviceNet_EDS(fileName); };
 
     for (TLbButton* b : Buttons()) b->OnClick = [this](TObject* s) { Btn_Click(s); };
 

@@ -1,0 +1,50 @@
+// The clock, the file form and the atomic save of the data sheet writers.
+#include "access/EdsText.h"
+
+#include "platform/FileUtils.h"
+#include "platform/Modal.h"
+
+namespace eds {
+
+namespace {
+std::function<QDateTime()>& clock()
+{
+    static std::function<QDateTime()> c;
+    return c;
+}
+}  // namespace
+
+QDateTime Now() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+
+void SetClockForTesting(std::function<QDateTime()> c) { clock() = std::move(c); }
+
+QByteArray FileBytes(const QStringList& lines)
+{
+    QByteArray out;
+    qsizetype size = 0;
+    for (const QString& l : lines) size += l.size() + 2;
+    out.reserve(size);
+    for (const QString& l : lines) {
+        for (const QChar c : l) out += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool SaveLines(const QString& fileName, const QStringList& lines)
+{
+    QString why;
+    if (fileName.isEmpty()) why = QStringLiteral("No file name was given.");
+    else if (platform::WriteFileAtomic(fileName, FileBytes(lines), &why)) return true;
+    MessageDlg(QStringLiteral("The EDS file \"%1\" could not be written; any previous file is unchanged.\n%2").arg(fileName, why),
+               mtError, mbOK);
+    return false;
+}
+
+QString Hex(qint64 value, int digits)
+{
+    const auto bits = static_cast<quint32>(value);
+    return QString::number(bits, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+}  // namespace eds
