@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/UAccessServices.h"
 #include "app/UComon.h"
 #include "app/Windows.h"
 #include "platform/Forms.h"
@@ -44,6 +45,7 @@ void create(T*& var, QWidget* owner)
 
 void CreateForms()
 {
+    Install_Access_Services();
     create(FDazeduzidoRaziVuzu, nullptr);
     QWidget* main = FDazeduzidoRaziVuzu;
     create(FNew_Project, main);

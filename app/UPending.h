@@ -25,9 +25,6 @@ private:
         explicit Class(QWidget* owner = nullptr) : TPendingForm(QStringLiteral(Name), QStringLiteral(Caption), owner) {} \
     };
 
-CFG_PENDING_FORM(TFSet_SDO_Server_Access, "FSet_SDO_Server_Access", "Set SDO Server Access")
-CFG_PENDING_FORM(TFSet_SDO_Client_Access, "FSet_SDO_Client_Access", "Set SDO Client Access")
-CFG_PENDING_FORM(TFSet_PDO_Access, "FSet_PDO_Access", "Set PDO Access")
 CFG_PENDING_FORM(TFDNetS_ModBusS_Set_Access, "FDNetS_ModBusS_Set_Access", "Set Access")
 CFG_PENDING_FORM(TFSetAccessTCP, "FSetAccessTCP", "Set Access")
 CFG_PENDING_FORM(TFDiagnosisModbusTCPMaster, "FDiagnosisModbusTCPMaster", "Diagnosis")

@@ -1,6 +1,9 @@
 // Every window of the program, created once at start-up in a fixed order and kept for the whole run.
 #pragma once
 
+#include "access/USet_PDO_Access.h"
+#include "access/USet_SDO_Client_Access.h"
+#include "access/USet_SDO_Server_Access.h"
 #include "app/UAbout.h"
 #include "app/UBoot.h"
 #include "app/UBootSer.h"

@@ -1,0 +1,268 @@
+// The access-table window pattern: a modal window that edits one XML file of the open configuration in one
+// or two column grids, checks every row against its table's rules on OK and then rewrites the file whole.
+//
+// How to build a table window on it
+// ---------------------------------
+// A window is a subclass of TAccessTableForm that hands the base constructor a WindowSpec and adds nothing
+// but the names its callers use (its grids, copy flags and hint lists as references into the base). The
+// WindowSpec holds, per window:
+//   - the text numbers of its block (caption, description, six buttons, six button hints, "Error row ",
+//     the delete question) and its look (CANopen look: Tahoma, row height 21, focused cell drawn selected,
+//     csWinXP; else Verdana and a header row 22 high), client size and width of column 0;
+//   - the file (an AccessFile id the program resolves to its path), the root element and version text;
+//   - one TableSpec per grid: group element, tab-sheet and grid names, data rows, key column, the columns
+//     (attribute, width, colour, editor kind, centring) with their header and hint text numbers, the rules
+//     in the order they run, the byte-position limit (limitIn / limitOut) and the copy-flag group;
+//   - optionally a check across tables (checkAcross), run after every row of every table passed its rules;
+//   - for the windows that leave the common road: how many buttons show (buttonCount), whether the grids
+//     bind hints, Enter and double click (gridEvents), Insert putting "Y" in column 1 (insertChecksFirst);
+//     per table a row filter for the check (rowChecked) and column-0 captions (rowCaption); per column
+//     combo choices, a default for a missing attribute and hidden columns (kept, loaded and saved).
+//   A window that takes its limits from elsewhere overrides setLimits(); one that imports another file
+//   when its own is missing overrides opened(). A window with one table shows no tabs.
+// Rules are made with the helpers below (rangeRule, oneOfRule, notInRangesRule, byteRule, ipv4Rule); each
+// may apply only when a condition on another cell of the row holds (Rule::when). Every rule reads its cell
+// as a cell number (cellNumber), except ipv4Rule, which reads dotted decimal text.
+//
+// What the pattern does for every window
+//   - Showing (FormShow): clears and numbers every data row, activates the first sheet, clears the copy
+//     flags and loads the file through loadAccessFile. A file that cannot be parsed opens empty tables and
+//     says so; it is replaced only when the user presses OK. Missing attributes read as empty text, a
+//     missing group as an empty table, rows beyond the table's room are dropped: each named in one warning.
+//   - OK: commits an open cell editor, runs Controllo_dati (first failure: one error box "Error row " + row +
+//     message [+ limit], nothing written), builds the document with writeAccessFile and saves it atomically;
+//     a failed save keeps the window open and the previous file intact.
+//   - Row buttons on the active sheet's current row: delete (asks first), insert, copy, paste, through the
+//     program's row routines (or a window's own, by overriding insertRow / deleteRow).
+//   - Header hints over data columns only, Enter to the next cell and header double-click through the
+//     program's routines, Set_Lang from the text block.
+// The program supplies texts, paths, options and the row routines through AccessServices (below); this
+// layer reaches nothing above it.
+#pragma once
+
+#include "controls/foundation/LbButton.h"
+#include "controls/grid_edit/AdvCGrid.h"
+#include "platform/ComCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/XMLDoc.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+// ---- What the program hands to the table windows ----------------------------------------------------
+
+// The configuration files the table windows edit.
+enum class AccessFile { SDO_Server, SDO_Client, PDO, SDO_Access, ModbusTCPM_SetAccess, Diagnosis, ModbusM_SetAccess };
+
+struct AccessServices {
+    std::function<QString(int)> text;                 // entry n of the text table
+    std::function<QString()> swCode;                  // the software code shown in the title
+    std::function<QString(AccessFile)> filePath;      // full path of a file of the open configuration
+    std::function<void(TZurIrovodUdav*, QChar&)> enterNextCell;
+    std::function<void(TZurIrovodUdav*, int, int)> headerAutoSize;
+    std::function<void(int, TZurIrovodUdav*)> deleteRow;
+    std::function<void(int, TZurIrovodUdav*, bool)> insertRow;
+    std::function<void(TZurIrovodUdav*, int)> copyRow;
+    std::function<void(TAdvColumnGrid*, int, bool)> pasteRow;
+};
+// The one set of services, filled by the program before the windows are created. Until then texts are
+// empty, paths empty (nothing is read or written) and the row routines do nothing.
+AccessServices& accessServices();
+QString accessText(int n);
+
+// ---- Values ----------------------------------------------------------------------------------------
+
+// A cell text as a signed 32-bit integer: leading blanks, optional sign, decimal digits or hexadecimal
+// after "$", "x", "X", "0x", "0X", nothing after the last digit; -1 for anything else.
+int cellNumber(const QString& text);
+// Dotted IPv4 text: exactly four parts of one to three decimal digits, each 0..255, nothing else.
+bool isDottedIPv4(const QString& text);
+
+// ---- Rules -----------------------------------------------------------------------------------------
+
+// What follows a rule's message in its error text.
+enum class LimitSuffix { None, LimitMinusOne, Limit };
+
+struct Rule {
+    int column = 1;
+    int text = 0;  // message text number
+    // True when the cell's text passes; limit is the table's byte-position limit.
+    std::function<bool(const QString& cell, int limit)> passes;
+    LimitSuffix suffix = LimitSuffix::None;
+    // When set, the rule runs only when when(cell number of whenColumn) is true.
+    int whenColumn = -1;
+    std::function<bool(int)> when;
+};
+
+Rule rangeRule(int column, int lo, int hi, int text);
+Rule oneOfRule(int column, std::vector<int> values, int text);
+// Passes a value outside every [lo, hi] range (and rejects -1).
+Rule notInRangesRule(int column, std::vector<std::pair<int, int>> ranges, int text);
+// A byte position 0 .. limit - 1 (LimitMinusOne) or 0 .. limit (Limit); the message ends with that bound.
+Rule byteRule(int column, int text, LimitSuffix suffix = LimitSuffix::LimitMinusOne);
+Rule ipv4Rule(int column, int text);
+// The rule applied only when the cell number of `column` satisfies `cond`.
+Rule onlyWhen(Rule r, int column, std::function<bool(int)> cond);
+
+// ---- Window description ----------------------------------------------------------------------------
+
+struct ColumnSpec {
+    const char* attribute;  // nullptr for column 0 (row numbers)
+    int width;
+    TColor colour;
+    TEditorType editor = edNormal;
+    QStringList comboItems;                // the choices of an edComboList column
+    const char* missingDefault = nullptr;  // read for a missing attribute, without a warning
+    bool hidden = false;                   // hidden column: kept, loaded and saved, not shown
+};
+
+struct TableSpec {
+    const char* group;      // group element of the file
+    const char* sheetName;  // tab sheet
+    const char* gridName;
+    int dataRows;
+    std::vector<ColumnSpec> columns;  // column 0 first
+    int tabText;
+    int firstHeaderText;  // headers of columns 0, 1, ... are consecutive texts
+    std::vector<int> hintTexts;  // header hint of real data column i is hintTexts[i - 1]
+    std::vector<Rule> rules;     // in the order they run
+    int keyColumn = 1;
+    int limit = 0;      // byte-position limit of this table, set on every opening
+    int copyGroup = 0;  // 0 or 1: tables of one group share a copy flag; copying clears the other group's flag
+    // When set, only rows it accepts are checked (rows are still saved up to the first blank key).
+    std::function<bool(TAdvColumnGrid*, int row)> rowChecked;
+    // When set, the caption of column 0 in data row r, else r in decimal.
+    std::function<QString(int row)> rowCaption;
+};
+
+struct WindowSpec {
+    const char* formName;
+    AccessFile file;
+    const char* root;
+    QString version;
+    int captionText;
+    int descText;
+    std::array<int, 6> buttonTexts;  // OK, Cancel, Delete, Insert, Copy, Paste
+    std::array<int, 6> buttonHintTexts;
+    int errorRowText;
+    int deleteQuestionText;
+    bool canopenLook = true;
+    int clientWidth = 798;
+    int clientHeight = 337;
+    std::vector<TableSpec> tables;
+    int buttonCount = 6;             // the first n of OK, Cancel, Delete, Insert, Copy, Paste are shown
+    bool gridEvents = true;          // header hints, Enter to the next cell, header double click
+    bool insertChecksFirst = false;  // Insert Row puts "Y" into column 1
+    // A check across the tables, run when every row passed; returns the error text, empty when sound.
+    std::function<QString(const std::vector<TAdvColumnGrid*>&)> checkAcross;
+};
+
+// ---- The file --------------------------------------------------------------------------------------
+
+// The shape of a table file: root and, per table, group name, attributes (columns 1 on) and room.
+struct AccessFileShape {
+    struct Group {
+        QString name;
+        QStringList attributes;
+        int rows;
+        QStringList defaults;  // per attribute: read when missing; a null text counts it as missing
+    };
+    QString root;
+    std::vector<Group> groups;
+};
+AccessFileShape fileShapeOf(const WindowSpec& spec);
+
+struct AccessLoad {
+    bool parsed = false;
+    QString error;                              // why the file could not be parsed
+    std::vector<std::vector<QStringList>> rows;  // per group, per row, the attribute texts in order
+    QStringList missingGroups;
+    int missingValues = 0;                      // attributes absent from row elements without a default
+    std::vector<int> dropped;                   // per group, rows beyond its room
+};
+// Reads a parsed document: the document element is the root whatever its name; each group is the root's
+// first child element of that name; every element child of a group is a row; a missing attribute reads as
+// its default, else as empty text.
+AccessLoad readAccessFile(const TXMLDocument& doc, const AccessFileShape& shape);
+AccessLoad loadAccessBytes(const QByteArray& bytes, const AccessFileShape& shape);
+// Replaces the document with the whole file: root, version comment after it, groups in order, one row
+// element per row with every attribute in order.
+void writeAccessFile(TXMLDocument& doc, const AccessFileShape& shape, const QString& version,
+                     const std::vector<std::vector<QStringList>>& rows);
+
+// ---- The window ------------------------------------------------------------------------------------
+
+class TAccessTableForm : public TForm {
+    Q_OBJECT
+public:
+    TAccessTableForm(WindowSpec spec, QWidget* owner);
+    ~TAccessTableForm() override;
+
+    TPanel* P_Title;
+    TLabel* L_SW_Code;
+    TLabel* L_SW_Desc;
+    TPageControl* PageControl1;
+    TPanel* P_Button;
+    TLbButton* Btn_OK;
+    TLbButton* Btn_Cancel;
+    TLbButton* Btn_DelRow;
+    TLbButton* Btn_InsRow;
+    TLbButton* Btn_CopyRow;
+    TLbButton* Btn_PasteRow;
+    TXMLDocument XML1;
+
+    void FormCreate(TObject* Sender);
+    void Set_Lang();
+    bool Controllo_dati();
+    void Btn_OKClick(TObject* Sender);
+    void Btn_DelRowClick(TObject* Sender);
+    void Btn_InsRowClick(TObject* Sender);
+    void Btn_CopyRowClick(TObject* Sender);
+    void Btn_PasteRowClick(TObject* Sender);
+    void sgaKeyPress(TObject* Sender, QChar& Key);
+    void sgaGridHint(TObject* Sender, int ARow, int ACol, QString& hintstr);
+    void sgaDblClickCell(TObject* Sender, int ARow, int ACol);
+
+    int TableCount() const { return static_cast<int>(grids_.size()); }
+    TAdvColumnGrid* Grid(int table) const { return grids_.at(table); }
+    TTabSheet* Sheet(int table) const { return sheets_.at(table); }
+    // The grid of the active sheet.
+    TAdvColumnGrid* ActiveGrid() const;
+    const WindowSpec& Spec() const { return spec_; }
+    // The rows to save: per table, rows 1 on up to the first blank key cell, columns 1 on.
+    std::vector<std::vector<QStringList>> Table_Rows_To_Save() const;
+
+protected:
+    void FormShow(TObject* Sender) override;
+    // Step 3 of the opening: the byte-position limits, from the WindowSpec; a window that reads them elsewhere
+    // overrides it.
+    virtual void setLimits();
+    // The end of the opening, after the file (if any) was loaded: fileRead is true when it was parsed.
+    virtual void opened(bool /*fileRead*/) {}
+    // The row routines; a window with its own overrides them.
+    virtual void insertRow(TAdvColumnGrid* grid, int row);
+    virtual void deleteRow(TAdvColumnGrid* grid, int row);
+
+    // Per copy group: the copy flag. Per table (at most two): the header-hint list and the byte-position
+    // limit. Windows name them with reference members (bool& Do_Copy_Read = copyFlags_[0]).
+    std::array<bool, 2> copyFlags_{};
+    std::array<QStringList, 2> hintLists_;
+    std::array<int, 2> limits_{};
+
+private:
+    void buildTables();
+    bool commitEdit();
+    int tableOf(TObject* Sender) const;
+    // Shows the file's problems found while loading, in one box.
+    void reportLoad(const QString& path, const AccessLoad& load);
+
+    WindowSpec spec_;
+    std::vector<TAdvColumnGrid*> grids_;
+    std::vector<TTabSheet*> sheets_;
+};
