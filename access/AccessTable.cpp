@@ -236,6 +236,11 @@ TLabel* titleLabel(QWidget* parent, const char* name, int left, int top, const Q
 TAccessTableForm::TAccessTableForm(WindowSpec spec, QWidget* owner) : TForm(owner), spec_(std::move(spec))
 {
     setObjectName(QString::fromLatin1(spec_.formName));
+    SetClientSize(spec_.clientWidth, spec_.clientHeight);
+}
+
+void TAccessTableForm::BuildControls()
+{
     setFont(pixelFont(spec_.canopenLook ? QStringLiteral("Tahoma") : QStringLiteral("Verdana"), 11, false));
     paintBackground(this, kWindowColour);
 
@@ -252,7 +257,7 @@ TAccessTableForm::TAccessTableForm(WindowSpec spec, QWidget* owner) : TForm(owne
     P_Button = new TPanel(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
     paintBackground(P_Button, kWindowColour);
-    TLbButton** buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
+    FormPart<TLbButton>* buttons[] = {&Btn_OK, &Btn_Cancel, &Btn_DelRow, &Btn_InsRow, &Btn_CopyRow, &Btn_PasteRow};
     const char* names[] = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow"};
     for (int i = 0; i < 6; ++i) {
         auto* b = new TLbButton(P_Button);
@@ -356,6 +361,7 @@ void TAccessTableForm::FormCreate(TObject*)
 
 void TAccessTableForm::Set_Lang()
 {
+    if (!Built()) return;
     SetCaption(accessText(spec_.captionText));
     L_SW_Desc->SetCaption(accessText(spec_.descText));
     TLbButton* buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};

@@ -204,17 +204,17 @@ public:
     TAccessTableForm(WindowSpec spec, QWidget* owner);
     ~TAccessTableForm() override;
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TPageControl* PageControl1;
-    TPanel* P_Button;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
-    TLbButton* Btn_DelRow;
-    TLbButton* Btn_InsRow;
-    TLbButton* Btn_CopyRow;
-    TLbButton* Btn_PasteRow;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TPageControl> PageControl1{this};
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
+    FormPart<TLbButton> Btn_DelRow{this};
+    FormPart<TLbButton> Btn_InsRow{this};
+    FormPart<TLbButton> Btn_CopyRow{this};
+    FormPart<TLbButton> Btn_PasteRow{this};
     TXMLDocument XML1;
 
     void FormCreate(TObject* Sender);
@@ -229,9 +229,17 @@ public:
     void sgaGridHint(TObject* Sender, int ARow, int ACol, QString& hintstr);
     void sgaDblClickCell(TObject* Sender, int ARow, int ACol);
 
-    int TableCount() const { return static_cast<int>(grids_.size()); }
-    TAdvColumnGrid* Grid(int table) const { return grids_.at(table); }
-    TTabSheet* Sheet(int table) const { return sheets_.at(table); }
+    int TableCount() const { return static_cast<int>(spec_.tables.size()); }
+    TAdvColumnGrid* Grid(int table) const
+    {
+        EnsureBuilt();
+        return grids_.at(table);
+    }
+    TTabSheet* Sheet(int table) const
+    {
+        EnsureBuilt();
+        return sheets_.at(table);
+    }
     // The grid of the active sheet.
     TAdvColumnGrid* ActiveGrid() const;
     const WindowSpec& Spec() const { return spec_; }
@@ -239,6 +247,9 @@ public:
     std::vector<std::vector<QStringList>> Table_Rows_To_Save() const;
 
 protected:
+    // The window's controls are made on first need; a window that names its sheets and grids assigns
+    // them after this base build.
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
     // Step 3 of the opening: the byte-position limits, from the WindowSpec; a window that reads them elsewhere
     // overrides it.

@@ -47,6 +47,11 @@ WindowSpec pdoSpec()
 
 TFSet_PDO_Access::TFSet_PDO_Access(QWidget* owner) : TAccessTableForm(pdoSpec(), owner)
 {
+}
+
+void TFSet_PDO_Access::BuildControls()
+{
+    TAccessTableForm::BuildControls();
     TS_Receive_PDO = Sheet(0);
     TS_Transmit_PDO = Sheet(1);
     sga = Grid(0);

@@ -9,10 +9,10 @@ class TFSet_PDO_Access : public TAccessTableForm {
 public:
     explicit TFSet_PDO_Access(QWidget* owner = nullptr);
 
-    TTabSheet* TS_Receive_PDO;
-    TTabSheet* TS_Transmit_PDO;
-    TAdvColumnGrid* sga;
-    TAdvColumnGrid* sgb;
+    FormPart<TTabSheet> TS_Receive_PDO{this};
+    FormPart<TTabSheet> TS_Transmit_PDO{this};
+    FormPart<TAdvColumnGrid> sga{this};
+    FormPart<TAdvColumnGrid> sgb{this};
     bool& Do_Copy_Receive = copyFlags_[0];
     bool& Do_Copy_Transmit = copyFlags_[1];
     QStringList& Hint_Rece = hintLists_[0];
@@ -29,6 +29,7 @@ public:
     void Delete_Row(int Num_Row, TAdvColumnGrid* app_SGA);
 
 protected:
+    void BuildControls() override;
     void insertRow(TAdvColumnGrid* grid, int row) override { Insert_Row(row, grid); }
     void deleteRow(TAdvColumnGrid* grid, int row) override { Delete_Row(row, grid); }
 };

@@ -51,6 +51,11 @@ WindowSpec sdoClientSpec()
 
 TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(QWidget* owner) : TAccessTableForm(sdoClientSpec(), owner)
 {
+}
+
+void TFSet_SDO_Client_Access::BuildControls()
+{
+    TAccessTableForm::BuildControls();
     TS_SDO_Read = Sheet(0);
     TS_SDO_Write = Sheet(1);
     sga = Grid(0);

@@ -9,10 +9,10 @@ class TFSet_SDO_Client_Access : public TAccessTableForm {
 public:
     explicit TFSet_SDO_Client_Access(QWidget* owner = nullptr);
 
-    TTabSheet* TS_SDO_Read;
-    TTabSheet* TS_SDO_Write;
-    TAdvColumnGrid* sga;
-    TAdvColumnGrid* sgb;
+    FormPart<TTabSheet> TS_SDO_Read{this};
+    FormPart<TTabSheet> TS_SDO_Write{this};
+    FormPart<TAdvColumnGrid> sga{this};
+    FormPart<TAdvColumnGrid> sgb{this};
     bool& Do_Copy_Read = copyFlags_[0];
     bool& Do_Copy_Write = copyFlags_[1];
     QStringList& Hint_Read = hintLists_[0];
@@ -21,6 +21,9 @@ public:
     int& NByte_OUT = limits_[1];
 
     static constexpr int Data_Rows = 256;
+
+protected:
+    void BuildControls() override;
 };
 
 WindowSpec sdoClientSpec();

@@ -73,6 +73,11 @@ WindowSpec sdoServerSpec()
 
 TFSet_SDO_Server_Access::TFSet_SDO_Server_Access(QWidget* owner) : TAccessTableForm(sdoServerSpec(), owner)
 {
+}
+
+void TFSet_SDO_Server_Access::BuildControls()
+{
+    TAccessTableForm::BuildControls();
     TS_SDO_Read = Sheet(0);
     TS_SDO_Write = Sheet(1);
     sga = Grid(0);

@@ -9,10 +9,10 @@ class TFSet_SDO_Server_Access : public TAccessTableForm {
 public:
     explicit TFSet_SDO_Server_Access(QWidget* owner = nullptr);
 
-    TTabSheet* TS_SDO_Read;
-    TTabSheet* TS_SDO_Write;
-    TAdvColumnGrid* sga;
-    TAdvColumnGrid* sgb;
+    FormPart<TTabSheet> TS_SDO_Read{this};
+    FormPart<TTabSheet> TS_SDO_Write{this};
+    FormPart<TAdvColumnGrid> sga{this};
+    FormPart<TAdvColumnGrid> sgb{this};
     bool& Do_Copy = copyFlags_[0];  // one flag for both tables
     QStringList& Hint_Read = hintLists_[0];
     QStringList& Hint_Write = hintLists_[1];
@@ -20,6 +20,9 @@ public:
     int& NByte_OUT = limits_[1];
 
     static constexpr int Data_Rows = 500;
+
+protected:
+    void BuildControls() override;
 };
 
 // The window's description: columns, texts, rules and file.
