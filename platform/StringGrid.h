@@ -479,6 +479,9 @@ protected:
         TPoint HintPos;
         int HintMaxWidth = 0;
         TColor HintColor = clInfoBk;
+        // The window that shows it: the HTML hint window (with HintData's pictures) instead of the plain one.
+        bool HintWindowHTML = false;
+        QObject* HintData = nullptr;
     };
     // The hint-show step: HintStr starts as the control's Hint and the place below the mouse; an empty text
     // shows nothing.

@@ -65,6 +65,7 @@ void TZurIrovodUdav::createObjects()
     FActiveCellFont.SetStyle({fsBold});
     if (lifecycle.FDesigning) FActiveCellFont.SetName(QStringLiteral("Tahoma"));
     FShowModified.OnChange = [this](TObject*) { RepaintCol(0); };
+    dispatch.FBalloon.OnEnableChange = [this](TObject*) { BalloonEnableChanged(); };
     FColumnHeaders.OnChange = [this](TObject*) { ColumnHeadersListChanged(this); };
     FRowHeaders.OnChange = [this](TObject*) { RowHeadersListChanged(this); };
     FProgressAppearance.OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
@@ -188,6 +189,7 @@ void TZurIrovodUdav::Loaded()
 {
     lifecycle.FLoading = false;
     mouse.FOldCursor = mouse.FCursor;
+    if (dispatch.FBalloon.Enable()) BalloonInit();
     ShowColumnHeaders();
     ShowRowHeaders();
     if (look.FLook == glQelt) {

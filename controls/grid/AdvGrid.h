@@ -35,6 +35,7 @@
 #include "controls/grid/AdvGrid_richtext.h"
 #include "controls/grid/AdvGrid_scrollstate.h"
 #include "controls/grid/AdvGrid_selectstate.h"
+#include "controls/grid/AdvGrid_hintstate.h"
 #include "controls/grid/AdvGrid_styles.h"
 #include "controls/grid/AdvGrid_textstate.h"
 #include "controls/grid/AdvGrid_visualstate.h"
@@ -501,6 +502,35 @@ public:
     // Whether a cell is selected under the current selection mode (fixed cells never are).
     bool IsSelected(int ACol, int ARow);
     bool SelChange() const { return selection.FSelChange; }
+    // ---- Selection model (controls/grid/AdvGrid_selmodel.cpp) -----------------------------------------
+    // Displayed columns and rows. The counts never enumerate a rectangle selection: selecting everything of
+    // a million-row grid and asking how many cells are selected is O(1).
+    void SelectCells(int FromCol, int FromRow, int ToCol, int ToRow);
+    // With DisjunctCellSelect whether the cell is listed, else whether it lies in Selection.
+    bool GetSelectedCells(int ACol, int ARow);
+    // In every mode: true lists the cell once, false takes it out; only a change repaints the cell.
+    void SetSelectedCells(int ACol, int ARow, bool Value);
+    bool SelectedCells(int ACol, int ARow) { return GetSelectedCells(ACol, ARow); }
+    // Without DisjunctCellSelect the list first becomes Selection's cells (the current cell for a single
+    // cell), column by column.
+    int SelectedCellsCount();
+    // The Index-th listed cell (X column, Y row); outside the list the list's index error.
+    TPoint GetSelectedCell(int Index) { return selection.FSelectedCells.At(Index); }
+    TPoint SelectedCell(int Index) { return GetSelectedCell(Index); }
+    // Selection becomes (FixedCols, FixedRows) and the list is emptied.
+    void ClearSelectedCells();
+    int SelectedRowCount();
+    // With DisjunctColSelect the columns whose flag is set.
+    int SelectedColCount();
+    // -1 beyond the selected rows.
+    int GetSelectedRow(int Index);
+    int SelectedRow(int Index) { return GetSelectedRow(Index); }
+    // Rows joined by CR LF, columns by tab, nothing after the last row.
+    QString SelectedText();
+    // Invalidates the union of the cell rectangles of R's top-left and bottom-right cells.
+    void InvalidateCellRange(const TGridRect& R);
+    void ClearModifiedRows();
+    // ---- end of the selection model ----
 
     // ---- Virtual operations with a simple answer -------------------------------------------------------
     virtual void DoClickSort(int ACol);
@@ -594,7 +624,7 @@ public:
     TGridRect Selection() const { return TBaseGrid::Selection(); }
     void SetSelection(const TGridRect& Value);
     void SetRowIndicator(const TBitmap& Value);
-    void SetBalloon(const TBalloonSettings& Value) { dispatch.FBalloon = Value; }
+    void SetBalloon(const TBalloonSettings& Value) { dispatch.FBalloon.Assign(Value); }
     // ---- End of looks and styles.
 
     // ---- Focus frame (the unit's FocusGrid follows window moves) ---------------------------------------
@@ -778,6 +808,54 @@ public:
     void BuildCellHint(QString& HintStr, THintInfo& HintInfo);
     // The cell the last hint was built for (-1, -1 before the first).
     TPoint LastHintCell() const { return mouse.FLastHintPos; }
+    // ---- Cell hints and balloon tooltips (controls/grid/AdvGrid_hints.cpp) -----------------------------
+    // Hints and balloons show in the grid's own pop-up windows. The mouse resting on a cell starts the show
+    // timer (HintPause; the balloon's InitialDelay, or ReshowDelay when moving on from a shown balloon);
+    // its firing builds and shows the pop-up and starts the hide timer (HintHidePause; AutoHideDelay).
+    // Moving onto another (base) cell hides both and starts over. The Fire steps are what the timers run.
+    TAnchorHintEvent OnAnchorHint;
+    // What a hint about to show holds (open to callers of BuildCellHint).
+    using THintInfo = TStringGrid::THintInfo;
+    // The hint of the HTML link under the mouse as last built.
+    QString LastAnchorHint() const { return hints.FLastAnchorHint; }
+    // Every grid shows every hint, HTML or not, in the HTML hint window.
+    bool UseHTMLHints() const { return hints.FUseHTMLHints; }
+    void SetUseHTMLHints(bool Value);
+    THTMLHintWindow* HintWindow() const { return hints.FHintWindow.data(); }
+    TBalloonWindow* BalloonWindow() const { return hints.FBalloonWindow.data(); }
+    // The mouse moved to X, Y (client coordinates) without a button: the hint and balloon follow it.
+    void HintMouseMoved(int X, int Y);
+    // Hides a shown hint and forgets its cell (the mouse left the cell the hint was built for).
+    void CancelHint();
+    // Hides a shown balloon and forgets its cell (the mouse reached another cell).
+    void PopBalloon();
+    // Shows the hint of the cell at X, Y now (the platform's rest detection already waited).
+    void ActivateCellHint(int X, int Y);
+    void FireHintShowTimer();
+    void FireHintHideTimer();
+    void FireBalloonShowTimer();
+    void FireBalloonHideTimer();
+    const QTimer& HintShowTimer() const { return hints.FHintShowTimer; }
+    const QTimer& HintHideTimer() const { return hints.FHintHideTimer; }
+    const QTimer& BalloonShowTimer() const { return hints.FBalloonShowTimer; }
+    const QTimer& BalloonHideTimer() const { return hints.FBalloonHideTimer; }
+    // The balloon's life: BalloonInit makes the window once (nothing when it exists), BalloonDone takes it
+    // down; Balloon.Enable switches between them (not while loading).
+    void BalloonInit();
+    void BalloonDone();
+    void BalloonEnableChanged();
+    void CreateBalloonWindow();
+    void DestroyBalloonWindow();
+    // Icon outside 0..3 becomes 0; Title is cut to 255 characters. Text is not used: the balloon asks the
+    // grid for the text of the cell under the mouse each time.
+    void AddBalloonTool(int Icon, const QString& Text, const QString& Title);
+    QString BalloonToolTitle() const { return hints.FToolTitle; }
+    int BalloonToolIcon() const { return hints.FToolIcon; }
+    // The alpha the balloon window was given (255: opaque).
+    std::uint8_t BalloonAlpha() const { return hints.FAlpha; }
+    // Makes Window translucent with Alpha through the layered-window functions; nothing where they are missing.
+    void SetWindowTranslucency(QWidget* Window, TColor ColorKey, std::uint8_t Alpha, const TRect& R);
+    // ---- end of cell hints and balloon tooltips ----
     PROPERTY_STORED(bool, AutoNumAlign, look.FAutoNumAlign, setAndRepaint)
     PROPERTY_STORED(bool, IntegralHeight, dims.FIntegralHeight, setAndRepaint)
     PROPERTY_STORED(bool, SizeWithForm, dims.FSizeWithForm, setAndRepaint)
@@ -1872,6 +1950,11 @@ private:
     void showCursor(int Cursor);
     static Qt::CursorShape cursorShapeOf(int Cursor);
     TGridDispatchState dispatch;
+    // Cell hints and balloons (AdvGrid_hints.cpp).
+    TGridHintState hints;
+    void wireHintTimers();
+    void showBalloonAt(int X, int Y);
+    QString cellComment(int ACol, int ARow);
 
 public:
     // ---- end of dispatch steps ----

@@ -14,7 +14,6 @@
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -379,7 +378,7 @@ void TZurIrovodUdav::DateTimeChangeNotify(int Year, int Month, int Day, double T
 
 bool TZurIrovodUdav::GetBalloonTip(int ACol, int ARow, TBalloonTip& Tip)
 {
-    if (!dispatch.FBalloon.Enable) return false;
+    if (!dispatch.FBalloon.Enable()) return false;
     const int rc = RealColIndex(ACol);
     if (rc < 0 || rc >= TotalColCount() || ARow < 0 || ARow >= RowCount()) return false;
     const QPoint b = BaseCell(rc, ARow);
@@ -413,38 +412,41 @@ bool TZurIrovodUdav::GetBalloonTip(int ACol, int ARow, TBalloonTip& Tip)
     Tip.Title = cutWithEllipsis(title, MaxTooltipTitle);
     // 0 none, 1 information, 2 warning, 3 error; anything else shows none.
     Tip.Icon = icon >= 0 && icon <= 3 ? icon : 0;
-    Tip.TextColor = dispatch.FBalloon.TextColor;
-    Tip.BackgroundColor = dispatch.FBalloon.BackgroundColor;
+    Tip.TextColor = dispatch.FBalloon.TextColor();
+    Tip.BackgroundColor = dispatch.FBalloon.BackgroundColor();
     Tip.MaxWidth = 300;
     return true;
 }
 
 bool TZurIrovodUdav::event(QEvent* e)
 {
-    if (e->type() == QEvent::ToolTip && dispatch.FBalloon.Enable) {
-        const QPoint p = static_cast<QHelpEvent*>(e)->pos();
+    // Hints and balloons show in the grid's own windows (AdvGrid_hints.cpp).
+    switch (e->type()) {
+    case QEvent::ToolTip:
+        if (ShowHint() || dispatch.FBalloon.Enable()) {
+            const QPoint p = static_cast<QHelpEvent*>(e)->pos();
+            platform::Guarded([&] {
+                if (dispatch.FBalloon.Enable()) showBalloonAt(p.x(), p.y());
+                if (ShowHint()) ActivateCellHint(p.x(), p.y());
+            });
+            return true;
+        }
+        break;
+    case QEvent::MouseMove: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->buttons() == Qt::NoButton) {
+            const QPoint p = m->position().toPoint();
+            platform::Guarded([&] { HintMouseMoved(p.x(), p.y()); });
+        }
+        break;
+    }
+    case QEvent::Leave:
         platform::Guarded([&] {
-            int c = -1;
-            int r = -1;
-            MouseToCell(p.x(), p.y(), c, r);
-            TBalloonTip tip;
-            if (c < 0 || r < 0 || !GetBalloonTip(c, r, tip) || tip.Text.isEmpty()) {
-                QToolTip::hideText();
-                return;
-            }
-            QPalette pal = QToolTip::palette();
-            if (tip.BackgroundColor != clNone)
-                pal.setColor(QPalette::ToolTipBase, platform::ToQColor(tip.BackgroundColor));
-            if (tip.TextColor != clNone) pal.setColor(QPalette::ToolTipText, platform::ToQColor(tip.TextColor));
-            QToolTip::setPalette(pal);
-            const QString title = tip.Title.trimmed();
-            const QString body = QStringLiteral("<div style='max-width:%1px'>%2%3</div>")
-                                     .arg(tip.MaxWidth)
-                                     .arg(title.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>").arg(title.toHtmlEscaped()))
-                                     .arg(tip.Text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
-            QToolTip::showText(mapToGlobal(p), body, this);
+            CancelHint();
+            PopBalloon();
         });
-        return true;
+        break;
+    default: break;
     }
     if (e->type() == QEvent::CursorChange) platform::Guarded([this] { HandleCMCursorChanged(); });
     return TBaseGrid::event(e);

@@ -3,6 +3,8 @@
 
 #include "platform/GridCellStore.h"
 #include "platform/Graphics.h"
+#include "platform/Property.h"
+#include "platform/Types.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,11 +33,46 @@ constexpr int crGridColumnSelect = 8011;
 constexpr int crGridSelectAll = 8012;
 constexpr int crGridCellSelector = 8014;
 
-// The balloon tooltip's settings.
-struct TBalloonSettings {
-    bool Enable = false;
-    TColor TextColor = clNone;
-    TColor BackgroundColor = clNone;
+// The balloon tooltip's settings. -1 delays and clNone colours keep the platform's own.
+struct TBalloonSettingsValues {
+    int FAutoHideDelay = -1;
+    TColor FBackgroundColor = clNone;
+    bool FEnable = false;
+    int FInitialDelay = -1;
+    int FReshowDelay = -1;
+    TColor FTextColor = clNone;
+};
+
+class TBalloonSettings : public TObject {
+public:
+    TBalloonSettings() = default;
+    // Copies the values but not Transparency (nor OnEnableChange).
+    void Assign(const TBalloonSettings& Source) { V = Source.V; }
+
+    PROPERTY(int, AutoHideDelay, V.FAutoHideDelay)
+    PROPERTY(TColor, BackgroundColor, V.FBackgroundColor)
+    // A write fires OnEnableChange, changed or not.
+    bool Enable() const { return V.FEnable; }
+    void SetEnable(bool Value)
+    {
+        V.FEnable = Value;
+        if (OnEnableChange) OnEnableChange(this);
+    }
+    PROPERTY(int, InitialDelay, V.FInitialDelay)
+    PROPERTY(int, ReshowDelay, V.FReshowDelay)
+    PROPERTY(TColor, TextColor, V.FTextColor)
+    // 0 opaque; otherwise the balloon's alpha is 255 - Transparency.
+    PROPERTY(std::uint8_t, Transparency, FTransparency)
+    // Whether the balloon window was made (BalloonInit) and not yet taken down (BalloonDone).
+    bool Created() const { return FCreated; }
+    void SetCreated(bool Value) { FCreated = Value; }
+
+    TNotifyEvent OnEnableChange;
+
+private:
+    TBalloonSettingsValues V;
+    std::uint8_t FTransparency = 0;
+    bool FCreated = false;
 };
 
 // What the balloon tooltip of a cell shows.

@@ -53,6 +53,11 @@ void remapControls(TControlList& List, const std::function<TPoint(int X, int Y)>
 void remapSelectedCells(TSelectedCellList& Cells, const std::function<TPoint(TPoint)>& Map)
 {
     if (Cells.Count() == 0) return;
+    // A rectangle view is refilled from Selection at the next count read.
+    if (Cells.IsView()) {
+        Cells.Clear();
+        return;
+    }
     const std::vector<TPoint> old = Cells.Cells();
     Cells.Clear();
     for (const TPoint& p : old) {

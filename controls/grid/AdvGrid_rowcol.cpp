@@ -183,6 +183,12 @@ void insertEntries(std::vector<std::uint8_t>& V, int At, int N)
 void remapSelectedCells(TSelectedCellList& Cells, const std::function<TPoint(TPoint)>& Map)
 {
     if (Cells.Count() == 0) return;
+    // A rectangle view is refilled from Selection at the next count read; listing it here would cost
+    // a write per cell of the rectangle.
+    if (Cells.IsView()) {
+        Cells.Clear();
+        return;
+    }
     const std::vector<TPoint> old = Cells.Cells();
     Cells.Clear();
     for (const TPoint& p : old) {

@@ -3,7 +3,10 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
 
+#include "platform/ClassErrors.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Rows beyond this never exist (the cell store's own limit), so no flag list grows past it.
@@ -25,10 +28,58 @@ void growTo(V& v, int count)
 // ---------------------------------------------------------------------------------------------------------
 // The selected-cell list
 
+int TSelectedCellList::Count() const
+{
+    return static_cast<int>(std::min<std::int64_t>(Count64(), std::numeric_limits<int>::max()));
+}
+
+bool TSelectedCellList::Contains(int ACol, int ARow) const
+{
+    if (FView) return ACol >= FRect.Left && ACol <= FRect.Right && ARow >= FRect.Top && ARow <= FRect.Bottom;
+    return FIndex.count(Key(ACol, ARow)) != 0;
+}
+
+void TSelectedCellList::SetRect(const TGridRect& R)
+{
+    Clear();
+    if (R.Left > R.Right || R.Top > R.Bottom) return;
+    FView = true;
+    FRect = R;
+}
+
+void TSelectedCellList::materialise()
+{
+    if (!FView) return;
+    const TGridRect r = FRect;
+    FView = false;
+    FOrder.reserve(static_cast<std::size_t>(viewArea()));
+    FIndex.reserve(static_cast<std::size_t>(viewArea()));
+    for (int c = r.Left; c <= r.Right; ++c)
+        for (int row = r.Top; row <= r.Bottom; ++row) {
+            FIndex.emplace(Key(c, row), FOrder.size());
+            FOrder.push_back(Key(c, row));
+        }
+}
+
+void TSelectedCellList::compact()
+{
+    if (FTombstones == 0) return;
+    std::vector<std::uint64_t> kept;
+    kept.reserve(FIndex.size());
+    for (std::uint64_t k : FOrder)
+        if (k != Tombstone) {
+            FIndex[k] = kept.size();
+            kept.push_back(k);
+        }
+    FOrder.swap(kept);
+    FTombstones = 0;
+}
+
 bool TSelectedCellList::Add(int ACol, int ARow)
 {
+    if (Contains(ACol, ARow)) return false;
+    materialise();
     const std::uint64_t k = Key(ACol, ARow);
-    if (FIndex.count(k)) return false;
     FIndex.emplace(k, FOrder.size());
     FOrder.push_back(k);
     return true;
@@ -36,22 +87,13 @@ bool TSelectedCellList::Add(int ACol, int ARow)
 
 bool TSelectedCellList::Remove(int ACol, int ARow)
 {
+    if (!Contains(ACol, ARow)) return false;
+    materialise();
     auto it = FIndex.find(Key(ACol, ARow));
-    if (it == FIndex.end()) return false;
     FOrder[it->second] = Tombstone;
     FIndex.erase(it);
     // Compact once removed entries make up half of the order list.
-    if (++FTombstones * 2 > FOrder.size()) {
-        std::vector<std::uint64_t> kept;
-        kept.reserve(FIndex.size());
-        for (std::uint64_t k : FOrder)
-            if (k != Tombstone) {
-                FIndex[k] = kept.size();
-                kept.push_back(k);
-            }
-        FOrder.swap(kept);
-        FTombstones = 0;
-    }
+    if (++FTombstones * 2 > FOrder.size()) compact();
     return true;
 }
 
@@ -60,11 +102,30 @@ void TSelectedCellList::Clear()
     FOrder.clear();
     FIndex.clear();
     FTombstones = 0;
+    FView = false;
+}
+
+TPoint TSelectedCellList::At(int Index)
+{
+    if (Index < 0 || Index >= Count64()) throw platform::EListError(Index);
+    if (FView) {
+        const int h = FRect.Bottom - FRect.Top + 1;
+        return TPoint{FRect.Left + Index / h, FRect.Top + Index % h};
+    }
+    compact();
+    const std::uint64_t k = FOrder[static_cast<std::size_t>(Index)];
+    return TPoint{static_cast<int>(static_cast<std::uint32_t>(k)), static_cast<int>(static_cast<std::uint32_t>(k >> 32))};
 }
 
 std::vector<TPoint> TSelectedCellList::Cells() const
 {
     std::vector<TPoint> out;
+    if (FView) {
+        out.reserve(static_cast<std::size_t>(viewArea()));
+        for (int c = FRect.Left; c <= FRect.Right; ++c)
+            for (int r = FRect.Top; r <= FRect.Bottom; ++r) out.push_back(TPoint{c, r});
+        return out;
+    }
     out.reserve(FIndex.size());
     for (std::uint64_t k : FOrder)
         if (k != Tombstone)

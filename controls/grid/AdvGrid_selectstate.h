@@ -12,7 +12,9 @@
 enum TMouseSelectMode : std::uint8_t { msNormal, msColumn, msRow, msAll, msURL, msResize };
 
 // Cells of a disjunct cell selection, each at most once, in the order they were added. The key is the full
-// column and row pair, so no two cells share one.
+// column and row pair, so no two cells share one. The list may instead stand for a rectangle's cells (column
+// by column, row by row within a column) without listing them: counting and indexing such a view is O(1),
+// and it is written out only when a single cell is added to or removed from it.
 class TSelectedCellList {
 public:
     static std::uint64_t Key(int ACol, int ARow)
@@ -20,20 +22,39 @@ public:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ARow)) << 32) |
                static_cast<std::uint32_t>(ACol);
     }
-    int Count() const { return static_cast<int>(FIndex.size()); }
-    bool Contains(int ACol, int ARow) const { return FIndex.count(Key(ACol, ARow)) != 0; }
+    // Saturates at the largest int for a rectangle wider than that.
+    int Count() const;
+    std::int64_t Count64() const { return FView ? viewArea() : static_cast<std::int64_t>(FIndex.size()); }
+    bool Contains(int ACol, int ARow) const;
     // False when the cell was listed already.
     bool Add(int ACol, int ARow);
     // False when the cell was not listed.
     bool Remove(int ACol, int ARow);
     void Clear();
+    // The list becomes the cells of R (ordered, inclusive); an empty R leaves it empty.
+    void SetRect(const TGridRect& R);
+    // Whether the list stands for a rectangle (SetRect) rather than listing its cells.
+    bool IsView() const { return FView; }
+    // The Index-th cell (x = column, y = row); an index outside the list raises the list's index error.
+    TPoint At(int Index);
     // The listed cells in order (x = column, y = row).
     std::vector<TPoint> Cells() const;
 
 private:
+    std::int64_t viewArea() const
+    {
+        return static_cast<std::int64_t>(FRect.Right - FRect.Left + 1) * (FRect.Bottom - FRect.Top + 1);
+    }
+    // Writes a rectangle view out as listed cells.
+    void materialise();
+    // Drops the tombstones, so positions in FOrder are indexes again.
+    void compact();
+
     std::vector<std::uint64_t> FOrder;  // removed entries are tombstoned, compacted when they dominate
     std::unordered_map<std::uint64_t, std::size_t> FIndex;
     std::size_t FTombstones = 0;
+    bool FView = false;
+    TGridRect FRect;
     static constexpr std::uint64_t Tombstone = ~std::uint64_t{0};
 };
 
@@ -52,6 +73,13 @@ public:
     void Clear();
     // The listed rows in order.
     std::vector<int> Rows() const;
+    // The Index-th listed row, -1 outside the list.
+    int At(int Index)
+    {
+        if (Index < 0 || Index >= Count()) return -1;
+        if (FOrder.size() != FCount) rebuild(Rows());
+        return FOrder[static_cast<std::size_t>(Index)];
+    }
     // Re-keys every row through Map (a result below 0 drops it), keeping the order; a row mapped onto one
     // already kept is dropped.
     template <class Map>

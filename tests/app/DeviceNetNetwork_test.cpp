@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QTest>
-#include <QToolTip>
 
 using testsupport::FullDisk;
 using testsupport::StrictScript;
@@ -554,20 +553,19 @@ TEST_F(SlaveList, HeaderHintsFollowTheShownColumns)
         ShowOnScreen(f);
         EXPECT_TRUE(f->sga->ShowHint());
         auto hintAt = [&](int c, int r) {
-            QToolTip::hideText();
-            for (int i = 0; i < 100 && QToolTip::isVisible(); ++i) QTest::qWait(10);
             const TRect R = f->sga->CellRect(c, r);
             const QPoint p(R.Left + 3, R.Top + 3);
             QHelpEvent e(QEvent::ToolTip, p, f->sga->mapToGlobal(p));
             QCoreApplication::sendEvent(f->sga, &e);
-            return QToolTip::isVisible() ? QToolTip::text() : QString();
+            const THTMLHintWindow* w = f->sga->HintWindow();
+            return w && w->isVisible() ? w->Caption() : QString();
         };
         const QString expected[] = {QString(), Lang_Str[520], Lang_Str[521], Lang_Str[522], Lang_Str[524]};
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(hintAt(c, 0), expected[c]) << c;
             EXPECT_EQ(hintAt(c, 2), QString()) << c;
         }
-        QToolTip::hideText();
+        f->sga->CancelHint();
         f->hide();
         return mrCancel;
     });

@@ -12,7 +12,6 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolTip>
 #include <QWidget>
 
 #include <memory>
@@ -297,7 +296,7 @@ TEST_F(DispatchGrid, TheBalloonTextIsCutCleanedAndTheHandlerHeldToTheBuffer)
     TBalloonTip tip;
     g.SetCells(1, 1, QString(3000, u'x'));
     EXPECT_FALSE(g.GetBalloonTip(1, 1, tip)) << "balloons are off by default";
-    g.Balloon().Enable = true;
+    g.Balloon().SetEnable(true);
     ASSERT_TRUE(g.GetBalloonTip(1, 1, tip));
     EXPECT_EQ(tip.Text, QString(2045, u'x') + "...");
     EXPECT_EQ(tip.Title, " ");
@@ -520,7 +519,7 @@ TEST_F(FocusGrid, TheCursorFollowsTheSelectModeTheCellHookAndFixedSizing)
 
 TEST_F(FocusGrid, TheBalloonShowsThroughTheTooltipEvent)
 {
-    g->Balloon().Enable = true;
+    g->Balloon().SetEnable(true);
     g->SetCells(2, 2, QStringLiteral("tip\ttext"));
     const QPoint p = centre(2, 2);
     QHelpEvent e(QEvent::ToolTip, p, g->mapToGlobal(p));
@@ -528,23 +527,22 @@ TEST_F(FocusGrid, TheBalloonShowsThroughTheTooltipEvent)
     EXPECT_EQ(g->LastBalloonCell().X, 2);
     EXPECT_EQ(g->LastBalloonCell().Y, 2);
     EXPECT_EQ(g->TooltipText(), "tip text");
-    ASSERT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains("tip text"));
+    ASSERT_TRUE(g->BalloonWindow() && g->BalloonWindow()->isVisible());
+    EXPECT_EQ(g->BalloonWindow()->Text(), "tip text");
 
-    // A titled balloon in the balloon's colours, rendered for a look.
-    g->Balloon().BackgroundColor = 0x00C0FFFF;  // light yellow (0x00BBGGRR)
-    g->Balloon().TextColor = 0x00800000;        // navy
+    // A titled balloon in the balloon's colours, its text shown as text.
+    g->Balloon().SetBackgroundColor(0x00C0FFFF);  // light yellow (0x00BBGGRR)
+    g->Balloon().SetTextColor(0x00800000);        // navy
     g->OnCellBalloon = [](TObject*, int, int, QString& Title, QString& Text, int&) {
         Title = QStringLiteral("Register 40001");
         Text += QStringLiteral("\r\nsecond line & <not a tag>");
     };
-    QToolTip::hideText();
     QCoreApplication::sendEvent(g, &e);
-    ASSERT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains("<b>Register 40001</b>"));
-    EXPECT_TRUE(QToolTip::text().contains("&amp; &lt;not a tag&gt;")) << "the cell text is shown as text";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->inherits("QTipLabel")) testsupport::RenderToPng(w, QStringLiteral("grid_balloon"));
+    ASSERT_TRUE(g->BalloonWindow()->isVisible());
+    EXPECT_EQ(g->BalloonWindow()->Title(), "Register 40001");
+    EXPECT_EQ(g->BalloonWindow()->Text(), "tip text\r\nsecond line & <not a tag>");
+    EXPECT_EQ(g->BalloonWindow()->ShownBackgroundColor(), 0x00C0FFFFu);
+    EXPECT_EQ(g->BalloonWindow()->ShownTextColor(), 0x00800000u);
 }
 
 // --- Behaviour properties -----------------------------------------------------------------------------------

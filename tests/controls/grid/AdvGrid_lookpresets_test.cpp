@@ -340,12 +340,12 @@ TEST(GridAppearanceSetters, OptionObjectsAreCopiedNotTaken)
     EXPECT_EQ(g.RowIndicator().Width(), 6);
 
     TBalloonSettings balloon;
-    balloon.Enable = true;
-    balloon.TextColor = 0x010203;
+    balloon.SetEnable(true);
+    balloon.SetTextColor(0x010203);
     g.SetBalloon(balloon);
-    balloon.TextColor = 0;
-    EXPECT_TRUE(g.Balloon().Enable);
-    EXPECT_EQ(g.Balloon().TextColor, 0x010203u);
+    balloon.SetTextColor(0);
+    EXPECT_TRUE(g.Balloon().Enable());
+    EXPECT_EQ(g.Balloon().TextColor(), 0x010203u);
 
     TBackGround bg;
     bg.SetColor(0x040506);

@@ -113,7 +113,7 @@ TEST_F(RichGrid, SaveTextIsPlainUnlessSaveWithRtfThenTheRtfWithoutLineBreaks)
 
 TEST_F(RichGrid, TheBalloonOfAnRtfCellShowsItsPlainText)
 {
-    g.Balloon().Enable = true;
+    g.Balloon().SetEnable(true);
     g.SetCells(1, 1, QStringLiteral("{\\rtf1\\par\\par Total:\\tab {\\b 42}}"));
     TBalloonTip tip;
     ASSERT_TRUE(g.GetBalloonTip(1, 1, tip));

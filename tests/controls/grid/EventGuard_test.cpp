@@ -54,7 +54,7 @@ TEST(AdvGridGuard, CursorTooltipAndFocusHandlersThatRaiseShowOneErrorBoxEach)
          }},
         {"balloon",
          [](TZurIrovodUdav* g, QWidget*, testsupport::RaisingHandler& h) {
-             g->Balloon().Enable = true;
+             g->Balloon().SetEnable(true);
              g->OnCellBalloon = [&h](TObject*, int, int, QString&, QString&, int&) { h(); };
          },
          [](TZurIrovodUdav* g, QWidget*) {

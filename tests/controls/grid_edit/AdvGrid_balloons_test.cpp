@@ -163,7 +163,7 @@ TEST_F(BalloonGrid, HasBalloonLooksAtTheMergedBaseCellAndIsBalloonAtTheCellItsel
 
 TEST_F(BalloonGrid, TheTooltipTakesTheStoredBalloonThenTheHandlersWord)
 {
-    g->Balloon().Enable = true;
+    g->Balloon().SetEnable(true);
     g->SetCellEx(1, 1, "cell text");
     g->SetCellEx(2, 1, "plain");
     g->AddBalloon(1, 1, "Stored title", "Stored text", 3);
@@ -216,7 +216,7 @@ TEST_F(BalloonGrid, TheTooltipTakesTheStoredBalloonThenTheHandlersWord)
 
 TEST_F(BalloonGrid, AMergedCellShowsItsBaseCellsBalloon)
 {
-    g->Balloon().Enable = true;
+    g->Balloon().SetEnable(true);
     g->AddBalloon(1, 2, "Base", "merged", 1);
     g->MergeCells(1, 2, 2, 1);
     TBalloonTip tip;
