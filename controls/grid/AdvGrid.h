@@ -20,6 +20,7 @@
 #include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/BaseGrid.h"
 #include "controls/foundation/PictureContainer.h"
+#include "controls/grid/AdvGrid_autosizestate.h"
 #include "controls/grid/AdvGrid_cellcontrolstate.h"
 #include "controls/grid/AdvGrid_cellgraphicstate.h"
 #include "controls/grid/AdvGrid_chromestate.h"
@@ -1864,16 +1865,62 @@ public:
     // The column grid keeps the filter drop-down's column and list in step with its items.
     friend class TAdvColumnGrid;
     // ---- end of the column grid's steps ----
-    // ---- Automatic column sizing (controls/grid/AdvGrid_autosize.cpp) -----------------------------------
+    // ---- Automatic sizing and numbering (controls/grid/AdvGrid_autosize.cpp) -----------------------------
     // Displayed columns; a hidden column has no displayed index and is never fitted. FitColumnWidth gives the
     // column the width of its widest cell (text in the cell's font, its graphic, an always-visible combo
-    // button) plus the text offsets and grid lines, over the rows ColumnSize.Rows chooses; cells merged
-    // across columns do not count. With GrowOnly it never narrows the column. OnUpdateColumnSize may change
-    // the width, then MinColWidth / MaxColWidth bound it. AutoSizeCol fits with SizeGrowOnly and then adds
-    // Padding within the same bounds. HTML and rich-text cells are measured as their plain text.
+    // button, the filter button of the filter row, the sort glyph) plus the text offsets and grid lines, over
+    // the rows ColumnSize.Rows chooses; cells merged across columns do not count. With GrowOnly it never
+    // narrows the column. OnUpdateColumnSize may change the width, then MinColWidth / MaxColWidth bound it.
+    // AutoSizeCol fits with SizeGrowOnly and then adds Padding within the same bounds. Rich-text cells are
+    // measured by the rich-text layout. Texts are measured once per font (cached by text and font).
     void AutoSizeCol(int ACol, int Padding);
     void FitColumnWidth(int ACol, bool GrowOnly);
-    // ---- end of automatic column sizing ----
+    // Every column, or the normal ones (FixedCols .. ColCount - FixedRightCols - 1).
+    void AutoSizeColumns(bool DoFixedCols, int Padding);
+    // Rows: the tallest cell (text wrapped within the cell when WordWrap, graphic, check boxes at least
+    // DefaultRowHeight) plus offsets and grid lines, bounded by MinRowHeight / MaxRowHeight.
+    void AutoSizeRow(int ARow, int Padding);
+    void AutoSizeRows(bool DoFixedRows, int Padding);
+    void FitRowHeight(int ARow, bool GrowOnly, int Padding);
+    // Lines x (h + h / 8) + Extra, h the height of "gh" in the canvas font.
+    void SetRowHeightForLines(int ARow, int Lines, int Extra);
+    // Columns and rows grow to their cells' sizes plus the paddings (rows only grow).
+    void AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY);
+    // Stretches or shrinks the columns in proportion so that they fill the control's width.
+    void AutoFitColumns(bool DoFixedCells);
+    void SizeToCols();
+    void SizeToRows();
+    void SizeToCells();
+    // Writes 1, 2, 3 ... (plus AutoNumberOffset, from AutoNumberStart on) down a column or along a row.
+    void AutoNumberCol(int ACol);
+    void AutoNumberRow(int ARow);
+    PROPERTY(int, AutoNumberStart, autoSize.FAutoNumberStart)
+    PROPERTY(int, AutoNumberOffset, autoSize.FAutoNumberOffset)
+    PROPERTY(TSortDirection, AutoNumberDirection, autoSize.FAutoNumberDirection)
+    int GetTotalXOffset() const;
+    int GetTotalYOffset() const;
+    // In characters: the longest line of the texts the exporters write for the column (0 without rows).
+    int MaxColumnTextLength(int ACol);
+    // The largest line count of the row's cells (1 without Multilinecells or columns).
+    int MaxLinesInRow(int ARow);
+    // Moves Rect.Left / Rect.Top to where text turned by Angle degrees starts (HAlign left 0 / right 1 /
+    // centre 2, VAlign top 0 / centre 1 / bottom 2); D, C, B, A are the projections of the text's extent.
+    static void RotatedTextRect(TRect& Rect, int HAlign, int VAlign, int Angle, int D, int C, int B, int A);
+    void PlaceRotatedText(TCanvas& Canvas, TRect& Rect, int Angle, const QString& Text, int HAlign, int VAlign);
+    // Records the displayed columns' widths and the control's width (the designed widths).
+    void InitOrigColSizes();
+    int OrigWidth() const { return autoSize.FOrigWidth; }
+    // The form was scaled by M / D: the fixed and active-cell fonts scale with it.
+    virtual void HandleScaleChange(int M, int D);
+    // Texts measured so far, by font (for the sizing steps and their tests).
+    TTextWidthCache& TextWidthCache() { return autoSize.FWidths; }
+
+private:
+    int measuredLineWidth(const TFont& Font, const QString& Text);
+    TGridAutoSizeState autoSize;
+
+public:
+    // ---- end of automatic sizing and numbering ----
 
     // ---- Dispatch steps, change notification, focus, cursor and tooltip (controls/grid/AdvGrid_dispatch.cpp) ----
     // Change notifiers: listed once each, in registration order, not owned.

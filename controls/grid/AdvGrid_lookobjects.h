@@ -29,9 +29,8 @@ struct TControlLookValues {
     int FRadioSize = 10;
     bool FCheckAlwaysActive = false;
     bool FRadioAlwaysActive = false;
-    // Check and radio painting: the pen of drawn ticks and dots, and the enabled look for every box.
+    // Check and radio painting: the pen of drawn ticks and dots.
     TColor FColor = clBlack;
-    bool FNoDisabledCheckRadioLook = false;
     // --- Looks and styles: the comment mark, progress border and fixed-cell gradients.
     TColor FCommentColor = clRed;
     TColor FProgressBorderColor = 0x808080;
@@ -61,6 +60,7 @@ struct TControlLookLocalValues {
     bool FNoDisabledButtonLook = false;
     bool FProgressXP = false;
     bool FFixedDropDownButton = false;  // a drop-down button in fixed cells
+    bool FNoDisabledCheckRadioLook = false;  // the enabled look for every check box and radio button
 };
 
 // The fixed-cell gradient colours of the control look, as the grid's house gradient receives them.
@@ -85,19 +85,25 @@ public:
     }
 
     // --- Check and radio painting.
-    PROPERTY(TColor, Color, V.FColor)
-    PROPERTY(bool, NoDisabledCheckRadioLook, V.FNoDisabledCheckRadioLook)
-    // The user's pictures for the glyph style (drawn with their corner pixel's colour see-through).
+    // A change repaints the grid (OnChange).
+    PROPERTY_STORED(TColor, Color, V.FColor, setAndNotify)
+    PROPERTY_STORED(bool, NoDisabledCheckRadioLook, L.FNoDisabledCheckRadioLook, setAndNotify)
+    // The user's pictures for the glyph style (drawn with their corner pixel's colour see-through). The
+    // setters copy the picture and repaint; the references let a caller draw into the look's own copy.
     TBitmap& CheckedGlyph() { return FCheckedGlyph; }
     TBitmap& UnCheckedGlyph() { return FUnCheckedGlyph; }
     TBitmap& RadioOnGlyph() { return FRadioOnGlyph; }
     TBitmap& RadioOffGlyph() { return FRadioOffGlyph; }
+    void SetCheckedGlyph(const TBitmap& Value) { copyGlyph(FCheckedGlyph, Value); }
+    void SetUnCheckedGlyph(const TBitmap& Value) { copyGlyph(FUnCheckedGlyph, Value); }
+    void SetRadioOnGlyph(const TBitmap& Value) { copyGlyph(FRadioOnGlyph, Value); }
+    void SetRadioOffGlyph(const TBitmap& Value) { copyGlyph(FRadioOffGlyph, Value); }
     // --- End of check and radio painting.
 
-    PROPERTY(TControlStyle, ControlStyle, V.FControlStyle)
+    PROPERTY_STORED(TControlStyle, ControlStyle, V.FControlStyle, setAndNotify)
     // Drop-down and spin buttons drawn in every cell whose editor has them, not only while editing.
-    PROPERTY(bool, DropDownAlwaysVisible, V.FDropDownAlwaysVisible)
-    PROPERTY(bool, SpinButtonsAlwaysVisible, V.FSpinButtonsAlwaysVisible)
+    PROPERTY_STORED(bool, DropDownAlwaysVisible, V.FDropDownAlwaysVisible, setAndNotify)
+    PROPERTY_STORED(bool, SpinButtonsAlwaysVisible, V.FSpinButtonsAlwaysVisible, setAndNotify)
     PROPERTY(int, DropDownCount, V.FDropDownCount)
     // Check boxes and radio buttons in cells: their sizes in pixels (a change fires OnChange, the grid
     // repaints), and whether a user click toggles them also in cells that may not be edited.
@@ -130,9 +136,13 @@ public:
                     passGradient<fgDownMirrorFrom>)
     PROPERTY_STORED(TColor, FixedGradientDownMirrorTo, V.FFixedGradientDownMirrorTo, passGradient<fgDownMirrorTo>)
     PROPERTY_STORED(TColor, FixedGradientDownBorder, V.FFixedGradientDownBorder, passGradient<fgDownBorder>)
-    // Resets the colours only (nothing is passed on): Color black, CommentColor red, ProgressBorderColor grey,
-    // the fixed gradient none, hover white to grey with a silver border, pressed silver to grey.
+    // Resets the colours to their initial values without repainting: Color black, CommentColor red,
+    // ProgressBorderColor grey, the fixed gradient none, hover grey to white with a silver border, pressed
+    // grey to silver. Only the four hover and pressed mirror colours are passed on (as clNone).
     void Init();
+    // The colours a grid style starts from, stored without repainting or passing anything on: as Init, but
+    // hover white to grey and pressed silver to grey.
+    void resetStyleColours();
     TFixedGradientChangeEvent OnFixedGradientChange;
     // --- End of looks and styles.
     // --- Cell graphics: buttons, progress bars and comment marks (a change repaints the grid).
@@ -150,6 +160,11 @@ private:
     void setAndNotify(T& field, const T& value)
     {
         property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
+    void copyGlyph(TBitmap& Glyph, const TBitmap& Value)
+    {
+        if (&Glyph != &Value) Glyph.Assign(Value);
+        if (OnChange) OnChange(this);
     }
     template <TFixedGradientColour Which>
     void passGradient(TColor& field, TColor value)
@@ -178,33 +193,48 @@ struct TBackGroundValues {
     int FLeft = 0;
 };
 
-// The grid's background gradient (the picture comes with the background painters).
+// The grid's background: a picture or a gradient behind the cells. A change of any value fires OnChange
+// (the grid repaints); Assign copies silently (the grid's BackGround writer repaints once).
 class TBackGround : public TObject {
 public:
     explicit TBackGround(TObject* AOwner = nullptr) : FOwner(AOwner) {}
     TObject* Owner() const { return FOwner; }
     void Assign(const TBackGround& Source)
     {
+        if (&Source == this) return;
         V = Source.V;
         FBitmap.Assign(Source.FBitmap);
     }
     // --- Background picture.
-    PROPERTY(int, Top, V.FTop)
-    PROPERTY(int, Left, V.FLeft)
-    // Tiled or placed at (Left, Top); empty: no picture.
+    PROPERTY_STORED(int, Top, V.FTop, setAndNotify)
+    PROPERTY_STORED(int, Left, V.FLeft, setAndNotify)
+    // Tiled or placed at (Left, Top); empty: no picture. SetBitmap copies the picture and repaints; the
+    // reference lets a caller draw into the background's own copy.
     TBitmap& Bitmap() { return FBitmap; }
     const TBitmap& Bitmap() const { return FBitmap; }
+    void SetBitmap(const TBitmap& Value)
+    {
+        if (&Value != &FBitmap) FBitmap.Assign(Value);
+        if (OnChange) OnChange(this);
+    }
     // --- End of background picture.
 
-    PROPERTY(TBackGroundDisplay, Display, V.FDisplay)
-    PROPERTY(TBackGroundCells, Cells, V.FCells)
-    PROPERTY(TColor, Color, V.FColor)
+    PROPERTY_STORED(TBackGroundDisplay, Display, V.FDisplay, setAndNotify)
+    PROPERTY_STORED(TBackGroundCells, Cells, V.FCells, setAndNotify)
+    PROPERTY_STORED(TColor, Color, V.FColor, setAndNotify)
     // clNone: no gradient.
-    PROPERTY(TColor, ColorTo, V.FColorTo)
+    PROPERTY_STORED(TColor, ColorTo, V.FColorTo, setAndNotify)
     // A horizontal or vertical gradient display (its look depends on the grid's size).
     bool IsGradient() const { return V.FDisplay == bdGradientHorz || V.FDisplay == bdGradientVert; }
 
+    TNotifyEvent OnChange;
+
 private:
+    template <class T>
+    void setAndNotify(T& field, const T& value)
+    {
+        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
+    }
     TObject* FOwner;
     TBackGroundValues V;
     TBitmap FBitmap;
@@ -221,9 +251,9 @@ public:
     TShowModified() = default;
     void Assign(const TShowModified& Source) { V = Source.V; }
 
-    // Fires OnChange when the value changes.
-    PROPERTY_STORED(bool, Enabled, V.FEnabled, setAndNotify)
-    // The marker bar's colour; a write fires OnChange.
+    // Stored only: the marks follow at the next paint.
+    PROPERTY(bool, Enabled, V.FEnabled)
+    // The marker bar's colour; every write fires OnChange (the grid repaints column 0).
     TColor Color() const { return V.FColor; }
     void SetColor(TColor Value)
     {
@@ -234,23 +264,20 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    template <class T>
-    void setAndNotify(T& field, const T& value)
-    {
-        property::storeChanged(field, value, [this] { if (OnChange) OnChange(this); });
-    }
     TShowModifiedValues V;
 };
 
+enum TProgressStyle : std::uint8_t { psXP, psClassic };
+
 struct TGridProgressAppearanceValues {
     TColor FLevel0Color = 0x00FF00;
-    TColor FLevel0ColorTo = clNone;
+    TColor FLevel0ColorTo = 0xE1FFE1;
     TColor FLevel1Color = 0x00FFFF;
-    TColor FLevel1ColorTo = clNone;
-    TColor FLevel2Color = 0x00A5FF;
-    TColor FLevel2ColorTo = clNone;
+    TColor FLevel1ColorTo = 0xCAFFFF;
+    TColor FLevel2Color = 0x53A9FF;
+    TColor FLevel2ColorTo = 0xA8D3FF;
     TColor FLevel3Color = 0x0000FF;
-    TColor FLevel3ColorTo = clNone;
+    TColor FLevel3ColorTo = 0xCACAFF;
     int FLevel1Perc = 70;
     int FLevel2Perc = 90;
     bool FShowBorder = false;
@@ -259,9 +286,13 @@ struct TGridProgressAppearanceValues {
     bool FShowPercentage = true;
     bool FCompletionSmooth = true;
     bool FShowGradient = true;
-    TColor FCompleteFontColor = clWhite;
+    TColor FCompleteFontColor = 0xFF0000;
     int FSteps = 11;
     TColor FUnCompleteColor = clNone;
+    // Kept and copied for the other progress painters; the styled bar does not read them.
+    TColor FCompleteColor = 0x0000FF;
+    TColor FUnCompleteFontColor = clWindowText;
+    TProgressStyle FStyle = psXP;
 };
 
 // The look of progress bars in cells; every change of a value fires OnChange (the grid repaints).
@@ -291,6 +322,14 @@ public:
     PROPERTY_STORED(int, Steps, V.FSteps, setAndNotify)
     // clNone: the grid's brush colour.
     PROPERTY_STORED(TColor, UnCompleteColor, V.FUnCompleteColor, setAndNotify)
+    PROPERTY_STORED(TColor, CompleteColor, V.FCompleteColor, setAndNotify)
+    PROPERTY_STORED(TColor, UnCompleteFontColor, V.FUnCompleteFontColor, setAndNotify)
+    PROPERTY_STORED(TProgressStyle, Style, V.FStyle, setAndNotify)
+    // Fires OnChange.
+    void Changed()
+    {
+        if (OnChange) OnChange(this);
+    }
 
     TNotifyEvent OnChange;
 

@@ -50,6 +50,28 @@ void TControlLook::Init()
     V.FFixedGradientTo = clNone;
     V.FFixedGradientMirrorFrom = clNone;
     V.FFixedGradientMirrorTo = clNone;
+    V.FFixedGradientHoverFrom = 0x808080;
+    V.FFixedGradientHoverTo = 0xFFFFFF;
+    V.FFixedGradientHoverBorder = 0xC0C0C0;
+    V.FFixedGradientDownFrom = 0x808080;
+    V.FFixedGradientDownTo = 0xC0C0C0;
+    V.FFixedGradientDownBorder = 0x808080;
+    // Through their writers: the grid's house gradient loses its hover and pressed mirror colours too.
+    SetFixedGradientHoverMirrorFrom(clNone);
+    SetFixedGradientHoverMirrorTo(clNone);
+    SetFixedGradientDownMirrorFrom(clNone);
+    SetFixedGradientDownMirrorTo(clNone);
+}
+
+void TControlLook::resetStyleColours()
+{
+    V.FColor = clBlack;
+    V.FCommentColor = clRed;
+    V.FProgressBorderColor = 0x808080;
+    V.FFixedGradientFrom = clNone;
+    V.FFixedGradientTo = clNone;
+    V.FFixedGradientMirrorFrom = clNone;
+    V.FFixedGradientMirrorTo = clNone;
     V.FFixedGradientHoverFrom = 0xFFFFFF;
     V.FFixedGradientHoverTo = 0x808080;
     V.FFixedGradientHoverMirrorFrom = clNone;
@@ -68,6 +90,7 @@ void TControlLook::Init()
 void TZurIrovodUdav::initLooks()
 {
     FControlLook.OnChange = [this](TObject*) { Invalidate(); };
+    FBackGround.OnChange = [this](TObject*) { Invalidate(); };
     FControlLook.OnFixedGradientChange = [this](TFixedGradientColour Which, TColor Value) {
         houseGradientChanged(Which, Value);
     };

@@ -78,7 +78,7 @@ void TZurIrovodUdav::SetStyle(TAdvGridStyle AStyle)
     FSortSettings.SetHeaderColorTo(clNone);
     FSortSettings.SetHeaderMirrorColor(clNone);
     FSortSettings.SetHeaderMirrorColorTo(clNone);
-    FControlLook.Init();
+    FControlLook.resetStyleColours();
 
     if (row->look != gridstyles::keepLook) SetLook(static_cast<TGridLook>(row->look));
     unlessKept(row->headerFrom, [this](TColor c) { SetQeltGradientFrom(c); });

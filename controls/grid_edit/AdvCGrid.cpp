@@ -268,6 +268,7 @@ void TAdvColumnGrid::ColWidthsChanged()
 
 void TAdvColumnGrid::HandleScaleChange(int M, int D)
 {
+    TZurIrovodUdav::HandleScaleChange(M, D);
     if (IsDesigning() || M == D || D == 0) return;
     const int n = std::min(ColCount(), Columns().Count());
     for (int i = 0; i < n; ++i) {

@@ -334,8 +334,8 @@ public:
     void RebuildColumnHeaders();
     // Matches the item count to ColCount + NumHiddenColumns at the end of the collection.
     void MatchColumnItems();
-    // The form is scaled by M / D: the displayed columns' fonts and header fonts follow.
-    void HandleScaleChange(int M, int D);
+    // The form is scaled by M / D: after the grid's own fonts, the displayed columns' fonts and header fonts.
+    void HandleScaleChange(int M, int D) override;
     // A component is going away: items referring to it as editor link or popup menu forget it.
     void HandleNotification(QObject* AComponent) override;
     // Grouping keeps the grouped column's settings and gives them back on UnGroup.

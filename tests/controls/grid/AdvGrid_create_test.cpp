@@ -520,7 +520,7 @@ TEST(AdvGridCreate, OptionObjectNotificationsReachTheGrid)
     g.MouseActions().SetEditOnDblClickOnly(true);
     EXPECT_FALSE(g.Options().Contains(Grids::goEditing));
 
-    g.ShowModified().SetEnabled(true);
+    g.ShowModified().SetColor(clRed);
     ASSERT_EQ(g.cols.size(), 1u);
     EXPECT_EQ(g.cols[0], 0);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 #include <string>
 
@@ -410,28 +412,36 @@ TEST(GridControlLookGradient, EachColourReachesItsHouseColour)
 TEST(GridControlLookGradient, InitResetsTheColoursOnly)
 {
     TControlLook l;
-    int passed = 0;
-    l.OnFixedGradientChange = [&](TFixedGradientColour, TColor) { ++passed; };
+    std::vector<std::pair<TFixedGradientColour, TColor>> passed;
+    l.OnFixedGradientChange = [&](TFixedGradientColour Which, TColor Value) { passed.emplace_back(Which, Value); };
     l.SetColor(0x010101);
     l.SetCommentColor(0x020202);
     l.SetProgressBorderColor(0x030303);
     l.SetFixedGradientFrom(0x040404);
+    l.SetFixedGradientHoverFrom(0x060606);
     l.SetFixedGradientDownBorder(0x050505);
     l.SetControlStyle(csGlyph);
     l.SetFlatButton(true);
     l.SetCheckSize(20);
-    passed = 0;
+    passed.clear();
+    int repaints = 0;
+    l.OnChange = [&](TObject*) { ++repaints; };
     l.Init();
-    EXPECT_EQ(passed, 0);
+    EXPECT_EQ(repaints, 0);
+    // Only the four hover and pressed mirror colours reach the house gradient, as clNone.
+    const std::vector<std::pair<TFixedGradientColour, TColor>> mirrors{
+        {fgHoverMirrorFrom, clNone}, {fgHoverMirrorTo, clNone}, {fgDownMirrorFrom, clNone}, {fgDownMirrorTo, clNone}};
+    EXPECT_EQ(passed, mirrors);
     EXPECT_EQ(l.Color(), clBlack);
     EXPECT_EQ(l.CommentColor(), 0x0000FFu);
     EXPECT_EQ(l.ProgressBorderColor(), 0x808080u);
     EXPECT_EQ(l.FixedGradientFrom(), clNone);
-    EXPECT_EQ(l.FixedGradientHoverFrom(), 0xFFFFFFu);
-    EXPECT_EQ(l.FixedGradientHoverTo(), 0x808080u);
+    // The initial values, not the declared defaults.
+    EXPECT_EQ(l.FixedGradientHoverFrom(), 0x808080u);
+    EXPECT_EQ(l.FixedGradientHoverTo(), 0xFFFFFFu);
     EXPECT_EQ(l.FixedGradientHoverBorder(), 0xC0C0C0u);
-    EXPECT_EQ(l.FixedGradientDownFrom(), 0xC0C0C0u);
-    EXPECT_EQ(l.FixedGradientDownTo(), 0x808080u);
+    EXPECT_EQ(l.FixedGradientDownFrom(), 0x808080u);
+    EXPECT_EQ(l.FixedGradientDownTo(), 0xC0C0C0u);
     EXPECT_EQ(l.FixedGradientDownBorder(), 0x808080u);
     EXPECT_EQ(l.ControlStyle(), csGlyph);
     EXPECT_TRUE(l.FlatButton());

@@ -138,7 +138,6 @@ TEST(GridLookObjectsAssign, ControlLook)
         ASSIGN_TOGGLE(T, CheckAlwaysActive),
         ASSIGN_TOGGLE(T, RadioAlwaysActive),
         ASSIGN_CASE(T, Color, clRed),
-        ASSIGN_TOGGLE(T, NoDisabledCheckRadioLook),
         ASSIGN_CASE(T, CommentColor, 0x010101),
         ASSIGN_CASE(T, ProgressBorderColor, 0x020202),
         ASSIGN_CASE(T, FixedGradientFrom, 0x030303),
@@ -168,7 +167,9 @@ TEST(GridLookObjectsAssign, ControlLookKeepsItsOwnButtonAndProgressLook)
     a.SetNoDisabledButtonLook(true);
     a.SetProgressXP(true);
     a.SetFixedDropDownButton(true);
+    a.SetNoDisabledCheckRadioLook(true);
     b.Assign(a);
+    EXPECT_FALSE(b.NoDisabledCheckRadioLook());
     EXPECT_FALSE(b.FlatButton());
     EXPECT_FALSE(b.NoDisabledButtonLook());
     EXPECT_FALSE(b.ProgressXP());
@@ -247,6 +248,9 @@ TEST(GridLookObjectsAssign, ProgressAppearance)
         ASSIGN_CASE(T, CompleteFontColor, 0x0A0A0A),
         ASSIGN_CASE(T, Steps, 5),
         ASSIGN_CASE(T, UnCompleteColor, 0x0B0B0B),
+        ASSIGN_CASE(T, CompleteColor, 0x0C0C0C),
+        ASSIGN_CASE(T, UnCompleteFontColor, 0x0D0D0D),
+        ASSIGN_CASE(T, Style, psClassic),
     };
     ExpectAssignCopiesEveryValue<TGridProgressAppearanceValues>(t, [] { return std::make_unique<T>(); },
                                                                 AssignByReference<T>);
