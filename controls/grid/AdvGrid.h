@@ -1907,9 +1907,6 @@ public:
     // centre 2, VAlign top 0 / centre 1 / bottom 2); D, C, B, A are the projections of the text's extent.
     static void RotatedTextRect(TRect& Rect, int HAlign, int VAlign, int Angle, int D, int C, int B, int A);
     void PlaceRotatedText(TCanvas& Canvas, TRect& Rect, int Angle, const QString& Text, int HAlign, int VAlign);
-    // Records the displayed columns' widths and the control's width (the designed widths).
-    void InitOrigColSizes();
-    int OrigWidth() const { return autoSize.FOrigWidth; }
     // The form was scaled by M / D: the fixed and active-cell fonts scale with it.
     virtual void HandleScaleChange(int M, int D);
     // Texts measured so far, by font (for the sizing steps and their tests).

@@ -434,13 +434,6 @@ void TZurIrovodUdav::PlaceRotatedText(TCanvas& Canvas, TRect& Rect, int Angle, c
 // ---------------------------------------------------------------------------------------------------------
 // Designed widths and scaling
 
-void TZurIrovodUdav::InitOrigColSizes()
-{
-    FOrigColSizes.Clear();
-    for (int c = 0; c < ColCount(); ++c) FOrigColSizes.Insert(FOrigColSizes.Count(), ColWidths(c));
-    autoSize.FOrigWidth = width();
-}
-
 void TZurIrovodUdav::HandleScaleChange(int M, int D)
 {
     if (IsDesigning() || M == D || D == 0) return;

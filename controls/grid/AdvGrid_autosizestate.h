@@ -72,7 +72,5 @@ struct TGridAutoSizeState {
     int FAutoNumberStart = 0;
     int FAutoNumberOffset = 0;
     TSortDirection FAutoNumberDirection = sdAscending;
-    // The control width when the designed column widths were recorded.
-    int FOrigWidth = 0;
     TTextWidthCache FWidths;
 };

@@ -571,7 +571,7 @@ TEST(Scaling, DesignedWidthsAreRecorded)
     g.InitOrigColSizes();
     ASSERT_EQ(g.OrigColSizes().Count(), 3);
     EXPECT_EQ(g.OrigColSizes()[1], 77);
-    EXPECT_EQ(g.OrigWidth(), 321);
+    EXPECT_EQ(g.OrigColSizesWidth(), g.ClientGridWidth()) << "the width the columns are scaled from";
 }
 
 // --- What people see -------------------------------------------------------------------------------------
