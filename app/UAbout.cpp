@@ -35,6 +35,12 @@ QImage drawLogo(int side)
 TFAbout::TFAbout(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FAbout"));
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(kWidth, kHeight);
+}
+
+void TFAbout::BuildControls()
+{
     SetCaption(QStringLiteral("About..."));
 
     Image2 = new TImage(this);

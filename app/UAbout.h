@@ -11,18 +11,18 @@ class TFAbout : public TForm {
 public:
     explicit TFAbout(QWidget* owner = nullptr);
 
-    TImage* Image2;  // the maker's logo
-    TLabel* Label1;  // "Software Zevuvizuv "
-    TLabel* Label2;  // product line
-    TLabel* Label3;  // "Version :"
-    TLabel* Label10;
-    TLabel* Label5;  // "Software Code : "
-    TLabel* Label9;
-    TLabel* Label11;  // "Document Code :"
-    TLabel* Label12;
-    TLabel* Label4;  // the maker's web address
-    TShape* Bevel1;
-    TLbButton* Btn_OK;
+    FormPart<TImage> Image2{this};  // the maker's logo
+    FormPart<TLabel> Label1{this};  // "Software Zevuvizuv "
+    FormPart<TLabel> Label2{this};  // product line
+    FormPart<TLabel> Label3{this};  // "Version :"
+    FormPart<TLabel> Label10{this};
+    FormPart<TLabel> Label5{this};  // "Software Code : "
+    FormPart<TLabel> Label9{this};
+    FormPart<TLabel> Label11{this};  // "Document Code :"
+    FormPart<TLabel> Label12{this};
+    FormPart<TLabel> Label4{this};  // the maker's web address
+    FormPart<TShape> Bevel1{this};
+    FormPart<TLbButton> Btn_OK{this};
 
     // Both the address and the logo open the maker's home page.
     void Label4Click(TObject* Sender);
@@ -30,5 +30,6 @@ public:
     void Set_Lang() {}
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
 };

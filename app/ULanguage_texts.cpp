@@ -1,6 +1,8 @@
 // The built-in English texts of the text table, by number; numbers not listed hold one blank.
 #include "app/ULanguage.h"
 
+#include <string>
+
 namespace {
 struct Entry {
     int number;
@@ -937,6 +939,10 @@ QStringList Builtin_Texts()
     QStringList t;
     t.reserve(Lang_Str_Count);
     for (int i = 0; i < Lang_Str_Count; ++i) t.append(QStringLiteral(" "));
-    for (const Entry& e : kTexts) t[e.number] = QString::fromUtf16(e.text);
+    // The texts are constants of the program: the table refers to them rather than copying them at every
+    // start and every change of language.
+    for (const Entry& e : kTexts)
+        t[e.number] = QString::fromRawData(reinterpret_cast<const QChar*>(e.text),
+                                           static_cast<qsizetype>(std::char_traits<char16_t>::length(e.text)));
     return t;
 }

@@ -40,7 +40,13 @@ QString anchor(const QString& link, const QString& text)
 TFSoftOptions::TFSoftOptions(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FSoftOptions"));
-    P_Title = dialoglook::titlePanel(this, kWidth, L_SW_Code, L_SW_Desc);
+    // The window has its size from the start; what it holds is built when first needed.
+    SetClientSize(kWidth, kHeight);
+}
+
+void TFSoftOptions::BuildControls()
+{
+    P_Title = dialoglook::titlePanel(this, kWidth, L_SW_Code.ref(), L_SW_Desc.ref());
 
     PC_Options = new TPageControl(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
@@ -53,8 +59,8 @@ TFSoftOptions::TFSoftOptions(QWidget* owner) : TForm(owner)
     QFont bold = L_Sel_Lang->font();
     bold.setBold(true);
     L_Sel_Lang->setFont(bold);
-    TImage** images[6] = {&I_L1, &I_L2, &I_L3, &I_L4, &I_L5, &I_L6};
-    TLabel** labels[6] = {&L_L1, &L_L2, &L_L3, &L_L4, &L_L5, &L_L6};
+    FormPart<TImage>* images[6] = {&I_L1, &I_L2, &I_L3, &I_L4, &I_L5, &I_L6};
+    FormPart<TLabel>* labels[6] = {&L_L1, &L_L2, &L_L3, &L_L4, &L_L5, &L_L6};
     for (int i = 0; i < 6; ++i) {
         const int left = i < 3 ? 16 : 216;
         const int top = 34 + (i % 3) * 42;
@@ -96,7 +102,7 @@ TFSoftOptions::TFSoftOptions(QWidget* owner) : TForm(owner)
     CB_Soft_Set_Jump_Table = checkBox(TS_Soft_Settings, QStringLiteral("CB_Soft_Set_Jump_Table"), 16, 16);
     CB_DoubleClick_Auto_Size = checkBox(TS_Soft_Settings, QStringLiteral("CB_DoubleClick_Auto_Size"), 16, 44);
 
-    for (TCheckBox* c : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+    for (TCheckBox* c : {CB_En_Con.get(), CB_Update.get(), CB_Soft_Set_Jump_Table.get(), CB_DoubleClick_Auto_Size.get()})
         c->OnClick = [this](TObject* s) { CB_En_ConClick(s); };
 
     P_Button = dialoglook::buttonPanel(this, kHeight - 50, kWidth);
@@ -118,6 +124,7 @@ void TFSoftOptions::FormCreate(TObject*)
 
 void TFSoftOptions::Set_Lang()
 {
+    if (!Built()) return;  // the build applies the texts of its moment
     SetCaption(Lang_Str[300]);
     L_SW_Desc->SetCaption(Lang_Str[301]);
     TS_Language->SetCaption(Lang_Str[302]);

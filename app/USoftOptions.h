@@ -16,42 +16,42 @@ class TFSoftOptions : public TForm {
 public:
     explicit TFSoftOptions(QWidget* owner = nullptr);
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TPanel* P_Button;
-    TLbButton* Btn_OK;
-    TLbButton* Btn_Cancel;
-    TPageControl* PC_Options;
+    FormPart<TPanel> P_Title{this};
+    FormPart<TLabel> L_SW_Code{this};
+    FormPart<TLabel> L_SW_Desc{this};
+    FormPart<TPanel> P_Button{this};
+    FormPart<TLbButton> Btn_OK{this};
+    FormPart<TLbButton> Btn_Cancel{this};
+    FormPart<TPageControl> PC_Options{this};
 
-    TTabSheet* TS_Language;
-    TLabel* L_Sel_Lang;
-    TLabel* L_Page_Lang;
+    FormPart<TTabSheet> TS_Language{this};
+    FormPart<TLabel> L_Sel_Lang{this};
+    FormPart<TLabel> L_Page_Lang{this};
     // The six language slots: 1-3 down the left column, 4-6 down the right one.
-    TImage* I_L1;
-    TImage* I_L2;
-    TImage* I_L3;
-    TImage* I_L4;
-    TImage* I_L5;
-    TImage* I_L6;
-    TLabel* L_L1;
-    TLabel* L_L2;
-    TLabel* L_L3;
-    TLabel* L_L4;
-    TLabel* L_L5;
-    TLabel* L_L6;
-    TLbButton* Btn_Prev;
-    TLbButton* Btn_Next;
+    FormPart<TImage> I_L1{this};
+    FormPart<TImage> I_L2{this};
+    FormPart<TImage> I_L3{this};
+    FormPart<TImage> I_L4{this};
+    FormPart<TImage> I_L5{this};
+    FormPart<TImage> I_L6{this};
+    FormPart<TLabel> L_L1{this};
+    FormPart<TLabel> L_L2{this};
+    FormPart<TLabel> L_L3{this};
+    FormPart<TLabel> L_L4{this};
+    FormPart<TLabel> L_L5{this};
+    FormPart<TLabel> L_L6{this};
+    FormPart<TLbButton> Btn_Prev{this};
+    FormPart<TLbButton> Btn_Next{this};
 
-    TTabSheet* TS_Con_Options;
-    TCheckBox* CB_En_Con;
-    TCheckBox* CB_Update;
-    TLbButton* Btn_Check_Update;
-    TLinkLabel* LL_Check_Update;
+    FormPart<TTabSheet> TS_Con_Options{this};
+    FormPart<TCheckBox> CB_En_Con{this};
+    FormPart<TCheckBox> CB_Update{this};
+    FormPart<TLbButton> Btn_Check_Update{this};
+    FormPart<TLinkLabel> LL_Check_Update{this};
 
-    TTabSheet* TS_Soft_Settings;
-    TCheckBox* CB_Soft_Set_Jump_Table;
-    TCheckBox* CB_DoubleClick_Auto_Size;
+    FormPart<TTabSheet> TS_Soft_Settings{this};
+    FormPart<TCheckBox> CB_Soft_Set_Jump_Table{this};
+    FormPart<TCheckBox> CB_DoubleClick_Auto_Size{this};
 
     // Language file names (with ".lng"), sorted ignoring case.
     QStringList SL_Languages;
@@ -87,6 +87,7 @@ public:
     int Page_Count() const { return (static_cast<int>(SL_Languages.size()) + 5) / 6; }
 
 protected:
+    void BuildControls() override;
     void FormShow(TObject* Sender) override;
 
 private:

@@ -8,6 +8,8 @@ function(cfg_add_layer name dirs)
     list(APPEND srcs ${dir_srcs})
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "/app/main\\.cpp$")
+  # Modules are shared libraries of their own, loaded when first needed.
+  list(FILTER srcs EXCLUDE REGEX "/platform/modules/.*\\.cpp$")
   set(deps)
   foreach(d ${ARGN})
     if(TARGET cfg_${d})

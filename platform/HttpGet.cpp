@@ -2,11 +2,10 @@
 
 #include "platform/EventGuard.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
+#include "platform/modules/HttpModule.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QTimer>
 
 #include <memory>
@@ -20,6 +19,31 @@ void deliver(const std::shared_ptr<std::function<void(const HttpGetResult&)>>& d
     auto f = std::move(*done);
     *done = nullptr;
     Guarded([&] { f(r); });
+}
+
+// The network module, loaded at the first request and kept for the program's life; null, with the reason,
+// when it cannot be loaded.
+HttpStartFunction httpModule(QString& why)
+{
+    static const auto loaded = [] {
+        std::pair<HttpStartFunction, QString> result{nullptr, QString()};
+        QStringList places{QCoreApplication::applicationDirPath()};
+#ifdef CFG_HTTP_MODULE_DIR
+        places << QStringLiteral(CFG_HTTP_MODULE_DIR);
+#endif
+        for (const QString& dir : places) {
+            QLibrary lib(dir + QLatin1Char('/') + QLatin1String(kHttpModuleFile));
+            lib.setLoadHints(QLibrary::PreventUnloadHint);
+            if (auto f = reinterpret_cast<HttpStartFunction>(lib.resolve(kHttpStartSymbol))) {
+                result.first = f;
+                return result;
+            }
+            if (result.second.isEmpty()) result.second = QStringLiteral("The network module could not be loaded: ") + lib.errorString();
+        }
+        return result;
+    }();
+    why = loaded.second;
+    return loaded.first;
 }
 }  // namespace
 
@@ -41,63 +65,18 @@ void HttpGet(const QUrl& url, const HttpGetOptions& options, QObject* context,
         return;
     }
 
-    auto* nam = new QNetworkAccessManager(job);
-    nam->setProxy(QNetworkProxy::NoProxy);
-    nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-
-    QNetworkRequest req(url);
-    for (const auto& [name, value] : options.headers) req.setRawHeader(name, value);
-    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    const int timeoutMs = qMax(1, options.timeoutMs);
-    req.setTransferTimeout(timeoutMs);
-
-    QNetworkReply* reply = nam->get(req);
-    auto why = std::make_shared<QString>();
-    const qint64 maxBytes = qMax<qint64>(0, options.maxBytes);
-
-    // The transfer time-out only counts silence; a server that trickles bytes is ended by this deadline.
-    auto* deadline = new QTimer(job);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, job, [reply, why] {
-        if (why->isEmpty()) *why = QStringLiteral("No complete reply in time");
-        reply->abort();
-    });
-    deadline->start(timeoutMs);
-
-    QObject::connect(reply, &QNetworkReply::downloadProgress, job, [reply, why, maxBytes](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes) {
-            if (why->isEmpty()) *why = QStringLiteral("Reply larger than %1 bytes").arg(maxBytes);
-            reply->abort();
-        }
-    });
-
-    QObject::connect(reply, &QNetworkReply::finished, job, [job, reply, why, callback, deadline, maxBytes] {
-        deadline->stop();
-        HttpGetResult r;
-        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!why->isEmpty()) {
-            r.error = *why;
-        } else if (reply->error() != QNetworkReply::NoError) {
-            r.error = reply->errorString();
-        } else if (r.status < 200 || r.status > 299) {
-            r.error = QStringLiteral("HTTP status %1").arg(r.status);
-        } else {
-            QByteArray body = reply->read(maxBytes + 1);
-            if (body.size() > maxBytes) {
-                r.error = QStringLiteral("Reply larger than %1 bytes").arg(maxBytes);
-            } else {
-                r.ok = true;
-                r.body = std::move(body);
-            }
-        }
-        reply->deleteLater();
-        job->deleteLater();
-        deliver(callback, r);
-    });
+    QString why;
+    const HttpStartFunction start = httpModule(why);
+    if (!start) {
+        QTimer::singleShot(0, job, [job, callback, why] {
+            HttpGetResult r;
+            r.error = why;
+            deliver(callback, r);
+            job->deleteLater();
+        });
+        return;
+    }
+    start(url, options, job, [callback](const HttpGetResult& r) { deliver(callback, r); });
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ std::vector<Window> windows()
     return {{"FNew_Project", [] { return FNew_Project; }, 100},
             {"FOpenConf", [] { return FOpenConf; }, 200},
             {"FAbout", [] { return FAbout; }, -1},
-            {"FSoftOptions", [] { return FSoftOptions; }, -1},
+            {"FSoftOptions", [] { return FSoftOptions; }, 300},
             {"FParGen", [] { return FParGen; }, 400},
             {"FBootSer", [] { return FBootSer; }, 73},
             {"FBootTCP", [] { return FBootTCP; }, 57},
