@@ -392,11 +392,6 @@ void TZurIrovodUdav::DoGetEditMask(int ACol, int ARow, QString& Value)
     if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, Value);
 }
 
-void TZurIrovodUdav::FreeScrollControls()
-{
-    scroll.FScrollControls = false;
-}
-
 void TZurIrovodUdav::SetSelectionColorMixerFactor(int Value)
 {
     Value = std::clamp(Value, 0, 100);
@@ -509,6 +504,9 @@ void TZurIrovodUdav::HandleFormResize(TObject* Sender)
             lifecycle.PrevSizeY = form->height();
         }
     }
+    // The stretch column fills the new width (an index the grid does not have stretches nothing).
+    const int sc = FColumnSize.StretchColumn();
+    if (sc >= -1 && sc < ColCount()) StretchColumn(sc);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "controls/grid/AdvGrid_lifecyclestate.h"
 #include "controls/grid/AdvGrid_lookobjects.h"
 #include "controls/grid/AdvGrid_mousestate.h"
+#include "controls/grid/AdvGrid_mousemovestate.h"
 #include "controls/grid/AdvGrid_movestate.h"
 #include "controls/grid/AdvGrid_options.h"
 #include "controls/grid/AdvGrid_richtext.h"
@@ -39,7 +40,9 @@
 #include "controls/grid/AdvGrid_hintstate.h"
 #include "controls/grid/AdvGrid_styles.h"
 #include "controls/grid/AdvGrid_textstate.h"
+#include "controls/grid/AdvGrid_inputstate.h"
 #include "controls/grid/AdvGrid_visualstate.h"
+#include "controls/grid/AdvGrid_winprocstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
@@ -858,7 +861,9 @@ public:
     void SetWindowTranslucency(QWidget* Window, TColor ColorKey, std::uint8_t Alpha, const TRect& R);
     // ---- end of cell hints and balloon tooltips ----
     PROPERTY_STORED(bool, AutoNumAlign, look.FAutoNumAlign, setAndRepaint)
-    PROPERTY_STORED(bool, IntegralHeight, dims.FIntegralHeight, setAndRepaint)
+    // Writing applies the current bounds again (SetBounds), so the height is trimmed to whole rows at once.
+    bool IntegralHeight() const { return dims.FIntegralHeight; }
+    void SetIntegralHeight(bool Value);
     PROPERTY_STORED(bool, SizeWithForm, dims.FSizeWithForm, setAndRepaint)
     PROPERTY_STORED(QString, EditMask, editing.FEditMask, setAndRepaint)
     // A single border (2 pixels of frame) or none.
@@ -2209,6 +2214,41 @@ protected:
     void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
     void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y) override;
 
+public:
+    // ---- mouse move: hover, drag selection, drag start and link hover ----
+    // The grid's step for every mouse move, with or without a button held (X, Y in client pixels).
+    virtual void HandleMouseMove(TShiftState Shift, int X, int Y);
+    TPoint HoverButton() const { return mouseMove.FHoverButton; }
+    TPoint HoverCell() const { return mouseMove.FHoverCell; }
+    int Hoverlink() const { return mouseMove.FHoverlink; }
+    QString Anchor() const { return mouseMove.FAnchor; }
+    TOleDragEvent OnOleDrag;
+    TOleDragStartEvent OnOleDragStart;
+    TAnchorEvent OnAnchorEnter;
+    TAnchorEvent OnAnchorExit;
+
+protected:
+    // Runs the system drag of the selected cells once a drag has been allowed.
+    virtual void StartCellDrag(int ARow, int ACol);
+
+public:
+    // The cursor shown for a cursor number: the grid's own selection cursors come from its resources.
+    static QCursor gridCursor(int Cursor);
+
+private:
+    // Hit-tests the HTML text of a displayed cell (real column RC) at (X, Y); true when a form control is hit.
+    bool linkHitTest(const QString& Text, int ACol, int ARow, int RC, int X, int Y, THTMLPaintResult& Hit);
+    // The point lies on a sizing edge the class library's column or row sizing would take.
+    bool onSizingEdge(int ACol, int ARow, int X, int Y);
+    void moveHover(int ACol, int ARow, int X, int Y);
+    void moveDragSelect(int ACol, int ARow, int Y);
+    void moveDragStart(int ACol, int ARow, int X, int Y, bool OnResize);
+    bool moveLinkHover(int ACol, int ARow, int X, int Y);
+    TGridMouseMoveState mouseMove;
+
+protected:
+    // ---- end of mouse move ----
+
 private:
     // The class library's own press and release, then the grid's mouse-down (-up) step with its event.
     void inheritedLButtonDown(TShiftState Shift, int X, int Y);
@@ -2236,6 +2276,53 @@ private:
 
 public:
     // ---- end of mouse press, release, double click and right button ----
+
+    // ---- Key and button rules layered on the base steps (controls/grid/AdvGrid_input.cpp) ---------------
+public:
+    using TMouseWheelUpDownEvent =
+        std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+    using TFixedDropDownClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, QPointer<QWidget>& AMenu,
+                                                        bool& KeepFixedCellHighlighted)>;
+    // Runs the may-select step (HandleSelectCell) for the current cell; its answer is not used.
+    void Select();
+    // A left click 2 pixels inside the cell's top-left corner through the base press and release only:
+    // OnMouseDown and OnMouseUp stay silent and none of the grid's own press rules run.
+    void SimulateCellClick(int ACol, int ARow);
+    // The current cell as it was when the last key went down.
+    TPoint LastKeyCell() const { return input.FLastKeyCell; }
+    // True only while the base press step runs inside the grid's press step.
+    bool EditStart() const { return input.FEditStart; }
+    // The menu a press on a fixed cell's drop-down button shows (not owned); its position is set, then shown.
+    QPointer<QWidget> FixedDropDownMenu;
+    TFixedDropDownClickEvent OnFixedDropDownClick;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+
+protected:
+    // The key-down step: the base movement, then row moves by Ctrl+Up/Down, wrapping at the edges, skipping
+    // disabled rows and the synchronised grid.
+    void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The key-up step: the search text, AlwaysEdit, the selection report and the disjunct cell keys.
+    void KeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The press and release steps around the base grid's (each base step fires OnMouseDown / OnMouseUp).
+    void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // One wheel notch: the base step moves the current row unless WheelAction is waScroll or the wheel is off.
+    bool DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(Qt::KeyboardModifiers Shift, TPoint MousePos) override;
+
+private:
+    bool handleWheel(bool Down, TShiftState Shift, TPoint MousePos);
+    void followSyncGrid();
+    void keyUpDisjunct(int Key, TShiftState Shift, const TGridRect& S0);
+    // Whether a release selects disjunct cells; false when OnSelectCell refused the cell (the release ends).
+    bool releaseDisjunct(TShiftState Shift, int ACol, int ARow);
+    bool pressOnFixedDropDown(int ACol, int ARow, int X, int Y);
+    bool pressFixedCellEdit(TMouseButton Button, int ACol, int ARow, int X, int Y);
+    TGridInputState input;
+
+public:
+    // ---- end of key and button rules ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.
@@ -2457,6 +2544,49 @@ private:
     std::unique_ptr<TGridFocusWindow> FFocusWindow;
     std::unique_ptr<TArrowWindow> ArwU, ArwD, ArwL, ArwR;
     std::unique_ptr<QScrollBar> FScrollBar, FPaintScrollBar;
+
+    // ---- Window procedure: wheel, thin scroll controls, header drag button ----
+public:
+    // One wheel notch (Down: towards the user): Ctrl zooms, else the current row moves (waMoveSelection)
+    // or the view scrolls (waScroll) by WheelIncrement rows, or the platform's lines per notch.
+    void HandleWheel(bool Down, Qt::KeyboardModifiers Shift, TPoint MousePos);
+    // Called after every wheel notch with the rows the current row moved; empty here.
+    virtual void DoWheelMoved(int Rows, bool& Handled);
+    // The thin scroll controls of the Metro scroll style (nullptr with any other style).
+    TScrollControl* VertScrollControl() const { return winproc.FVertScroller; }
+    TScrollControl* HorzScrollControl() const { return winproc.FHorzScroller; }
+    // The thumb colour of the thin scroll controls: ScrollColor when set, else one taken from the look.
+    TColor MetroThumbColor() const;
+    // The floating header picture shown while a column or row is moved (made on first use, hidden).
+    THeaderDragButton* MoveButton();
+    // Wheel-click panning: the middle button starts it, any button or key ends it; while on, every timer
+    // tick moves one row or column towards the mouse (the current cell, or the view with waScroll).
+    TIntelliPan IntelliPan() const { return winproc.FIntelliPan; }
+    void SetIntelliPan(TIntelliPan Value) { winproc.FIntelliPan = Value; }
+    bool Panning() const { return winproc.wheelpan; }
+    QPoint PanOrigin() const { return winproc.wheelpanpos; }
+    // One panning step towards the given client point; the timer passes the mouse position.
+    void PanStep(QPoint Mouse);
+    // The direction the last step showed: -1, 0 or 1 horizontally and vertically.
+    int PanDirectionH() const { return winproc.FPanH; }
+    int PanDirectionV() const { return winproc.FPanV; }
+    TPanOriginGlyph* PanOriginGlyph() const { return winproc.FPanGlyph; }
+    int OldLeftCol() const { return winproc.FOldLeftCol; }
+    int OldTopRow() const { return winproc.FOldTopRow; }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
+    // Panning starts and ends here; the press (or key) then goes on as usual.
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // After every scroll: the base step, then the thin scroll controls follow the view.
+    void TopLeftChanged() override;
+
+private:
+    void createScrollControls();
+    bool startPanning(QPoint At);
+    void endPanning();
+    TGridWinProcState winproc;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -323,7 +323,7 @@ void TZurIrovodUdav::showCursor(int Cursor)
     dispatch.FLastCursor = Cursor;
     // The grid's own cursor keeps the mouse select mode (the change notice arrives inside setCursor).
     keys.Invokedchange = true;
-    setCursor(QCursor(cursorShapeOf(Cursor)));
+    setCursor(gridCursor(Cursor));
     keys.Invokedchange = false;
 }
 

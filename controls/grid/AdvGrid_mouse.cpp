@@ -88,8 +88,7 @@ void TZurIrovodUdav::fireMouseDown(TMouseButton Button, TShiftState Shift, int X
 
 void TZurIrovodUdav::inheritedLButtonDown(TShiftState Shift, int X, int Y)
 {
-    TBaseGrid::MouseDown(mbLeft, Shift, X, Y);
-    fireMouseDown(mbLeft, Shift, X, Y);
+    HandleMouseDown(mbLeft, Shift, X, Y);
 }
 
 void TZurIrovodUdav::clickStep()
@@ -222,36 +221,7 @@ bool TZurIrovodUdav::pressOnLink(int ACol, int ARow, int RC, int OrigCol, int Or
     if (Kind != 1) {
         if (HasURLScheme(Text)) Anchor = Text;
     } else {
-        TRect hr = CellRect(ACol, ARow);
-        int y = Y;
-        if (HasScrollBar(RC, ARow)) {
-            const int P = GetScrollPosition(RC, ARow);
-            hr.Right -= InCellScrollBarWidth;
-            y += P;
-            hr.Bottom += P;
-        }
-        hr.Right -= XYOffset().X;
-        hr.Left += 1 + XYOffset().X;
-        hr.Top += 1 + XYOffset().Y;
-        if (HasCheckBox(RC, ARow)) hr.Left += FControlLook.CheckSize();
-        TCanvas& cv = measureCanvas();
-        TGridDrawState st;
-        TBrush brush;
-        TFont font = Font();
-        GetFontProperties(ACol, RC, ARow, st, font, brush, false);
-        cv.SetFont(font);
-        THTMLPaintOptions o;
-        o.X = X;
-        o.Y = y;
-        o.HitTestOnly = true;
-        o.FocusedLinkIndex = -1;
-        o.HoverLinkIndex = -1;
-        o.ShadowOffset = 1;
-        o.WordWrap = !EnhTextSize();
-        o.LinkColor = URLColor();
-        o.ShadowColor = 0x808080;
-        SetCellHTMLPictures(o);
-        control = PaintHTMLText(cv, Text, hr, o, hit) && !hit.ControlID.isEmpty();
+        control = linkHitTest(Text, ACol, ARow, RC, X, Y, hit);
         Anchor = hit.HitRef;
         if (!control && Anchor.isEmpty() && hit.ControlID.isEmpty()) Anchor.clear();
         if (control && Anchor.isEmpty()) Anchor = hit.ControlID;

@@ -1,5 +1,5 @@
 // Where the mouse meets the grid: the hit areas of cell buttons, expand buttons, node glyphs and rating stars,
-// the press on a radio group's item, and the move step's sizing zones, selection modes and sizing lines.
+// and the press on a radio group's item.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
 
@@ -183,50 +183,4 @@ void TZurIrovodUdav::RadioGroupClick(int ACol, int ARow, int DX, int DY)
     SetCells(C, Rw, Cells(C, Rw));
     SetRadioIdx(C, Rw, hit);
     if (OnRadioClick) OnRadioClick(this, DC, Rw, hit);
-}
-
-void TZurIrovodUdav::MouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
-{
-    // A fixed edge being dragged: the sizing line follows the pointer.
-    if (press.FSizingFixed) {
-        DrawColSizingLine(press.FSizeFixedX);
-        press.FSizeFixedX = X;
-        DrawColSizingLine(X);
-        return;
-    }
-    if (press.FSizingFixedR) {
-        DrawRowSizingLine(press.FSizeFixedY);
-        press.FSizeFixedY = Y;
-        DrawRowSizingLine(Y);
-        return;
-    }
-    bool setMode = false;
-    TMouseSelectMode newMode = msNormal;
-    if (!press.FLeftDown) {
-        // The zones a press would act on where the pointer rests now.
-        keys.FSizeFixed = FMouseActions.SizeFixedCol() && fixedColEdgeAt(X) >= 0;
-        keys.FSizeFixedR = !keys.FSizeFixed && FMouseActions.SizeFixedRow() && fixedRowEdgeAt(Y) >= 0;
-        // The cursor step shows the split cursors from the same zones.
-        if (FMouseActions.SizeFixedCol() || FMouseActions.SizeFixedRow())
-            SetFixedSizing(keys.FSizeFixed, keys.FSizeFixedR);
-        int c = -1, r = -1;
-        MouseToCell(X, Y, c, r);
-        const TRect H = resizeHandleRect();
-        TMouseSelectMode mode = msNormal;
-        if (X >= H.Left && X < H.Right && Y >= H.Top && Y < H.Bottom)
-            mode = msResize;
-        else if (c >= 0 && r >= 0 && c < FixedCols() && r < FixedRows() && FMouseActions.AllSelect())
-            mode = msAll;
-        else if (c >= FixedCols() && r >= 0 && r < FixedRows() && FMouseActions.ColSelect())
-            mode = msColumn;
-        else if (r >= FixedRows() && c >= 0 && c < FixedCols() && FMouseActions.RowSelect())
-            mode = msRow;
-        // Without any of these options the mode stays as a descendant set it. Set after the cursor steps
-        // below: a cursor change that is not the grid's own puts the mode back to msNormal.
-        setMode = FMouseActions.AllSelect() || FMouseActions.ColSelect() || FMouseActions.RowSelect() ||
-                  (SelectionResizer() && SelectionRectangle());
-        newMode = mode;
-    }
-    TBaseGrid::MouseMove(Shift, X, Y);
-    if (setMode) selection.FMouseSelectMode = newMode;
 }

@@ -125,8 +125,7 @@ void TZurIrovodUdav::HandleWMLButtonDblClk(TShiftState Shift, int X, int Y)
 void TZurIrovodUdav::HandleWMRButtonDown(TShiftState Shift, int X, int Y)
 {
     // The press reaches OnMouseDown first.
-    TBaseGrid::MouseDown(mbRight, Shift, X, Y);
-    fireMouseDown(mbRight, Shift, X, Y);
+    HandleMouseDown(mbRight, Shift, X, Y);
     int ACol = -1;
     int ARow = -1;
     MouseToCell(X, Y, ACol, ARow);

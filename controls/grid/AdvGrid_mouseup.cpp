@@ -38,8 +38,7 @@ void TZurIrovodUdav::MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, i
 
 void TZurIrovodUdav::inheritedLButtonUp(TShiftState Shift, int X, int Y)
 {
-    TBaseGrid::MouseUp(mbLeft, Shift, X, Y);
-    if (OnMouseUp) OnMouseUp(this, mbLeft, Shift, X, Y);
+    HandleMouseUp(mbLeft, Shift, X, Y);
 }
 
 void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
@@ -346,8 +345,7 @@ void TZurIrovodUdav::HandleWMRButtonUp(TShiftState Shift, int X, int Y)
     const bool moving = (gridState_ == gsRowMoving || gridState_ == gsColMoving) && EnhRowColMove() &&
                         (LastCursor() == crDrag || LastCursor() == crNoDrop);
     if (moving) return;
-    TBaseGrid::MouseUp(mbRight, Shift, X, Y);
-    if (OnMouseUp) OnMouseUp(this, mbRight, Shift, X, Y);
+    HandleMouseUp(mbRight, Shift, X, Y);
     if (PopupMenu) {
         PopupMenu->move(mapToGlobal(QPoint(X, Y)));
         PopupMenu->show();

@@ -25,8 +25,7 @@ void TZurIrovodUdav::SetScrollType(TScrollType Value)
         } else {
             DoneFlatScrollBars();
         }
-        // The Metro scroll controls are not built here: the window's own bars stay, so the grid can still
-        // be scrolled; any other type gives back bars that custom controls had replaced.
+        // Any other type than Metro gives back the bars that the thin scroll controls replaced.
         if (Value != ssMetro && HasScrollControls()) {
             FreeScrollControls();
             SetScrollBars(ssBoth);
@@ -78,9 +77,7 @@ void TZurIrovodUdav::FlatSetScrollInfo(TScrollBarKind, const TScrollInfo&, bool)
 
 void TZurIrovodUdav::FlatShowScrollBar(TScrollBarKind, bool) {}
 
-void TZurIrovodUdav::ApplyScrollType() {}
 
-void TZurIrovodUdav::ApplyScrollColor() {}
 
 void TZurIrovodUdav::ApplyScrollWidth() {}
 

@@ -71,7 +71,6 @@ class TGridColorDropDown;
 class TGridImageDropDown;
 class TGridButton;
 class TGridDatePicker;
-class THeaderDragButton;
 class TScrollBar;
 class TFooterPanel;
 class TSearchPanel;

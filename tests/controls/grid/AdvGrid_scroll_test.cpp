@@ -103,7 +103,7 @@ TEST_F(ScrollGrid, BarButtonsWheelAndKeysScrollTheView)
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(g->TopRow(), g->FixedRows());
 
-    // The wheel moves the current row; the view follows it.
+    // The wheel moves the current row by the platform's lines per notch; the view follows it.
     g->SetRow(g->FixedRows());
     const QPoint at(50, 50);
     for (int i = 0; i < 40; ++i) {
@@ -111,7 +111,7 @@ TEST_F(ScrollGrid, BarButtonsWheelAndKeysScrollTheView)
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(g, &down);
     }
-    EXPECT_EQ(g->Row(), g->FixedRows() + 40);
+    EXPECT_EQ(g->Row(), g->FixedRows() + 40 * std::max(1, g->WheelScrollLines()));
     EXPECT_FALSE(g->CellRect(1, g->Row()).IsEmpty()) << "the current row is in view";
     EXPECT_GT(g->TopRow(), g->FixedRows());
 
@@ -407,11 +407,13 @@ TEST_F(ScrollGrid, OneSelectionListenerAtATime)
 
 TEST_F(ScrollGrid, FlatScrollBarsAreNotAvailableAndTheWindowBarsStay)
 {
+    // Metro replaces the window's bars with thin painted controls; the others keep them.
     for (const TScrollType t : {ssFlat, ssEncarta, ssMetro, ssNormal}) {
         g->SetScrollType(t);
         EXPECT_EQ(g->ScrollType(), t);
         EXPECT_FALSE(g->IsFlat());
-        EXPECT_TRUE(g->VertScrollBarShown()) << "type " << int(t);
+        EXPECT_EQ(g->VertScrollBarShown(), t != ssMetro) << "type " << int(t);
+        EXPECT_EQ(g->VertScrollControl() != nullptr, t == ssMetro) << "type " << int(t);
     }
     g->SetScrollColor(0x0000FF);
     g->SetScrollWidth(30);
