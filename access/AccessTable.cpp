@@ -112,6 +112,20 @@ Rule onlyWhen(Rule r, int column, std::function<bool(int)> cond)
     return r;
 }
 
+// Rules over the whole row.
+Rule rowRule(int text, std::function<bool(const QStringList& row, int limit, QString& appended)> check)
+{
+    Rule r;
+    r.column = -1;
+    r.text = text;
+    r.rowPasses = [check = std::move(check)](TAdvColumnGrid* g, int row, int limit, QString& appended) {
+        QStringList cells;
+        for (int c = 0; c < g->ColCount() + g->NumHiddenColumns(); ++c) cells << g->Cells(c, row);
+        return check(cells, limit, appended);
+    };
+    return r;
+}
+
 // ---- The file ----------------------------------------------------------------------------------------
 
 AccessFileShape fileShapeOf(const WindowSpec& spec)
@@ -241,7 +255,9 @@ TAccessTableForm::TAccessTableForm(WindowSpec spec, QWidget* owner) : TForm(owne
 
 void TAccessTableForm::BuildControls()
 {
-    setFont(pixelFont(spec_.canopenLook ? QStringLiteral("Tahoma") : QStringLiteral("Verdana"), 11, false));
+    const QString face = spec_.windowFace ? QString::fromLatin1(spec_.windowFace)
+                                          : spec_.canopenLook ? QStringLiteral("Tahoma") : QStringLiteral("Verdana");
+    setFont(pixelFont(face, 11, false));
     paintBackground(this, kWindowColour);
 
     P_Title = new TPanel(this);
@@ -373,7 +389,8 @@ void TAccessTableForm::Set_Lang()
         const TableSpec& ts = spec_.tables[t];
         sheets_[t]->SetCaption(accessText(ts.tabText));
         for (size_t c = 0; c < ts.columns.size(); ++c)
-            grids_[t]->Columns()[static_cast<int>(c)]->SetHeader(accessText(ts.firstHeaderText + static_cast<int>(c)));
+            grids_[t]->Columns()[static_cast<int>(c)]->SetHeader(
+                accessText(ts.columns[c].headerText ? ts.columns[c].headerText : ts.firstHeaderText + static_cast<int>(c)));
         if (t < hintLists_.size()) {
             hintLists_[t].clear();
             for (int n : ts.hintTexts) hintLists_[t].append(accessText(n));
@@ -393,7 +410,10 @@ void TAccessTableForm::FormShow(TObject*)
         const int last = g->ColCount() + g->NumHiddenColumns() - 1;
         for (int r = 1; r < g->RowCount(); ++r) {
             g->SetCells(0, r, caption ? caption(r) : QString::number(r));
-            for (int c = 1; c <= last; ++c) g->SetCells(c, r, QString());
+            for (int c = 1; c <= last; ++c) {
+                const char* blank = c < static_cast<int>(spec_.tables[t].columns.size()) ? spec_.tables[t].columns[c].blankText : nullptr;
+                g->SetCells(c, r, blank ? QString::fromUtf8(blank) : QString());
+            }
         }
     }
     PageControl1->SetActivePageIndex(0);
@@ -450,6 +470,31 @@ void TAccessTableForm::reportLoad(const QString& path, const AccessLoad& load)
         MessageDlg(QStringLiteral("The file %1 is not complete:\n- %2").arg(file, problems.join(QStringLiteral("\n- "))), mtWarning, mbOK);
 }
 
+// ---- Importing another file ----------------------------------------------------------------------
+
+AccessLoad TAccessTableForm::loadOtherFile(AccessFile file, const AccessFileShape& shape)
+{
+    AccessLoad load;
+    const QString path = accessServices().filePath ? accessServices().filePath(file) : QString();
+    if (path.isEmpty() || !platform::FileExists(path)) return load;
+    TXMLDocument doc;
+    doc.SetActive(true);
+    if (!doc.LoadFromFile(path, platform::SmallFileLimit)) load.error = doc.LastError();
+    else load = readAccessFile(doc, shape);
+    reportLoad(path, load);
+    return load;
+}
+
+void TAccessTableForm::fillTables(const AccessLoad& load, const std::vector<std::vector<int>>& columns)
+{
+    for (size_t t = 0; t < load.rows.size() && t < grids_.size() && t < columns.size(); ++t) {
+        const std::vector<QStringList>& rows = load.rows[t];
+        for (size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < grids_[t]->RowCount(); ++r)
+            for (int a = 0; a < rows[r].size() && a < static_cast<int>(columns[t].size()); ++a)
+                if (columns[t][a] > 0) grids_[t]->SetCells(columns[t][a], static_cast<int>(r) + 1, rows[r][a]);
+    }
+}
+
 // ---- Checking and saving ---------------------------------------------------------------------------
 
 bool TAccessTableForm::Controllo_dati()
@@ -463,10 +508,13 @@ bool TAccessTableForm::Controllo_dati()
             if (ts.rowChecked && !ts.rowChecked(g, r)) continue;
             for (const Rule& rule : ts.rules) {
                 if (rule.when && !rule.when(cellNumber(g->Cells(rule.whenColumn, r)))) continue;
-                if (rule.passes(g->Cells(rule.column, r), limit)) continue;
+                QString appended;
+                if (rule.rowPasses ? rule.rowPasses(g, r, limit, appended) : rule.passes(g->Cells(rule.column, r), limit))
+                    continue;
                 QString msg = accessText(spec_.errorRowText) + QString::number(r) + accessText(rule.text);
                 if (rule.suffix == LimitSuffix::LimitMinusOne) msg += QString::number(limit - 1);
                 else if (rule.suffix == LimitSuffix::Limit) msg += QString::number(limit);
+                msg += appended;
                 MessageDlg(msg, mtError, mbOK);
                 return false;
             }

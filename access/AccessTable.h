@@ -17,9 +17,11 @@
 //   - for the windows that leave the common road: how many buttons show (buttonCount), whether the grids
 //     bind hints, Enter and double click (gridEvents), Insert putting "Y" in column 1 (insertChecksFirst);
 //     per table a row filter for the check (rowChecked) and column-0 captions (rowCaption); per column
-//     combo choices, a default for a missing attribute and hidden columns (kept, loaded and saved).
+//     combo choices, a default for a missing attribute, hidden columns (kept, loaded and saved), a header
+//     text out of the run (headerText) and what a cleared row holds (blankText); rules that read the whole
+//     row (rowRule, or Rule::rowPasses directly for rules that need the grid).
 //   A window that takes its limits from elsewhere overrides setLimits(); one that imports another file
-//   when its own is missing overrides opened(). A window with one table shows no tabs.
+//   when its own is missing overrides opened() and reads it with loadOtherFile and fillTables. A window with one table shows no tabs.
 // Rules are made with the helpers below (rangeRule, oneOfRule, notInRangesRule, byteRule, ipv4Rule); each
 // may apply only when a condition on another cell of the row holds (Rule::when). Every rule reads its cell
 // as a cell number (cellNumber), except ipv4Rule, which reads dotted decimal text.
@@ -58,7 +60,7 @@
 // ---- What the program hands to the table windows ----------------------------------------------------
 
 // The configuration files the table windows edit.
-enum class AccessFile { SDO_Server, SDO_Client, PDO, SDO_Access, ModbusTCPM_SetAccess, Diagnosis, ModbusM_SetAccess };
+enum class AccessFile { SDO_Server, SDO_Client, PDO, SDO_Access, ModbusTCPM_SetAccess, Diagnosis, ModbusM_SetAccess, ParGen };
 
 struct AccessServices {
     std::function<QString(int)> text;                 // entry n of the text table
@@ -98,7 +100,15 @@ struct Rule {
     // When set, the rule runs only when when(cell number of whenColumn) is true.
     int whenColumn = -1;
     std::function<bool(int)> when;
+
+    // ---- Rules over the whole row: for tables whose checks combine cells (kind by a text column,
+    // limits that follow the row, an end computed from several cells). When set, it runs instead of
+    // `passes`: it may read any cell of the row (real columns) and gets the table's limit, returns whether
+    // the row passes and may set `appended`, the text that follows the message (after any `suffix`).
+    std::function<bool(TAdvColumnGrid* grid, int row, int limit, QString& appended)> rowPasses;
 };
+Rule rowRule(int text, std::function<bool(const QStringList& row, int limit, QString& appended)> check);
+// ---- end of the rules over the whole row
 
 Rule rangeRule(int column, int lo, int hi, int text);
 Rule oneOfRule(int column, std::vector<int> values, int text);
@@ -120,6 +130,10 @@ struct ColumnSpec {
     QStringList comboItems;                // the choices of an edComboList column
     const char* missingDefault = nullptr;  // read for a missing attribute, without a warning
     bool hidden = false;                   // hidden column: kept, loaded and saved, not shown
+    // When not 0, the header's text number in place of the table's firstHeaderText + column (a header
+    // whose text does not run on from the others).
+    int headerText = 0;
+    const char* blankText = nullptr;  // what a cleared row holds in this column on opening, else empty
 };
 
 struct TableSpec {
@@ -161,6 +175,9 @@ struct WindowSpec {
     bool insertChecksFirst = false;  // Insert Row puts "Y" into column 1
     // A check across the tables, run when every row passed; returns the error text, empty when sound.
     std::function<QString(const std::vector<TAdvColumnGrid*>&)> checkAcross;
+    // -- Window face apart from the look (byte map / diagnosis block) --
+    // When set, the window's own font face; the grids keep the face of their look.
+    const char* windowFace = nullptr;
 };
 
 // ---- The file --------------------------------------------------------------------------------------
@@ -259,6 +276,13 @@ protected:
     // The row routines; a window with its own overrides them.
     virtual void insertRow(TAdvColumnGrid* grid, int row);
     virtual void deleteRow(TAdvColumnGrid* grid, int row);
+
+    // ---- Importing another file (a window whose own file is missing reads an older one) ----
+    // Reads `file` in `shape` and reports its problems as the window's own file's; nothing when it is absent.
+    AccessLoad loadOtherFile(AccessFile file, const AccessFileShape& shape);
+    // Puts loaded rows into the tables: row i of group g fills row i + 1 of table g, attribute a going to
+    // real column columns[g][a] (-1: not shown).
+    void fillTables(const AccessLoad& load, const std::vector<std::vector<int>>& columns);
 
     // Per copy group: the copy flag. Per table (at most two): the header-hint list and the byte-position
     // limit. Windows name them with reference members (bool& Do_Copy_Read = copyFlags_[0]).

@@ -18,6 +18,7 @@ void Install_Access_Services()
         case AccessFile::ModbusTCPM_SetAccess: return File_ModbusTCPM_SetAccess;
         case AccessFile::Diagnosis: return File_Diagnosis;
         case AccessFile::ModbusM_SetAccess: return File_ModbusM_SetAccess;
+        case AccessFile::ParGen: return File_ParGen;
         }
         return QString();
     };

@@ -1,9 +1,13 @@
 // Every window of the program, created once at start-up in a fixed order and kept for the whole run.
 #pragma once
 
+#include "access/UDNetS_ModBusS_Set_Access.h"
+#include "access/UDiagnosisModbusTCPMaster.h"
 #include "access/USet_PDO_Access.h"
 #include "access/USet_SDO_Client_Access.h"
 #include "access/USet_SDO_Server_Access.h"
+#include "access/USetAccessTCP.h"
+#include "access/USetAccess.h"
 #include "app/UAbout.h"
 #include "app/UBoot.h"
 #include "app/UBootSer.h"
@@ -15,7 +19,6 @@
 #include "app/UOpenConf.h"
 #include "app/UParGen.h"
 #include "app/UParGen2.h"
-#include "app/UPending.h"
 #include "app/USoftOptions.h"
 
 #include <functional>

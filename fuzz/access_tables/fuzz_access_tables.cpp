@@ -1,19 +1,25 @@
 // The table files of the access windows are outside data. The first byte picks the file shape (SDO server,
-// SDO client, PDO), the rest is the file: it either fails to parse or reads into at most the table's rows per
+// SDO client, PDO, byte map, diagnosis bits, Modbus TCP master, Modbus master rules, the older sdo.xml those
+// rules import), the rest is the file: it either fails to parse or reads into at most the table's rows per
 // group, each row holding one text per attribute; what the store step writes from those rows is well-formed
 // XML 1.0, reads back to the same rows (less the characters XML cannot hold) with nothing missing and, from
 // then on, to the same bytes.
 // The window headers pull in the button, whose QPointer<QMenu> needs the complete menu type.
 #include <QMenu>
 
+#include "access/UDNetS_ModBusS_Set_Access.h"
+#include "access/UDiagnosisModbusTCPMaster.h"
 #include "access/USet_PDO_Access.h"
 #include "access/USet_SDO_Client_Access.h"
 #include "access/USet_SDO_Server_Access.h"
+#include "access/USetAccessTCP.h"
+#include "access/USetAccess.h"
 
 #include <QByteArray>
 #include <QXmlStreamReader>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 bool wellFormed(const QByteArray& bytes)
@@ -25,8 +31,11 @@ bool wellFormed(const QByteArray& bytes)
 
 const AccessFileShape& shape(std::uint8_t pick)
 {
-    static const AccessFileShape shapes[] = {fileShapeOf(sdoServerSpec()), fileShapeOf(sdoClientSpec()), fileShapeOf(pdoSpec())};
-    return shapes[pick % 3];
+    static const AccessFileShape shapes[] = {fileShapeOf(sdoServerSpec()), fileShapeOf(sdoClientSpec()), fileShapeOf(pdoSpec()),
+                                             fileShapeOf(byteMapSpec()), fileShapeOf(diagnosisSpec()),
+                                             fileShapeOf(setAccessTcpSpec()), fileShapeOf(setAccessSpec()),
+                                             setAccessImportShape()};
+    return shapes[pick % std::size(shapes)];
 }
 }  // namespace
 

@@ -1,22 +1,15 @@
 // The SDO server, SDO client and PDO table windows driven through the main window: the files they load and
 // write (golden folders), the checks and their texts, damaged files, the row buttons, hints, texts and look.
-#include "app/AppFixture.h"
+#include "access/AccessWindowSupport.h"
 
-#include <QFile>
 #include <QImage>
 
+using accesstest::filesOf;
+using accesstest::WindowRef;
 using testsupport::StrictScript;
 
 namespace {
 enum Kind { Server, Client, Pdo };
-
-struct WindowRef {
-    TAccessTableForm* form;
-    TObject* button;
-    QString file;
-    QString fixtures;  // folder under tests/fixtures
-    QString fileName;
-};
 
 WindowRef ref(Kind k)
 {
@@ -29,74 +22,19 @@ WindowRef ref(Kind k)
 }
 
 const char* kindName(Kind k) { return k == Server ? "server" : k == Client ? "client" : "pdo"; }
-
-QStringList filesOf(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
-
-// Applies an edits file: lines "table row column=text", "#" starts a comment line.
-void applyEdits(TAccessTableForm* f, const QString& path)
-{
-    if (!QFile::exists(path)) return;
-    const QString all = QString::fromUtf8(testsupport::ReadAll(path));
-    for (const QString& line : all.split(QLatin1Char('\n'))) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        ASSERT_GT(eq, 0) << line.toStdString();
-        const QStringList at = line.left(eq).split(QLatin1Char(' '));
-        ASSERT_EQ(at.size(), 3) << line.toStdString();
-        f->Grid(at[0].toInt())->SetCells(at[2].toInt(), at[1].toInt(), line.mid(eq + 1));
-    }
-}
 }  // namespace
 
-class AccessWindow : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        StartInProject(QStringLiteral("P1"));
-    }
-    QString projectDir() const { return ProjectDir(QStringLiteral("P1")); }
-    QStringList run(Kind k, const std::function<int(TAccessTableForm*)>& user, const QList<int>& answers = {})
-    {
-        const WindowRef w = ref(k);
-        return RunThroughButton(w.form, w.button, user, answers);
-    }
-    static int pressOk(TAccessTableForm* f)
-    {
-        f->Btn_OK->Click();
-        return f->ModalResult() == mrOk ? int(mrOk) : int(mrCancel);
-    }
-};
+using AccessWindow = accesstest::WindowTest<Kind, ref>;
 
 // ---- Golden folders: input file, edits, the file OK writes -------------------------------------------
 
-struct GoldenCase {
-    Kind kind;
-    const char* name;
-    int warnings;  // message boxes answered while the window opens
-};
+using GoldenCase = accesstest::GoldenCase<Kind>;
 
 class AccessGolden : public AccessWindow, public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(AccessGolden, OkWritesTheExpectedFile)
 {
-    const WindowRef w = ref(GetParam().kind);
-    const QString dir = testsupport::Fixture(w.fixtures + QLatin1Char('/') + QString::fromLatin1(GetParam().name));
-    const QString input = dir + QLatin1Char('/') + w.fileName;
-    if (QFile::exists(input)) testsupport::WriteAll(w.file, testsupport::ReadAll(input));
-    QList<int> answers;
-    for (int i = 0; i < GetParam().warnings; ++i) answers << mrOk;
-    const QStringList seen = run(
-        GetParam().kind,
-        [&](TAccessTableForm* f) {
-            applyEdits(f, dir + QStringLiteral("/edits.txt"));
-            return pressOk(f);
-        },
-        answers);
-    for (const QString& m : seen) EXPECT_TRUE(m.startsWith(QStringLiteral("warning: The file "))) << m.toStdString();
-    EXPECT_EQ(w.form->ModalResult(), mrOk);
-    EXPECT_EQ(testsupport::ReadAll(w.file).toStdString(), testsupport::ReadAll(dir + QStringLiteral("/expected.xml")).toStdString());
-    EXPECT_EQ(filesOf(projectDir()), QStringList{w.fileName});
+    checkGolden(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AccessGolden,

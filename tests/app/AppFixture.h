@@ -42,6 +42,12 @@ protected:
     template <class W>
     QStringList RunThroughButton(W* w, TObject* button, const std::function<int(W*)>& user, const QList<int>& answers)
     {
+        return RunModal(w, [button] { FDazeduzidoRaziVuzu->Btn_Click(button); }, user, answers);
+    }
+    // The same for a window that `open` shows modally in any other way.
+    template <class W>
+    QStringList RunModal(W* w, const std::function<void()>& open, const std::function<int(W*)>& user, const QList<int>& answers)
+    {
         testsupport::StrictScript s;
         QList<int> pending = answers;
         auto handler = [&](ModalRequest& r) {
@@ -53,7 +59,7 @@ protected:
             return pending.isEmpty() ? int(mrCancel) : pending.takeFirst();
         };
         for (int i = 0; i <= answers.size(); ++i) s.Push(handler);
-        FDazeduzidoRaziVuzu->Btn_Click(button);
+        open();
         QStringList messages = s.Log();
         messages.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("form: ")); });
         return messages;
