@@ -1,35 +1,14 @@
 // The older serial update wizard: its two steps, the port list and the step change.
 #include "app/UBootSer.h"
 
+#include "app/UBootWizard.h"
 #include "app/UComon.h"
 #include "app/ULanguage.h"
 #include "platform/Modal.h"
 #include "platform/SerialPorts.h"
 
-namespace {
-constexpr int kWidth = 350;
-constexpr int kHeight = 233;
-constexpr int kTitleHeight = 52;
-constexpr int kButtonHeight = 50;
-
-TPanel* stepPanel(QWidget* form, const QString& name)
-{
-    auto* p = new TPanel(form);
-    p->setObjectName(name);
-    p->SetBounds(0, kTitleHeight, kWidth, kHeight - kTitleHeight - kButtonHeight);
-    p->setFrameShape(QFrame::NoFrame);
-    return p;
-}
-
-TCheckBox* option(QWidget* parent, const QString& name, int top)
-{
-    auto* c = new TCheckBox(parent);
-    c->setObjectName(name);
-    c->SetBounds(30, top, 300, 20);
-    c->SetChecked(true);
-    return c;
-}
-}  // namespace
+using bootwizard::kHeight;
+using bootwizard::kWidth;
 
 TFBootSer::TFBootSer(QWidget* owner) : TForm(owner)
 {
@@ -42,7 +21,7 @@ void TFBootSer::BuildControls()
 {
     P_Title = dialoglook::titlePanel(this, kWidth, L_SW_Code.ref(), L_SW_Desc.ref());
 
-    P_Step1 = stepPanel(this, QStringLiteral("P_Step1"));
+    P_Step1 = bootwizard::stepPanel(this, QStringLiteral("P_Step1"));
     TLabel** steps[5] = {&L_Steps1.ref(), &L_Steps2.ref(), &L_Steps3.ref(), &L_Steps4.ref(), &L_Steps5.ref()};
     for (int i = 0; i < 5; ++i) *steps[i] = dialoglook::label(P_Step1, QStringLiteral("L_Steps%1").arg(i + 1), 20, 4 + 16 * i);
     auto* com = new TComboBox(P_Step1);
@@ -58,21 +37,9 @@ void TFBootSer::BuildControls()
     Btn_COM_List->SetCaption(QString(QChar(0x21BB)));  // a circular arrow: list again
     Btn_COM_List->OnClick = [this](TObject* s) { Btn_COM_ListClick(s); };
 
-    P_Step2 = stepPanel(this, QStringLiteral("P_Step2"));
-    L_Options = dialoglook::label(P_Step2, QStringLiteral("L_Options"), 30, 8);
-    CB_Firmware = option(P_Step2, QStringLiteral("CB_Firmware"), 28);
-    CB_Read_Firm = option(P_Step2, QStringLiteral("CB_Read_Firm"), 50);
-    CB_Conf = option(P_Step2, QStringLiteral("CB_Conf"), 72);
-    CB_Read_Conf = option(P_Step2, QStringLiteral("CB_Read_Conf"), 94);
-    P_Step2->SetVisible(false);
+    bootwizard::buildOptionsStep(this);
 
-    P_Button = dialoglook::buttonPanel(this, kHeight - kButtonHeight, kWidth);
-    Btn_Cancel = dialoglook::button(P_Button, QStringLiteral("Btn_Cancel"), 10, 11, 100, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
-    Btn_Update = dialoglook::button(P_Button, QStringLiteral("Btn_Update"), 125, 11, 100, 28);
-    Btn_Update->OnClick = [this](TObject* s) { Btn_UpdateClick(s); };
-    Btn_Next = dialoglook::button(P_Button, QStringLiteral("Btn_Next"), 240, 11, 100, 28);
-    Btn_Next->OnClick = [this](TObject* s) { Btn_NextClick(s); };
+    bootwizard::buildButtons(this, [this](TObject* s) { Btn_UpdateClick(s); }, [this](TObject* s) { Btn_NextClick(s); });
 
     FormCreate(this);
 }

@@ -1,6 +1,7 @@
 // The older Ethernet update wizard: its two steps, the echo check and the step change.
 #include "app/UBootTCP.h"
 
+#include "app/UBootWizard.h"
 #include "app/UComon.h"
 #include "app/ULanguage.h"
 #include "platform/Modal.h"
@@ -8,34 +9,15 @@
 
 #include <QApplication>
 
+using bootwizard::kHeight;
+using bootwizard::kWidth;
+
 namespace {
-constexpr int kWidth = 350;
-constexpr int kHeight = 233;
-constexpr int kTitleHeight = 52;
-constexpr int kButtonHeight = 50;
 // The echo check: one request at a time, each awaited at most 400 ms; two answered requests or 10 s in all.
 constexpr int kEchoTimeout = 400;
 constexpr int kEchoPacketSize = 50;
 constexpr int kCheckLimit = 10000;
 constexpr int kGoodReplies = 2;
-
-TPanel* stepPanel(QWidget* form, const QString& name)
-{
-    auto* p = new TPanel(form);
-    p->setObjectName(name);
-    p->SetBounds(0, kTitleHeight, kWidth, kHeight - kTitleHeight - kButtonHeight);
-    p->setFrameShape(QFrame::NoFrame);
-    return p;
-}
-
-TCheckBox* option(QWidget* parent, const QString& name, int top)
-{
-    auto* c = new TCheckBox(parent);
-    c->setObjectName(name);
-    c->SetBounds(30, top, 300, 20);
-    c->SetChecked(true);
-    return c;
-}
 
 void colourText(TLabel* l, const QColor& c)
 {
@@ -73,7 +55,7 @@ void TFBootTCP::BuildControls()
 {
     P_Title = dialoglook::titlePanel(this, kWidth, L_SW_Code.ref(), L_SW_Desc.ref());
 
-    P_Step1 = stepPanel(this, QStringLiteral("P_Step1"));
+    P_Step1 = bootwizard::stepPanel(this, QStringLiteral("P_Step1"));
     L_IP_Address = dialoglook::label(P_Step1, QStringLiteral("L_IP_Address"), 30, 8);
     TEdit** octets[4] = {&E_IP1.ref(), &E_IP2.ref(), &E_IP3.ref(), &E_IP4.ref()};
     for (int i = 0; i < 4; ++i) {
@@ -96,21 +78,9 @@ void TFBootTCP::BuildControls()
     Btn_Ping->OnClick = [this](TObject* s) { LbButton1Click(s); };
     LPing = dialoglook::label(P_Step1, QStringLiteral("LPing"), 165, 82);
 
-    P_Step2 = stepPanel(this, QStringLiteral("P_Step2"));
-    L_Options = dialoglook::label(P_Step2, QStringLiteral("L_Options"), 30, 8);
-    CB_Firmware = option(P_Step2, QStringLiteral("CB_Firmware"), 28);
-    CB_Read_Firm = option(P_Step2, QStringLiteral("CB_Read_Firm"), 50);
-    CB_Conf = option(P_Step2, QStringLiteral("CB_Conf"), 72);
-    CB_Read_Conf = option(P_Step2, QStringLiteral("CB_Read_Conf"), 94);
-    P_Step2->SetVisible(false);
+    bootwizard::buildOptionsStep(this);
 
-    P_Button = dialoglook::buttonPanel(this, kHeight - kButtonHeight, kWidth);
-    Btn_Cancel = dialoglook::button(P_Button, QStringLiteral("Btn_Cancel"), 10, 11, 100, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
-    Btn_Next = dialoglook::button(P_Button, QStringLiteral("Btn_Next"), 240, 11, 100, 28);
-    Btn_Next->OnClick = [this](TObject* s) { LbButton2Click(s); };
-    Btn_Update = dialoglook::button(P_Button, QStringLiteral("Btn_Update"), 125, 11, 100, 28);
-    Btn_Update->OnClick = [this](TObject* s) { LbButton4Click(s); };
+    bootwizard::buildButtons(this, [this](TObject* s) { LbButton4Click(s); }, [this](TObject* s) { LbButton2Click(s); });
 
     auto* ping = new TIdIcmpClient(this);
     ping->setObjectName(QStringLiteral("Ping"));

@@ -4,6 +4,7 @@
 
 #include "platform/Types.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 // Reading order and layout of a control: right-to-left lays it out mirrored, the no-align and reading-only
@@ -47,3 +48,14 @@ public:
     // True when the control took the key.
     virtual bool DialogKey(int key, Qt::KeyboardModifiers shift) = 0;
 };
+
+namespace platform {
+// A caption's accelerator ("&Next" answers Alt+N) as a window shortcut of w: releases the shortcut oldId and
+// answers the new one's id, 0 when the caption marks no letter.
+inline int GrabCaptionAccelerator(QWidget* w, int oldId, const QString& caption)
+{
+    if (oldId != 0) w->releaseShortcut(oldId);
+    const QKeySequence seq = QKeySequence::mnemonic(caption);
+    return seq.isEmpty() ? 0 : w->grabShortcut(seq, Qt::WindowShortcut);
+}
+}  // namespace platform

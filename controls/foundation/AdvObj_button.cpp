@@ -183,10 +183,7 @@ void TAdvGridButton::SetCaption(const QString& Value)
 
 void TAdvGridButton::grabAccelerator()
 {
-    if (FShortcutId != 0) releaseShortcut(FShortcutId);
-    FShortcutId = 0;
-    const QKeySequence seq = QKeySequence::mnemonic(FCaption);
-    if (!seq.isEmpty()) FShortcutId = grabShortcut(seq, Qt::WindowShortcut);
+    FShortcutId = platform::GrabCaptionAccelerator(this, FShortcutId, FCaption);
 }
 
 void TAdvGridButton::SetMargin(int Value)

@@ -114,10 +114,7 @@ void TLbButton::SetCaption(const QString& Value)
 
 void TLbButton::grabAccelerator()
 {
-    if (FShortcutId != 0) releaseShortcut(FShortcutId);
-    FShortcutId = 0;
-    const QKeySequence seq = QKeySequence::mnemonic(FCaption);
-    if (!seq.isEmpty()) FShortcutId = grabShortcut(seq, Qt::WindowShortcut);
+    FShortcutId = platform::GrabCaptionAccelerator(this, FShortcutId, FCaption);
 }
 
 void TLbButton::SetColorStyle(TLbColorStyle Value)
