@@ -234,7 +234,7 @@ void TFBoot::Btn_COM_ListClick(TObject*) { update_ComPort(); }
 void TFBoot::KeyPress(TObject* Sender, QChar& Key)
 {
     if (Key != QLatin1Char('.')) return;
-    TEdit* next = Sender == E_IP1 ? E_IP2 : Sender == E_IP2 ? E_IP3 : Sender == E_IP3 ? E_IP4 : nullptr;
+    TEdit* next = Sender == E_IP1 ? E_IP2.get() : Sender == E_IP2 ? E_IP3.get() : Sender == E_IP3 ? E_IP4.get() : nullptr;
     if (next && next->CanFocus()) next->SetFocus();
     Key = QChar(0);
 }

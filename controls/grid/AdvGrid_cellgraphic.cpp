@@ -34,19 +34,6 @@ int packedHigh(int Index)
     return static_cast<int>((static_cast<std::uint32_t>(Index) >> 16) & 0xFFFFu);
 }
 
-bool isCheckKind(TCellType t)
-{
-    switch (t) {
-    case ctCheckBox:
-    case ctDataCheckBox:
-    case ctVirtCheckBox:
-    case ctRowCheckBox:
-    case ctRadioButton:
-    case ctTriStateCheckBox: return true;
-    default: return false;
-    }
-}
-
 // Kinds whose checked state lives in the cell text; they sit at the edge, never beside the text.
 bool isDataCheckKind(TCellType t)
 {
@@ -89,12 +76,6 @@ TPoint rotatedOrigin(const TRect& R, int Angle, TAlignment HA, TVAlignment VA, i
     if (VA == vtaBottom) top = R.Bottom - bh;
     else if (VA == vtaCenter) top = R.Top + (R.Bottom - R.Top - bh) / 2;
     return TPoint{left - static_cast<int>(std::lround(minX)), top - static_cast<int>(std::lround(minY))};
-}
-
-void drawLine(TCanvas& C, int x0, int y0, int x1, int y1)
-{
-    C.MoveTo(x0, y0);
-    C.LineTo(x1, y1);
 }
 
 }  // namespace

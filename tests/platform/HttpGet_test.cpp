@@ -29,7 +29,7 @@ Outcome get(const QUrl& url, const platform::HttpGetOptions& o, int waitMs = 800
         out.result = r;
     });
     EXPECT_EQ(out.calls, 0) << "the answer must not come before HttpGet returns";
-    QTest::qWaitFor([&] { return out.calls > 0; }, waitMs);
+    (void)QTest::qWaitFor([&] { return out.calls > 0; }, waitMs);
     QTest::qWait(50);  // a second call would show here
     return out;
 }
