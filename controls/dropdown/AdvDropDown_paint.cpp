@@ -1,5 +1,7 @@
-// Painting services of the drop-down controls: the banded gradient.
+// Painting services of the drop-down controls: the banded gradient, colour mixing, boxes and captions.
 #include "controls/dropdown/AdvDropDown_paint.h"
+
+#include "platform/ImageList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,4 +39,102 @@ void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool 
     }
     Canvas.Brush().SetStyle(style);
     Canvas.Pen().SetStyle(penStyle);
+}
+
+// --- Colour, box and caption routines.
+
+namespace {
+
+int channel(TColor c, int ch) { return static_cast<int>((c >> (8 * ch)) & 0xFF); }
+
+// Num / 100 rounded half to even, exactly (percentages of channels hit .5 often, where floating point may not).
+long long hundredthsRounded(long long Num)
+{
+    long long q = Num / 100, r = Num % 100;
+    if (r < 0) {
+        r += 100;
+        --q;
+    }
+    if (r > 50 || (r == 50 && (q & 1) != 0)) ++q;
+    return q;
+}
+
+}  // namespace
+
+TColor BlendColor(TColor Color1, TColor Color2, int Percent)
+{
+    if (Percent >= 100) return Color1;
+    if (Percent <= 0) return Color2;
+    const TColor a = platform::ColorToRGB(Color1), b = platform::ColorToRGB(Color2);
+    TColor out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const long long v = hundredthsRounded(static_cast<long long>(Percent) * channel(a, ch) +
+                                              static_cast<long long>(100 - Percent) * channel(b, ch));
+        out |= static_cast<TColor>(std::clamp(v, 0LL, 255LL)) << (8 * ch);
+    }
+    return out;
+}
+
+TColor ScaleColorChannels(TColor Color, int DeltaR, int DeltaG, int DeltaB)
+{
+    const TColor c = platform::ColorToRGB(Color);
+    const int deltas[3] = {DeltaR, DeltaG, DeltaB};
+    TColor out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const int v = channel(c, ch);
+        // Deltas are clamped first so that absurd values cannot overflow; the result keeps its low 8 bits.
+        const int d = std::clamp(deltas[ch], -1000000, 1000000);
+        const long long scaled = v != 0 ? hundredthsRounded(static_cast<long long>(std::min(100, 100 + d)) * v)
+                                        : std::max(0, d);
+        out |= static_cast<TColor>(static_cast<unsigned long long>(scaled) & 0xFF) << (8 * ch);
+    }
+    return out;
+}
+
+void DrawRectBackground(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor ColorTo, TColor BorderColor,
+                        int BorderWidth, TGradientDirection Direction)
+{
+    if (ColorTo != clNone) {
+        PaintGradientBands(Canvas, Color, ColorTo, Direction == gdHorizontal, Rect, 80);
+    } else if (Color != clNone) {
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(Color);
+        Canvas.FillRect(Rect);
+    }
+    if (BorderColor == clNone || BorderWidth <= 0 || Rect.IsEmpty()) return;
+    // The frame lies inside Rect, BorderWidth pixels on every side (never more than half the box).
+    const int w = std::min({BorderWidth, (Rect.Width() + 1) / 2, (Rect.Height() + 1) / 2});
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(BorderColor);
+    Canvas.FillRect(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Top + w});
+    Canvas.FillRect(TRect{Rect.Left, Rect.Bottom - w, Rect.Right, Rect.Bottom});
+    Canvas.FillRect(TRect{Rect.Left, Rect.Top, Rect.Left + w, Rect.Bottom});
+    Canvas.FillRect(TRect{Rect.Right - w, Rect.Top, Rect.Right, Rect.Bottom});
+    Canvas.Brush().SetStyle(bsClear);
+}
+
+void DrawImageAndCaption(TCanvas& Canvas, const TRect& Rect, const QString& Caption, const TImageList* Images,
+                         int ImageIndex)
+{
+    TRect text = Rect;
+    bool image = false;
+    if (ImageIndex >= 0 && Images) {
+        Images->Draw(Canvas, Rect.Left + 4, Rect.Top + (Rect.Height() - Images->Height()) / 2, ImageIndex);
+        text.Left = Rect.Left + Images->Width() + 8;
+        image = true;
+    }
+    if (Caption.isEmpty()) return;
+    const TBrushStyle style = Canvas.Brush().Style();
+    Canvas.Brush().SetStyle(bsClear);
+    Canvas.DrawText(Caption, text,
+                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (image ? DT_LEFT : DT_CENTER));
+    Canvas.Brush().SetStyle(style);
+}
+
+TSize GetTextExtent(TCanvas& Canvas, const QString& Text)
+{
+    if (Text.isEmpty()) return {};
+    TRect r{0, 0, 1000, 500};
+    Canvas.DrawText(Text, r, DT_CALCRECT | DT_SINGLELINE);
+    return TSize{r.Right, r.Bottom};
 }

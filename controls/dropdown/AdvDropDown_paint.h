@@ -10,3 +10,26 @@
 // in the last band's colour. With one colour clNone the rectangle is filled in the other.
 void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect,
                         int Steps);
+
+// --- Colour, box and caption routines of the drop-down controls (their bars and pop-up buttons).
+class TImageList;
+
+enum TGradientDirection : std::uint8_t { gdHorizontal, gdVertical };
+
+// Color1 mixed with Color2: Percent of Color1 per channel (rounded half to even). 100 or more gives Color1
+// and 0 or less gives Color2, both unchanged (system colours stay system colours).
+TColor BlendColor(TColor Color1, TColor Color2, int Percent);
+// Each channel scaled by its delta in percent: a negative delta darkens by that much, a positive one leaves
+// a lit channel as it is; a channel at 0 becomes max(0, delta). Every result is kept to 8 bits.
+TColor ScaleColorChannels(TColor Color, int DeltaR, int DeltaG, int DeltaB);
+// A box: an 80-band gradient from Color to ColorTo (left to right for gdHorizontal, else top to bottom), or
+// Color alone when ColorTo is clNone; then a frame of BorderWidth pixels in BorderColor unless that is clNone.
+void DrawRectBackground(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor ColorTo, TColor BorderColor,
+                        int BorderWidth, TGradientDirection Direction);
+// The image ImageIndex of Images 4 pixels in from the left and vertically centred, then Caption on one line,
+// vertically centred with an end ellipsis: centred across Rect without an image, left-aligned after it.
+void DrawImageAndCaption(TCanvas& Canvas, const TRect& Rect, const QString& Caption, const TImageList* Images,
+                         int ImageIndex);
+// The single-line extent of Text in the canvas font; (0, 0) for an empty text.
+TSize GetTextExtent(TCanvas& Canvas, const QString& Text);
+// --- End of colour, box and caption routines.

@@ -2516,7 +2516,7 @@ private:
     TSortSettings FSortSettings{&FLink};
     TDragDropSettings FDragDropSettings{&FLink};
     TDragScrollOptions FDragScrollOptions;
-    TControlLook FControlLook;
+    TControlLook FControlLook{this};  // the drop-down looks name the grid as their owner
     TNavigation FNavigation;
     TColumnSize FColumnSize{&FLink};
     TCellNode FCellNode{&FLink};

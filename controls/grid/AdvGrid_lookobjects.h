@@ -4,6 +4,7 @@
 // look area's state of the grid control itself.
 #pragma once
 
+#include "controls/dropdown/AdvDropDown_headerfooter.h"
 #include "controls/foundation/AdvObj.h"
 #include "controls/foundation/AdvStyleIF.h"
 #include "platform/Graphics.h"
@@ -73,7 +74,9 @@ using TFixedGradientChangeEvent = std::function<void(TFixedGradientColour Which,
 
 class TControlLook : public TObject {
 public:
-    explicit TControlLook(TObject* AOwner = nullptr) : FOwner(AOwner) {}
+    explicit TControlLook(TObject* AOwner = nullptr) : FOwner(AOwner), FDropDownHeader(AOwner), FDropDownFooter(AOwner)
+    {
+    }
     TObject* Owner() const { return FOwner; }
     void Assign(const TControlLook& Source)
     {
@@ -82,7 +85,19 @@ public:
         FUnCheckedGlyph.Assign(Source.FUnCheckedGlyph);
         FRadioOnGlyph.Assign(Source.FRadioOnGlyph);
         FRadioOffGlyph.Assign(Source.FRadioOffGlyph);
+        FDropDownFooter.Assign(Source.FDropDownFooter);
+        FDropDownHeader.Assign(Source.FDropDownHeader);
     }
+
+    // --- Drop-down editors: the pop-up header and footer looks every drop-down editor copies when the grid
+    // creates it. The setters copy the look (never share it) and repaint nothing.
+    const THeaderAppearance& DropDownHeader() const { return FDropDownHeader; }
+    THeaderAppearance& DropDownHeader() { return FDropDownHeader; }
+    void SetDropDownHeader(const THeaderAppearance& Value) { FDropDownHeader.Assign(Value); }
+    const TFooterAppearance& DropDownFooter() const { return FDropDownFooter; }
+    TFooterAppearance& DropDownFooter() { return FDropDownFooter; }
+    void SetDropDownFooter(const TFooterAppearance& Value) { FDropDownFooter.Assign(Value); }
+    // --- End of drop-down editors.
 
     // --- Check and radio painting.
     // A change repaints the grid (OnChange).
@@ -178,6 +193,8 @@ private:
     TControlLookValues V;
     TControlLookLocalValues L;
     TBitmap FCheckedGlyph, FUnCheckedGlyph, FRadioOnGlyph, FRadioOffGlyph;
+    THeaderAppearance FDropDownHeader;
+    TFooterAppearance FDropDownFooter;
 };
 
 enum TBackGroundDisplay : std::uint8_t { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
