@@ -46,6 +46,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     createRunTimeWindows();
     ensureChromeOverlay();
     createEditors();
+    createSearchPanel();
     LinkCursor = crHandPoint;
     if (parentWidget()) HandleCreateWnd();
 }
@@ -461,6 +462,8 @@ void TZurIrovodUdav::SetRowEx(int Value)
         OnRowUpdate(this, old, Row());
     }
     if (FMouseActions.DisjunctRowSelect()) SelectionToRowSelect(false);
+    // The last row stays above a shown search footer.
+    if (Value == RowCount() - 1 && searchFooterShown()) ScrollAboveSearchFooter();
     if (!FSyncGrid.SelectionRow() || lifecycle.FSyncing) return;
     auto* other = dynamic_cast<TZurIrovodUdav*>(FSyncGrid.Grid());
     if (!other || other == this) return;

@@ -46,6 +46,7 @@
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
+#include "controls/grid_data/AdvGrid_findstate.h"
 #include "controls/grid_data/AdvGrid_footersettings.h"
 #include "controls/grid_data/AdvGrid_nodesettings.h"
 #include "controls/grid_data/AdvGrid_sortsettings.h"
@@ -1579,6 +1580,67 @@ public:
     bool IsLastRowAboveSearchFooter();
     void ScrollAboveSearchFooter();
     TAutoInsertColEvent OnAutoInsertCol;
+
+    // ---- Find, replace and the search footer (controls/grid_data/AdvGrid_find.cpp, AdvGrid_searchpanel.cpp)
+    // Cells are points, X = column, Y = row; "not found" is (-1, -1). A start cell of (-1, -1) starts a fresh
+    // search, any other continues after it. Columns are displayed ones (real ones with
+    // fnIncludeHiddenColumns), rows displayed ones (real ones with fnIncludeHiddenRows).
+    TPoint Find(TPoint StartCell, const QString& s, TFindParams FindParams);
+    // The same over GetWideCells, without the scroll step of a hit.
+    TPoint FindWide(TPoint StartCell, const QString& s, TFindParams FindParams);
+    // Find from (-1, -1); FindNext continues from SearchCell with the last text and options. Both keep the
+    // result in SearchCell, so after the last hit FindNext starts over.
+    TPoint FindFirst(const QString& s, TFindParams FindParams);
+    TPoint FindNext();
+    // Replaces every occurrence of OrigStr (without case) by NewStr in every cell Find hits; the number of
+    // cells changed.
+    int Replace(const QString& OrigStr, const QString& NewStr, TFindParams FindParams);
+    PROPERTY(int, FindCol, finder.FFindCol)
+    PROPERTY(int, FindRow, finder.FFindRow)
+    bool FindBusy() const { return finder.FFindBusy; }
+    QString IncrSearchText() const { return nav.SearchInc; }
+    void SetIncrSearchText(const QString& Value) { nav.SearchInc = Value; }
+    TPoint SearchCell() const { return finder.SearchCell; }
+    // The "hi" markup around every occurrence of HiText, and its removal; DoFixed false keeps to the normal
+    // cells (hidden columns included). Only base cells of merged ranges are touched.
+    void HilightInGrid(bool DoFixed, bool DoCase, const QString& HiText);
+    void HilightInCol(bool DoFixed, bool DoCase, int ACol, const QString& HiText);
+    void UnHilightInGrid(bool DoFixed);
+    void UnHilightInCol(bool DoFixed, int ACol);
+    // The bar along the bottom edge, shown with SearchFooter.Visible; UpdateSearchPanel applies the
+    // SearchFooter settings to it (the settings' OnChange).
+    TSearchPanel* SearchPanel() const { return finder.FSearchPanel; }
+    void UpdateSearchPanel();
+    // The bar's accelerator keys: 1 when a visible, enabled button of a shown bar took Key, else 0.
+    int SearchFooterDialogChar(QChar Key);
+    // The value typed into the bar; DefaultSearch false stops the grid's own search.
+    std::function<void(TObject* Sender, const QString& Value, bool& DefaultSearch)> OnSearchEditChange;
+    TNotifyEvent OnSearchFooterClose;
+    TNotifyEvent OnCreatedSearchFooter;
+    // The bar's steps, bound to its events.
+    void SearchFooterEditChange();
+    void SearchFooterForward();
+    void SearchFooterBackward();
+    void SearchFooterHighlight();
+    void SearchFooterClose();
+
+protected:
+    TGridFindState finder;
+
+private:
+    void createSearchPanel();
+    void alignSearchPanel();
+    void focusSearchFooter();
+    TPoint findCells(TPoint StartCell, const QString& s, TFindParams FindParams, bool Wide);
+    bool matchCell(int c, int r, TFindParams P, bool Wide);
+    void gotoFindHit(int c, int r, TFindParams P);
+    TFindParams footerFindParams(bool Forward, bool Backward);
+    void highlightRange(int FromCol, int FromRow, int ToCol, int ToRow, bool DoCase, const QString& HiText);
+    void unhighlightRange(int FromCol, int FromRow, int ToCol, int ToRow);
+    void footerHighlight(bool On);
+
+public:
+    // ---- end of find, replace and the search footer ----
 
 protected:
     void WMVScroll(int Code, int Pos) override;

@@ -134,8 +134,8 @@ void TZurIrovodUdav::WMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             return;
         }
     }
-    // 5. Ctrl+F gives the search footer's edit box the focus; the footer has no panel in this version, so
-    // searchFooterShown() is never true and the key goes on.
+    // 5. Ctrl+F gives a shown search footer's edit box the focus; the key goes on.
+    if (Key == Qt::Key_F && ctrl) focusSearchFooter();
     // 6. Enter or F2 on a cell that cannot be edited does nothing more; HTML form controls take their keys.
     if (enterOrF2) {
         if (Options().Contains(goEditing) && !IsEditable(RC, Row())) {

@@ -6,6 +6,7 @@
 // at the cell where Enter was pressed, so a grid without an editable cell ends; the events of one advance
 // report the cell where it began (FAECol, FAERow).
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/AdvGrid_searchpanel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -285,15 +286,14 @@ void TZurIrovodUdav::SearchTick()
 // ---------------------------------------------------------------------------------------------------------
 // Search footer
 
-// The search footer's panel comes with the footer itself; until then no footer is shown over the cells.
 bool TZurIrovodUdav::searchFooterShown() const
 {
-    return false;
+    return finder.FSearchPanel && FSearchFooter->Visible();
 }
 
 int TZurIrovodUdav::searchPanelHeight() const
 {
-    return 0;
+    return searchFooterShown() ? finder.FSearchPanel->Height() : 0;
 }
 
 bool TZurIrovodUdav::IsLastRowAboveSearchFooter()

@@ -73,7 +73,6 @@ class TGridButton;
 class TGridDatePicker;
 class TScrollBar;
 class TFooterPanel;
-class TSearchPanel;
 
 }  // namespace
 

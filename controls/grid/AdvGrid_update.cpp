@@ -114,6 +114,7 @@ void TZurIrovodUdav::InitOrigColSizes()
 
 void TZurIrovodUdav::HandleWMSize(int W)
 {
+    alignSearchPanel();
     // Column widths scaled from the widths taken at FOldSize.
     if (dims.FOldSize > 0 && FColumnSize.SynchWithGrid()) {
         HideInplaceEdit();
