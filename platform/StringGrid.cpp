@@ -171,6 +171,7 @@ void TStringGrid::MoveColumn(int FromIndex, int ToIndex)
     if (FromIndex == ToIndex) return;
     update();
     ColumnMoved(FromIndex, ToIndex);
+    if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
 }
 
 // ---------------------------------------------------------------------------------------------------------

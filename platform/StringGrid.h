@@ -38,6 +38,7 @@
 #include <vector>
 
 class QScrollBar;
+class QTimer;
 
 // The library grid's option and state names live in their own namespace (the grid control brings them in
 // with a using-directive); other code spells them Grids::goEditing and so on.
@@ -439,6 +440,65 @@ public:
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
+
+    // ---- Moving columns and rows by dragging their headers (StringGrid_moving.cpp) -----------------------
+    // With goColMoving a left press on a header cell (a fixed row over a scrollable column) that is not on a
+    // sizing edge starts moving that column (gsColMoving); with goRowMoving a press in the fixed columns over
+    // a scrollable row moves the row (gsRowMoving). While the button is held the drop position follows the
+    // pointer along the moved axis (clamped to the scrollable lines, scrolling the view from outside it);
+    // the release moves the line there (DragMoveColumn / MoveRow). Escape, cancel mode (the window losing
+    // activation or the mouse) and every other button end or leave the move without moving anything.
+    using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+    // After every column move, with the storage indexes of the move.
+    TMovedEvent OnColumnMoved;
+    bool Moving() const { return gridState_ == Grids::gsColMoving || gridState_ == Grids::gsRowMoving; }
+    // The displayed column (row) the moved one would land on now; -1 while nothing is moved.
+    int MovePos() const { return Moving() ? moving_.Pos : -1; }
+    // The platform's own drop line while it is shown (client coordinates), else empty.
+    TRect MoveLineRect() const;
+    // The cancel-mode step: a move ends where it started, a range selection stops.
+    virtual void CancelMode();
+
+protected:
+    // The header cell pressed to move (displayed column, or row for a row move) and the press point inside
+    // it; -1 when no move started. The descendant's press writes them too.
+    int Movecell = -1;
+    int MoveOfsX = 0;
+    int MoveOfsY = 0;
+    // The moving part of the press, move and release steps, tried first; true when it took the event.
+    bool MovingMouseDown(TMouseButton Button, int X, int Y);
+    bool MovingMouseMove(int X, int Y);
+    bool MovingMouseUp(TMouseButton Button, int X, int Y);
+    // A press within 3 pixels of a side edge of a header cell (goColSizing) or of the top or bottom edge of a
+    // fixed-column cell (goRowSizing) sizes instead of moving.
+    virtual bool IsOnSizingEdge(int X, int Y);
+    // Whether the platform shows its drop line and scrolls on its timer while moving; a descendant that
+    // gives its own feedback answers false.
+    virtual bool ShowsMoveLine() { return true; }
+    // The end of a drag: displayed column (row) FromIndex goes to ToIndex. By default MoveColumn of their
+    // storage columns (MoveRow); a descendant whose MoveColumn takes displayed indexes passes them on.
+    virtual void DragMoveColumn(int FromIndex, int ToIndex);
+    virtual void DragMoveRow(int FromIndex, int ToIndex) { MoveRow(FromIndex, ToIndex); }
+    // Stops the drag-scroll timer and takes the drop line away; the state stays.
+    void KillMoveTimer();
+
+private:
+    struct TMovingState {
+        int Pos = -1;
+        int LastX = 0;
+        int LastY = 0;
+        QPointer<QWidget> Line;  // a child of the grid (Qt ownership)
+        QPointer<QTimer> Timer;  // likewise
+    };
+    TMovingState moving_;
+    int movePosAt(int X, int Y);
+    void updateMoveLine();
+    void moveTimerTick();
+    // Cancel-mode messages of the event loop (Escape, deactivation, a lost mouse grab); true when taken.
+    bool movingEvent(QEvent* e);
+
+public:
+    // ---- end of moving columns and rows ----
 
 protected:
     // Steps a descendant overrides; the grid calls them after the change.

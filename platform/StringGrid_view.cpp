@@ -745,6 +745,7 @@ void TStringGrid::DblClick(Qt::KeyboardModifiers, int, int) {}
 
 void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
+    if (MovingMouseDown(Button, X, Y)) return;
     if (Button != mbLeft) return;
     int c = -1;
     int r = -1;
@@ -763,6 +764,7 @@ void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, in
 
 void TStringGrid::MouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
+    if (MovingMouseMove(X, Y)) return;
     if (gridState_ != Grids::gsSelecting) return;
     int c = -1;
     int r = -1;
@@ -770,8 +772,9 @@ void TStringGrid::MouseMove(Qt::KeyboardModifiers, int X, int Y)
     if (c >= fixedCols_ && r >= fixedRows_) MoveColRow(c, r, false, true);
 }
 
-void TStringGrid::MouseUp(TMouseButton, Qt::KeyboardModifiers, int, int)
+void TStringGrid::MouseUp(TMouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
+    if (MovingMouseUp(Button, X, Y)) return;
     gridState_ = Grids::gsNormal;
 }
 

@@ -70,7 +70,9 @@ QPolygon TArrowWindow::ArrowOutline(TArrowDirection Direction)
 TArrowWindow::TArrowWindow(QWidget* AOwner, TArrowDirection Direction)
     : FDir(Direction), FArrow(ArrowOutline(Direction))
 {
-    setParent(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // A tool-tip window: placed exactly where asked, on top, and never activated (showing it must not take
+    // the activation from the window whose move it marks).
+    setParent(AOwner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -135,6 +135,8 @@ void TZurIrovodUdav::createRunTimeWindows()
 TZurIrovodUdav::~TZurIrovodUdav()
 {
     lifecycle.FDestroying = true;
+    // A move in progress gives the screen cursor back.
+    if (Moving()) endMoveFeedback();
     destroyEditors();
     FreeScrollControls();
     if (FocusGrid == this) FocusGrid = nullptr;

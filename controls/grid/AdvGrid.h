@@ -27,6 +27,7 @@
 #include "controls/grid/AdvGrid_paintcontext.h"
 #include "controls/grid/AdvGrid_dimsstate.h"
 #include "controls/grid/AdvGrid_dispatchstate.h"
+#include "controls/grid/AdvGrid_dragmovestate.h"
 #include "controls/grid/AdvGrid_keysstate.h"
 #include "controls/grid/AdvGrid_lifecyclestate.h"
 #include "controls/grid/AdvGrid_lookobjects.h"
@@ -1225,6 +1226,56 @@ public:
     QString GetOriginalCells(int ACol, int ARow);
     void SetOriginalCells(int ACol, int ARow, const QString& Value);
     TRowMovedEvent OnRowMoved;
+
+    // ---- Moving columns and rows by dragging their headers (AdvGrid_dragmove.cpp) -----------------------
+    // With goColMoving (goRowMoving) a drag of a header cell moves its column (row). With EnhRowColMove the
+    // grid gives the feedback itself: the floating picture of the moved cells (DragDropSettings.ShowCells)
+    // or else the header drag button, the four arrow windows at the drop position of the previous move step,
+    // auto-scroll from outside the scrollable area and the drag or no-drop screen cursor; the release moves
+    // unless the cursor says no-drop or the pointer is off the scrollable lines. OnColumnMove / OnRowMove (the
+    // moved line) may end the move at any move step; OnColumnMoving / OnRowMoving (the line under the
+    // pointer) may refuse a drop position, which shows the no-drop cursor. Escape, losing the window or the
+    // mouse, and the right button never move anything.
+    TColumnSizeEvent OnColumnMove;
+    TColumnSizeEvent OnColumnMoving;
+    TRowSizeEvent OnRowMove;
+    TRowSizeEvent OnRowMoving;
+    // Raised before the grid shows a drag picture or move window, and after it took it away.
+    TNotifyEvent OnStartBlockFocus;
+    TNotifyEvent OnEndBlockFocus;
+    virtual void DoStartBlockFocus();
+    virtual void DoEndBlockFocus();
+    // The screen cursor shown over every window (crDefault: each window's own).
+    static TCursor ScreenCursor();
+    static void SetScreenCursor(TCursor Value);
+    // The arrow window of a direction and the floating picture (nullptr outside a move with ShowCells).
+    TArrowWindow* MoveArrow(TArrowDirection Direction) const;
+    TGridMovePicture* MoveForm() const { return dragMove.MoveForm.get(); }
+    // A hidden top-level picture of the displayed cells of R as they show now (cells out of view are left
+    // out); nullptr when none of them is in view.
+    std::unique_ptr<TGridMovePicture> SelectionToForm(const TGridRect& R);
+    // Ends a move without moving: the feedback goes, the screen cursor returns, then the library's step.
+    void CancelMode() override;
+
+protected:
+    bool ShowsMoveLine() override { return !EnhRowColMove(); }
+    void DragMoveColumn(int FromIndex, int ToIndex) override;
+    void DragMoveRow(int FromIndex, int ToIndex) override;
+
+private:
+    // The move step's part while a line is moved (before the library's step); the release's end of an
+    // enhanced move, true when it ended one (moved or not).
+    void moveHeaderFeedback(int ACol, int ARow, int X, int Y);
+    bool endEnhancedMove(int ACol, int ARow);
+    void placeColumnArrows(int ACol);
+    void placeRowArrows(int ACol);
+    void hideMoveArrows();
+    // Takes the picture, the button, the arrows and the screen cursor away; ends the blocking notification.
+    void endMoveFeedback();
+    TGridDragMoveState dragMove;
+
+public:
+    // ---- end of moving by dragging headers ----
 
     // ---- Cell graphics, check boxes and radio buttons (AdvGrid_graphics.cpp, AdvGrid_checkbox.cpp) --------
     // Columns are real, rows displayed unless said otherwise. A cell's graphic lives in its properties, so

@@ -369,6 +369,7 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     nav.SearchInc.clear();
     chrome.FMoveColInd = -1;
     press.FMoveRowInd = -1;
+    dragMove.FMoveEnded = false;
     press.FSelectionClick = false;
     press.FPushedCellButton = TPoint{-1, -1};
     const int L0 = LeftCol();
@@ -571,15 +572,15 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     // Links and form controls.
     if (cellInGrid && pressOnLink(ACol, ARow, RC, OrigCol, OrigRow, X, Y)) return;
     // Header selection.
-    press.Movecell = -1;
+    Movecell = -1;
     pressOnHeader(ACol, ARow, Shift, OldSel);
     // The header cell a drag would move.
     if (ARow < FixedRows() && ACol >= FixedCols())
-        press.Movecell = ACol;
+        Movecell = ACol;
     else if (ACol < FixedCols() && ARow >= FixedRows())
-        press.Movecell = ARow;
-    press.MoveOfsX = X - R.Left;
-    press.MoveOfsY = Y - R.Top;
+        Movecell = ARow;
+    MoveOfsX = X - R.Left;
+    MoveOfsY = Y - R.Top;
     bool CanEdit = Options().Contains(goEditing) || FMouseActions.RangeSelectAndEdit();
     QueryCellEditable(RC, ARow, CanEdit);
     // A press on a check box or a column radio button toggles it (such a cell never opens an editor).

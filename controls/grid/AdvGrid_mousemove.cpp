@@ -87,6 +87,7 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
     } else {
         const bool onResize = SelectionResizer() && SelectionRectangle() && contains(resizeHandleRect(), X, Y);
         moveDragStart(ACol, ARow, X, Y, onResize);
+        if (!IsDesigning()) moveHeaderFeedback(ACol, ARow, X, Y);
         bool setMode = false;
         TMouseSelectMode newMode = msNormal;
         if (!press.FLeftDown) {

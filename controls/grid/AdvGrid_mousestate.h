@@ -77,9 +77,6 @@ struct TGridPressState {
     int Clickposy = -1;
     int Clickposdx = 0;
     int Clickposdy = 0;
-    int Movecell = -1;
-    int MoveOfsX = 0;
-    int MoveOfsY = 0;
     // Set by the move step when the pointer is within 2 pixels of a fixed column's right (row's bottom) edge.
     bool FSizingFixed = false;
     bool FSizingFixedR = false;
@@ -96,7 +93,6 @@ struct TGridPressState {
     // A left button is down on the grid (the move step then leaves the hover zones alone).
     bool FLeftDown = false;
     // Release bookkeeping.
-    bool ColMoveFlg = false;
     bool ColSizeFlg = false;
     bool FDblClk = false;
     std::uint32_t SortTime = 0;

@@ -44,7 +44,7 @@ void TZurIrovodUdav::inheritedLButtonUp(TShiftState Shift, int X, int Y)
 void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
 {
     // Every release ends the press state.
-    press.ColMoveFlg = press.ColSizeFlg = false;
+    moves.FColMoveFlg = press.ColSizeFlg = false;
     visual.FMouseDown = false;
     press.FMouseKeepDown = false;
     press.FLeftDown = false;
@@ -61,6 +61,7 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         if (FixedCols() > 0) RepaintCol(0);
     }
     press.FMouseSelectStart = -1;
+    if (!IsDesigning()) hideMoveArrows();
     // End of fixed column sizing: the width counts no grid lines.
     if (press.FSizingFixed) {
         DrawColSizingLine(press.FSizeFixedX);
@@ -182,6 +183,8 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         if (ACol >= FixedCols() && ACol < ColCount() - FixedRightCols() && press.FDeselectState) SetColSelect(ACol, false);
         press.FDeselectState = false;
     }
+    // The end of an enhanced move, before the class library could move again.
+    const bool Moved = endEnhancedMove(ACol, ARow);
     // The class library's release and OnMouseUp.
     inheritedLButtonUp(Shift, X, Y);
     // An unflagging release reports no selection change.
@@ -199,7 +202,7 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         if (OnSelectionResized) OnSelectionResized(this, Orig, Selection());
     }
     // A release that moved or sized a column, lies outside the cells or on a fixed column never sorts.
-    if (press.ColMoveFlg || press.ColSizeFlg || ACol < 0 || ARow < 0) return;
+    if (moves.FColMoveFlg || press.ColSizeFlg || Moved || dragMove.FMoveEnded || ACol < 0 || ARow < 0) return;
     if (ACol < FixedCols() && !FSortSettings.FixedCols()) return;
     // Check boxes and radio groups report the release.
     const int RC = RealColIndex(ACol);
@@ -343,7 +346,7 @@ void TZurIrovodUdav::headerSort(int RC, TShiftState Shift)
 void TZurIrovodUdav::HandleWMRButtonUp(TShiftState Shift, int X, int Y)
 {
     const bool moving = (gridState_ == gsRowMoving || gridState_ == gsColMoving) && EnhRowColMove() &&
-                        (LastCursor() == crDrag || LastCursor() == crNoDrop);
+                        (ScreenCursor() == crDrag || ScreenCursor() == crNoDrop);
     if (moving) return;
     HandleMouseUp(mbRight, Shift, X, Y);
     if (PopupMenu) {

@@ -185,6 +185,9 @@ TEST_F(GraphicGrid, RemovingFreesOnlyAGraphicTheCellOwned)
     EXPECT_FALSE(g->RemoveCellGraphic(4, 2));
     EXPECT_FALSE(g->RemoveCellGraphic(-1, 2));
     EXPECT_FALSE(g->RemoveCellGraphic(1, 99));
+    // The foreign object goes while its counter still lives (not with the grid, after this body).
+    g->SetGraphicObjectEx(3, 2, std::unique_ptr<TCellObject>());
+    EXPECT_EQ(foreignFreed, 1);
 }
 
 TEST_F(GraphicGrid, AttachingAndRemovingRepaintTheCellAtItsDisplayedColumn)
