@@ -471,7 +471,7 @@ protected:
     bool MovingMouseUp(TMouseButton Button, int X, int Y);
     // A press within 3 pixels of a side edge of a header cell (goColSizing) or of the top or bottom edge of a
     // fixed-column cell (goRowSizing) sizes instead of moving.
-    virtual bool IsOnSizingEdge(int X, int Y);
+    virtual bool NearSizingEdge(int X, int Y);
     // Whether the platform shows its drop line and scrolls on its timer while moving; a descendant that
     // gives its own feedback answers false.
     virtual bool ShowsMoveLine() { return true; }
@@ -718,4 +718,61 @@ private:
     TScrollInfo ownInfo_[2];
     bool ownThumb_[2] = {false, false};
     QPointer<QWidget> scrollHint_;
+
+    // ---- Sizing columns and rows by dragging their edges (StringGrid_sizing.cpp) --------------------------
+    // With goColSizing a left press within SizingZone pixels of a column's trailing edge in the fixed rows
+    // starts sizing that column (gsColSizing); with goRowSizing a press on a row's bottom edge in the fixed
+    // columns sizes that row (gsRowSizing). CalcSizingState decides, so a descendant may veto. While sizing, a
+    // dotted line follows the pointer; the left release gives the column (row) the size the line shows, never
+    // below MinSizingSize, then runs ColWidthsChanged (RowHeightsChanged) once, still in the sizing state.
+    // Escape, losing the focus or the window, hiding, or CancelSizing end it without a change. Right-to-left
+    // grids size the mirrored edges. One press costs O(columns or rows in view).
+public:
+    static constexpr int SizingZone = 3;
+    static constexpr int MinSizingSize = 4;
+    // On an edge a press could size (geometry and options only: no veto asked).
+    bool IsOnSizingEdge(int X, int Y) const;
+    // The sizing a press at (X, Y) would start (CalcSizingState asked), or the one under way.
+    Grids::TGridState SizingStateAt(int X, int Y);
+    // The displayed column or row being sized (-1 when none) and the size a release at (X, Y) would give it.
+    int SizingIndex() const { return sizingIndex_; }
+    int SizingSizeAt(int X, int Y) const;
+    // Ends a sizing under way without a change (nothing when none is).
+    void CancelSizing();
+    // The dotted sizing line across the cell area at client X (Y); drawing the same line again removes it.
+    // Painted over the cells at the end of each paint.
+    virtual void DrawColSizingLine(int X);
+    virtual void DrawRowSizingLine(int Y);
+    const std::vector<int>& SizingLinesCol() const { return sizingLinesCol_; }
+    const std::vector<int>& SizingLinesRow() const { return sizingLinesRow_; }
+
+protected:
+    // The class library's sizing computation for a press at client (X, Y): State gsColSizing or
+    // gsRowSizing with the displayed Index, the line's client position SizingPos and SizingOfs = SizingPos - X;
+    // else gsNormal and Index -1.
+    virtual void CalcSizingState(int X, int Y, Grids::TGridState& State, int& Index, int& SizingPos, int& SizingOfs);
+    // A sizing ended without a change (after the line is gone and the state is normal again).
+    virtual void SizingCancelled() {}
+    // The cursor step after each mouse move: the split cursors over sizing edges and while sizing.
+    virtual void WMSetCursor(int X, int Y);
+
+private:
+    // The press, move and release steps' share; true when the event belonged to the sizing.
+    bool sizingMouseDown(TMouseButton Button, int X, int Y);
+    bool sizingMouseMove(int X, int Y);
+    bool sizingMouseUp(TMouseButton Button, int X, int Y);
+    // Escape cancels; focus, window or visibility lost cancels. True when the event was used up.
+    bool sizingEvent(QEvent* e);
+    void paintSizingLines();
+    // The layout pixel of a client X, and the layout line position for a pointer at (X, Y) while sizing.
+    int layoutX(int X) const { return UseRightToLeftAlignment() ? width() - 1 - X : X; }
+    int sizingLineAt(int X, int Y) const;
+    void showSizingLine(int Pos);
+    int sizingIndex_ = -1;
+    int sizingOfs_ = 0;   // layout line position minus the layout pointer position
+    int sizingLine_ = 0;  // layout position of the line on show
+    bool sizingCursor_ = false;
+    std::vector<int> sizingLinesCol_;
+    std::vector<int> sizingLinesRow_;
+    // ---- end of sizing columns and rows ----
 };

@@ -223,6 +223,7 @@ void TStringGrid::HintShow(QString&, THintInfo&) {}
 
 bool TStringGrid::event(QEvent* e)
 {
+    if (sizingEvent(e)) return true;
     if (movingEvent(e)) return true;
     if (e->type() == QEvent::ToolTip) {
         const auto* h = static_cast<QHelpEvent*>(e);

@@ -20,7 +20,7 @@ constexpr int MoveTimerMs = 60;
 
 }  // namespace
 
-bool TStringGrid::IsOnSizingEdge(int X, int Y)
+bool TStringGrid::NearSizingEdge(int X, int Y)
 {
     int c = -1;
     int r = -1;
@@ -51,7 +51,7 @@ bool TStringGrid::MovingMouseDown(TMouseButton Button, int X, int Y)
     const bool cols = options_.Contains(Grids::goColMoving) && r < fixedRows_ && c >= fixedCols_;
     const bool rows = !cols && options_.Contains(Grids::goRowMoving) && c < fixedCols_ && r >= fixedRows_;
     if (!cols && !rows) return false;
-    if (IsOnSizingEdge(X, Y)) return false;
+    if (NearSizingEdge(X, Y)) return false;
     gridState_ = cols ? Grids::gsColMoving : Grids::gsRowMoving;
     Movecell = cols ? c : r;
     const TRect R = CellRect(c, r);

@@ -56,6 +56,8 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
     store_.SetReportsObjectMoves(true);
     store_.SetDefersFreeing(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button reach the cursor step (the split cursors over sizing edges).
+    setMouseTracking(true);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_->hide();
@@ -553,6 +555,7 @@ void TStringGrid::paintEvent(QPaintEvent* e)
     platform::GuardedPaint(this, [&] {
         ensureScrollBars();
         Paint();
+        paintSizingLines();
     });
     canvas_ = nullptr;
 }
@@ -697,6 +700,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
     platform::Guarded([&] { MouseMove(e->modifiers(), p.x(), p.y()); });
+    platform::Guarded([&] { WMSetCursor(p.x(), p.y()); });
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* e)
@@ -745,6 +749,7 @@ void TStringGrid::DblClick(Qt::KeyboardModifiers, int, int) {}
 
 void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
+    if (sizingMouseDown(Button, X, Y)) return;
     if (MovingMouseDown(Button, X, Y)) return;
     if (Button != mbLeft) return;
     int c = -1;
@@ -764,6 +769,7 @@ void TStringGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, in
 
 void TStringGrid::MouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
+    if (sizingMouseMove(X, Y)) return;
     if (MovingMouseMove(X, Y)) return;
     if (gridState_ != Grids::gsSelecting) return;
     int c = -1;
@@ -774,6 +780,7 @@ void TStringGrid::MouseMove(Qt::KeyboardModifiers, int X, int Y)
 
 void TStringGrid::MouseUp(TMouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
+    if (sizingMouseUp(Button, X, Y)) return;
     if (MovingMouseUp(Button, X, Y)) return;
     gridState_ = Grids::gsNormal;
 }

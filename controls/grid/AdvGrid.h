@@ -38,6 +38,7 @@
 #include "controls/grid/AdvGrid_richtext.h"
 #include "controls/grid/AdvGrid_scrollstate.h"
 #include "controls/grid/AdvGrid_selectstate.h"
+#include "controls/grid/AdvGrid_sizingstate.h"
 #include "controls/grid/AdvGrid_hintstate.h"
 #include "controls/grid/AdvGrid_styles.h"
 #include "controls/grid/AdvGrid_textstate.h"
@@ -376,8 +377,8 @@ public:
     void PaintCellBorders(TCanvas& Canvas, TRect R, int RCol, int ARow);
     // Dotted exclusive-or lines across the grid while a column or row is sized: the same line drawn again
     // disappears. Shown by an overlay above the cells and scroll bars.
-    void DrawColSizingLine(int X);
-    void DrawRowSizingLine(int Y);
+    void DrawColSizingLine(int X) override;
+    void DrawRowSizingLine(int Y) override;
     const std::vector<int>& ColSizingLines() const { return chrome.FColSizingLines; }
     const std::vector<int>& RowSizingLines() const { return chrome.FRowSizingLines; }
     // The edit focus frame: a soft ring 4 pixels round the cell (5 at the right and bottom), an overlay in the
@@ -2061,7 +2062,7 @@ public:
     // The inherited click; the entered flag cleared; the current cell remembered for editing.
     virtual void Click();
     // The cursor for client point (X, Y); shown on the grid and remembered (LastCursor).
-    void WMSetCursor(int X, int Y);
+    void WMSetCursor(int X, int Y) override;
     int LastCursor() const { return dispatch.FLastCursor; }
     // The date picker's change: OnDateTimeChange with the date, or 0 when year, month or day is 0.
     void DateTimeChangeNotify(int Year, int Month, int Day, double TimeOfDay);
@@ -2100,7 +2101,6 @@ public:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
 
@@ -2389,6 +2389,48 @@ private:
 
 public:
     // ---- end of mouse press, release, double click and right button ----
+
+    // ---- Sizing columns and rows by dragging their edges (controls/grid/AdvGrid_sizing.cpp) -------------
+    // The class library grid sizes the columns and rows (goColSizing, goRowSizing); the grid adds the veto at
+    // the press (OnColumnSize, OnRowSize), the live events and the hint while an edge moves, the release
+    // beyond the border that keeps the size, and the end of a user sizing in HandleColWidthsChange /
+    // HandleRowHeightsChange. Fixed columns and rows sized through MouseActions.SizeFixedCol / SizeFixedRow
+    // report the same live events and hint.
+public:
+    // The sizing a press at (X, Y) starts: the class library's computation, then OnColumnSize (OnRowSize)
+    // for the column (row) it would size; a refusal makes it gsNormal (the press then acts as any press) and
+    // clears the pointer's fixed sizing zones. The cursor step asks it too, so a refused edge shows no split
+    // cursor.
+    void HandleSizingState(int X, int Y, Grids::TGridState& State, int& Index, int& SizingPos, int& SizingOfs);
+    // Design time or on: "cw=<b>N</b>" / "rh=<b>N</b>" in the HTML hint window at the sized cell while an
+    // edge is dragged, N the size OnColumnSizing / OnRowSizing report.
+    PROPERTY(bool, HintShowSizing, sizing.FHintShowSizing)
+    THTMLHintWindow* SizingHintWindow() const { return sizing.FScrollHintWnd.data(); }
+    void HideSizingHint();
+    TColumnSizingEvent OnColumnSizing;
+    TRowSizingEvent OnRowSizing;
+    TRowSizeEvent OnRowSize;
+
+protected:
+    void CalcSizingState(int X, int Y, Grids::TGridState& State, int& Index, int& SizingPos,
+                         int& SizingOfs) override;
+    void SizingCancelled() override;
+
+private:
+    // Press: the sizing bookkeeping starts afresh; after the class library's press, the sized column or row
+    // becomes Colclicked (Rowclicked) with its size and the press's distance to its edge.
+    void sizingPressStarts();
+    void sizingBegan(int X, int Y);
+    // Move: ColSized / Rowsized, OnColumnSizing / OnRowSizing and the hint.
+    void moveSizingFeedback(int X, int Y);
+    // Release: whether the press sized (the mark is cleared), and whether it lies beyond the far border.
+    bool sizingPressEnds();
+    bool sizingReleasedBeyond(int X, int Y) const;
+    void showSizingHint(bool Rows, int Size, int ACol, int ARow);
+    TGridSizingState sizing;
+
+public:
+    // ---- end of sizing columns and rows ----
 
     // ---- Key and button rules layered on the base steps (controls/grid/AdvGrid_input.cpp) ---------------
 public:

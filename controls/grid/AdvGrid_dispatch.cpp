@@ -341,6 +341,9 @@ void TZurIrovodUdav::WMSetCursor(int X, int Y)
         }
     } else if (dispatch.FCellSelector) {
         showCursor(crGridCellSelector);
+    } else if (const Grids::TGridState s = SizingStateAt(X, Y); s == gsColSizing || s == gsRowSizing) {
+        // The class library's share: the split cursors over an edge a press would size, and while sizing.
+        showCursor(s == gsColSizing ? crHSplit : crVSplit);
     } else {
         showCursor(mouse.FCursor);
         int c = -1;
@@ -352,13 +355,6 @@ void TZurIrovodUdav::WMSetCursor(int X, int Y)
         showCursor(crHSplit);
     else if (dispatch.FFixedRowSizing)
         showCursor(crVSplit);
-}
-
-void TZurIrovodUdav::mouseMoveEvent(QMouseEvent* e)
-{
-    TBaseGrid::mouseMoveEvent(e);
-    const QPoint p = e->position().toPoint();
-    platform::Guarded([&] { WMSetCursor(p.x(), p.y()); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -263,6 +263,7 @@ void TZurIrovodUdav::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
         const FlagScope starting(input.FEditStart, true);
         TBaseGrid::MouseDown(Button, Shift, X, Y);
     }
+    sizingBegan(X, Y);
     fireMouseDown(Button, Shift, X, Y);
     if (Shift.testFlag(Qt::ShiftModifier) && SelectionRectangle()) RepaintRect(Selection());
     if (pressFixedCellEdit(Button, ACol, ARow, X, Y)) return;
@@ -310,9 +311,10 @@ void TZurIrovodUdav::HandleMouseUp(TMouseButton Button, TShiftState Shift, int X
     int ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
     chrome.FFixedDropDownDown = false;
-    // A release beyond the border abandons the sizing: no new size, no event.
-    if ((gridState_ == gsColSizing && X > width()) || (gridState_ == gsRowSizing && Y > height())) {
-        gridState_ = gsNormal;
+    // A release beyond the far border (the left one when right-to-left) abandons the sizing: no new size, no
+    // event.
+    if (sizingReleasedBeyond(X, Y)) {
+        CancelSizing();
         return;
     }
     if (FMouseActions.DisjunctCellSelect() && Button == mbLeft && ACol >= 0 && ARow >= 0 &&

@@ -376,19 +376,27 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     const int T0 = TopRow();
     press.FOldKeepLeftCol = L0;
     press.FOldTopRow = T0;
-    // The cell whose right or bottom edge the press may be on.
+    // The cell whose right or bottom edge the press may be on (the sizing step names the one it sizes).
     if (ARow == 0)
-        MouseToCell(X - 5, Y, press.Colclicked, press.Rowclicked);
+        MouseToCell(X - 5, Y, scroll.Colclicked, scroll.Rowclicked);
     else if (ACol == 0)
-        MouseToCell(X, Y - 4, press.Colclicked, press.Rowclicked);
+        MouseToCell(X, Y - 4, scroll.Colclicked, scroll.Rowclicked);
     else
-        MouseToCell(X - 5, Y - 4, press.Colclicked, press.Rowclicked);
-    if (press.Colclicked >= 0 && press.Rowclicked >= 0) {
-        press.Colclickedsize = ColWidths(press.Colclicked);
-        press.Rowclickedsize = RowHeights(press.Rowclicked);
+        MouseToCell(X - 5, Y - 4, scroll.Colclicked, scroll.Rowclicked);
+    if (scroll.Colclicked >= 0 && scroll.Rowclicked >= 0) {
+        scroll.Colclickedsize = ColWidths(scroll.Colclicked);
+        scroll.Rowclickedsize = RowHeights(scroll.Rowclicked);
     }
     press.Clickposx = X;
     press.Clickposy = Y;
+    // Where the press lies from the edge of that cell: recorded for every press, whichever branch takes it.
+    {
+        TRect C;
+        if (scroll.Colclicked >= 0 && scroll.Rowclicked >= 0) C = CellRect(scroll.Colclicked, scroll.Rowclicked);
+        press.Clickposdx = press.Clickposx - C.Right;
+        press.Clickposdy = press.Clickposy - C.Bottom;
+    }
+    sizingPressStarts();
     // Outside the cells.
     if (ACol < 0 || ARow < 0) {
         HideInplaceEdit();
@@ -535,13 +543,6 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     if (ACol >= ColCount() || ARow >= RowCount()) {
         inheritedLButtonDown(Shift, PX, PY);
         return;
-    }
-    // Where the press lies from the edge of the cell it may size.
-    {
-        TRect C;
-        if (press.Colclicked >= 0 && press.Rowclicked >= 0) C = CellRect(press.Colclicked, press.Rowclicked);
-        press.Clickposdx = press.Clickposx - C.Right;
-        press.Clickposdy = press.Clickposy - C.Bottom;
     }
     const bool ctrl = Shift.testFlag(Qt::ControlModifier);
     // Disjunct rows.

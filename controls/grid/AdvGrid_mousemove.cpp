@@ -132,6 +132,7 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
             selection.FMouseSelectMode = msNormal;
         }
     }
+    moveSizingFeedback(X, Y);
     const TGridRect S = Selection();
     if (S != S0) DoSelectionChanged(S.Left, S.Top, S.Right, S.Bottom);
 }
@@ -248,13 +249,8 @@ void TZurIrovodUdav::StartCellDrag(int, int)
 
 bool TZurIrovodUdav::onSizingEdge(int ACol, int ARow, int X, int Y)
 {
-    if (ACol < 0 || ARow < 0) return false;
-    const TRect R = CellRect(ACol, ARow);
-    if (ARow < FixedRows() && Options().Contains(goColSizing) &&
-        (std::abs(X - R.Left) < 4 || std::abs(X - R.Right) < 4))
-        return true;
-    return ACol < FixedCols() && Options().Contains(goRowSizing) &&
-           (std::abs(Y - R.Top) < 4 || std::abs(Y - R.Bottom) < 4);
+    // The same zones the class library's sizing takes a press in.
+    return ACol >= 0 && ARow >= 0 && IsOnSizingEdge(X, Y);
 }
 
 bool TZurIrovodUdav::linkHitTest(const QString& Text, int ACol, int ARow, int RC, int X, int Y,

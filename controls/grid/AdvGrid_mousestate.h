@@ -69,10 +69,7 @@ struct TGridPressState {
     TPoint FPushedCellButton{-1, -1};
     TRect FPushedFixedCell;
     bool FFixedCellPushed = false;
-    int Colclicked = -1;
-    int Rowclicked = -1;
-    int Colclickedsize = 0;
-    int Rowclickedsize = 0;
+    // The cell the press may size is the scrolling area's sizing bookkeeping (Colclicked, Rowclicked).
     int Clickposx = -1;
     int Clickposy = -1;
     int Clickposdx = 0;

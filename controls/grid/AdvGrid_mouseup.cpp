@@ -129,13 +129,17 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
     }
     // The sizing hint goes.
     if (ScrollHintShown()) HideScrollHint();
-    // A release on a button's face ends here.
+    HideSizingHint();
+    // A release on a button's face ends here (not one that ends a sizing: the class library must see it).
     const int RC0 = valid ? RealColIndex(ACol) : -1;
-    if (valid && RC0 >= 0 && RC0 < TotalColCount() && ARow < RowCount()) {
+    const bool sizingNow = gridState_ == gsColSizing || gridState_ == gsRowSizing;
+    if (valid && !sizingNow && RC0 >= 0 && RC0 < TotalColCount() && ARow < RowCount()) {
         const auto in = [&](const TRect& B) { return X >= B.Left && X < B.Right && Y >= B.Top && Y < B.Bottom; };
         if (HasButton(RC0, ARow) && in(GetCellButtonRect(RC0, ARow))) return;
         if (HasExpand(RC0, ARow) && in(GetExpandButtonRect(RC0, ARow))) return;
     }
+    // A press that sized or began to size never sorts, wherever it is released.
+    const bool sizedPress = sizingPressEnds();
     // OnClick for a release in the fixed cells or outside them, unless a column edge is being sized.
     const bool Sizing = ARow < FixedRows() && ACol >= 0 && Options().Contains(goColSizing) &&
                         LastCursor() == crHSplit;
@@ -202,7 +206,7 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         if (OnSelectionResized) OnSelectionResized(this, Orig, Selection());
     }
     // A release that moved or sized a column, lies outside the cells or on a fixed column never sorts.
-    if (moves.FColMoveFlg || press.ColSizeFlg || Moved || dragMove.FMoveEnded || ACol < 0 || ARow < 0) return;
+    if (moves.FColMoveFlg || press.ColSizeFlg || Moved || dragMove.FMoveEnded || sizedPress || ACol < 0 || ARow < 0) return;
     if (ACol < FixedCols() && !FSortSettings.FixedCols()) return;
     // Check boxes and radio groups report the release.
     const int RC = RealColIndex(ACol);

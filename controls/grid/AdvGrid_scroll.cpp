@@ -399,6 +399,8 @@ void TZurIrovodUdav::HandleColWidthsChange()
             for (int c = FixedCols(); c < ColCount(); ++c)
                 if (c != sized) SetColWidths(c, static_cast<int>(std::lround(ColWidths(c) * factor)));
         }
+        // The release that ended it must not sort.
+        press.ColSizeFlg = true;
         if (OnEndColumnSize) OnEndColumnSize(this, sized);
         if (sized >= 0 && sized < ColCount()) {
             int w = ColWidths(sized);
