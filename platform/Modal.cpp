@@ -3,7 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
+#include <QEventLoop>
 #include <QMenu>
+#include <QPointer>
 #include <QMessageBox>
 
 namespace modal {
@@ -117,4 +119,38 @@ int PopupMenuAt(const QStringList& Items, int Checked, int ScreenX, int ScreenY)
     }
     const QAction* chosen = menu.exec(QPoint(ScreenX, ScreenY));
     return chosen ? chosen->data().toInt() : -1;
+}
+
+int PopupWidgetAt(QWidget* Popup, int ScreenX, int ScreenY)
+{
+    if (!Popup) return -1;
+    QPointer<QWidget> guard(Popup);
+    auto* menu = qobject_cast<QMenu*>(Popup);
+    const QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>{};
+    if (modal::Script* s = modal::Current()) {
+        ModalRequest r;
+        r.kind = ModalRequest::Menu;
+        for (int i = 0; i < actions.size(); ++i) {
+            r.items.append(actions[i]->text());
+            if (r.checked < 0 && actions[i]->isChecked()) r.checked = i;
+        }
+        Popup->move(ScreenX, ScreenY);
+        r.popup = Popup;
+        const int chosen = s->Answer(r);
+        if (!guard) return -1;
+        if (chosen < 0 || chosen >= actions.size() || !actions[chosen]->isEnabled()) return -1;
+        actions[chosen]->trigger();
+        return chosen;
+    }
+    if (menu) {
+        QAction* chosen = menu->exec(QPoint(ScreenX, ScreenY));
+        return chosen && guard ? static_cast<int>(menu->actions().indexOf(chosen)) : -1;
+    }
+    // A plain widget: shown as a pop-up, waited for until it hides or goes.
+    Popup->setWindowFlags(Popup->windowFlags() | Qt::Popup);
+    Popup->move(ScreenX, ScreenY);
+    Popup->show();
+    QEventLoop loop;
+    while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return -1;
 }

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 
+class QWidget;
 class TForm;
 class TSaveDialog;
 
@@ -43,6 +44,8 @@ struct ModalRequest {
     // Pop-up menu: its item texts and the checked item (-1 none); the answer is the chosen item, -1 none.
     QStringList items;
     int checked = -1;
+    // A pop-up widget shown by PopupWidgetAt (already moved to its place), for a handler that looks at it.
+    QWidget* popup = nullptr;
 };
 
 // Shows a message box; the result is the modal result of the pressed button (mrOk, mrYes, mrNo, ...).
@@ -50,6 +53,11 @@ int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int
 // Pops up a menu of Items at a screen position (Checked: the item shown checked, -1 none) and waits for a
 // choice; the chosen item's index, -1 when the menu was closed without one.
 int PopupMenuAt(const QStringList& Items, int Checked, int ScreenX, int ScreenY);
+// Pops up a menu the caller owns at a screen position and returns once it has closed. A QMenu runs as a
+// menu and its chosen action is triggered; any other widget is shown as a pop-up until it hides. Answers
+// the index of the chosen action among the menu's actions, -1 when it closed without one (or for a plain
+// widget). A scripted request carries the items (a QMenu's action texts) and the widget.
+int PopupWidgetAt(QWidget* Popup, int ScreenX, int ScreenY);
 
 namespace modal {
 

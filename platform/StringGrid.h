@@ -552,6 +552,10 @@ protected:
     virtual void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     // The second press of a double click of the left button (client coordinates).
     virtual void DblClick(Qt::KeyboardModifiers Shift, int X, int Y);
+    // ---- Mouse leave and the order of a double click (platform/StringGrid_clicks.cpp) ----
+    // The mouse left the control (not for one of its own child windows): empty here.
+    virtual void MouseLeave() {}
+    // ---- end of mouse leave and double click order ----
     // The scroll steps: by default a line, a page, the ends, or the thumb's line (on SB_THUMBTRACK only
     // with goThumbTracking) becomes the first line in view, kept within the lines that fill the view.
     virtual void WMVScroll(int Code, int Pos);
@@ -598,6 +602,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -775,4 +780,22 @@ private:
     std::vector<int> sizingLinesCol_;
     std::vector<int> sizingLinesRow_;
     // ---- end of sizing columns and rows ----
+    // ---- The order of a double click (platform/StringGrid_clicks.cpp) ----
+    // The steps see a double click as press, release, double click, release. A press that makes a double
+    // click (flagged so by Qt, or a second press close enough in time and place) is held back; the double
+    // click that follows at once stands for it, anything else delivers it first.
+    struct TClickOrder {
+        bool held = false;
+        TMouseButton heldButton = mbLeft;
+        Qt::KeyboardModifiers heldShift;
+        QPoint heldAt;
+        Qt::MouseButton lastButton = Qt::NoButton;  // the last press's button, none after a double click
+        quint64 lastTime = 0;
+        QPoint lastAt;
+    };
+    // True when the press is held back (or dropped) instead of delivered now.
+    bool holdPress(QMouseEvent* e);
+    void deliverHeldPress();
+    TClickOrder clicks_;
+    // ---- end of the order of a double click ----
 };

@@ -223,6 +223,8 @@ void TStringGrid::HintShow(QString&, THintInfo&) {}
 
 bool TStringGrid::event(QEvent* e)
 {
+    // A press held back for a double click goes first when anything else comes.
+    if (clicks_.held && e->type() != QEvent::MouseButtonDblClick) deliverHeldPress();
     if (sizingEvent(e)) return true;
     if (movingEvent(e)) return true;
     if (e->type() == QEvent::ToolTip) {

@@ -692,6 +692,7 @@ TMouseButton buttonOf(Qt::MouseButton b)
 void TStringGrid::mousePressEvent(QMouseEvent* e)
 {
     setFocus(Qt::MouseFocusReason);
+    if (holdPress(e)) return;
     const QPoint p = e->position().toPoint();
     platform::Guarded([&] { MouseDown(buttonOf(e->button()), e->modifiers(), p.x(), p.y()); });
 }
@@ -738,12 +739,6 @@ bool TStringGrid::DoMouseWheelUp(Qt::KeyboardModifiers, TPoint)
     return true;
 }
 
-void TStringGrid::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    const QPoint p = e->position().toPoint();
-    if (e->button() != Qt::LeftButton) return;
-    platform::Guarded([&] { DblClick(e->modifiers(), p.x(), p.y()); });
-}
 
 void TStringGrid::DblClick(Qt::KeyboardModifiers, int, int) {}
 

@@ -31,6 +31,7 @@
 #include "controls/grid/AdvGrid_keysstate.h"
 #include "controls/grid/AdvGrid_lifecyclestate.h"
 #include "controls/grid/AdvGrid_lookobjects.h"
+#include "controls/grid/AdvGrid_mouseleavestate.h"
 #include "controls/grid/AdvGrid_mousestate.h"
 #include "controls/grid/AdvGrid_mousemovestate.h"
 #include "controls/grid/AdvGrid_movestate.h"
@@ -2478,6 +2479,39 @@ private:
 
 public:
     // ---- end of key and button rules ----
+
+    // ---- Mouse leave, the fixed drop-down menu and the in-cell scroll bar under the mouse
+    // (controls/grid/AdvGrid_mouseleave.cpp, controls/grid_edit/AdvGrid_cellscrollmouse.cpp) ----------------
+public:
+    // The mouse left the grid: selection mode and sizing zones reset, the hover of fixed cells (unless
+    // NoMouseLeave), rows, cell buttons and links dropped, an anchor exited, the hint cancelled and the
+    // in-cell scroll bar hidden.
+    virtual void HandleMouseLeave();
+    // Fires OnScrollCell for the cell under the in-cell scroll bar with the bar's position and range.
+    virtual void DoScrollCell();
+    // The displayed cell the in-cell scroll bar stands over ((-1, -1) none) and the bar (nullptr at design
+    // time). The bar moves the cell's scroll position by 10 a line and 100 a page.
+    TPoint ScrollBarCell() const { return TPoint{mouseLeave.FScrollCol, mouseLeave.FScrollRow}; }
+    QScrollBar* CellScrollBar() const { return FScrollBar.get(); }
+    // (Sender, displayed column, row, position, 0, the cell's range)
+    TScrollCellEvent OnScrollCell;
+
+protected:
+    void MouseLeave() override;
+
+private:
+    // Shows the fixed drop-down menu under the cell R of (ACol, ARow) and waits until it closes; with Keep
+    // the cell stays highlighted afterwards.
+    void popupFixedDropDown(QWidget* Menu, int ACol, int ARow, const TRect& R, bool Keep);
+    // The move step's part for the in-cell scroll bar: shown over a scroll-bar cell, hidden elsewhere.
+    void moveCellScrollBar(int ACol, int ARow);
+    void hideCellScrollBar();
+    void cellScrollBarAction(int Action);
+    void cellScrollBarMoved(int Value);
+    TGridMouseLeaveState mouseLeave;
+
+public:
+    // ---- end of mouse leave, fixed drop-down menu and in-cell scroll bar ----
 
 protected:
     // Qt plumbing: the window-creation step runs when the grid is first shown, Resize on every resize.

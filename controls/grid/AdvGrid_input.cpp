@@ -212,13 +212,9 @@ bool TZurIrovodUdav::pressOnFixedDropDown(int ACol, int ARow, int X, int Y)
     QPointer<QWidget> Menu = FixedDropDownMenu;
     if (Menu) Menu->setProperty("Tag", ACol);
     if (OnFixedDropDownClick) OnFixedDropDownClick(this, ACol, ARow, Menu, Keep);
-    if (Menu) {
-        look.FHoverFixedX = ACol;
-        look.FHoverFixedY = ARow;
-        RepaintCell(ACol, ARow);
-        Menu->move(mapToGlobal(QPoint(R.Right - 16, R.Bottom)));
-        Menu->show();
-    }
+    const QPointer<TZurIrovodUdav> self(this);
+    if (Menu) popupFixedDropDown(Menu, ACol, ARow, R, Keep);
+    if (!self) return true;
     keys.FNoMouseLeave = Keep;
     return true;
 }

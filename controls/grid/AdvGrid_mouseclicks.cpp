@@ -112,8 +112,8 @@ void TZurIrovodUdav::HandleWMLButtonDblClk(TShiftState Shift, int X, int Y)
         SetOptions(o);
         const QPoint b = BaseCell(RC, ARow);
         const TRect R = CellRect(RealToDisplCol(b.x()), b.y());
-        HandleWMLButtonDown(Qt::NoModifier, R.Left + 4, R.Top + 4);
-        press.FLeftDown = false;
+        // The mouse-down step only: the press handler's clicks ran for the first press already.
+        HandleMouseDown(mbLeft, Qt::NoModifier, R.Left + 4, R.Top + 4);
     }
     // Fixed cells edited on a double click.
     ed.FForceSel = false;

@@ -74,6 +74,7 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
     MouseToCell(X, Y, ACol, ARow);
     mouseMove.FScrolledUp = false;
     if (!IsDesigning()) moveHover(ACol, ARow, X, Y);
+    if (!IsDesigning()) moveCellScrollBar(ACol, ARow);
     moveDragSelect(ACol, ARow, Y);
     // A fixed edge being dragged: the sizing line follows the pointer.
     if (press.FSizingFixed) {

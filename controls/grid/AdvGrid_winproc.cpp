@@ -120,6 +120,8 @@ void TZurIrovodUdav::HandleWheel(bool Down, Qt::KeyboardModifiers Shift, TPoint 
 void TZurIrovodUdav::TopLeftChanged()
 {
     TBaseGrid::TopLeftChanged();
+    // The in-cell scroll bar stood over a cell that has moved; the next move places it again.
+    hideCellScrollBar();
     if (SelectionRectangle()) {
         const TGridRect s = Selection();
         if (s.Bottom > s.Top) Invalidate();

@@ -1,0 +1,81 @@
+// The mouse leaving the grid, and the fixed cells' drop-down menu from its pop-up to its close.
+#include "controls/grid/AdvGrid.h"
+
+#include "platform/Modal.h"
+
+#include <QPointer>
+
+void TZurIrovodUdav::MouseLeave()
+{
+    HandleMouseLeave();
+}
+
+void TZurIrovodUdav::HandleMouseLeave()
+{
+    TBaseGrid::MouseLeave();
+    selection.FMouseSelectMode = msNormal;
+    keys.FSizeFixed = false;
+    keys.FSizeFixedR = false;
+    SetFixedSizing(false, false);
+    const auto repaintValid = [&](TPoint P) {
+        if (P.X >= 0 && P.Y >= 0 && P.X < ColCount() && P.Y < RowCount()) RepaintCell(P.X, P.Y);
+    };
+    // The hovered fixed cell, unless a drop-down menu holds it.
+    if (!keys.FNoMouseLeave && HoverFixedCells() != hfNone && (look.FHoverFixedX != -1 || look.FHoverFixedY != -1)) {
+        const TPoint old{look.FHoverFixedX, look.FHoverFixedY};
+        look.FHoverFixedX = -1;
+        look.FHoverFixedY = -1;
+        repaintValid(old);
+    }
+    // The list-view header paints its hot cell from the same record; a kept one is drawn again.
+    if (Look() == glListView && look.FHoverFixedX != -1 && look.FHoverFixedY != -1 &&
+        (look.FHoverFixedX < FixedCols() || look.FHoverFixedY < FixedRows()))
+        repaintValid(TPoint{look.FHoverFixedX, look.FHoverFixedY});
+    if (HoverRow() && HoverRowIdx() != -1) SetHoverRowIdx(-1);
+
+    // What the move step lit up under the mouse.
+    TPoint& hb = mouseMove.FHoverButton;
+    if (hb.X != -1 || hb.Y != -1) {
+        const TPoint old = hb;
+        hb = TPoint{-1, -1};
+        repaintValid(old);
+    }
+    TPoint& hc = mouseMove.FHoverCell;
+    if (hc.X != -1 || hc.Y != -1 || mouseMove.FHoverlink != -1) {
+        const TPoint old = hc;
+        hc = TPoint{-1, -1};
+        mouseMove.FHoverlink = -1;
+        repaintValid(old);
+    }
+    const TPoint last = mouseLeave.FLastMoveCell;
+    mouseLeave.FLastMoveCell = TPoint{-1, -1};
+    if (!mouseMove.FAnchor.isEmpty()) {
+        const QString left = mouseMove.FAnchor;
+        mouseMove.FAnchor.clear();
+        if (OnAnchorExit) OnAnchorExit(this, last.Y, last.X, left);
+    }
+    CancelHint();
+    hideCellScrollBar();
+}
+
+void TZurIrovodUdav::popupFixedDropDown(QWidget* Menu, int ACol, int ARow, const TRect& R, bool Keep)
+{
+    look.FHoverFixedX = ACol;
+    look.FHoverFixedY = ARow;
+    RepaintCell(ACol, ARow);
+    const QPointer<TZurIrovodUdav> self(this);
+    const QPoint at = mapToGlobal(QPoint(R.Right - 16, R.Bottom));
+    PopupWidgetAt(Menu, at.x(), at.y());
+    // A menu item's handler may have freed the grid.
+    if (!self) return;
+    // The menu took the release: the press is over.
+    press.FLeftDown = false;
+    press.FMouseKeepDown = false;
+    chrome.FMouseDownMove = false;
+    // A handler that asked to keep the highlight keeps it until the next drop-down or reset.
+    if (!Keep && (look.FHoverFixedX == ACol && look.FHoverFixedY == ARow)) {
+        look.FHoverFixedX = -1;
+        look.FHoverFixedY = -1;
+        if (ACol < ColCount() && ARow < RowCount()) RepaintCell(ACol, ARow);
+    }
+}
