@@ -164,6 +164,38 @@ void TListBox::SetItemIndex(int i)
     quiet_ = false;
 }
 
+TCheckListBox::TCheckListBox(QWidget* parent) : TListBox(parent)
+{
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+        if (quietChecks_) return;
+        if (OnClickCheck) platform::Guarded([this] { OnClickCheck(this); });
+    });
+}
+
+void TCheckListBox::SetItems(const QStringList& items)
+{
+    quietChecks_ = true;
+    TListBox::SetItems(items);
+    for (int i = 0; i < count(); ++i) {
+        item(i)->setFlags(item(i)->flags() | Qt::ItemIsUserCheckable);
+        item(i)->setCheckState(Qt::Unchecked);
+    }
+    quietChecks_ = false;
+}
+
+bool TCheckListBox::Checked(int i) const
+{
+    return i >= 0 && i < count() && item(i)->checkState() == Qt::Checked;
+}
+
+void TCheckListBox::SetChecked(int i, bool Value)
+{
+    if (i < 0 || i >= count()) return;
+    quietChecks_ = true;
+    item(i)->setCheckState(Value ? Qt::Checked : Qt::Unchecked);
+    quietChecks_ = false;
+}
+
 TGroupBox::TGroupBox(QWidget* parent) : TControlT<QGroupBox>(parent) {}
 
 void TGroupBox::SetCaption(const QString& c)

@@ -127,6 +127,24 @@ private:
     bool clickPending_ = false;  // a press that did not move the selection still clicks on release
 };
 
+// A list box whose entries carry check marks. OnClickCheck fires when the user changes a mark (a click on
+// the box or Space), never when the program sets the items or a mark.
+class TCheckListBox : public TListBox {
+    Q_OBJECT
+public:
+    explicit TCheckListBox(QWidget* parent = nullptr);
+    // Replaces the items, all unchecked; no event.
+    void SetItems(const QStringList& items);
+    // An index outside the items reads false and sets nothing.
+    bool Checked(int i) const;
+    void SetChecked(int i, bool Value);
+
+    TNotifyEvent OnClickCheck;
+
+private:
+    bool quietChecks_ = false;
+};
+
 // Drawn as the class library draws it: an etched frame whose top line runs through the middle of the
 // caption, the caption (blanks included) at the left on the window colour. Children are placed freely.
 class TGroupBox : public TControlT<QGroupBox> {

@@ -38,8 +38,10 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     assignDefaults();
     chainOwnerForm();
     readPlatformVersion();
-    // The filter drop-down objects: its list of values is sorted and unique while it is filled.
+    // The filter drop-down objects: its look, its two lists (the value list is sorted and unique while it
+    // is filled).
     FFilterDropDown.OnChange = [this](TObject*) { Invalidate(); };
+    createFilterLists();
     // The cursor step runs on every mouse move, with or without a button down.
     setMouseTracking(true);
     scroll.FRememberedScroll = TPoint{LeftCol(), TopRow()};

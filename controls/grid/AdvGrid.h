@@ -47,6 +47,7 @@
 #include "controls/grid/AdvGrid_visualstate.h"
 #include "controls/grid/AdvGrid_winprocstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
+#include "controls/grid_data/AdvGrid_droplists.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
 #include "controls/grid_data/AdvGrid_findstate.h"
@@ -947,6 +948,64 @@ public:
     TCanInsertRowEvent OnCanInsertRow;
     std::function<void(TObject* Sender, int ACol, bool& Allow)> OnCanShowFixedDropDown;
     TRowUpdateEvent OnRowUpdate;
+
+    // ---- Filtering and the header filter drop-down (controls/grid_data/AdvGrid_filter.cpp) ----------------
+    // Every application of Filter hides, among the rows shown, the data rows that fail it, as one new filter
+    // level; removing the newest level shows exactly its rows again, in their places. Footer rows are never
+    // tested, nor (with FilterNormalCellsOnly) node and summary rows.
+    void ApplyFilter();
+    // Switching on applies Filter as a new level; switching off shows the newest level again without
+    // lowering the level count. Either way the top row becomes FixedRows and the footer is recalculated.
+    virtual bool FilterActive();
+    virtual void SetFilterActive(bool Value);
+    // Shows the newest level again and removes it; false when there was none, and also when at most one
+    // level is left afterwards.
+    bool RemoveLastFilter();
+    // Removes every level (the conditions stay); with no level at all, clears Filter instead.
+    void RemoveAllFilters();
+    // Hides the displayed row ARow, outside the levels, when it fails the filter.
+    void FilterRow(int ARow);
+    // Filter while typing: one more character narrows with a new level, one less removes the newest level,
+    // anything else starts again. AColumn -1 searches whole rows.
+    void NarrowDown(const QString& ACondition, int AColumn);
+    // Whether displayed row ARow passes every condition, then OnCustomFilter.
+    virtual bool RowMatchesFilter(int ARow);
+    // The OnSelect steps of the plain list (the chosen entry) and of the check list (all checked entries).
+    virtual void FilterDropDownSelect(TObject* Sender, int ItemIndex);
+    virtual void FilterCheckListSelect(TObject* Sender, int ItemIndex);
+    int FilterLevel() const { return filter.FFilterLevel; }
+    // The real column whose header list is open (-1: none): the list sets it when it opens.
+    int FilterColumn() const { return filter.FFilterCol; }
+    void SetFilterColumn(int Value) { filter.FFilterCol = Value; }
+    // The fixed row whose header cells carry the filter glyphs; a row not below FixedRows is ignored.
+    int FilterDropDownRow() const { return filter.FFilterDropDownRow; }
+    void SetFilterDropDownRow(int Value);
+    // The header list is a check list: the checked entries are joined by "or".
+    bool FilterDropDownCheck() const { return filter.FFilterDropDownCheck; }
+    void SetFilterDropDownCheck(bool Value) { filter.FFilterDropDownCheck = Value; }
+    // The two header lists (children of the grid, hidden until a glyph is clicked).
+    TDropList* DropList() const { return FDropList.get(); }
+    TDropCheckList* DropCheckList() const { return FDropCheckList.get(); }
+    TCustomFilterEvent OnCustomFilter;
+    TFilterProgressEvent OnFilterProgress;
+    TFilterSelectEvent OnFilterSelect;
+    TFilterCheckEvent OnFilterCheck;
+
+private:
+    void createFilterLists();
+    // The release step of the mouse: opens the list of the glyph under (X, Y) in the filter row, or hides the
+    // open one. ACol, ARow: the displayed cell under the point.
+    void filterDropDownRelease(int ACol, int ARow, int X, int Y);
+    void openFilterDropDown(int RC, const TRect& R);
+    void closeFilterDropDowns();
+    // The one place the filter asks for the footer values again.
+    void recalcFooterAfterFilter();
+    QString filterCellText(const TFilterData& F, int ARow);
+    std::unique_ptr<TDropList> FDropList;
+    std::unique_ptr<TDropCheckList> FDropCheckList;
+
+public:
+    // ---- end of filtering ----
 
     // ---- hidden rows and columns, cell access, typed values (AdvGrid_hidden.cpp, AdvGrid_cellaccess.cpp, AdvGrid_values.cpp) ----
     // Index spaces: a real column or row counts hidden ones too, a displayed one does not. Hiding never
@@ -2194,15 +2253,11 @@ public:
     // cursor change puts the select mode back to msNormal.
     PROPERTY(bool, Invokedchange, keys.Invokedchange)
 
-    // Steps the keys call into features of their own (clipboard exchange, the filter). Until those
-    // exist: the clipboard steps raise the plain exception naming the
-    // feature; FilterActive reads false, switching it off does nothing and switching it on raises
-    // "Filtering is not available in this version".
+    // Steps the keys call into features of their own (clipboard exchange; the filter's are with filtering).
+    // Until the clipboard exists its steps raise the plain exception naming the feature.
     virtual void CopySelectionToClipboard();
     virtual void CutSelectionToClipboard();
     virtual void PasteSelectionFromClipboard();
-    virtual bool FilterActive();
-    virtual void SetFilterActive(bool Value);
     // The Insert key's new row (the index it was inserted at) and the Delete key's permission (the
     // displayed row about to go).
     TAutoInsertRowEvent OnAutoInsertRow;

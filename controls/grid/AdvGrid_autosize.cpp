@@ -114,7 +114,8 @@ void TZurIrovodUdav::FitColumnWidth(int ACol, bool GrowOnly)
     const bool urlStrip = URLShow() && !URLFull();
     const bool comboRoom = ControlLook().DropDownAlwaysVisible();
     // The header filter button sits in the last fixed row.
-    const int filterRow = FilterDropDownAuto() && FixedRows() > 0 && DoGetColumnFilter(ACol) ? FixedRows() - 1 : -1;
+    const int filterRow =
+        FilterDropDownAuto() && FilterDropDownRow() < FixedRows() && DoGetColumnFilter(ACol) ? FilterDropDownRow() : -1;
     const bool sortColumn = SortSettings().Show() && SortSettings().Column() == real;
     const bool activeBold = ActiveCellShow() && ActiveCellFont().Style().Contains(fsBold);
     const int zoom = ZoomFactor();

@@ -73,7 +73,7 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
     C.AState = AState;
     C.CellRect = ARect;
     const int RCol = C.RCol;
-    if (FixedRows() > 0 && ARow == FixedRows() - 1 && RCol >= 0) C.FilterGlyph = hasColumnFilterGlyph(RCol);
+    if (ARow == FilterDropDownRow() && ARow < FixedRows() && RCol >= 0) C.FilterGlyph = hasColumnFilterGlyph(RCol);
 
     TRect R = ARect;
     // A scroll-bar cell keeps its bar at the right edge and scrolls its text by the bar's position.

@@ -48,7 +48,6 @@ void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 void raiseSortingNotAvailable() { notAvailable(QStringLiteral("Sorting")); }
 void raiseEditingNotAvailable() { notAvailable(QStringLiteral("In-place editing")); }
 void raiseGroupingNotAvailable() { notAvailable(QStringLiteral("Row grouping")); }
-void raiseFilteringNotAvailable() { notAvailable(QStringLiteral("Filtering")); }
 void raiseRegistryNotAvailable() { notAvailable(QStringLiteral("Column layout in the registry")); }
 void raiseClipboardNotAvailable() { notAvailable(QStringLiteral("Clipboard exchange")); }
 

@@ -306,6 +306,8 @@ void TZurIrovodUdav::HandleMouseUp(TMouseButton Button, TShiftState Shift, int X
     int ACol = -1;
     int ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
+    // The header filter list opens on its glyph; any other release closes it.
+    filterDropDownRelease(ACol, ARow, X, Y);
     chrome.FFixedDropDownDown = false;
     // A release beyond the far border (the left one when right-to-left) abandons the sizing: no new size, no
     // event.

@@ -54,7 +54,6 @@ std::uint16_t registerMessage()
 }
 
 // Stand-ins for the classes not built yet keep their names reserved in the registry.
-class TDropList;
 class TGridSpin;
 class TGridTransEdit;
 class TGridTransCombo;

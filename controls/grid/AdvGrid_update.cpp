@@ -192,14 +192,3 @@ void TZurIrovodUdav::PasteSelectionFromClipboard()
 {
     raiseClipboardNotAvailable();
 }
-
-bool TZurIrovodUdav::FilterActive()
-{
-    return false;
-}
-
-void TZurIrovodUdav::SetFilterActive(bool Value)
-{
-    if (Value) raiseFilteringNotAvailable();
-}
-

@@ -2,6 +2,7 @@
 // drop-down list.
 #pragma once
 
+#include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid_options.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
@@ -9,7 +10,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // How a condition's result combines with the result so far.
@@ -163,10 +167,36 @@ struct TGridFilterState {
     QString FFilterDropDownClear = QStringLiteral("(All)");
     TFilterDropDownColumns FFilterDropDownColumns = fdNormal;
     bool FFilterDropDownAuto = false;
+    bool FFilterDropDownCheck = false;
+    int FFilterDropDownRow = 0;
     bool FAutoFilterUpdate = true;
     bool FFilterNormalCellsOnly = true;
     bool FFilterIncremental = false;
+    bool FFilterActive = false;
+    // Levels applied and not yet removed (switching the filter off does not lower it).
     int FFilterLevel = 0;
+    // FixedRows when the last level was applied, restored when a level goes.
+    int FFilterFixedRows = 0;
+    // The text NarrowDown was last given.
+    QString FLastNarrowDown;
+    // The real column whose header list is open, -1 when none.
     int FFilterCol = -1;
+    // The locale's separators, read once per application of the filter.
+    std::optional<LocaleSettings> FLocale;
     TStringList FFilterList;
 };
+
+class TDropCheckList;
+
+// The filter's events (Sender first).
+// A row's verdict, which the handler may change.
+using TCustomFilterEvent = std::function<void(TObject* Sender, int ARow, bool& AcceptRow)>;
+// Percent of the rows tested so far.
+using TFilterProgressEvent = std::function<void(TObject* Sender, std::int16_t Progress)>;
+// An entry of a header filter list was chosen: its friendly name and its condition, which the handler may
+// change (an empty one removes the column's condition).
+using TFilterSelectEvent =
+    std::function<void(TObject* Sender, int Column, int ItemIndex, const QString& FriendlyName, QString& FilterCondition)>;
+// The same for each checked entry of the check list.
+using TFilterCheckEvent = std::function<void(TObject* Sender, int Column, int ItemIndex, const QString& FriendlyName,
+                                             QString& FilterCondition, TDropCheckList* CheckList)>;

@@ -41,9 +41,6 @@ enum TColumnPopupType : std::uint8_t {
 // The column grid's events.
 using TColumnPopupEvent = std::function<void(TObject* Sender, int ACol, int ARow, QMenu* PopupMenu)>;
 using TAfterColumnMoved = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
-// A filter entry was chosen: its friendly name and its condition, which the handler may change.
-using TFilterSelectEvent =
-    std::function<void(TObject* Sender, int Column, int ItemIndex, const QString& FriendlyName, QString& FilterCondition)>;
 
 // Every plain setting Assign copies (the owned lists, fonts and pens are copied beside it).
 struct TGridColumnItemValues {
@@ -373,11 +370,9 @@ public:
     bool DoGetColumnFilter(int ACol) override;
     void DoGetEditMask(int ACol, int ARow, QString& Value) override;
     int GetCellEditLimit() override;
-    // The header filter's entry ItemIndex was chosen for the column whose drop-down was open.
-    virtual void FilterDropDownSelect(TObject* Sender, int ItemIndex);
-    // The column whose header filter drop-down is open (-1: none): the drop-down sets it when it opens.
-    int FilterColumn() const { return filter.FFilterCol; }
-    void SetFilterColumn(int Value) { filter.FFilterCol = Value; }
+    // The header filter's entry ItemIndex of the column's own Filter list was chosen for the column whose
+    // drop-down was open; replaces the grid's step.
+    void FilterDropDownSelect(TObject* Sender, int ItemIndex) override;
     int GetVersionNr() override;
     QString GetVersionString() override;
 
@@ -403,7 +398,6 @@ public:
 
     TColumnPopupEvent OnColumnPopup;
     TAfterColumnMoved OnAfterColumnMoved;
-    TFilterSelectEvent OnFilterSelect;
 
 protected:
     // Makes the grid's collection (called once, by the constructor).

@@ -287,12 +287,15 @@ void TAdvColumnGrid::FilterDropDownSelect(TObject* Sender, int ItemIndex)
     const QString friendly = eq < 0 ? entry : entry.left(eq);
     QString condition = eq < 0 ? entry : entry.mid(eq + 1);
     if (FAutoFilterDisplay) item->SetHeader(friendly);
-    // With AutoFilterUpdate the filter would be switched off here; no filter is ever applied in this
-    // version, so there is none to switch off.
+    if (AutoFilterUpdate()) SetFilterActive(false);
     if (OnFilterSelect) OnFilterSelect(Sender ? Sender : this, C, ItemIndex, friendly, condition);
     TFilterData* data = Filter().GetColFilter(C);
     data->SetCondition(condition);
     data->SetCaseSensitive(item->FilterCaseSensitive());
-    // Applying the condition at once needs the filtering feature.
-    if (AutoFilterUpdate()) raiseFilteringNotAvailable();
+    if (AutoFilterUpdate()) {
+        SetFilterActive(true);
+        const bool onlyFixed = RowCount() == FixedRows() || (RowCount() == 1 && FixedRowAlways());
+        if (!onlyFixed) SetRow(FixedRows());
+        DoFilterDone();
+    }
 }

@@ -210,6 +210,39 @@ TEST(TListBox, ProgrammedChangesAreQuietUserClicksAreNot)
     EXPECT_EQ(l.Items(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
 }
 
+TEST(TCheckListBox, ProgrammedMarksAreQuietUserMarksAreNot)
+{
+    Window win;
+    TCheckListBox l(&win.w);
+    l.setGeometry(0, 0, 200, 120);
+    l.show();
+    int checks = 0;
+    l.OnClickCheck = [&](TObject* s) {
+        EXPECT_EQ(s, &l);
+        ++checks;
+    };
+    l.SetItems({"a", "b", "c"});
+    l.SetChecked(2, true);
+    l.SetChecked(7, true);
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(l.Checked(2));
+    EXPECT_FALSE(l.Checked(0));
+    EXPECT_FALSE(l.Checked(-1));
+    // Space on the current entry is the user's mark.
+    l.setFocus();
+    l.setCurrentRow(0);
+    QTest::keyClick(&l, Qt::Key_Space);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(l.Checked(0));
+    QTest::keyClick(&l, Qt::Key_Space);
+    EXPECT_EQ(checks, 2);
+    EXPECT_FALSE(l.Checked(0));
+    // New items start unchecked.
+    l.SetItems({"x"});
+    EXPECT_FALSE(l.Checked(0));
+    EXPECT_EQ(checks, 2);
+}
+
 TEST(TGroupBox, CaptionIsDrawnOnTheFrameWithItsBlanks)
 {
     TGroupBox g;

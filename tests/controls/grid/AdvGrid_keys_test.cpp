@@ -423,9 +423,6 @@ TEST_F(KeyGrid, ClipboardStepsOfTheGridItselfSayTheyAreMissing)
     EXPECT_EQ(errorOf([&] { plain.CopySelectionToClipboard(); }),
               "Clipboard exchange is not available in this version");
     EXPECT_EQ(errorOf([&] { plain.ExpandNode(1); }), "Row grouping is not available in this version");
-    EXPECT_FALSE(plain.FilterActive());
-    EXPECT_EQ(errorOf([&] { plain.SetFilterActive(false); }), "no error");
-    EXPECT_EQ(errorOf([&] { plain.SetFilterActive(true); }), "Filtering is not available in this version");
 }
 
 TEST_F(KeyGrid, SelectionChangesAreReportedOncePerKey)

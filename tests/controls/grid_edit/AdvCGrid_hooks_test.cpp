@@ -476,13 +476,36 @@ TEST_F(ColumnHooks, ChosenFilterEntrySetsTheConditionAndMayShowItsName)
     g.FilterDropDownSelect(nullptr, 0);
     EXPECT_EQ(names.size(), 1u);
 
-    // Applying at once needs filtering; the condition is stored all the same.
-    g.SetAutoFilterUpdate(true);
+}
+
+TEST_F(ColumnHooks, ChosenFilterEntryIsAppliedAtOnceWithAutoUpdate)
+{
+    g.SetRowCount(6);
+    const char* values[] = {"5", "150", "20", "300", "7"};
+    for (int r = 1; r < 6; ++r) g.SetCells(2, r, values[r - 1]);
+    col->Filter().Add("Small=<10");
     col->Filter().Add("Big=>100");
+    g.SetAutoFilterUpdate(true);
+    int done = 0;
+    g.OnFilterDone = [&](TObject*) { ++done; };
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) out << g.Cells(2, r);
+        return out;
+    };
     g.SetFilterColumn(2);
-    EXPECT_EQ(errorOf([&] { g.FilterDropDownSelect(nullptr, 1); }), "Filtering is not available in this version");
-    EXPECT_EQ(g.Filter().GetColFilter(2)->Condition(), ">100");
+    g.FilterDropDownSelect(nullptr, 1);
+    EXPECT_TRUE(g.FilterActive());
+    EXPECT_EQ(shown(), (QStringList{"150", "300"}));
+    EXPECT_EQ(g.Row(), g.FixedRows());
+    EXPECT_EQ(done, 1);
+    // The next choice replaces the column's condition and filters the whole column again.
+    g.SetFilterColumn(2);
+    g.FilterDropDownSelect(nullptr, 0);
+    EXPECT_EQ(shown(), (QStringList{"5", "7"}));
+    EXPECT_EQ(g.Filter().Count(), 1);
     EXPECT_EQ(g.FilterColumn(), -1);
+    EXPECT_EQ(done, 2);
 }
 
 // ---------------------------------------------------------------------------------------------------------
