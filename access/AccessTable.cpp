@@ -105,6 +105,13 @@ Rule ipv4Rule(int column, int text)
     return r;
 }
 
+ColumnSpec numberColumn(const char* attribute, int width, TColor colour, int count)
+{
+    ColumnSpec c{attribute, width, colour, edComboList};
+    c.comboNumbers = count;
+    return c;
+}
+
 Rule onlyWhen(Rule r, int column, std::function<bool(int)> cond)
 {
     r.whenColumn = column;
@@ -340,9 +347,10 @@ void TAccessTableForm::buildTables()
             item.SetEditor(t.columns[c].editor);
             item.SetHeaderFont(fixed);
             if (t.columns[c].editor == edDataCheckBox) item.SetAlignment(taCenter);
-            if (!t.columns[c].comboItems.isEmpty()) {
+            if (!t.columns[c].comboItems.isEmpty() || t.columns[c].comboNumbers > 0) {
                 TStringList items;
                 for (const QString& i : t.columns[c].comboItems) items.Add(i);
+                for (int n = 0; n < t.columns[c].comboNumbers; ++n) items.Add(QString::number(n));
                 item.SetComboItems(items);
             }
         }

@@ -134,7 +134,13 @@ struct ColumnSpec {
     // whose text does not run on from the others).
     int headerText = 0;
     const char* blankText = nullptr;  // what a cleared row holds in this column on opening, else empty
+    // When not 0, the choices of an edComboList column are the numbers 0 .. comboNumbers - 1, made when the
+    // grid is built: every window is described at start-up, its grids only on first need.
+    int comboNumbers = 0;
 };
+
+// An edComboList column choosing one of the numbers 0 .. count - 1.
+ColumnSpec numberColumn(const char* attribute, int width, TColor colour, int count);
 
 struct TableSpec {
     const char* group;      // group element of the file

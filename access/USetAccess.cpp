@@ -12,14 +12,6 @@ constexpr TColor kSwapColour = 0xA8FFFF;      // light yellow
 constexpr TColor kTopicColour = 0xFFD5D5;     // lavender
 constexpr int kArraySize = 1500;              // bytes of each data array
 
-QStringList numbers(int count)
-{
-    QStringList l;
-    l.reserve(count);
-    for (int i = 0; i < count; ++i) l << QString::number(i);
-    return l;
-}
-
 // Coil and input status rows move bits; the others move 16-bit registers.
 bool isBitRow(TAdvColumnGrid* g, int row, bool write)
 {
@@ -117,8 +109,8 @@ TableSpec readTable()
     TableSpec t{"Modbus_Read", "TS_Modbus_Read", "ACG_Modbus_Read", TFSetAccess::Data_Rows, leadingColumns(types), 1614, 1616, {}, {}};
     t.columns.insert(t.columns.end(),
                 {{"MaxError", 64, kTimeColour},
-                 {"Position", 61, kPositionColour, edComboList, numbers(kArraySize)},
-                 {"Bit", 64, kPositionColour, edComboList, numbers(8)},
+                 numberColumn("Position", 61, kPositionColour, kArraySize),
+                 numberColumn("Bit", 64, kPositionColour, 8),
                  {"Swap", 40, kSwapColour, edDataCheckBox, {}, "N"},
                  {"SwapWord", 80, kSwapColour, edDataCheckBox, {}, "N", false, 1690},
                  {"Index_Topic", 120, kTopicColour, edComboList, {}, "", true, 1642},
@@ -144,8 +136,8 @@ TableSpec writeTable()
                 {{"OnChange", 68, kTimeColour, edDataCheckBox},
                  {"OnCMD", 56, kTimeColour, edDataCheckBox, {}, "N"},
                  {"MaxError", 64, kTimeColour},
-                 {"Position", 64, kPositionColour, edComboList, numbers(kArraySize)},
-                 {"Bit", 64, kPositionColour, edComboList, numbers(8)},
+                 numberColumn("Position", 64, kPositionColour, kArraySize),
+                 numberColumn("Bit", 64, kPositionColour, 8),
                  {"Swap", 40, kSwapColour, edDataCheckBox, {}, "N"},
                  {"SwapWord", 80, kSwapColour, edDataCheckBox, {}, "N", false, 1691},
                  {"Mnemonic", 113, clWhite, edNormal, {}, nullptr, false, 1641}});

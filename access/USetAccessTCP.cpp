@@ -9,13 +9,6 @@ constexpr TColor kBytesColour = 16045820;  // light pink: place in the byte area
 constexpr TColor kConvColour = 11075583;   // light yellow: value conversion
 constexpr TColor kSwapColour = 11589887;   // light orange: byte order
 
-QStringList numbers(int from, int to)
-{
-    QStringList l;
-    for (int i = from; i <= to; ++i) l << QString::number(i);
-    return l;
-}
-
 // Where a table's cells stand and what its rules say; the write table has On Change after Poll Time.
 struct Layout {
     bool write;
@@ -92,8 +85,8 @@ TableSpec table(bool write)
     t.columns.push_back({"PollTime", next(), kTimeColour});
     if (write) t.columns.push_back({"OnChange", next(), kTimeColour, edDataCheckBox});
     t.columns.push_back({"MaxError", next(), kTimeColour});
-    t.columns.push_back({"Position", next(), kBytesColour, edComboList, numbers(0, TFSetAccessTCP::Byte_Area - 1)});
-    t.columns.push_back({"Bit", next(), kBytesColour, edComboList, numbers(0, 7)});
+    t.columns.push_back(numberColumn("Position", next(), kBytesColour, TFSetAccessTCP::Byte_Area));
+    t.columns.push_back(numberColumn("Bit", next(), kBytesColour, 8));
     t.columns.push_back({"Float_Conv", next(), kConvColour, edDataCheckBox, {}, "N"});
     t.columns.push_back({"Endian", next(), kConvColour, edComboList, {"Little", "Big"}, "Little"});
     t.columns.push_back({"Operation", next(), kConvColour, edComboList, operations, "None"});

@@ -8,6 +8,7 @@
 #include "app/USaveBincc.h"
 #include "app/Windows.h"
 #include "platform/FileUtils.h"
+#include "platform/StartupFonts.h"
 #include "platform/SysUtils.h"
 
 #include <QDir>
@@ -61,7 +62,6 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
     for (int i = 0; i < 8; ++i) *steps[i] = makeLabel(QStringLiteral("L_Step_%1").arg(i + 1), 16, stepTops[i]);
 
     L_Kestro = makeLabel(QStringLiteral("L_Kestro"), 565, 260);
-    L_Kestro->SetCaption(QStringLiteral("www.kestrolab.com"));
     L_Kestro->setCursor(Qt::PointingHandCursor);
     QPalette linkPal = L_Kestro->palette();
     linkPal.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -131,11 +131,20 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
         {Btn_Define_Modbus, TMainGlyph::Modbus}, {Btn_CreateBin, TMainGlyph::UpdateUdp},
         {Btn_CreateBinSer, TMainGlyph::UpdateSer}, {Btn_Info, TMainGlyph::Info},
         {Btn_Opz, TMainGlyph::Options},       {Btn_Close, TMainGlyph::Close}};
-    for (const auto& [button, kind] : glyphs) {
-        TBitmap bmp;
-        Draw_Main_Glyph(kind, bmp);
-        button->SetGlyph(&bmp);
-    }
+    // What needs no text is built while the font configuration is still being read at start-up; every text
+    // measured or drawn comes after it.
+    const auto setGlyphs = [&](bool withText) {
+        for (const auto& [button, kind] : glyphs) {
+            if (Main_Glyph_Draws_Text(kind) != withText) continue;
+            TBitmap bmp;
+            Draw_Main_Glyph(kind, bmp);
+            button->SetGlyph(&bmp);
+        }
+    };
+    setGlyphs(false);
+    platform::AwaitFontConfiguration();
+    L_Kestro->SetCaption(QStringLiteral("www.kestrolab.com"));
+    setGlyphs(true);
 
     FormCreate(this);
 }

@@ -44,6 +44,8 @@ void letter(TCanvas& c, const QString& s, int size, TColor col, const TRect& r)
 }
 }  // namespace
 
+bool Main_Glyph_Draws_Text(TMainGlyph kind) { return kind == TMainGlyph::Info; }
+
 void Draw_Main_Glyph(TMainGlyph kind, TBitmap& bmp)
 {
     const bool big = kind == TMainGlyph::Info || kind == TMainGlyph::Options || kind == TMainGlyph::Close;

@@ -7,3 +7,6 @@ enum class TMainGlyph { New, Open, Settings, Network, Modbus, UpdateUdp, UpdateS
 
 // Step glyphs are 24 x 24; the three picture buttons' glyphs are 36 x 36.
 void Draw_Main_Glyph(TMainGlyph kind, TBitmap& bmp);
+
+// Whether the picture holds a letter, and so needs the fonts; the others are lines and boxes only.
+bool Main_Glyph_Draws_Text(TMainGlyph kind);

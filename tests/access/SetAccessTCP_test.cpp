@@ -366,3 +366,24 @@ TEST_F(TcpMaster, RendersWithRealisticRows)
         return int(mrCancel);
     });
 }
+
+// ---- Number choices: every position of the byte area and every bit, made when the grids are built ----
+
+TEST_F(TcpMaster, PositionAndBitChoicesAreEveryNumberTheRulesAccept)
+{
+    struct NumberChoices {
+        int table, column, count;
+    };
+    const NumberChoices cases[] = {{0, 9, TFSetAccessTCP::Byte_Area}, {0, 10, 8}, {1, 10, TFSetAccessTCP::Byte_Area}, {1, 11, 8}};
+    run([&](TFSetAccessTCP* f) {
+        for (const NumberChoices& c : cases) {
+            const TStringList& items = f->Grid(c.table)->Columns()[c.column]->ComboItems();
+            EXPECT_EQ(items.Count(), c.count) << c.table << "/" << c.column;
+            int firstWrong = -1;
+            for (int i = 0; i < items.Count() && firstWrong < 0; ++i)
+                if (items[i] != QString::number(i)) firstWrong = i;
+            EXPECT_EQ(firstWrong, -1) << c.table << "/" << c.column;
+        }
+        return int(mrCancel);
+    });
+}
