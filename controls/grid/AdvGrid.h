@@ -1589,6 +1589,10 @@ public:
     void SplitColumnCells(int ColIndex);
     void SplitRowCells(int RowIndex);
     void SplitAllCells();
+    // Every column's vertical runs split; the columns of MergedColumns merged again in list order (the first
+    // as the main merge). Around header sorts and after column moves, so runs follow the new order.
+    void SplitAllColumnCells();
+    void RemergeColumnCells();
 
     // The column now at recorded position ACol; ResetColumnOrder moves every column back to its recorded
     // place (all columns shown first); ColumnByHeader: the first real column whose row-0 text is AValue, -1

@@ -188,9 +188,16 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         press.FDeselectState = false;
     }
     // The end of an enhanced move, before the class library could move again.
+    const bool ColumnMoving = gridState_ == gsColMoving;
     const bool Moved = endEnhancedMove(ACol, ARow);
     // The class library's release and OnMouseUp.
     inheritedLButtonUp(Shift, X, Y);
+    // Merged runs follow the new column order. Without a merged-column list nothing would be merged again,
+    // so merges made by hand are then left as they are.
+    if (ColumnMoving && (Moved || dragMove.FMoveEnded) && FMergedColumns.Count() > 0) {
+        SplitAllColumnCells();
+        RemergeColumnCells();
+    }
     // An unflagging release reports no selection change.
     if (Unflagged) selection.FSelChange = false;
     if (gridState_ == gsSelecting) gridState_ = gsNormal;
@@ -276,7 +283,7 @@ void TZurIrovodUdav::headerSort(int RC, TShiftState Shift)
     TSortSettings& ss = FSortSettings;
     HideInplaceEdit();
     if (RowCount() != sorting.FSortRowXRef.Count()) InitSortXRef();
-    if (ss.AutoColumnMerge()) SplitAllCells();
+    if (ss.AutoColumnMerge()) SplitAllColumnCells();
     const bool keep = FNavigation.KeepHorizScroll() && Options().Contains(goRowSelect);
     const int L = LeftCol();
     const auto run = [&](const std::function<void()>& Sort) {
@@ -340,9 +347,7 @@ void TZurIrovodUdav::headerSort(int RC, TShiftState Shift)
             }
         });
     }
-    if (ss.AutoColumnMerge()) {
-        for (int i = 0; i < FMergedColumns.Count(); ++i) MergeColumnCells(FMergedColumns[i], true);
-    }
+    if (ss.AutoColumnMerge()) RemergeColumnCells();
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(true);
     DoClickSort(ss.Column());
 }

@@ -222,6 +222,19 @@ void TZurIrovodUdav::SplitColumnCells(int ColIndex)
     }
 }
 
+void TZurIrovodUdav::SplitAllColumnCells()
+{
+    for (int c = 0; c < AllColCount(); ++c) SplitColumnCells(c);
+}
+
+void TZurIrovodUdav::RemergeColumnCells()
+{
+    for (int i = 0; i < FMergedColumns.Count(); ++i) {
+        const int c = FMergedColumns[i];
+        if (c >= 0 && c < AllColCount()) MergeColumnCells(c, i == 0);
+    }
+}
+
 void TZurIrovodUdav::SplitRowCells(int RowIndex)
 {
     if (RowIndex < 0 || RowIndex >= RowCount()) raiseInvalidRow();

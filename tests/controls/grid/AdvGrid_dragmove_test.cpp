@@ -151,6 +151,25 @@ TEST_F(DragMoveGrid, DraggingAHeaderMovesTheLineWithItsCellsSizeAndBookkeeping)
     }
 }
 
+// The merged-column list names places: after a move every run is split and the listed places are merged
+// again over the texts they now hold.
+TEST_F(DragMoveGrid, ListedMergedColumnsAreMergedAgainOverTheirNewTexts)
+{
+    for (int r = 2; r <= 4; ++r) g->SetCells(2, r, QStringLiteral("same"));
+    for (int r = 5; r <= 6; ++r) g->SetCells(3, r, QStringLiteral("next"));
+    g->MergedColumns().Add(2);
+    g->MergeColumnCells(2, true);
+    ASSERT_EQ(g->FullCell(2, 3).Top, 2);
+    ASSERT_EQ(g->FullCell(2, 3).Bottom, 4);
+    drag(header(false, 2), header(false, 4));
+    ASSERT_EQ(g->Cells(4, 3), QStringLiteral("same"));
+    ASSERT_EQ(g->Cells(2, 5), QStringLiteral("next"));
+    EXPECT_FALSE(g->IsYMergedCell(2, 3)) << "no run is left over the texts now in column 2";
+    EXPECT_EQ(g->FullCell(2, 5).Top, 5) << "the listed place is merged over its new texts";
+    EXPECT_EQ(g->FullCell(2, 5).Bottom, 6);
+    EXPECT_FALSE(g->IsYMergedCell(4, 3)) << "an unlisted place is not merged";
+}
+
 TEST_F(DragMoveGrid, DropsThatChangeNothing)
 {
     struct Case {
