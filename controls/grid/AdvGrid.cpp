@@ -147,8 +147,8 @@ TZurIrovodUdav::~TZurIrovodUdav()
     if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
     SetClearTextOnly(false);
     SetSaveHiddenCells(false);
-    // Node rows would be expanded here; no row is made a node until the node feature exists, so there is
-    // none to expand. Cell properties and the graphics they own are owned by the cell store and go with it.
+    // Rows of contracted nodes stay in the cell store while hidden, so nothing has to be expanded to free
+    // them. Cell properties and the graphics they own are owned by the cell store and go with it.
     mouse.FCursor = mouse.FOldCursor;
 }
 

@@ -473,6 +473,59 @@ public:
     bool IsNode(int ARow);
     bool IsSummary(int ARow);
 
+    // ---- Row nodes (controls/grid_data/AdvGrid_nodes.cpp) ------------------------------------------------
+    // A node row holds a ctNode graphic in column 0: CellBoolean = contracted, CellIndex = span (the rows it
+    // covers, its own included; 0 or less: up to the next node row), CellErrFrom = sub-node count. Every node
+    // covering a row adds 1 to the NodeLevel of the row's column-0 properties. Contracting hides the span's
+    // rows (they keep their real index), expanding shows them again. AddNode, RemoveNode, ExpandNode,
+    // ContractNode, InsertChildRow, RemoveChildRow, InsertNormalRow and MarkSummaryRow take real rows, the
+    // others displayed rows. Rows that are no node answer the neutral values and change nothing.
+    void AddNode(int ARow, int Span);
+    void RemoveNode(int ARow);
+    void RemoveAllNodes();
+    bool NodeState(int ARow) { return GetNodeState(ARow); }
+    bool GetNodeState(int ARow);
+    void SetNodeState(int ARow, bool Value);
+    int GetNodeLevel(int ARow);
+    int GetNodeSpan(int ARow);
+    void SetNodeSpan(int ARow, int Span);
+    void UpdateNodeSpan(int ARow, int Delta);
+    int GetSubNodeCount(int ARow);
+    void UpdateSubNodeCount(int ARow, int Delta);
+    // The node whose span holds the row (for a node row: the nearest node of a lower level, else the row
+    // itself); -1 when none, or when the grid has no nodes.
+    int GetParentRow(int ARow);
+    // Tree-line kind: 0 a node row, 2 the line goes on into the next row, 1 it ends in this row.
+    int GetNodeSpanType(int ARow);
+    void InsertChildRow(int ARow, int InsertAt);
+    void RemoveChildRow(int ARow);
+    void InsertNormalRow(int ARow);
+    void RemoveNormalRow(int ARow);
+    void MarkSummaryRow(int ARow);
+    int NodeCount() const { return nodes.FNodeCount; }
+    bool HasNodeRows() override;
+    // NodeLevel x CellNode.NodeIndent for a row with column-0 properties while the grid has nodes.
+    int GetRowIndent(int ARow) override;
+
+private:
+    // The ctNode graphic and the column-0 properties of a real row (hidden or not).
+    TCellGraphic* nodeGraphicReal(int ARow) const;
+    TCellProperties* nodePropsReal(int ARow, bool Create);
+    // Adds Delta (not below 0) to the NodeLevel of the real rows a node at ARow covers.
+    void shiftNodeLevels(int ARow, int Span, int Delta);
+    // The real row after the block of the node at real ARow: ARow + span, or for a span of 0 or less the
+    // next node row (a shown one when ShownOnly) before the footer rows.
+    int nodeBlockEnd(int ARow, const TCellGraphic& G, bool ShownOnly);
+    void hideContractedBlocks(int FromRow, int ToRow);
+    // InsertChildRow under the given parent (displayed; -1 for none).
+    void insertChildRow(int ARow, int InsertAt, int Parent);
+    // Keeps the node count when displayed rows are removed.
+    void nodeRowsRemoved(const std::vector<int>& Rows);
+    TGridNodeState nodes;
+
+public:
+    // ---- end of row nodes ----
+
     // ---- Selection lists, row flags and repainting ----------------------------------------------------
     bool GetRowSelect(int ARow);
     void SetRowSelect(int ARow, bool Value);
@@ -2333,12 +2386,13 @@ public:
     void PushButton(int ACol, int ARow, bool Down);
     // Flips the expand graphic of displayed (ACol, ARow); answers the new state (true: expanded).
     bool ToggleExpand(int ACol, int ARow);
-    // Whether X lies on the node glyph of node row ARow.
+    // Whether X lies on the node glyph of node row ARow (anywhere in a node row without
+    // MouseActions.PreciseNodeClick; never in other rows).
     bool IsOnNodeGlyph(int ARow, int X);
     // Fires OnRatingChange; true allows the new value.
     virtual bool DoRatingChange(int ACol, int ARow, double& Value);
-    // The row nodes this grid offers (real rows): the row node engine answers them; until it exists each
-    // raises the plain exception naming it.
+    // Expands or contracts one node (real row; anything but a contracted or expanded node is left alone) or
+    // every node (ContractAll hides the top nodes' rows as one filter level). Row nodes: AdvGrid_nodes.cpp.
     virtual void ExpandNode(int ARow);
     virtual void ContractNode(int ARow);
     virtual void ExpandAll();

@@ -150,11 +150,34 @@ void TZurIrovodUdav::DoLoadCell(int ACol, int ARow, const QString& Value)
 
 void TZurIrovodUdav::DoAutoInsertRow(int ARow)
 {
-    InsertRows(ARow, 1, true);
+    if (!HasNodeRows()) {
+        InsertRows(ARow, 1, true);
+        return;
+    }
+    // A row inside a node joins it; on a node row it becomes that node's first child, so the node keeps its
+    // own texts and its nested place.
+    const bool inGrid = ARow >= 0 && ARow < RowCount();
+    const int real = inGrid ? RealRowIndex(ARow) : TotalRowCount();
+    if (inGrid && IsNode(ARow))
+        insertChildRow(real, 1, ARow);
+    else if (!inGrid || GetParentRow(ARow) == -1)
+        InsertNormalRow(real);
+    else
+        InsertChildRow(real, 0);
 }
 
 void TZurIrovodUdav::DoAutoDeleteRow(int ARow)
 {
+    if (HasNodeRows() && ARow >= 0 && ARow < RowCount()) {
+        // A node row goes as a node first: its rows come back and lose the level it gave them.
+        if (IsNode(ARow)) RemoveNode(RealRowIndex(ARow));
+        if (GetParentRow(ARow) == -1)
+            RemoveNormalRow(ARow);
+        else
+            RemoveChildRow(RealRowIndex(ARow));
+        if (OnAutoDeleteRow) OnAutoDeleteRow(this, ARow);
+        return;
+    }
     // The last data row stays as an empty row, so the grid keeps a row to type into.
     if (RowCount() - FixedRows() - FixedFooters() == 1 && !FixedRowAlways())
         ClearRows(ARow, 1);

@@ -367,6 +367,12 @@ void TZurIrovodUdav::paintTreeLines(TCanvas& Canvas, TRect R, int ARow)
     const int X = R.Left + indent / 2 - indent + 2;
     const int M = R.Top + (R.Bottom - R.Top) / 2;
     if (L > 0) line(Canvas, X, M, FCellNode.ShowTreeFull() ? R.Right : R.Left + 4, M);
+    // The row's own line: it ends in this row (1) or goes on into the next one (2); none on a node row.
+    switch (GetNodeSpanType(ARow)) {
+    case 1: line(Canvas, X, R.Top, X, M); break;
+    case 2: line(Canvas, X, R.Top, X, R.Bottom + 4); break;
+    default: break;
+    }
     const bool last = ARow >= RowCount() - 1;
     const int next = last ? 0 : levelOf(ARow + 1);
     for (int i = 1; i <= L; ++i) {

@@ -1,4 +1,4 @@
-// Where the mouse meets the grid: the hit areas of cell buttons, expand buttons, node glyphs and rating stars,
+// Where the mouse meets the grid: the hit areas of cell buttons, expand buttons and rating stars,
 // and the press on a radio group's item.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
@@ -97,44 +97,11 @@ bool TZurIrovodUdav::nodeContracted(int ARow)
     return g && g->CellType() == ctNode && g->CellBoolean();
 }
 
-bool TZurIrovodUdav::IsOnNodeGlyph(int ARow, int X)
-{
-    if (!IsNode(ARow)) return false;
-    const TRect R = CellRect(0, ARow);
-    if (R.Right <= R.Left) return false;
-    const int step = std::clamp(CellNode().NodeIndent(), 0, 1000);
-    const TCellProperties* p = GetGridObject(0, ARow);
-    const int level = std::clamp(p ? p->NodeLevel() : 0, 0, 1000);
-    // Where the node painter puts the glyph: half an indent step before the row's indent, 16 pixels wide.
-    const int left = R.Left + level * step - step / 2 - 4;
-    return X >= left && X < left + 18;
-}
-
 bool TZurIrovodUdav::DoRatingChange(int ACol, int ARow, double& Value)
 {
     bool Allow = true;
     if (OnRatingChange) OnRatingChange(this, ACol, ARow, Value, Allow);
     return Allow;
-}
-
-void TZurIrovodUdav::ExpandNode(int)
-{
-    raiseGroupingNotAvailable();
-}
-
-void TZurIrovodUdav::ContractNode(int)
-{
-    raiseGroupingNotAvailable();
-}
-
-void TZurIrovodUdav::ExpandAll()
-{
-    raiseGroupingNotAvailable();
-}
-
-void TZurIrovodUdav::ContractAll()
-{
-    raiseGroupingNotAvailable();
 }
 
 void TZurIrovodUdav::RadioGroupClick(int ACol, int ARow, int DX, int DY)

@@ -262,6 +262,7 @@ void TZurIrovodUdav::EndUpdate()
 void TZurIrovodUdav::removeRowSet(const std::vector<int>& Rows)
 {
     if (Rows.empty()) return;
+    if (NodeCount() > 0) nodeRowsRemoved(Rows);
     // Without hidden rows the real rows are the displayed ones.
     std::vector<int> mapped;
     if (NumHiddenRows() > 0) {

@@ -119,3 +119,12 @@ private:
     TBitmap FExpandGlyph;
     TBitmap FContractGlyph;
 };
+
+// What the grid keeps of its row nodes beside the ctNode graphics themselves.
+struct TGridNodeState {
+    // Nodes added and not removed (a removed node row counts as removed); the grid has nodes above 0.
+    int FNodeCount = 0;
+    // Set while ExpandAll, ContractAll or RemoveAllNodes run: the single steps leave the footer values to
+    // the one recalculation at the end.
+    bool FInBulk = false;
+};

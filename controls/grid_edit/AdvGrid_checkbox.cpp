@@ -316,9 +316,12 @@ bool TZurIrovodUdav::ClickCheckBox(int ACol, int ARow, bool UserAction)
     if (!g || !isCheckKind(g->CellType())) return false;
     // Kept: a handler of the change may remove the graphic.
     const TCellType kind = g->CellType();
-    // Checking a node's group needs the node rows, which this version does not have; refused before
-    // anything changes. A row outside any node has no group to update.
-    if (FGrouping.AutoCheckGroup() && IsNode(ARow)) raiseGroupingNotAvailable();
+    // A node's box checks its group; a child's box sets its node's three-state box.
+    const bool autoGroup = FGrouping.AutoCheckGroup();
+    const bool nodeRow = autoGroup && IsNode(ARow);
+    const bool contracted = nodeRow && GetNodeState(ARow);
+    const int parent = autoGroup && !nodeRow ? GetParentRow(ARow) : -1;
+    const int span = nodeRow ? GetNodeSpan(ARow) : GetNodeSpan(parent);
     if (UserAction && !userMayClick(ACol, ARow, FControlLook.CheckAlwaysActive())) return false;
 
     bool NewState = false;
@@ -330,6 +333,12 @@ bool TZurIrovodUdav::ClickCheckBox(int ACol, int ARow, bool UserAction)
         NewState = g->CellBoolean();
         break;
     case ctTriStateCheckBox:
+        if (nodeRow) {
+            // A group is checked or not; a mixed group becomes checked.
+            g->SetCellCheckBoxState(g->CellCheckBoxState() == cbChecked ? cbUnchecked : cbChecked);
+            NewState = g->CellCheckBoxState() == cbChecked;
+            break;
+        }
         switch (g->CellCheckBoxState()) {
         case cbUnchecked: g->SetCellCheckBoxState(cbGrayed); break;
         case cbGrayed: g->SetCellCheckBoxState(cbChecked); break;
@@ -349,6 +358,21 @@ bool TZurIrovodUdav::ClickCheckBox(int ACol, int ARow, bool UserAction)
     }
     repaintGraphicCell(ACol, ARow);
     DoCheckBoxChange(ACol, ARow, NewState);
+    if (nodeRow) {
+        const int real = RealRowIndex(ARow);
+        for (int e = 1; e < span; ++e) SetCheckBoxState(ACol, contracted ? real + e : RealRowIndex(ARow + e), NewState);
+    } else if (parent >= 0 && span > 1) {
+        bool first = false;
+        GetCheckBoxState(ACol, RealRowIndex(parent + 1), first);
+        bool mixed = false;
+        for (int e = 2; e < span && !mixed; ++e) {
+            bool state = false;
+            GetCheckBoxState(ACol, RealRowIndex(parent + e), state);
+            mixed = state != first;
+        }
+        SetCheckBoxState(ACol, RealRowIndex(parent), mixed ? cbGrayed : (first ? cbChecked : cbUnchecked));
+        repaintGraphicCell(ACol, parent);
+    }
     // Only a changed text can be undone: the undo component replays cell texts.
     if (TAdvGridUndoRedo* undo = UndoRedo(); isTextKind(kind) && undo && oldText != newText)
         undo->RegisterChange(ACol, ARow, oldText, newText);

@@ -422,7 +422,6 @@ TEST_F(KeyGrid, ClipboardStepsOfTheGridItselfSayTheyAreMissing)
     TZurIrovodUdav plain(&win);
     EXPECT_EQ(errorOf([&] { plain.CopySelectionToClipboard(); }),
               "Clipboard exchange is not available in this version");
-    EXPECT_EQ(errorOf([&] { plain.ExpandNode(1); }), "Row grouping is not available in this version");
 }
 
 TEST_F(KeyGrid, SelectionChangesAreReportedOncePerKey)

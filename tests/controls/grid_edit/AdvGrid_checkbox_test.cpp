@@ -495,20 +495,38 @@ TEST_F(CheckGrid, AChangedTextIsReportedToTheUndoComponentAsOldThenNew)
 
 // --- Node groups -------------------------------------------------------------------------------------------
 
-TEST_F(CheckGrid, CheckingANodesGroupIsRefusedBeforeAnythingChangesOtherRowsToggle)
+TEST_F(CheckGrid, ANodesBoxChecksItsGroupAndTheChildrenSetTheNodesThreeStateBox)
 {
-    g->CreateCellGraphic(0, 4)->SetCellType(ctNode);
-    g->AddCheckBox(2, 4, false, true);
-    g->AddCheckBox(2, 5, false, true);
+    g->AddNode(4, 4);  // rows 4 to 7
+    g->AddCheckBoxColumn(2, false, true);
     g->Grouping().SetAutoCheckGroup(true);
-    EXPECT_EQ(errorOf([&] { g->ClickCheckBox(2, 4, true); }), "Row grouping is not available in this version");
-    EXPECT_EQ(g->Cells(2, 4), "N");
-    EXPECT_TRUE(changes.empty());
-    EXPECT_TRUE(g->ClickCheckBox(2, 5, true)) << "a row of no node has no group to update";
-    EXPECT_EQ(g->Cells(2, 5), "Y");
-    g->Grouping().SetAutoCheckGroup(false);
+    const auto nodeBox = [&] { return g->GetCellGraphic(2, 4)->CellCheckBoxState(); };
+    const auto group = [&] { return std::vector<bool>{state(2, 3), state(2, 5), state(2, 6), state(2, 7), state(2, 8)}; };
+
     EXPECT_TRUE(g->ClickCheckBox(2, 4, true));
-    EXPECT_EQ(g->Cells(2, 4), "Y");
+    EXPECT_EQ(nodeBox(), cbChecked);
+    EXPECT_EQ(group(), (std::vector<bool>{false, true, true, true, false})) << "only the node's own rows";
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().row, 4);
+
+    EXPECT_TRUE(g->ClickCheckBox(2, 6, true));
+    EXPECT_EQ(nodeBox(), cbGrayed) << "one child unchecked";
+    EXPECT_TRUE(g->ClickCheckBox(2, 4, true));
+    EXPECT_EQ(nodeBox(), cbChecked) << "a mixed group becomes checked";
+    EXPECT_EQ(group(), (std::vector<bool>{false, true, true, true, false}));
+    for (int r : {5, 6, 7}) g->ClickCheckBox(2, r, true);
+    EXPECT_EQ(nodeBox(), cbUnchecked) << "every child unchecked";
+
+    // A contracted node reaches its hidden rows by their real index.
+    g->ContractNode(4);
+    ASSERT_EQ(g->RowCount(), 7);
+    EXPECT_TRUE(g->ClickCheckBox(2, 4, true));
+    g->ExpandNode(4);
+    EXPECT_EQ(group(), (std::vector<bool>{false, true, true, true, false}));
+
+    EXPECT_TRUE(g->ClickCheckBox(2, 8, true)) << "a row of no node toggles alone";
+    EXPECT_EQ(g->Cells(2, 8), "Y");
+    EXPECT_EQ(nodeBox(), cbChecked);
 }
 
 // --- Kinds -------------------------------------------------------------------------------------------------
