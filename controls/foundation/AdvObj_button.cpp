@@ -1,5 +1,7 @@
 #include "controls/foundation/AdvObj_button.h"
 
+#include <QFontMetrics>
+
 #include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_theme.h"
@@ -279,6 +281,24 @@ void TAdvGridButton::SetLook(int Value)
     FFlat = true;
     FRounded = p.rounded;
     Invalidate();
+}
+
+int TAdvGridButton::FittingWidth() const
+{
+    // "&" marks the accelerator and is not drawn; "&&" draws one "&".
+    QString shown;
+    for (int i = 0; i < FCaption.size(); ++i) {
+        if (FCaption[i] == QLatin1Char('&')) {
+            if (i + 1 < FCaption.size() && FCaption[i + 1] == QLatin1Char('&')) shown += QLatin1Char('&'), ++i;
+            continue;
+        }
+        shown += FCaption[i];
+    }
+    const int tw = shown.isEmpty() ? 0 : QFontMetrics(Font().ToQFont()).horizontalAdvance(shown);
+    const int gw = FGlyph.Empty() ? 0 : FGlyph.Width();
+    const int spacing = tw > 0 && gw > 0 ? std::max(FSpacing, 0) : 0;
+    constexpr int Sides = 2 * 6;  // frame and margin at each side
+    return gw + spacing + tw + Sides;
 }
 
 void TAdvGridButton::SetGlyph(const TBitmap* Value)

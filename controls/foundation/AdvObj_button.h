@@ -109,6 +109,8 @@ public:
     void SetPopupMenu(QMenu* Value);
     // With ParentFont, the parent widget's font in this font's colour.
     TFont Font() const;
+    // The width that shows the glyph and the whole caption with room at both sides.
+    int FittingWidth() const;
     // Also turns ParentFont off.
     void SetFont(const TFont& Value);
     PROPERTY_STORED(bool, ParentFont, FParentFont, storeAndInvalidate)

@@ -143,13 +143,26 @@ void TSearchPanel::LayoutControls()
 {
     const int editH = FEdit->sizeHint().height();
     FEdit->SetBounds(mirrored(25, 110), 6, 110, std::min(editH, 21));
-    FForwardButton->SetBounds(mirrored(140, 90), 5, 90, FForwardButton->Height() > 0 ? 23 : 0);
-    FBackwardButton->SetBounds(mirrored(235, 90), 5, 90, FBackwardButton->Height() > 0 ? 23 : 0);
     FExitButton->SetBounds(mirrored(5, 14), 7, 14, 14);
-    FHiliteButton->SetBounds(mirrored(330, 90), 5, 90, FHiliteButton->Height() > 0 ? 23 : 0);
-    FMatchCase->SetLeft(FHiliteButton->Visible() ? 425 : 330);
+    PlaceButtons();
     FMatchCase->SetTop(8);
     if (FMatchCase->Width() < 20) FMatchCase->SetWidth(120);
+}
+
+void TSearchPanel::PlaceButtons()
+{
+    // 90 pixels each, 5 apart, from 140; a caption that needs more (a font wider than the designed one)
+    // widens its button and moves the controls after it. Hidden buttons keep their places.
+    int left = 140;
+    int hiliteLeft = 330;
+    for (TAdvGridButton* b : {FForwardButton, FBackwardButton, FHiliteButton}) {
+        const int w = std::max(90, b->FittingWidth());
+        if (b == FHiliteButton) hiliteLeft = left;
+        b->SetBounds(mirrored(left, w), 5, w, b->Height() > 0 ? 23 : 0);
+        left += w + 5;
+    }
+    // The check box follows the highlight button, or takes its place when that is hidden.
+    FMatchCase->SetLeft(FHiliteButton->Visible() ? left : hiliteLeft);
 }
 
 void TSearchPanel::EditChanged()
@@ -310,11 +323,11 @@ void TZurIrovodUdav::UpdateSearchPanel()
     hint(p->HiliteButton(), sf.HintHighlight());
     // 5, 6. The check box moves into the highlight button's place when that is hidden; hidden buttons
     // keep their places with no height.
-    p->MatchCase()->SetLeft(sf.ShowHighLight() ? 425 : 330);
     p->ForwardButton()->SetHeight(sf.ShowFindNext() ? 23 : 0);
     p->BackwardButton()->SetHeight(sf.ShowFindPrev() ? 23 : 0);
     p->HiliteButton()->SetHeight(sf.ShowHighLight() ? 23 : 0);
     p->MatchCase()->SetHeight(sf.ShowMatchCase() ? 18 : 0);
+    p->PlaceButtons();
     // 7. Shown along the bottom edge, the current row kept above it.
     p->SetVisible(sf.Visible());
     if (sf.Visible()) {

@@ -67,6 +67,8 @@ public:
     // Places the controls; the left edges mirror with a right-to-left layout (the match-case box keeps
     // its place).
     void LayoutControls();
+    // The three buttons and the check box after them.
+    void PlaceButtons();
     // The edit text changed: the three search buttons follow whether it is empty, then OnEditChange.
     void EditChanged();
     // Paints the fill and the top line onto Canvas at (0, 0).

@@ -272,6 +272,10 @@ TEST_F(SearchFooterTest, TheBarLiesAlongTheBottomWithItsControlsInPlace)
     EXPECT_EQ(bar()->Top(), g->ClientGridHeight() - 32);
     EXPECT_EQ(bar()->Height(), 32);
     EXPECT_EQ(bar()->Width(), g->ClientGridWidth());
+    // Captions that fit the designed 90 pixels give the designed places.
+    g->SearchFooter().SetFindNextCaption("Next");
+    g->SearchFooter().SetFindPrevCaption("Prev");
+    g->SearchFooter().SetHighLightCaption("Mark");
     struct Place {
         QWidget* w;
         int left, top, width, height;
@@ -289,8 +293,6 @@ TEST_F(SearchFooterTest, TheBarLiesAlongTheBottomWithItsControlsInPlace)
         if (p.width >= 0) EXPECT_EQ(p.w->width(), p.width) << p.w->objectName().toStdString();
         if (p.height >= 0) EXPECT_EQ(p.w->height(), p.height) << p.w->objectName().toStdString();
     }
-    EXPECT_EQ(bar()->ForwardButton()->Caption(), "Find &next");
-    EXPECT_EQ(bar()->ForwardButton()->Hint(), "Find next occurrence");
     g->SearchFooter().SetShowHighLight(false);
     EXPECT_EQ(bar()->MatchCase()->x(), 330);
     EXPECT_FALSE(bar()->HiliteButton()->Visible());
@@ -299,8 +301,29 @@ TEST_F(SearchFooterTest, TheBarLiesAlongTheBottomWithItsControlsInPlace)
     EXPECT_EQ(bar()->ForwardButton()->x(), 140) << "a hidden button leaves a gap";
 }
 
+// A caption wider than the designed button (a wider font, a longer translation) widens its button; the
+// controls after it move along, 5 pixels apart, and nothing is cut.
+TEST_F(SearchFooterTest, ALongCaptionWidensItsButtonAndMovesTheRest)
+{
+    EXPECT_EQ(bar()->ForwardButton()->Caption(), "Find &next");
+    EXPECT_EQ(bar()->ForwardButton()->Hint(), "Find next occurrence");
+    g->SearchFooter().SetFindPrevCaption("Find the previous occurrence of the text");
+    TAdvGridButton* buttons[] = {bar()->ForwardButton(), bar()->BackwardButton(), bar()->HiliteButton()};
+    int left = 140;
+    for (TAdvGridButton* b : buttons) {
+        SCOPED_TRACE(b->Caption().toStdString());
+        EXPECT_EQ(b->x(), left);
+        EXPECT_GE(b->width(), 90);
+        EXPECT_GE(b->width(), b->FittingWidth()) << "the caption fits";
+        left += b->width() + 5;
+    }
+    EXPECT_GT(bar()->BackwardButton()->width(), 200);
+    EXPECT_EQ(bar()->MatchCase()->x(), left);
+}
+
 TEST_F(SearchFooterTest, RightToLeftMirrorsTheButtonsButNotTheCheckBox)
 {
+    g->SearchFooter().SetFindPrevCaption("Prev");
     g->setLayoutDirection(Qt::RightToLeft);
     g->resize(600, 360);
     QApplication::processEvents();
