@@ -1790,6 +1790,7 @@ public:
     void SearchFooterEditChange();
     void SearchFooterForward();
     void SearchFooterBackward();
+    void searchFooterStep(bool Forward);
     void SearchFooterHighlight();
     void SearchFooterClose();
 

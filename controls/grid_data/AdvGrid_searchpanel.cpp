@@ -427,21 +427,15 @@ void scrollClearOfBottom(TZurIrovodUdav& g)
 
 void TZurIrovodUdav::SearchFooterForward()
 {
-    TSearchPanel* p = finder.FSearchPanel;
-    if (!p) return;
-    const QString text = p->EditControl()->Text();
-    if (!FSearchFooter->AutoSearch()) {
-        if (text != FSearchFooter->LastSearch()) finder.SearchCell = TPoint{-1, -1};
-        FSearchFooter->SetLastSearch(text);
-    }
-    finder.SearchCell = Find(finder.SearchCell, text, footerFindParams(true, false));
-    if (finder.SearchCell != TPoint{-1, -1}) ScrollInView(finder.SearchCell.X, finder.SearchCell.Y);
-    scrollClearOfBottom(*this);
-    DoSearchFooterAction(text, finder.SearchCell.X, finder.SearchCell.Y, saFindNext);
-    p->Invalidate();
+    searchFooterStep(true);
 }
 
 void TZurIrovodUdav::SearchFooterBackward()
+{
+    searchFooterStep(false);
+}
+
+void TZurIrovodUdav::searchFooterStep(bool Forward)
 {
     TSearchPanel* p = finder.FSearchPanel;
     if (!p) return;
@@ -450,10 +444,13 @@ void TZurIrovodUdav::SearchFooterBackward()
         if (text != FSearchFooter->LastSearch()) finder.SearchCell = TPoint{-1, -1};
         FSearchFooter->SetLastSearch(text);
     }
-    finder.SearchCell = Find(finder.SearchCell, text, footerFindParams(false, true));
+    finder.SearchCell = Find(finder.SearchCell, text, footerFindParams(Forward, !Forward));
+    const bool found = finder.SearchCell != TPoint{-1, -1};
+    // Forward the hit is brought into view before the bottom is cleared, backward after it.
+    if (Forward && found) ScrollInView(finder.SearchCell.X, finder.SearchCell.Y);
     scrollClearOfBottom(*this);
-    if (finder.SearchCell != TPoint{-1, -1}) ScrollInView(finder.SearchCell.X, finder.SearchCell.Y);
-    DoSearchFooterAction(text, finder.SearchCell.X, finder.SearchCell.Y, saFindPrevious);
+    if (!Forward && found) ScrollInView(finder.SearchCell.X, finder.SearchCell.Y);
+    DoSearchFooterAction(text, finder.SearchCell.X, finder.SearchCell.Y, Forward ? saFindNext : saFindPrevious);
     p->Invalidate();
 }
 

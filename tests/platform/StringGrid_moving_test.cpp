@@ -3,6 +3,7 @@
 // outside the view, and every way of ending a move without moving.
 #include "platform/StringGrid.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ protected:
         win.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
     void press(QPoint p) { QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, p); }
     void moveTo(QPoint p) { QTest::mouseMove(g, p); }
     void release(QPoint p) { QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, p); }

@@ -2,8 +2,10 @@
 // texts, rows by key, and the focus, cursor, tooltip and date notifications through the grid's Qt entry
 // points.
 #include "controls/foundation/AdvUtil_text.h"
+
 #include "controls/grid/AdvGrid.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -374,11 +376,7 @@ protected:
         other->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // grid, and no header sort after a move. The move is rendered to screens/*.png with its top-level windows.
 #include "controls/grid/AdvGrid.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -64,11 +65,7 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
         QCoreApplication::processEvents();
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
     void press(QPoint p) { QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, p); }
     void moveTo(QPoint p)
     {

@@ -4,6 +4,8 @@
 // fixed cells' click-to-edit, the wheel, the simulated click and the synchronised grid.
 #include "controls/grid/AdvGrid.h"
 
+#include "common/GridPoints.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
@@ -74,11 +76,7 @@ protected:
     {
         QTest::keyClick(g, static_cast<Qt::Key>(key), mods);
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
     void click(int c, int r, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton b = Qt::LeftButton)
     {
         QTest::mouseClick(g, b, mods, centre(c, r));

@@ -2,10 +2,12 @@
 // nodes, radio groups, ratings, links, headers, check boxes, direct editing), the release that ends it and
 // sorts on a header click, the double click on a column edge, the right button and the fixed-cell editors.
 #include "controls/foundation/AsgHTMLE.h"
+
 #include "controls/grid/AdvGrid.h"
 #include "platform/FileUtils.h"
 #include "platform/Modal.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -79,11 +81,7 @@ public:
         QCoreApplication::processEvents();
     }
     void TearDown() override { platform::SetShellOpenHandler(nullptr); }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
     void editing(bool on)
     {
         Grids::TGridOptions o = g->Options();

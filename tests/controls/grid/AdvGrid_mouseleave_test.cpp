@@ -3,6 +3,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "common/RepaintSupport.h"
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <QAction>
@@ -54,18 +55,10 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
         QCoreApplication::processEvents();
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
     // The mouse moves over the window as the windowing system reports it, so Qt itself sends the grid its
     // moves and, once the mouse is over another widget, its leave.
-    void hover(QPoint p)
-    {
-        QTest::mouseMove(win.windowHandle(), p + QPoint(0, 1));
-        QTest::mouseMove(win.windowHandle(), p);
-    }
+    void hover(QPoint p) { testsupport::HoverWindow(win, p); }
     void leave() { hover(QPoint(612, 312)); }
     void editing()
     {

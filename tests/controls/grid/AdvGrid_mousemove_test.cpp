@@ -3,6 +3,7 @@
 // hover of plain links and HTML anchors.
 #include "controls/grid/AdvGrid.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -51,11 +52,7 @@ public:
         o.Include(Grids::goRangeSelect);
         g->SetOptions(o);
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
     // A move with no button down; the first step makes sure a move event is sent.
     void hover(QPoint p)
     {

@@ -3,6 +3,7 @@
 // the position in the cell and reports OnScrollCell.
 #include "controls/grid/AdvGrid.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -50,16 +51,8 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
         QCoreApplication::processEvents();
     }
-    QPoint centre(int c, int r) const
-    {
-        const TRect R = g->CellRect(c, r);
-        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    }
-    void hover(QPoint p)
-    {
-        QTest::mouseMove(win.windowHandle(), p + QPoint(0, 1));
-        QTest::mouseMove(win.windowHandle(), p);
-    }
+    QPoint centre(int c, int r) const { return testsupport::CellCentre(*g, c, r); }
+    void hover(QPoint p) { testsupport::HoverWindow(win, p); }
     QScrollBar* bar() const { return g->CellScrollBar(); }
     bool barShown() const { return bar() && bar()->isVisible(); }
 };
