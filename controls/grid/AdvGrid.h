@@ -2620,6 +2620,8 @@ private:
     // The move step's part for the in-cell scroll bar: shown over a scroll-bar cell, hidden elsewhere.
     void moveCellScrollBar(int ACol, int ARow);
     void hideCellScrollBar();
+    // The bar shown over the cell whose base cell is Base follows what code set for that cell.
+    void syncCellScrollBar(const QPoint& Base);
     void cellScrollBarAction(int Action);
     void cellScrollBarMoved(int Value);
     TGridMouseLeaveState mouseLeave;

@@ -66,6 +66,7 @@ void TZurIrovodUdav::SetScrollPosition(int ACol, int ARow, int Pos)
     clampPosition(*g);
     const QPoint B = BaseCell(ACol, ARow);
     repaintGraphicCell(B.x(), B.y());
+    syncCellScrollBar(B);
 }
 
 int TZurIrovodUdav::GetScrollPosition(int ACol, int ARow)
@@ -83,6 +84,7 @@ void TZurIrovodUdav::SetScrollProp(int ACol, int ARow, TScrollProp Prop)
     clampPosition(*g);
     const QPoint B = BaseCell(ACol, ARow);
     repaintGraphicCell(B.x(), B.y());
+    syncCellScrollBar(B);
 }
 
 TScrollProp TZurIrovodUdav::GetScrollProp(int ACol, int ARow)

@@ -66,6 +66,16 @@ void TZurIrovodUdav::moveCellScrollBar(int ACol, int ARow)
     mouseLeave.FScrollBarSyncing = syncing;
 }
 
+void TZurIrovodUdav::syncCellScrollBar(const QPoint& Base)
+{
+    const int c = mouseLeave.FScrollCol;
+    const int r = mouseLeave.FScrollRow;
+    if (!FScrollBar || !FScrollBar->isVisible() || c < 0 || r < 0 || c >= ColCount() || r >= RowCount()) return;
+    const int rc = RealColIndex(c);
+    if (rc < 0 || rc >= TotalColCount() || BaseCell(rc, r) != Base) return;
+    moveCellScrollBar(c, r);
+}
+
 void TZurIrovodUdav::hideCellScrollBar()
 {
     mouseLeave.FScrollCol = -1;

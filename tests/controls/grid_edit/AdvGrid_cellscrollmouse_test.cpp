@@ -181,6 +181,31 @@ TEST_F(CellScrollMouse, ScrollingStoresThePositionInTheCellAndReportsIt)
     EXPECT_TRUE(ev.empty());
 }
 
+// The bar on show follows what code sets for its cell, without reporting a scroll; another cell's change
+// leaves it alone.
+TEST_F(CellScrollMouse, TheShownBarFollowsItsCellSetFromCode)
+{
+    int reports = 0;
+    g->OnScrollCell = [&](TObject*, int, int, int, int, int) { ++reports; };
+    hover(centre(2, 2));
+    ASSERT_TRUE(barShown());
+    g->SetScrollPosition(2, 2, 120);
+    EXPECT_EQ(bar()->value(), 120);
+    g->SetScrollProp(2, 2, TScrollProp{100, 200});
+    EXPECT_EQ(bar()->maximum(), 200 - 100 + 1);
+    EXPECT_EQ(bar()->pageStep(), 100);
+    EXPECT_EQ(bar()->value(), 101) << "the bar's end";
+    EXPECT_EQ(g->GetScrollPosition(2, 2), 120) << "the cell keeps its own position";
+    g->SetScrollProp(3, 2, TScrollProp{10, 400});
+    g->SetScrollPosition(3, 2, 7);
+    EXPECT_EQ(bar()->value(), 101) << "another cell";
+    EXPECT_EQ(g->ScrollBarCell().X, 2);
+    // A range that leaves nothing to scroll takes the bar away.
+    g->SetScrollProp(2, 2, TScrollProp{300, 200});
+    EXPECT_FALSE(barShown());
+    EXPECT_EQ(reports, 0);
+}
+
 TEST_F(CellScrollMouse, AHoveredScrollCellShowsItsBarOnScreen)
 {
     g->SetScrollPosition(2, 2, 120);
