@@ -469,9 +469,6 @@ protected:
     bool MovingMouseDown(TMouseButton Button, int X, int Y);
     bool MovingMouseMove(int X, int Y);
     bool MovingMouseUp(TMouseButton Button, int X, int Y);
-    // A press within 3 pixels of a side edge of a header cell (goColSizing) or of the top or bottom edge of a
-    // fixed-column cell (goRowSizing) sizes instead of moving.
-    virtual bool NearSizingEdge(int X, int Y);
     // Whether the platform shows its drop line and scrolls on its timer while moving; a descendant that
     // gives its own feedback answers false.
     virtual bool ShowsMoveLine() { return true; }

@@ -20,20 +20,6 @@ constexpr int MoveTimerMs = 60;
 
 }  // namespace
 
-bool TStringGrid::NearSizingEdge(int X, int Y)
-{
-    int c = -1;
-    int r = -1;
-    MouseToCell(X, Y, c, r);
-    if (c < 0 || r < 0) return false;
-    const TRect R = CellRect(c, r);
-    if (r < fixedRows_ && options_.Contains(Grids::goColSizing) &&
-        (std::abs(X - R.Left) < 4 || std::abs(X - R.Right) < 4))
-        return true;
-    return c < fixedCols_ && options_.Contains(Grids::goRowSizing) &&
-           (std::abs(Y - R.Top) < 4 || std::abs(Y - R.Bottom) < 4);
-}
-
 void TStringGrid::DragMoveColumn(int FromIndex, int ToIndex)
 {
     MoveColumn(RealColOf(FromIndex), RealColOf(ToIndex));
@@ -51,7 +37,7 @@ bool TStringGrid::MovingMouseDown(TMouseButton Button, int X, int Y)
     const bool cols = options_.Contains(Grids::goColMoving) && r < fixedRows_ && c >= fixedCols_;
     const bool rows = !cols && options_.Contains(Grids::goRowMoving) && c < fixedCols_ && r >= fixedRows_;
     if (!cols && !rows) return false;
-    if (NearSizingEdge(X, Y)) return false;
+    if (IsOnSizingEdge(X, Y)) return false;
     gridState_ = cols ? Grids::gsColMoving : Grids::gsRowMoving;
     Movecell = cols ? c : r;
     const TRect R = CellRect(c, r);

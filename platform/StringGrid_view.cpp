@@ -700,8 +700,10 @@ void TStringGrid::mousePressEvent(QMouseEvent* e)
 void TStringGrid::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    platform::Guarded([&] { MouseMove(e->modifiers(), p.x(), p.y()); });
-    platform::Guarded([&] { WMSetCursor(p.x(), p.y()); });
+    platform::Guarded([&] {
+        MouseMove(e->modifiers(), p.x(), p.y());
+        WMSetCursor(p.x(), p.y());
+    });
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* e)
@@ -738,7 +740,6 @@ bool TStringGrid::DoMouseWheelUp(Qt::KeyboardModifiers, TPoint)
     if (curRow_ > fixedRows_) SetRow(curRow_ - 1);
     return true;
 }
-
 
 void TStringGrid::DblClick(Qt::KeyboardModifiers, int, int) {}
 
