@@ -30,8 +30,10 @@ struct ProcessRun {
 
 // Starts program with the arguments of parameters (in the current folder, with this process's
 // environment) and waits until it ends or limitMs have passed, looking every pollMs. No window messages
-// are processed meanwhile. After it ended the wait goes on one more poll. A program still running at the
-// limit is left running; it is reaped whenever it ends.
+// are processed meanwhile: on the GUI thread the windows show the wait cursor, and the user's input that
+// arrived during the wait (or was queued when it began) is dropped at its end, never replayed. After it
+// ended the wait goes on one more poll. A program still running at the limit is left running; it is reaped
+// whenever it ends.
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs = 10);
 
 }  // namespace platform

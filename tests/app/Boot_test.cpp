@@ -6,10 +6,17 @@
 
 #include "platform/IcmpClient.h"
 
+#include <QGuiApplication>
+#include <QInputDevice>
+#include <QPointingDevice>
+#include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <deque>
+#include <thread>
 
 using testsupport::StrictScript;
 
@@ -430,6 +437,61 @@ TEST_F(BootWindow, NothingActsWhileTheEchoCheckRuns)
     }, s);
     EXPECT_EQ(inside, 2);
     EXPECT_TRUE(QFile::exists(exe(QStringLiteral("args.txt")))) << "the update went on after the check";
+}
+
+// ---- While the update program runs ------------------------------------------------------------------------
+
+namespace {
+// What the user does to a button that shows no sign of life: clicks it and presses Space on it. Posted from
+// any thread, it queues like input from the window system.
+void pressAgain(TLbButton* b)
+{
+    const QPointF at(b->width() / 2.0, b->height() / 2.0);
+    QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(b, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    QCoreApplication::postEvent(b, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+}
+}  // namespace
+
+// The window waits for the update program without answering: it shows the wait cursor, and the clicks and
+// keys the impatient user gives it meanwhile are dropped, so no second update starts by itself afterwards.
+TEST_F(BootWindow, PressesDuringTheUpdateDoNotStartASecondOne)
+{
+    // The stub counts its starts and stays until the test has pressed the button again.
+    placeStub(exe(kSerialProgram), "echo run >> \"$d/runs.txt\"\n: > \"$d/started\"\nn=0\n"
+                                   "while [ ! -f \"$d/go\" ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done\n");
+    const QString runs = exe(QStringLiteral("runs.txt"));
+    std::atomic<int> cursorDuring{-1};
+    StrictScript s;
+    run(0, [&] {
+        FBoot->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FBoot));
+        // The input devices the events name are made on first use, owned by the application: here, not in
+        // the posting thread.
+        QInputDevice::primaryKeyboard();
+        QPointingDevice::primaryPointingDevice();
+        std::thread user([&] {
+            for (int i = 0; i < 1000 && !QFile::exists(exe(QStringLiteral("started"))); ++i) QThread::msleep(10);
+            // The window's thread is inside the wait and touches nothing meanwhile.
+            const QCursor* c = QGuiApplication::overrideCursor();
+            cursorDuring = c ? static_cast<int>(c->shape()) : -2;
+            pressAgain(FBoot->Btn_Update);
+            testsupport::WriteAll(exe(QStringLiteral("go")), {});
+        });
+        FBoot->Btn_Update->Click();
+        user.join();
+        QTest::qWait(50);
+        EXPECT_EQ(testsupport::ReadAll(runs), QByteArray("run\n")) << "one start only";
+        EXPECT_EQ(cursorDuring.load(), static_cast<int>(Qt::WaitCursor));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back after the wait";
+        // Once the wait is over the button answers again (the update ends at once: go is there); the key
+        // press queued behind that click waits out its update and is dropped in turn.
+        pressAgain(FBoot->Btn_Update);
+        QTest::qWait(50);
+        EXPECT_EQ(testsupport::ReadAll(runs), QByteArray("run\nrun\n"));
+        FBoot->hide();
+    }, s);
 }
 
 // ---- Failures around the update programs ----------------------------------------------------------------

@@ -1,14 +1,27 @@
 // Starting an outside program and waiting for it: its arguments as the parameter text groups them, the
-// end of the wait, a program that cannot start, and one that outlives the limit.
+// end of the wait, a program that cannot start, one that outlives the limit, and the windows during the
+// wait (wait cursor, input dropped rather than replayed).
 #include "common/TestSupport.h"
 #include "platform/Process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QInputDevice>
+#include <QPointingDevice>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWheelEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include <sys/wait.h>
 
@@ -98,4 +111,152 @@ TEST(StartAndWait, AProgramBeyondTheLimitIsLeftRunning)
     EXPECT_TRUE(alive(run.pid));
     EXPECT_EQ(testsupport::ReadAll(dir.filePath(QStringLiteral("args.txt"))), QByteArray("x\n"));
     ::kill(static_cast<pid_t>(run.pid), SIGKILL);
+}
+
+// ---- The windows during the wait ---------------------------------------------------------------------------
+
+namespace {
+// Counts the input it is given and the one plain event the test posts beside it.
+class InputCounter : public QWidget {
+public:
+    int input = 0;
+    int plain = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            ++input;
+            return true;
+        case QEvent::User:
+            ++plain;
+            return true;
+        default:
+            return QWidget::event(e);
+        }
+    }
+};
+
+struct InputCase {
+    const char* name;
+    std::function<void(QWidget*)> post;  // queues the user's input for the widget (thread safe)
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+void postClick(QWidget* w)
+{
+    const QPointF at(5, 5);
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+const InputCase kInputCases[] = {
+    {"click", postClick},
+    {"double_click",
+     [](QWidget* w) {
+         postClick(w);
+         QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonDblClick, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+     }},
+    {"keys",
+     [](QWidget* w) {
+         for (const int k : {Qt::Key_Space, Qt::Key_Return}) {
+             QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
+             QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier));
+         }
+     }},
+    {"wheel",
+     [](QWidget* w) {
+         QCoreApplication::postEvent(w, new QWheelEvent(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                                        Qt::NoModifier, Qt::NoScrollPhase, false));
+     }},
+};
+}  // namespace
+
+class InputDuringTheWait : public ::testing::TestWithParam<InputCase> {};
+
+// The program stands by until the test has queued the user's input while the GUI thread waits; after the
+// wait that input is gone, the plain event posted with it is delivered, and the cursor is back.
+TEST_P(InputDuringTheWait, IsDroppedAndTheWaitCursorShows)
+{
+    QTemporaryDir dir;
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString go = dir.filePath(QStringLiteral("go"));
+    const QString prog =
+        stub(dir, QStringLiteral("updater.exe"), "d=\"$(dirname \"$0\")\"\n: > \"$d/started\"\nn=0\n"
+                                                 "while [ ! -f \"$d/go\" ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done\n");
+    InputCounter w;
+    w.resize(50, 50);
+    w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The input devices the events name are made on first use, owned by the application: here, not in the
+    // posting thread.
+    QInputDevice::primaryKeyboard();
+    QPointingDevice::primaryPointingDevice();
+    std::atomic<int> cursorDuring{-1};
+    std::thread user([&] {
+        for (int i = 0; i < 1000 && !QFile::exists(started); ++i) QThread::msleep(10);
+        // The GUI thread is inside the wait and touches nothing meanwhile.
+        const QCursor* c = QGuiApplication::overrideCursor();
+        cursorDuring = c ? static_cast<int>(c->shape()) : -2;
+        GetParam().post(&w);
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        testsupport::WriteAll(go, {});
+    });
+    const platform::ProcessRun run = platform::StartAndWait(prog, QString(), 20000);
+    user.join();
+    EXPECT_EQ(run.outcome, platform::ProcessRun::Ended);
+    EXPECT_EQ(cursorDuring.load(), static_cast<int>(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "restored after the wait";
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(w.input, 0) << "nothing of the input is replayed";
+    EXPECT_EQ(w.plain, 1) << "other events still arrive";
+
+    // The widget answers input again once the wait is over.
+    GetParam().post(&w);
+    QCoreApplication::processEvents();
+    EXPECT_GT(w.input, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputDuringTheWait, ::testing::ValuesIn(kInputCases),
+                         [](const ::testing::TestParamInfo<InputCase>& i) { return std::string(i.param.name); });
+
+// A click still queued when the wait begins (the second press of a double click on a start button) is as
+// stale as one made during it.
+TEST(StartAndWait, InputQueuedBeforeTheWaitIsDropped)
+{
+    QTemporaryDir dir;
+    const QString prog = stub(dir, QStringLiteral("quick.exe"));
+    InputCounter w;
+    w.resize(50, 50);
+    w.show();
+    QCoreApplication::processEvents();
+    postClick(&w);
+    EXPECT_EQ(platform::StartAndWait(prog, QString(), 20000).outcome, platform::ProcessRun::Ended);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.input, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A program that does not start leaves the windows and their queued input alone.
+TEST(StartAndWait, AStartThatFailsDropsNothing)
+{
+    QTemporaryDir dir;
+    InputCounter w;
+    w.resize(50, 50);
+    w.show();
+    QCoreApplication::processEvents();
+    postClick(&w);
+    EXPECT_EQ(platform::StartAndWait(dir.filePath(QStringLiteral("missing.exe")), QString(), 20000).outcome, platform::ProcessRun::NotStarted);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.input, 2);
 }
