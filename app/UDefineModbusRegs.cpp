@@ -15,8 +15,6 @@ constexpr int kClientHeight = 530;
 constexpr int kTitleHeight = 69;
 constexpr int kButtonPanelHeight = 40;
 constexpr int kMaxIndex = 65535;
-// A mapping file of the largest possible map (65536 registers) is about 4 MB.
-constexpr qint64 kDefRegFileLimit = 16 * 1024 * 1024;
 
 constexpr TColor kRegisterListColour = 0xFEFAE0;  // RGB 224, 250, 254
 constexpr TColor kIndexColour = 0xA8FFA8;         // RGB 168, 255, 168
@@ -286,7 +284,7 @@ void TFDefineModbusRegs::FormShow(TObject*)
             unreadable(File_DNET_Net);
     }
     if (!Lista_DNET_Slave.isEmpty() && platform::FileExists(File_DefReg)) {
-        if (XML1.LoadFromFile(File_DefReg, kDefRegFileLimit))
+        if (XML1.LoadFromFile(File_DefReg, DefReg_File_Limit))
             readDefReg(XML1, Lista_DNET_Slave);
         else
             unreadable(File_DefReg);

@@ -35,6 +35,9 @@ struct TDNET_Slave {
 constexpr int Side_Read = 1;
 constexpr int Side_Write = 2;
 
+// A mapping file of the largest possible map (65536 registers) is about 4 MB.
+constexpr qint64 DefReg_File_Limit = 16 * 1024 * 1024;
+
 // A byte count from the file outside 0..65535 (the width of a selector) counts as 0.
 constexpr int Max_Slave_Bytes = 65535;
 

@@ -1,6 +1,7 @@
 #include "app/UDeviceNetNetwork.h"
 
 #include "app/UComon.h"
+#include "app/UDefineModbusRegs.h"
 #include "app/ULanguage.h"
 #include "platform/FileUtils.h"
 #include "platform/SysUtils.h"
@@ -196,6 +197,9 @@ void TFDeviceNetNetwork::FormShow(TObject*)
         sga->SetCells(0, r, QString::number(r));
         for (int c = 1; c <= lastCol; ++c) sga->SetCells(c, r, QString());
     }
+    rowOrigin_ = QList<int>(sga->RowCount(), 0);
+    loadedSlaves_ = 0;
+    originsKnown_ = true;
     if (platform::FileExists(File_DNET_Net)) {
         XML1.SetActive(true);
         if (!XML1.LoadFromFile(File_DNET_Net, platform::SmallFileLimit)) {
@@ -204,11 +208,14 @@ void TFDeviceNetNetwork::FormShow(TObject*)
                                       "unless you press OK.")
                            .arg(QDir::toNativeSeparators(File_DNET_Net), XML1.LastError()),
                        mtError, mbOK);
+            originsKnown_ = false;
         } else {
             const int room = sga->RowCount() - 1;
             int total = 0;
             const QList<DNetSlaveRow> rows = readDNetNet(XML1, room, &total);
+            loadedSlaves_ = static_cast<int>(rows.size());
             for (int i = 0; i < rows.size(); ++i) {
+                rowOrigin_[i + 1] = i + 1;
                 sga->SetCells(1, i + 1, rows[i].ID);
                 sga->SetCells(2, i + 1, rows[i].NB_IN);
                 sga->SetCells(3, i + 1, rows[i].NB_OUT);
@@ -269,16 +276,73 @@ QList<DNetSlaveRow> TFDeviceNetNetwork::Table_Rows_To_Save()
 
 bool TFDeviceNetNetwork::commitEdit() { return sga->CommitInplaceEdit(); }
 
+bool TFDeviceNetNetwork::mappingsFollowingSlaves(int savedRows, QByteArray& defReg, int& removed)
+{
+    defReg.clear();
+    removed = 0;
+    if (!originsKnown_ || !platform::FileExists(File_DefReg)) return true;
+    bool moves = savedRows < loadedSlaves_;
+    for (int r = 1; r <= savedRows && !moves; ++r) moves = rowOrigin_.value(r) != r;
+    if (!moves) return true;
+    TXMLDocument doc;
+    doc.SetActive(true);
+    if (!doc.LoadFromFile(File_DefReg, DefReg_File_Limit)) {
+        return MessageDlg(QStringLiteral("The register mappings in %1 could not be read (%2), so they cannot follow the slaves that "
+                                         "were deleted or inserted: saved as it is, the list would make them read other slaves.\n\n"
+                                         "Save the slave list anyway?")
+                              .arg(QDir::toNativeSeparators(File_DefReg), doc.LastError()),
+                          mtWarning, mbYes | mbNo) == mrYes;
+    }
+    const QList<TDNET_Slave> before = [&] {
+        QList<TDNET_Slave> slaves(loadedSlaves_);
+        readDefReg(doc, slaves);
+        return slaves;
+    }();
+    QList<TDNET_Slave> after(savedRows);
+    QList<bool> kept(before.size(), false);
+    for (int r = 1; r <= savedRows; ++r) {
+        const int from = rowOrigin_.value(r);
+        if (from < 1 || from > before.size()) continue;
+        after[r - 1].Lista_Mod_Reg_Read = before[from - 1].Lista_Mod_Reg_Read;
+        after[r - 1].Lista_Mod_Reg_Write = before[from - 1].Lista_Mod_Reg_Write;
+        kept[from - 1] = true;
+    }
+    for (int i = 0; i < before.size(); ++i)
+        if (!kept[i]) removed += static_cast<int>(before[i].Lista_Mod_Reg_Read.size() + before[i].Lista_Mod_Reg_Write.size());
+    QList<TDNET_Slave> unchanged = before.mid(0, savedRows);
+    unchanged.resize(savedRows);
+    if (after == unchanged && removed == 0) return true;
+    writeDefReg(doc, after);
+    defReg = doc.SaveToBytes();
+    return true;
+}
+
 void TFDeviceNetNetwork::Btn_OKClick(TObject*)
 {
     if (!commitEdit() || !Controllo_dati()) return;
-    writeDNetNet(XML1, Table_Rows_To_Save());
-    // Written through a temporary file: a failed save leaves the previous file as it was.
-    if (!XML1.SaveToFile(File_DNET_Net)) {
-        MessageDlg(QStringLiteral("The slave list could not be saved; the previous file is unchanged.\n%1").arg(XML1.LastError()),
+    const QList<DNetSlaveRow> rows = Table_Rows_To_Save();
+    QByteArray defReg;
+    int removed = 0;
+    if (!mappingsFollowingSlaves(static_cast<int>(rows.size()), defReg, removed)) return;
+    writeDNetNet(XML1, rows);
+    QList<QPair<QString, QByteArray>> files{{File_DNET_Net, XML1.SaveToBytes()}};
+    if (!defReg.isEmpty()) files.append({File_DefReg, defReg});
+    // Both files are replaced together through temporary files: a failed save leaves both as they were.
+    QString error;
+    if (!platform::WriteFilesAtomic(files, &error)) {
+        MessageDlg(QStringLiteral("The slave list could not be saved; the previous %1 unchanged.\n%2")
+                       .arg(files.size() == 1 ? QStringLiteral("file is") : QStringLiteral("files are"), error),
                    mtError, mbOK);
         return;
     }
+    if (removed > 0)
+        MessageDlg(QStringLiteral("%1 register mapping(s) of the deleted slave(s) were removed from %2.")
+                       .arg(removed)
+                       .arg(QDir::toNativeSeparators(File_DefReg)),
+                   mtInformation, mbOK);
+    rowOrigin_.fill(0);
+    for (int r = 1; r <= rows.size(); ++r) rowOrigin_[r] = r;
+    loadedSlaves_ = static_cast<int>(rows.size());
     SetModalResult(mrOk);
 }
 
@@ -288,12 +352,25 @@ void TFDeviceNetNetwork::Btn_DelRowClick(TObject*)
 {
     if (!commitEdit()) return;
     const int row = sga->RealRow();
-    if (MessageDlg(Lang_Str[531] + QString::number(row), mtConfirmation, mbYes | mbNo) == mrYes) Grid_Delete_Row(row, sga);
+    if (MessageDlg(Lang_Str[531] + QString::number(row), mtConfirmation, mbYes | mbNo) != mrYes) return;
+    Grid_Delete_Row(row, sga);
+    // The slave goes, and with it what refers to it; those after it move up one row.
+    if (row >= 1 && row < rowOrigin_.size()) {
+        rowOrigin_.removeAt(row);
+        rowOrigin_.append(0);
+    }
 }
 
 void TFDeviceNetNetwork::Btn_InsRowClick(TObject*)
 {
-    if (commitEdit()) Grid_Insert_Row(sga->RealRow(), sga, false);
+    if (!commitEdit()) return;
+    const int row = sga->RealRow();
+    Grid_Insert_Row(row, sga, false);
+    // The new row holds no slave; the last row's slave falls off the table.
+    if (row >= 1 && row < rowOrigin_.size()) {
+        rowOrigin_.insert(row, 0);
+        rowOrigin_.removeLast();
+    }
 }
 
 void TFDeviceNetNetwork::Btn_CopyRowClick(TObject*)

@@ -6,6 +6,7 @@
 #include "app/USaveBincc.h"
 
 #include "app/UComon.h"
+#include "app/UDefineModbusRegs.h"
 #include "app/UParGen.h"
 #include "platform/FileUtils.h"
 #include "platform/Modal.h"
@@ -163,6 +164,27 @@ private:
         if (error.isEmpty()) error = why;
         return false;
     }
+    // A register reads bytes of its own slave only: a selector beyond the slave's byte count (the count was
+    // lowered after the mapping was made, or the slave it was made for was deleted) would take another
+    // slave's byte in the device.
+    template <class Where>
+    bool selectorsWithin(const Where& where, const char* group, int index, int node, int pos, std::pair<int, int> inOut)
+    {
+        const bool read = qstrcmp(group, "Modbus_Read") == 0;
+        const int bytes = read ? inOut.second : inOut.first;
+        const auto posComp = static_cast<std::uint32_t>(pos);
+        for (const auto& [half, selector] : {std::pair{"high", static_cast<int>(posComp >> 16)}, std::pair{"low", static_cast<int>(posComp & 0xFFFFu)}})
+            if (selector > bytes)
+                return fail(QStringLiteral("%1: register %2 takes its %3 byte from byte %4 of slave %5, which has %6 %7 byte(s).")
+                                .arg(where())
+                                .arg(index)
+                                .arg(QLatin1String(half))
+                                .arg(selector)
+                                .arg(node)
+                                .arg(bytes)
+                                .arg(read ? QStringLiteral("output") : QStringLiteral("input")));
+        return true;
+    }
     bool tooManySlaves(int count)
     {
         return fail(QStringLiteral("%1 lists %2 slaves; the device holds at most %3.").arg(kDNET_Net).arg(count).arg(bin::Max_DNET_Slaves));
@@ -192,6 +214,8 @@ bool TBinCompiler::Build_Bank()
     int p = 16;
     int S = 0;
     std::uint16_t sumIn = 0, sumOut = 0;
+    // Per slave: its input and output byte counts, the bounds of the byte selectors of its registers.
+    std::vector<std::pair<int, int>> slaveBytes;
 
     if (src_.DNET_Net) {
         const TXMLNode root = src_.DNET_Net->DocumentElement();
@@ -203,6 +227,7 @@ bool TBinCompiler::Build_Bank()
             if (!strictAttribute(row, "ID", where, id) || !strictAttribute(row, "NB_IN", where, in) ||
                 !strictAttribute(row, "NB_OUT", where, out))
                 return false;
+            slaveBytes.emplace_back(in, out);
             img.u8(p, static_cast<std::uint32_t>(id));
             img.u16(p + 1, static_cast<std::uint32_t>(in));
             img.u16(p + 3, static_cast<std::uint32_t>(out));
@@ -229,6 +254,7 @@ bool TBinCompiler::Build_Bank()
             if (count == bin::Max_Map_Entries) return tooManyRegisters(group);
             int index = 0, pos = 0;
             if (!strictAttribute(row, "Index", where, index) || !strictAttribute(row, "PosComp", where, pos)) return false;
+            if (n >= 1 && !selectorsWithin(where, group, index, n, pos, slaveBytes[static_cast<size_t>(n - 1)])) return false;
             ++count;
             img.u16(p, static_cast<std::uint32_t>(index));
             img.u32(p + 2, static_cast<std::uint32_t>(pos));
@@ -482,7 +508,7 @@ bool Compile_Files(const QString& parGen, const QString& dnetNet, const QString&
     const TXMLDocument* loaded[3] = {nullptr, nullptr, nullptr};
     const QString paths[3] = {parGen, dnetNet, defReg};
     // The settings file is small; the register map of two full directions is larger.
-    const qint64 limits[3] = {platform::SmallFileLimit, platform::SmallFileLimit, 16 * platform::SmallFileLimit};
+    const qint64 limits[3] = {platform::SmallFileLimit, platform::SmallFileLimit, DefReg_File_Limit};
     for (int i = 0; i < 3; ++i) {
         if (!platform::FileExists(paths[i])) continue;
         if (!docs[i].LoadFromFile(paths[i], limits[i])) {

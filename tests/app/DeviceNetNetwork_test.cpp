@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 using testsupport::FullDisk;
@@ -167,6 +168,149 @@ TEST_F(SlaveList, MoreThan63SlavesLoadWithoutACrashAndAWarning)
     // Exactly 63 is no reason for a warning.
     testsupport::WriteAll(File_DNET_Net, slaveFile(63));
     EXPECT_TRUE(run([](TFDeviceNetNetwork*) { return mrCancel; }).isEmpty());
+}
+
+// ---- Register mappings follow their slave --------------------------------------------------------------
+
+namespace {
+// A mapping as "R|W index@slave position:PosComp".
+using Mappings = QStringList;
+
+QByteArray defRegFile(const Mappings& m)
+{
+    QByteArray read, write;
+    for (const QString& one : m) {
+        const QStringList parts = one.mid(2).split(QRegularExpression(QStringLiteral("[@:]")));
+        const QByteArray row = QStringLiteral("<row Index=\"%1\" NrDNNode=\"%2\" PosComp=\"%3\"/>").arg(parts[0], parts[1], parts[2]).toUtf8();
+        (one.startsWith(QLatin1Char('R')) ? read : write) += row;
+    }
+    return "<InfoMod><Modbus_Read>" + read + "</Modbus_Read><Modbus_Write>" + write + "</Modbus_Write></InfoMod>";
+}
+
+Mappings mappingsIn(const QString& path)
+{
+    TXMLDocument doc;
+    doc.SetActive(true);
+    EXPECT_TRUE(doc.LoadFromFile(path)) << doc.LastError().toStdString();
+    Mappings m;
+    for (const char* group : {"Modbus_Read", "Modbus_Write"})
+        for (TXMLNode n = doc.DocumentElement().ChildNodes().FindNode(QLatin1String(group)).ChildNodes().First(); n; n = n.NextSibling())
+            m << QStringLiteral("%1 %2@%3:%4")
+                     .arg(QLatin1Char(group[7] == 'R' ? 'R' : 'W'))
+                     .arg(n.Attribute(QStringLiteral("Index")), n.Attribute(QStringLiteral("NrDNNode")), n.Attribute(QStringLiteral("PosComp")));
+    return m;
+}
+
+// Three slaves (IDs 1, 2, 3) and registers on each; slave 3 has a write register too.
+const Mappings kThreeSlaveMappings{"R 10@1:65537", "R 20@2:131074", "R 30@3:1", "W 40@3:65536"};
+
+struct FollowCase {
+    const char* name;
+    std::function<void(TFDeviceNetNetwork*)> edit;
+    QList<int> answers;  // the boxes the edit and OK bring up
+    Mappings after;      // DefReg.xml after OK
+    const char* told;    // the information box after the save, empty for none
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+void deleteRow(TFDeviceNetNetwork* f, int r)
+{
+    f->sga->SetRow(r);
+    f->Btn_DelRow->Click();
+}
+
+void insertRow(TFDeviceNetNetwork* f, int r, const char* id)
+{
+    f->sga->SetRow(r);
+    f->Btn_InsRow->Click();
+    for (int c = 1; c <= 3; ++c) f->sga->SetCells(c, r, c == 1 ? QString::fromLatin1(id) : QStringLiteral("4"));
+}
+}  // namespace
+
+class SlaveMappingsFollow : public SlaveList, public ::testing::WithParamInterface<FollowCase> {};
+
+// Registers refer to a slave by its place in the list: when slaves are deleted or inserted, OK moves each
+// register to its slave's new place, and the registers of a deleted slave go with it, saying so; none ever
+// reads another slave.
+TEST_P(SlaveMappingsFollow, OkRewritesTheirPlaces)
+{
+    const FollowCase& c = GetParam();
+    testsupport::WriteAll(File_DNET_Net, slaveFile(3));
+    testsupport::WriteAll(File_DefReg, defRegFile(kThreeSlaveMappings));
+    const QByteArray before = testsupport::ReadAll(File_DefReg);
+    const QStringList seen = run(
+        [&](TFDeviceNetNetwork* f) {
+            c.edit(f);
+            return pressOk(f);
+        },
+        c.answers);
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    if (c.after == kThreeSlaveMappings) EXPECT_EQ(testsupport::ReadAll(File_DefReg), before) << "an unmoved file is left as it is";
+    else EXPECT_EQ(mappingsIn(File_DefReg), c.after);
+    QStringList told;
+    for (const QString& m : seen)
+        if (m.startsWith(QStringLiteral("information: "))) told << m;
+    if (*c.told) {
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(QString::fromLatin1(c.told))) << told[0].toStdString();
+    } else {
+        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(filesOf(projectDir()), (QStringList{QStringLiteral("DNET_Net.xml"), QStringLiteral("DefReg.xml")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlaveMappingsFollow,
+    ::testing::Values(
+        FollowCase{"delete_the_middle_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrYes, mrOk},
+                   {"R 10@1:65537", "R 30@2:1", "W 40@2:65536"},
+                   "information: 1 register mapping(s) of the deleted slave(s) were removed from "},
+        FollowCase{"delete_the_first_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 1); }, {mrYes, mrOk},
+                   {"R 20@1:131074", "R 30@2:1", "W 40@2:65536"},
+                   "information: 1 register mapping(s) of the deleted slave(s) were removed from "},
+        FollowCase{"delete_the_last_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 3); }, {mrYes, mrOk},
+                   {"R 10@1:65537", "R 20@2:131074"},
+                   "information: 2 register mapping(s) of the deleted slave(s) were removed from "},
+        FollowCase{"insert_before_the_first", [](TFDeviceNetNetwork* f) { insertRow(f, 1, "9"); }, {},
+                   {"R 10@2:65537", "R 20@3:131074", "R 30@4:1", "W 40@4:65536"}, ""},
+        FollowCase{"insert_then_delete_another", [](TFDeviceNetNetwork* f) { insertRow(f, 2, "9"); deleteRow(f, 1); }, {mrYes, mrOk},
+                   {"R 20@2:131074", "R 30@3:1", "W 40@3:65536"},
+                   "information: 1 register mapping(s) of the deleted slave(s) were removed from "},
+        FollowCase{"delete_answered_no", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrNo}, kThreeSlaveMappings, ""},
+        FollowCase{"edit_without_moving", [](TFDeviceNetNetwork* f) { f->sga->SetCells(TFDeviceNetNetwork::Col_Mnemonic, 2, QStringLiteral("renamed")); }, {},
+                   kThreeSlaveMappings, ""}),
+    [](const ::testing::TestParamInfo<FollowCase>& i) { return std::string(i.param.name); });
+
+// A mapping file that cannot be read cannot follow the slaves: the user is asked before the list is saved
+// in a way that would make its registers read other slaves, and the file is never touched.
+TEST_F(SlaveList, UnreadableMappingsAreNotMovedWithoutAsking)
+{
+    testsupport::WriteAll(File_DNET_Net, slaveFile(3));
+    const QByteArray bad = "<InfoMod><Modbus_Read><row Index=";
+    testsupport::WriteAll(File_DefReg, bad);
+    const QByteArray slavesBefore = testsupport::ReadAll(File_DNET_Net);
+    QStringList seen = run(
+        [&](TFDeviceNetNetwork* f) {
+            deleteRow(f, 1);
+            f->Btn_OK->Click();
+            EXPECT_EQ(f->ModalResult(), mrNone) << "No keeps the window open";
+            return int(mrCancel);
+        },
+        {mrYes, mrNo});
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("warning: The register mappings in "))) << seen[1].toStdString();
+    EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), slavesBefore);
+    seen = run(
+        [&](TFDeviceNetNetwork* f) {
+            deleteRow(f, 1);
+            return pressOk(f);
+        },
+        {mrYes, mrYes});
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    EXPECT_EQ(testsupport::ReadAll(File_DefReg), bad);
+    EXPECT_EQ(testsupport::ReadAll(File_DNET_Net).count("<row "), 2);
 }
 
 // ---- The table filled by keys and clicks ------------------------------------------------------------

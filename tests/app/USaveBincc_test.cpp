@@ -281,7 +281,7 @@ TEST(BankImages, SerialSettingsOfTheRs485AndRs232Interfaces)
 
 TEST(BankImages, MapRowsOfNoSlaveStayInBankButNotInBank2)
 {
-    const Result r = compile({std::nullopt, slaves({{1, 10, 0}, {2, 2, 0}}),
+    const Result r = compile({std::nullopt, slaves({{1, 10, 0}, {2, 2, 2}}),
                               defReg({{"1", "0", "1"}, {"2", "2", "65538"}, {"3", "-1", "0"}}, {{"9", "1", "0"}})});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QByteArray& b = r.images.Bank;
@@ -363,7 +363,17 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"row_poscomp_not_a_number", {{}, slaves({{1, 1, 1}}), defReg({{"1", "1", "1.5"}})},
                 "DefReg.xml, Modbus_Read row 1, attribute PosComp: '1.5' is not a valid integer value"},
         Failure{"row_poscomp_too_large", {{}, slaves({{1, 1, 1}}), defReg({{"1", "1", "4294967296"}})},
-                "DefReg.xml, Modbus_Read row 1, attribute PosComp: '4294967296' is not a valid integer value"}),
+                "DefReg.xml, Modbus_Read row 1, attribute PosComp: '4294967296' is not a valid integer value"},
+        // A register takes bytes of its own slave only: read registers its output bytes, write registers its
+        // input bytes.
+        Failure{"read_high_byte_beyond_the_outputs", {{}, slaves({{1, 9, 2}}), defReg({{"100", "1", "65537"}, {"101", "1", "196610"}})},
+                "DefReg.xml, Modbus_Read row 2: register 101 takes its high byte from byte 3 of slave 1, which has 2 output byte(s)."},
+        Failure{"read_low_byte_beyond_the_outputs", {{}, slaves({{4, 9, 0}, {5, 1, 1}}), defReg({{"7", "2", "1"}, {"8", "1", "1"}})},
+                "DefReg.xml, Modbus_Read row 2: register 8 takes its low byte from byte 1 of slave 1, which has 0 output byte(s)."},
+        Failure{"write_low_byte_beyond_the_inputs", {{}, slaves({{1, 1, 9}}), defReg({}, {{"40", "1", "2"}})},
+                "DefReg.xml, Modbus_Write row 1: register 40 takes its low byte from byte 2 of slave 1, which has 1 input byte(s)."},
+        Failure{"selector_above_32767", {{}, slaves({{1, 455, 455}}), defReg({{"5", "1", "-65536"}})},
+                "DefReg.xml, Modbus_Read row 1: register 5 takes its high byte from byte 65535 of slave 1, which has 455 output byte(s)."}),
     [](const ::testing::TestParamInfo<Failure>& i) { return std::string(i.param.name); });
 
 // Values the compile reads with a default, or rows it leaves out, never stop it.

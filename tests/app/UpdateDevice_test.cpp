@@ -125,7 +125,7 @@ TEST_P(UpdateDeviceCompileError, SaysWhyAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateDeviceCompileError,
                          ::testing::Values("non_numeric_parameter", "missing_parameter", "missing_attribute", "non_numeric_index", "not_xml",
-                                           "trailing_blank"),
+                                           "trailing_blank", "byte_beyond_the_slave"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 TEST_F(UpdateDevice, MoreSlavesThanTheDeviceHoldsStopTheCompile)
