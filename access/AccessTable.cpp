@@ -147,9 +147,29 @@ AccessFileShape fileShapeOf(const WindowSpec& spec)
             g.defaults << (t.columns[c].missingDefault ? QString::fromUtf8(t.columns[c].missingDefault) : QString());
         }
         g.rows = t.dataRows;
+        g.keyAttribute = t.keyColumn - 1;
         shape.groups.push_back(g);
     }
     return shape;
+}
+
+namespace {
+// The cells hold numbers, choices, addresses and short names: 64 bytes a value is several times what the
+// rules let through, with room left for a long mnemonic here and there.
+constexpr qint64 kValueRoom = 64;
+constexpr qint64 kRowMarkup = 16;     // indent, "<row", " />", line end
+constexpr qint64 kFileMarkup = 4096;  // root, group elements, version comment
+}  // namespace
+
+qint64 accessFileLimit(const AccessFileShape& shape)
+{
+    qint64 bytes = kFileMarkup;
+    for (const AccessFileShape::Group& g : shape.groups) {
+        qint64 row = kRowMarkup;
+        for (const QString& a : g.attributes) row += a.size() + 4 + kValueRoom;  // ' name="value"'
+        bytes += 2 * g.name.size() + kRowMarkup + static_cast<qint64>(g.rows) * row;
+    }
+    return bytes;
 }
 
 AccessLoad readAccessFile(const TXMLDocument& doc, const AccessFileShape& shape)
@@ -160,6 +180,7 @@ AccessLoad readAccessFile(const TXMLDocument& doc, const AccessFileShape& shape)
     for (const AccessFileShape::Group& g : shape.groups) {
         load.rows.emplace_back();
         load.dropped.push_back(0);
+        load.unkeyed.push_back({0, 0, g.attributes.value(g.keyAttribute)});
         const TXMLNode group = root ? root.ChildNodes().FindNode(g.name) : TXMLNode();
         if (!group) {
             load.missingGroups << g.name;
@@ -180,6 +201,18 @@ AccessLoad readAccessFile(const TXMLDocument& doc, const AccessFileShape& shape)
                 if (!found && !hasDefault) ++load.missingValues;
             }
             rows.push_back(cells);
+        }
+        // A save keeps the rows above the first blank key; what it drops must hold nothing.
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!platform::Trim(rows[r].value(g.keyAttribute)).isEmpty()) continue;
+            bool holds = false;
+            for (size_t k = r; k < rows.size() && !holds; ++k)
+                for (const QString& v : rows[k]) holds = holds || !platform::Trim(v).isEmpty();
+            if (holds) {
+                load.unkeyed.back().row = static_cast<int>(r) + 1;
+                load.unkeyed.back().lost = static_cast<int>(rows.size() - r);
+            }
+            break;
         }
     }
     return load;
@@ -429,11 +462,13 @@ void TAccessTableForm::FormShow(TObject*)
 
     const QString path = accessServices().filePath ? accessServices().filePath(spec_.file) : QString();
     bool fileRead = false;
+    unreadFile_.clear();
     if (!path.isEmpty() && platform::FileExists(path)) {
         XML1.SetActive(true);
         AccessLoad load;
-        if (!XML1.LoadFromFile(path, platform::SmallFileLimit)) load.error = XML1.LastError();
-        else load = readAccessFile(XML1, fileShapeOf(spec_));
+        const AccessFileShape shape = fileShapeOf(spec_);
+        if (!XML1.LoadFromFile(path, accessFileLimit(shape))) load.error = unreadFile_ = XML1.LastError();
+        else load = readAccessFile(XML1, shape);
         for (size_t t = 0; t < load.rows.size() && t < grids_.size(); ++t) {
             const std::vector<QStringList>& rows = load.rows[t];
             for (size_t r = 0; r < rows.size(); ++r)
@@ -457,7 +492,7 @@ void TAccessTableForm::reportLoad(const QString& path, const AccessLoad& load)
     const QString file = QDir::toNativeSeparators(path);
     if (!load.parsed) {
         MessageDlg(QStringLiteral("The file %1 could not be read (%2). The tables are shown empty; the file stays as it is "
-                                  "unless you press OK.")
+                                  "unless you press OK and agree to replace it.")
                        .arg(file, load.error),
                    mtError, mbOK);
         return;
@@ -474,6 +509,16 @@ void TAccessTableForm::reportLoad(const QString& path, const AccessLoad& load)
                             .arg(QString::fromLatin1(spec_.tables[t].group))
                             .arg(load.dropped[t])
                             .arg(spec_.tables[t].dataRows);
+    for (size_t t = 0; t < load.unkeyed.size() && t < spec_.tables.size(); ++t) {
+        const AccessLoad::Unkeyed& u = load.unkeyed[t];
+        if (u.row == 0) continue;
+        problems << QStringLiteral("row %1 of group %2 has no %3: OK saves only the rows above it, so %4 row(s) from it on "
+                                   "would be lost unless you fill in its %3.")
+                        .arg(u.row)
+                        .arg(QString::fromLatin1(spec_.tables[t].group))
+                        .arg(u.key)
+                        .arg(u.lost);
+    }
     if (!problems.isEmpty())
         MessageDlg(QStringLiteral("The file %1 is not complete:\n- %2").arg(file, problems.join(QStringLiteral("\n- "))), mtWarning, mbOK);
 }
@@ -487,7 +532,7 @@ AccessLoad TAccessTableForm::loadOtherFile(AccessFile file, const AccessFileShap
     if (path.isEmpty() || !platform::FileExists(path)) return load;
     TXMLDocument doc;
     doc.SetActive(true);
-    if (!doc.LoadFromFile(path, platform::SmallFileLimit)) load.error = doc.LastError();
+    if (!doc.LoadFromFile(path, accessFileLimit(shape))) load.error = doc.LastError();
     else load = readAccessFile(doc, shape);
     reportLoad(path, load);
     return load;
@@ -570,13 +615,22 @@ void TAccessTableForm::Btn_OKClick(TObject*)
         MessageDlg(QStringLiteral("No configuration is open: the table cannot be saved."), mtError, mbOK);
         return;
     }
-    writeAccessFile(XML1, fileShapeOf(spec_), spec_.version, Table_Rows_To_Save());
-    // Written through a temporary file: a failed save leaves the previous file as it was.
-    if (!XML1.SaveToFile(path)) {
+    if (!unreadFile_.isEmpty() && platform::FileExists(path) &&
+        MessageDlg(QStringLiteral("The file %1 could not be read when the window opened (%2), so its rows are not in the "
+                                  "tables. Replace it with the tables as they are now?")
+                       .arg(QDir::toNativeSeparators(path), unreadFile_),
+                   mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    const AccessFileShape shape = fileShapeOf(spec_);
+    writeAccessFile(XML1, shape, spec_.version, Table_Rows_To_Save());
+    // Written through a temporary file: a failed save leaves the previous file as it was. Never larger than
+    // the window reads back.
+    if (!XML1.SaveToFile(path, accessFileLimit(shape))) {
         MessageDlg(QStringLiteral("The table could not be saved; the previous file is unchanged.\n%1").arg(XML1.LastError()), mtError,
                    mbOK);
         return;
     }
+    unreadFile_.clear();
     SetModalResult(mrOk);
 }
 

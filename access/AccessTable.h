@@ -28,12 +28,13 @@
 //
 // What the pattern does for every window
 //   - Showing (FormShow): clears and numbers every data row, activates the first sheet, clears the copy
-//     flags and loads the file through loadAccessFile. A file that cannot be parsed opens empty tables and
-//     says so; it is replaced only when the user presses OK. Missing attributes read as empty text, a
-//     missing group as an empty table, rows beyond the table's room are dropped: each named in one warning.
+//     flags and loads the file (at most accessFileLimit bytes). A file that cannot be read opens empty tables
+//     and says so; OK then asks before it replaces the file. Missing attributes read as empty text, a missing
+//     group as an empty table, rows beyond the table's room are dropped, and a row without a key loses the
+//     rows from it on at the next save: each named in one warning.
 //   - OK: commits an open cell editor, runs Controllo_dati (first failure: one error box "Error row " + row +
-//     message [+ limit], nothing written), builds the document with writeAccessFile and saves it atomically;
-//     a failed save keeps the window open and the previous file intact.
+//     message [+ limit], nothing written), builds the document with writeAccessFile and saves it atomically,
+//     never larger than accessFileLimit; a failed save keeps the window open and the previous file intact.
 //   - Row buttons on the active sheet's current row: delete (asks first), insert, copy, paste, through the
 //     program's row routines (or a window's own, by overriding insertRow / deleteRow).
 //   - Header hints over data columns only, Enter to the next cell and header double-click through the
@@ -195,11 +196,15 @@ struct AccessFileShape {
         QStringList attributes;
         int rows;
         QStringList defaults;  // per attribute: read when missing; a null text counts it as missing
+        int keyAttribute = 0;  // the attribute whose blank value ends the rows a save keeps
     };
     QString root;
     std::vector<Group> groups;
 };
 AccessFileShape fileShapeOf(const WindowSpec& spec);
+// The largest file of this shape the windows read, and so the largest they write: every table full, each
+// value given several times the room its rules need.
+qint64 accessFileLimit(const AccessFileShape& shape);
 
 struct AccessLoad {
     bool parsed = false;
@@ -208,6 +213,15 @@ struct AccessLoad {
     QStringList missingGroups;
     int missingValues = 0;                      // attributes absent from row elements without a default
     std::vector<int> dropped;                   // per group, rows beyond its room
+    // Per group: the first row (1-based) whose key is blank while it or a row after it holds something, and
+    // how many rows from it on are lost at the next save (a save keeps the rows above the first blank key);
+    // row 0 when nothing is lost.
+    struct Unkeyed {
+        int row = 0;
+        int lost = 0;
+        QString key;  // the key attribute
+    };
+    std::vector<Unkeyed> unkeyed;
 };
 // Reads a parsed document: the document element is the root whatever its name; each group is the root's
 // first child element of that name; every element child of a group is a row; a missing attribute reads as
@@ -304,6 +318,9 @@ private:
     void reportLoad(const QString& path, const AccessLoad& load);
 
     WindowSpec spec_;
+    // Why the window's file could not be read at the opening; empty when it was read or is missing. Such a
+    // file is replaced only when the user says so.
+    QString unreadFile_;
     std::vector<TAdvColumnGrid*> grids_;
     std::vector<TTabSheet*> sheets_;
 };

@@ -235,10 +235,18 @@ QByteArray TXMLDocument::SaveToBytes() const
     return out;
 }
 
-bool TXMLDocument::SaveToFile(const QString& path)
+bool TXMLDocument::SaveToFile(const QString& path, qint64 maxBytes)
 {
+    const QByteArray bytes = SaveToBytes();
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        lastError_ = QStringLiteral("%1: the file would be %2 bytes, more than the %3 bytes it may hold to be read again")
+                         .arg(path)
+                         .arg(bytes.size())
+                         .arg(maxBytes);
+        return false;
+    }
     QString err;
-    if (!platform::WriteFileAtomic(path, SaveToBytes(), &err)) {
+    if (!platform::WriteFileAtomic(path, bytes, &err)) {
         lastError_ = QStringLiteral("%1: %2").arg(path, err);
         return false;
     }

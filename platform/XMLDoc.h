@@ -88,8 +88,9 @@ public:
     void AddComment(const QString& text);
 
     QByteArray SaveToBytes() const;
-    // Atomic: a failed save leaves the previous file as it was. False with LastError() on failure.
-    bool SaveToFile(const QString& path);
+    // Atomic: a failed save leaves the previous file as it was. False with LastError() on failure. A
+    // document larger than maxBytes (when given) is not written: its readers would refuse it.
+    bool SaveToFile(const QString& path, qint64 maxBytes = -1);
 
 private:
     std::unique_ptr<pugi::xml_document> doc_;

@@ -65,6 +65,26 @@ TEST_F(AccessWindow, AnIncompleteFileIsLoadedWholeAndItsGapsNamedOnce)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("no group SDO_Write"))) << seen[0].toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("15 value(s) are missing"))) << seen[0].toStdString();
+    // Row 2 has no Index, so a save keeps only row 1: the warning says what would go.
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("row 2 of group SDO_Read has no Index: OK saves only the rows above it, so 2 row(s)")))
+        << seen[0].toStdString();
+}
+
+// A row without its key in a file that is otherwise whole: the one warning names it; a blank row at the end
+// loses nothing and is not named.
+TEST_F(AccessWindow, ARowWithoutItsKeyIsNamedWithTheRowsItWouldTakeAlong)
+{
+    const QByteArray row = "<row Index=\"0x2000\" SubIndex=\"0\" NByte=\"1\" Address_B1=\"0\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" Mnemonic=\"\"/>";
+    const QByteArray keyless = "<row SubIndex=\"1\" NByte=\"1\" Address_B1=\"1\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" Mnemonic=\"\"/>";
+    const QByteArray blank = "<row Index=\" \" SubIndex=\"\" NByte=\"\" Address_B1=\"\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" Mnemonic=\"\"/>";
+    testsupport::WriteAll(File_SDO_Server, "<R><SDO_Read>" + row + row + keyless + row + "</SDO_Read><SDO_Write>" + row + blank + "</SDO_Write></R>");
+    const QStringList seen = run(Server, [](TAccessTableForm*) { return int(mrCancel); }, {mrOk});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("warning: The file "))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("row 3 of group SDO_Read has no Index: OK saves only the rows above it, so 2 row(s) from it on "
+                                                "would be lost unless you fill in its Index.")))
+        << seen[0].toStdString();
+    EXPECT_FALSE(seen[0].contains(QStringLiteral("SDO_Write"))) << seen[0].toStdString();
 }
 
 // More rows in a group than the table holds: the first rows are shown, the warning counts the rest.
@@ -104,7 +124,19 @@ TEST_P(AccessDamaged, AMalformedFileIsReportedAndKeptUntilOk)
         EXPECT_TRUE(seen[0].contains(QStringLiteral("unless you press OK"))) << seen[0].toStdString();
         EXPECT_EQ(testsupport::ReadAll(w.file), bad);
     }
-    run(GetParam(), pressOk, {mrOk});
+    // OK asks before it replaces the file it could not read: No keeps the file and the window open.
+    const QByteArray bad = testsupport::ReadAll(w.file);
+    const QStringList asked = run(
+        GetParam(),
+        [&](TAccessTableForm* f) {
+            f->Btn_OK->Click();
+            EXPECT_EQ(f->ModalResult(), mrNone);
+            EXPECT_EQ(testsupport::ReadAll(w.file), bad);
+            return pressOk(f);
+        },
+        {mrOk, mrNo, mrYes});
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("could not be read when the window opened"))) << asked[1].toStdString();
     EXPECT_TRUE(testsupport::IsWellFormedXml(testsupport::ReadAll(w.file)));
     EXPECT_TRUE(testsupport::ReadAll(w.file).endsWith("<!--SW_VERSION = 2.003-->\n"));
 }

@@ -93,7 +93,8 @@ TEST_F(MapWindow, AMalformedFileIsReportedAndKeptUntilOk)
         ASSERT_EQ(seen.size(), 1) << kindName(k);
         EXPECT_TRUE(seen[0].contains(QStringLiteral("unless you press OK"))) << seen[0].toStdString();
         EXPECT_EQ(testsupport::ReadAll(w.file), bad);
-        run(k, pressOk, {mrOk});
+        // OK replaces the file it could not read only when the user agrees.
+        run(k, pressOk, {mrOk, mrYes});
         EXPECT_TRUE(testsupport::IsWellFormedXml(testsupport::ReadAll(w.file))) << kindName(k);
     }
 }

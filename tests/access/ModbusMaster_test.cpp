@@ -81,7 +81,7 @@ TEST_P(ModbusMasterGolden, OkWritesTheExpectedFile)
 INSTANTIATE_TEST_SUITE_P(Cases, ModbusMasterGolden,
                          ::testing::Values(MasterGoldenCase{"no_file", 0}, MasterGoldenCase{"typed_rows", 0}, MasterGoldenCase{"written_by_the_program", 0},
                                            MasterGoldenCase{"optional_attributes_missing", 0}, MasterGoldenCase{"required_values_missing", 1},
-                                           MasterGoldenCase{"imported_older_sdo", 0}, MasterGoldenCase{"imported_byte_map_layout", 0},
+                                           MasterGoldenCase{"imported_older_sdo", 0}, MasterGoldenCase{"imported_byte_map_layout", 1},
                                            MasterGoldenCase{"own_file_wins_over_sdo", 0}, MasterGoldenCase{"more_than_512_rows", 1}),
                          [](const ::testing::TestParamInfo<MasterGoldenCase>& i) { return std::string(i.param.name); });
 
@@ -144,7 +144,8 @@ TEST_F(ModbusMaster, AMalformedFileIsReportedAndNothingIsImported)
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The file "))) << seen[0].toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("unless you press OK"))) << seen[0].toStdString();
     EXPECT_EQ(testsupport::ReadAll(File_ModbusM_SetAccess), bad);
-    run(pressOk, {mrOk});
+    // OK replaces the file it could not read only when the user agrees.
+    run(pressOk, {mrOk, mrYes});
     EXPECT_EQ(testsupport::ReadAll(File_ModbusM_SetAccess).toStdString(), emptyTables().toStdString());
 }
 

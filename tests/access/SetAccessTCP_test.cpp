@@ -131,9 +131,76 @@ TEST_F(TcpMaster, AMalformedFileIsReportedAndKeptUntilOk)
         EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The file "))) << seen[0].toStdString();
         EXPECT_EQ(testsupport::ReadAll(File_ModbusTCPM_SetAccess), bad);
     }
-    run(pressOk, {mrOk});
+    // OK asks before it replaces the file it could not read: No keeps the file and the window open.
+    const QStringList asked = run([](TFSetAccessTCP* f) {
+        f->Btn_OK->Click();
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        return pressOk(f);
+    }, {mrOk, mrNo, mrYes});
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[1], asked[2]);
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("warning: The file "))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("could not be read when the window opened"))) << asked[1].toStdString();
     EXPECT_EQ(testsupport::ReadAll(File_ModbusTCPM_SetAccess),
               QByteArray("<BACnet_to_Modbus>\n  <Modbus_Read />\n  <Modbus_Write />\n</BACnet_to_Modbus>\n<!--SW_VERSION = 2.001-->\n"));
+    // A file that was read is replaced without a question.
+    EXPECT_TRUE(run(pressOk).isEmpty());
+}
+
+// ---- Large tables --------------------------------------------------------------------------------------
+
+// Both tables full (2,000 + 2,000 rules make a file of over 1 MiB): the file is written, the next opening
+// shows every row without a word, and OK then writes the same file again.
+TEST_F(TcpMaster, FullTablesAreReadBackWhole)
+{
+    run([](TFSetAccessTCP* f) {
+        for (int r = 1; r <= TFSetAccessTCP::Data_Rows; ++r) {
+            QStringList read = kReadRow, write = kWriteRow;
+            read[4] = write[4] = QString::number(r);
+            read[16] = QStringLiteral("Temperature of hall %1").arg(r);
+            write[17] = QStringLiteral("Set point of hall %1").arg(r);
+            putRow(f->ACG_Modbus_Read, r, read);
+            putRow(f->ACG_Modbus_Write, r, write);
+        }
+        return pressOk(f);
+    });
+    ASSERT_EQ(FSetAccessTCP->ModalResult(), mrOk);
+    const QByteArray first = testsupport::ReadAll(File_ModbusTCPM_SetAccess);
+    EXPECT_GT(first.size(), 1024 * 1024);
+    EXPECT_EQ(first.count("<row "), 2 * TFSetAccessTCP::Data_Rows);
+    const QStringList seen = run([](TFSetAccessTCP* f) {
+        const int last = TFSetAccessTCP::Data_Rows;
+        EXPECT_EQ(f->ACG_Modbus_Read->Cells(17, last), QStringLiteral("Temperature of hall %1").arg(last));
+        EXPECT_EQ(f->ACG_Modbus_Write->Cells(18, last), QStringLiteral("Set point of hall %1").arg(last));
+        return pressOk(f);
+    });
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::ReadAll(File_ModbusTCPM_SetAccess), first);
+}
+
+// The window never writes a file larger than it reads: such tables are refused with an error, the window
+// stays open and the previous file is kept.
+TEST_F(TcpMaster, AFileLargerThanTheWindowReadsIsNotWritten)
+{
+    const QByteArray before = testsupport::ReadAll(testsupport::Fixture(QStringLiteral("access/tcp_master/written_by_the_program/") + QString::fromLatin1(kFile)));
+    testsupport::WriteAll(File_ModbusTCPM_SetAccess, before);
+    const qint64 limit = accessFileLimit(fileShapeOf(FSetAccessTCP->Spec()));
+    const QStringList seen = run([&](TFSetAccessTCP* f) {
+        const int rows = 100;
+        for (int r = 1; r <= rows; ++r) {
+            QStringList read = kReadRow;
+            read[16] = QString(static_cast<qsizetype>(limit / rows), QLatin1Char('m'));
+            putRow(f->ACG_Modbus_Read, r, read);
+        }
+        f->Btn_OK->Click();
+        EXPECT_EQ(f->ModalResult(), mrNone) << "the window stays open";
+        return int(mrCancel);
+    }, {mrOk});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The table could not be saved; the previous file is unchanged."))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("bytes it may hold to be read again"))) << seen[0].toStdString();
+    EXPECT_EQ(testsupport::ReadAll(File_ModbusTCPM_SetAccess), before);
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(kFile)});
 }
 
 // ---- The checks --------------------------------------------------------------------------------------
