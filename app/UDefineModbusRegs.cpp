@@ -407,8 +407,9 @@ void TFDefineModbusRegs::Btn_Click(TObject* Sender)
 void TFDefineModbusRegs::Btn_OKClick(TObject*)
 {
     writeDefReg(XML1, Lista_DNET_Slave);
-    // Written through a temporary file: a failed save leaves the previous file as it was.
-    if (!XML1.SaveToFile(File_DefReg)) {
+    // Written through a temporary file: a failed save leaves the previous file as it was. Never larger than
+    // the window reads back.
+    if (!XML1.SaveToFile(File_DefReg, DefReg_File_Limit)) {
         MessageDlg(QStringLiteral("The register mapping could not be saved; the previous file is unchanged.\n%1").arg(XML1.LastError()),
                    mtError, mbOK);
         return;

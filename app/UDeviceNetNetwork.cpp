@@ -313,7 +313,10 @@ bool TFDeviceNetNetwork::mappingsFollowingSlaves(int savedRows, QByteArray& defR
     unchanged.resize(savedRows);
     if (after == unchanged && removed == 0) return true;
     writeDefReg(doc, after);
-    defReg = doc.SaveToBytes();
+    if (!doc.SaveToBytesWithin(File_DefReg, DefReg_File_Limit, defReg)) {
+        MessageDlg(QStringLiteral("The slave list could not be saved; the previous files are unchanged.\n%1").arg(doc.LastError()), mtError, mbOK);
+        return false;
+    }
     return true;
 }
 
@@ -325,11 +328,14 @@ void TFDeviceNetNetwork::Btn_OKClick(TObject*)
     int removed = 0;
     if (!mappingsFollowingSlaves(static_cast<int>(rows.size()), defReg, removed)) return;
     writeDNetNet(XML1, rows);
-    QList<QPair<QString, QByteArray>> files{{File_DNET_Net, XML1.SaveToBytes()}};
+    // Never a list larger than the window reads back.
+    QByteArray slaves;
+    const bool fits = XML1.SaveToBytesWithin(File_DNET_Net, platform::SmallFileLimit, slaves);
+    QList<QPair<QString, QByteArray>> files{{File_DNET_Net, slaves}};
     if (!defReg.isEmpty()) files.append({File_DefReg, defReg});
     // Both files are replaced together through temporary files: a failed save leaves both as they were.
-    QString error;
-    if (!platform::WriteFilesAtomic(files, &error)) {
+    QString error = XML1.LastError();
+    if (!fits || !platform::WriteFilesAtomic(files, &error)) {
         MessageDlg(QStringLiteral("The slave list could not be saved; the previous %1 unchanged.\n%2")
                        .arg(files.size() == 1 ? QStringLiteral("file is") : QStringLiteral("files are"), error),
                    mtError, mbOK);

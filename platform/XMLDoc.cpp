@@ -235,16 +235,25 @@ QByteArray TXMLDocument::SaveToBytes() const
     return out;
 }
 
-bool TXMLDocument::SaveToFile(const QString& path, qint64 maxBytes)
+bool TXMLDocument::SaveToBytesWithin(const QString& path, qint64 maxBytes, QByteArray& bytes)
 {
-    const QByteArray bytes = SaveToBytes();
+    bytes = SaveToBytes();
     if (maxBytes >= 0 && bytes.size() > maxBytes) {
         lastError_ = QStringLiteral("%1: the file would be %2 bytes, more than the %3 bytes it may hold to be read again")
                          .arg(path)
                          .arg(bytes.size())
                          .arg(maxBytes);
+        bytes.clear();
         return false;
     }
+    lastError_.clear();
+    return true;
+}
+
+bool TXMLDocument::SaveToFile(const QString& path, qint64 maxBytes)
+{
+    QByteArray bytes;
+    if (!SaveToBytesWithin(path, maxBytes, bytes)) return false;
     QString err;
     if (!platform::WriteFileAtomic(path, bytes, &err)) {
         lastError_ = QStringLiteral("%1: %2").arg(path, err);

@@ -88,6 +88,9 @@ public:
     void AddComment(const QString& text);
 
     QByteArray SaveToBytes() const;
+    // The bytes a save of `path` would write, when they are at most maxBytes; else false with LastError()
+    // saying so (its readers would refuse the file).
+    bool SaveToBytesWithin(const QString& path, qint64 maxBytes, QByteArray& bytes);
     // Atomic: a failed save leaves the previous file as it was. False with LastError() on failure. A
     // document larger than maxBytes (when given) is not written: its readers would refuse it.
     bool SaveToFile(const QString& path, qint64 maxBytes = -1);

@@ -170,6 +170,27 @@ TEST_F(SlaveList, MoreThan63SlavesLoadWithoutACrashAndAWarning)
     EXPECT_TRUE(run([](TFDeviceNetNetwork*) { return mrCancel; }).isEmpty());
 }
 
+// The list is never written larger than the window reads back: such a table is refused with an error, the
+// window stays open and the previous file is kept.
+TEST_F(SlaveList, AListLargerThanTheWindowReadsIsNotWritten)
+{
+    const QByteArray before = slaveFile(2);
+    testsupport::WriteAll(File_DNET_Net, before);
+    const QStringList seen = run(
+        [&](TFDeviceNetNetwork* f) {
+            f->sga->SetCells(TFDeviceNetNetwork::Col_Mnemonic, 1, QString(static_cast<qsizetype>(platform::SmallFileLimit), QLatin1Char('m')));
+            f->Btn_OK->Click();
+            EXPECT_EQ(f->ModalResult(), mrNone) << "the window stays open";
+            return int(mrCancel);
+        },
+        {mrOk});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The slave list could not be saved; the previous file is unchanged."))) << seen[0].left(200).toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("bytes it may hold to be read again"))) << seen[0].left(300).toStdString();
+    EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), before);
+    EXPECT_EQ(filesOf(projectDir()), QStringList{QStringLiteral("DNET_Net.xml")});
+}
+
 // ---- Register mappings follow their slave --------------------------------------------------------------
 
 namespace {

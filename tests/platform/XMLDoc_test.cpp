@@ -183,6 +183,28 @@ TEST(XMLDoc, LoadRefusesPipesAndFilesOverTheLimit)
     EXPECT_TRUE(doc.LoadFromFile(big, 2007));
 }
 
+// What a save may write is held to the bound its readers load: one byte over is refused and the previous
+// file kept; exactly the bound is written.
+TEST(XMLDoc, SaveRefusesADocumentOverTheLimit)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("x.xml"));
+    testsupport::WriteAll(path, "previous");
+    TXMLDocument doc;
+    doc.AddChild(QStringLiteral("R")).SetText(QString(100, QLatin1Char('x')));
+    const qint64 size = doc.SaveToBytes().size();
+    QByteArray bytes;
+    EXPECT_FALSE(doc.SaveToBytesWithin(path, size - 1, bytes));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_FALSE(doc.SaveToFile(path, size - 1));
+    EXPECT_TRUE(doc.LastError().contains(QStringLiteral("more than the %1 bytes it may hold").arg(size - 1))) << doc.LastError().toStdString();
+    EXPECT_EQ(testsupport::ReadAll(path), QByteArray("previous"));
+    EXPECT_TRUE(doc.SaveToFile(path, size)) << doc.LastError().toStdString();
+    EXPECT_EQ(testsupport::ReadAll(path), doc.SaveToBytes());
+    TXMLDocument back;
+    EXPECT_TRUE(back.LoadFromFile(path, size));
+}
+
 // Long lists are walked element by element, and their numbers converted in place by the program's rules.
 TEST(XMLDoc, SiblingWalkAndIntegerAttributes)
 {
