@@ -576,8 +576,9 @@ public:
     // Without DisjunctCellSelect the list first becomes Selection's cells (the current cell for a single
     // cell), column by column.
     int SelectedCellsCount();
-    // The Index-th listed cell (X column, Y row); outside the list the list's index error.
-    TPoint GetSelectedCell(int Index) { return selection.FSelectedCells.At(Index); }
+    // The Index-th listed cell (X column, Y row); outside the list the list's index error. Without
+    // DisjunctCellSelect the list is brought up to Selection first, as the count does.
+    TPoint GetSelectedCell(int Index);
     TPoint SelectedCell(int Index) { return GetSelectedCell(Index); }
     // Selection becomes (FixedCols, FixedRows) and the list is emptied.
     void ClearSelectedCells();
@@ -2227,6 +2228,8 @@ private:
     void killFocusSteps();
     void setFocusSteps();
     void repaintMergedCurrentCell();
+    // Without DisjunctCellSelect the selected-cell list is Selection's cells (the current cell for one cell).
+    void syncSelectedCells();
     void showCursor(int Cursor);
     static Qt::CursorShape cursorShapeOf(int Cursor);
     TGridDispatchState dispatch;
