@@ -1223,6 +1223,8 @@ public:
     virtual QString GetCurrentGridCell();
     virtual void SetCurrentGridCell(const QString& Value);
     virtual QString GetCurrentCellText();
+    // The kind of the in-place editor in use (the last one opened while none is open).
+    TEditorType CurrentEditor() const { return editing.EditControl; }
 
     // ZoomFactor + x within -10..10: sizes grow or shrink by x (sizes that would reach 0 stay).
     void Zoom(int x);
