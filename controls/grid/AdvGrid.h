@@ -2589,6 +2589,11 @@ protected:
 private:
     bool handleWheel(bool Down, TShiftState Shift, TPoint MousePos);
     void followSyncGrid();
+    // Whether the select-cell step refuses ARow as disabled (remembered for the key that aimed there).
+    bool refusesDisabledRow(int ARow);
+    // After a key aimed at the disabled row Target from row From and the cursor stayed: to the next enabled
+    // row beyond Target, else the nearest one back towards From; nowhere when there is none.
+    void walkPastDisabledRows(int From, int Target);
     void keyUpDisjunct(int Key, TShiftState Shift, const TGridRect& S0);
     // Whether a release selects disjunct cells; false when OnSelectCell refused the cell (the release ends).
     bool releaseDisjunct(TShiftState Shift, int ACol, int ARow);
