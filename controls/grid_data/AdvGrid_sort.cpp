@@ -5,7 +5,8 @@
 //   in a single pass: numbers and dates parsed once, case folded once, one collation key per text. Only the
 //   compare events (ssCustom, ssRaw) are asked per comparison.
 // - The style of a column is resolved once per sort and level (ssAutomatic looks at the whole column), so the
-//   comparison is a strict weak order; the row's position is the last key, so every sort is stable.
+//   comparison is a strict weak order (ssAlphaNumeric's is not, and is sorted by merging, see
+//   sortAlphaNumeric); the row's position is the last key, so every sort is stable.
 // - The order is found on a permutation of positions; rows never move while it is found. A level after the
 //   first is built only when the levels before it leave ties, and then only the tied runs are sorted by it.
 // - The rows are then moved once, as pointers in the cell store (texts, objects with their properties and
