@@ -576,8 +576,9 @@ public:
     // Without DisjunctCellSelect the list first becomes Selection's cells (the current cell for a single
     // cell), column by column.
     int SelectedCellsCount();
-    // The Index-th listed cell (X column, Y row); outside the list the list's index error.
-    TPoint GetSelectedCell(int Index) { return selection.FSelectedCells.At(Index); }
+    // The Index-th listed cell (X column, Y row); outside the list the list's index error. Without
+    // DisjunctCellSelect the list is brought up to Selection first, as the count does.
+    TPoint GetSelectedCell(int Index);
     TPoint SelectedCell(int Index) { return GetSelectedCell(Index); }
     // Selection becomes (FixedCols, FixedRows) and the list is emptied.
     void ClearSelectedCells();
@@ -1222,6 +1223,8 @@ public:
     virtual QString GetCurrentGridCell();
     virtual void SetCurrentGridCell(const QString& Value);
     virtual QString GetCurrentCellText();
+    // The kind of the in-place editor in use (the last one opened while none is open).
+    TEditorType CurrentEditor() const { return editing.EditControl; }
 
     // ZoomFactor + x within -10..10: sizes grow or shrink by x (sizes that would reach 0 stay).
     void Zoom(int x);
@@ -2227,6 +2230,8 @@ private:
     void killFocusSteps();
     void setFocusSteps();
     void repaintMergedCurrentCell();
+    // Without DisjunctCellSelect the selected-cell list is Selection's cells (the current cell for one cell).
+    void syncSelectedCells();
     void showCursor(int Cursor);
     static Qt::CursorShape cursorShapeOf(int Cursor);
     TGridDispatchState dispatch;
@@ -2584,6 +2589,11 @@ protected:
 private:
     bool handleWheel(bool Down, TShiftState Shift, TPoint MousePos);
     void followSyncGrid();
+    // Whether the select-cell step refuses ARow as disabled (remembered for the key that aimed there).
+    bool refusesDisabledRow(int ARow);
+    // After a key aimed at the disabled row Target from row From and the cursor stayed: to the next enabled
+    // row beyond Target, else the nearest one back towards From; nowhere when there is none.
+    void walkPastDisabledRows(int From, int Target);
     void keyUpDisjunct(int Key, TShiftState Shift, const TGridRect& S0);
     // Whether a release selects disjunct cells; false when OnSelectCell refused the cell (the release ends).
     bool releaseDisjunct(TShiftState Shift, int ACol, int ARow);

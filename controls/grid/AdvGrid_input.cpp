@@ -66,7 +66,9 @@ void TZurIrovodUdav::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
 
+    input.FRefusedRow = -1;
     TBaseGrid::KeyDown(Key, Shift);
+    const int refused = input.FRefusedRow;
 
     // Wrapping at the edges: the first movable column and row on the way back, the very last ones forward.
     const TCursorAdvance adv = FNavigation.CursorAdvance();
@@ -102,19 +104,30 @@ void TZurIrovodUdav::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
     }
 
-    // Disabled rows are stepped over when the base step could not leave the row.
-    if (UseEnabledRows() && FNavigation.SkipDisabledRows() && Row() == R0) {
-        if (K == Qt::Key_Up && R0 > FixedRows()) {
-            int r = R0 - 1;
-            while (r > FixedRows() && !GetRowEnabled(r)) --r;
-            if (r >= FixedRows() && GetRowEnabled(r)) SetRow(r);
-        } else if (K == Qt::Key_Down && R0 < RowCount() - 1) {
-            int r = R0 + 1;
-            while (r < RowCount() - 1 && !GetRowEnabled(r)) ++r;
-            if (GetRowEnabled(r)) SetRow(r);
-        }
-    }
+    // Disabled rows are stepped over when the base step could not leave the row: whatever key aimed at one
+    // (arrows, pages, Ctrl+End) goes on past it.
+    if (refused >= 0) walkPastDisabledRows(R0, refused);
     followSyncGrid();
+}
+
+bool TZurIrovodUdav::refusesDisabledRow(int ARow)
+{
+    if (!UseEnabledRows() || !FNavigation.SkipDisabledRows() || GetRowEnabled(ARow)) return false;
+    input.FRefusedRow = ARow;
+    return true;
+}
+
+void TZurIrovodUdav::walkPastDisabledRows(int From, int Target)
+{
+    if (!UseEnabledRows() || !FNavigation.SkipDisabledRows() || Row() != From || Target == From) return;
+    if (Target < FixedRows() || Target >= RowCount() || GetRowEnabled(Target)) return;
+    const int d = Target > From ? 1 : -1;
+    int r = Target + d;
+    while (r >= FixedRows() && r < RowCount() && !GetRowEnabled(r)) r += d;
+    if (r < FixedRows() || r >= RowCount())
+        for (r = Target - d; r != From && !GetRowEnabled(r); r -= d) {
+        }
+    if (r != From) SetRow(r);
 }
 
 void TZurIrovodUdav::followSyncGrid()

@@ -400,17 +400,22 @@ bool TZurIrovodUdav::keyHomeEnd(int& Key, Qt::KeyboardModifiers Shift, int L0, i
         return c >= 0 ? c : FixedCols();
     };
     const auto fire = [&] { fireKeyDownCopy(Key, Shift); };
+    // A jump onto a disabled row lands on the nearest enabled one instead.
+    const auto toRow = [&](int ARow) {
+        SetRow(ARow);
+        walkPastDisabledRows(R0, ARow);
+    };
     const bool floating = FFloatingFooter.Visible();
     if (home && he == heFirstLastCell && !ctrl) {
         SetCol(FixedCols());
-        SetRow(FixedRows());
+        toRow(FixedRows());
         MoveToBaseCell();
         fire();
         return true;
     }
     if (home && he == heFirstLastRow && !ctrl) {
         if (onlyFixedRow) return PassOn = true;
-        SetRow(FixedRows());
+        toRow(FixedRows());
         MoveToBaseCell();
         rowJump(FixedRows());
         fire();
@@ -418,7 +423,7 @@ bool TZurIrovodUdav::keyHomeEnd(int& Key, Qt::KeyboardModifiers Shift, int L0, i
         return true;
     }
     if (home && he == heFirstLastColumn && ctrl) {
-        SetRow(FixedRows());
+        toRow(FixedRows());
         SetCol(firstTab(Row()));
         MoveToBaseCell();
         SetLeftCol(FirstNormalCol());
@@ -440,14 +445,14 @@ bool TZurIrovodUdav::keyHomeEnd(int& Key, Qt::KeyboardModifiers Shift, int L0, i
     }
     if (end && he == heFirstLastCell && !ctrl) {
         SetCol(ColCount() - 1);
-        SetRow(RowCount() - 1);
+        toRow(RowCount() - 1);
         MoveToBaseCell();
         fire();
         return true;
     }
     if (end && he == heFirstLastRow && !ctrl) {
         if (onlyFixedRow) return PassOn = true;
-        SetRow(floating && RowCount() > 2 ? RowCount() - 2 : RowCount() - 1 - FixedFooters());
+        toRow(floating && RowCount() > 2 ? RowCount() - 2 : RowCount() - 1 - FixedFooters());
         if (FixedFooters() > 0 && !floating) SetTopRow(std::max(RowCount() - VisibleRowCount(), FixedRows()));
         MoveToBaseCell();
         rowJump(Row());

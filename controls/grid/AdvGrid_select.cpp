@@ -41,6 +41,8 @@ bool TSelectedCellList::Contains(int ACol, int ARow) const
 
 void TSelectedCellList::SetRect(const TGridRect& R)
 {
+    // Read per index in loops: the same rectangle again must not clear (and walk) the tables each time.
+    if (FView && FRect == R) return;
     Clear();
     if (R.Left > R.Right || R.Top > R.Bottom) return;
     FView = true;

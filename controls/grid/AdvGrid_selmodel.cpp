@@ -30,16 +30,27 @@ void TZurIrovodUdav::SetSelectedCells(int ACol, int ARow, bool Value)
     if (changed) RepaintCell(ACol, ARow);
 }
 
+void TZurIrovodUdav::syncSelectedCells()
+{
+    if (FMouseActions.DisjunctCellSelect()) return;
+    const TGridRect s = Selection();
+    if (s.Left == s.Right && s.Top == s.Bottom)
+        selection.FSelectedCells.SetRect(TGridRect{Col(), Row(), Col(), Row()});
+    else
+        selection.FSelectedCells.SetRect(s);
+}
+
 int TZurIrovodUdav::SelectedCellsCount()
 {
-    if (!FMouseActions.DisjunctCellSelect()) {
-        const TGridRect s = Selection();
-        if (s.Left == s.Right && s.Top == s.Bottom)
-            selection.FSelectedCells.SetRect(TGridRect{Col(), Row(), Col(), Row()});
-        else
-            selection.FSelectedCells.SetRect(s);
-    }
+    syncSelectedCells();
     return selection.FSelectedCells.Count();
+}
+
+TPoint TZurIrovodUdav::GetSelectedCell(int Index)
+{
+    // Also without a count read first: a list left from an earlier selection would answer stale cells.
+    syncSelectedCells();
+    return selection.FSelectedCells.At(Index);
 }
 
 void TZurIrovodUdav::ClearSelectedCells()

@@ -5,7 +5,8 @@
 //   in a single pass: numbers and dates parsed once, case folded once, one collation key per text. Only the
 //   compare events (ssCustom, ssRaw) are asked per comparison.
 // - The style of a column is resolved once per sort and level (ssAutomatic looks at the whole column), so the
-//   comparison is a strict weak order; the row's position is the last key, so every sort is stable.
+//   comparison is a strict weak order (ssAlphaNumeric's is not, and is sorted by merging, see
+//   sortAlphaNumeric); the row's position is the last key, so every sort is stable.
 // - The order is found on a permutation of positions; rows never move while it is found. A level after the
 //   first is built only when the levels before it leave ties, and then only the tied runs are sorted by it.
 // - The rows are then moved once, as pointers in the cell store (texts, objects with their properties and
@@ -36,7 +37,7 @@
 
 namespace {
 
-enum class KeyKind : std::uint8_t { Zero, Text, Number, Mixed, Integer, Collated, Custom, Raw };
+enum class KeyKind : std::uint8_t { Zero, Text, Number, Mixed, AlphaNumeric, Integer, Collated, Custom, Raw };
 
 // One sort level: the keys of the rows being sorted (indexed by their offset in the row list).
 struct SortLevel {
@@ -45,9 +46,9 @@ struct SortLevel {
     int sign = 1;  // 1 ascending, -1 descending
     bool built = false;
     KeyKind kind = KeyKind::Zero;
-    std::vector<QString> text;        // Text, Mixed (texts), Custom
-    std::vector<double> num;          // Number, Mixed (numbers)
-    std::vector<std::uint8_t> rank;   // Number: 1 = not a number; Mixed: 1 = text
+    std::vector<QString> text;        // Text, Mixed (texts), AlphaNumeric (every row), Custom
+    std::vector<double> num;          // Number, Mixed, AlphaNumeric (numbers)
+    std::vector<std::uint8_t> rank;   // Number: 1 = not a number; Mixed: 1 = text; AlphaNumeric: see alphaRank
     std::vector<std::int64_t> ints;   // Integer
     std::vector<QCollatorSortKey> coll;
     std::vector<std::uint8_t> blank;  // empty texts, only with IgnoreBlanks
@@ -59,6 +60,9 @@ int cmp3(const T& a, const T& b)
 {
     return (b < a) - (a < b);
 }
+
+// The rows of an AlphaNumeric level: numbers that convert, number texts that do not, other texts.
+enum alphaRank : std::uint8_t { alphaNumber, alphaBadNumber, alphaText };
 
 bool isCheckBoxKind(TCellType t)
 {
@@ -239,6 +243,13 @@ private:
             if (L.rank[ua] != L.rank[ub]) return L.rank[ua] ? 1 : -1;
             if (L.rank[ua] == 0) return cmp3(L.num[ua], L.num[ub]);
             return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
+        case KeyKind::AlphaNumeric:
+            // Two numbers by value (two that do not convert are equal), any other pair by text.
+            if (L.rank[ua] != alphaText && L.rank[ub] != alphaText) {
+                if (L.rank[ua] != L.rank[ub]) return L.rank[ua] == alphaBadNumber ? 1 : -1;
+                return L.rank[ua] == alphaBadNumber ? 0 : cmp3(L.num[ua], L.num[ub]);
+            }
+            return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
         case KeyKind::Integer: return cmp3(L.ints[ua], L.ints[ub]);
         case KeyKind::Collated: return sgn(L.coll[ua].compare(L.coll[ub]));
         case KeyKind::Custom: {
@@ -288,6 +299,8 @@ private:
             sortTexts(idx.begin(), idx.end(), L);
         else if (plain && L.kind == KeyKind::Number)
             sortNumbers(idx.begin(), idx.end(), L);
+        else if (L.kind == KeyKind::AlphaNumeric)
+            sortAlphaNumeric(idx.begin(), idx.end(), L);
         else if (L.kind == KeyKind::Custom || L.kind == KeyKind::Raw)
             guardedMergeSort(idx.begin(), idx.end(), [&](int a, int b) {
                 const int c = levelCompare(L, a, b);
@@ -375,6 +388,45 @@ private:
         for (std::size_t i = 0; i < v.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = v[i].i;
     }
 
+    // Numbers among texts compare by value with each other and by text with the texts. That is no order
+    // when a text falls between two numbers whose texts sort the other way round ("2" < "1a" < "10" by
+    // text, 2 < 10 by value), so no comparison sort may be given it. The numbers sorted by value and the
+    // texts sorted by text are merged by text instead: every pair of numbers and every pair of texts keeps
+    // its order, and where the pairs do form an order the result is that order. Blanks kept apart by
+    // IgnoreBlanks go to their end.
+    void sortAlphaNumeric(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L)
+    {
+        std::vector<int> numbers, texts, blanks;
+        for (auto it = first; it != last; ++it) {
+            const auto u = static_cast<std::size_t>(*it);
+            if (!L.blank.empty() && L.blank[u])
+                blanks.push_back(*it);
+            else
+                (L.rank[u] == alphaText ? texts : numbers).push_back(*it);
+        }
+        const auto less = [&](int a, int b) {
+            const int c = L.sign * rawCompare(L, a, b);
+            return c != 0 ? c < 0 : a < b;
+        };
+        std::sort(numbers.begin(), numbers.end(), less);
+        std::sort(texts.begin(), texts.end(), less);
+        auto out = first;
+        if (blankFirst) out = std::copy(blanks.begin(), blanks.end(), out);
+        std::size_t i = 0, j = 0;
+        while (i < numbers.size() && j < texts.size()) {
+            ++compares;
+            const auto un = static_cast<std::size_t>(numbers[i]);
+            const auto ut = static_cast<std::size_t>(texts[j]);
+            const int c = L.sign * sgn(QStringView(L.text[un]).compare(QStringView(L.text[ut])));
+            *out++ = c < 0 || (c == 0 && numbers[i] < texts[j]) ? numbers[i++] : texts[j++];
+        }
+        out = std::copy(numbers.begin() + static_cast<std::ptrdiff_t>(i), numbers.end(), out);
+        out = std::copy(texts.begin() + static_cast<std::ptrdiff_t>(j), texts.end(), out);
+        if (!blankFirst) std::copy(blanks.begin(), blanks.end(), out);
+        // The runs left tied are found by comparing neighbours.
+        sawTie = true;
+    }
+
     // The style of a column for this sort, as the format hook leaves it; ssAutomatic is resolved from the
     // texts of all rows.
     void build(SortLevel& L)
@@ -399,13 +451,13 @@ private:
 
         if (style == ssAutomatic) style = resolveAutomatic(L, texts, textStyle);
         if (style == ssAlphaNumeric || style == ssAlphaNumericNoCase) {
-            bool allNumbers = true;
-            for (const QString& t : texts)
-                if (!isNumberText(t, loc)) {
-                    allNumbers = false;
-                    break;
-                }
-            style = allNumbers ? ssNumeric : style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
+            // A column of numbers only or of texts only sorts by one rule; only a mixed one needs both.
+            std::size_t numbers = 0;
+            for (const QString& t : texts) numbers += isNumberText(t, loc) ? 1 : 0;
+            if (numbers == n)
+                style = ssNumeric;
+            else if (numbers == 0)
+                style = style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
         }
         if (ignoreBlanks && needsTexts) {
             L.blank.resize(n);
@@ -499,6 +551,18 @@ private:
             for (std::size_t i = 0; i < n; ++i) {
                 const double d = style == ssShortDateEU ? ParseShortDateDMY(texts[i]) : ParseShortDateMDY(texts[i]);
                 L.num[i] = std::isnan(d) ? 0 : d;
+            }
+            break;
+        case ssAlphaNumeric:
+        case ssAlphaNumericNoCase:
+            L.kind = KeyKind::AlphaNumeric;
+            L.num.assign(n, 0);
+            L.rank.assign(n, alphaText);
+            L.text.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (isNumberText(texts[i], loc))
+                    L.rank[i] = numericValue(texts[i], prefix, suffix, false, loc, L.num[i]) ? alphaNumber : alphaBadNumber;
+                L.text[i] = style == ssAlphaNumericNoCase ? upperAscii(texts[i]) : std::move(texts[i]);
             }
             break;
         case ssCustom:

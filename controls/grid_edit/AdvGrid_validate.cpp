@@ -168,7 +168,8 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
     TGridEditState& ed = editing;
     const TGridRect oldSel = Selection();
     if (ed.FForceSel) return true;
-    if (!parentWidget()) return true;
+    // A grid standing alone takes every move but onto a disabled row: keys reach it as they reach any grid.
+    if (!parentWidget()) return !refusesDisabledRow(ARow);
     bool Allow = true;
     bool Result = false;
     const auto textAt = [&](int rc, int r) {
@@ -190,7 +191,7 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
             ShowEditor();
         return false;
     }
-    if (UseEnabledRows() && FNavigation.SkipDisabledRows() && !GetRowEnabled(ARow)) return false;
+    if (refusesDisabledRow(ARow)) return false;
     QString T = textAt(RC, ARow);
     const TAdvInplaceEdit* normal = NormalEdit();
     const bool FocusedText = normal && normal->hasFocus();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -223,6 +224,70 @@ TEST_F(InputTest, UpAndDownSkipDisabledRows)
         ASSERT_EQ(g->Row(), c.from);
         press(c.key);
         EXPECT_EQ(g->Row(), c.to);
+    }
+}
+
+// A grid of 30 rows (one fixed) standing alone or placed in a window: a key aimed at a disabled row goes on
+// to the next enabled row, or back to the nearest one towards where it started, or leaves the row.
+TEST(DisabledRowKeys, EveryRowKeyGoesOnPastDisabledRows)
+{
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int from;
+        std::vector<int> disabled;
+        int to;
+        THomeEndAction homeEnd = heFirstLastColumn;
+        bool skip = true;
+        int toCol = 2;
+    };
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "alone" : "in a window");
+        QWidget win;
+        win.resize(400, 300);
+        const auto make = [&] {
+            auto* g = new TZurIrovodUdav(alone ? nullptr : &win);
+            g->SetBounds(0, 0, 300, 200);
+            g->SetColCount(4);
+            g->SetRowCount(30);
+            (alone ? static_cast<QWidget*>(g) : &win)->show();
+            return std::unique_ptr<TZurIrovodUdav>(g);
+        };
+        const int page = make()->VisibleRowCount();
+        ASSERT_GE(page, 4);
+        ASSERT_LE(page, 12);
+        const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        const Case cases[] = {
+            {"Down over two", Qt::Key_Down, none, 2, {3, 4}, 5},
+            {"Up over two", Qt::Key_Up, none, 5, {3, 4}, 2},
+            {"Down with only disabled rows below stays", Qt::Key_Down, none, 26, {27, 28, 29}, 26},
+            {"Up with only disabled rows above stays", Qt::Key_Up, none, 3, {1, 2}, 3},
+            {"PgDn goes on down", Qt::Key_PageDown, none, 2, {2 + page, 3 + page}, 4 + page},
+            {"PgUp goes on up", Qt::Key_PageUp, none, 20, {20 - page, 19 - page}, 18 - page},
+            {"PgDn at the end comes back to the last enabled row", Qt::Key_PageDown, none, 25, {28, 29}, 27},
+            {"Ctrl+End", Qt::Key_End, ctrl, 2, {29}, 28},
+            {"Ctrl+End with no enabled row after the current one stays", Qt::Key_End, ctrl, 2,
+             {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}, 2},
+            {"Ctrl+Home, to the first column too", Qt::Key_Home, ctrl, 10, {1, 2}, 3, heFirstLastColumn, true, 1},
+            {"Home to the first row", Qt::Key_Home, none, 10, {1}, 2, heFirstLastRow},
+            {"End to the last row", Qt::Key_End, none, 2, {28, 29}, 27, heFirstLastRow},
+            {"without SkipDisabledRows a disabled row is a row", Qt::Key_Down, none, 2, {3}, 3, heFirstLastColumn,
+             false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto g = make();
+            g->Navigation().SetSkipDisabledRows(c.skip);
+            g->Navigation().SetHomeEndKey(c.homeEnd);
+            g->SetRow(c.from);
+            g->SetCol(2);
+            for (int r : c.disabled) g->SetRowEnabled(r, false);
+            ASSERT_EQ(g->Row(), c.from);
+            QTest::keyClick(g.get(), static_cast<Qt::Key>(c.key), c.mods);
+            EXPECT_EQ(g->Row(), c.to);
+            EXPECT_EQ(g->Col(), c.toCol);
+        }
     }
 }
 

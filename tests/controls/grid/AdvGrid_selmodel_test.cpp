@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -277,6 +278,80 @@ TEST(SelectionModel, SelectedCellsOfARectangleRunColumnByColumn)
     g.SelectCells(4, 4, 4, 4);
     ASSERT_EQ(g.SelectedCellsCount(), 1);
     EXPECT_EQ(g.SelectedCell(0), (TPoint{g.Col(), g.Row()})) << "a single cell is the current cell";
+}
+
+// The list answers the present selection whichever is read first, the count or a cell: a single cell is the
+// current cell, also on a fresh grid and after a larger selection was read.
+TEST(SelectionModel, SelectedCellAnswersThePresentSelectionEvenBeforeTheCount)
+{
+    using Cells = std::vector<TPoint>;
+    struct Case {
+        const char* what;
+        std::function<void(TZurIrovodUdav&)> steps;
+        Cells expected;
+    };
+    const Case cases[] = {
+        {"fresh grid", [](TZurIrovodUdav&) {}, {{1, 1}}},
+        {"one cell after a counted rectangle",
+         [](TZurIrovodUdav& g) {
+             g.SelectCells(2, 1, 3, 3);
+             (void)g.SelectedCellsCount();
+             g.SelectCells(4, 4, 4, 4);
+         },
+         {{4, 4}}},
+        {"one cell after a rectangle read cell by cell",
+         [](TZurIrovodUdav& g) {
+             g.SelectCells(2, 1, 3, 3);
+             (void)g.SelectedCell(5);
+             g.SelectCells(5, 2, 5, 2);
+         },
+         {{5, 2}}},
+        {"the current cell moved by the cursor",
+         [](TZurIrovodUdav& g) {
+             g.SelectCells(2, 1, 3, 3);
+             (void)g.SelectedCellsCount();
+             g.SetRow(4);
+             g.SetCol(3);
+         },
+         {{3, 4}}},
+        {"a rectangle after one cell",
+         [](TZurIrovodUdav& g) {
+             g.SelectCells(4, 4, 4, 4);
+             (void)g.SelectedCellsCount();
+             g.SelectCells(1, 2, 2, 3);
+         },
+         {{1, 2}, {1, 3}, {2, 2}, {2, 3}}},
+        {"a rectangle listed once keeps nothing of that listing",
+         [](TZurIrovodUdav& g) {
+             g.SelectCells(1, 1, 2, 2);
+             g.SetSelectedCells(5, 5, true);
+             g.SelectCells(3, 3, 3, 4);
+         },
+         {{3, 3}, {3, 4}}},
+        {"disjunct cells are the list itself, not the current cell",
+         [](TZurIrovodUdav& g) {
+             g.MouseActions().SetDisjunctCellSelect(true);
+             g.SetSelectedCells(3, 2, true);
+             g.SetSelectedCells(1, 5, true);
+             g.SelectCells(4, 4, 4, 4);
+         },
+         {{3, 2}, {1, 5}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool countFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (countFirst ? ", count read first" : ", cells read first"));
+            TZurIrovodUdav g;
+            g.SetColCount(6);
+            g.SetRowCount(6);
+            c.steps(g);
+            const int n = static_cast<int>(c.expected.size());
+            if (countFirst) EXPECT_EQ(g.SelectedCellsCount(), n);
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(describe(g.SelectedCell(i)), describe(c.expected[static_cast<std::size_t>(i)])) << i;
+            EXPECT_EQ(errorOf([&] { g.SelectedCell(n); }), "List index out of bounds (" + std::to_string(n) + ")");
+            EXPECT_EQ(g.SelectedCellsCount(), n);
+        }
+    }
 }
 
 TEST(SelectionModel, AMillionRowSelectionIsCountedAndIndexedWithoutListingIt)

@@ -311,3 +311,80 @@ TEST(AdvGridView, NoDefaultDrawLeavesTheCellsToTheOwnerDraw)
 }
 
 }  // namespace
+
+// --- Merged ranges -----------------------------------------------------------------------------------------
+
+// A merged range answers, from every one of its cells, the rectangle reaching from its first cell's top-left
+// to its last cell's bottom-right as they were before the merge (right and bottom exclusive, the grid lines
+// between its cells inside), and paints exactly that.
+TEST(AdvGridView, AMergedRangeIsTheUnionOfItsFirstAndLastCells)
+{
+    struct Case {
+        const char* what;
+        int c, r, spanX, spanY;
+        int lineWidth;
+        int leftCol;
+    };
+    const Case cases[] = {
+        {"two columns", 2, 2, 2, 1, 1, 1},
+        {"three rows", 3, 3, 1, 3, 1, 1},
+        {"a block", 2, 4, 3, 2, 1, 1},
+        {"one cell", 4, 2, 1, 1, 1, 1},
+        {"in the fixed row", 2, 0, 3, 1, 1, 1},
+        {"in the fixed column", 0, 3, 1, 2, 1, 1},
+        {"wide grid lines", 2, 2, 2, 2, 2, 1},
+        {"no grid lines", 2, 2, 2, 2, 0, 1},
+        {"scrolled sideways", 3, 2, 2, 2, 1, 2},
+    };
+    const auto show = [](const TRect& r) {
+        return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom).toStdString();
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TZurIrovodUdav g;
+        g.SetColCount(8);
+        g.SetRowCount(12);
+        g.SetGridLineWidth(k.lineWidth);
+        // Unequal sizes, so that a range of other columns or rows would show.
+        for (int c = 0; c < 8; ++c) g.SetColWidths(c, 40 + 7 * c);
+        for (int r = 0; r < 12; ++r) g.SetRowHeights(r, 18 + 3 * r);
+        g.resize(600, 420);
+        g.show();
+        g.SetLeftCol(k.leftCol);
+        const int lastC = k.c + k.spanX - 1, lastR = k.r + k.spanY - 1;
+        const TRect first = g.CellRect(k.c, k.r), last = g.CellRect(lastC, lastR);
+        ASSERT_FALSE(first.IsEmpty());
+        ASSERT_FALSE(last.IsEmpty());
+        const TRect want{first.Left, first.Top, last.Right, last.Bottom};
+        const TPoint wantSize{want.Right - want.Left, want.Bottom - want.Top};
+        g.MergeCells(k.c, k.r, k.spanX, k.spanY);
+        for (int c = k.c; c <= lastC; ++c)
+            for (int r = k.r; r <= lastR; ++r) {
+                EXPECT_EQ(show(g.CellRect(c, r)), show(want)) << "cell " << c << "," << r;
+                EXPECT_EQ(g.CellSize(c, r), wantSize) << "cell " << c << "," << r;
+            }
+
+        // Painted: the range's colour covers exactly its rectangle.
+        g.SetColors(k.c, k.r, clRed);
+        const QImage img(testsupport::RenderToPng(&g, QStringLiteral("grid_merged_range")));
+        ASSERT_FALSE(img.isNull());
+        const QColor red = platform::ToQColor(clRed);
+        int left = img.width(), top = img.height(), right = -1, bottom = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == red) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x + 1);
+                    bottom = std::max(bottom, y + 1);
+                }
+        EXPECT_EQ(right, want.Right);
+        EXPECT_EQ(bottom, want.Bottom);
+        // Fixed cells draw their raised edge over the first pixels; elsewhere the colour starts at the edge.
+        const int edge = k.r < g.FixedRows() || k.c < g.FixedCols() ? 2 : 0;
+        EXPECT_GE(left, want.Left);
+        EXPECT_LE(left, want.Left + edge);
+        EXPECT_GE(top, want.Top);
+        EXPECT_LE(top, want.Top + edge);
+    }
+}

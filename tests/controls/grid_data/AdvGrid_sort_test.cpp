@@ -108,8 +108,8 @@ TEST_F(SortGrid, EachStyleOrdersItsTextsByItsRule)
          {"<i>a</i>", "<b>b</b>", "c"}},
         {"alphanumeric: numbers by value when all are", [](SortGrid& t) { t.useStyle(ssAlphaNumeric); },
          {"10", "9"}, {"9", "10"}},
-        {"alphanumeric: text order otherwise", [](SortGrid& t) { t.useStyle(ssAlphaNumeric); }, {"10", "9", "a"},
-         {"10", "9", "a"}},
+        {"alphanumeric: two numbers by value beside a text", [](SortGrid& t) { t.useStyle(ssAlphaNumeric); },
+         {"10", "9", "a"}, {"9", "10", "a"}},
         {"locale-aware without case", [](SortGrid& t) { t.useStyle(ssAnsiAlphaNoCase); },
          {"Zebra", "apple", "Mango"}, {"apple", "Mango", "Zebra"}},
         {"locale-aware with case", [](SortGrid& t) { t.useStyle(ssAnsiAlphaCase); }, {"pear", "fig", "kiwi"},
@@ -145,6 +145,63 @@ TEST_F(SortGrid, EachStyleOrdersItsTextsByItsRule)
         g.Sort(0, sdAscending);
         EXPECT_EQ(column(0), c.ascending) << c.what;
     }
+}
+
+// Two numbers compare by value, any other pair by text (upper-cased ASCII for the NoCase style).
+TEST_F(SortGrid, AlphaNumericComparesTwoNumbersByValueAndEveryOtherPairByText)
+{
+    struct Case {
+        const char* what;
+        TSortStyle style;
+        QStringList in, ascending, descending;
+        bool ignoreBlanks = false;
+    };
+    const Case cases[] = {
+        {"numbers beside a text", ssAlphaNumeric, {"10", "9", "x"}, {"9", "10", "x"}, {"x", "10", "9"}},
+        {"a text sorting before the digits stays before the numbers", ssAlphaNumeric, {"10", "#3", "9"},
+         {"#3", "9", "10"}, {"10", "9", "#3"}},
+        {"signs and fractions", ssAlphaNumeric, {"-1.5", "abc", "2", "-10"}, {"-10", "-1.5", "2", "abc"},
+         {"abc", "2", "-1.5", "-10"}},
+        {"case decides between texts", ssAlphaNumeric, {"b", "10", "B", "9"}, {"9", "10", "B", "b"},
+         {"b", "B", "10", "9"}},
+        {"no case: ties keep their order", ssAlphaNumericNoCase, {"b", "10", "B", "9", "a"},
+         {"9", "10", "a", "b", "B"}, {"b", "B", "a", "10", "9"}},
+        {"an empty cell is a text", ssAlphaNumeric, {"10", "", "9", "x"}, {"", "9", "10", "x"},
+         {"x", "10", "9", ""}},
+        {"blanks kept apart go last both ways", ssAlphaNumeric, {"", "10", "x", "9"}, {"9", "10", "x", ""},
+         {"x", "10", "9", ""}, true},
+        // "2" < "1a" < "10" by text, yet 2 < 10: the numbers keep their order by value in both directions.
+        {"a text between two numbers", ssAlphaNumeric, {"2", "1a", "10"}, {"1a", "2", "10"}, {"1a", "10", "2"}},
+        {"numbers only", ssAlphaNumeric, {"10", "9", "100"}, {"9", "10", "100"}, {"100", "10", "9"}},
+        {"texts only", ssAlphaNumericNoCase, {"b", "A", "c"}, {"A", "b", "c"}, {"c", "b", "A"}},
+    };
+    for (const Case& c : cases) {
+        useStyle(c.style);
+        g.SortSettings().SetFull(false);
+        g.SortSettings().SetIgnoreBlanks(c.ignoreBlanks);
+        g.SortSettings().SetBlankPos(blLast);
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            fill(0, c.in);
+            g.Sort(0, dir);
+            EXPECT_EQ(column(0), dir == sdAscending ? c.ascending : c.descending)
+                << c.what << (dir == sdAscending ? " ascending" : " descending");
+        }
+    }
+
+    // Rows tied on such a column go by the next one with Full; two rows compare the same way.
+    useStyle(ssAlphaNumeric);
+    g.SortSettings().SetIgnoreBlanks(false);
+    g.SortSettings().SetFull(true);
+    fill(0, {"x", "9", "x", "9"});
+    fill(1, {"b", "b", "a", "a"});
+    g.Sort(0, sdAscending);
+    EXPECT_EQ(column(0), (QStringList{"9", "9", "x", "x"}));
+    EXPECT_EQ(column(1), (QStringList{"a", "b", "a", "b"}));
+    fill(0, {"x", "10", "9"});
+    EXPECT_TRUE(g.SortLine(0, 1, 2)) << "x stands after 10";
+    EXPECT_TRUE(g.SortLine(0, 2, 3)) << "x stands after 9";
+    EXPECT_TRUE(g.SortLine(0, 1, 2)) << "10 stands after 9";
+    EXPECT_EQ(column(0), (QStringList{"9", "10", "x"}));
 }
 
 TEST_F(SortGrid, DescendingReversesDistinctKeysAndKeepsTiesInTheirOrder)

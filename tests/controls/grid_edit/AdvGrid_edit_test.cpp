@@ -533,6 +533,33 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditor
     }
 }
 
+TEST_F(EditGrid, CurrentEditorIsTheKindOfTheEditorInUse)
+{
+    EXPECT_EQ(g->CurrentEditor(), edNormal) << "before any edit: the default kind";
+    // Row 2 a drop-down list, row 3 upper case, row 4 the grid's default kind.
+    g->OnGetEditorType = [](TObject*, int, int r, TEditorType& e) {
+        if (r == 2) e = edComboList;
+        if (r == 3) e = edUpperCase;
+    };
+    comboItems({"one", "two"});
+    g->SetDefaultEditor(edNumeric);
+    struct Case {
+        int row;
+        TEditorType kind;
+    };
+    for (const Case& c : {Case{2, edComboList}, Case{3, edUpperCase}, Case{4, edNumeric}, Case{2, edComboList}}) {
+        SCOPED_TRACE(c.row);
+        go(2, c.row);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        EXPECT_EQ(g->CurrentEditor(), c.kind);
+        EXPECT_EQ(g->CurrentEditor(), g->EditControl());
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(g->EditMode());
+        EXPECT_EQ(g->CurrentEditor(), c.kind) << "the last one in use while none is open";
+    }
+}
+
 TEST_F(EditGrid, ReadOnlyCellsAndFixedCellsOpenNothing)
 {
     g->SetReadOnly(3, 2, true);
