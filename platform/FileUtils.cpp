@@ -384,15 +384,15 @@ bool ReadFileBytes(const QString& path, QByteArray& data, QString* error, qint64
 
 QString DecodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d.decode(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d.decode(bytes.mid(2));
-    }
+    // The mark that chose the encoding is dropped here; whatever follows it is text, a second mark
+    // included (the decoders would drop that one too, and a file would lose one at every load and save).
+    auto decode = [&bytes](QStringDecoder::Encoding encoding, qsizetype mark) {
+        QStringDecoder d(encoding, QStringDecoder::Flag::ConvertInitialBom);
+        return QString(d.decode(QByteArrayView(bytes).sliced(mark)));
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF")) return decode(QStringDecoder::Utf8, 3);
+    if (bytes.startsWith("\xFF\xFE")) return decode(QStringDecoder::Utf16LE, 2);
+    if (bytes.startsWith("\xFE\xFF")) return decode(QStringDecoder::Utf16BE, 2);
     // Windows-1252: Latin-1 but for 0x80..0x9F (undefined positions map to the same code point).
     static const char16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,

@@ -60,6 +60,15 @@ TEST(DecodeText, ByteOrderMarksAndWindows1252)
     EXPECT_EQ(platform::DecodeText(QByteArray()), QString());
 }
 
+// Only the mark that chose the encoding is dropped: a second one is text (U+FEFF).
+TEST(DecodeText, ASecondByteOrderMarkIsText)
+{
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a")), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6)), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xFE\xFF\xFE\xFF\0a", 6)), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xEF\xBB\xBF")), QString());
+}
+
 TEST(SplitLines, CrLfCrAndLf)
 {
     EXPECT_EQ(platform::SplitLines(QStringLiteral("a\r\nb\rc\nd")),
