@@ -129,6 +129,44 @@ TEST_F(AppFixture, APipeAsTheCommunicationSettingsShowsTheDefaults)
     EXPECT_TRUE(s.Log()[0].contains(QStringLiteral("not a regular file"))) << s.Log()[0].toStdString();
 }
 
+// ---- Folders in place of files ----------------------------------------------------------------------
+
+struct FolderCase {
+    const char* name;
+    const QString* file;
+    TForm* (*window)();
+    TObject* (*button)();
+};
+
+class FolderInPlaceOfAFile : public AppFixture, public ::testing::WithParamInterface<FolderCase> {};
+
+// A folder at a file's name is no file: opening the window says it cannot be read, instead of showing
+// empty tables or defaults as for a new configuration; the folder stays.
+TEST_P(FolderInPlaceOfAFile, OpeningSaysItCannotBeRead)
+{
+    StartInProject(QStringLiteral("P1"));
+    const QString path = *GetParam().file;
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
+    const QStringList seen = RunModal<TForm>(
+        GetParam().window(), [this] { FDazeduzidoRaziVuzu->Btn_Click(GetParam().button()); }, [](TForm*) { return int(mrCancel); }, {mrOk});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The file "))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("could not be read (")) && seen[0].contains(QStringLiteral(": Is a directory)"))) << seen[0].toStdString();
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inner")).isDir());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FolderInPlaceOfAFile,
+    ::testing::Values(FolderCase{"communication_settings", &File_ParGen, []() -> TForm* { return FParGen; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_Prm_Gen; }},
+                      FolderCase{"slave_list", &File_DNET_Net, []() -> TForm* { return FDeviceNetNetwork; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_DeviceNet_Network; }},
+                      FolderCase{"sdo_server_table", &File_SDO_Server, []() -> TForm* { return FSet_SDO_Server_Access; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_SDO_Server_CANopen; }},
+                      FolderCase{"pdo_table", &File_PDO, []() -> TForm* { return FSet_PDO_Access; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_PDO_CANopen; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Values XML cannot hold -------------------------------------------------------------------------
 
 // A control character in a hand-edited settings file is not written back: the file stays well-formed.
