@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -16,6 +17,8 @@
 extern char** environ;
 
 namespace platform {
+
+void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::uint32_t GetTickCount()
 {

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Process-wide settings the program makes first thing at its start. Started under a file-size limit
+// (ulimit -f), a write beyond it would end the program with SIGXFSZ, losing every unsaved edit and leaving
+// a temporary file behind; with the signal ignored the write fails with EFBIG instead ("File too large"),
+// which every save reports like a full disk.
+void PrepareProcess();
+
 // Milliseconds from a fixed moment; wraps after 49.7 days like the system tick count it stands for, so
 // differences are taken in 32 bits.
 std::uint32_t GetTickCount();

@@ -2,7 +2,15 @@
 // XML cannot hold, and files far beyond any real size.
 #include "AppFixture.h"
 
+#include "platform/Process.h"
+
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using testsupport::FullDisk;
 using testsupport::StrictScript;
@@ -80,6 +88,50 @@ TEST_P(SaveOnFullDisk, CommunicationSettingsStayOpenAndKeepTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveOnFullDisk, ::testing::Values(FullDisk::Tmpfs, FullDisk::FileSizeLimit),
                          [](const auto& info) { return std::string(info.param == FullDisk::Tmpfs ? "tmpfs" : "file_size_limit"); });
+
+// ---- A file-size limit from the shell ---------------------------------------------------------------
+
+// Started under `ulimit -f`, a write beyond the limit would end the program by SIGXFSZ at its default
+// disposition, losing the unsaved edits and leaving an empty temporary file. A child process starts as the
+// program does, with the signal at its default, lowers the limit to 0 and closes the main window: the
+// failed save is reported, the previous settings are whole and no temporary file is left.
+class FileSizeLimitDeathTest : public AppFixture {};
+
+TEST_F(FileSizeLimitDeathTest, ClosingUnderTheLimitReportsTheFailedSave)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from its start; it works in the folder the parent made.
+    const char* const dirVar = "CFG_TEST_SIZE_LIMIT_DIR";
+    const bool child = qEnvironmentVariableIsSet(dirVar);
+    const QString dir = child ? qEnvironmentVariable(dirVar) : tmp.path();
+    qputenv(dirVar, QFile::encodeName(dir));
+    const QByteArray settings = SettingsXml(QString());
+    if (!child) testsupport::WriteAll(dir + QStringLiteral("/Zevuvizuv.xml"), settings);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            platform::PrepareProcess();
+            platform::SetProgramDirForTesting(dir);
+            Start();
+            Last_IP_Address = QStringLiteral("10.0.0.1");
+            rlimit lim{};
+            ::getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            modal::Script s;
+            s.PushAnswer(mrOk);
+            CloseMain();
+            // The test's reading of this report goes through a file too.
+            lim.rlim_cur = lim.rlim_max;
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            std::fprintf(stderr, "reported: %s\n", qPrintable(s.Log().join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "reported: error: The settings could not be saved\\. .*Zevuvizuv\\.xml: File too large");
+    qunsetenv(dirVar);
+    EXPECT_EQ(testsupport::ReadAll(dir + QStringLiteral("/Zevuvizuv.xml")), settings);
+    EXPECT_FALSE(filesOf(dir).join(QLatin1Char(' ')).contains(QStringLiteral(".tmp-"))) << filesOf(dir).join(QLatin1Char(' ')).toStdString();
+}
 
 // ---- Pipes in place of files ------------------------------------------------------------------------
 
