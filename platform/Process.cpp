@@ -72,6 +72,11 @@ void reapLater(pid_t pid)
 
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs)
 {
+    return StartAndWait(program, SplitParameters(parameters), limitMs, pollMs);
+}
+
+ProcessRun StartAndWait(const QString& program, const QStringList& arguments, int limitMs, int pollMs)
+{
     ProcessRun run;
     if (program.isEmpty()) {
         run.error = QString::fromLocal8Bit(std::strerror(ENOENT));
@@ -79,7 +84,7 @@ ProcessRun StartAndWait(const QString& program, const QString& parameters, int l
     }
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> args{path};
-    for (const QString& a : SplitParameters(parameters)) args.push_back(a.toLocal8Bit());
+    for (const QString& a : arguments) args.push_back(QFile::encodeName(a));
     std::vector<char*> argv;
     for (QByteArray& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -34,10 +34,12 @@ struct ProcessRun {
     QString error;      // when it did not start: the system's reason
 };
 
-// Starts program with the arguments of parameters (in the current folder, with this process's
-// environment) and waits until it ends or limitMs have passed, looking every pollMs. No window messages
-// are processed meanwhile. After it ended the wait goes on one more poll. A program still running at the
-// limit is left running; it is reaped whenever it ends.
+// Starts program with the arguments (in the current folder, with this process's environment), each handed
+// over whole as one argument whatever it holds, and waits until it ends or limitMs have passed, looking
+// every pollMs. No window messages are processed meanwhile. After it ended the wait goes on one more poll.
+// A program still running at the limit is left running; it is reaped whenever it ends.
+ProcessRun StartAndWait(const QString& program, const QStringList& arguments, int limitMs, int pollMs = 10);
+// The same with the arguments of a parameter text (SplitParameters).
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs = 10);
 
 }  // namespace platform
