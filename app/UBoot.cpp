@@ -253,15 +253,24 @@ QString TFBoot::Update_Options(const QString& text) const
     }
 }
 
+QStringList TFBoot::Serial_Arguments() const
+{
+    QStringList args{QStringLiteral("\\\\.\\") + CB_COM_Port->Text()};
+    args += Update_Options(QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    args += nativePath(platform::JoinPath(Master_Dir, QStringLiteral("rad40318.sim")));
+    // The folder with a trailing separator.
+    args += nativePath(platform::IncludeTrailingPathDelimiter(platform::JoinPath(Project_Dir, QStringLiteral("bin"))));
+    return args;
+}
+
 QString TFBoot::Serial_Command_Line() const
 {
+    const QStringList args = Serial_Arguments();
     const QChar quote = QLatin1Char('"');
-    QString line = QStringLiteral("\\\\.\\") + CB_COM_Port->Text() + QLatin1Char(' ');
-    line = Update_Options(line);
-    line += quote + nativePath(platform::JoinPath(Master_Dir, QStringLiteral("rad40318.sim"))) + quote + QLatin1Char(' ');
-    // The folder with a trailing separator right before the closing quote.
-    line += quote + nativePath(platform::IncludeTrailingPathDelimiter(platform::JoinPath(Project_Dir, QStringLiteral("bin")))) + quote;
-    return line;
+    // Every word but the last two ends with a blank; the two paths are quoted.
+    QString line;
+    for (qsizetype i = 0; i + 2 < args.size(); ++i) line += args[i] + QLatin1Char(' ');
+    return line + quote + args[args.size() - 2] + quote + QLatin1Char(' ') + quote + args.last() + quote;
 }
 
 QString TFBoot::Typed_IP_Address() const
@@ -354,7 +363,7 @@ void TFBoot::Btn_UpdateClick(TObject*)
     if (Form_Type == 0) {
         Update_Option = CB_Update_Options->ItemIndex();
         Read_Back = CB_Update_Option_Read_Back->Checked();
-        FDazeduzidoRaziVuzu->Start_Program(platform::JoinPath(Exe_Dir, QStringLiteral("Dov_40318_Ovadad.exe")), Serial_Command_Line(), false);
+        FDazeduzidoRaziVuzu->Start_Program(platform::JoinPath(Exe_Dir, QStringLiteral("Dov_40318_Ovadad.exe")), Serial_Arguments(), false);
         return;
     }
     if (Form_Type != 1) return;

@@ -65,7 +65,11 @@ public:
     void Btn_COM_ListClick(TObject* Sender);
     void KeyPress(TObject* Sender, QChar& Key);
 
-    // The parameter text of the serial update program.
+    // The arguments of the serial update program: "\\.\" and the port, the four option tokens, the
+    // firmware file and the configuration's bin folder (with its trailing separator). They are handed over
+    // as a list, so no character of a path (a quote, a blank, a line break) can split or join them.
+    QStringList Serial_Arguments() const;
+    // The same as one parameter text, the last two quoted, as the update program's command line reads.
     QString Serial_Command_Line() const;
     // The four address boxes as one dotted address when each holds a number 0..255 (blanks around it
     // allowed), in plain decimal; empty otherwise.

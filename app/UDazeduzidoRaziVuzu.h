@@ -97,6 +97,8 @@ public:
     // of this system on this platform. What happened is returned for those who want it; the update window
     // does not look at it.
     platform::ProcessRun Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
+    // The same with the arguments as a list, each handed over whole.
+    platform::ProcessRun Start_Program(const QString& NomeSW, const QStringList& Arguments, bool tipo);
     int Program_Wait_Limit_Ms = 150000;
 
 protected:

@@ -1,7 +1,12 @@
 // The main window's launch of the outside update programs.
 #include "app/UDazeduzidoRaziVuzu.h"
 
-platform::ProcessRun TFDazeduzidoRaziVuzu::Start_Program(const QString& NomeSW, const QString& Parameter, bool /*tipo*/)
+platform::ProcessRun TFDazeduzidoRaziVuzu::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
 {
-    return platform::StartAndWait(NomeSW, Parameter, Program_Wait_Limit_Ms);
+    return Start_Program(NomeSW, platform::SplitParameters(Parameter), tipo);
+}
+
+platform::ProcessRun TFDazeduzidoRaziVuzu::Start_Program(const QString& NomeSW, const QStringList& Arguments, bool /*tipo*/)
+{
+    return platform::StartAndWait(NomeSW, Arguments, Program_Wait_Limit_Ms);
 }

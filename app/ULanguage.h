@@ -30,3 +30,14 @@ void Read_Lang_Bytes(const QByteArray& bytes);
 void Apply_Lang_Line(const QString& line);
 // Built-in texts, then the file of Language_Name, else English.lng (Language_Name becomes "English").
 void Load_Lang();
+
+// English.lng made from the built-in texts: UTF-8 with a byte-order mark, one line "STR n = ¶text¶" for
+// every number a language file may set, so that reading it over any texts gives the built-in ones back.
+// Empty, with a reason, when a built-in text cannot be written in a language file.
+QByteArray English_Lang_File(QString* error = nullptr);
+// DefaultFlag.bmp, the picture of a language without a flag of its own: 48 x 32 pixels, 24 bits.
+QByteArray Default_Flag_Bmp();
+// Writes English.lng and DefaultFlag.bmp into the language folder dir (made when missing) where they are
+// missing; files already there are kept. The build runs it for the folder beside the program, so English
+// can always be chosen again. False, with a reason, when a file could not be written.
+bool Install_Language_Files(const QString& dir, QString* error = nullptr);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -33,9 +34,8 @@ bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(
 
 bool FileExists(const QString& path)
 {
-    if (path.isEmpty()) return false;
-    const QFileInfo fi(path);
-    return fi.exists() && !fi.isDir();
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool ForceDirectories(const QString& path)
@@ -149,6 +149,112 @@ mode_t newFileMode(const QByteArray& target)
     ::umask(mask);
     return 0666 & ~mask;
 }
+
+// Where a save of path lands: path itself, or the file at the end of its chain of links, so that a link
+// keeps pointing at the file it names (the links stay as they are). A link that points nowhere or round in
+// a loop is refused: the new file would land somewhere nobody chose.
+bool resolveTarget(const QString& path, QString& target, QString& reason)
+{
+    QString current = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(current);
+        if (::lstat(name.constData(), &st) != 0) {
+            if (errno == ENOENT && hops > 0) {
+                reason = QStringLiteral("the link %1 points to nothing").arg(QDir::toNativeSeparators(path));
+                return false;
+            }
+            target = current;  // a new file, or a reason the write itself will give
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target = current;
+            return true;
+        }
+        if (hops == 40) {
+            reason = systemError(ELOOP);
+            return false;
+        }
+        QByteArray link(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(name.constData(), link.data(), static_cast<size_t>(link.size()));
+        if (n < 0 || n >= link.size()) {
+            reason = systemError(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        link.truncate(n);
+        const QString next = QFile::decodeName(link);
+        current = QDir::isAbsolutePath(next) ? next : JoinPath(QFileInfo(current).path(), next);
+    }
+}
+
+// Only a regular file (or nothing) may be replaced: the rename would put a file in place of a device, a
+// pipe or a socket, and cannot replace a folder. Asked again right before the rename.
+bool replaceable(const QByteArray& target, QString& reason)
+{
+    struct stat st {};
+    if (::lstat(target.constData(), &st) != 0) return true;
+    if (S_ISREG(st.st_mode)) return true;
+    reason = S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("not a regular file");
+    return false;
+}
+
+// One file being saved: where it goes and its temporary copy beside it.
+struct TempCopy {
+    QString dir;
+    QByteArray target;
+    QByteArray temp;
+};
+
+// Writes data into a new temporary file beside the target (links followed), synced and closed. On failure
+// no temporary file is left.
+bool writeTemporary(const QString& path, const QByteArray& data, TempCopy& copy, QString& reason)
+{
+    QString finalPath;
+    if (!resolveTarget(path, finalPath, reason)) return false;
+    const QFileInfo target(finalPath);
+    copy.dir = target.absolutePath();
+    copy.target = QFile::encodeName(finalPath);
+    removeStaleTemporaries(copy.dir, target.fileName());
+    removeStaleTemporaries(copy.dir, target.fileName(), kBackupInfix);
+    QByteArray temp = QFile::encodeName(JoinPath(copy.dir, target.fileName() + QLatin1String(kTempInfix) + QStringLiteral("XXXXXX")));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = systemError(errno);
+        return false;
+    }
+    // Every step is checked: a full disk or a file-size limit shows at the write, the sync or the close,
+    // and then the previous file stays as it was.
+    int err = 0;
+    if (::fchmod(fd, newFileMode(copy.target)) != 0) err = errno;
+    if (!err && !writeAll(fd, data.constData(), data.size())) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        ::unlink(temp.constData());
+        reason = systemError(err);
+        return false;
+    }
+    copy.temp = temp;
+    return true;
+}
+
+// Puts the temporary copy in the target's place; on failure the copy goes.
+bool replaceWithTemporary(TempCopy& copy, QString& reason)
+{
+    if (!replaceable(copy.target, reason)) {
+        ::unlink(copy.temp.constData());
+        copy.temp.clear();
+        return false;
+    }
+    if (::rename(copy.temp.constData(), copy.target.constData()) != 0) {
+        reason = systemError(errno);
+        ::unlink(copy.temp.constData());
+        copy.temp.clear();
+        return false;
+    }
+    copy.temp.clear();
+    return true;
+}
 }  // namespace
 
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error)
@@ -157,49 +263,21 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
         setReason(error, QStringLiteral("no file name"));
         return false;
     }
-    // A link keeps pointing at the file it names: the new content replaces the file behind it.
-    QFileInfo info(path);
-    const QString finalPath = info.isSymLink() && !info.symLinkTarget().isEmpty() ? info.symLinkTarget() : path;
-    info = QFileInfo(finalPath);
-    if (info.isDir()) {
-        setReason(error, systemError(EISDIR));
+    TempCopy copy;
+    QString reason;
+    if (!writeTemporary(path, data, copy, reason) || !replaceWithTemporary(copy, reason)) {
+        setReason(error, reason);
         return false;
     }
-    const QString dir = info.absolutePath();
-    const QString name = info.fileName();
-    removeStaleTemporaries(dir, name);
-
-    const QByteArray target = QFile::encodeName(finalPath);
-    QByteArray temp = QFile::encodeName(JoinPath(dir, name + QLatin1String(kTempInfix) + QStringLiteral("XXXXXX")));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setReason(error, systemError(errno));
-        return false;
-    }
-    // Every step is checked: a full disk shows at the write, the sync or the close, and then the
-    // previous file stays as it was.
-    int err = 0;
-    if (::fchmod(fd, newFileMode(target)) != 0) err = errno;
-    if (!err && !writeAll(fd, data.constData(), data.size())) err = errno;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(temp.constData(), target.constData()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.constData());
-        setReason(error, systemError(err));
-        return false;
-    }
-    syncFolder(dir);
+    syncFolder(copy.dir);
     return true;
 }
 
 namespace {
-// One file of a write of several: where it goes, its temporary copy, and how to put the old one back.
+// One file of a write of several: its temporary copy, and how to put the old one back.
 struct PendingFile {
     QString path;
-    QString dir;
-    QByteArray target;
-    QByteArray temp;
+    TempCopy copy;
     QByteArray backup;    // a second link to the previous file, when there was one and it could be made
     QByteArray previous;  // the previous content, when no link could be made
     bool existed = false;
@@ -207,56 +285,31 @@ struct PendingFile {
     bool replaced = false;
 };
 
-// Writes data into a new temporary file beside the target; the temporary name goes into file.temp.
-bool writeTemporary(PendingFile& file, const QByteArray& data, QString& reason)
-{
-    const QFileInfo info(file.path);
-    const QString finalPath = info.isSymLink() && !info.symLinkTarget().isEmpty() ? info.symLinkTarget() : file.path;
-    const QFileInfo target(finalPath);
-    file.dir = target.absolutePath();
-    file.target = QFile::encodeName(finalPath);
-    removeStaleTemporaries(file.dir, target.fileName());
-    removeStaleTemporaries(file.dir, target.fileName(), kBackupInfix);
-    QByteArray temp = QFile::encodeName(JoinPath(file.dir, target.fileName() + QLatin1String(kTempInfix) + QStringLiteral("XXXXXX")));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = systemError(errno);
-        return false;
-    }
-    file.temp = temp;
-    int err = 0;
-    if (::fchmod(fd, newFileMode(file.target)) != 0) err = errno;
-    if (!err && !writeAll(fd, data.constData(), data.size())) err = errno;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (err) reason = systemError(err);
-    return err == 0;
-}
-
 // Keeps the previous file reachable under a second name (or in memory) until the write has succeeded.
 bool keepPrevious(PendingFile& file, QString& reason)
 {
     struct stat st {};
-    if (::stat(file.target.constData(), &st) != 0) {
+    const QByteArray& target = file.copy.target;
+    if (::stat(target.constData(), &st) != 0) {
         file.existed = false;
         return true;
     }
     file.existed = true;
     file.regular = S_ISREG(st.st_mode);
-    if (!file.regular) return true;  // nothing to keep (a folder refuses the rename anyway)
+    if (!file.regular) return true;  // nothing to keep: the rename refuses to replace it
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        QByteArray name = file.target + kBackupInfix;
+        QByteArray name = target + kBackupInfix;
         for (int i = 0; i < 6; ++i) name += alphabet[random() % (sizeof alphabet - 1)];
-        if (::link(file.target.constData(), name.constData()) == 0) {
+        if (::link(target.constData(), name.constData()) == 0) {
             file.backup = name;
             return true;
         }
         if (errno != EEXIST) break;
     }
     // No second link here (a file system without them): the previous content is kept in memory instead.
-    return ReadFileBytes(QFile::decodeName(file.target), file.previous, &reason, std::numeric_limits<qint64>::max() / 2);
+    return ReadFileBytes(QFile::decodeName(target), file.previous, &reason, std::numeric_limits<qint64>::max() / 2);
 }
 
 // Puts the previous file back after a later step failed.
@@ -264,11 +317,11 @@ void restorePrevious(PendingFile& file)
 {
     if (!file.replaced) return;
     if (!file.existed) {
-        ::unlink(file.target.constData());
+        ::unlink(file.copy.target.constData());
     } else if (!file.backup.isEmpty()) {
-        if (::rename(file.backup.constData(), file.target.constData()) == 0) file.backup.clear();
+        if (::rename(file.backup.constData(), file.copy.target.constData()) == 0) file.backup.clear();
     } else if (file.regular) {
-        WriteFileAtomic(QFile::decodeName(file.target), file.previous);
+        WriteFileAtomic(QFile::decodeName(file.copy.target), file.previous);
     }
     file.replaced = false;
 }
@@ -279,9 +332,9 @@ bool WriteFilesAtomic(const QList<QPair<QString, QByteArray>>& files, QString* e
     std::vector<PendingFile> pending(static_cast<size_t>(files.size()));
     auto cleanUp = [&pending] {
         for (PendingFile& f : pending) {
-            if (!f.temp.isEmpty()) ::unlink(f.temp.constData());
+            if (!f.copy.temp.isEmpty()) ::unlink(f.copy.temp.constData());
             if (!f.backup.isEmpty()) ::unlink(f.backup.constData());
-            f.temp.clear();
+            f.copy.temp.clear();
             f.backup.clear();
         }
     };
@@ -300,21 +353,21 @@ bool WriteFilesAtomic(const QList<QPair<QString, QByteArray>>& files, QString* e
             return false;
         }
         QString reason;
-        if (!writeTemporary(f, files[i].second, reason)) return fail(f, reason);
+        if (!writeTemporary(f.path, files[i].second, f.copy, reason)) return fail(f, reason);
     }
     for (PendingFile& f : pending) {
         QString reason;
         if (!keepPrevious(f, reason)) return fail(f, reason);
     }
     for (PendingFile& f : pending) {
-        if (::rename(f.temp.constData(), f.target.constData()) != 0) return fail(f, systemError(errno));
-        f.temp.clear();
+        QString reason;
+        if (!replaceWithTemporary(f.copy, reason)) return fail(f, reason);
         f.replaced = true;
     }
     cleanUp();
     QStringList dirs;
     for (const PendingFile& f : pending)
-        if (!dirs.contains(f.dir)) dirs.append(f.dir);
+        if (!dirs.contains(f.copy.dir)) dirs.append(f.copy.dir);
     for (const QString& d : dirs) syncFolder(d);
     return true;
 }
@@ -384,15 +437,15 @@ bool ReadFileBytes(const QString& path, QByteArray& data, QString* error, qint64
 
 QString DecodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d.decode(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d.decode(bytes.mid(2));
-    }
+    // The mark that chose the encoding is dropped here; whatever follows it is text, a second mark
+    // included (the decoders would drop that one too, and a file would lose one at every load and save).
+    auto decode = [&bytes](QStringDecoder::Encoding encoding, qsizetype mark) {
+        QStringDecoder d(encoding, QStringDecoder::Flag::ConvertInitialBom);
+        return QString(d.decode(QByteArrayView(bytes).sliced(mark)));
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF")) return decode(QStringDecoder::Utf8, 3);
+    if (bytes.startsWith("\xFF\xFE")) return decode(QStringDecoder::Utf16LE, 2);
+    if (bytes.startsWith("\xFE\xFF")) return decode(QStringDecoder::Utf16BE, 2);
     // Windows-1252: Latin-1 but for 0x80..0x9F (undefined positions map to the same code point).
     static const char16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,

@@ -12,6 +12,9 @@
 namespace platform {
 
 bool DirectoryExists(const QString& path);
+// True when anything stands at the name: a file, a pipe or device, a folder, a link (also one to nothing).
+// Only nothing at all is a missing file; anything else is read, and what is not a readable file is then the
+// reader's error to report, never an empty file.
 bool FileExists(const QString& path);
 // Creates the folder with its missing parents; true when it exists afterwards.
 bool ForceDirectories(const QString& path);
@@ -44,16 +47,19 @@ QString JoinPath(const QString& dir, const QString& name);
 // Writes the whole file through a temporary file in the same folder ("<name>.tmp-XXXXXX"), synced, then
 // renamed over the file, then the folder synced. Every step is checked, so a full disk or a file-size limit
 // fails the write and leaves the previous file as it was; on failure returns false and, when asked, the
-// system's reason ("No space left on device"). Stale temporary copies of the same file left by a killed
-// save are removed first.
+// system's reason ("No space left on device"), and no temporary file is left. Stale temporary copies of the
+// same file left by a killed save are removed first.
+// Only a regular file is replaced: a folder, device, pipe or socket at the name is refused ("not a regular
+// file"). A link is followed to the regular file at the end of its chain, which gets the new content while
+// the links stay; a link to nothing or a loop of links is refused.
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 // Writes several files as one change, for files that are only right together. Every new content goes to
 // a temporary file beside its target first (written, synced, closed); only when all are ready are they
-// renamed over their targets, in the given order. When a step fails, the files already replaced get their
-// previous content back (or are removed when there was none) and every temporary file goes, so after a
-// failure every file is as it was; only a crash between two renames can leave them mixed. On failure
-// returns false and, when asked, the file and the system's reason.
+// renamed over their targets, in the given order (targets and links as for WriteFileAtomic). When a step
+// fails, the files already replaced get their previous content back (or are removed when there was none)
+// and every temporary file goes, so after a failure every file is as it was; only a crash between two
+// renames can leave them mixed. On failure returns false and, when asked, the file and the system's reason.
 bool WriteFilesAtomic(const QList<QPair<QString, QByteArray>>& files, QString* error = nullptr);
 
 // Reads a whole regular file up to maxBytes; false (with a reason) when it is missing, unreadable, larger,

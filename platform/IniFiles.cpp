@@ -191,14 +191,12 @@ QByteArray TMemIniFile::ToBytes() const
         if (s.header) text += u'[' + s.name + u']' + QStringLiteral("\r\n");
         for (const Line& l : s.lines) text += l.raw + QStringLiteral("\r\n");
     }
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() > 0x7F) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return text.toLatin1();
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    // Decided on the bytes, not the text: a stray surrogate is written as "?", and a file of plain ASCII
+    // bytes must read back without a mark, as it was written.
+    const QByteArray bytes = text.toUtf8();
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) > 0x7F) return QByteArray("\xEF\xBB\xBF") + bytes;
+    return bytes;
 }
 
 void TMemIniFile::UpdateFile() const

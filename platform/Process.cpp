@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,6 +21,8 @@
 extern char** environ;
 
 namespace platform {
+
+void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::uint32_t GetTickCount()
 {
@@ -138,6 +141,11 @@ private:
 
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs)
 {
+    return StartAndWait(program, SplitParameters(parameters), limitMs, pollMs);
+}
+
+ProcessRun StartAndWait(const QString& program, const QStringList& arguments, int limitMs, int pollMs)
+{
     ProcessRun run;
     if (program.isEmpty()) {
         run.error = QString::fromLocal8Bit(std::strerror(ENOENT));
@@ -145,7 +153,7 @@ ProcessRun StartAndWait(const QString& program, const QString& parameters, int l
     }
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> args{path};
-    for (const QString& a : SplitParameters(parameters)) args.push_back(a.toLocal8Bit());
+    for (const QString& a : arguments) args.push_back(QFile::encodeName(a));
     std::vector<char*> argv;
     for (QByteArray& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Process-wide settings the program makes first thing at its start. Started under a file-size limit
+// (ulimit -f), a write beyond it would end the program with SIGXFSZ, losing every unsaved edit and leaving
+// a temporary file behind; with the signal ignored the write fails with EFBIG instead ("File too large"),
+// which every save reports like a full disk.
+void PrepareProcess();
+
 // Milliseconds from a fixed moment; wraps after 49.7 days like the system tick count it stands for, so
 // differences are taken in 32 bits.
 std::uint32_t GetTickCount();
@@ -28,12 +34,14 @@ struct ProcessRun {
     QString error;      // when it did not start: the system's reason
 };
 
-// Starts program with the arguments of parameters (in the current folder, with this process's
-// environment) and waits until it ends or limitMs have passed, looking every pollMs. No window messages
-// are processed meanwhile: on the GUI thread the windows show the wait cursor, and the user's input that
-// arrived during the wait (or was queued when it began) is dropped at its end, never replayed. After it
-// ended the wait goes on one more poll. A program still running at the limit is left running; it is reaped
-// whenever it ends.
+// Starts program with the arguments (in the current folder, with this process's environment), each handed
+// over whole as one argument whatever it holds, and waits until it ends or limitMs have passed, looking
+// every pollMs. No window messages are processed meanwhile: on the GUI thread the windows show the wait
+// cursor, and the user's input that arrived during the wait (or was queued when it began) is dropped at its
+// end, never replayed. After it ended the wait goes on one more poll. A program still running at the limit
+// is left running; it is reaped whenever it ends.
+ProcessRun StartAndWait(const QString& program, const QStringList& arguments, int limitMs, int pollMs = 10);
+// The same with the arguments of a parameter text (SplitParameters).
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs = 10);
 
 }  // namespace platform

@@ -29,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::TMemIniFile ini = platform::TMemIniFile::FromBytes(bytes);
     for (const QString& s : ini.ReadSections())
         for (const QString& k : ini.ReadSection(s)) (void)ini.ReadInteger(s, k, 0);
-    // Written once, the text is in our own encoding: from then on writing and reading change nothing.
+    // Written once, the text is in our own encoding: from then on reading and writing change nothing, not
+    // even a byte-order mark that is part of the text.
     const QByteArray once = ini.ToBytes();
     const platform::TMemIniFile back = platform::TMemIniFile::FromBytes(once);
     const QByteArray twice = back.ToBytes();
+    if (twice != once) __builtin_trap();
     if (twice != platform::TMemIniFile::FromBytes(twice).ToBytes()) __builtin_trap();
     if (!sameValues(back, platform::TMemIniFile::FromBytes(twice))) __builtin_trap();
     // A value written with the refusals honoured reads back as written.

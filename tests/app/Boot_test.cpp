@@ -261,6 +261,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialUpdate,
                                            SerialCase{"no_port_found", 0, true, "", "FW FR PW PR "}),
                          [](const ::testing::TestParamInfo<SerialCase>& i) { return std::string(i.param.name); });
 
+// A program folder whose name holds quotes, blanks, tabs, backslashes or line breaks: the update program
+// gets each path whole as one argument. It records what it got outside that folder.
+struct OddFolder {
+    const char* name;
+    const char* folder;
+};
+
+class SerialUpdateInAnOddFolder : public AppFixture, public ::testing::WithParamInterface<OddFolder> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        exeDir = tmp.filePath(QString::fromUtf8(GetParam().folder));
+        ASSERT_TRUE(QDir().mkpath(exeDir + QStringLiteral("/PROJECTS/P1")));
+        platform::SetProgramDirForTesting(exeDir);
+        testsupport::WriteAll(exeDir + QStringLiteral("/Zevuvizuv.xml"), SettingsXml(QStringLiteral("P1")));
+        testsupport::PlaceArgvRecorder(exeDir + QLatin1Char('/') + kSerialProgram, tmp.filePath(QStringLiteral("args.bin")));
+        Start();
+        ASSERT_EQ(Project_Name, QStringLiteral("P1"));
+    }
+    QString exeDir;
+};
+
+TEST_P(SerialUpdateInAnOddFolder, EveryPathArrivesAsOneArgument)
+{
+    StrictScript s;
+    s.Push([&](ModalRequest&) {
+        FBoot->CB_COM_Port->SetItems({QStringLiteral("COM3")});
+        FBoot->CB_COM_Port->SetItemIndex(0);
+        FBoot->CB_Update_Options->SetItemIndex(0);
+        FBoot->CB_Update_Option_Read_Back->SetChecked(true);
+        FBoot->Btn_Update->Click();
+        return mrCancel;
+    });
+    FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_CreateBinSer);
+    const QList<QByteArray> expected = {"\\\\.\\COM3", "FW", "FR", "PW", "PR", QFile::encodeName(exeDir + QStringLiteral("/MASTER/rad40318.sim")),
+                                        QFile::encodeName(exeDir + QStringLiteral("/PROJECTS/P1/bin/"))};
+    QList<QByteArray> got;
+    ASSERT_TRUE(testsupport::RecordedArguments(tmp.filePath(QStringLiteral("args.bin")), got)) << "the update program did not run";
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SerialUpdateInAnOddFolder,
+                         ::testing::Values(OddFolder{"quote", "a\"b"}, OddFolder{"quoted_words", "my \"best\" tools"},
+                                           OddFolder{"backslash_before_quote", "back\\\" \"slash\\"},
+                                           OddFolder{"line_break", "line\nbreak"}, OddFolder{"tab_and_blanks", "tab\tand  two blanks "},
+                                           OddFolder{"shell_characters", "'single' $(x) `y` ;&|"}),
+                         [](const ::testing::TestParamInfo<OddFolder>& i) { return std::string(i.param.name); });
+
 // ---- The Ethernet update ----------------------------------------------------------------------------------
 
 struct EthernetCase {

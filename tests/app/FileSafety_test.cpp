@@ -2,7 +2,15 @@
 // XML cannot hold, and files far beyond any real size.
 #include "AppFixture.h"
 
+#include "platform/Process.h"
+
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using testsupport::FullDisk;
 using testsupport::StrictScript;
@@ -81,6 +89,50 @@ TEST_P(SaveOnFullDisk, CommunicationSettingsStayOpenAndKeepTheFile)
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveOnFullDisk, ::testing::Values(FullDisk::Tmpfs, FullDisk::FileSizeLimit),
                          [](const auto& info) { return std::string(info.param == FullDisk::Tmpfs ? "tmpfs" : "file_size_limit"); });
 
+// ---- A file-size limit from the shell ---------------------------------------------------------------
+
+// Started under `ulimit -f`, a write beyond the limit would end the program by SIGXFSZ at its default
+// disposition, losing the unsaved edits and leaving an empty temporary file. A child process starts as the
+// program does, with the signal at its default, lowers the limit to 0 and closes the main window: the
+// failed save is reported, the previous settings are whole and no temporary file is left.
+class FileSizeLimitDeathTest : public AppFixture {};
+
+TEST_F(FileSizeLimitDeathTest, ClosingUnderTheLimitReportsTheFailedSave)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from its start; it works in the folder the parent made.
+    const char* const dirVar = "CFG_TEST_SIZE_LIMIT_DIR";
+    const bool child = qEnvironmentVariableIsSet(dirVar);
+    const QString dir = child ? qEnvironmentVariable(dirVar) : tmp.path();
+    qputenv(dirVar, QFile::encodeName(dir));
+    const QByteArray settings = SettingsXml(QString());
+    if (!child) testsupport::WriteAll(dir + QStringLiteral("/Zevuvizuv.xml"), settings);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            platform::PrepareProcess();
+            platform::SetProgramDirForTesting(dir);
+            Start();
+            Last_IP_Address = QStringLiteral("10.0.0.1");
+            rlimit lim{};
+            ::getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            modal::Script s;
+            s.PushAnswer(mrOk);
+            CloseMain();
+            // The test's reading of this report goes through a file too.
+            lim.rlim_cur = lim.rlim_max;
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            std::fprintf(stderr, "reported: %s\n", qPrintable(s.Log().join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "reported: error: The settings could not be saved\\. .*Zevuvizuv\\.xml: File too large");
+    qunsetenv(dirVar);
+    EXPECT_EQ(testsupport::ReadAll(dir + QStringLiteral("/Zevuvizuv.xml")), settings);
+    EXPECT_FALSE(filesOf(dir).join(QLatin1Char(' ')).contains(QStringLiteral(".tmp-"))) << filesOf(dir).join(QLatin1Char(' ')).toStdString();
+}
+
 // ---- Pipes in place of files ------------------------------------------------------------------------
 
 // A pipe as the settings file: the program starts with the defaults instead of hanging, and at close the
@@ -128,6 +180,44 @@ TEST_F(AppFixture, APipeAsTheCommunicationSettingsShowsTheDefaults)
     ASSERT_EQ(s.Log().size(), 2);
     EXPECT_TRUE(s.Log()[0].contains(QStringLiteral("not a regular file"))) << s.Log()[0].toStdString();
 }
+
+// ---- Folders in place of files ----------------------------------------------------------------------
+
+struct FolderCase {
+    const char* name;
+    const QString* file;
+    TForm* (*window)();
+    TObject* (*button)();
+};
+
+class FolderInPlaceOfAFile : public AppFixture, public ::testing::WithParamInterface<FolderCase> {};
+
+// A folder at a file's name is no file: opening the window says it cannot be read, instead of showing
+// empty tables or defaults as for a new configuration; the folder stays.
+TEST_P(FolderInPlaceOfAFile, OpeningSaysItCannotBeRead)
+{
+    StartInProject(QStringLiteral("P1"));
+    const QString path = *GetParam().file;
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
+    const QStringList seen = RunModal<TForm>(
+        GetParam().window(), [this] { FDazeduzidoRaziVuzu->Btn_Click(GetParam().button()); }, [](TForm*) { return int(mrCancel); }, {mrOk});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The file "))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("could not be read (")) && seen[0].contains(QStringLiteral(": Is a directory)"))) << seen[0].toStdString();
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inner")).isDir());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FolderInPlaceOfAFile,
+    ::testing::Values(FolderCase{"communication_settings", &File_ParGen, []() -> TForm* { return FParGen; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_Prm_Gen; }},
+                      FolderCase{"slave_list", &File_DNET_Net, []() -> TForm* { return FDeviceNetNetwork; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_DeviceNet_Network; }},
+                      FolderCase{"sdo_server_table", &File_SDO_Server, []() -> TForm* { return FSet_SDO_Server_Access; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_SDO_Server_CANopen; }},
+                      FolderCase{"pdo_table", &File_PDO, []() -> TForm* { return FSet_PDO_Access; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_PDO_CANopen; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Values XML cannot hold -------------------------------------------------------------------------
 

@@ -505,6 +505,52 @@ TEST_F(OptionsDialog, PickingALanguageRelabelsAtOnceAndStoresItOnOkOnly)
     EXPECT_TRUE(testsupport::ReadAll(settingsPath()).contains("<language>Portugues</language>"));
 }
 
+// The language folder as the build leaves it (English.lng and DefaultFlag.bmp) and one more language:
+// after switching to Deutsch, English is still offered, and choosing it gives every built-in text back.
+TEST_F(OptionsDialog, EnglishCanBeChosenAgainAfterAnotherLanguage)
+{
+    const QString dir = langDirOf(tmp);
+    copyFixtureLanguages(dir, {QStringLiteral("Deutsch")});
+    QFile::remove(dir + QStringLiteral("/DefaultFlag.bmp"));
+    QString why;
+    ASSERT_TRUE(Install_Language_Files(dir, &why)) << why.toStdString();
+    Start();
+    runOptions(
+        [] {
+            auto* f = FSoftOptions;
+            EXPECT_EQ(shownSlots(f), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English")}));
+            f->LangClick(f->L_L1);
+            EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+            f->Btn_OK->Click();
+            return 0;
+        },
+        {mrYes});
+    ASSERT_EQ(Language_Name, QStringLiteral("Deutsch"));
+    runOptions(
+        [] {
+            auto* f = FSoftOptions;
+            EXPECT_EQ(shownSlots(f), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English")}));
+            // English has no flag of its own: the default flag stands for it.
+            EXPECT_TRUE(f->I_L2->Visible());
+            EXPECT_EQ(f->I_L2->Picture().size(), QSize(48, 32));
+            f->LangClick(f->I_L2);
+            EXPECT_EQ(f->L_Sel_Lang->Caption(), QStringLiteral("Selected Language : English"));
+            testsupport::RenderToPng(f, QStringLiteral("options_english_again"));
+            f->Btn_OK->Click();
+            return 0;
+        },
+        {mrYes});
+    EXPECT_EQ(Language_Name, QStringLiteral("English"));
+    const QStringList builtin = Builtin_Texts();
+    QStringList differing;
+    for (int i = 0; i < Lang_Str.Count(); ++i)
+        if (Lang_Str[i] != builtin[i]) differing << QString::number(i);
+    EXPECT_EQ(Lang_Str.Count(), builtin.size());
+    EXPECT_TRUE(differing.isEmpty()) << "texts not back: " << differing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("New Configuration"));
+    EXPECT_TRUE(testsupport::ReadAll(settingsPath()).contains("<language>English</language>"));
+}
+
 TEST_F(OptionsDialog, AMouseClickOnAFlagOrANameAsksAndAnEmptySlotDoesNothing)
 {
     copyFixtureLanguages(langDirOf(tmp), {QStringLiteral("Deutsch"), QStringLiteral("Italiano")});

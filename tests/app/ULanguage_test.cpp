@@ -1,6 +1,9 @@
 // The text table: built-in texts, language-file lines, file encodings and the fallback to English.
 #include "AppFixture.h"
 
+#include "platform/Pictures.h"
+
+#include <QImage>
 #include <QStringDecoder>
 
 namespace {
@@ -131,6 +134,86 @@ TEST_F(LanguageTable, GarbageFileChangesNothingAndDoesNotCrash)
     Read_Lang_Bytes(QByteArray("\xFF\xFE\x00", 3));  // odd UTF-16 length
     EXPECT_EQ(Lang_Str.Count(), 1900);
     EXPECT_EQ(Lang_Str[9], kText9);
+}
+
+// ---- The language folder's own files -----------------------------------------------------------------
+
+namespace {
+// The numbers below the limit whose text is not the built-in one.
+QStringList notBuiltIn()
+{
+    const QStringList builtin = Builtin_Texts();
+    QStringList numbers;
+    for (int i = 0; i < Lang_Str_Limit; ++i)
+        if (Lang_Str[i] != builtin[i]) numbers << QString::number(i);
+    return numbers;
+}
+
+void fillWithOtherTexts()
+{
+    for (int i = 0; i < Lang_Str.Count(); ++i) Lang_Str.Put(i, QStringLiteral("other %1").arg(i));
+}
+}  // namespace
+
+// English.lng, written from the built-in texts, reads back through the language-file reader as exactly
+// those texts, over whatever texts the table held; numbers from the limit on are not in it.
+TEST_F(LanguageTable, TheEnglishFileReadsBackAsTheBuiltInTexts)
+{
+    QString why;
+    const QByteArray file = English_Lang_File(&why);
+    ASSERT_FALSE(file.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+    fillWithOtherTexts();
+    Read_Lang_Bytes(file);
+    EXPECT_TRUE(notBuiltIn().isEmpty()) << notBuiltIn().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Lang_Str[1700], QStringLiteral("other 1700"));
+    EXPECT_EQ(Lang_Str[1899], QStringLiteral("other 1899"));
+    // Texts with blanks at their ends or a single blank keep them, and no line is read as a comment.
+    EXPECT_TRUE(file.contains("STR 9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
+    EXPECT_TRUE(file.contains("STR 46 = \xC2\xB6 \xC2\xB6\r\n"));
+    EXPECT_TRUE(file.contains("STR 810 = \xC2\xB6N\xC2\xB0\xC2\xB6\r\n"));
+}
+
+// The folder gets the files it lacks and keeps those it has; the default flag is a picture the program
+// reads, 48 x 32: a dark edge, a light field and a question mark.
+TEST(LanguageFolder, TheMissingFilesAreWrittenAndTheOthersKept)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("LANGUAGE"));
+    QString why;
+    ASSERT_TRUE(Install_Language_Files(dir, &why)) << why.toStdString();
+    EXPECT_EQ(testsupport::ReadAll(dir + QStringLiteral("/English.lng")), English_Lang_File());
+    const QImage flag = platform::LoadPictureFromFile(dir + QStringLiteral("/DefaultFlag.bmp"), &why);
+    ASSERT_FALSE(flag.isNull()) << why.toStdString();
+    EXPECT_EQ(flag.size(), QSize(48, 32));
+    EXPECT_EQ(flag.pixelColor(0, 0), QColor(0x50, 0x50, 0x50));
+    EXPECT_EQ(flag.pixelColor(3, 16), QColor(0xE8, 0xE8, 0xE8));
+    EXPECT_EQ(flag.pixelColor(23, 24), QColor(0x3C, 0x5A, 0x8C)) << "the dot of the question mark";
+
+    testsupport::WriteAll(dir + QStringLiteral("/English.lng"), "STR 0 = Mine\n");
+    ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/DefaultFlag.bmp")));
+    ASSERT_TRUE(Install_Language_Files(dir, &why)) << why.toStdString();
+    EXPECT_EQ(testsupport::ReadAll(dir + QStringLiteral("/English.lng")), QByteArray("STR 0 = Mine\n"));
+    EXPECT_EQ(testsupport::ReadAll(dir + QStringLiteral("/DefaultFlag.bmp")), Default_Flag_Bmp());
+
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("file")), "x");
+    EXPECT_FALSE(Install_Language_Files(tmp.filePath(QStringLiteral("file/LANGUAGE")), &why));
+    EXPECT_FALSE(why.isEmpty());
+}
+
+// The build leaves both in the language folder beside the program: an English.lng that sets every text
+// a language file may set, and a default flag the program reads.
+TEST(LanguageFolder, TheBuildInstallsThemBesideTheProgram)
+{
+    const QString dir = QStringLiteral(CFG_LANGUAGE_DIR);
+    Init_Default_Texts();
+    fillWithOtherTexts();
+    EXPECT_TRUE(Read_Lang_File(dir + QStringLiteral("/English.lng"))) << dir.toStdString();
+    int unset = 0;
+    for (int i = 0; i < Lang_Str_Limit; ++i) unset += Lang_Str[i] == QStringLiteral("other %1").arg(i);
+    EXPECT_EQ(unset, 0);
+    Init_Default_Texts();
+    EXPECT_EQ(platform::LoadPictureFromFile(dir + QStringLiteral("/DefaultFlag.bmp")).size(), QSize(48, 32));
 }
 
 TEST_F(AppFixture, LoadLangUsesTheChosenFileElseEnglishElseBuiltIn)

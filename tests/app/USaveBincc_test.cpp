@@ -462,8 +462,12 @@ TEST(BankImages, UnreadableFilesStopTheCompile)
     EXPECT_FALSE(Compile_Files(QString(), dn, QString(), images, error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("DNET_Net.xml could not be read: "))) << error.toStdString();
     EXPECT_TRUE(images.Bank.isEmpty());
-    // A folder where a file belongs counts as a missing file, like an empty path.
+    // A folder where a file belongs is no missing file: the images would silently lack its part.
     QDir().mkpath(dir.filePath(QStringLiteral("DefReg.xml")));
-    EXPECT_TRUE(Compile_Files(QString(), QString(), dir.filePath(QStringLiteral("DefReg.xml")), images, error)) << error.toStdString();
+    EXPECT_FALSE(Compile_Files(QString(), QString(), dir.filePath(QStringLiteral("DefReg.xml")), images, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("DefReg.xml could not be read: "))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Is a directory"))) << error.toStdString();
+    // An empty path is a missing file.
+    EXPECT_TRUE(Compile_Files(QString(), QString(), QString(), images, error)) << error.toStdString();
     EXPECT_EQ(images.Bank.size(), 16);
 }

@@ -123,6 +123,22 @@ void MakeFifo(const QString& path)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
 }
 
+void PlaceArgvRecorder(const QString& program, const QString& record)
+{
+    ASSERT_FALSE(record.contains(QLatin1Char('\''))) << "the record's name goes between single quotes";
+    WriteAll(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool RecordedArguments(const QString& record, QList<QByteArray>& args)
+{
+    const QByteArray bytes = ReadAll(record);
+    args.clear();
+    if (!QFile::exists(record)) return false;
+    if (!bytes.isEmpty()) args = bytes.chopped(1).split('\0');
+    return bytes.isEmpty() || bytes.endsWith('\0');
+}
+
 bool ReturnsWithoutBlocking(const QStringList& fifos, const std::function<void()>& f, int seconds)
 {
     std::mutex m;

@@ -4,6 +4,7 @@
 #include "platform/Modal.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -65,6 +66,12 @@ bool IsWellFormedXml(const QByteArray& bytes, QString* why = nullptr);
 // Makes a named pipe that nobody writes to: opening it for reading blocks for ever unless the reader is
 // careful.
 void MakeFifo(const QString& path);
+
+// Makes program a shell script that writes the arguments it is started with into record, each ended by a
+// NUL byte, so that no character of an argument (a blank, a quote, a line break) hides where it ends.
+void PlaceArgvRecorder(const QString& program, const QString& record);
+// The arguments a recorder wrote; false when it has not run.
+bool RecordedArguments(const QString& record, QList<QByteArray>& args);
 
 // Runs f on this thread while a watchdog waits; if f has not returned after `seconds` (a reader blocked
 // on one of the pipes), the watchdog opens each pipe for writing and closes it so the reader comes back.

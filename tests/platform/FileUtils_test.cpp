@@ -7,7 +7,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 TEST(WriteFileAtomic, ReplacesWholeAndLeavesNoTemporaryFile)
 {
@@ -60,6 +67,15 @@ TEST(DecodeText, ByteOrderMarksAndWindows1252)
     EXPECT_EQ(platform::DecodeText(QByteArray()), QString());
 }
 
+// Only the mark that chose the encoding is dropped: a second one is text (U+FEFF).
+TEST(DecodeText, ASecondByteOrderMarkIsText)
+{
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a")), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6)), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xFE\xFF\xFE\xFF\0a", 6)), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(platform::DecodeText(QByteArray("\xEF\xBB\xBF")), QString());
+}
+
 TEST(SplitLines, CrLfCrAndLf)
 {
     EXPECT_EQ(platform::SplitLines(QStringLiteral("a\r\nb\rc\nd")),
@@ -76,8 +92,21 @@ TEST(Folders, ForceDirectoriesAndCreateDir)
     EXPECT_FALSE(platform::CreateDir(tmp.filePath(QStringLiteral("x/y"))));
     EXPECT_TRUE(platform::CreateDir(tmp.filePath(QStringLiteral("x"))));
     EXPECT_FALSE(platform::CreateDir(tmp.filePath(QStringLiteral("x"))));
-    EXPECT_FALSE(platform::FileExists(tmp.filePath(QStringLiteral("x"))));
     EXPECT_FALSE(platform::DirectoryExists(QString()));
+}
+
+// Only nothing at all is a missing file: a folder, a pipe or a link to nothing at a file's name is there,
+// for the reader to refuse with a reason instead of being taken for an empty file.
+TEST(Files, FileExistsForAnythingAtTheName)
+{
+    QTemporaryDir tmp;
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("file")), "x");
+    QDir().mkpath(tmp.filePath(QStringLiteral("folder")));
+    testsupport::MakeFifo(tmp.filePath(QStringLiteral("pipe")));
+    QFile::link(tmp.filePath(QStringLiteral("gone")), tmp.filePath(QStringLiteral("dangling")));
+    const std::pair<const char*, bool> cases[] = {{"file", true}, {"folder", true}, {"pipe", true}, {"dangling", true}, {"none", false}};
+    for (const auto& [name, exists] : cases) EXPECT_EQ(platform::FileExists(tmp.filePath(QString::fromLatin1(name))), exists) << name;
+    EXPECT_FALSE(platform::FileExists(QString()));
 }
 
 TEST(ProgramDir, TestsCanPointItElsewhere)
@@ -159,6 +188,144 @@ TEST(WriteFileAtomic, KeepsPermissionsAndLinks)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// ---- What a save may replace ------------------------------------------------------------------------
+
+namespace {
+// What stands at the saved name before the save.
+enum class Target { Fifo, Socket, Device, Folder, LinkToFifo, LinkToDevice, LinkToFolder, Dangling, Loop };
+
+struct RefusedCase {
+    const char* name;
+    Target target;
+    const char* reason;  // the start of the reason given
+};
+
+// Makes what the case puts at path (with anything it points to beside it); false with why when this
+// machine does not allow it.
+bool makeTarget(Target t, const QString& path, QString& why)
+{
+    const QString other = path + QStringLiteral(".real");
+    const QByteArray p = QFile::encodeName(path), o = QFile::encodeName(other);
+    auto makeNode = [&](const QByteArray& at, bool device) {
+        if (!device) {
+            testsupport::MakeFifo(QFile::decodeName(at));
+            return true;
+        }
+        // A null device node of our own (never the system's /dev/null: a faulty save would replace it).
+        if (::mknod(at.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+            why = QStringLiteral("cannot make a device node: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        return true;
+    };
+    switch (t) {
+    case Target::Fifo: return makeNode(p, false);
+    case Target::Device: return makeNode(p, true);
+    case Target::Socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (fd < 0 || static_cast<size_t>(p.size()) >= sizeof addr.sun_path) {
+            why = QStringLiteral("no socket here");
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        std::memcpy(addr.sun_path, p.constData(), static_cast<size_t>(p.size()));
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        ::close(fd);  // the socket file stays
+        if (!ok) why = QStringLiteral("cannot bind a socket here");
+        return ok;
+    }
+    case Target::Folder: return QDir().mkpath(path + QStringLiteral("/inner"));
+    case Target::LinkToFifo: return makeNode(o, false) && QFile::link(other, path);
+    case Target::LinkToDevice: return makeNode(o, true) && QFile::link(other, path);
+    case Target::LinkToFolder: return QDir().mkpath(other) && QFile::link(other, path);
+    case Target::Dangling: return QFile::link(other, path);
+    case Target::Loop: return QFile::link(other, path) && QFile::link(path, other);
+    }
+    return false;
+}
+
+// The entries of a folder with their kinds, to see that nothing changed.
+QStringList entriesWithKinds(const QString& dir)
+{
+    QStringList out;
+    for (const QFileInfo& e : QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(e.filePath()).constData(), &st);
+        out << QStringLiteral("%1 %2 %3").arg(e.fileName()).arg(st.st_mode & S_IFMT, 0, 8).arg(e.isSymLink() ? e.symLinkTarget() : QString());
+    }
+    return out;
+}
+}  // namespace
+
+class SaveRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+// Anything but a regular file at the name (or at the end of its links) is refused with a reason, and
+// stays what it was; no temporary file is left. The same for a write of several files, which then puts
+// back the file it had already replaced.
+TEST_P(SaveRefused, OnlyARegularFileIsReplaced)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("f.xml"));
+    QString why;
+    if (!makeTarget(GetParam().target, path, why)) GTEST_SKIP() << why.toStdString();
+    const QStringList before = entriesWithKinds(tmp.path());
+    QString err;
+    EXPECT_FALSE(platform::WriteFileAtomic(path, "new", &err));
+    EXPECT_TRUE(err.startsWith(QString::fromLatin1(GetParam().reason))) << err.toStdString();
+    EXPECT_EQ(entriesWithKinds(tmp.path()), before);
+
+    const QString first = tmp.filePath(QStringLiteral("a.bin"));
+    testsupport::WriteAll(first, "old a");
+    EXPECT_FALSE(platform::WriteFilesAtomic({{first, "new a"}, {path, "new"}}, &err));
+    EXPECT_TRUE(err.startsWith(path + QStringLiteral(": ") + QString::fromLatin1(GetParam().reason))) << err.toStdString();
+    EXPECT_EQ(testsupport::ReadAll(first), QByteArray("old a"));
+    QStringList after = entriesWithKinds(tmp.path());
+    after.removeIf([](const QString& e) { return e.startsWith(QStringLiteral("a.bin ")); });
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveRefused,
+                         ::testing::Values(RefusedCase{"fifo", Target::Fifo, "not a regular file"},
+                                           RefusedCase{"socket", Target::Socket, "not a regular file"},
+                                           RefusedCase{"device", Target::Device, "not a regular file"},
+                                           RefusedCase{"folder", Target::Folder, "Is a directory"},
+                                           RefusedCase{"link_to_fifo", Target::LinkToFifo, "not a regular file"},
+                                           RefusedCase{"link_to_device", Target::LinkToDevice, "not a regular file"},
+                                           RefusedCase{"link_to_folder", Target::LinkToFolder, "Is a directory"},
+                                           RefusedCase{"link_to_nothing", Target::Dangling, "the link "},
+                                           RefusedCase{"loop_of_links", Target::Loop, "Too many levels of symbolic links"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A chain of links (relative ones too, across folders) leads to the file that gets the new content; every
+// link stays a link, and nothing else appears beside either end.
+TEST(WriteFileAtomic, WritesThroughAChainOfLinksToTheRegularFile)
+{
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.filePath(QStringLiteral("real")));
+    QDir().mkpath(tmp.filePath(QStringLiteral("conf")));
+    const QString file = tmp.filePath(QStringLiteral("real/f.xml"));
+    testsupport::WriteAll(file, "old");
+    const QString middle = tmp.filePath(QStringLiteral("real/current.xml"));
+    const QString link = tmp.filePath(QStringLiteral("conf/f.xml"));
+    ASSERT_EQ(::symlink("f.xml", QFile::encodeName(middle).constData()), 0);
+    ASSERT_EQ(::symlink("../real/current.xml", QFile::encodeName(link).constData()), 0);
+    for (const bool several : {false, true}) {
+        const QByteArray content = several ? "second" : "first";
+        QString err;
+        EXPECT_TRUE(several ? platform::WriteFilesAtomic({{link, content}}, &err) : platform::WriteFileAtomic(link, content, &err))
+            << err.toStdString();
+        EXPECT_EQ(testsupport::ReadAll(file), content);
+        EXPECT_EQ(QFile::symLinkTarget(link), middle);
+        EXPECT_EQ(QFile::symLinkTarget(middle), file);
+        EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("current.xml"), QStringLiteral("f.xml")}));
+        EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("conf"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("f.xml")});
+    }
 }
 
 // ---- Reading what is not a regular file -------------------------------------------------------------

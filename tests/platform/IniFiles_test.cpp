@@ -105,6 +105,42 @@ TEST(IniFiles, TextsOutsideAsciiReadBackTheSame)
     EXPECT_EQ(TMemIniFile(path).ReadString("S", "k", ""), QStringLiteral("café"));
 }
 
+struct StableCase {
+    const char* name;
+    QByteArray bytes;
+    QString firstLine;  // as read: the mark that chose the encoding gone, any further one kept
+};
+
+class IniLoadAndSave : public ::testing::TestWithParam<StableCase> {};
+
+// Loading then saving gives the same bytes every time after the first save. A byte-order mark after the
+// one that chose the encoding is text, and reading keeps it (a file once lost one mark at every load and
+// save); a stray UTF-16 surrogate, written as "?", leaves a file of plain ASCII without a mark.
+TEST_P(IniLoadAndSave, LoadingThenSavingIsStable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.ini");
+    testsupport::WriteAll(path, GetParam().bytes);
+    const TMemIniFile first(path);
+    first.UpdateFile();
+    const QByteArray once = testsupport::ReadAll(path);
+    EXPECT_EQ(QString::fromUtf8(once).split(QStringLiteral("\r\n")).first(), GetParam().firstLine);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        TMemIniFile(path).UpdateFile();
+        EXPECT_EQ(testsupport::ReadAll(path), once) << "cycle " << cycle;
+    }
+    EXPECT_EQ(TMemIniFile(path).ReadString("S", "k", ""), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniLoadAndSave,
+    ::testing::Values(StableCase{"utf8_three_marks", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "a=1\r\n[S]\r\nk=v\r\n", QStringLiteral("\uFEFF\uFEFFa=1")},
+                      StableCase{"utf8_two_marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a=1\n[S]\nk=v", QStringLiteral("\uFEFFa=1")},
+                      StableCase{"utf16le_two_marks", QByteArray("\xFF\xFE\xFF\xFE" "a\0=\0" "1\0\n\0[\0S\0]\0\n\0k\0=\0v\0", 26), QStringLiteral("\uFEFFa=1")},
+                      StableCase{"utf16be_two_marks", QByteArray("\xFE\xFF\xFE\xFF\0a\0=\0" "1\0\n\0[\0S\0]\0\n\0k\0=\0v", 26), QStringLiteral("\uFEFFa=1")},
+                      StableCase{"utf16le_stray_surrogate", QByteArray("\xFF\xFE" "a\0=\0\xDE\xDD\n\0[\0S\0]\0\n\0k\0=\0v\0", 24), QStringLiteral("a=?")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(IniFiles, FilesThatCannotBeReadOrWrittenSayWhy)
 {
     QTemporaryDir dir;

@@ -1,6 +1,6 @@
-// Starting an outside program and waiting for it: its arguments as the parameter text groups them, the
-// end of the wait, a program that cannot start, one that outlives the limit, and the windows during the
-// wait (wait cursor, input dropped rather than replayed).
+// Starting an outside program and waiting for it: its arguments as a list or as the parameter text groups
+// them, the end of the wait, a program that cannot start, one that outlives the limit, and the windows
+// during the wait (wait cursor, input dropped rather than replayed).
 #include "common/TestSupport.h"
 #include "platform/Process.h"
 
@@ -73,6 +73,22 @@ TEST(StartAndWait, RunsTheProgramWithItsArgumentsAndWaitsForItsEnd)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("done.txt")))) << "returned before the program ended";
     EXPECT_EQ(testsupport::ReadAll(dir.filePath(QStringLiteral("args.txt"))),
               "\\\\.\\COM1\nFW\nNO\n" + dir.path().toUtf8() + "/a b.sim\n/p/bin/\n");
+}
+
+// A list of arguments arrives as it stands: no character splits or joins them, and empty ones stay.
+TEST(StartAndWait, HandsEveryArgumentOfAListOverWhole)
+{
+    QTemporaryDir dir;
+    const QString prog = dir.filePath(QStringLiteral("tool.exe")), record = dir.filePath(QStringLiteral("argv.bin"));
+    testsupport::PlaceArgvRecorder(prog, record);
+    const QStringList args = {QStringLiteral("a \"b\" c"), QString(), QStringLiteral("line\nbreak\\\""), QStringLiteral(" \t"),
+                              QStringLiteral("\u00e9\u20ac $x `y`")};
+    EXPECT_EQ(platform::StartAndWait(prog, args, 20000).outcome, platform::ProcessRun::Ended);
+    QList<QByteArray> got;
+    ASSERT_TRUE(testsupport::RecordedArguments(record, got)) << "the program did not run";
+    QStringList decoded;
+    for (const QByteArray& a : got) decoded << QString::fromUtf8(a);
+    EXPECT_EQ(decoded, args);
 }
 
 struct NotStartedCase {
