@@ -73,9 +73,9 @@ TZurIrovodUdav& grid()
 
 // ---- Group and UnGroup ----
 
-void BM_Group_Grid(benchmark::State& state)
+// Group timed, UnGroup untimed between iterations.
+void timeGroup(benchmark::State& state, TZurIrovodUdav& g)
 {
-    TZurIrovodUdav& g = grid();
     for (auto _ : state) {
         g.Group(1);
         benchmark::DoNotOptimize(g.RowCount());
@@ -85,19 +85,18 @@ void BM_Group_Grid(benchmark::State& state)
     }
 }
 
+void BM_Group_Grid(benchmark::State& state)
+{
+    timeGroup(state, grid());
+}
+
 // The same with SortSettings.Full off: the sort orders by the keys alone, as the peer does, instead of
 // ordering equal keys by the following columns.
 void BM_GroupKeysOnly_Grid(benchmark::State& state)
 {
     TZurIrovodUdav& g = grid();
     g.SortSettings().SetFull(false);
-    for (auto _ : state) {
-        g.Group(1);
-        benchmark::DoNotOptimize(g.RowCount());
-        state.PauseTiming();
-        g.UnGroup();
-        state.ResumeTiming();
-    }
+    timeGroup(state, g);
     g.SortSettings().SetFull(true);
 }
 
