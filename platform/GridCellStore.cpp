@@ -365,6 +365,7 @@ void TGridCellStore::boundRemoved()
 
 void TGridCellStore::SetColCount(int Value)
 {
+    ++textGeneration_;
     if (Value < 0 || Value > MaxStorageColCount - extraCols_ - colMap_.HiddenCount()) EStringGridError::RaiseSize();
     const int old = ColCount();
     if (Value == old) return;
@@ -389,6 +390,7 @@ void TGridCellStore::SetColCount(int Value)
 
 void TGridCellStore::SetRowCount(int Value)
 {
+    ++textGeneration_;
     if (Value < 0 || Value > MaxRowCount - HiddenRowCount()) EStringGridError::RaiseSize();
     const int old = RowCount();
     if (Value == old) return;
@@ -403,6 +405,7 @@ void TGridCellStore::SetRowCount(int Value)
 
 void TGridCellStore::SetStorageExtraCols(int Value)
 {
+    ++textGeneration_;
     if (Value < 0 || Value > MaxStorageColCount - colMap_.Count()) EStringGridError::RaiseSize();
     if (Value == extraCols_) return;
     const int oldWidth = StorageColCount();
@@ -599,6 +602,7 @@ void TGridCellStore::checkIndex(int col, int row) const
 
 void TGridCellStore::SetStorageCells(int ACol, int ARow, const QString& Value)
 {
+    ++textGeneration_;
     if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
         TGridStoreRow* p = rows_.get(static_cast<std::size_t>(ARow));
         if (!p) {
@@ -754,6 +758,7 @@ std::unique_ptr<TCellObject> TGridCellStore::TakeStorageObject(int ACol, int ARo
 
 void TGridCellStore::ClearCells(const TGridRect& R)
 {
+    ++textGeneration_;
     const int l = std::max(R.Left, 0);
     const int r = std::min(R.Right, StorageColCount() - 1);
     const int t = std::max(R.Top, 0);
@@ -812,6 +817,7 @@ void TGridCellStore::reportObjectsMoved(int fromRow, int toRow, int fromCol, int
 
 void TGridCellStore::InsertRows(int ARow, int ACount)
 {
+    ++textGeneration_;
     if (ARow < 0 || ARow > RowCount() || ACount < 0) EStringGridError::RaiseIndex();
     if (ACount > MaxRowCount - StorageRowCount()) EStringGridError::RaiseSize();
     if (ACount == 0) return;
@@ -824,6 +830,7 @@ void TGridCellStore::InsertRows(int ARow, int ACount)
 
 void TGridCellStore::DeleteRows(int ARow, int ACount)
 {
+    ++textGeneration_;
     if (ARow < 0 || ARow >= RowCount() || ACount < 0) EStringGridError::RaiseIndex();
     ACount = std::min(ACount, RowCount() - ARow);
     if (ACount == 0) return;
@@ -835,6 +842,7 @@ void TGridCellStore::DeleteRows(int ARow, int ACount)
 
 void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
 {
+    ++textGeneration_;
     if (Rows.empty()) return;
     // Strictly ascending (one pass without a branch per entry), so the first and last entry bound the rest.
     bool ascending = true;
@@ -871,6 +879,7 @@ void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
 
 void TGridCellStore::SwapRows(int ARow1, int ARow2)
 {
+    ++textGeneration_;
     const int shown = RowCount();
     if (ARow1 < 0 || ARow1 >= shown || ARow2 < 0 || ARow2 >= shown) EStringGridError::RaiseIndex();
     if (ARow1 == ARow2) return;
@@ -885,6 +894,7 @@ void TGridCellStore::SwapRows(int ARow1, int ARow2)
 
 void TGridCellStore::PermuteRows(int FromRow, const std::vector<int>& Order)
 {
+    ++textGeneration_;
     const int n = static_cast<int>(Order.size());
     if (FromRow < 0 || n > RowCount() - FromRow) EStringGridError::RaiseIndex();
     if (n < 2) return;
@@ -940,6 +950,7 @@ void TGridCellStore::PermuteRows(int FromRow, const std::vector<int>& Order)
 
 void TGridCellStore::SwapCols(int ACol1, int ACol2)
 {
+    ++textGeneration_;
     const int width = StorageColCount();
     if (ACol1 < 0 || ACol1 >= width || ACol2 < 0 || ACol2 >= width) EStringGridError::RaiseIndex();
     if (ACol1 == ACol2) return;
@@ -963,6 +974,7 @@ void TGridCellStore::SwapCols(int ACol1, int ACol2)
 
 void TGridCellStore::InsertCols(int ACol, int ACount)
 {
+    ++textGeneration_;
     const int width = StorageColCount();
     if (ACol < 0 || ACol > width || ACount < 0) EStringGridError::RaiseIndex();
     if (ACount > MaxStorageColCount - width) EStringGridError::RaiseSize();
@@ -989,6 +1001,7 @@ void TGridCellStore::InsertCols(int ACol, int ACount)
 
 void TGridCellStore::DeleteCols(int ACol, int ACount)
 {
+    ++textGeneration_;
     const int width = StorageColCount();
     if (ACol < 0 || ACol >= width || ACount < 0) EStringGridError::RaiseIndex();
     ACount = std::min(ACount, width - ACol);
@@ -1022,6 +1035,7 @@ void TGridCellStore::DeleteCols(int ACol, int ACount)
 
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
 {
+    ++textGeneration_;
     if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) EStringGridError::RaiseIndex();
     if (FromIndex == ToIndex) return;
     // Storage rows between the two (hidden ones too) shift by one.
@@ -1042,6 +1056,7 @@ void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
 
 void TGridCellStore::MoveColumn(int FromIndex, int ToIndex)
 {
+    ++textGeneration_;
     const int width = StorageColCount();
     if (FromIndex < 0 || FromIndex >= width || ToIndex < 0 || ToIndex >= width) EStringGridError::RaiseIndex();
     if (FromIndex == ToIndex) return;

@@ -217,6 +217,9 @@ public:
     // Takes the object out of the slot; the caller owns it.
     std::unique_ptr<TCellObject> TakeStorageObject(int ACol, int ARow);
     bool HasObjects() const { return objectCount_ > 0; }
+    // Grows whenever a stored text may have changed or moved to another storage row or column (writes,
+    // clears, structural edits); caches of values read from the texts compare it.
+    std::uint64_t TextGeneration() const { return textGeneration_; }
     int ObjectCount() const { return static_cast<int>(objectCount_); }
     // Where a stored object is now: its storage column and displayed row (-1 while its row is hidden).
     // False for an object this store does not hold.
@@ -403,6 +406,7 @@ private:
     TColumnIndexMap colMap_{64};
     int extraCols_ = 0;
     long long objectCount_ = 0;
+    std::uint64_t textGeneration_ = 0;
 };
 
 template <class F>

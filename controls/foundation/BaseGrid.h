@@ -363,6 +363,8 @@ protected:
     int FPaintID = 1;
     bool FCustomSelect = true;
     bool FHideLastRow = false;
+    // Set while the floating footer's panel paints the hidden last row.
+    bool FFooterPainting = false;
     int FNormalRowCount = 0;
     bool FWordWrap = true;
     bool FActiveRowShow = false;

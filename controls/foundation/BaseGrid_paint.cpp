@@ -100,7 +100,7 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
 {
     const int lw = GridLineWidth();
 
-    if (FHideLastRow && ARow == RowCount() - 1) {
+    if (FHideLastRow && !FFooterPainting && ARow == RowCount() - 1) {
         C.Brush().SetStyle(bsSolid);
         C.Pen().SetStyle(psSolid);
         C.Brush().SetColor(Color());

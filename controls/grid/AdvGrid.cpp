@@ -1,6 +1,7 @@
 // Grid creation, defaults and lifecycle: constructor, window creation, load completion, destruction, copy,
 // resize and bounds, scroll-bar forcing, the owner form's resize chain and the owner link.
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/AdvGrid_calc.h"
 
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/foundation/AdvUtil_text.h"
@@ -49,6 +50,7 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     ensureChromeOverlay();
     createEditors();
     createSearchPanel();
+    createFooterPanel();
     LinkCursor = crHandPoint;
     if (parentWidget()) HandleCreateWnd();
 }
@@ -650,16 +652,19 @@ void TZurIrovodUdav::TOwnerLink::QSortIndexed()
 void TZurIrovodUdav::TOwnerLink::UpdateFooter()
 {
     g.update();
+    g.UpdateFooter();
 }
 
 void TZurIrovodUdav::TOwnerLink::SetFooterPanelHeight(int Height)
 {
     g.footer.FFooterPanelHeight = std::max(Height, 0);
+    g.alignFooterPanel();
 }
 
 void TZurIrovodUdav::TOwnerLink::SetFooterPanelVisible(bool Visible)
 {
     g.footer.FFooterPanelVisible = Visible;
+    g.alignFooterPanel();
 }
 
 void TZurIrovodUdav::TOwnerLink::SetFooterPanelShowHint(bool ShowHint)

@@ -46,11 +46,13 @@
 #include "controls/grid/AdvGrid_inputstate.h"
 #include "controls/grid/AdvGrid_visualstate.h"
 #include "controls/grid/AdvGrid_winprocstate.h"
+#include "controls/grid_data/AdvGrid_calcstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_droplists.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
 #include "controls/grid_data/AdvGrid_findstate.h"
+#include "controls/grid_data/AdvGrid_footerpanel.h"
 #include "controls/grid_data/AdvGrid_footersettings.h"
 #include "controls/grid_data/AdvGrid_nodesettings.h"
 #include "controls/grid_data/AdvGrid_sortsettings.h"
@@ -772,6 +774,13 @@ public:
     TGridOwnerLink& OwnerLink() { return FLink; }
     // The footer panel's state as the floating footer set it (the panel itself comes with the footer).
     int FooterPanelHeight() const { return footer.FFooterPanelHeight; }
+    // The floating footer's panel (a child of the grid, shown while the footer is visible).
+    TFooterPanel* FooterPanel() const { return footer.FFooterPanel; }
+    // Repaints the footer panel while the footer is visible.
+    void UpdateFooter();
+    // Paints the footer row's cell of displayed column ACol into R as the footer shows it.
+    void PaintFooterCell(TCanvas& Canvas, int ACol, const TRect& R);
+    TNotifyEvent OnCreatedFloatingFooter;
     bool FooterPanelVisible() const { return footer.FFooterPanelVisible; }
     bool DropTargetRegistered() const { return exchange.FDropTargetRegistered; }
 
@@ -861,7 +870,10 @@ public:
     PROPERTY_STORED(int, MinColWidth, dims.FMinColWidth, setAndRepaint)
     PROPERTY_STORED(int, MaxColWidth, dims.FMaxColWidth, setAndRepaint)
     PROPERTY_STORED(int, ZoomFactor, dims.FZoomFactor, setAndRepaint)
-    PROPERTY_STORED(int, GroupColumn, sorting.FGroupColumn, setAndRepaint)
+    // The real column last grouped (-1: not grouped); -1 ungroups, a value above 0 groups by it, 0 does
+    // nothing.
+    int GroupColumn() const { return sorting.FGroupColumn; }
+    void SetGroupColumn(int Value);
     PROPERTY_STORED(bool, AnchorHint, mouse.FAnchorHint, setAndRepaint)
     // Cell hints: a normal cell's own text as its hint, a text that does not fit as its hint, HTML kept.
     PROPERTY(bool, HintShowCells, mouse.FHintShowCells)
@@ -1285,9 +1297,10 @@ public:
     void ClearRowHeaders();
     void ShowRowHeaders();
     void SetLookupItems(const TStringList* Value);
-    // The footer row (FloatingFooter with fsFixedLastRow): counts and custom texts. The column statistics
-    // (sum, average, minimum, maximum, distinct count, deviation) come with the data calculations; until
-    // then such footer cells keep their text, since every edit recalculates the footer.
+    // The footer row (FloatingFooter with fsFixedLastRow): each footer cell with a calculation kind gets the
+    // column's sum, average, extreme, distinct count, deviation, row count or custom text over the data
+    // rows (hidden ones too with CalculateHiddenRows). An extreme or deviation over a text that is no
+    // number keeps the cell's old text, since every edit recalculates the footer.
     virtual void CalcFooter(int ACol);
     virtual void DoCalcFooter(int ACol);
     // The values of a column changed: its footer cell is recalculated.
@@ -1945,6 +1958,80 @@ private:
 
 public:
     // ---- end of sorting ----
+
+    // ---- Column and row calculations (controls/grid_data/AdvGrid_calc.cpp) ----------------------------
+    // Over rows FromRow..ToRow of real column ACol (-1 for either: all data rows; rows beyond the displayed
+    // ones are real rows) or columns FromCol..ToCol of displayed row ARow. Cells read as Floats; node and
+    // summary rows of a grouped grid and the non-base cells of merged ranges are not counted; a counted
+    // cell that is no number is skipped. Min and max start from the first counted cell (raising when it is
+    // no number); averages divide by every row of the range; an empty range gives 0 everywhere.
+    double ColumnSum(int ACol, int FromRow, int ToRow);
+    double ColumnAvg(int ACol, int FromRow, int ToRow);
+    double ColumnMin(int ACol, int FromRow, int ToRow);
+    double ColumnMax(int ACol, int FromRow, int ToRow);
+    // Population deviation over every row of the range; a cell that is no number raises.
+    double ColumnStdDev(int ACol, int FromRow, int ToRow);
+    // Different displayed texts, compared without case.
+    double ColumnDistinct(int ACol, int FromRow, int ToRow);
+    double ColumnCustomCalc(int ACol, int FromRow, int ToRow);
+    double RowSum(int ARow, int FromCol, int ToCol);
+    double RowAvg(int ARow, int FromCol, int ToCol);
+    double RowMin(int ARow, int FromCol, int ToCol);
+    double RowMax(int ARow, int FromCol, int ToCol);
+    TColumnCalcEvent OnColumnCalc;
+    TColumnCalcEvent OnGroupCalc;
+    // Whether the displayed text of the column's cells is their stored text (no display hook changes it),
+    // so that their values may be read from the stored texts; a descendant that changes texts says no.
+    virtual bool displayTextIsStored(int ACol);
+
+private:
+    friend class TGridCalculator;
+    TGridCalculator& calculator();
+    TGridCalcState calcs;
+
+public:
+    // ---- Grouping (controls/grid_data/AdvGrid_group.cpp) ----------------------------------------------
+    // Group: the data rows sorted on real column Colindex (with SortSettings.AutoSortForGrouping), a node
+    // header row above each run of equal texts showing the value, a summary row after each group with
+    // Grouping.Summary, and the column taken out; column 0 and fixed columns are not grouped; nodes made
+    // before are removed first (their rows stay). UnGroup undoes it (sub-groups first): the column comes
+    // back at its place with its width, header and footer texts and every row's value, hidden rows' too.
+    virtual void SubGroup(int Colindex);
+    virtual void SubUnGroup(int Colindex);
+    virtual void Group(int Colindex);
+    virtual void UnGroup();
+    // The sub-grouped column (-1: none), kept apart from GroupColumn.
+    int SubGroupColumn() const { return grouped.FSubGroupColumn; }
+    // True while Group or UnGroup rebuild the rows.
+    bool groupingRows() const { return grouped.FGrouping; }
+    // Writes the calculation of each expanded group's data rows into its header row (or its summary row
+    // with Grouping.Summary): 1 sum, 2 average, 3 minimum, 4 maximum, 5 row count, 6 OnGroupCalc,
+    // 7 distinct texts, 8 deviation; other methods write nothing.
+    void GroupCalc(int Colindex, int Method);
+    // GroupCalc with 1..5 also set the floating footer's calculation of the column when it is visible.
+    void GroupSum(int Colindex);
+    void GroupAvg(int Colindex);
+    void GroupMin(int Colindex);
+    void GroupMax(int Colindex);
+    void GroupCount(int Colindex);
+    void GroupCustomCalc(int Colindex);
+    void GroupDistinct(int Colindex);
+    void GroupStdDev(int Colindex);
+    // The display-text hook: with Grouping.ShowGroupCount, column 1 of a node row gets its group's row
+    // count appended.
+    void DoGetDisplText(int ACol, int ARow, QString& Value) override;
+
+private:
+    void colourGroupRow(int ARow, bool Header);
+    void mergeGroupRow(int ARow, int FromCol, bool Header);
+    void clearGroupRowLook(int ARow, int FromCol, bool Header, bool Merged);
+    void groupCalcWithFooter(int Colindex, int Method, TColumnCalcType Kind);
+    std::vector<int> columnOrderEntries() const;
+    void setColumnOrderEntries(const std::vector<int>& Entries);
+    TGridGroupState grouped;
+
+public:
+    // ---- end of calculations ----
 
     // Places every listed cell control over its cell once the grid has a window: hidden with a hidden row or
     // column, and a control outside the fixed cells shown on its cell while the cell is in view, hidden
@@ -2802,6 +2889,9 @@ private:
     void growRowSelect(int Count);
     // Keeps FSelectedRows in step with a row flag.
     void noteSelectedRow(int ARow, bool Selected);
+    void createFooterPanel();
+    // Places the footer panel along the bottom (above the search footer) or hides it.
+    void alignFooterPanel();
     void footerRowMoved(int OldCount, int NewCount, std::vector<QString>& Texts,
                         std::vector<std::unique_ptr<TCellObject>>& Objects);
 

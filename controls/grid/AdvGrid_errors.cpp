@@ -45,7 +45,6 @@ void raiseSortRowNotFixed() { plainError(QStringLiteral("Sort row should be smal
 void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort settings specifier")); }
 void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 
-void raiseGroupingNotAvailable() { notAvailable(QStringLiteral("Row grouping")); }
 void raiseRegistryNotAvailable() { notAvailable(QStringLiteral("Column layout in the registry")); }
 void raiseClipboardNotAvailable() { notAvailable(QStringLiteral("Clipboard exchange")); }
 

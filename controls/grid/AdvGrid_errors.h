@@ -22,7 +22,6 @@
 [[noreturn]] void raiseInvalidCell();                 // "Invalid cell"
 
 // platform::Exception: a service asked for directly whose feature this version does not have.
-[[noreturn]] void raiseGroupingNotAvailable();        // "Row grouping is not available in this version"
 [[noreturn]] void raiseRegistryNotAvailable();        // "Column layout in the registry is not available in this version"
 [[noreturn]] void raiseClipboardNotAvailable();       // "Clipboard exchange is not available in this version"
 

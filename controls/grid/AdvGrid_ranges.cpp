@@ -97,7 +97,8 @@ void TZurIrovodUdav::ClearNormalCols(int ColIndex, int CCount)
 
 void TZurIrovodUdav::ClearNormalCells()
 {
-    // Node rows would be removed first; no row can be a node until the node feature exists.
+    // Without fixed columns the node column is cleared too: the nodes go first.
+    if (FixedCols() == 0 && HasNodeRows()) RemoveAllNodes();
     if (RowCount() > 0 && AllColCount() > 0)
         ClearRect(FixedCols(), FixedRows(), AllColCount() - FixedRightCols() - 1, RowCount() - FixedFooters() - 1);
 }
@@ -123,8 +124,9 @@ void TZurIrovodUdav::ClearSelection()
 
 void TZurIrovodUdav::Clear()
 {
-    // Node rows would be removed first; no row can be a node until the node feature exists.
+    if (HasNodeRows()) RemoveAllNodes();
     if (RowCount() > 0 && AllColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+    nav.SearchInc.clear();
     if (NumHiddenColumns() > 0) Invalidate();
 }
 

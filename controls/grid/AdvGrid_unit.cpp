@@ -71,7 +71,6 @@ class TGridImageDropDown;
 class TGridButton;
 class TGridDatePicker;
 class TScrollBar;
-class TFooterPanel;
 
 }  // namespace
 

@@ -115,6 +115,7 @@ void TZurIrovodUdav::InitOrigColSizes()
 void TZurIrovodUdav::HandleWMSize(int W)
 {
     alignSearchPanel();
+    alignFooterPanel();
     // Column widths scaled from the widths taken at FOldSize.
     if (dims.FOldSize > 0 && FColumnSize.SynchWithGrid()) {
         HideInplaceEdit();

@@ -4,6 +4,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_data/AdvGrid_calc.h"
 #include "platform/Format.h"
 #include "platform/SysUtils.h"
 
@@ -57,10 +58,8 @@ int integerOf(const QString& Text)
 
 double floatOf(const QString& Text)
 {
-    const QString t = NumberTextToFloatText(platform::Trim(Text));
-    if (t.isEmpty() || t == QLatin1String("-")) return 0;
     double v = 0;
-    if (!platform::TryStrToFloat(t, v)) raiseNoFloatValue();
+    if (!readCellFloat(Text, v)) raiseNoFloatValue();
     return v;
 }
 
@@ -265,10 +264,32 @@ void TZurIrovodUdav::DoCalcFooter(int ACol)
     if (from < 0 || to >= TotalColCount()) return;
     const int footer = RowCount() - 1;
     const int hidden = FFloatingFooter.CalculateHiddenRows() ? NumHiddenRows() : 0;
+    // The data rows, hidden ones included when they are counted, then read by real row up to the footer
+    // row's.
+    TGridCalculator& calc = calculator();
+    const TGridCalculator::TRange range = hidden > 0 ? calc.RealRange(FixedRows(), RealRowIndex(footer) - 1)
+                                                     : calc.Range(FixedRows(), RowCount() - 2);
     for (int c = from; c <= to; ++c) {
         const TCellProperties* p = GetGridObject(c, footer);
         if (!p) continue;
-        switch (static_cast<TColumnCalcType>(static_cast<unsigned>(p->CalcType()) & 0x7Fu)) {
+        const auto kind = static_cast<TColumnCalcType>(static_cast<unsigned>(p->CalcType()) & 0x7Fu);
+        switch (kind) {
+        case acSUM: SetFloats(c, footer, calc.Sum(c, range)); break;
+        case acAVG: SetFloats(c, footer, calc.Avg(c, range)); break;
+        case acMIN:
+        case acMAX:
+        case acSTDDEV:
+            // This runs after every edit: a column that holds a text that is no number keeps its old value
+            // rather than failing the edit.
+            try {
+                const double v = kind == acMIN   ? calc.Min(c, range)
+                                 : kind == acMAX ? calc.Max(c, range)
+                                                 : calc.StdDev(c, range);
+                SetFloats(c, footer, v);
+            } catch (const EAdvGridError&) {
+            }
+            break;
+        case acDISTINCT: SetFloats(c, footer, calc.Distinct(c, range)); break;
         case acCOUNT:
             SetInts(c, footer, RowCount() - 1 - FixedRows() + hidden);
             break;
@@ -282,8 +303,7 @@ void TZurIrovodUdav::DoCalcFooter(int ACol)
             break;
         }
         default:
-            // acNONE and acSPREAD leave the cell alone. So do the column statistics until the data
-            // calculations exist: this runs after every edit, so it must not fail (see the header).
+            // acNONE and acSPREAD leave the cell alone.
             break;
         }
     }

@@ -120,6 +120,8 @@ void TZurIrovodUdav::HandleWheel(bool Down, Qt::KeyboardModifiers Shift, TPoint 
 void TZurIrovodUdav::TopLeftChanged()
 {
     TBaseGrid::TopLeftChanged();
+    // The footer's columns follow the grid's sideways.
+    UpdateFooter();
     // The in-cell scroll bar stood over a cell that has moved; the next move places it again.
     hideCellScrollBar();
     if (SelectionRectangle()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/grid/AdvGrid_options.h"
+#include "platform/Graphics.h"
 #include "platform/Property.h"
 
 #include <QString>
@@ -13,6 +14,11 @@ enum TFooterStyle : std::uint8_t { fsFixedLastRow = 0, fsColumnPreview, fsCustom
 
 // Custom footer value of a column (not in the grid vocabulary yet).
 using TCalcFooterEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
+
+class TFooterPanel;
+// Paints a footer cell (fsFixedLastRow), the previewed cell (fsColumnPreview) or the whole panel
+// (fsCustomPaint) in place of the grid's painter.
+using TFooterPaintEvent = std::function<void(TFooterPanel* Sender, int AColumn, TCanvas& Canvas, TRect ARect)>;
 
 // What Assign copies as plain values; Visible goes through its setter, Height, BorderColor and
 // EnableCalculation stay.
@@ -69,6 +75,7 @@ public:
     void SetColumnCalc(int c, TColumnCalcType Value);
 
     TCalcFooterEvent OnCalcFooter;
+    TFooterPaintEvent OnFooterPaint;
 
 private:
     template <class T>
@@ -94,6 +101,7 @@ private:
 
 // The footer panel's state as the floating footer set it through the owner link.
 struct TGridFooterState {
+    TFooterPanel* FFooterPanel = nullptr;  // a child of the grid
     int FFooterPanelHeight = 0;
     bool FFooterPanelVisible = false;
     bool FFooterPanelShowHint = false;

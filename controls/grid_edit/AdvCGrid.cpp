@@ -331,17 +331,16 @@ void TAdvColumnGrid::HandleNotification(QObject* AComponent)
 
 void TAdvColumnGrid::Group(int ColIndex)
 {
-    FSaveCol->Assign(Columns().Items(ColIndex));
-    raiseGroupingNotAvailable();
+    if (ColIndex >= 0 && ColIndex < Columns().Count()) FSaveCol->Assign(Columns().Items(ColIndex));
+    TZurIrovodUdav::Group(ColIndex);
 }
 
 void TAdvColumnGrid::UnGroup()
 {
     const int grouped = GroupColumn();
-    // The grid's own ungrouping: nothing for a grid that is not grouped; one that is needs the grouping
-    // feature, which this version does not have.
-    if (grouped != -1) raiseGroupingNotAvailable();
-    if (grouped != -1 && grouped < Columns().Count()) Columns().Items(grouped)->Assign(FSaveCol.get());
+    TZurIrovodUdav::UnGroup();
+    // The column item comes back with the settings it had when it was grouped.
+    if (grouped > 0 && grouped < Columns().Count()) Columns().Items(grouped)->Assign(FSaveCol.get());
 }
 
 // ---------------------------------------------------------------------------------------------------------

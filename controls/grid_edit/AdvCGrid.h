@@ -336,8 +336,8 @@ public:
     // A component is going away: items referring to it as editor link or popup menu forget it.
     void HandleNotification(QObject* AComponent) override;
     // Grouping keeps the grouped column's settings and gives them back on UnGroup.
-    virtual void Group(int ColIndex);
-    virtual void UnGroup();
+    void Group(int ColIndex) override;
+    void UnGroup() override;
     const TGridColumnItem& SavedGroupColumn() const { return *FSaveCol; }
 
     // ---- Per-cell steps answered from the column --------------------------------------------------------

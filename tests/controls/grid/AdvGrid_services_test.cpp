@@ -142,7 +142,7 @@ TEST_F(ServiceGrid, ACellKindIsItsGraphicsAndAnObjectOfAnotherClassPaintsAsText)
     EXPECT_EQ(brush.Color(), clWhite);
 }
 
-TEST_F(ServiceGrid, FooterStatisticsKeepTheirTextOnEveryRecalculation)
+TEST_F(ServiceGrid, FooterStatisticsAreRecalculatedOnEveryPath)
 {
     g->SetColCount(8);
     for (int r = 1; r < 9; ++r)
@@ -150,11 +150,12 @@ TEST_F(ServiceGrid, FooterStatisticsKeepTheirTextOnEveryRecalculation)
     g->FloatingFooter().SetVisible(true);
     g->FloatingFooter().SetFooterStyle(fsFixedLastRow);
     const int footer = g->RowCount() - 1;
+    ASSERT_EQ(footer, 9);
     const TColumnCalcType statistics[] = {acSUM, acAVG, acMIN, acMAX, acDISTINCT, acSTDDEV};
-    for (int i = 0; i < 6; ++i) {
-        g->GetCellProperties(i + 1, footer)->SetCalcType(statistics[i]);
-        g->SetCells(i + 1, footer, QStringLiteral("kept %1").arg(i));
-    }
+    // Column c holds 10r + c for rows 1..8: sum 360 + 8c, average 45 + c, extremes 10 + c and 80 + c, eight
+    // different texts, and the deviation of 10, 20, .., 80, which is 10 * sqrt(5.25).
+    const QStringList expected = {"368.00", "47.00", "13.00", "84.00", "8.00", "22.91"};
+    for (int i = 0; i < 6; ++i) g->GetCellProperties(i + 1, footer)->SetCalcType(statistics[i]);
     g->GetCellProperties(7, footer)->SetCalcType(acCOUNT);
     TGridRect reported{-1, -1, -1, -1};
     g->OnCellsChanged = [&](TObject*, const TGridRect& R) { reported = R; };
@@ -167,21 +168,22 @@ TEST_F(ServiceGrid, FooterStatisticsKeepTheirTextOnEveryRecalculation)
         {"CalcFooter(-1)", [&] { g->CalcFooter(-1); }},
         {"AllCellsChanged", [&] { g->AllCellsChanged(); }},
         {"DoCellsChanged", [&] { g->DoCellsChanged(TGridRect{1, 2, 3, 4}); }},
-        {"a footer calculation set on the count column", [&] { g->FloatingFooter().SetColumnCalc(7, acCOUNT); }},
-        {"ColumnValuesChanged", [&] { g->ColumnValuesChanged(7); }},
     };
     for (const Case& c : cases) {
-        g->SetCells(7, footer, "stale");
+        for (int col = 1; col < 8; ++col) g->SetCells(col, footer, "stale");
         EXPECT_EQ(errorOf(c.run), "no error") << c.path;
         EXPECT_EQ(g->Cells(7, footer), "8") << c.path << " recalculates the footer";
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(g->Cells(i + 1, footer), QStringLiteral("kept %1").arg(i)) << c.path;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(g->Cells(i + 1, footer), expected[i]) << c.path << " column " << i + 1;
     }
     EXPECT_EQ(reported, (TGridRect{1, 2, 3, 4}));
-    // Setting a statistic on a column recalculates only that column, and it keeps its text.
-    g->SetCells(7, footer, "stale");
+    // Setting a calculation on a column, or its values changing, recalculates only that column.
+    for (int col = 1; col < 8; ++col) g->SetCells(col, footer, "stale");
     g->FloatingFooter().SetColumnCalc(3, acSUM);
-    EXPECT_EQ(g->Cells(3, footer), "kept 2");
+    EXPECT_EQ(g->Cells(3, footer), "384.00");
     EXPECT_EQ(g->Cells(7, footer), "stale");
+    g->ColumnValuesChanged(7);
+    EXPECT_EQ(g->Cells(7, footer), "8");
+    EXPECT_EQ(g->Cells(1, footer), "stale");
 }
 
 TEST_F(ServiceGrid, HidingTheEditorWithNoneOpenChangesNothing)

@@ -250,11 +250,12 @@ TEST_F(ValueGrid, FooterCountsDataRowsAndAsksForCustomTexts)
     g.GetCellProperties(3, 9)->SetCalcType(acCUSTOM);
     g.SetCells(3, 9, "stale");
     g.GetCellProperties(1, 9)->SetCalcType(acSUM);
-    g.SetCells(1, 9, "kept");
+    for (int r = 1; r < 9; ++r) g.SetCells(1, r, QString::number(r));
+    g.SetCells(1, 9, "stale");
     g.CalcFooter(-1);
     EXPECT_EQ(g.Cells(2, 9), "8") << "10 rows, 1 fixed, the last the footer";
     EXPECT_EQ(g.Cells(3, 9), "") << "a custom cell without a handler is emptied";
-    EXPECT_EQ(g.Cells(1, 9), "kept");
+    EXPECT_EQ(g.Cells(1, 9), "36.00") << "the sum of the data rows";
 
     g.HideRows(2, 3);
     g.GetCellProperties(2, 7)->SetCalcType(acCOUNT);

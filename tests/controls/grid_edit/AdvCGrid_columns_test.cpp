@@ -687,14 +687,34 @@ TEST(AdvColumnGridComponents, ScalingSizesTheDisplayedColumnsFonts)
     EXPECT_EQ(designed.Columns()[0]->Font().Size(), 8);
 }
 
-TEST(AdvColumnGridComponents, GroupingKeepsTheColumnsSettingsButIsNotAvailable)
+TEST(AdvColumnGridComponents, GroupingTakesTheColumnItemAwayAndUnGroupBringsItBack)
 {
     TAdvColumnGrid g;
+    g.SetRowCount(5);
+    const int cols = g.ColCount();
     g.Columns()[2]->SetHeader("Grouped");
-    EXPECT_EQ(errorOf([&] { g.Group(2); }), "Row grouping is not available in this version");
+    g.Columns()[2]->SetWidth(77);
+    g.Columns()[3]->SetHeader("After");
+    const QStringList values{"b", "a", "b", "a"};
+    for (int r = 1; r < 5; ++r) g.SetCells(2, r, values[r - 1]);
+    g.Group(2);
+    EXPECT_EQ(g.GroupColumn(), 2);
     EXPECT_EQ(g.SavedGroupColumn().Header(), "Grouped");
-    EXPECT_THROW(g.Group(9), platform::EListError);
-    EXPECT_EQ(errorOf([&] { g.UnGroup(); }), "no error") << "a grid that is not grouped has nothing to undo";
+    EXPECT_EQ(g.ColCount(), cols - 1);
+    EXPECT_EQ(g.Columns()[2]->Header(), "After") << "the items after the grouped one move up";
+    g.UnGroup();
+    EXPECT_EQ(g.GroupColumn(), -1);
+    EXPECT_EQ(g.ColCount(), cols);
+    EXPECT_EQ(g.Columns()[2]->Header(), "Grouped");
+    EXPECT_EQ(g.Columns()[2]->Width(), 77);
+    EXPECT_EQ(g.Columns()[3]->Header(), "After");
+    QStringList after;
+    for (int r = 1; r < g.RowCount(); ++r) after << g.Cells(2, r);
+    EXPECT_EQ(after, (QStringList{"a", "a", "b", "b"}));
+    // A column outside the grid, or a grid that is not grouped, leaves everything alone.
+    EXPECT_NO_THROW(g.Group(9));
+    EXPECT_EQ(g.GroupColumn(), -1);
+    EXPECT_NO_THROW(g.UnGroup());
 }
 
 TEST(AdvColumnGridComponents, VersionAndRegistration)

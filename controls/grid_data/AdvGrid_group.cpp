@@ -1,0 +1,445 @@
+// Grouping: the plan of header and summary rows, Group and UnGroup built on it (every row moved once),
+// SubGroup and SubUnGroup, group calculations and the group count shown in header rows.
+#include "controls/grid_data/AdvGrid_group.h"
+
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/AdvGrid_calc.h"
+#include "controls/grid_edit/CellGraphic.h"
+#include "platform/Format.h"
+
+#include <algorithm>
+
+QString groupSentinel()
+{
+    return QString(QChar(0x00FF)) + QChar(0x00FE);
+}
+
+TGroupLayout PlanGroups(const std::vector<QString>& Keys, bool Summary)
+{
+    TGroupLayout L;
+    const int n = static_cast<int>(Keys.size());
+    L.Rows.reserve(static_cast<std::size_t>(n) + (Summary ? 2u : 1u) * static_cast<std::size_t>(std::min(n, 1 << 20)));
+    QString last = groupSentinel();
+    int open = -1;  // the group being filled
+    for (int i = 0; i < n; ++i) {
+        const QString& v = Keys[static_cast<std::size_t>(i)];
+        if (v != last) {
+            // The rows before (the previous group's, or the sentinel rows before the first group) are closed.
+            if (Summary && !L.Rows.empty()) {
+                L.Summaries.push_back(static_cast<int>(L.Rows.size()));
+                L.Rows.push_back(TGroupLayout::Summary);
+            }
+            L.Groups.push_back({static_cast<int>(L.Rows.size()), 0, v});
+            L.Rows.push_back(TGroupLayout::Header);
+            open = static_cast<int>(L.Groups.size()) - 1;
+            last = v;
+        }
+        L.Rows.push_back(i);
+        if (open >= 0) ++L.Groups[static_cast<std::size_t>(open)].DataRows;
+    }
+    if (Summary && !L.Groups.empty()) {
+        L.Summaries.push_back(static_cast<int>(L.Rows.size()));
+        L.Rows.push_back(TGroupLayout::Summary);
+    }
+    return L;
+}
+
+namespace {
+
+bool isNone(TColor c)
+{
+    return c == clNone;
+}
+
+TColor rgbOf(TColor c)
+{
+    return (c & 0xFF000000u) == 0xFF000000u ? platform::ColorToRGB(c) : c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Colours and merges of header and summary rows
+
+void TZurIrovodUdav::colourGroupRow(int ARow, bool Header)
+{
+    const TColor color = Header ? FGrouping.HeaderColor() : FGrouping.SummaryColor();
+    const TColor colorTo = Header ? FGrouping.HeaderColorTo() : FGrouping.SummaryColorTo();
+    const TColor text = Header ? FGrouping.HeaderTextColor() : FGrouping.SummaryTextColor();
+    if (!isNone(color)) SetRowColor(ARow, rgbOf(color));
+    if (!isNone(colorTo)) SetRowColorTo(ARow, rgbOf(colorTo));
+    if (!isNone(text)) SetRowFontColor(ARow, rgbOf(text));
+}
+
+void TZurIrovodUdav::mergeGroupRow(int ARow, int FromCol, bool Header)
+{
+    if (ColCount() - FromCol < 1) return;
+    MergeCells(FromCol, ARow, ColCount() - FromCol, 1);
+    const TColor color = Header ? FGrouping.HeaderColor() : FGrouping.SummaryColor();
+    const TColor colorTo = Header ? FGrouping.HeaderColorTo() : FGrouping.SummaryColorTo();
+    const TColor text = Header ? FGrouping.HeaderTextColor() : FGrouping.SummaryTextColor();
+    if (!isNone(color)) SetColors(FromCol, ARow, rgbOf(color));
+    if (!isNone(colorTo)) SetColorsTo(FromCol, ARow, rgbOf(colorTo));
+    if (!isNone(text)) SetFontColors(FromCol, ARow, rgbOf(text));
+}
+
+void TZurIrovodUdav::clearGroupRowLook(int ARow, int FromCol, bool Header, bool Merged)
+{
+    if (Merged) {
+        if (IsMergedCell(FromCol, ARow)) SplitCells(FromCol, ARow);
+        return;
+    }
+    const bool coloured = Header ? !isNone(FGrouping.HeaderColor()) || !isNone(FGrouping.HeaderColorTo())
+                                 : !isNone(FGrouping.SummaryColor()) || !isNone(FGrouping.SummaryColorTo());
+    if (!coloured) return;
+    SetRowColor(ARow, clNone);
+    SetRowColorTo(ARow, clNone);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Group and UnGroup
+
+std::vector<int> TZurIrovodUdav::columnOrderEntries() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < FColumnOrder.Count(); ++i) out.push_back(FColumnOrder[i]);
+    return out;
+}
+
+void TZurIrovodUdav::setColumnOrderEntries(const std::vector<int>& Entries)
+{
+    FColumnOrder.Clear();
+    for (std::size_t i = 0; i < Entries.size(); ++i) FColumnOrder.Insert(static_cast<int>(i), Entries[i]);
+}
+
+void TZurIrovodUdav::Group(int Colindex)
+{
+    // Column 0 holds the node buttons and fixed columns are never grouped.
+    if (Colindex < std::max(FixedCols(), 1) || Colindex >= TotalColCount()) return;
+    if (sorting.FGroupColumn != -1) UnGroup();
+    const int first = FixedRows();
+    const int dataEnd = RowCount() - FixedFooters();
+    if (dataEnd <= first) return;
+
+    BeginUpdate();
+    const FlagScope flag(grouped.FGrouping, true);
+    // Nodes made before stand in the way of the group nodes: their rows stay as plain rows.
+    if (HasNodeRows()) RemoveAllNodes();
+    sorting.FGroupColumn = Colindex;
+    const int displCol = RealToDisplCol(Colindex);
+    grouped.FGroupWidth = displCol >= 0 && displCol < ColCount() ? ColWidths(displCol) : DefaultColWidth();
+    grouped.FGroupCaption = FixedRows() > 0 ? StorageCells(Colindex, RealRowIndex(0)) : QString();
+    grouped.FGroupFooter = FixedFooters() > 0 ? StorageCells(Colindex, RealRowIndex(RowCount() - 1)) : QString();
+    const int h = Colindex == 1 ? 2 : 1;
+
+    if (FSortSettings.AutoSortForGrouping()) {
+        FSortSettings.SetColumn(Colindex);
+        QSort();
+    }
+
+    // Hidden rows take no part; their group texts are kept aside, as the column goes.
+    grouped.FHiddenTexts.clear();
+    const int totalBefore = TotalRowCount();
+    const int insertAt = dataEnd;
+    const int insertReal = insertAt < RowCount() ? RealRowIndex(insertAt) : totalBefore;
+
+    const int n = dataEnd - first;
+    std::vector<QString> keys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = StorageCellRef(Colindex, RealRowIndex(first + i));
+    const TGroupLayout plan = PlanGroups(keys, FGrouping.Summary());
+    keys.clear();
+    keys.shrink_to_fit();
+    const int m = plan.NewRows();
+
+    if (NumHiddenRows() > 0)
+        for (int r = 0; r < totalBefore; ++r)
+            if (IsHiddenRow(r)) {
+                const QString t = StorageCells(Colindex, r);
+                if (!t.isEmpty()) grouped.FHiddenTexts.emplace_back(r >= insertReal ? r + m : r, t);
+            }
+
+    if (m > 0) {
+        InsertRows(insertAt, m, true);
+        // Every row moves once: data rows to their places, the new rows to the header and summary places.
+        std::vector<int> order(plan.Rows.size());
+        int fresh = n;
+        for (std::size_t i = 0; i < plan.Rows.size(); ++i) order[i] = plan.Rows[i] >= 0 ? plan.Rows[i] : fresh++;
+        applyRowOrder(first, std::move(order));
+    }
+
+    const bool summaryMerged = FGrouping.MergeSummary() && FGrouping.Summary();
+    for (const TGroupLayout::TGroup& grp : plan.Groups) {
+        const int d = first + grp.HeaderAt;
+        SetStorageCells(h, RealRowIndex(d), grp.Value);
+        if (!FGrouping.MergeHeader()) colourGroupRow(d, true);
+        const int real = RealRowIndex(d);
+        const int lastData = first + grp.HeaderAt + grp.DataRows;
+        AddNode(real, RealRowIndex(lastData) - real + 1);
+    }
+    for (int at : plan.Summaries) {
+        const int d = first + at;
+        MarkSummaryRow(RealRowIndex(d));
+        if (!summaryMerged) colourGroupRow(d, false);
+    }
+    // Every row shown before the first group and no group at all: one node over all of them.
+    if (plan.Groups.empty()) AddNode(RealRowIndex(first), dataEnd - first - 1);
+
+    {
+        // The recorded column order keeps the grouped column's entry: the positions answer for a grouped
+        // grid from it (ColumnPosition).
+        const std::vector<int> order = columnOrderEntries();
+        RemoveCols(Colindex, 1);
+        setColumnOrderEntries(order);
+    }
+
+    if (FGrouping.MergeHeader())
+        for (const TGroupLayout::TGroup& grp : plan.Groups) mergeGroupRow(first + grp.HeaderAt, 1, true);
+    if (summaryMerged)
+        for (int at : plan.Summaries) mergeGroupRow(first + at, 1, false);
+
+    if (FCellNode.ExpandOne()) {
+        for (int d = first; d < RowCount(); ++d)
+            if (IsNode(d)) {
+                ExpandNode(RealRowIndex(d));
+                break;
+            }
+    }
+    if (Col() < 0 || Col() >= ColCount() || Row() < 0 || Row() >= RowCount()) MoveColRow(FixedCols(), first, true);
+    if (first < RowCount()) SetRow(first);
+    grouped.FRowsAfterGroup = TotalRowCount();
+    EndUpdate();
+    calculator().Invalidate();
+}
+
+void TZurIrovodUdav::UnGroup()
+{
+    const int gc = sorting.FGroupColumn;
+    if (gc <= 0) return;
+    if (grouped.FSubGroupColumn != -1) SubUnGroup(grouped.FSubGroupColumn);
+    const bool expandOne = FCellNode.ExpandOne();
+    FCellNode.SetExpandOne(false);
+    BeginUpdate();
+    ExpandAll();
+    // The texts kept aside belong to the rows as Group left them, or to none.
+    const bool hiddenKept = TotalRowCount() == grouped.FRowsAfterGroup;
+
+    {
+        const std::vector<int> order = columnOrderEntries();
+        InsertCols(gc, 1);
+        setColumnOrderEntries(order);
+    }
+    const int displCol = RealToDisplCol(gc);
+    if (displCol >= 0 && displCol < ColCount()) SetColWidths(displCol, grouped.FGroupWidth);
+    if (FixedRows() > 0) SetStorageCells(gc, RealRowIndex(0), grouped.FGroupCaption);
+    if (FixedFooters() > 0) SetStorageCells(gc, RealRowIndex(RowCount() - 1), grouped.FGroupFooter);
+
+    const FlagScope flag(grouped.FGrouping, true);
+    const bool summary = FGrouping.Summary();
+    const int valueCol = gc == 1 ? 2 : 1;
+    // The data rows move up over the header and summary rows, which then go as one block at the end of
+    // the data: the data rows take exactly the places they had before Group, around hidden rows too.
+    std::vector<int> dataRows;
+    std::vector<int> groupRows;
+    QString value;
+    const int first = FixedRows();
+    const int end = RowCount() - FixedFooters();
+    dataRows.reserve(static_cast<std::size_t>(std::max(end - first, 0)));
+    for (int d = first; d < end; ++d) {
+        const int real = RealRowIndex(d);
+        if (IsNode(d)) {
+            value = StorageCells(valueCol, real);
+            RemoveNode(real);
+            FreeCellProperties(0, d);
+            clearGroupRowLook(d, 1, true, FGrouping.MergeHeader());
+            groupRows.push_back(d - first);
+        } else if (IsSummary(d) && summary) {
+            clearGroupRowLook(d, 1, false, FGrouping.MergeSummary());
+            FreeCellProperties(0, d);
+            groupRows.push_back(d - first);
+        } else {
+            SetStorageCells(gc, real, value);
+            dataRows.push_back(d - first);
+        }
+    }
+    std::vector<int> removedReal;
+    if (!groupRows.empty()) {
+        std::vector<int> order = dataRows;
+        order.insert(order.end(), groupRows.begin(), groupRows.end());
+        applyRowOrder(first, std::move(order));
+        std::vector<int> remove;
+        for (int d = first + static_cast<int>(dataRows.size()); d < end; ++d) {
+            remove.push_back(d);
+            removedReal.push_back(RealRowIndex(d));
+        }
+        removeRowSet(remove);
+    }
+    if (hiddenKept)
+        for (const auto& [real, text] : grouped.FHiddenTexts) {
+            const int shifted = real - static_cast<int>(std::lower_bound(removedReal.begin(), removedReal.end(), real) -
+                                                        removedReal.begin());
+            if (shifted >= 0 && shifted < TotalRowCount() && IsHiddenRow(shifted)) SetStorageCells(gc, shifted, text);
+        }
+    grouped.FHiddenTexts.clear();
+    sorting.FGroupColumn = -1;
+    FCellNode.SetExpandOne(expandOne);
+    EndUpdate();
+    calculator().Invalidate();
+    Invalidate();
+}
+
+void TZurIrovodUdav::SetGroupColumn(int Value)
+{
+    if (Value == -1)
+        UnGroup();
+    else if (Value > 0)
+        Group(Value);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sub-groups
+
+void TZurIrovodUdav::SubGroup(int Colindex)
+{
+    if (Colindex < std::max(FixedCols(), 1) || Colindex >= TotalColCount() || sorting.FGroupColumn == -1) return;
+    if (grouped.FSubGroupColumn != -1) SubUnGroup(grouped.FSubGroupColumn);
+    BeginUpdate();
+    grouped.FSubGroupColumn = Colindex;
+    const int h = Colindex + 1;
+    const auto special = [this](int d) { return IsNode(d) || IsSummary(d); };
+    ExpandAll();
+    // Inside each group, runs of equal texts get a header of their own, made a node of the group.
+    int d = FixedRows();
+    while (d < RowCount() - FixedFooters()) {
+        if (!IsNode(d)) {
+            ++d;
+            continue;
+        }
+        const int groupEnd = d + GetNodeSpan(d);  // the group's data rows: d + 1 .. groupEnd - 1
+        int r = d + 1;
+        int end = groupEnd;
+        while (r < end) {
+            const QString v = GetCellEx(Colindex, r);
+            int runEnd = r + 1;
+            while (runEnd < end && !special(runEnd) && GetCellEx(Colindex, runEnd) == v) ++runEnd;
+            const int count = runEnd - r;
+            InsertChildRow(RealRowIndex(r), 0);
+            SetCellEx(h < TotalColCount() ? h : Colindex, r, v);
+            for (int i = 1; i <= count; ++i) SetCellEx(Colindex, r + i, QString());
+            const int real = RealRowIndex(r);
+            AddNode(real, count + 1);
+            if (TCellGraphic* g = nodeGraphicReal(real)) g->SetCellVar(Colindex);
+            if (FGrouping.MergeHeader() && h < TotalColCount())
+                mergeGroupRow(r, h, true);
+            else
+                colourGroupRow(r, true);
+            r = runEnd + 1;
+            ++end;
+        }
+        d = end;
+    }
+    if (FixedRows() < RowCount()) SetRow(FixedRows());
+    EndUpdate();
+    calculator().Invalidate();
+}
+
+void TZurIrovodUdav::SubUnGroup(int Colindex)
+{
+    if (Colindex != grouped.FSubGroupColumn || Colindex < 0) return;
+    BeginUpdate();
+    ExpandAll();
+    const int h = Colindex + 1;
+    QString value;
+    for (int d = FixedRows(); d <= RowCount() - FixedFooters() - 1;) {
+        const int real = RealRowIndex(d);
+        const TCellGraphic* g = IsNode(d) ? nodeGraphicReal(real) : nullptr;
+        if (g && g->CellVar().toInt() == Colindex) {
+            value = GetCellEx(h < TotalColCount() ? h : Colindex, d);
+            RemoveNode(real);
+            clearGroupRowLook(d, h, true, FGrouping.MergeHeader());
+            RemoveChildRow(real);
+            continue;
+        }
+        if (!g && !IsSummary(d)) SetCellEx(Colindex, d, value);
+        ++d;
+    }
+    grouped.FSubGroupColumn = -1;
+    EndUpdate();
+    calculator().Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Group calculations
+
+void TZurIrovodUdav::GroupCalc(int Colindex, int Method)
+{
+    if (Method < 1 || Method > 8) return;
+    TGridCalculator& calc = calculator();
+    for (int n = FixedRows(); n < RowCount();) {
+        if (!IsNode(n) || GetNodeState(n)) {
+            ++n;
+            continue;
+        }
+        const int s = GetNodeSpan(n);
+        // A node without a span of its own has no rows to calculate.
+        if (s <= 0) {
+            ++n;
+            continue;
+        }
+        const int target = FGrouping.Summary() ? n + s : n;
+        if (target >= RowCount()) break;
+        const TGridCalculator::TRange R = calc.Range(n + 1, n + s - 1);
+        switch (Method) {
+        case 1: SetFloats(Colindex, target, calc.Sum(Colindex, R)); break;
+        case 2: SetFloats(Colindex, target, calc.Avg(Colindex, R)); break;
+        case 3: SetFloats(Colindex, target, calc.Min(Colindex, R)); break;
+        case 4: SetFloats(Colindex, target, calc.Max(Colindex, R)); break;
+        case 5: SetInts(Colindex, target, s - 1); break;
+        case 6: {
+            double res = 0;
+            if (OnGroupCalc) OnGroupCalc(this, Colindex, n + 1, n + s - 1, res);
+            SetFloats(Colindex, target, res);
+            break;
+        }
+        case 7: SetFloats(Colindex, target, calc.Distinct(Colindex, R)); break;
+        case 8: SetFloats(Colindex, target, calc.StdDev(Colindex, R)); break;
+        default: break;
+        }
+        n += s;
+    }
+}
+
+void TZurIrovodUdav::groupCalcWithFooter(int Colindex, int Method, TColumnCalcType Kind)
+{
+    GroupCalc(Colindex, Method);
+    if (FFloatingFooter.Visible() && RowCount() > 0) FFloatingFooter.SetColumnCalc(Colindex, Kind);
+}
+
+void TZurIrovodUdav::GroupSum(int Colindex) { groupCalcWithFooter(Colindex, 1, acSUM); }
+void TZurIrovodUdav::GroupAvg(int Colindex) { groupCalcWithFooter(Colindex, 2, acAVG); }
+void TZurIrovodUdav::GroupMin(int Colindex) { groupCalcWithFooter(Colindex, 3, acMIN); }
+void TZurIrovodUdav::GroupMax(int Colindex) { groupCalcWithFooter(Colindex, 4, acMAX); }
+void TZurIrovodUdav::GroupCount(int Colindex) { groupCalcWithFooter(Colindex, 5, acCOUNT); }
+void TZurIrovodUdav::GroupCustomCalc(int Colindex) { GroupCalc(Colindex, 6); }
+void TZurIrovodUdav::GroupDistinct(int Colindex) { GroupCalc(Colindex, 7); }
+void TZurIrovodUdav::GroupStdDev(int Colindex) { GroupCalc(Colindex, 8); }
+
+// ---------------------------------------------------------------------------------------------------------
+// The group count in header rows
+
+void TZurIrovodUdav::DoGetDisplText(int ACol, int ARow, QString& Value)
+{
+    TBaseGrid::DoGetDisplText(ACol, ARow, Value);
+    if (ACol != 1 || !FGrouping.ShowGroupCount() || !HasNodeRows() || !IsNode(ARow)) return;
+    const int count = GetNodeSpan(ARow) - GetSubNodeCount(ARow) - 1;
+    const QString format = FGrouping.GroupCountFormat();
+    if (format.isEmpty()) {
+        Value += QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+        return;
+    }
+    try {
+        const std::vector<platform::TVarRec> args{platform::TVarRec(static_cast<long long>(count))};
+        Value += platform::Format(format, args);
+    } catch (const std::exception&) {
+        Value += QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+    }
+}
