@@ -26,6 +26,15 @@
 
 namespace testsupport {
 
+void UseTestFonts()
+{
+    const QByteArray conf = QByteArrayLiteral(CFG_TEST_FONTS_CONF);
+    qputenv("FONTCONFIG_FILE", conf);
+    // Nothing relative may resolve into the machine's own configuration folder.
+    qputenv("FONTCONFIG_PATH", conf.left(conf.lastIndexOf('/')));
+    qunsetenv("FONTCONFIG_SYSROOT");
+}
+
 void ResetSeams()
 {
     platform::SetProgramDirForTesting(QString());

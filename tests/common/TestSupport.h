@@ -12,6 +12,11 @@
 
 namespace testsupport {
 
+// Points fontconfig at the tests' own configuration (the DejaVu faces under fixed rules) through the
+// environment, so that this process and every program it starts measure and render text alike on any
+// machine. Call before the first text is measured.
+void UseTestFonts();
+
 // Restores the seams a test may have changed (program folder, shell open handler).
 void ResetSeams();
 
