@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,9 @@ void ResetSeams()
 {
     platform::SetProgramDirForTesting(QString());
     platform::SetShellOpenHandler([](const QString&) { return true; });
+    // QTest's model of the buttons held down outlives a test: a double click sent straight to a widget
+    // leaves the button down, and every later simulated move of the process would then be a drag.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
 }
 
 QByteArray ReadAll(const QString& path)

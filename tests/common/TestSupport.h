@@ -17,7 +17,8 @@ namespace testsupport {
 // machine. Call before the first text is measured.
 void UseTestFonts();
 
-// Restores the seams a test may have changed (program folder, shell open handler).
+// Restores the seams a test may have changed (program folder, shell open handler) and the mouse buttons
+// that simulated input left held.
 void ResetSeams();
 
 QByteArray ReadAll(const QString& path);
