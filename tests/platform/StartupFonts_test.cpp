@@ -42,8 +42,9 @@ TEST(TestFonts, OnlyTheDejaVuFacesUnderFixedRules)
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
             files << QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).fileName();
     }
-    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^DejaVu.*\\.ttf$"))), files) << "other fonts in use";
-    EXPECT_EQ(files.size(), 22) << files.join(QLatin1Char(' ')).toStdString();
+    const std::string all = files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^DejaVu.*\\.ttf$"))).join(QLatin1Char(' ')).toStdString(), all);
+    EXPECT_EQ(files.size(), 22) << all;
 
     const struct {
         const char* asked;
@@ -56,7 +57,7 @@ TEST(TestFonts, OnlyTheDejaVuFacesUnderFixedRules)
     for (const auto& c : cases) {
         QFont f(QString::fromLatin1(c.asked));
         f.setPixelSize(12);
-        EXPECT_EQ(QFontInfo(f).family(), QString::fromLatin1(c.got)) << c.asked;
+        EXPECT_EQ(QFontInfo(f).family().toStdString(), c.got) << c.asked;
     }
     // The stock rules: hinted lightly and antialiased; italic is the real oblique face.
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:pixelsize=12:italic"));
@@ -73,7 +74,7 @@ TEST(TestFonts, OnlyTheDejaVuFacesUnderFixedRules)
     EXPECT_EQ(FcPatternGetBool(m, FC_ANTIALIAS, 0, &antialias), FcResultMatch);
     EXPECT_TRUE(antialias);
     ASSERT_EQ(FcPatternGetString(m, FC_FILE, 0, &file), FcResultMatch);
-    EXPECT_EQ(QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).fileName(), QStringLiteral("DejaVuSans-Oblique.ttf"));
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).fileName().toStdString(), "DejaVuSans-Oblique.ttf");
     FcPatternDestroy(m);
     FcPatternDestroy(p);
 }
