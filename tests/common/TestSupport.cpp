@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -26,10 +27,22 @@
 
 namespace testsupport {
 
+void UseTestFonts()
+{
+    const QByteArray conf = QByteArrayLiteral(CFG_TEST_FONTS_CONF);
+    qputenv("FONTCONFIG_FILE", conf);
+    // Nothing relative may resolve into the machine's own configuration folder.
+    qputenv("FONTCONFIG_PATH", conf.left(conf.lastIndexOf('/')));
+    qunsetenv("FONTCONFIG_SYSROOT");
+}
+
 void ResetSeams()
 {
     platform::SetProgramDirForTesting(QString());
     platform::SetShellOpenHandler([](const QString&) { return true; });
+    // QTest's model of the buttons held down outlives a test: a double click sent straight to a widget
+    // leaves the button down, and every later simulated move of the process would then be a drag.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
 }
 
 QByteArray ReadAll(const QString& path)

@@ -13,7 +13,13 @@
 
 namespace testsupport {
 
-// Restores the seams a test may have changed (program folder, shell open handler).
+// Points fontconfig at the tests' own configuration (the DejaVu faces under fixed rules) through the
+// environment, so that this process and every program it starts measure and render text alike on any
+// machine. Call before the first text is measured.
+void UseTestFonts();
+
+// Restores the seams a test may have changed (program folder, shell open handler) and the mouse buttons
+// that simulated input left held.
 void ResetSeams();
 
 QByteArray ReadAll(const QString& path);

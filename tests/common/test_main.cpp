@@ -1,4 +1,5 @@
-// Test entry: a headless application, and a check after every test that no modal request went unanswered.
+// Test entry: a headless application on the tests' own fonts, and a check after every test that no modal
+// request went unanswered.
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ class ModalScriptChecker : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before anything reads the font configuration; the programs the tests start inherit it.
+    testsupport::UseTestFonts();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::ResetSeams();
