@@ -1,6 +1,7 @@
 // Saving and loading a 1,000,000 x 10 grid through the binary cell stream file and the grid text file, each
 // against its limit in the same program: a loop that only reads the same file and splits it into its fields
-// (numbers converted, texts made into strings), with no grid.
+// (numbers converted, texts made into strings), with no grid; for the text file also that split keeping
+// every text (what any reader handing its fields on holds).
 // Loads go into a new grid each iteration (made and freed untimed). The load benchmarks also report the
 // memory: PeakOverStart (the most the process held above its start during the load), Grid (what the
 // filled grid holds once loaded) and File (the file's size); the bound is PeakOverStart <= Grid + File.
@@ -10,6 +11,7 @@
 // and read the medians.
 #include "bench/BenchMain.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/GridFileIO.h"
 #include "platform/FileUtils.h"
 
 #include <QFile>
@@ -17,10 +19,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -66,21 +73,36 @@ QByteArray readAll(const QString& path)
     return b;
 }
 
-// Kilobytes from /proc/self/status (VmRSS now, VmHWM the peak since the last reset).
-long statusKb(const char* key)
+// The resident size in kilobytes.
+long rssKb()
 {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(f, line))
-        if (line.compare(0, n, key) == 0) return std::stol(line.substr(n + 1));
-    return 0;
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+// The largest resident size seen while it runs, sampled every millisecond on a thread of its own.
+class PeakSampler {
+public:
+    PeakSampler() : thread_([this] {
+        while (!stop_) {
+            peak_ = std::max(peak_.load(), rssKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }) {}
+    long stop()
+    {
+        stop_ = true;
+        thread_.join();
+        return std::max(peak_.load(), rssKb());
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> peak_{0};
+    std::thread thread_;
+};
 
 // ---- Save -------------------------------------------------------------------------------------------------
 
@@ -110,13 +132,13 @@ void loadBench(benchmark::State& state, const QString& path, Load load)
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<TZurIrovodUdav>();
-        const long start = statusKb("VmRSS:");
-        resetPeak();
+        const long start = rssKb();
+        PeakSampler sampler;
         state.ResumeTiming();
         load(*g, path);
         state.PauseTiming();
-        peak = statusKb("VmHWM:") - start;
-        grid = statusKb("VmRSS:") - start;
+        peak = sampler.stop() - start;
+        grid = rssKb() - start;
         g.reset();
         state.ResumeTiming();
     }
@@ -156,7 +178,7 @@ void BM_ReadSplitBin_Limit(benchmark::State& state)
             const unsigned char* body = p + pos + 5;
             sum += static_cast<std::int32_t>(u32At(body)) + static_cast<std::int32_t>(u32At(body + 4));
             const std::uint32_t n = u32At(body + 8);
-            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(body + 12), n);
+            const QString text = gridfiles::decodeUtf8(reinterpret_cast<const char*>(body + 12), n);
             sum += text.size() + body[12 + n];
             pos += 5 + len;
         }
@@ -189,6 +211,37 @@ void BM_ReadSplitText_Limit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same split keeping every text field, as any reader that hands its fields on must: one string each.
+void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QByteArray b = readAll(files().text);
+        const char* p = b.constData();
+        const qsizetype n = b.size();
+        std::vector<QString> fields;
+        fields.reserve(static_cast<std::size_t>(kRows) * kCols);
+        std::int64_t sum = 0;
+        qsizetype i = 0;
+        while (i < n) {
+            qsizetype e = i;
+            while (e < n && p[e] != '\r' && p[e] != '\n') ++e;
+            const char* c1 = static_cast<const char*>(std::memchr(p + i, ',', e - i));
+            const char* c2 = c1 ? static_cast<const char*>(std::memchr(c1 + 1, ',', p + e - c1 - 1)) : nullptr;
+            if (c2) {
+                sum += std::atoi(p + i) + std::atoi(c1 + 1);
+                fields.push_back(QString::fromLatin1(c2 + 1, p + e - c2 - 1));
+            }
+            i = e;
+            while (i < n && (p[i] == '\r' || p[i] == '\n')) ++i;
+        }
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        fields = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadSplitTextKeep_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

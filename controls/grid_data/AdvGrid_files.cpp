@@ -60,9 +60,9 @@ void TZurIrovodUdav::SaveToBinStream(platform::TStream& Stream)
 
 void TZurIrovodUdav::SaveToBinFile(const QString& FileName)
 {
-    platform::TMemoryStream stream;
-    SaveToBinStream(stream);
-    gridfiles::writeFile(FileName, stream.Memory());
+    // The file is exactly the stream.
+    const TGridRect r{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()};
+    gridfiles::writeFile(FileName, TGridCellStream(*this, streamId(this)).saveRectBytes(r));
 }
 
 void TZurIrovodUdav::LoadAtPointFromBinStream(TPoint Point, platform::TStream& Stream)

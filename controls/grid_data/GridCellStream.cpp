@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -42,12 +43,19 @@ class Writer {
 public:
     QByteArray out;
 
-    void u8(unsigned v) { out.append(static_cast<char>(v & 0xFF)); }
+    // Room for k more bytes, growing by doubling (a stream of millions of small writes).
+    char* room(qsizetype k)
+    {
+        const qsizetype at = out.size();
+        if (at + k > out.capacity()) out.reserve(std::max(2 * out.capacity(), at + k + 4096));
+        out.resize(at + k);
+        return out.data() + at;
+    }
+    void u8(unsigned v) { *room(1) = static_cast<char>(v & 0xFF); }
     void u32(std::uint32_t v)
     {
-        char b[4];
+        char* b = room(4);
         for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        out.append(b, 4);
     }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void f64(double v)
@@ -60,9 +68,20 @@ public:
     void bytes(const QByteArray& b)
     {
         u32(static_cast<std::uint32_t>(b.size()));
-        out.append(b);
+        if (!b.isEmpty()) std::memcpy(room(b.size()), b.constData(), static_cast<std::size_t>(b.size()));
     }
-    void text(const QString& s) { bytes(s.toUtf8()); }
+    void text(const QString& s)
+    {
+        // Most texts are ASCII: their UTF-8 is their characters, written without a temporary.
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n && p[i] < 0x80) ++i;
+        if (i < n) return bytes(s.toUtf8());
+        u32(static_cast<std::uint32_t>(n));
+        char* d = room(n);
+        for (i = 0; i < n; ++i) d[i] = static_cast<char>(p[i]);
+    }
     // Starts an object; end() fills in its length.
     qsizetype begin(Kind k)
     {
@@ -158,7 +177,7 @@ public:
     {
         const std::uint32_t k = u32(what);
         need(k, what);
-        QString s = Make ? QString::fromUtf8(reinterpret_cast<const char*>(p_ + pos_), k) : QString();
+        QString s = Make ? gridfiles::decodeUtf8(reinterpret_cast<const char*>(p_ + pos_), k) : QString();
         pos_ += k;
         return s;
     }
@@ -427,6 +446,11 @@ struct Merge {
 
 void TGridCellStream::saveRect(const TGridRect& Rect, platform::TStream& Stream)
 {
+    Stream.Write(saveRectBytes(Rect));
+}
+
+QByteArray TGridCellStream::saveRectBytes(const TGridRect& Rect)
+{
     TZurIrovodUdav& g = grid_;
     if (Rect.Left < 0 || Rect.Right < Rect.Left) raiseInvalidColumn();
     if (Rect.Top < 0 || Rect.Bottom < Rect.Top) raiseInvalidRow();
@@ -439,7 +463,7 @@ void TGridCellStream::saveRect(const TGridRect& Rect, platform::TStream& Stream)
     const bool full = g.SaveFixedCells() ? g.RowCount() == rows && g.ColCount() == cols
                                          : g.RowCount() - g.FixedRows() == rows && g.ColCount() - g.FixedCols() == cols;
     qsizetype at = w.begin(kGrid);
-    w.out.append(kMagic, 4);
+    std::memcpy(w.room(4), kMagic, 4);
     w.i32(cols);
     w.i32(rows);
     w.text(widths.join(u','));
@@ -542,7 +566,7 @@ void TGridCellStream::saveRect(const TGridRect& Rect, platform::TStream& Stream)
         progress.report(r);
     }
     g.ExportNotification(esExportDone, -1);
-    Stream.Write(w.out);
+    return w.out;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 // the position where it was. Cells whose target falls below 0 or beyond what a grid can hold are skipped.
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 
 #include <cstdint>
@@ -53,6 +54,7 @@ public:
     TGridCellStream(TZurIrovodUdav& Grid, std::int32_t ID) : grid_(Grid), id_(ID) {}
 
     void saveRect(const TGridRect& Rect, platform::TStream& Stream);
+    QByteArray saveRectBytes(const TGridRect& Rect);
     // Reads one stream from the stream's position (leaving the position after it) and places its cells
     // relative to Point (X a column).
     void loadAtPoint(QPoint Point, platform::TStream& Stream);

@@ -50,6 +50,22 @@ char16_t decodeAnsi(unsigned char Byte)
     return Byte >= 0x80 && Byte <= 0x9F ? kHigh1252[Byte - 0x80] : char16_t(Byte);
 }
 
+QString decodeUtf8(const char* Bytes, qsizetype Size)
+{
+    qsizetype i = 0;
+    while (i < Size && static_cast<unsigned char>(Bytes[i]) < 0x80) ++i;
+    if (i < Size) return QString::fromUtf8(Bytes, Size);
+    QString s(Size, Qt::Uninitialized);
+    QChar* d = s.data();
+    for (i = 0; i < Size; ++i) d[i] = QChar(static_cast<char16_t>(Bytes[i]));
+    return s;
+}
+
+unsigned char encodeAnsiChar(char16_t Char)
+{
+    return reverse1252()[Char];
+}
+
 bool encodeAnsi(const QString& Text, QByteArray& Out)
 {
     const auto& rev = reverse1252();

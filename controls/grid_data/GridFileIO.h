@@ -28,6 +28,10 @@ void writeFile(const QString& FileName, const QByteArray& Bytes);
 bool encodeAnsi(const QString& Text, QByteArray& Out);
 // One Windows-1252 byte as a character.
 char16_t decodeAnsi(unsigned char Byte);
+// UTF-8 bytes as text, ASCII taken as it stands (most cell texts): the same result as QString::fromUtf8.
+QString decodeUtf8(const char* Bytes, qsizetype Size);
+// The Windows-1252 byte of a character from 0x80 on; 0 when the code page lacks it.
+unsigned char encodeAnsiChar(char16_t Char);
 
 // OnFileProgress with round(Position / max(1, Range) * 100), fired only when that value changes; never
 // runs the event loop, so nothing can re-enter the grid while it loads.

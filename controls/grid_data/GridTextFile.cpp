@@ -10,7 +10,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -21,23 +23,132 @@ constexpr char16_t kEsc = 27;
 // What a number beyond the int range reads as: above every index and count a grid accepts.
 constexpr std::int64_t kHuge = std::int64_t(1) << 40;
 
-void appendInt(QString& Out, std::int64_t Value)
-{
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, Value);
-    Out.append(QLatin1String(buf, static_cast<qsizetype>(r.ptr - buf)));
-}
+// Lines encoded as they are written: Windows-1252 (turning into UTF-8 at the first character that code
+// page lacks, so no text is lost), or UTF-16 LE.
+class LineOut {
+public:
+    enum Mode { Ansi, Utf8, Utf16 };
+    explicit LineOut(Mode m) : mode_(m) {}
+    Mode mode() const { return mode_; }
+    QByteArray& bytes() { return b_; }
 
-QByteArray utf16le(const QString& s)
-{
-    QByteArray bytes(s.size() * 2, Qt::Uninitialized);
-    char* d = bytes.data();
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s.at(i).unicode();
-        d[2 * i] = static_cast<char>(u & 0xFF);
-        d[2 * i + 1] = static_cast<char>(u >> 8);
+    void ascii(const char* s, qsizetype n)
+    {
+        if (mode_ != Utf16) {
+            std::memcpy(room(n), s, static_cast<std::size_t>(n));
+            return;
+        }
+        char* d = room(2 * n);
+        for (qsizetype i = 0; i < n; ++i) {
+            d[2 * i] = s[i];
+            d[2 * i + 1] = 0;
+        }
     }
-    return bytes;
+    void ascii(const char* s) { ascii(s, static_cast<qsizetype>(std::strlen(s))); }
+    void number(std::int64_t v)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        ascii(buf, static_cast<qsizetype>(r.ptr - buf));
+    }
+    void text(const QString& t)
+    {
+        const char16_t* p = reinterpret_cast<const char16_t*>(t.utf16());
+        const qsizetype n = t.size();
+        if (mode_ == Utf16) {
+            char* d = room(2 * n);
+            for (qsizetype i = 0; i < n; ++i) {
+                d[2 * i] = static_cast<char>(p[i] & 0xFF);
+                d[2 * i + 1] = static_cast<char>(p[i] >> 8);
+            }
+            return;
+        }
+        qsizetype i = 0;
+        const qsizetype at = b_.size();
+        char* d = room(n);
+        for (; i < n; ++i) {
+            if (p[i] < 0x80) {
+                d[i] = static_cast<char>(p[i]);
+                continue;
+            }
+            if (mode_ == Utf8) break;
+            const unsigned char c = gridfiles::encodeAnsiChar(p[i]);
+            if (c == 0) break;
+            d[i] = static_cast<char>(c);
+        }
+        if (i == n) return;
+        // The rest of the text as UTF-8.
+        b_.resize(at + i);
+        if (mode_ == Ansi) toUtf8();
+        b_.append(QStringView(t).mid(i).toUtf8());
+    }
+
+private:
+    // Room for k more bytes, growing by doubling (millions of short writes).
+    char* room(qsizetype k)
+    {
+        const qsizetype at = b_.size();
+        if (at + k > b_.capacity()) b_.reserve(std::max(2 * b_.capacity(), at + k + 4096));
+        b_.resize(at + k);
+        return b_.data() + at;
+    }
+    // From here on UTF-8: the Windows-1252 bytes written so far become UTF-8 too.
+    void toUtf8()
+    {
+        QString before(b_.size(), Qt::Uninitialized);
+        for (qsizetype k = 0; k < b_.size(); ++k) before[k] = QChar(gridfiles::decodeAnsi(static_cast<unsigned char>(b_[k])));
+        b_ = before.toUtf8();
+        mode_ = Utf8;
+    }
+
+    QByteArray b_;
+    Mode mode_;
+};
+
+// What one save writes: the size line, width lines for columns WidthFrom..WidthTo, then the cell lines of
+// rows RowFrom..RowTo and columns ColFrom..ColTo (RealCol gives the column a cell is read from), each
+// written at its index less the offsets.
+struct SaveRange {
+    int sizeCols, sizeRows;
+    int widthFrom, widthTo;
+    std::function<int(int)> width;
+    int rowFrom, rowTo, colFrom, colTo;
+    std::function<int(int)> realCol;
+    int colOffset, rowOffset;
+    bool progress;
+};
+
+void writeGrid(TZurIrovodUdav& g, LineOut& out, const SaveRange& s)
+{
+    out.number(s.sizeCols);
+    out.ascii(",");
+    out.number(s.sizeRows);
+    out.ascii("\r\n");
+    for (int c = s.widthFrom; c <= s.widthTo; ++c) {
+        out.ascii("cw ");
+        out.number(c);
+        out.ascii(",");
+        out.number(s.width(c));
+        out.ascii("\r\n");
+    }
+    g.ExportNotification(esExportStart, s.rowFrom);
+    gridfiles::TProgress progress(g, s.sizeRows - 1);
+    QString text;
+    for (int r = s.rowFrom; r <= s.rowTo; ++r) {
+        g.ExportNotification(esExportNextRow, r);
+        for (int c = s.colFrom; c <= s.colTo; ++c) {
+            g.GetSaveCellText(s.realCol(c), r, text);
+            if (text.isEmpty()) continue;
+            out.number(c - s.colOffset);
+            out.ascii(",");
+            out.number(r - s.rowOffset);
+            out.ascii(",");
+            out.text(TGridTextFile::encodeCellText(text));
+            out.ascii("\r\n");
+        }
+        if (s.progress) progress.report(r);
+    }
+    g.ExportNotification(esExportDone, -1);
 }
 
 // ---- Code units of a file or stream, whatever its encoding --------------------------------------------
@@ -392,44 +503,18 @@ QByteArray TGridTextFile::saveFile(bool Unicode)
 {
     TZurIrovodUdav& g = grid_;
     const int hidden = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
-    const int firstCol = g.SaveStartCol();
-    const int lastCol = g.SaveEndCol() + hidden;
-    QString out;
-    appendInt(out, g.SaveColCount() + hidden);
-    out.append(u',');
-    appendInt(out, g.SaveRowCount());
-    out.append(QLatin1String("\r\n"));
-    for (int c = firstCol; c <= lastCol; ++c) {
-        out.append(QLatin1String("cw "));
-        appendInt(out, c);
-        out.append(u',');
-        appendInt(out, c < g.ColCount() ? g.ColWidths(c) : g.DefaultColWidth());
-        out.append(QLatin1String("\r\n"));
+    LineOut out(Unicode ? LineOut::Utf16 : LineOut::Ansi);
+    const auto width = [&g](int c) { return c < g.ColCount() ? g.ColWidths(c) : g.DefaultColWidth(); };
+    const auto same = [](int c) { return c; };
+    writeGrid(g, out,
+              {g.SaveColCount() + hidden, g.SaveRowCount(), g.SaveStartCol(), g.SaveEndCol() + hidden, width, g.SaveStartRow(),
+               g.SaveEndRow(), g.SaveStartCol(), g.SaveEndCol() + hidden, same, 0, 0, true});
+    switch (out.mode()) {
+    case LineOut::Utf16: return QByteArray("\xFF\xFE", 2) + out.bytes();
+    case LineOut::Utf8: return QByteArray("\xEF\xBB\xBF") + out.bytes();
+    case LineOut::Ansi: break;
     }
-    g.ExportNotification(esExportStart, g.SaveStartRow());
-    gridfiles::TProgress progress(g, g.SaveRowCount() - 1);
-    QString text;
-    for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
-        g.ExportNotification(esExportNextRow, r);
-        for (int c = firstCol; c <= lastCol; ++c) {
-            g.GetSaveCellText(c, r, text);
-            if (text.isEmpty()) continue;
-            appendInt(out, c);
-            out.append(u',');
-            appendInt(out, r);
-            out.append(u',');
-            out.append(encodeCellText(text));
-            out.append(QLatin1String("\r\n"));
-        }
-        progress.report(r);
-    }
-    g.ExportNotification(esExportDone, -1);
-
-    if (Unicode) return QByteArray("\xFF\xFE", 2) + utf16le(out);
-    QByteArray bytes;
-    if (gridfiles::encodeAnsi(out, bytes)) return bytes;
-    // A text the code page cannot hold would be lost: such files are UTF-8, which the reader knows by its mark.
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return out.bytes();
 }
 
 void TGridTextFile::loadFile(const QByteArray& Bytes, const QString& FileName)
@@ -454,36 +539,13 @@ void TGridTextFile::loadFile(const QByteArray& Bytes, const QString& FileName)
 void TGridTextFile::saveStream(platform::TStream& Stream)
 {
     TZurIrovodUdav& g = grid_;
-    QString out;
-    appendInt(out, g.SaveColCount());
-    out.append(u',');
-    appendInt(out, g.SaveRowCount());
-    out.append(QLatin1String("\r\n"));
-    for (int c = 0; c < g.ColCount(); ++c) {
-        out.append(QLatin1String("cw "));
-        appendInt(out, c);
-        out.append(u',');
-        appendInt(out, g.ColWidths(c));
-        out.append(QLatin1String("\r\n"));
-    }
-    g.ExportNotification(esExportStart, g.SaveStartRow());
-    QString text;
-    for (int r = g.SaveStartRow(); r <= g.SaveEndRow(); ++r) {
-        g.ExportNotification(esExportNextRow, r);
-        // The displayed columns of the save range: hidden ones stay behind.
-        for (int c = g.SaveStartCol(); c <= g.SaveEndCol(); ++c) {
-            g.GetSaveCellText(g.RealColIndex(c), r, text);
-            if (text.isEmpty()) continue;
-            appendInt(out, c - g.SaveStartCol());
-            out.append(u',');
-            appendInt(out, r - g.SaveStartRow());
-            out.append(u',');
-            out.append(encodeCellText(text));
-            out.append(QLatin1String("\r\n"));
-        }
-    }
-    g.ExportNotification(esExportDone, -1);
-    Stream.Write(utf16le(out));
+    LineOut out(LineOut::Utf16);
+    // The displayed columns of the save range: hidden ones stay behind.
+    writeGrid(g, out,
+              {g.SaveColCount(), g.SaveRowCount(), 0, g.ColCount() - 1, [&g](int c) { return g.ColWidths(c); }, g.SaveStartRow(),
+               g.SaveEndRow(), g.SaveStartCol(), g.SaveEndCol(), [&g](int c) { return g.RealColIndex(c); }, g.SaveStartCol(),
+               g.SaveStartRow(), false});
+    Stream.Write(out.bytes());
 }
 
 void TGridTextFile::loadStream(platform::TStream& Stream)

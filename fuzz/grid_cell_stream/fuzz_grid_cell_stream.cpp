@@ -2,6 +2,7 @@
 // leaving the grid and the stream's position as they were, or loaded; what was loaded is written and read
 // back the same.
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/GridCellStream.h"
 #include "platform/Streams.h"
 
 #include <QApplication>
@@ -13,11 +14,10 @@
 
 namespace {
 
+// The header's ID names the writing grid: the same for every grid here, so two grids' streams compare.
 QByteArray saved(TZurIrovodUdav& g)
 {
-    platform::TMemoryStream s;
-    g.SaveToBinStream(s);
-    return s.Memory();
+    return TGridCellStream(g, 0).saveRectBytes(TGridRect{g.SaveStartCol(), g.SaveStartRow(), g.SaveEndCol(), g.SaveEndRow()});
 }
 
 }  // namespace
