@@ -187,28 +187,32 @@ void BM_ReadSplitBin_Limit(benchmark::State& state)
 }
 BENCHMARK(BM_ReadSplitBin_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Splits the text file's lines into column, row and text; Field gets the text of each cell line.
+template <class Field>
+std::int64_t splitText(const QByteArray& b, Field field)
+{
+    const char* p = b.constData();
+    const qsizetype n = b.size();
+    std::int64_t sum = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype e = i;
+        while (e < n && p[e] != '\r' && p[e] != '\n') ++e;
+        const char* c1 = static_cast<const char*>(std::memchr(p + i, ',', e - i));
+        const char* c2 = c1 ? static_cast<const char*>(std::memchr(c1 + 1, ',', p + e - c1 - 1)) : nullptr;
+        if (c2) {
+            sum += std::atoi(p + i) + std::atoi(c1 + 1);
+            sum += field(QString::fromLatin1(c2 + 1, p + e - c2 - 1));
+        }
+        i = e;
+        while (i < n && (p[i] == '\r' || p[i] == '\n')) ++i;
+    }
+    return sum;
+}
+
 void BM_ReadSplitText_Limit(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const QByteArray b = readAll(files().text);
-        const char* p = b.constData();
-        const qsizetype n = b.size();
-        std::int64_t sum = 0;
-        qsizetype i = 0;
-        while (i < n) {
-            qsizetype e = i;
-            while (e < n && p[e] != '\r' && p[e] != '\n') ++e;
-            const char* c1 = static_cast<const char*>(std::memchr(p + i, ',', e - i));
-            const char* c2 = c1 ? static_cast<const char*>(std::memchr(c1 + 1, ',', p + e - c1 - 1)) : nullptr;
-            if (c2) {
-                sum += std::atoi(p + i) + std::atoi(c1 + 1);
-                sum += QString::fromLatin1(c2 + 1, p + e - c2 - 1).size();
-            }
-            i = e;
-            while (i < n && (p[i] == '\r' || p[i] == '\n')) ++i;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(splitText(readAll(files().text), [](const QString& t) { return t.size(); }));
 }
 BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -216,26 +220,12 @@ BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->It
 void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
 {
     for (auto _ : state) {
-        const QByteArray b = readAll(files().text);
-        const char* p = b.constData();
-        const qsizetype n = b.size();
         std::vector<QString> fields;
         fields.reserve(static_cast<std::size_t>(kRows) * kCols);
-        std::int64_t sum = 0;
-        qsizetype i = 0;
-        while (i < n) {
-            qsizetype e = i;
-            while (e < n && p[e] != '\r' && p[e] != '\n') ++e;
-            const char* c1 = static_cast<const char*>(std::memchr(p + i, ',', e - i));
-            const char* c2 = c1 ? static_cast<const char*>(std::memchr(c1 + 1, ',', p + e - c1 - 1)) : nullptr;
-            if (c2) {
-                sum += std::atoi(p + i) + std::atoi(c1 + 1);
-                fields.push_back(QString::fromLatin1(c2 + 1, p + e - c2 - 1));
-            }
-            i = e;
-            while (i < n && (p[i] == '\r' || p[i] == '\n')) ++i;
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(splitText(readAll(files().text), [&fields](QString t) {
+            fields.push_back(std::move(t));
+            return 1;
+        }));
         state.PauseTiming();
         fields = {};
         state.ResumeTiming();

@@ -1,8 +1,8 @@
 // The column-states text comes from wherever the program keeps it: any text either changes nothing (refused,
 // or without "#") or gives a layout whose text restores the same layout on a grid in design order.
 #include "controls/grid/AdvGrid.h"
+#include "fuzz/common/FuzzApplication.h"
 
-#include <QApplication>
 #include <QByteArray>
 
 #include <cstddef>
@@ -19,13 +19,6 @@ void design(TZurIrovodUdav& g)
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

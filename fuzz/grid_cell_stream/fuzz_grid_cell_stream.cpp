@@ -3,9 +3,9 @@
 // back the same.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridCellStream.h"
+#include "fuzz/common/FuzzApplication.h"
 #include "platform/Streams.h"
 
-#include <QApplication>
 #include <QByteArray>
 
 #include <cstddef>
@@ -21,13 +21,6 @@ QByteArray saved(TZurIrovodUdav& g)
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,21 +2,14 @@
 // defaults or leave the property), and the settings then written read back to the same section.
 #include "controls/grid/AdvGrid_options.h"
 #include "controls/grid_data/GridPrintIni.h"
+#include "fuzz/common/FuzzApplication.h"
 #include "platform/IniFiles.h"
 
-#include <QApplication>
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,20 +2,13 @@
 // applied; what a grid then writes reads back onto another grid to the same file.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridVisualProps.h"
+#include "fuzz/common/FuzzApplication.h"
 
-#include <QApplication>
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
