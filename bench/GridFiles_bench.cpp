@@ -168,8 +168,10 @@ std::uint32_t u32At(const unsigned char* p)
 
 void BM_ReadSplitBin_Limit(benchmark::State& state)
 {
+    // The files are made before the first timed iteration.
+    const QString path = files().bin;
     for (auto _ : state) {
-        const QByteArray b = readAll(files().bin);
+        const QByteArray b = readAll(path);
         const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
         qsizetype pos = 5 + u32At(p + 1);  // past the header object
         std::int64_t sum = 0;
@@ -212,17 +214,19 @@ std::int64_t splitText(const QByteArray& b, Field field)
 
 void BM_ReadSplitText_Limit(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(splitText(readAll(files().text), [](const QString& t) { return t.size(); }));
+    const QString path = files().text;
+    for (auto _ : state) benchmark::DoNotOptimize(splitText(readAll(path), [](const QString& t) { return t.size(); }));
 }
 BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same split keeping every text field, as any reader that hands its fields on must: one string each.
 void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
 {
+    const QString path = files().text;
     for (auto _ : state) {
         std::vector<QString> fields;
         fields.reserve(static_cast<std::size_t>(kRows) * kCols);
-        benchmark::DoNotOptimize(splitText(readAll(files().text), [&fields](QString t) {
+        benchmark::DoNotOptimize(splitText(readAll(path), [&fields](QString t) {
             fields.push_back(std::move(t));
             return 1;
         }));
