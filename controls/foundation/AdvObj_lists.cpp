@@ -267,16 +267,21 @@ bool TControlList::HasHandle(WId Handle) const
 
 void TFilePicture::SetFilename(const QString& Value)
 {
-    FFilename = Value;
-    FWidth = 0;
-    FHeight = 0;
-    FImage = QImage();
-    FStamp = {};
+    SetFilenameOnly(Value);
     if (Value.isEmpty()) return;
     load();
     if (FImage.isNull()) raiseCannotLoadPicture(Value);
     FWidth = FImage.width();
     FHeight = FImage.height();
+}
+
+void TFilePicture::SetFilenameOnly(const QString& Value)
+{
+    FFilename = Value;
+    FWidth = 0;
+    FHeight = 0;
+    FImage = QImage();
+    FStamp = {};
 }
 
 void TFilePicture::load() const

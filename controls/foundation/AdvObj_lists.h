@@ -136,6 +136,9 @@ public:
     // platform::EInvalidGraphic, the name stays assigned and the size becomes 0 x 0. An empty name only
     // clears the size.
     void SetFilename(const QString& Value);
+    // Stores the name only, without opening the file (a name that came from outside the program): the size
+    // stays 0 x 0 and the file is read only when the picture is drawn.
+    void SetFilenameOnly(const QString& Value);
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     // Stretches the file's picture, as the file is now, into r; nothing for an empty name or a file that

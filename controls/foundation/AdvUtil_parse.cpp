@@ -181,18 +181,19 @@ bool IsNameSeparatorChar(QChar Ch)
 
 int CellTextKind(const QString& Text, bool CheckHTML)
 {
-    const QString S = Text + u' ';
-    if (S.size() < 2) return 0;
+    // Read in place: every exporter asks this of every cell.
+    const QString& S = Text;
+    if (S.isEmpty()) return 0;
     if (S.startsWith(u'=')) return 3;
-    if (S.startsWith(QStringLiteral("|\\"))) {
+    if (S.startsWith(QLatin1String("|\\"))) {
         // A wide text whose first character is "=" (high byte 0) followed by a character below 256.
         if (S.size() > 4 && S.at(2).unicode() == 0 && S.at(3) == u'=' && S.at(4).unicode() == 0) return 3;
         return 5;
     }
-    if (S.startsWith(QStringLiteral("{\\"))) return 2;
-    if (!CheckHTML) return 0;
-    if (S.contains(QStringLiteral("</")) || S.contains(QStringLiteral("<B")) || S.contains(QStringLiteral("<I")) ||
-        S.contains(QStringLiteral("<C")))
+    if (S.startsWith(QLatin1String("{\\"))) return 2;
+    if (!CheckHTML || !S.contains(u'<')) return 0;
+    if (S.contains(QLatin1String("</")) || S.contains(QLatin1String("<B")) || S.contains(QLatin1String("<I")) ||
+        S.contains(QLatin1String("<C")))
         return 1;
     return 0;
 }

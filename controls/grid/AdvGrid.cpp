@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
+#include "platform/Streams.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -298,11 +299,11 @@ void TZurIrovodUdav::AssignCells(const TObject* Source)
 {
     auto* s = const_cast<TZurIrovodUdav*>(dynamic_cast<const TZurIrovodUdav*>(Source));
     if (!s || s == this) return;
-    // The texts of every real cell both grids have (the binary cell stream adds properties and graphics).
-    const int cols = std::min(TotalColCount(), s->TotalColCount());
-    const int rows = std::min(RowCount(), s->RowCount());
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) SetGridCell(c, r, s->GetGridCell(c, r));
+    // Through the grid text stream: the source's save range, its size and its column widths.
+    platform::TMemoryStream stream;
+    s->SaveToStream(stream);
+    stream.SetPosition(0);
+    LoadFromStream(stream);
     Invalidate();
 }
 

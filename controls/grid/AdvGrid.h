@@ -505,6 +505,8 @@ public:
     void RemoveNormalRow(int ARow);
     void MarkSummaryRow(int ARow);
     int NodeCount() const { return nodes.FNodeCount; }
+    // The node count taken anew from the rows' column-0 graphics (after cells came in from a stream).
+    void recountNodeRows();
     bool HasNodeRows() override;
     // NodeLevel x CellNode.NodeIndent for a row with column-0 properties while the grid has nodes.
     int GetRowIndent(int ARow) override;
@@ -1904,6 +1906,41 @@ private:
 
 public:
     // ---- end of form controls and pictures of HTML cells ----
+
+    // ---- The grid's own files (controls/grid_data: GridTextFile.cpp, GridCellStream.cpp, GridColumnLayout.cpp,
+    // GridVisualProps.cpp, GridPrintIni.cpp); each format's engine is a class of its own there ----
+    // Grid text file and stream. Readers check what decides the grid's size before it changes; a refused
+    // file raises and leaves the grid as it was. SaveToFile writes atomically.
+    void SaveToFile(const QString& FileName, bool Unicode);
+    void LoadFromFile(const QString& FileName);
+    void SaveToStream(platform::TStream& Stream);
+    void LoadFromStream(platform::TStream& Stream);
+    // Binary cell stream: cells with their properties, graphics and the graphics' pictures and lists.
+    // Readers check the whole stream first; a malformed one raises platform::EReadError and leaves the
+    // grid as it was.
+    void SaveRectToBinStream(const TRect& Rect, platform::TStream& Stream);
+    void SaveToBinStream(platform::TStream& Stream);
+    void SaveToBinFile(const QString& FileName);
+    void LoadAtPointFromBinStream(TPoint Point, platform::TStream& Stream);
+    void LoadFromBinStream(platform::TStream& Stream);
+    void LoadFromBinFile(const QString& FileName);
+    // Column widths, order and visibility as one text, and in an INI file or the per-user settings store
+    // (ColumnSize: Location, Key, Section). The loads never write.
+    QString ColumnStatesToString();
+    void StringToColumnStates(const QString& Value);
+    void SaveColSizes();
+    void LoadColSizes();
+    virtual void SaveColPositions();
+    virtual void LoadColPositions();
+    // Colours, fonts and looks as a key=value text file; a load applies nothing unless every value reads.
+    void SaveVisualProps(const QString& FileName);
+    void LoadVisualProps(const QString& FileName);
+    // PrintSettings in section Section of the INI file Key; loading never writes the file.
+    void SavePrintSettings(const QString& Key, const QString& Section);
+    void LoadPrintSettings(const QString& Key, const QString& Section);
+    // Progress of the file writers and readers in percent, fired when the value changes.
+    TGridProgressEvent OnFileProgress;
+    // ---- end of the grid's own files ----
 
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go

@@ -39,13 +39,16 @@ void raiseCellConversion(int Pos, int ACol, int ARow)
     gridError(QStringLiteral("Error at position: %1 in Cell [%2, %3].").arg(Pos).arg(ACol).arg(ARow));
 }
 void raiseNoSortIndexes() { gridError(QStringLiteral("No indexes specified for indexed sort")); }
+void raiseCorruptGridFile(const QString& FileName)
+{
+    gridError(QStringLiteral("File contains no data or corrupt file ") + FileName);
+}
 
 void raiseStretchColumnOutOfRange() { plainError(QStringLiteral("Stretch column index out of range")); }
 void raiseSortRowNotFixed() { plainError(QStringLiteral("Sort row should be smaller than number of fixed rows")); }
 void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort settings specifier")); }
 void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 
-void raiseRegistryNotAvailable() { notAvailable(QStringLiteral("Column layout in the registry")); }
 void raiseClipboardNotAvailable() { notAvailable(QStringLiteral("Clipboard exchange")); }
 
 void raiseDuplicateClass(const QString& Name)

@@ -14,6 +14,7 @@
 [[noreturn]] void raiseNoFloatValue();                // "Cell does not contain a float value"
 [[noreturn]] void raiseCellConversion(int Pos, int ACol, int ARow);  // "Error at position: <p> in Cell [<c>, <r>]."
 [[noreturn]] void raiseNoSortIndexes();               // "No indexes specified for indexed sort"
+[[noreturn]] void raiseCorruptGridFile(const QString& FileName);  // "File contains no data or corrupt file <FileName>"
 
 // platform::Exception
 [[noreturn]] void raiseStretchColumnOutOfRange();     // "Stretch column index out of range"
@@ -22,7 +23,6 @@
 [[noreturn]] void raiseInvalidCell();                 // "Invalid cell"
 
 // platform::Exception: a service asked for directly whose feature this version does not have.
-[[noreturn]] void raiseRegistryNotAvailable();        // "Column layout in the registry is not available in this version"
 [[noreturn]] void raiseClipboardNotAvailable();       // "Clipboard exchange is not available in this version"
 
 // EFilerError (form streaming's class registry)

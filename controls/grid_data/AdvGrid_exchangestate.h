@@ -6,6 +6,17 @@
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class TStream;
+}
+
+// Progress of a file load or save in percent (values above 100 are possible for ranges that do not start
+// at row 0).
+using TGridProgressEvent = std::function<void(TObject* Sender, std::int16_t Progress)>;
+
 // The exchange and printing area's state: what saving, loading, the clipboard and printing take and write,
 // and the number formats of typed values.
 struct TGridExchangeState {

@@ -176,6 +176,15 @@ void TZurIrovodUdav::RemoveAllNodes()
     CalcFooter(-1);
 }
 
+void TZurIrovodUdav::recountNodeRows()
+{
+    int n = 0;
+    for (int r = FixedRows(); r < RowCount(); ++r)
+        if (GetCellType(0, r) == ctNode) ++n;
+    nodes.FNodeCount = n;
+    if (n > 0) RepaintCol(0);
+}
+
 void TZurIrovodUdav::MarkSummaryRow(int ARow)
 {
     TCellProperties* props = nodePropsReal(ARow, true);

@@ -377,10 +377,10 @@ public:
     QString GetVersionString() override;
 
     // ---- Stored column positions and settings -----------------------------------------------------------
-    // The INI variant (ColumnSize.Location clIniFile: Key is the file, Section the section); the registry
-    // is not available on this platform and raises.
-    virtual void SaveColPositions();
-    virtual void LoadColPositions();
+    // ColumnSize.Location clIniFile: the column grid's own keys (Key is the file, Section the section);
+    // clRegistry: the grid's column positions in the per-user settings store.
+    void SaveColPositions() override;
+    void LoadColPositions() override;
     // Key "CP<i>" := the design position of the column now at position i.
     void SaveColumnPositions(const QString& Key, const QString& Section);
     // Restores the order SaveColumnPositions stored. A missing file or key changes nothing; stored values

@@ -45,13 +45,13 @@ struct TGridColumnItemStream {
 
 void TAdvColumnGrid::SaveColPositions()
 {
-    if (ColumnSize().Location() != clIniFile) raiseRegistryNotAvailable();
+    if (ColumnSize().Location() != clIniFile) return TZurIrovodUdav::SaveColPositions();
     SaveColumnPositions(ColumnSize().Key(), ColumnSize().Section());
 }
 
 void TAdvColumnGrid::LoadColPositions()
 {
-    if (ColumnSize().Location() != clIniFile) raiseRegistryNotAvailable();
+    if (ColumnSize().Location() != clIniFile) return TZurIrovodUdav::LoadColPositions();
     LoadColumnPositions(ColumnSize().Key(), ColumnSize().Section());
 }
 

@@ -1,9 +1,9 @@
 // The column settings stream is outside data: any bytes are either refused with a read error, leaving the
 // grid as it was, or loaded keeping one item per column; what was loaded is written and read back the same.
 #include "controls/grid_edit/AdvCGrid.h"
+#include "fuzz/common/FuzzApplication.h"
 #include "platform/Streams.h"
 
-#include <QApplication>
 #include <QByteArray>
 
 #include <cstddef>
@@ -20,13 +20,6 @@ QByteArray saved(TAdvColumnGrid& g)
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -313,7 +313,7 @@ TEST(AdvGridCreate, AssignAndAssignCellsIgnoreOtherSources)
     EXPECT_EQ(g.RowCount(), 10);
 }
 
-TEST(AdvGridCreate, AssignCellsCopiesOnlyWhatBothGridsHave)
+TEST(AdvGridCreate, AssignCellsTakesTheSourcesSizeAndCells)
 {
     TZurIrovodUdav src;
     src.SetRowCount(30);
@@ -322,8 +322,9 @@ TEST(AdvGridCreate, AssignCellsCopiesOnlyWhatBothGridsHave)
     TZurIrovodUdav dst;
     dst.SetCells(4, 9, "own");
     dst.AssignCells(&src);
-    EXPECT_EQ(dst.RowCount(), 10);
+    EXPECT_EQ(dst.RowCount(), 30);
     EXPECT_EQ(dst.Cells(2, 3), "inside");
+    EXPECT_EQ(dst.Cells(2, 29), "beyond");
     EXPECT_EQ(dst.Cells(4, 9), "");
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -155,8 +157,13 @@ TEST_F(ColumnPositions, ColumnSizeSettingsChooseTheFile)
     designTable(g);
     g.ColumnSize().SetKey(file());
     g.ColumnSize().SetSection("Main");
-    EXPECT_EQ(errorOf([&] { g.SaveColPositions(); }),
-              "Column layout in the registry is not available in this version");
+    // The default location is the per-user settings store, never the file named by Key.
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    g.SaveColPositions();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    EXPECT_FALSE(QFile::exists(file()));
     g.ColumnSize().SetLocation(clIniFile);
     g.MoveColumn(2, 0);
     g.SaveColPositions();

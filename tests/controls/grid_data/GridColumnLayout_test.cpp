@@ -1,0 +1,270 @@
+// Column layout persistence: the column-states text restores widths, order and hidden columns (any number
+// of columns), refuses texts that cannot be restored without changing the grid; the INI file and the
+// per-user settings store keep widths and order, never write on loading, never land beside the program,
+// and keep grids with different keys apart.
+#include "controls/grid/AdvGrid.h"
+
+#include "common/TestSupport.h"
+#include "controls/grid/GridTestSupport.h"
+#include "controls/grid_data/GridColumnLayout.h"
+#include "controls/grid_edit/AdvCGrid.h"
+#include "platform/FileUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Row 0 names each column by its design index, so the order shows in the texts.
+void design(TZurIrovodUdav& g, int cols)
+{
+    g.SetColCount(cols);
+    for (int c = 0; c < cols; ++c) g.SetCells(c, 0, QStringLiteral("d%1").arg(c));
+    g.SetColumnOrder();
+}
+
+QString shown(TZurIrovodUdav& g)
+{
+    QStringList out;
+    for (int c = 0; c < g.ColCount(); ++c) out << g.Cells(g.RealColIndex(c), 0) + ":" + QString::number(g.ColWidths(c));
+    return out.join(u' ');
+}
+
+TEST(ColumnStates, TheTextOfAGridInDesignOrder)
+{
+    TZurIrovodUdav g;
+    design(g, 3);
+    g.SetColWidths(0, 80);
+    EXPECT_EQ(g.ColumnStatesToString(), "3#80,64,64#0,1,2#1,1,1");
+    TZurIrovodUdav empty;
+    empty.SetColCount(2);
+    EXPECT_EQ(empty.ColumnStatesToString(), "2#64,64#0,1#1,1");
+}
+
+TEST(ColumnStates, WidthsOrderAndHiddenColumnsComeBackOnAGridInDesignOrder)
+{
+    for (const int cols : {5, 600}) {
+        SCOPED_TRACE(cols);
+        TZurIrovodUdav src;
+        design(src, cols);
+        src.MoveColumn(3, 0);
+        src.MoveColumn(1, cols - 1);
+        src.SetColWidths(0, 33);
+        src.SetColWidths(2, 120);
+        src.HideColumn(2);
+        if (cols > 520) src.HideColumn(520);
+        const QString text = src.ColumnStatesToString();
+
+        TZurIrovodUdav dst;
+        design(dst, cols);
+        dst.StringToColumnStates(text);
+        EXPECT_EQ(shown(dst), shown(src));
+        EXPECT_EQ(dst.NumHiddenColumns(), src.NumHiddenColumns());
+        EXPECT_EQ(dst.ColumnStatesToString(), text);
+    }
+}
+
+TEST(ColumnStates, TextsThatCannotBeRestoredChangeNothing)
+{
+    const std::vector<std::pair<QString, std::string>> bad = {
+        {"x#64,64#0,1#1,1", "'x' is not a valid integer value"},
+        {"3#64,64#0,1,2#1,1,1", "List index out of bounds (2)"},
+        {"3#64,a,64#0,1,2#1,1,1", "'a' is not a valid integer value"},
+        {"3#64,64,64#0,0,2#1,1,1", "List index out of bounds (0)"},
+        {"3#64,64,64#0,1,9#1,1,1", "List index out of bounds (9)"},
+        {"3#64,-5,64#0,1,2#1,1,1", "'-5' is not a valid integer value"},
+        {"99999999#1#0#1", "'99999999' is not a valid integer value"},
+    };
+    for (const auto& item : bad) {
+        const QString text = item.first;
+        SCOPED_TRACE(text.toStdString());
+        TZurIrovodUdav g;
+        design(g, 4);
+        g.SetColWidths(1, 70);
+        g.HideColumn(3);
+        const QString before = g.ColumnStatesToString();
+        EXPECT_EQ(errorOf([&] { g.StringToColumnStates(text); }), item.second);
+        EXPECT_EQ(g.ColumnStatesToString(), before);
+    }
+    TZurIrovodUdav g;
+    design(g, 4);
+    g.StringToColumnStates("3");
+    EXPECT_EQ(g.ColCount(), 4);
+}
+
+// --- INI file -----------------------------------------------------------------------------------------------
+
+class ColumnLayoutFiles : public testing::Test {
+public:
+    QString ini() const { return dir.filePath("layout.ini"); }
+    void useIni(TZurIrovodUdav& g, const QString& section = "Grid")
+    {
+        g.ColumnSize().SetLocation(clIniFile);
+        g.ColumnSize().SetKey(ini());
+        g.ColumnSize().SetSection(section);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ColumnLayoutFiles, SizesAndPositionsRoundTripThroughAnIniFile)
+{
+    TZurIrovodUdav src;
+    design(src, 4);
+    useIni(src);
+    src.SetColWidths(1, 99);
+    src.MoveColumn(3, 1);
+    src.SaveColSizes();
+    src.SaveColPositions();
+    const QByteArray text = testsupport::ReadAll(ini());
+    // The sized column moved to position 2 with its width.
+    EXPECT_TRUE(text.contains("Col2=99")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pos1=3")) << text.toStdString();
+
+    TZurIrovodUdav dst;
+    design(dst, 4);
+    useIni(dst);
+    dst.LoadColPositions();
+    dst.LoadColSizes();
+    EXPECT_EQ(shown(dst), shown(src));
+}
+
+TEST_F(ColumnLayoutFiles, LoadingWritesNothingAndMissingValuesChangeNothing)
+{
+    TZurIrovodUdav g;
+    design(g, 3);
+    g.SetColWidths(2, 41);
+    useIni(g);
+    g.LoadColSizes();
+    g.LoadColPositions();
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+    EXPECT_EQ(shown(g), "d0:64 d1:64 d2:41");
+}
+
+TEST_F(ColumnLayoutFiles, WithoutKeyOrSectionNothingIsTouched)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+    for (const auto& [key, section] : {std::pair<QString, QString>{"", "S"}, {ini(), ""}}) {
+        TZurIrovodUdav g;
+        design(g, 3);
+        g.ColumnSize().SetKey(key);
+        g.ColumnSize().SetSection(section);
+        for (const TColumnSizeLocation loc : {clIniFile, clRegistry}) {
+            g.ColumnSize().SetLocation(loc);
+            g.SaveColSizes();
+            g.SaveColPositions();
+            g.LoadColSizes();
+            g.LoadColPositions();
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+TEST_F(ColumnLayoutFiles, AStoredOrderThatNamesAColumnTwiceIsRefused)
+{
+    testsupport::WriteAll(ini(), "[Grid]\r\nPos0=1\r\nPos1=1\r\nPos2=0\r\n");
+    TZurIrovodUdav g;
+    design(g, 3);
+    useIni(g);
+    EXPECT_EQ(errorOf([&] { g.LoadColPositions(); }), "List index out of bounds (1)");
+    EXPECT_EQ(shown(g), "d0:64 d1:64 d2:64");
+}
+
+// --- Per-user settings store ----------------------------------------------------------------------------------
+
+class ColumnLayoutStore : public testing::Test {
+public:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+        platform::SetProgramDirForTesting(dir.filePath("program"));
+        QDir().mkpath(dir.filePath("program"));
+    }
+    void TearDown() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        testsupport::ResetSeams();
+    }
+    static void useStore(TZurIrovodUdav& g, const QString& key)
+    {
+        g.ColumnSize().SetLocation(clRegistry);
+        g.ColumnSize().SetKey(key);
+        g.ColumnSize().SetSection("Layout");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ColumnLayoutStore, ALayoutLandsInTheUsersSettingsFolderNeverBesideTheProgram)
+{
+    TZurIrovodUdav g;
+    design(g, 3);
+    useStore(g, "Software\\Maker\\Tool");
+    g.SetColWidths(0, 77);
+    g.SaveColSizes();
+    const QString file = TColumnLayoutStore::SettingsFileName();
+    EXPECT_TRUE(file.startsWith(dir.filePath("config") + "/")) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(QDir(dir.filePath("program")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    const QByteArray text = testsupport::ReadAll(file);
+    // The store's own form of the group Software/Maker/Tool/Layout.
+    EXPECT_TRUE(text.contains("[Software]") && text.contains("Maker\\Tool\\Layout\\Col0=77")) << text.toStdString();
+}
+
+TEST_F(ColumnLayoutStore, GridsWithDifferentKeysKeepTheirOwnLayouts)
+{
+    TZurIrovodUdav a;
+    design(a, 4);
+    useStore(a, "Software\\Maker\\GridA");
+    a.MoveColumn(3, 0);
+    a.SetColWidths(0, 50);
+    TZurIrovodUdav b;
+    design(b, 4);
+    useStore(b, "Software\\Maker\\GridB");
+    b.MoveColumn(0, 2);
+    b.SetColWidths(1, 90);
+    for (TZurIrovodUdav* g : {&a, &b}) {
+        g->SaveColPositions();
+        g->SaveColSizes();
+    }
+    for (TZurIrovodUdav* g : {&a, &b}) {
+        TZurIrovodUdav fresh;
+        design(fresh, 4);
+        useStore(fresh, g->ColumnSize().Key());
+        fresh.LoadColPositions();
+        fresh.LoadColSizes();
+        EXPECT_EQ(shown(fresh), shown(*g));
+    }
+}
+
+TEST_F(ColumnLayoutStore, TheColumnGridKeepsItsPositionsInTheStoreByDefault)
+{
+    const auto columnGrid = [](TAdvColumnGrid& g) {
+        g.SetColCount(4);
+        for (int c = 0; c < 4; ++c) g.Columns().Items(c)->SetHeader(QStringLiteral("h%1").arg(c));
+        g.SetColumnOrder();
+        g.ColumnSize().SetKey("Software\\Maker\\Columns");
+        g.ColumnSize().SetSection("Main");
+    };
+    const auto headers = [](TAdvColumnGrid& g) {
+        QStringList out;
+        for (int c = 0; c < 4; ++c) out << g.Cells(c, 0);
+        return out;
+    };
+    TAdvColumnGrid src;
+    columnGrid(src);
+    src.MoveColumn(2, 0);
+    src.SaveColPositions();
+    TAdvColumnGrid dst;
+    columnGrid(dst);
+    dst.LoadColPositions();
+    EXPECT_EQ(headers(dst), headers(src));
+    EXPECT_EQ(headers(src).first(), "h2");
+}
+
+}  // namespace

@@ -1,0 +1,417 @@
+// The grid text file and stream: golden files, exact round trips of every kind of text, refused files that
+// leave the grid as it was, lines that are skipped instead of overwriting cells, the cleared load range,
+// progress without the event loop, and AssignCells through the stream.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/grid/GridTestSupport.h"
+#include "controls/grid_data/GridFilesTestSupport.h"
+#include "controls/grid_data/GridTextFile.h"
+#include "platform/Streams.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using gridfilestest::cellsOf;
+using gridfilestest::expectGolden;
+using gridfilestest::widthsOf;
+
+namespace {
+
+QString path(const QTemporaryDir& dir, const char* name)
+{
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+// --- Golden files -------------------------------------------------------------------------------------------
+
+struct GoldenCase {
+    const char* folder;
+    bool unicode;
+    std::function<void(TZurIrovodUdav&)> fill;
+};
+
+const std::vector<GoldenCase>& goldenCases()
+{
+    static const std::vector<GoldenCase> cases = {
+        {"ansi", false,
+         [](TZurIrovodUdav& g) {
+             g.SetColCount(3);
+             g.SetRowCount(3);
+             g.SetColWidths(1, 90);
+             g.SetCells(0, 0, "Name");
+             g.SetCells(1, 0, "Ort, Land");
+             g.SetCells(1, 1, QString::fromUtf8("Müller € 5"));
+             g.SetCells(2, 2, "last");
+         }},
+        {"unicode", true,
+         [](TZurIrovodUdav& g) {
+             g.SetColCount(2);
+             g.SetRowCount(2);
+             g.SetCells(0, 1, QString::fromUtf8("日本語 Ωμέγα"));
+             g.SetCells(1, 1, "a\r\nb");
+         }},
+        {"linebreaks", false,
+         [](TZurIrovodUdav& g) {
+             g.SetColCount(2);
+             g.SetRowCount(4);
+             g.SetCells(0, 0, "crlf\r\npair");
+             g.SetCells(1, 0, "lf\nonly");
+             g.SetCells(0, 1, "lone\rcr");
+             g.SetCells(1, 1, "tab\tand\r\nbreak");
+             g.SetCells(0, 2, "back\\slash\nline");
+             g.SetCells(1, 3, QString(QChar(27)) + "esc first");
+         }},
+        {"utf8_fallback", false,
+         [](TZurIrovodUdav& g) {
+             g.SetColCount(2);
+             g.SetRowCount(2);
+             g.SetCells(1, 1, QString::fromUtf8("Ελλάδα"));
+         }},
+    };
+    return cases;
+}
+
+TEST(GridTextFile, EachGoldenFileIsWhatTheGridSavesAndLoadsBackToTheSameGrid)
+{
+    QTemporaryDir dir;
+    for (const GoldenCase& c : goldenCases()) {
+        SCOPED_TRACE(c.folder);
+        TZurIrovodUdav src;
+        src.SetMultilineCells(true);
+        c.fill(src);
+        const QString file = path(dir, "grid.txt");
+        src.SaveToFile(file, c.unicode);
+        expectGolden(QStringLiteral("gridtext/%1/grid.txt").arg(QLatin1String(c.folder)), testsupport::ReadAll(file));
+
+        TZurIrovodUdav dst;
+        dst.SetMultilineCells(true);
+        dst.LoadFromFile(testsupport::Fixture(QStringLiteral("gridtext/%1/grid.txt").arg(QLatin1String(c.folder))));
+        EXPECT_EQ(cellsOf(dst), cellsOf(src));
+        EXPECT_EQ(widthsOf(dst), widthsOf(src));
+    }
+}
+
+TEST(GridTextFile, AnOlderFileReadsItsLineBreakFormAndItsLenientNumbers)
+{
+    // Written by an older version: CR as 9 and LF as 8, hexadecimal and padded numbers.
+    TZurIrovodUdav g;
+    g.SetMultilineCells(true);
+    g.LoadFromFile(testsupport::Fixture(QStringLiteral("gridtext/older/grid.txt")));
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Cells(1, 1), "two\r\nlines");
+    EXPECT_EQ(g.Cells(2, 3), "hex row");
+    EXPECT_EQ(g.Cells(0, 2), "padded");
+    EXPECT_EQ(g.ColWidths(2), 33);
+}
+
+// --- Exact round trips --------------------------------------------------------------------------------------
+
+const QStringList& awkwardTexts()
+{
+    static const QStringList texts = {
+        "plain",
+        "a\r\nb",
+        "only\nLF",
+        "only\rCR",
+        "\r\n",
+        "tab\tthen\r\nbreak",
+        QString("nul") + QChar(0) + "\r\nx",
+        QString("one") + QChar(1) + "\r\nx",
+        QString("bs") + QChar(8) + "alone",
+        QString(QChar(27)) + "esc",
+        "back\\n not a break\r\n",
+        "\\",
+        " , commas, , ",
+        QString::fromUtf8("Grüße € ✓ 𝄞"),
+    };
+    return texts;
+}
+
+TEST(GridTextFile, EveryTextComesBackExactlyThroughBothFileEncodingsAndTheStream)
+{
+    QTemporaryDir dir;
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        TZurIrovodUdav src;
+        src.SetMultilineCells(true);
+        src.SetColCount(2);
+        src.SetRowCount(static_cast<int>(awkwardTexts().size()));
+        for (int i = 0; i < awkwardTexts().size(); ++i) src.SetCells(i % 2, i, awkwardTexts()[i]);
+        TZurIrovodUdav dst;
+        dst.SetMultilineCells(true);
+        if (mode < 2) {
+            src.SaveToFile(path(dir, "t.txt"), mode == 1);
+            dst.LoadFromFile(path(dir, "t.txt"));
+        } else {
+            platform::TMemoryStream s;
+            src.SaveToStream(s);
+            s.SetPosition(0);
+            dst.LoadFromStream(s);
+        }
+        for (int i = 0; i < awkwardTexts().size(); ++i) EXPECT_EQ(dst.Cells(i % 2, i), awkwardTexts()[i]) << i;
+    }
+}
+
+TEST(GridTextFile, WithoutMultilineCellsOnlyTheFirstLineIsLoaded)
+{
+    for (const QString& text : {QString("a\r\nb"), QString("a\nb"), QString("a\rb")}) {
+        TZurIrovodUdav src;
+        src.SetCells(1, 1, text);
+        platform::TMemoryStream s;
+        src.SaveToStream(s);
+        s.SetPosition(0);
+        TZurIrovodUdav dst;
+        dst.LoadFromStream(s);
+        EXPECT_EQ(dst.Cells(1, 1), "a");
+    }
+}
+
+TEST(GridTextFile, SeventyThousandRowsRoundTripThroughTheFileAndTheStream)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav src;
+    src.SetColCount(3);
+    src.SetRowCount(70'010);
+    for (int r = 0; r < src.RowCount(); r += 7) src.SetCells(r % 3, r, QString::number(r));
+    src.SetCells(2, 70'009, "last");
+    src.SaveToFile(path(dir, "big.txt"), false);
+    TZurIrovodUdav viaFile;
+    viaFile.LoadFromFile(path(dir, "big.txt"));
+    EXPECT_EQ(cellsOf(viaFile), cellsOf(src));
+
+    TZurIrovodUdav viaStream;
+    viaStream.AssignCells(&src);
+    EXPECT_EQ(cellsOf(viaStream), cellsOf(src));
+}
+
+TEST(GridTextFile, FixedCellsLeftOutOfTheFileKeepTheirPlaceOnLoading)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav src;
+    src.SetSaveFixedCells(false);
+    src.SetCells(0, 0, "header");
+    src.SetCells(1, 1, "first");
+    src.SetCells(4, 4, "last");
+    src.SaveToFile(path(dir, "f.txt"), false);
+    EXPECT_TRUE(testsupport::ReadAll(path(dir, "f.txt")).startsWith("4,9\r\n"));
+
+    TZurIrovodUdav dst;
+    dst.SetSaveFixedCells(false);
+    dst.SetRowCount(3);
+    dst.SetCells(0, 0, "own header");
+    dst.LoadFromFile(path(dir, "f.txt"));
+    EXPECT_EQ(dst.ColCount(), 5);
+    EXPECT_EQ(dst.RowCount(), 10);
+    EXPECT_EQ(dst.Cells(1, 1), "first");
+    EXPECT_EQ(dst.Cells(4, 4), "last");
+    EXPECT_EQ(dst.Cells(0, 0), "own header");
+}
+
+// --- Refused files ------------------------------------------------------------------------------------------
+
+TEST(GridTextFile, AFileWithoutAUsableSizeLineIsRefusedAndTheGridStaysAsItWas)
+{
+    QTemporaryDir dir;
+    const std::vector<QByteArray> bad = {
+        "",                         // empty
+        "\r\n0,0,x\r\n",            // blank size line
+        "0,5\r\n0,0,x\r\n",         // no columns
+        "3\r\n0,0,x\r\n",           // no rows
+        "abc,def\r\n",              // no numbers
+        "5,99999999999\r\n",        // more rows than any grid holds
+        "2000000,5\r\n0,0,x\r\n",   // more columns than any grid holds
+    };
+    for (const QByteArray& bytes : bad) {
+        SCOPED_TRACE(bytes.toStdString());
+        testsupport::WriteAll(path(dir, "bad.txt"), bytes);
+        TZurIrovodUdav g;
+        g.SetCells(1, 1, "kept");
+        g.SetColWidths(2, 77);
+        const QString before = cellsOf(g);
+        EXPECT_EQ(errorOf([&] { g.LoadFromFile(path(dir, "bad.txt")); }),
+                  ("File contains no data or corrupt file " + path(dir, "bad.txt")).toStdString());
+        EXPECT_EQ(cellsOf(g), before);
+        EXPECT_EQ(g.ColWidths(2), 77);
+    }
+}
+
+TEST(GridTextFile, AMissingFileRaisesTheFileOpenError)
+{
+    TZurIrovodUdav g;
+    g.SetCells(1, 1, "kept");
+    EXPECT_NE(errorOf([&] { g.LoadFromFile("/nonexistent/grid.txt"); }).find("Cannot open file"), std::string::npos);
+    EXPECT_EQ(g.Cells(1, 1), "kept");
+}
+
+TEST(GridTextFile, AFailedSaveLeavesThePreviousFile)
+{
+    testsupport::FullDisk disk(testsupport::FullDisk::FileSizeLimit);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why().toStdString();
+    disk.Put("g.txt", "old");
+    TZurIrovodUdav g;
+    g.SetCells(0, 0, "new");
+    disk.Fill();
+    EXPECT_NE(errorOf([&] { g.SaveToFile(disk.FilePath("g.txt"), false); }).find("Cannot create file"), std::string::npos);
+    disk.Free();
+    EXPECT_EQ(testsupport::ReadAll(disk.FilePath("g.txt")), "old");
+}
+
+// --- Lines that are skipped ---------------------------------------------------------------------------------
+
+TEST(GridTextFile, MalformedAndOutOfRangeLinesAreSkippedNeverStoredElsewhere)
+{
+    QTemporaryDir dir;
+    testsupport::WriteAll(path(dir, "g.txt"),
+                          "3,3\r\n"
+                          "cw 7,50\r\n"      // a width outside the grid
+                          "cw -1,50\r\n"
+                          "-3,1,negative column\r\n"
+                          "1,-2,negative row\r\n"
+                          "3,0,beyond the columns\r\n"
+                          "0,3,beyond the rows\r\n"
+                          "\r\n"                     // blank line
+                          "no commas at all\r\n"     // would land in (0, 0)
+                          "1,only one comma\r\n"
+                          ",1,empty column\r\n"
+                          "2,2,kept\r\n");
+    TZurIrovodUdav g;
+    g.LoadFromFile(path(dir, "g.txt"));
+    EXPECT_EQ(cellsOf(g), "size 3 x 3\n2,2=kept");
+}
+
+TEST(GridTextFile, LoadingEmptiesCellsTheFileDoesNotHold)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav src;
+    src.SetCells(1, 1, "new");
+    src.SaveToFile(path(dir, "g.txt"), false);
+    TZurIrovodUdav dst;
+    dst.SetCells(1, 1, "old");
+    dst.SetCells(3, 4, "stale");
+    dst.LoadFromFile(path(dir, "g.txt"));
+    EXPECT_EQ(dst.Cells(1, 1), "new");
+    EXPECT_EQ(dst.Cells(3, 4), "");
+}
+
+// --- Progress -----------------------------------------------------------------------------------------------
+
+TEST(GridTextFile, ProgressIsReportedWithoutRunningTheEventLoop)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav src;
+    src.SetRowCount(201);
+    for (int r = 0; r < 201; ++r) src.SetCells(0, r, "x");
+    std::vector<int> saved;
+    src.OnFileProgress = [&](TObject*, std::int16_t p) { saved.push_back(p); };
+    src.SaveToFile(path(dir, "g.txt"), false);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front(), 0);
+    EXPECT_EQ(saved.back(), 100);
+
+    TZurIrovodUdav dst;
+    std::vector<int> loaded;
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    dst.OnFileProgress = [&](TObject*, std::int16_t p) {
+        loaded.push_back(p);
+        EXPECT_FALSE(timerRan) << "the event loop ran during the load";
+    };
+    dst.LoadFromFile(path(dir, "g.txt"));
+    ASSERT_EQ(loaded.size(), 101u);
+    EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
+    EXPECT_EQ(loaded.back(), 100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timerRan);
+}
+
+// --- Stream -------------------------------------------------------------------------------------------------
+
+QByteArray utf16(const QString& s)
+{
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+TEST(GridTextStream, ReadingStopsAtTheFirstLineThatIsNotACellLine)
+{
+    const QByteArray block = utf16("2,2\r\ncw 0,40\r\ncw 1,41\r\n1,1,x\r\n");
+    const QByteArray rest = utf16("other data\r\n");
+    platform::TMemoryStream s(block + rest);
+    TZurIrovodUdav g;
+    g.LoadFromStream(s);
+    EXPECT_EQ(s.Position(), block.size());
+    EXPECT_EQ(cellsOf(g), "size 2 x 2\n1,1=x");
+    EXPECT_EQ(widthsOf(g), "40,41");
+}
+
+TEST(GridTextStream, ABadNumberAnywhereIsRefusedBeforeTheGridChanges)
+{
+    const std::vector<std::pair<QString, std::string>> bad = {
+        {"x,2\r\n", "'x' is not a valid integer value"},
+        {"2,2\r\ncw 0,4z\r\n", "'4z' is not a valid integer value"},
+        {"2,2\r\ncw 5,40\r\n", "Invalid column accessed"},
+        {"2,2\r\n0,0,a\r\n1,1y,b\r\n", "'1y' is not a valid integer value"},
+        {"99999999,99999999\r\n", "Grid size out of range"},
+    };
+    for (const auto& [text, message] : bad) {
+        SCOPED_TRACE(text.toStdString());
+        platform::TMemoryStream s(utf16(text));
+        TZurIrovodUdav g;
+        g.SetCells(1, 1, "kept");
+        const QString before = cellsOf(g);
+        EXPECT_EQ(errorOf([&] { g.LoadFromStream(s); }), message);
+        EXPECT_EQ(cellsOf(g), before);
+        EXPECT_EQ(s.Position(), 0);
+    }
+}
+
+TEST(GridTextStream, CellsOutsideTheGridAreSkipped)
+{
+    platform::TMemoryStream s(utf16("2,2\r\n-1,0,neg\r\n5,1,far\r\n1,1,in\r\n"));
+    TZurIrovodUdav g;
+    g.LoadFromStream(s);
+    EXPECT_EQ(cellsOf(g), "size 2 x 2\n1,1=in");
+}
+
+TEST(GridTextStream, AssignCellsCopiesTheDisplayedColumnsOfTheSaveRange)
+{
+    TZurIrovodUdav src;
+    src.SetColCount(4);
+    src.SetCells(1, 1, "a");
+    src.SetCells(2, 1, "hidden");
+    src.SetCells(3, 1, "b");
+    src.HideColumn(2);
+    TZurIrovodUdav dst;
+    dst.SetCells(0, 0, "stale");
+    dst.AssignCells(&src);
+    EXPECT_EQ(dst.ColCount(), 3);
+    EXPECT_EQ(dst.RowCount(), 10);
+    EXPECT_EQ(dst.Cells(0, 0), "");
+    EXPECT_EQ(dst.Cells(1, 1), "a");
+    EXPECT_EQ(dst.Cells(2, 1), "b");
+}
+
+TEST(GridTextFile, TheEncodingReadsBackEveryTextAndKeepsTheOlderFormForCrLfTexts)
+{
+    EXPECT_EQ(TGridTextFile::encodeCellText("a\r\nb"), QString("a") + QChar(9) + QChar(8) + "b");
+    EXPECT_EQ(TGridTextFile::encodeCellText("plain, text"), "plain, text");
+    EXPECT_EQ(TGridTextFile::encodeCellText("a\nb"), QString(QChar(27)) + "a\\nb");
+    for (const QString& t : awkwardTexts()) {
+        const QString e = TGridTextFile::encodeCellText(t);
+        EXPECT_FALSE(e.contains(QChar(13)) || e.contains(QChar(10))) << t.toStdString();
+        EXPECT_EQ(TGridTextFile::decodeCellText(e, true), t);
+    }
+    EXPECT_EQ(TGridTextFile::lenientNumber(u"  $1F"), 31);
+    EXPECT_EQ(TGridTextFile::lenientNumber(u"-12"), -12);
+    EXPECT_EQ(TGridTextFile::lenientNumber(u"-12x"), 12);
+    EXPECT_EQ(TGridTextFile::lenientNumber(u""), 0);
+    EXPECT_GT(TGridTextFile::lenientNumber(u"99999999999999999999"), std::int64_t(INT_MAX));
+}
+
+}  // namespace

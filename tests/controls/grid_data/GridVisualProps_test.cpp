@@ -1,0 +1,171 @@
+// The visual settings file: its golden form, a round trip onto another grid, keys read in any case and
+// order, values that do not convert refusing the whole file, and absent keys leaving properties alone.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/grid/GridTestSupport.h"
+#include "controls/grid_data/GridFilesTestSupport.h"
+#include "controls/grid_data/GridVisualProps.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using gridfilestest::expectGolden;
+
+namespace {
+
+class VisualProps : public testing::Test {
+public:
+    QString file() const { return dir.filePath("visual.txt"); }
+    QByteArray saved(TZurIrovodUdav& g)
+    {
+        g.SaveVisualProps(file());
+        return testsupport::ReadAll(file());
+    }
+    void load(TZurIrovodUdav& g, const QByteArray& text)
+    {
+        testsupport::WriteAll(file(), text);
+        g.LoadVisualProps(file());
+    }
+    QTemporaryDir dir;
+};
+
+void customise(TZurIrovodUdav& g)
+{
+    g.SetLook(glCustom);
+    g.SetColor(0x00E0F0FF);
+    g.SetSelectionColor(clNavy);
+    g.SetSelectionTextColor(clWhite);
+    g.SetURLShow(true);
+    g.SetActiveRowShow(true);
+    g.SetActiveRowColor(0x00ABCDEF);
+    TFont f;
+    f.Assign(g.Font());
+    f.SetName(QString::fromUtf8("Liberation Sans"));
+    f.SetSize(11);
+    f.SetStyle(TFontStyles{fsBold, fsStrikeOut});
+    f.SetColor(clMaroon);
+    g.SetFont(f);
+    g.Balloon().SetTransparency(200);
+    g.Bands().SetActive(true);
+    g.Bands().SetPrimaryColor(clCream);
+    g.ControlLook().SetControlStyle(csFlat);
+    g.ControlLook().SetCheckSize(17);
+    g.Grouping().SetHeaderLineWidth(3);
+    g.Grouping().SetSummaryLine(true);
+    g.SetGridLineColor(clGray);
+    g.BackGround().SetTop(-5);
+    g.BackGround().SetDisplay(bdGradientVert);
+    g.BackGround().SetCells(bcAll);
+}
+
+TEST_F(VisualProps, GoldenFilesOfTheDefaultAndOfACustomisedGrid)
+{
+    TZurIrovodUdav plain;
+    expectGolden("visualprops/default/visual.txt", saved(plain));
+    TZurIrovodUdav custom;
+    customise(custom);
+    expectGolden("visualprops/custom/visual.txt", saved(custom));
+}
+
+TEST_F(VisualProps, AFileReadOntoAnotherGridGivesItTheSameLooks)
+{
+    TZurIrovodUdav src;
+    customise(src);
+    const QByteArray text = saved(src);
+    TZurIrovodUdav dst;
+    dst.SetLook(glCustom);
+    load(dst, text);
+    EXPECT_EQ(saved(dst), text);
+    EXPECT_EQ(dst.Font().Name(), "Liberation Sans");
+    EXPECT_EQ(dst.BackGround().Top(), -5);
+}
+
+TEST_F(VisualProps, KeysAreFoundInAnyCaseAndOrderAndTheFirstLineOfAKeyCounts)
+{
+    TZurIrovodUdav g;
+    load(g, "balloon.backGROUNDcolor=clRed\r\nfont.style=fsItalic,fsBold\r\nLOOK=glxp\r\nColor=$00102030\r\nColor=clBlue\r\n");
+    EXPECT_EQ(g.Balloon().BackgroundColor(), clRed);
+    EXPECT_TRUE(g.Font().Style().Contains(fsBold));
+    EXPECT_TRUE(g.Font().Style().Contains(fsItalic));
+    EXPECT_EQ(g.Look(), glXP);
+    EXPECT_EQ(g.Color(), 0x00102030u);
+}
+
+TEST_F(VisualProps, BooleansAreTrueOnlyForTrueInAnyCase)
+{
+    const std::vector<std::pair<QByteArray, bool>> cases = {
+        {"TRUE", true}, {"True", true}, {"true", true}, {"1", false}, {"yes", false}, {"", false}};
+    for (const auto& [value, expected] : cases) {
+        TZurIrovodUdav g;
+        g.SetURLShow(!expected);
+        load(g, "URLShow=" + value + "\r\n");
+        EXPECT_EQ(g.URLShow(), expected) << value.toStdString();
+    }
+}
+
+TEST_F(VisualProps, AnEmptyStyleClearsItAndUnknownLooksKeepTheLook)
+{
+    TZurIrovodUdav g;
+    TFont f;
+    f.Assign(g.Font());
+    f.SetStyle(TFontStyles{fsBold});
+    g.SetFont(f);
+    g.SetLook(glSoft);
+    load(g, "Font.Style=\r\nLook=\r\n");
+    EXPECT_TRUE(g.Font().Style().Empty());
+    EXPECT_EQ(g.Look(), glSoft);
+    load(g, "Look=glNoSuchLook\r\n");
+    EXPECT_EQ(g.Look(), glSoft);
+}
+
+TEST_F(VisualProps, AbsentKeysLeaveTheirPropertiesAsTheyAre)
+{
+    TZurIrovodUdav g;
+    customise(g);
+    const QByteArray before = saved(g);
+    load(g, "Font.Size=12\r\n");
+    TZurIrovodUdav expected;
+    customise(expected);
+    TFont f;
+    f.Assign(expected.Font());
+    f.SetSize(12);
+    expected.SetFont(f);
+    EXPECT_EQ(saved(g), saved(expected));
+    EXPECT_NE(saved(g), before);
+}
+
+TEST_F(VisualProps, AValueThatDoesNotConvertRefusesTheWholeFile)
+{
+    for (const QByteArray& bad : {QByteArray("Color=clRed\r\nFont.Size=big\r\n"), QByteArray("Color=clRed\r\nHintColor=notacolour\r\n"),
+                                  QByteArray("Color=clRed\r\nBalloon.Transparency=300\r\n")}) {
+        SCOPED_TRACE(bad.toStdString());
+        TZurIrovodUdav g;
+        const QByteArray before = saved(g);
+        testsupport::WriteAll(file(), bad);
+        EXPECT_NE(errorOf([&] { g.LoadVisualProps(file()); }).find("is not a valid integer value"), std::string::npos);
+        EXPECT_EQ(saved(g), before);
+    }
+}
+
+TEST_F(VisualProps, FilesThatCannotBeOpenedOrCreatedSaySo)
+{
+    TZurIrovodUdav g;
+    EXPECT_EQ(errorOf([&] { g.LoadVisualProps(dir.filePath("missing.txt")); }), ("Cannot open file " + dir.filePath("missing.txt")).toStdString());
+    EXPECT_EQ(errorOf([&] { g.SaveVisualProps(dir.filePath("no/dir/v.txt")); }), ("Cannot Create " + dir.filePath("no/dir/v.txt")).toStdString());
+}
+
+TEST(VisualPropsColors, ColoursAreWrittenByNameOrAsEightHexDigits)
+{
+    EXPECT_EQ(TGridVisualProps::colorToString(clWindow), "clWindow");
+    EXPECT_EQ(TGridVisualProps::colorToString(clBlack), "clBlack");
+    EXPECT_EQ(TGridVisualProps::colorToString(clNone), "clNone");
+    EXPECT_EQ(TGridVisualProps::colorToString(0x00ABCDEF), "$00ABCDEF");
+    EXPECT_EQ(TGridVisualProps::stringToColor("clwindow"), clWindow);
+    EXPECT_EQ(TGridVisualProps::stringToColor("$00ABCDEF"), 0x00ABCDEFu);
+    EXPECT_EQ(TGridVisualProps::stringToColor("255"), 255u);
+    EXPECT_FALSE(TGridVisualProps::stringToColor("clNoSuch").has_value());
+    EXPECT_FALSE(TGridVisualProps::stringToColor("$1FFFFFFFF").has_value());
+}
+
+}  // namespace
