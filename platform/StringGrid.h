@@ -606,6 +606,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool event(QEvent* e) override;
+    // Tab and Shift+Tab that the grid does not take leave it for the next (previous) control of the window,
+    // from the grid and from any of its editors alike: an editor is part of its cell, not a stop of its own,
+    // and a child's Tab reaches this step through its parent. False when no other control takes the focus.
+    bool focusNextPrevChild(bool next) override;
 
     Grids::TGridState gridState_ = Grids::gsNormal;
 

@@ -219,6 +219,21 @@ void TStringGrid::focusOutEvent(QFocusEvent* e)
     platform::Guarded([&] { DoExit(to); });
 }
 
+bool TStringGrid::focusNextPrevChild(bool next)
+{
+    // The window's focus chain from the grid on, passing over the grid's own children (its editors sit where
+    // they were created, usually at the end of the chain). Losing the focus this way ends an open edit.
+    QWidget* w = this;
+    while ((w = next ? w->nextInFocusChain() : w->previousInFocusChain()) && w != this) {
+        if (isAncestorOf(w) || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window())) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TStringGrid::HintShow(QString&, THintInfo&) {}
 
 bool TStringGrid::event(QEvent* e)

@@ -2793,6 +2793,8 @@ protected:
     void DblClick(Qt::KeyboardModifiers Shift, int X, int Y) override;
     void DoEnter() override;
     void DoExit(QWidget* NewFocus) override;
+    // Whether the select-cell step may switch editing on for the current cell (see DoEnter).
+    bool mayEditCurrentCell();
 
     // The selection area's state (see the invariants above), open to descendant grids.
     TGridSelectionState selection;

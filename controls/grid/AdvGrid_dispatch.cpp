@@ -216,13 +216,28 @@ void TZurIrovodUdav::DoEnter()
         // Not while an editor is open on the cell: selecting it again would write the editor's text back,
         // a value its validation may just have refused.
         const bool editorOpen = editing.FEditing || editing.EditMode;
-        if (!editorOpen && (Options().Contains(goEditing) || FMouseActions.RangeSelectAndEdit()))
-            SelectCell(Col(), Row());
+        if (!editorOpen && mayEditCurrentCell()) SelectCell(Col(), Row());
     } catch (...) {
         SaveOldCell(Col(), Row());
         throw;
     }
     SaveOldCell(Col(), Row());
+}
+
+// The select-cell step switches editing on or off for the cell it moves to. A cell that became current without
+// it (the first cell of a new grid, a cell that was current before its columns were set up) is decided when the
+// grid takes the focus, before a key can reach it: otherwise the first key typed into a fresh table is lost.
+// This is needed wherever editing may start at the cell: with goEditing or RangeSelectAndEdit, while it is
+// suspended for the current cell, and in grids whose cells grant editing by themselves (the column grid asks
+// its columns, not goEditing).
+bool TZurIrovodUdav::mayEditCurrentCell()
+{
+    if (Options().Contains(goEditing) || FMouseActions.RangeSelectAndEdit() || editing.FEditDisable) return true;
+    const int rc = RealColIndex(Col());
+    if (rc < 0 || rc >= TotalColCount() || Row() < FixedRows() || Row() >= RowCount()) return false;
+    bool CanEdit = false;
+    QueryCellEditable(rc, Row(), CanEdit);
+    return CanEdit;
 }
 
 void TZurIrovodUdav::DoExit(QWidget*)

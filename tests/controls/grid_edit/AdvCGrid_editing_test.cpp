@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
@@ -90,7 +91,9 @@ protected:
 
 TEST_F(ColumnTable, ATextCellIsTypedIntoAndEnterStoresItAlthoughTheGridHasNoEditingOption)
 {
-    EXPECT_FALSE(g->Options().Contains(Grids::goEditing)) << "editing comes from the columns";
+    // Built without the option, the grid takes it from the column of the cell it stands on (here from the
+    // moment it got the focus).
+    EXPECT_TRUE(g->Options().Contains(Grids::goEditing)) << "editing comes from the columns";
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centreOf(1, 2));
     type("Pump");
     ASSERT_TRUE(g->EditMode());
@@ -177,3 +180,113 @@ TEST_F(ColumnTable, ScreenOfTheTableWithItsComboListOpen)
     key(Qt::Key_Escape);
     EXPECT_EQ(g->Cells(2, 3), "Read");
 }
+
+// ---- Tab while a cell is edited ------------------------------------------------------------------------------
+
+namespace {
+
+// Tab pressed in an open editor of column `col` (row 2), with the grid taking tabs or not, forward or back.
+struct TabCase {
+    const char* name;
+    int col;  // 1: the text column, 2: the combo-list column
+    bool goTabs;
+    bool backward;
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+// The table between two other controls of its window, in the window's tab order.
+class TabInEditor : public ColumnTable, public ::testing::WithParamInterface<TabCase> {
+protected:
+    QLineEdit* before = nullptr;
+    QLineEdit* after = nullptr;
+
+    void SetUp() override
+    {
+        ColumnTable::SetUp();
+        win.resize(420, 240);
+        before = new QLineEdit(&win);
+        before->setGeometry(0, 200, 120, 24);
+        after = new QLineEdit(&win);
+        after->setGeometry(140, 200, 120, 24);
+        before->setObjectName("before");
+        after->setObjectName("after");
+        QWidget::setTabOrder(before, g);
+        QWidget::setTabOrder(g, after);
+        before->show();
+        after->show();
+        if (GetParam().goTabs) {
+            Grids::TGridOptions o = g->Options();
+            o.Include(Grids::goTabs);
+            g->SetOptions(o);
+        }
+        g->SetFocus();
+    }
+    void tab() { QTest::keyClick(focus(), Qt::Key_Tab, GetParam().backward ? Qt::ShiftModifier : Qt::NoModifier); }
+    void startAt(int c, int r)
+    {
+        g->SetFocus();
+        g->SetRow(r);
+        g->SetCol(c);
+        ASSERT_EQ(focusName(), "grid");
+    }
+    // Who has the focus: "grid", "before", "after", or the class of an editor.
+    std::string focusName() const
+    {
+        const QWidget* w = QApplication::focusWidget();
+        if (!w) return "none";
+        if (w == g) return "grid";
+        return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+    }
+};
+
+}  // namespace
+
+// The edit ends with the value kept, and Tab goes exactly where it goes from the same cell without an editor:
+// the next (previous) cell when the grid takes tabs, else the next (previous) control of the window. Typing on
+// never adds to the cell that was left.
+TEST_P(TabInEditor, EndsTheEditAndGoesWhereTabGoesWithoutAnEditor)
+{
+    const TabCase& c = GetParam();
+    startAt(c.col, 2);
+    tab();
+    const int wantCol = g->Col();
+    const int wantRow = g->Row();
+    const std::string wantFocus = focusName();
+    const bool wantEditing = g->EditMode();  // the next cell's editor opens by itself (AdvanceAutoEdit)
+    if (c.goTabs)
+        ASSERT_TRUE(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) << "the grid, or the next cell's editor";
+    else
+        ASSERT_EQ(wantFocus, c.backward ? "before" : "after");
+
+    if (g->EditMode()) key(Qt::Key_Escape);
+    startAt(c.col, 2);
+    QString value;
+    if (c.col == 1) {
+        type("3");
+        value = "3";
+    } else {
+        key(Qt::Key_F2);
+        key(Qt::Key_Down);
+        value = "Write";
+    }
+    ASSERT_TRUE(g->EditMode());
+    tab();
+    EXPECT_EQ(g->Cells(c.col, 2), value) << "the edit ended with the value kept";
+    EXPECT_EQ(g->Col(), wantCol);
+    EXPECT_EQ(g->Row(), wantRow);
+    EXPECT_EQ(focusName(), wantFocus);
+    EXPECT_EQ(g->EditMode(), wantEditing);
+    // The next key goes where the focus went, not into the cell that was left.
+    type("8");
+    EXPECT_EQ(g->Cells(c.col, 2), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TabInEditor,
+                         ::testing::Values(TabCase{"text_tab", 1, false, false}, TabCase{"text_backtab", 1, false, true},
+                                           TabCase{"text_tab_goTabs", 1, true, false},
+                                           TabCase{"text_backtab_goTabs", 1, true, true},
+                                           TabCase{"combo_tab", 2, false, false}, TabCase{"combo_backtab", 2, false, true},
+                                           TabCase{"combo_tab_goTabs", 2, true, false},
+                                           TabCase{"combo_backtab_goTabs", 2, true, true}),
+                         [](const ::testing::TestParamInfo<TabCase>& i) { return std::string(i.param.name); });
