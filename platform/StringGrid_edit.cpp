@@ -4,6 +4,7 @@
 #include "platform/StringGrid.h"
 
 #include "platform/EventGuard.h"
+#include "platform/TabStops.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -219,13 +220,29 @@ void TStringGrid::focusOutEvent(QFocusEvent* e)
     platform::Guarded([&] { DoExit(to); });
 }
 
+namespace {
+const char* const kKeepsTabStops = "cfgKeepsTabStops";
+}
+
+void platform::KeepTabStops(QWidget* child) { child->setProperty(kKeepsTabStops, true); }
+
 bool TStringGrid::focusNextPrevChild(bool next)
 {
-    // The window's focus chain from the grid on, passing over the grid's own children (its editors sit where
-    // they were created, usually at the end of the chain). Losing the focus this way ends an open edit.
-    QWidget* w = this;
-    while ((w = next ? w->nextInFocusChain() : w->previousInFocusChain()) && w != this) {
-        if (isAncestorOf(w) || w->focusProxy()) continue;
+    // The grid itself, and the controls inside a child of it that keeps its stops.
+    const auto isStop = [this](const QWidget* w) {
+        if (w == this) return true;
+        for (; w && w != this; w = w->parentWidget())
+            if (w->property(kKeepsTabStops).toBool()) return true;
+        return false;
+    };
+    // The window's focus chain from the grid (or from the focused stop inside it) on, passing over the grid's
+    // editors (they sit where they were created, usually at the end of the chain). Losing the focus this
+    // way ends an open edit.
+    QWidget* from = this;
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f) && isStop(f)) from = f;
+    QWidget* w = from;
+    while ((w = next ? w->nextInFocusChain() : w->previousInFocusChain()) && w != from) {
+        if ((isAncestorOf(w) && !isStop(w)) || w->focusProxy()) continue;
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window())) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;

@@ -4,6 +4,7 @@
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/grid/AdvGrid.h"
 #include "platform/EventGuard.h"
+#include "platform/TabStops.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -81,6 +82,8 @@ TSearchPanel::TSearchPanel(TZurIrovodUdav* AOwner) : TPanel(AOwner), FGrid(AOwne
 {
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
+    // The bar's controls are stops of the window's Tab order, not cell editors.
+    platform::KeepTabStops(this);
     FEdit = new TRetEdit(this);
     FForwardButton = new TAdvGridButton(this);
     FBackwardButton = new TAdvGridButton(this);

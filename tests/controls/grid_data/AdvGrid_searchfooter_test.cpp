@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -94,6 +95,27 @@ TEST_F(SearchFooterTest, CtrlFMovesTheFocusIntoAShownBar)
     QTest::keyClick(g, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), g);
     EXPECT_FALSE(bar()->isVisible());
+}
+
+// The bar's controls are stops of the Tab order (the grid's cell editors are not): Tab leaves the grid
+// into the bar, walks through it, and Shift+Tab walks back to the grid; a control after the grid comes after
+// the bar.
+TEST_F(SearchFooterTest, TabWalksThroughTheBarsControls)
+{
+    QLineEdit after(&win);
+    after.setGeometry(0, 362, 100, 16);
+    after.show();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
+    QTest::keyClick(edit(), Qt::Key_Tab);
+    QWidget* second = QApplication::focusWidget();
+    EXPECT_NE(second, edit());
+    EXPECT_TRUE(bar()->isAncestorOf(second));
+    QTest::keyClick(second, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    QTest::keyClick(edit(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), g);
 }
 
 TEST_F(SearchFooterTest, TypingSearchesAsItGoesAndTurnsRedWithoutAHit)
