@@ -200,7 +200,7 @@ TEST_P(FolderInPlaceOfAFile, OpeningSaysItCannotBeRead)
     const QString path = *GetParam().file;
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
     const QStringList seen = RunModal<TForm>(
-        GetParam().window(), [this] { FDazeduzidoRaziVuzu->Btn_Click(GetParam().button()); }, [](TForm*) { return int(mrCancel); }, {mrOk});
+        GetParam().window(), [] { FDazeduzidoRaziVuzu->Btn_Click(GetParam().button()); }, [](TForm*) { return int(mrCancel); }, {mrOk});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The file "))) << seen[0].toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("could not be read (")) && seen[0].contains(QStringLiteral(": Is a directory)"))) << seen[0].toStdString();

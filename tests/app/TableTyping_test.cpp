@@ -71,15 +71,15 @@ TEST_P(TableTypedAtOpening, TheFirstKeysGoIntoTheCurrentCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, TableTypedAtOpening,
-    ::testing::Values(TypedCase{"slave_list", [] -> TForm* { return FDeviceNetNetwork; }, "63\r", "63"},
-                      TypedCase{"sdo_server", [] -> TForm* { return FSet_SDO_Server_Access; }, "0x2000\r", "0x2000"},
-                      TypedCase{"sdo_client", [] -> TForm* { return FSet_SDO_Client_Access; }, "12\r", "12"},
-                      TypedCase{"pdo", [] -> TForm* { return FSet_PDO_Access; }, "385\r", "385"},
-                      TypedCase{"byte_map", [] -> TForm* { return FDNetS_ModBusS_Set_Access; }, "40\r", "40"},
-                      TypedCase{"tcp_master", [] -> TForm* { return FSetAccessTCP; }, "10.0.0.7\r", "10.0.0.7"},
-                      TypedCase{"diagnosis", [] -> TForm* { return FDiagnosisModbusTCPMaster; }, "5\r", "5"},
+    ::testing::Values(TypedCase{"slave_list", []() -> TForm* { return FDeviceNetNetwork; }, "63\r", "63"},
+                      TypedCase{"sdo_server", []() -> TForm* { return FSet_SDO_Server_Access; }, "0x2000\r", "0x2000"},
+                      TypedCase{"sdo_client", []() -> TForm* { return FSet_SDO_Client_Access; }, "12\r", "12"},
+                      TypedCase{"pdo", []() -> TForm* { return FSet_PDO_Access; }, "385\r", "385"},
+                      TypedCase{"byte_map", []() -> TForm* { return FDNetS_ModBusS_Set_Access; }, "40\r", "40"},
+                      TypedCase{"tcp_master", []() -> TForm* { return FSetAccessTCP; }, "10.0.0.7\r", "10.0.0.7"},
+                      TypedCase{"diagnosis", []() -> TForm* { return FDiagnosisModbusTCPMaster; }, "5\r", "5"},
                       // The first cell is the Enable check box: Space switches it off.
-                      TypedCase{"modbus_master", [] -> TForm* { return FSetAccess; }, " ", "N"}),
+                      TypedCase{"modbus_master", []() -> TForm* { return FSetAccess; }, " ", "N"}),
     [](const ::testing::TestParamInfo<TypedCase>& i) { return std::string(i.param.name); });
 
 // The slave list right after three keys: the value stands in its cell, the cursor where it was.
