@@ -1942,6 +1942,39 @@ public:
     TGridProgressEvent OnFileProgress;
     // ---- end of the grid's own files ----
 
+    // ---- Exchange in text formats (controls/grid_data: GridCsv.cpp, GridPlainText.cpp, GridHtml.cpp,
+    // GridXml.cpp); the operations are thin calls into each format's engine, in AdvGrid_textx.cpp ----
+    // CSV. Loads empty the loaded range first; a load that meets an unclosed quote or more columns than a
+    // grid takes keeps the text and says so in LastImportWarning. Writes are atomic; AppendToCSV needs the
+    // file to exist.
+    void SaveToCSV(const QString& FileName, bool Unicode);
+    void AppendToCSV(const QString& FileName, bool Unicode);
+    void LoadFromCSV(const QString& FileName, int MaxRows);
+    void InsertFromCSV(const QString& FileName, int MaxRows);
+    void LoadFromCSVStream(platform::TStream& AStream, int MaxRows);
+    // Column-aligned text, and fixed-width fields by width (save) or 1-based start position (load).
+    void SaveToASCII(const QString& FileName, bool Unicode);
+    void AppendToASCII(const QString& FileName, bool Unicode);
+    void SaveToFixed(const QString& FileName, TIntList& positions);
+    void LoadFromFixed(const QString& FileName, TIntList& positions, bool DoTrim, int MaxRows);
+    // The HTML table with its style classes; dir is where image files go (none when it is empty).
+    QString SaveToHTMLString(const QString& dir);
+    void SaveToHTML(const QString& FileName, bool Show, bool Unicode);
+    void AppendToHTML(const QString& FileName, bool Show, bool Unicode);
+    // Records and fields as an XML document; FieldDescr may be nullptr.
+    void SaveToXML(const QString& FileName, const QString& ListDescr, const QString& RecordDescr,
+                   const TStringList* FieldDescr, bool ExportEmptyCells);
+    void LoadFromXML(const QString& FileName, bool LevelToRow, bool LoadFieldDescr);
+    // CSV fields in the OEM code page; the code pages of files without a byte order mark (Linux has no
+    // system code page): ANSI 1252 and OEM 437 unless set otherwise.
+    PROPERTY(bool, OemConvert, exchange.FOemConvert)
+    PROPERTY(int, AnsiCodePage, exchange.FAnsiCodePage)
+    PROPERTY(int, OemCodePage, exchange.FOemCodePage)
+    // What the last text import had to work around (empty when nothing).
+    QString LastImportWarning() const { return exchange.FLastImportWarning; }
+    void SetLastImportWarning(const QString& Value) { exchange.FLastImportWarning = Value; }
+    // ---- end of exchange in text formats ----
+
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
     // on, it does the least its rules allow.

@@ -42,4 +42,8 @@ struct TGridExchangeState {
     bool FDropTargetRegistered = false;
     QString FFloatFormat = QStringLiteral("%.2f");
     bool FShowNullDates = true;
+    bool FOemConvert = false;
+    int FAnsiCodePage = 1252;
+    int FOemCodePage = 437;
+    QString FLastImportWarning;
 };

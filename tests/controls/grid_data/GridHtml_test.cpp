@@ -1,0 +1,290 @@
+// HTML export: what lxml's HTML and strict XML parsers read from the documents, the escaping of texts and
+// links (no markup gets in through a cell), style classes and widths, picture files that never overwrite
+// each other, the encodings, the append, header and footer files and the shell's open.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/grid_data/GridFilesTestSupport.h"
+#include "controls/grid_data/OutsideReaders.h"
+#include "controls/grid_edit/CellGraphic.h"
+#include "platform/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using gridfilestest::expectGolden;
+
+namespace {
+
+QString path(const QTemporaryDir& d, const char* name)
+{
+    return d.filePath(QString::fromLatin1(name));
+}
+
+QByteArray readAll(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& p, const QByteArray& b)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+const QStringList& texts()
+{
+    static const QStringList t = {
+        QStringLiteral("plain"),
+        QStringLiteral("< & \" >"),
+        QStringLiteral("two\r\nlines"),
+        QStringLiteral("lone\nlf"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("  leading"),
+        QStringLiteral("trailing  "),
+        QString::fromUtf8("é 中 😀"),
+        QStringLiteral("&lt;not an entity&gt;"),
+        QStringLiteral("a</b"),
+        QString(),
+        QStringLiteral("   "),
+    };
+    return t;
+}
+
+void fill(TZurIrovodUdav& g)
+{
+    const QStringList& t = texts();
+    g.SetColCount(2);
+    g.SetRowCount(static_cast<int>(t.size()) + 1);
+    g.SetCells(0, 0, "Header & <co>");
+    g.SetCells(1, 0, "Text");
+    for (int r = 0; r < t.size(); ++r) {
+        g.SetCells(0, r + 1, QString::number(r));
+        g.SetCells(1, r + 1, t[r]);
+    }
+}
+
+// What a browser shows for a cell text: a line break for CR LF and for a lone CR, other white space as it
+// stands in the text; an empty or blank body cell shows a no-break space.
+QString shown(const QString& t)
+{
+    if (t.trimmed().isEmpty()) return QString(QChar(0xA0));
+    QString s = t;
+    return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n")).replace(u'\r', u'\n');
+}
+
+TEST(HtmlOutsideReaders, LxmlReadsEveryCellOfTheHtmlAndTheXhtmlDocument)
+{
+    QTemporaryDir dir;
+    for (bool xhtml : {false, true}) {
+        SCOPED_TRACE(xhtml ? "XHTML, strict XML parser" : "HTML parser");
+        TZurIrovodUdav g;
+        fill(g);
+        g.HTMLSettings().SetXHTML(xhtml);
+        g.SaveToHTML(path(dir, "t.html"), false, false);
+        const outside::HtmlTable t = outside::parseHtml(path(dir, "t.html"), xhtml);
+        ASSERT_EQ(t.cells.size(), g.RowCount());
+        EXPECT_EQ(t.cells[0], (QStringList{"Header & <co>", "Text"}));
+        for (int r = 1; r < g.RowCount(); ++r) {
+            EXPECT_EQ(t.cells[r].value(0), g.Cells(0, r));
+            EXPECT_EQ(t.cells[r].value(1), shown(g.Cells(1, r))) << "row " << r;
+        }
+        EXPECT_EQ(t.scripts, 0);
+    }
+}
+
+TEST(HtmlOutsideReaders, Utf16DocumentWithItsOwnDeclaration)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    fill(g);
+    g.HTMLSettings().SetXHTML(true);
+    g.SaveToHTML(path(dir, "u.html"), false, true);
+    const QByteArray b = readAll(path(dir, "u.html"));
+    ASSERT_TRUE(b.startsWith("\xFF\xFE"));
+    const outside::HtmlTable t = outside::parseHtml(path(dir, "u.html"), true);
+    ASSERT_EQ(t.cells.size(), g.RowCount());
+    EXPECT_EQ(t.cells[8].value(1), QString::fromUtf8("é 中 😀"));
+}
+
+// Texts and links used to go out as they stood: a cell could open a script, a link could close its own
+// attribute.
+TEST(HtmlMended, NoMarkupGetsInThroughACellOrALink)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(1);
+    g.SetRowCount(5);
+    g.SetURLShow(true);
+    g.SetCells(0, 0, "<script>alert(1)</script>");
+    g.SetCells(0, 1, "<b onclick=\"alert(2)\">bold</b><iframe src=x></iframe>");
+    g.SetCells(0, 2, "http://host/p?a=\"><img src=x onerror=alert(3)>");
+    g.SetCells(0, 3, "<a href=\"javascript:alert(4)\">x</a>");
+    g.SetCells(0, 4, "mailto:someone@example.org");
+    g.SaveToHTML(path(dir, "x.html"), false, false);
+    const QString doc = QString::fromUtf8(readAll(path(dir, "x.html")));
+    const outside::HtmlTable t = outside::parseHtml(path(dir, "x.html"), false);
+    EXPECT_EQ(t.scripts, 0);
+    EXPECT_FALSE(doc.contains("onclick")) << doc.toStdString();
+    EXPECT_FALSE(doc.contains("<iframe")) << doc.toStdString();
+    EXPECT_FALSE(doc.contains("javascript:"));
+    ASSERT_EQ(t.cells.size(), 5);
+    EXPECT_EQ(t.cells[0][0], "<script>alert(1)</script>") << "shown as text";
+    EXPECT_EQ(t.cells[1][0], "bold<iframe src=x></iframe>") << "the grid's own tags stay markup";
+    EXPECT_EQ(t.links.value(0), "http://host/p?a=\"><img src=x onerror=alert(3)>") << "one href, whole";
+    EXPECT_EQ(t.cells[2][0], "host/p?a=\"><img src=x onerror=alert(3)>");
+    EXPECT_TRUE(t.images.isEmpty());
+    EXPECT_EQ(t.links.value(1), "blocked:alert(4)");
+    EXPECT_EQ(t.links.value(2), "mailto:someone@example.org");
+    EXPECT_EQ(t.cells[4][0], "someone@example.org");
+}
+
+// Non-Unicode documents used to be 7-bit ASCII with "?" for every other character.
+TEST(HtmlMended, NonUnicodeDocumentIsUtf8AndSaysSo)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(1);
+    g.SetRowCount(1);
+    g.SetCells(0, 0, QString::fromUtf8("Grüße 中"));
+    g.SaveToHTML(path(dir, "a.html"), false, false);
+    const QByteArray b = readAll(path(dir, "a.html"));
+    EXPECT_TRUE(b.startsWith("<meta charset=\"utf-8\">\r\n"));
+    EXPECT_TRUE(b.contains(QString::fromUtf8("Grüße 中").toUtf8()));
+}
+
+TEST(HtmlDocument, ClassesWidthsAndTheTableTag)
+{
+    TZurIrovodUdav g;
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetCells(0, 1, "a");
+    g.SetCells(1, 1, "b");
+    g.SetAlignments(2, 1, taRightJustify);
+    g.SetCells(2, 1, "7");
+    g.HTMLSettings().ColWidths().Add(40);
+    g.HTMLSettings().ColWidths().Add(50);
+    const QString doc = g.SaveToHTMLString(QString());
+    EXPECT_TRUE(doc.startsWith("<style>\r\n.c0 {")) << "no HTML element without XHTML";
+    EXPECT_TRUE(doc.contains("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\"  WIDTH=\"100%\">\r\n"));
+    EXPECT_TRUE(doc.contains("<TD class=\"c0\" width=\"40\">")) << doc.toStdString();
+    EXPECT_TRUE(doc.contains("<TD class=\"c0\" width=\"50\">"));
+    const qsizetype body = doc.indexOf("</TR>");
+    EXPECT_FALSE(doc.mid(body).contains("width=")) << "no widths in the body after a header row";
+    // The two body cells a and b look alike and share a class; the right-aligned one has its own.
+    const qsizetype a = doc.indexOf(">a</td>"), b = doc.indexOf(">b</td>"), seven = doc.indexOf(">7</td>");
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(doc.mid(a - 3, 3), doc.mid(b - 3, 3));
+    EXPECT_NE(doc.mid(a - 3, 3), doc.mid(seven - 3, 3));
+    EXPECT_TRUE(doc.contains("text-align: right"));
+    expectGolden(QStringLiteral("html_export/classes.html"), doc.toUtf8());
+}
+
+TEST(HtmlDocument, MergedCellsSpanAndCoveredCellsAreLeftOut)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, "wide");
+    g.MergeCells(0, 0, 2, 2);
+    g.SetCells(2, 2, "end");
+    g.SaveToHTML(path(dir, "m.html"), false, false);
+    const outside::HtmlTable t = outside::parseHtml(path(dir, "m.html"), false);
+    ASSERT_EQ(t.cells.size(), 3);
+    EXPECT_EQ(t.cells[0].size(), 2);
+    EXPECT_EQ(t.attrs[0][0].section(u'|', 1), "2|2");
+    EXPECT_EQ(t.cells[1].size(), 1);
+    EXPECT_EQ(t.cells[2], (QStringList{QString(QChar(0xA0)), QString(QChar(0xA0)), "end"}));
+}
+
+QImage red()
+{
+    QImage i(4, 3, QImage::Format_RGB32);
+    i.fill(Qt::red);
+    return i;
+}
+
+// Header images used to share numbers with the first body images, and every export started at img1.
+TEST(HtmlMended, PictureFilesNeverOverwriteEachOther)
+{
+    QTemporaryDir dir;
+    TBitmap bmp;
+    bmp.LoadFromImage(red());
+    TZurIrovodUdav g;
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetFixedRows(1);
+    g.CreateCellGraphic(1, 0)->SetBitmap(&bmp, false, haLeft, vaTop);
+    g.CreateCellGraphic(1, 1)->SetBitmap(&bmp, false, haLeft, vaTop);
+    g.SaveToHTML(path(dir, "one.html"), false, false);
+    g.SaveToHTML(path(dir, "two.html"), false, false);
+    g.AppendToHTML(path(dir, "two.html"), false, false);
+    const QStringList files = QDir(path(dir, "images")).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"one_img1.jpg", "one_img2.jpg", "two_img1.jpg", "two_img2.jpg", "two_img3.jpg",
+                                  "two_img4.jpg"}));
+    const outside::HtmlTable t = outside::parseHtml(path(dir, "two.html"), false);
+    EXPECT_EQ(t.images, (QStringList{"images/two_img1.jpg", "images/two_img2.jpg", "images/two_img3.jpg",
+                                     "images/two_img4.jpg"}));
+    EXPECT_FALSE(QImage(path(dir, "images/two_img3.jpg")).isNull());
+    // The clipboard's document (no folder) writes no picture anywhere.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(path(dir, ""));
+    QDir(path(dir, "images")).removeRecursively();
+    const QString doc = g.SaveToHTMLString(QString());
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(doc.contains("<img"));
+    EXPECT_FALSE(QFileInfo::exists(path(dir, "images")));
+}
+
+// An append whose file could not be read used to replace it silently.
+TEST(HtmlMended, AppendNeverReplacesAFileItCannotRead)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetCells(1, 1, "x");
+    QDir(dir.path()).mkdir("busy.html");
+    EXPECT_THROW(g.AppendToHTML(path(dir, "busy.html"), false, false), std::exception);
+    EXPECT_TRUE(QFileInfo(path(dir, "busy.html")).isDir());
+    writeAll(path(dir, "a.html"), "<p>before</p>\r\n");
+    g.AppendToHTML(path(dir, "a.html"), false, false);
+    const QByteArray b = readAll(path(dir, "a.html"));
+    EXPECT_TRUE(b.startsWith("<p>before</p>\r\n<style>")) << b.left(60).toStdString();
+}
+
+TEST(HtmlFiles, HeaderFooterPrefixAndShow)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetCells(1, 1, "x");
+    g.HTMLSettings().SetHeaderFile(path(dir, "missing.txt"));
+    EXPECT_THROW(g.SaveToHTML(path(dir, "h.html"), false, false), std::exception);
+    EXPECT_FALSE(QFileInfo::exists(path(dir, "h.html")));
+    writeAll(path(dir, "head.txt"), "<h1>Head</h1>");
+    writeAll(path(dir, "foot.txt"), "<p>Foot</p>");
+    g.HTMLSettings().SetHeaderFile(path(dir, "head.txt"));
+    g.HTMLSettings().SetFooterFile(path(dir, "foot.txt"));
+    g.HTMLSettings().SetSuffixTag("<hr>");
+    QStringList opened;
+    platform::SetShellOpenHandler([&](const QString& t) {
+        opened << t;
+        return true;
+    });
+    g.SaveToHTML(path(dir, "h.html"), true, false);
+    platform::SetShellOpenHandler(nullptr);
+    const QByteArray b = readAll(path(dir, "h.html"));
+    EXPECT_TRUE(b.startsWith("<meta charset=\"utf-8\">\r\n<h1>Head</h1>\r\n<style>"));
+    EXPECT_TRUE(b.endsWith("</TABLE>\r\n<hr>\r\n<p>Foot</p>\r\n"));
+    EXPECT_EQ(opened, QStringList{QFileInfo(path(dir, "h.html")).absoluteFilePath()});
+}
+
+}  // namespace

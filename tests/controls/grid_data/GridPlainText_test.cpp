@@ -1,0 +1,241 @@
+// Aligned text and fixed-width files: the layout rules (widths, alignment, continuation lines), columns and
+// texts beyond the older fixed tables, the encodings, appends, the fixed-width reader's positions, MaxRows,
+// trimming and emptied range, and files that are missing or special.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/foundation/AdvObj_lists.h"
+#include "controls/grid_data/GridFilesTestSupport.h"
+#include "controls/grid_data/OutsideReaders.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using gridfilestest::cellsOf;
+using gridfilestest::expectGolden;
+
+namespace {
+
+QString path(const QTemporaryDir& d, const char* name)
+{
+    return d.filePath(QString::fromLatin1(name));
+}
+
+QByteArray readAll(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& p, const QByteArray& b)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+TZurIrovodUdav* twoColumns(TZurIrovodUdav& g)
+{
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, "abc");
+    g.SetCells(1, 0, "abcde");
+    g.SetCells(0, 1, "7");
+    g.SetAlignments(0, 1, taRightJustify);
+    g.SetCells(1, 1, "mid");
+    g.SetAlignments(1, 1, taCenter);
+    return &g;
+}
+
+TEST(AlignedText, WidthsAlignmentAndPadding)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    twoColumns(g);
+    g.SaveToASCII(path(dir, "a.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "a.txt")), QByteArray("abc abcde \r\n  7  mid  \r\n"));
+    expectGolden(QStringLiteral("ascii_export/two_columns.txt"), readAll(path(dir, "a.txt")));
+}
+
+TEST(AlignedText, MultiLineCellsContinueOnLinesOfTheirOwn)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(2);
+    g.SetRowCount(1);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, "xy");
+    g.SetCells(1, 0, "a\r\nbb");
+    g.SetMultilineCells(true);
+    g.SaveToASCII(path(dir, "m.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "m.txt")), QByteArray("xy a  \r\n   bb\r\n"));
+    g.SetMultilineCells(false);
+    g.SaveToASCII(path(dir, "m.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "m.txt")).left(8), QByteArray("xy a    ")) << "only the first line";
+    EXPECT_EQ(readAll(path(dir, "m.txt")).count("\r\n"), 1);
+}
+
+// The older export kept widths in 8 bits for at most 512 columns.
+TEST(AlignedText, ManyColumnsAndLongTexts)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(600);
+    g.SetRowCount(1);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(599, 0, "end");
+    g.SetCells(0, 0, QString(300, u'x'));
+    g.SaveToASCII(path(dir, "w.txt"), false);
+    const QByteArray b = readAll(path(dir, "w.txt"));
+    EXPECT_EQ(b.size(), 301 + 598 + 4 + 2);
+    EXPECT_TRUE(b.endsWith("end \r\n"));
+}
+
+// The older non-Unicode export lost every character outside its code page.
+TEST(AlignedText, EncodingsKeepEveryCharacter)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(1);
+    g.SetRowCount(1);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, QString::fromUtf8("é"));
+    g.SaveToASCII(path(dir, "e.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "e.txt")), QByteArray("\xE9 \r\n"));
+    g.SetCells(0, 0, QString::fromUtf8("中"));
+    g.SaveToASCII(path(dir, "e.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "e.txt")), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("中 \r\n").toUtf8());
+    g.SaveToASCII(path(dir, "e.txt"), true);
+    EXPECT_EQ(readAll(path(dir, "e.txt")), QByteArray("\xFF\xFE\x2D\x4E \0\r\0\n\0", 10));
+}
+
+TEST(AlignedText, AppendKeepsTheFileAndRefusesOneItCannotRead)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    twoColumns(g);
+    writeAll(path(dir, "p.txt"), "first");
+    g.AppendToASCII(path(dir, "p.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "p.txt")), QByteArray("first\r\nabc abcde \r\n  7  mid  \r\n"));
+    g.AppendToASCII(path(dir, "new.txt"), false);
+    EXPECT_EQ(readAll(path(dir, "new.txt")), QByteArray("abc abcde \r\n  7  mid  \r\n"));
+    QDir(dir.path()).mkdir("d.txt");
+    EXPECT_THROW(g.AppendToASCII(path(dir, "d.txt"), false), std::exception);
+    EXPECT_TRUE(QFileInfo(path(dir, "d.txt")).isDir());
+}
+
+// --- Fixed width --------------------------------------------------------------------------------------------
+
+TEST(FixedWidth, SaveFillsMissingWidthsAndCutsTexts)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, "abcd");
+    g.SetCells(1, 0, "x");
+    g.SetCells(0, 1, "a\r\nb");
+    TIntList widths(0, 0);
+    g.SaveToFixed(path(dir, "f.txt"), widths);
+    EXPECT_EQ(widths.Count(), 2);
+    EXPECT_EQ(widths[0], 5);
+    EXPECT_EQ(widths[1], 2);
+    EXPECT_EQ(readAll(path(dir, "f.txt")), QByteArray("abcd x \r\na      \r\n")) << "one line per row";
+    TIntList cut(0, 0);
+    cut.Add(2);
+    cut.Add(3);
+    g.SaveToFixed(path(dir, "f.txt"), cut);
+    EXPECT_EQ(readAll(path(dir, "f.txt")), QByteArray("abx  \r\na    \r\n"));
+}
+
+TEST(FixedWidth, LoadSortsPositionsAndReadsTheFields)
+{
+    QTemporaryDir dir;
+    writeAll(path(dir, "l.txt"), "ab cd ignored\r\n1234\nxy");
+    struct Case {
+        int maxRows;
+        bool trim;
+        QString cells;
+    };
+    const Case cases[] = {
+        {-1, false, "size 3 x 6\n0,0=ab\n1,0= c\n0,1=12\n1,1=34\n0,2=xy"},
+        {2, true, "size 3 x 6\n0,0=ab\n1,0=c\n0,1=12\n1,1=34"},
+        {0, false, "size 3 x 6\n0,0=ab\n1,0= c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxRows);
+        TZurIrovodUdav g;
+        g.SetRowCount(6);
+        g.SetCells(2, 0, "stale");
+        g.SetCells(1, 5, "beyond");
+        TIntList pos(0, 0);
+        pos.Add(5);
+        pos.Add(1);
+        pos.Add(3);
+        g.LoadFromFixed(path(dir, "l.txt"), pos, c.trim, c.maxRows);
+        EXPECT_EQ(pos[0], 1);
+        EXPECT_EQ(pos[2], 5);
+        EXPECT_EQ(cellsOf(g), c.cells);
+    }
+}
+
+TEST(FixedWidth, RoundTripOfTextsThatFit)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    const char* t[3][3] = {{"id", "name", "city"}, {"1", "Zoë", "Köln"}, {"22", "", "x"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) g.SetCells(c, r, QString::fromUtf8(t[r][c]));
+    TIntList widths(0, 0);
+    g.SaveToFixed(path(dir, "r.txt"), widths);
+    TIntList pos(0, 0);
+    int at = 1;
+    pos.Add(at);
+    for (int i = 0; i < widths.Count(); ++i) pos.Add(at += widths[i]);
+    TZurIrovodUdav in;
+    in.SetFixedCols(0);
+    in.SetFixedRows(0);
+    in.SetRowCount(1);
+    in.LoadFromFixed(path(dir, "r.txt"), pos, true, -1);
+    EXPECT_EQ(cellsOf(in), cellsOf(g));
+}
+
+TEST(FixedWidth, MissingSpecialAndUnwritableFiles)
+{
+    QTemporaryDir dir;
+    testsupport::MakeFifo(path(dir, "fifo"));
+    TZurIrovodUdav g;
+    g.SetCells(1, 1, "kept");
+    const QString before = cellsOf(g);
+    TIntList pos(0, 0);
+    pos.Add(1);
+    pos.Add(3);
+    for (const QString& f : {path(dir, "none.txt"), dir.path(), path(dir, "fifo"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_TRUE(testsupport::ReturnsWithoutBlocking({path(dir, "fifo")}, [&] {
+            try {
+                g.LoadFromFixed(f, pos, true, -1);
+                ADD_FAILURE() << "no exception";
+            } catch (const EAdvGridError& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), "File " + f + " not found");
+            }
+        }));
+        EXPECT_EQ(cellsOf(g), before);
+    }
+    QDir(dir.path()).mkdir("taken.txt");
+    EXPECT_THROW(g.SaveToFixed(path(dir, "taken.txt"), pos), EAdvGridError);
+}
+
+}  // namespace
