@@ -252,6 +252,14 @@ TEST(HtmlMended, AppendNeverReplacesAFileItCannotRead)
     QTemporaryDir dir;
     TZurIrovodUdav g;
     g.SetCells(1, 1, "x");
+    // A file larger than any document the grid reads (sparse: it takes no room on the disk).
+    {
+        QFile big(path(dir, "big.html"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize((qint64(1) << 30) + 1));
+    }
+    EXPECT_THROW(g.AppendToHTML(path(dir, "big.html"), false, false), std::exception);
+    EXPECT_EQ(QFileInfo(path(dir, "big.html")).size(), (qint64(1) << 30) + 1) << "the file was replaced";
     QDir(dir.path()).mkdir("busy.html");
     EXPECT_THROW(g.AppendToHTML(path(dir, "busy.html"), false, false), std::exception);
     EXPECT_TRUE(QFileInfo(path(dir, "busy.html")).isDir());
