@@ -10,6 +10,7 @@
 //                   --benchmark_report_aggregates_only=true
 // and read the medians.
 #include "bench/BenchMain.h"
+#include "bench/MemorySampler.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridFileIO.h"
 #include "platform/FileUtils.h"
@@ -73,37 +74,6 @@ QByteArray readAll(const QString& path)
     return b;
 }
 
-// The resident size in kilobytes.
-long rssKb()
-{
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The largest resident size seen while it runs, sampled every millisecond on a thread of its own.
-class PeakSampler {
-public:
-    PeakSampler() : thread_([this] {
-        while (!stop_) {
-            peak_ = std::max(peak_.load(), rssKb());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }) {}
-    long stop()
-    {
-        stop_ = true;
-        thread_.join();
-        return std::max(peak_.load(), rssKb());
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<long> peak_{0};
-    std::thread thread_;
-};
-
 // ---- Save -------------------------------------------------------------------------------------------------
 
 void BM_SaveBin_Grid(benchmark::State& state)
@@ -132,13 +102,13 @@ void loadBench(benchmark::State& state, const QString& path, Load load)
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<TZurIrovodUdav>();
-        const long start = rssKb();
-        PeakSampler sampler;
+        const long start = benchmem::rssKb();
+        benchmem::PeakSampler sampler;
         state.ResumeTiming();
         load(*g, path);
         state.PauseTiming();
         peak = sampler.stop() - start;
-        grid = rssKb() - start;
+        grid = benchmem::rssKb() - start;
         g.reset();
         state.ResumeTiming();
     }

@@ -1,6 +1,8 @@
 // Code page tables from iconv, byte order marks, and the output sink of the exchange formats.
 #include "controls/grid_data/GridTextCodec.h"
 
+#include "controls/grid_data/GridFileIO.h"
+
 #include <iconv.h>
 
 #include <QtEndian>
@@ -127,13 +129,7 @@ TBom detectBom(const QByteArray& Bytes, qsizetype& Skip)
 
 QString fromUtf8(const char* Bytes, qsizetype Size)
 {
-    qsizetype i = 0;
-    while (i < Size && static_cast<unsigned char>(Bytes[i]) < 0x80) ++i;
-    if (i < Size) return QString::fromUtf8(Bytes, Size);
-    QString s(Size, Qt::Uninitialized);
-    QChar* d = s.data();
-    for (i = 0; i < Size; ++i) d[i] = QChar(static_cast<char16_t>(Bytes[i]));
-    return s;
+    return gridfiles::decodeUtf8(Bytes, Size);
 }
 
 QString decodeFile(const QByteArray& Bytes, const TCodePage& CodePage)

@@ -24,6 +24,10 @@ using gridfilestest::expectGolden;
 
 namespace {
 
+using outside::path;
+using outside::readAll;
+using outside::writeAll;
+
 const QString VT = QString(QChar(11));
 
 // Texts that trip CSV writers and readers up.
@@ -66,24 +70,6 @@ void fillTricky(TZurIrovodUdav& g)
         g.SetCells(1, r, t[r]);
         g.SetCells(2, r, t[t.size() - 1 - r]);
     }
-}
-
-QString path(const QTemporaryDir& d, const char* name)
-{
-    return d.filePath(QString::fromLatin1(name));
-}
-
-QByteArray readAll(const QString& p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& p, const QByteArray& b)
-{
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
 }
 
 // The grid's rows as the outside readers give them (the text of every cell of the save range).

@@ -17,23 +17,9 @@ using gridfilestest::expectGolden;
 
 namespace {
 
-QString path(const QTemporaryDir& d, const char* name)
-{
-    return d.filePath(QString::fromLatin1(name));
-}
-
-QByteArray readAll(const QString& p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& p, const QByteArray& b)
-{
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
+using outside::path;
+using outside::readAll;
+using outside::writeAll;
 
 TZurIrovodUdav* twoColumns(TZurIrovodUdav& g)
 {

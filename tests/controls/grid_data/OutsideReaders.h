@@ -28,6 +28,25 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace outside {
 
+// Files of a test's temporary folder.
+inline QString path(const QTemporaryDir& d, const char* name)
+{
+    return d.filePath(QString::fromLatin1(name));
+}
+
+inline QByteArray readAll(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeAll(const QString& p, const QByteArray& b)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
 // Debian's interpreter, where python3-lxml is installed (not another python3 first in the path).
 inline QString python()
 {
