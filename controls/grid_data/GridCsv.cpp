@@ -355,7 +355,10 @@ public:
             return;
         }
         const int c = startCol_ + col;
-        if (c + 1 - H_ > g_.ColCount()) g_.SetColCount(c + 1 - H_);
+        // The grid widens in steps while it loads and takes its exact width at the end.
+        needCols_ = std::max(needCols_, c + 1 - H_);
+        if (needCols_ > g_.ColCount())
+            g_.SetColCount(std::min(TGridCsv::MaxCsvColumns + startCol_, std::max(needCols_, g_.ColCount() + g_.ColCount() / 2)));
         g_.DoLoadCell(c, row_, text);
     }
     void end() override
@@ -369,6 +372,7 @@ public:
         if (g_.OnFileProgress) progress_.report(read_);
     }
     int row() const { return row_; }
+    int neededCols() const { return needCols_; }
     int dropped() const { return dropped_; }
 
 private:
@@ -377,6 +381,7 @@ private:
     bool skip_;
     int read_ = 0;
     int dropped_ = 0;
+    int needCols_ = 0;
     gridfiles::TProgress progress_;
 };
 
@@ -429,11 +434,13 @@ void TGridCsv::read(const QByteArray& Bytes, bool Insert, int MaxRows)
     if (want > g.RowCount() && want < (qsizetype(1) << 30)) g.SetRowCount(static_cast<int>(want));
 
     const int H = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
+    const int colsBefore = g.ColCount();
     const qsizetype toRead = std::max<qsizetype>(0, lines - (g.LoadFirstRow() ? 0 : 1));
     GridSink sink(g, startCol, target, H, footers, MaxRows, !g.LoadFirstRow(), toRead);
     Warnings warn;
     runScan(src, g.JavaCSV(), sink, warn);
 
+    g.SetColCount(std::max(colsBefore, sink.neededCols()));
     g.SetRowCount(sink.row() + footers);
     if (footerRow && g.RowCount() > 0) {
         const int last = g.RowCount() - 1;

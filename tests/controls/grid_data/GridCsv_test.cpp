@@ -388,6 +388,19 @@ TEST(CsvReader, MaxRowsLoadFirstRowAndProgress)
     EXPECT_EQ(g.Delimiter(), QChar()) << "a detected delimiter is not kept";
 }
 
+TEST(CsvReader, ColumnsBeyondTheBoundAreDroppedWithAWarning)
+{
+    QTemporaryDir dir;
+    QByteArray wide;
+    for (int i = 0; i < TGridCsv::MaxCsvColumns + 100; ++i) wide += "x,";
+    writeAll(path(dir, "w.csv"), wide + "last\r\nnext\r\n");
+    TZurIrovodUdav g;
+    g.LoadFromCSV(path(dir, "w.csv"), 0);
+    EXPECT_EQ(g.ColCount(), TGridCsv::MaxCsvColumns);
+    EXPECT_EQ(g.Cells(0, 1), "next");
+    EXPECT_NE(g.LastImportWarning().indexOf("beyond column"), -1) << g.LastImportWarning().toStdString();
+}
+
 TEST(CsvReader, InsertAppendsAboveTheFooterRowWhichKeepsItsTexts)
 {
     QTemporaryDir dir;
