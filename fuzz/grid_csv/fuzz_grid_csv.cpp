@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Written in UTF-8 with the delimiter the load used (or ","), the cells read back the same.
     if (!(mode & 8)) grid.SetDelimiter(u',');
     const QString before = cells(grid);
+    // A lone surrogate (from a UTF-16 file) has no UTF-8 form: such texts are not compared.
+    if (!before.isValidUtf16()) return 0;
     const QByteArray out = TGridCsv(grid).write(true);
     TZurIrovodUdav again;
     again.SetJavaCSV(grid.JavaCSV());
