@@ -80,7 +80,15 @@ const TCodePage* TCodePage::findByName(const QByteArray& Name)
 const TCodePage& TCodePage::orDefault(int Number, int Fallback)
 {
     if (const TCodePage* p = find(Number)) return *p;
-    return *find(Fallback);
+    if (const TCodePage* p = find(Fallback)) return *p;
+    // A C library without the converters: bytes stand for the characters of the same code.
+    static const TCodePage latin1 = [] {
+        TCodePage page;
+        page.number_ = -1;
+        for (int b = 0x80; b <= 0xFF; ++b) page.high_[b - 0x80] = static_cast<char16_t>(b);
+        return page;
+    }();
+    return latin1;
 }
 
 unsigned char TCodePage::encode(char16_t Char) const
