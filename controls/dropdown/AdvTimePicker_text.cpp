@@ -63,3 +63,10 @@ TTimePart PartAtCaret(const QString& Text, int Caret, bool ShowSeconds, QChar Se
 }
 
 }  // namespace timepicker
+
+QString timepicker::QtTimeInputMask(bool ShowSeconds, QChar Separator)
+{
+    QString m = QStringLiteral("09") + Separator + QStringLiteral("99");
+    if (ShowSeconds) m += Separator + QStringLiteral("99");
+    return m + QStringLiteral("; ");
+}

@@ -29,3 +29,8 @@ TTimePart PartAtCaret(const QString& Text, int Caret, bool ShowSeconds, QChar Se
 inline int WrapStep(int Value, int Delta, int Count) { return ((Value + Delta) % Count + Count) % Count; }
 
 }  // namespace timepicker
+
+namespace timepicker {
+// The same mask in the line edit's notation (required digits "9", an optional digit "0", blanks shown).
+QString QtTimeInputMask(bool ShowSeconds, QChar Separator);
+}  // namespace timepicker
