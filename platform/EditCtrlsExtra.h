@@ -13,7 +13,6 @@
 // A horizontal track bar. Min never passes Max (a Min above Max or a Max below Min is refused), the
 // position is kept within them, and OnChange fires when the position actually changes.
 class TTrackBar : public TControlT<QSlider> {
-    Q_OBJECT
 public:
     explicit TTrackBar(QWidget* parent = nullptr);
     int Min() const { return minimum(); }
@@ -34,7 +33,6 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A multi-line edit of plain lines. OnChange fires on every change of the text.
 class TMemo : public TControlT<QPlainTextEdit> {
-    Q_OBJECT
 public:
     explicit TMemo(QWidget* parent = nullptr);
     QString LinesText() const { return toPlainText(); }
@@ -56,7 +54,6 @@ private:
 
 // The time kind of the class library's date-time picker.
 class TTimePicker : public TControlT<QTimeEdit> {
-    Q_OBJECT
 public:
     explicit TTimePicker(QWidget* parent = nullptr);
     // The time of day (the date part is 0).

@@ -88,6 +88,11 @@ void TAdvCustomDropDown::changed()
         FBlockChange = false;
         return;
     }
+    HandleChange();
+}
+
+void TAdvCustomDropDown::HandleChange()
+{
     if (OnChange) OnChange(this);
 }
 

@@ -495,8 +495,11 @@ public:
                                  int Margin);
     void UpdateLabel();
 
-    // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten.
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten. A kind
+    // overrides it to act on keys before or after the base.
+    virtual void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The change step of the edit's text: fires OnChange; a kind overrides it to read the new text.
+    virtual void HandleChange();
     // The character steps (also for characters forwarded from the pop-up); Key 0 when dropped.
     void HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad = false);
 
@@ -531,10 +534,12 @@ protected:
     THeaderAppearance FDropDownHeader;
     TFooterAppearance FDropDownFooter;
 
+    // Types the character into the line edit as the base key handling would (after the edit-type filter
+    // let it through): the key-press step a kind can take characters in.
+    virtual void insertTyped(QChar Key);
+
 private:
     friend class TDropDownForm;
-    // Types the character into the line edit as the base key handling would.
-    void insertTyped(QChar Key);
     void baseKey(int Key, Qt::KeyboardModifiers Shift, const QString& Text = {});
     void drawBorders(TCanvas& Canvas);
     void closedFromOutside();
