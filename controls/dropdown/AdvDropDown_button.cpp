@@ -1,7 +1,13 @@
 // The pop-up button look: defaults, copying, and painting and sizing one button.
 #include "controls/dropdown/AdvDropDown_button.h"
 
+#include "controls/dropdown/AdvDropDown.h"
+#include "platform/EventGuard.h"
+#include "platform/Forms.h"
 #include "platform/ImageList.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -76,4 +82,208 @@ TSize AdvButtonContentSize(TCanvas& Canvas, const TAdvButtonAppearance* Appearan
         s.cy = std::max(s.cy, Images->Height());
     }
     return TSize{s.cx + 8, s.cy + 4};
+}
+
+// ---- TAdvButton ----
+
+TAdvButton::TAdvButton(QWidget* AOwner) : TControlT<QWidget>(AOwner)
+{
+    setGeometry(0, 0, 23, 22);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TAdvCustomDropDown* TAdvButton::AdvDropDown() const { return qobject_cast<TAdvCustomDropDown*>(FAdvDropDown.data()); }
+
+void TAdvButton::SetAdvDropDown(TAdvCustomDropDown* ADropDown) { FAdvDropDown = ADropDown; }
+
+bool TAdvButton::inside(const QPoint& p) const
+{
+    return p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() <= height();
+}
+
+void TAdvButton::AutoSizeToContent()
+{
+    if (!FAppearance) return;
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    const TSize s = AdvButtonContentSize(probe.Canvas(), FAppearance, FCaption, FImages, FImageIndex);
+    resize(s.cx, s.cy);
+}
+
+void TAdvButton::DrawButton(TCanvas& Canvas)
+{
+    if (!FAppearance) return;
+    TAdvButtonPaintState s;
+    s.Enabled = isEnabled();
+    s.MouseDownInControl = FMouseDownInControl;
+    s.MouseInControl = FMouseInControl;
+    s.Down = FDown;
+    s.Focused = hasFocus();
+    DrawAdvButton(Canvas, TRect{0, 0, width(), height()}, FAppearance, s, FCaption, FImages, FImageIndex);
+}
+
+void TAdvButton::paintEvent(QPaintEvent*)
+{
+    platform::GuardedPaint(this, [&] {
+        if (!isEnabled()) {
+            FState = absDisabled;
+            FDragging = false;
+        } else if (FState == absDisabled) {
+            FState = FDown && FGroupIndex != 0 ? absExclusive : absUp;
+        }
+        if (FStyle == tasCheck && FDown) FState = absDown;
+        // The parent's background shows through: the button paints only its face.
+        TCanvas canvas(this);
+        DrawButton(canvas);
+    });
+}
+
+void TAdvButton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !isEnabled()) return;
+    FMouseDownInControl = true;
+    if (!FDown) FState = absDown;
+    if (FStyle == tasCheck) FState = absDown;
+    FDragging = true;
+    update();
+}
+
+void TAdvButton::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!FDragging) return;
+    TAdvButtonState s = FDown ? absExclusive : absUp;
+    if (inside(e->position().toPoint())) s = FDown ? absExclusive : absDown;
+    if (FStyle == tasCheck && FDown) s = absDown;
+    const bool in = inside(e->position().toPoint());
+    if (s != FState || in != FMouseInControl) {
+        FState = s;
+        FMouseInControl = in;
+        update();
+    }
+}
+
+void TAdvButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    FMouseDownInControl = false;
+    update();
+    if (!FDragging) return;
+    FDragging = false;
+    const bool in = inside(e->position().toPoint());
+    if (FGroupIndex != 0) {
+        if (in) SetDown(!FDown);
+        else if (FDown) FState = absExclusive;
+    } else {
+        FState = absUp;
+        if (FStyle == tasCheck) {
+            SetDown(!FDown);
+            FState = absUp;
+        }
+    }
+    FMouseInControl = in;
+    update();
+    if (in) platform::Guarded([&] { Click(); });
+}
+
+void TAdvButton::enterEvent(QEnterEvent* e)
+{
+    QWidget::enterEvent(e);
+    FMouseInControl = true;
+    update();
+    if (OnMouseEnter) platform::Guarded([&] { OnMouseEnter(this); });
+}
+
+void TAdvButton::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    FMouseInControl = false;
+    update();
+    if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
+}
+
+void TAdvButton::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+        if (!FDown) FState = absDown;
+        update();
+        FInternalClick = true;
+        platform::Guarded([&] { Click(); });
+        FInternalClick = false;
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TAdvButton::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) update();
+}
+
+void TAdvButton::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TAdvButton::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+void TAdvButton::Click()
+{
+    if (auto* form = qobject_cast<TForm*>(window())) form->SetModalResult(FModalResult);
+    if (TAdvCustomDropDown* dd = AdvDropDown()) {
+        switch (FModalResult) {
+        case mrOk:
+        case mrYes:
+        case mrAll:
+        case mrYesToAll: dd->HideDropDown(false); break;
+        case mrCancel:
+        case mrAbort:
+        case mrIgnore:
+        case mrNo:
+        case mrNoToAll: dd->HideDropDown(true); break;
+        default: break;
+        }
+    }
+    if (!FInternalClick && OnClick) OnClick(this);
+}
+
+void TAdvButton::SetDown(bool Value)
+{
+    if (FGroupIndex == 0 && FStyle == tasButton) Value = false;
+    if (FStyle == tasCheck) {
+        FDown = Value;
+        FState = Value ? absDown : absUp;
+        update();
+        return;
+    }
+    if (Value == FDown || (FDown && !FAllowAllUp)) return;
+    FDown = Value;
+    if (Value) {
+        FState = absExclusive;
+        UpdateExclusive();
+    } else {
+        FState = absUp;
+    }
+    update();
+}
+
+void TAdvButton::UpdateExclusive()
+{
+    if (FGroupIndex == 0 || !parentWidget()) return;
+    for (TAdvButton* b : parentWidget()->findChildren<TAdvButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b == this || b->FGroupIndex != FGroupIndex) continue;
+        if (b->FDown && FDown) {
+            b->FDown = false;
+            b->FState = absUp;
+            b->update();
+        }
+        b->FAllowAllUp = FAllowAllUp;
+    }
 }

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "controls/dropdown/AdvDropDown_paint.h"
+#include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
 #include "platform/Types.h"
+
+#include <QPointer>
+#include <QWidget>
 
 class TImageList;
 
@@ -91,3 +95,92 @@ void DrawAdvButton(TCanvas& Canvas, const TRect& R, const TAdvButtonAppearance* 
 // direction, plus 8 across and 4 down. Without a look a button keeps its initial 23 x 22.
 TSize AdvButtonContentSize(TCanvas& Canvas, const TAdvButtonAppearance* Appearance, const QString& Caption,
                            const TImageList* Images, int ImageIndex);
+
+// ---- The push button of the pop-up bars ----
+
+class TAdvCustomDropDown;
+
+enum TAdvButtonStyle : std::uint8_t { tasButton, tasCheck };
+enum TAdvButtonState : std::uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
+
+// A painted push button over its parent's background: face and frame by state from a look it does not own,
+// an image and a one-line caption. It may latch (tasCheck, or a group of which one is down) and carry a
+// modal result: a click with one closes its drop-down's pop-up, keeping the choice or cancelled by the
+// result.
+class TAdvButton : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    explicit TAdvButton(QWidget* AOwner = nullptr);
+
+    const TAdvButtonAppearance* Appearance() const { return FAppearance; }
+    void SetAppearance(const TAdvButtonAppearance* Value)
+    {
+        FAppearance = Value;
+        update();
+    }
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value)
+    {
+        FCaption = Value;
+        update();
+    }
+    const TImageList* Images() const { return FImages; }
+    void SetImages(const TImageList* Value)
+    {
+        FImages = Value;
+        update();
+    }
+    PROPERTY(int, ImageIndex, FImageIndex)
+    PROPERTY(TModalResult, ModalResult, FModalResult)
+    PROPERTY(int, GroupIndex, FGroupIndex)
+    PROPERTY(bool, AllowAllUp, FAllowAllUp)
+    PROPERTY(TAdvButtonStyle, Style, FStyle)
+    PROPERTY(int, Tag, FTag)
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    TAdvButtonState State() const { return FState; }
+    bool MouseInControl() const { return FMouseInControl; }
+    TAdvCustomDropDown* AdvDropDown() const;
+    void SetAdvDropDown(TAdvCustomDropDown* ADropDown);
+    // The size of the caption in the look's font and of the image, the larger of each, plus 8 x 4.
+    void AutoSizeToContent();
+    // Applies the modal result (closing the drop-down's pop-up), then fires OnClick unless a key clicked.
+    void Click();
+    void DrawButton(TCanvas& Canvas);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool inside(const QPoint& p) const;
+    void UpdateExclusive();
+    int FGroupIndex = 0;
+    bool FDown = false;
+    bool FAllowAllUp = false;
+    bool FMouseInControl = false;
+    TAdvButtonStyle FStyle = tasButton;
+    TAdvButtonState FState = absUp;
+    bool FMouseDownInControl = false;
+    bool FDragging = false;
+    bool FInternalClick = false;
+    const TAdvButtonAppearance* FAppearance = nullptr;
+    const TImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    TModalResult FModalResult = mrNone;
+    QPointer<QWidget> FAdvDropDown;
+    QString FCaption;
+    int FTag = 0;
+};

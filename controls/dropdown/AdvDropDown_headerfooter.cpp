@@ -210,7 +210,7 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
     }
 
     // The buttons lie over whatever the background painted, as child controls do.
-    if (host) {
+    if (host && C.PaintButtons) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const TDropDownButtonItem& item = L.Buttons.Item(static_cast<int>(i));
             TAdvButtonPaintState state;

@@ -265,6 +265,8 @@ struct TDropDownBarContext {
     TDrawBackGroundEvent OnDrawBackGround;
     // May change the caption before it is drawn.
     TGetTextEvent OnGetText;
+    // False where the buttons are controls of their own that paint themselves.
+    bool PaintButtons = true;
 };
 
 // The footer shows its grip when its look asks for one and its drop-down may be resized.

@@ -1,0 +1,192 @@
+#include "controls/dropdown/AdvCalculatorDropdown.h"
+
+#include "controls/foundation/AdvUtil_parse.h"
+#include "platform/EventGuard.h"
+#include "platform/Format.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+#include <array>
+
+QChar TAdvCalculatorDropdown::Display::DecimalSeparator() const { return GetLocaleDecimalSeparator(); }
+QChar TAdvCalculatorDropdown::Display::ThousandSeparator() const { return GetLocaleThousandSeparator(); }
+
+TAdvCalculatorDropdown::TAdvCalculatorDropdown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
+{
+    SetDropDownColor(0xFFFFFF);
+    SetDropDownWidth(230);
+    DropDownHeader().SetVisible(false);
+    DropDownFooter().SetVisible(false);
+    SetEditType(etFloat);
+    SetPrecision(2);
+    SetDropDownEnabled(true);
+    // The base applied its style before this class existed; the pad's look follows it now.
+    SetComponentStyle(GetComponentStyle());
+    DropDownForm();
+}
+
+TAdvCalculatorDropdown::~TAdvCalculatorDropdown() = default;
+
+void TAdvCalculatorDropdown::SetComponentStyle(TQeltStyle AStyle)
+{
+    TAdvCustomDropDown::SetComponentStyle(AStyle);
+    TAdvButtonAppearance& b = ButtonAppearance();
+    TButtonAppearance& c = FCalcButtonAppearance;
+    c.SetBorderColor(b.BorderColor());
+    c.SetBorderColorHot(b.BorderColorHot());
+    c.SetBorderColorDown(b.BorderColorDown());
+    c.SetColor(b.Color());
+    c.SetColorTo(b.ColorTo());
+    c.SetColorDown(b.ColorDown());
+    c.SetColorDownTo(b.ColorDownTo());
+    c.SetColorHot(b.ColorHot());
+    c.SetColorHotTo(b.ColorHotTo());
+    if (AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black) {
+        c.SetGlowColorHot(b.ColorHot());
+        c.SetGlowColorDown(b.ColorHot());
+    } else {
+        c.SetGlowColorDown(0xD5C244);
+        c.SetGlowColorHot(b.ColorDownTo());
+    }
+}
+
+double TAdvCalculatorDropdown::Value()
+{
+    if (Text().isEmpty()) SetText(QStringLiteral("0"));
+    try {
+        return FEngine.ReadDisplay();
+    } catch (const platform::EConvertError&) {
+        return 0;
+    }
+}
+
+void TAdvCalculatorDropdown::SetValue(double Value)
+{
+    const std::array<platform::TVarRec, 1> args{platform::TVarRec{Value}};
+    SetText(platform::Format(QStringLiteral("%g"), args, {GetLocaleDecimalSeparator(), GetLocaleThousandSeparator()}));
+}
+
+void TAdvCalculatorDropdown::CalcResult() { FEngine.KeyClick(ckEquals); }
+
+void TAdvCalculatorDropdown::SetShowThousandSeparator(bool Value)
+{
+    if (Value == FShowThousandSeparator) return;
+    FShowThousandSeparator = Value;
+    const double v = GetFloatValue();
+    SetEditType(Value ? etMoney : etFloat);
+    SetFloatValue(v);
+}
+
+void TAdvCalculatorDropdown::CreateDropDownForm()
+{
+    TAdvCustomDropDown::CreateDropDownForm();
+    if (!FAdvButtonPanel) {
+        FAdvButtonPanel = new TCustomButtonPanel(DropDownForm());
+        FAdvButtonPanel->SetAdvDropDown(this);
+        FAdvButtonPanel->resize(230, 150);
+        FAdvButtonPanel->CreateCalculatorButtons();
+    }
+    SetControl(FAdvButtonPanel);
+    FAdvButtonPanel->OnButtonClick = [this](TObject*, int Index) { CalcButtonClick(Index); };
+}
+
+void TAdvCalculatorDropdown::BeforeDropDown()
+{
+    TAdvCustomDropDown::BeforeDropDown();
+    DropDownForm()->SetCancelOnDeActivate(false);
+    FAdvButtonPanel->SetButtonAppearance(FCalcButtonAppearance);
+    FAdvButtonPanel->SetColor(DropDownColor());
+    FAdvButtonPanel->ArrangeButtons();
+    FEngine.StartEntry();
+    FCalcClosed = false;
+}
+
+bool TAdvCalculatorDropdown::padShowing() const
+{
+    return !FCalcClosed && ExistingDropDownForm() && ExistingDropDownForm()->isVisible();
+}
+
+void TAdvCalculatorDropdown::CalcButtonClick(int Index)
+{
+    if (!FAdvButtonPanel || Index < 0 || Index >= FAdvButtonPanel->Buttons().Count()) return;
+    BeforeCalculate();
+    FEngine.KeyClick(FAdvButtonPanel->Buttons().Items(Index).Tag());
+}
+
+void TAdvCalculatorDropdown::caretAfter(int Characters)
+{
+    setSelection(0, 0);
+    setCursorPosition(int(Prefix().length()) + Characters);
+}
+
+void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
+{
+    if (!padShowing() && FEngine.ClosedKey(Key) && Key != u'-') {
+        Key = QChar();
+        return;
+    }
+    const QChar dec = GetLocaleDecimalSeparator(), thou = GetLocaleThousandSeparator();
+    const ushort c = Key.unicode();
+    if (!Key.isDigit() && Key != dec && c != 8 && Key != u'-') {
+        Key = QChar();
+        return;
+    }
+    if ((Text() == QLatin1String("0") || FEngine.NewVal()) && Key.isDigit()) {
+        SetText(QString(Key));
+        Key = QChar();
+        caretAfter(1);
+        FEngine.SetNewVal(false);
+        return;
+    }
+    if (Text().length() == 1 && c == 8) {
+        SetText(QStringLiteral("0"));
+        Key = QChar();
+        caretAfter(1);
+        return;
+    }
+    if (Key == thou || (Key == dec && Text().contains(dec))) Key = QChar();
+}
+
+void TAdvCalculatorDropdown::insertTyped(QChar Key)
+{
+    HandleKeyPress(Key);
+    if (!Key.isNull()) TAdvCustomDropDown::insertTyped(Key);
+}
+
+void TAdvCalculatorDropdown::DropDownKeyPress(QChar& Key)
+{
+    // The edit gets its own copy: what its filter drops is still a calculator key here.
+    QChar forwarded = Key;
+    TAdvCustomDropDown::DropDownKeyPress(forwarded);
+    BeforeCalculate();
+    const TCalcRequest r = FEngine.PadKey(Key);
+    if (r.Close) DoHideDropDown(r.Cancelled);
+}
+
+void TAdvCalculatorDropdown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
+    if (key == Qt::Key_Tab || key == Qt::Key_F4) {
+        if (DroppedDown()) DoHideDropDown(false);
+    } else if (key == Qt::Key_Backspace) {
+        QString t = Text();
+        t.chop(1);
+        SetText(t.isEmpty() || t == QLatin1String("Error") ? QStringLiteral("0") : t);
+        Key = 0;
+    }
+}
+
+void TAdvCalculatorDropdown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    if (key == Qt::Key_Delete && (Text().isEmpty() || Text() == QLatin1String("Error"))) SetText(QStringLiteral("0"));
+}
+
+void TAdvCalculatorDropdown::focusInEvent(QFocusEvent* e)
+{
+    if (!(QApplication::mouseButtons() & Qt::LeftButton)) SelectAll();
+    TAdvCustomDropDown::focusInEvent(e);
+}

@@ -1,0 +1,972 @@
+// The drop-down edit base: construction, text model, keys, focus, mouse, borders, label and copying.
+#include "controls/dropdown/AdvDropDown.h"
+
+#include "controls/dropdown/AdvDropDown_bars.h"
+#include "controls/foundation/AdvUtil_parse.h"
+#include "platform/EventGuard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// The character a key press types as the edit's character steps see it: Backspace, Enter and Escape as
+// control characters, Ctrl+C / V / X as 3 / 22 / 24; a null character for keys that type nothing.
+QChar typedChar(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Backspace: return QChar(8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QChar();
+    default: break;
+    }
+    if (e->matches(QKeySequence::Copy) && (e->modifiers() & Qt::ControlModifier)) return QChar(3);
+    if (e->matches(QKeySequence::Paste) && (e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_V)
+        return QChar(22);
+    if (e->matches(QKeySequence::Cut) && (e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_X)
+        return QChar(24);
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return QChar();
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint()) return QChar();
+    return t.at(0);
+}
+
+
+}  // namespace
+
+QChar dropdown::typedCharOf(const QKeyEvent* e) { return typedChar(e); }
+
+// ---- Construction ----------------------------------------------------------------------------------------
+
+TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
+    : TControlT<QLineEdit>(AOwner), FDropDownHeader(this), FDropDownFooter(this)
+{
+    resize(200, 21);
+    setAttribute(Qt::WA_Hover, true);
+    CreateDropDownButton();
+    SetText(QString());
+    FOldText.clear();
+    FDropDownHeader.OnChange = [this](TObject*) {
+        if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
+    };
+    FDropDownHeader.OnButtonsChanged = FDropDownHeader.OnChange;
+    FDropDownFooter.OnChange = FDropDownHeader.OnChange;
+    FDropDownFooter.OnButtonsChanged = FDropDownHeader.OnChange;
+    SetSelectionColorStyle(scOffice2007);
+    SetComponentStyle(tsOffice2007Luna);
+    connect(this, &QLineEdit::textChanged, this, [this] { changed(); });
+    ResizeControl();
+}
+
+TAdvCustomDropDown::~TAdvCustomDropDown()
+{
+    FDestroying = true;
+    if (FDropDownForm) {
+        // The form must not call back into a half-destroyed edit.
+        FDropDownForm->FAdvDropDown = nullptr;
+        delete FDropDownForm;
+        FDropDownForm = nullptr;
+        DropDownFormDestroyed();
+    }
+    delete FLabel.data();
+}
+
+void TAdvCustomDropDown::changed()
+{
+    if (FBlockChange) {
+        FBlockChange = false;
+        return;
+    }
+    HandleChange();
+}
+
+void TAdvCustomDropDown::HandleChange()
+{
+    if (OnChange) OnChange(this);
+}
+
+TDropDownForm* TAdvCustomDropDown::DropDownForm()
+{
+    if (!FDropDownForm && !FDestroying) CreateDropDownForm();
+    return FDropDownForm;
+}
+
+void TAdvCustomDropDown::CreateDropDownForm()
+{
+    if (FDropDownForm) return;
+    FDropDownForm = new TDropDownForm(this);
+    FDropDownForm->resize(std::max(FDropDownWidth, 1), std::max(FDropDownHeight, 1));
+    FDropDownForm->OnSizing = [this](TObject*) { DropDownResized(); };
+}
+
+void TAdvCustomDropDown::CreateDropDownButton()
+{
+    if (!FButton) {
+        FButton = new TDropDownEditButton(this);
+        FButton->OnClick = [this](TObject*) { DoButtonClick(); };
+    }
+    UpdateDropDownButton();
+}
+
+void TAdvCustomDropDown::UpdateDropDownButton()
+{
+    if (!FButton) return;
+    FButton->SetButtonWidth(FButtonWidth);
+    FButton->resize(FButtonWidth, 17);
+    FButton->setVisible(true);
+    FButton->SetFocusControl(this);
+}
+
+QString TAdvCustomDropDown::Version() const
+{
+    const auto v = static_cast<quint32>(GetVersionNr());
+    return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+}
+
+// ---- Setters ---------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::SetBorderColor(TColor Value)
+{
+    if (FBorderColor == Value) return;
+    FBorderColor = Value;
+    update();
+    if (FButton) FButton->Button()->update();
+}
+
+void TAdvCustomDropDown::SetDisabledBorder(bool Value)
+{
+    if (FDisabledBorder == Value) return;
+    FDisabledBorder = Value;
+    update();
+}
+
+void TAdvCustomDropDown::SetDropDownWidth(int Value)
+{
+    if (FDropDownWidth == Value) return;
+    FDropDownWidth = Value;
+    FUserDropDownWidth = -1;
+}
+
+void TAdvCustomDropDown::SetDropDownHeight(int Value)
+{
+    if (FDropDownHeight == Value) return;
+    FDropDownHeight = Value;
+    FUserDropDownHeight = -1;
+}
+
+void TAdvCustomDropDown::SetDropDownButtonWidth(int Value)
+{
+    if (FButtonWidth == Value || !FButton) return;
+    FButtonWidth = Value;
+    FButton->SetButtonWidth(Value);
+    ResizeControl();
+}
+
+void TAdvCustomDropDown::SetDropDownButtonHint(const QString& Value)
+{
+    if (FButtonHint == Value) return;
+    FButtonHint = Value;
+    if (FButton) {
+        FButton->SetHint(Value);
+        FButton->Button()->SetHint(Value);
+    }
+}
+
+void TAdvCustomDropDown::SetEditorEnabled(bool Value)
+{
+    FEditorEnabled = Value;
+    update();
+}
+
+void TAdvCustomDropDown::SetControl(QWidget* Value)
+{
+    if (FControl == Value) return;
+    FControl = Value;
+    PlaceDropDownControl();
+}
+
+void TAdvCustomDropDown::ReadStoredStyles(int SelectionColorStyleValue, int QeltStyleValue)
+{
+    if (SelectionColorStyleValue >= scCustom && SelectionColorStyleValue <= scWindows7)
+        FSelectionColorStyle = static_cast<TSelectionColorStyle>(SelectionColorStyleValue);
+    if (QeltStyleValue >= 0 && QeltStyleValue < QeltStyleCount) FQeltStyle = static_cast<TQeltStyle>(QeltStyleValue);
+}
+
+// ---- Text model ------------------------------------------------------------------------------------------
+
+QString TAdvCustomDropDown::Text() const
+{
+    QString t = text();
+    if (!FPrefix.isEmpty() && t.startsWith(FPrefix)) t.remove(0, FPrefix.size());
+    if (!FSuffix.isEmpty()) t.chop(std::min<qsizetype>(FSuffix.size(), t.size()));
+    return t;
+}
+
+void TAdvCustomDropDown::SetPlainText(const QString& Value) { setText(Value); }
+
+void TAdvCustomDropDown::SetModified(bool Value)
+{
+    if (!FEditorEnabled || isReadOnly()) return;
+    setModified(Value);
+    FIsModified = Value;
+}
+
+void TAdvCustomDropDown::SelectAll() { setSelection(valueStart(), static_cast<int>(Text().size())); }
+
+void TAdvCustomDropDown::SelectBeforeDecimal()
+{
+    const int p = static_cast<int>(Text().indexOf(GetLocaleDecimalSeparator())) + 1;
+    setCursorPosition(p > 0 ? valueStart() + p - 1 : valueStart());
+}
+
+void TAdvCustomDropDown::SelectAfterDecimal()
+{
+    const int p = static_cast<int>(Text().indexOf(GetLocaleDecimalSeparator())) + 1;
+    setCursorPosition(p > 0 ? valueStart() + p : valueStart());
+}
+
+bool TAdvCustomDropDown::IsHot() const { return FMouseInControl || hasFocus(); }
+
+// ---- Layout ----------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::ResizeControl()
+{
+    const QFontMetrics fm(font());
+    const int t = fm.height();
+    const int s = QFontMetrics(QApplication::font()).height();
+    const int minHeight = t + std::min(t, s) / 4;
+    if (minHeight > height()) {
+        resize(width(), minHeight);
+        update();
+        return;
+    }
+    if (FButton) {
+        const int a = FFlat ? 3 : 2;
+        FButton->SetBounds(width() - FButtonWidth - a + 1, FFlat ? 2 : 1, FButtonWidth, height() - a);
+    }
+    SetEditRect();
+    update();
+}
+
+void TAdvCustomDropDown::SetEditRect()
+{
+    FEditRect = TRect{1, 1, width() - FButtonWidth - 3, height() + 1};
+    setTextMargins(0, 0, FButtonWidth + 1, 0);
+}
+
+void TAdvCustomDropDown::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    platform::Guarded([&] {
+        ResizeControl();
+        if (FLabel) UpdateLabel();
+    });
+}
+
+void TAdvCustomDropDown::moveEvent(QMoveEvent* e)
+{
+    QLineEdit::moveEvent(e);
+    if (FLabel) platform::Guarded([&] { UpdateLabel(); });
+}
+
+// ---- Label -----------------------------------------------------------------------------------------------
+
+QString TAdvCustomDropDown::LabelCaption() const { return FLabel ? FLabel->Caption() : QString(); }
+
+void TAdvCustomDropDown::SetLabelCaption(const QString& Value)
+{
+    if (!FLabel) {
+        FLabel = new TLabel(parentWidget());
+        FLabel->setFont(FLabelFont.ToQFont());
+        FLabel->OnClick = [this](TObject*) { LabelClick(); };
+        FLabel->setBuddy(this);
+    }
+    FLabel->SetCaption(Value);
+    UpdateLabel();
+}
+
+void TAdvCustomDropDown::SetLabelPosition(TLabelPosition Value)
+{
+    FLabelPosition = Value;
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomDropDown::SetLabelMargin(int Value)
+{
+    FLabelMargin = Value;
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomDropDown::SetLabelTransparent(bool Value)
+{
+    FLabelTransparent = Value;
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomDropDown::SetLabelFont(const TFont& Value)
+{
+    FLabelFont.Assign(Value);
+    if (FLabel) {
+        FLabel->setFont(FLabelFont.ToQFont());
+        UpdateLabel();
+    }
+}
+
+void TAdvCustomDropDown::LabelClick()
+{
+    if (OnLabelClick) OnLabelClick(this);
+}
+
+void TAdvCustomDropDown::LabelDblClick()
+{
+    if (OnLabelDblClick) OnLabelDblClick(this);
+}
+
+QPoint TAdvCustomDropDown::LabelPlacement(TLabelPosition Position, const QRect& Edit, int w, const QSize& Label,
+                                          int M)
+{
+    const int L = Edit.x(), T = Edit.y(), W = Edit.width(), H = Edit.height();
+    const int lw = Label.width(), lh = Label.height();
+    switch (Position) {
+    case lpLeftTop: return {L - w - M, T};
+    case lpLeftCenter: return {L - w - M, T + (H - lh) / 2};
+    case lpLeftBottom: return {L - w - M, T + H - lh};
+    case lpTopLeft: return {L, T - lh - M};
+    case lpBottomLeft: return {L, T + H + M};
+    case lpLeftTopLeft: return {L - M, T};
+    case lpLeftCenterLeft: return {L - M, T + (H - lh) / 2};
+    case lpLeftBottomLeft: return {L - M, T + H - lh};
+    case lpTopCenter: return {L + (W - lw) / 2, T - lh - M};
+    case lpBottomCenter: return {L + (W - lw) / 2, T + H + M};
+    case lpRightTop: return {L + W + M, T};
+    case lpRightCenter: return {L + W + M, T + (H - lh) / 2};
+    case lpRighBottom: return {L + W + M, T + H - lh};
+    case lpTopRight: return {L + W - lw, T - lh - M};
+    case lpBottomRight: return {L + W - lw, T + H + M};
+    }
+    return {L, T};
+}
+
+void TAdvCustomDropDown::UpdateLabel()
+{
+    if (!FLabel) return;
+    if (FLabel->parentWidget() != parentWidget()) FLabel->setParent(parentWidget());
+    FLabel->setAutoFillBackground(!FLabelTransparent);
+    FLabel->setFont(FParentFnt ? font() : FLabelFont.ToQFont());
+    FLabel->adjustSize();
+    const int w = QFontMetrics(FLabel->font()).horizontalAdvance(QString(FLabel->Caption()).remove(QLatin1Char('&')));
+    FLabel->move(LabelPlacement(FLabelPosition, geometry(), w, FLabel->size(), FLabelMargin));
+    FLabel->setVisible(!isHidden() && parentWidget());
+    if (!FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
+}
+
+// ---- Copying ---------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::Assign(const TAdvCustomDropDown& S)
+{
+    if (&S == this) return;
+    FFocusDraw = S.FFocusDraw;
+    FForceShadow = S.FForceShadow;
+    FDropDownEnabled = S.FDropDownEnabled;
+    FDropDownColor = S.FDropDownColor;
+    FDropDownColorTo = S.FDropDownColorTo;
+    FDropDownGradient = S.FDropDownGradient;
+    FDropDownBorderColor = S.FDropDownBorderColor;
+    FDropDownBorderWidth = S.FDropDownBorderWidth;
+    FDropDownShadow = S.FDropDownShadow;
+    FDropDownWidth = S.FDropDownWidth;
+    FDropDownHeight = S.FDropDownHeight;
+    FDropDownSizeable = S.FDropDownSizeable;
+    FEditType = S.FEditType;
+    FReturnIsTab = S.FReturnIsTab;
+    FLengthLimit = S.FLengthLimit;
+    FPrecision = S.FPrecision;
+    FPrefix = S.FPrefix;
+    FSuffix = S.FSuffix;
+    FDefaultHandling = S.FDefaultHandling;
+    FCanUndo = S.FCanUndo;
+    FExcelStyleDecimalSeparator = S.FExcelStyleDecimalSeparator;
+    FValidChars = S.FValidChars;
+    FSigned = S.FSigned;
+    FAutoThousandSeparator = S.FAutoThousandSeparator;
+    FButtonAppearance.Assign(S.FButtonAppearance);
+    FDropDownHeader.Assign(S.FDropDownHeader);
+    FDropDownFooter.Assign(S.FDropDownFooter);
+    FDropPosition = S.FDropPosition;
+    FFlat = S.FFlat;
+    SetDropDownButtonWidth(S.FButtonWidth);
+    SetDropDownButtonHint(S.FButtonHint);
+    FEditorEnabled = S.FEditorEnabled;
+    if (FButton && S.FButton) {
+        FButton->Glyph().Assign(S.FButton->Glyph());
+        FButton->SetButtonCaption(S.FButton->ButtonCaption());
+    }
+    FEtched = S.FEtched;
+    FImages = S.FImages;
+    FSelectionColorStyle = S.FSelectionColorStyle;
+    FSelectionColor = S.FSelectionColor;
+    FSelectionColorTo = S.FSelectionColorTo;
+    setEchoMode(FEditType == etPassword ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::baseKey(int Key, Qt::KeyboardModifiers Shift, const QString& Text)
+{
+    QKeyEvent ev(QEvent::KeyPress, Key, Shift, Text);
+    // The clipboard keys go through the edit's own rules, not the line edit's.
+    if (ev.matches(QKeySequence::Paste)) {
+        PasteFromClipboard();
+        return;
+    }
+    if (ev.matches(QKeySequence::Cut)) {
+        CutToClipboard();
+        return;
+    }
+    if (ev.matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        return;
+    }
+    QLineEdit::keyPressEvent(&ev);
+}
+
+void TAdvCustomDropDown::insertTyped(QChar Key)
+{
+    if (Key == QChar(8)) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QLineEdit::keyPressEvent(&ev);
+        return;
+    }
+    if (!Key.isPrint()) return;
+    QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, QString(Key));
+    QLineEdit::keyPressEvent(&ev);
+}
+
+QString TAdvCustomDropDown::predictAfterDelete() const
+{
+    QString v = Text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int len = hasSelectedText() ? static_cast<int>(selectedText().size()) : 1;
+    const int p = start - valueStart();
+    if (p >= 0 && p < v.size()) v.remove(p, len);
+    return v;
+}
+
+void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    if (Key == 0) return;
+    const bool alt = Shift & Qt::AltModifier;
+    const bool ctrl = Shift & Qt::ControlModifier;
+    const bool shift = Shift & Qt::ShiftModifier;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    // 1. Alt+Up / Alt+Down toggle the pop-up.
+    if (alt && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+        if (FDroppedDown) DoHideDropDown(false);
+        else DoShowDropDown();
+        Key = 0;
+        return;
+    }
+    // 2. A non-editable edit takes only the pop-up keys.
+    if (!FEditorEnabled && isEnabled()) {
+        if (!isReadOnly()) {
+            if (enter) DoHideDropDown(false);
+            else if (Key == Qt::Key_Escape) DoHideDropDown(true);
+            else if (Key == Qt::Key_F4) {
+                if (FDropDownForm && FDropDownForm->isVisible()) DoHideDropDown(false);
+                else DoShowDropDown();
+                Key = 0;
+            }
+        }
+        if (!enter && Key != Qt::Key_Escape) Key = 0;
+        return;
+    }
+    // 3. Ctrl+Tab and Ctrl+Enter: the base handling only.
+    if (ctrl && (Key == Qt::Key_Tab || enter)) return;
+    // 4. Enter moves on like Tab.
+    if (enter && FReturnIsTab) {
+        Key = 0;
+        if (isVisible()) focusNextChild();
+        return;
+    }
+    const int valEnd = valueEnd();
+    // 5. - 10. The caret stays out of the prefix and the suffix.
+    if (Key == Qt::Key_Right && !FSuffix.isEmpty() && !shift) {
+        const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
+        if (selEnd >= valEnd) {
+            Key = 0;
+            return;
+        }
+    }
+    if (Key == Qt::Key_Delete && !FSuffix.isEmpty()) {
+        if (cursorPosition() >= valEnd && !hasSelectedText()) {
+            Key = 0;
+            return;
+        }
+    }
+    if (Key == Qt::Key_Left && !FPrefix.isEmpty() && !shift) {
+        const int selEnd = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (selEnd <= valueStart() && !hasSelectedText()) {
+            Key = 0;
+            return;
+        }
+    }
+    if (Key == Qt::Key_End && !FSuffix.isEmpty()) {
+        if (shift) {
+            const int c = hasSelectedText() ? selectionStart() : cursorPosition();
+            setSelection(c, valEnd - c);
+        } else {
+            setCursorPosition(valEnd);
+        }
+        Key = 0;
+        return;
+    }
+    if (Key == Qt::Key_Home && !FPrefix.isEmpty()) {
+        if (shift) setSelection(valEnd, valueStart() - valEnd);
+        else setCursorPosition(valueStart());
+        Key = 0;
+        return;
+    }
+    // 11. Delete may not make the integer part longer than the limit.
+    if (Key == Qt::Key_Delete && cursorPosition() >= valueStart()) {
+        if (FLengthLimit > 0 && decimalSeparatorPos(predictAfterDelete()) - 1 > FLengthLimit) {
+            Key = 0;
+            return;
+        }
+        SetModified(true);
+    }
+    // 12. The base handling of keys that type no character.
+    const bool typesChar = enter || Key == Qt::Key_Escape || Key == Qt::Key_Backspace;
+    const bool printable = !(Shift & (Qt::ControlModifier | Qt::MetaModifier)) && Key >= Qt::Key_Space &&
+                           Key <= Qt::Key_ydiaeresis;
+    // Ctrl+C / V / X come as characters (3, 22, 24).
+    const bool clipChar = ctrl && (Key == Qt::Key_C || Key == Qt::Key_V || Key == Qt::Key_X);
+    if (!typesChar && Key != Qt::Key_F4 && !printable && !clipChar) baseKey(Key, Shift);
+    // 13. Delete re-renders money.
+    if (Key == Qt::Key_Delete && FEditType == etMoney) FormatMoney();
+    // 14. The caret never stays inside the prefix.
+    if (!FPrefix.isEmpty() && cursorPosition() < valueStart() && !hasSelectedText()) setCursorPosition(valueStart());
+    // 15. The pop-up keys.
+    if (enter) {
+        if (FDroppedDown) {
+            DoHideDropDown(false);
+            Key = 0;
+        }
+    } else if (Key == Qt::Key_Escape) {
+        if (FDroppedDown) {
+            DoHideDropDown(true);
+            Key = 0;
+        }
+    } else if (Key == Qt::Key_F4 && !alt) {
+        if (FDroppedDown) DoHideDropDown(false);
+        else DoShowDropDown();
+        Key = 0;
+    }
+}
+
+void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad)
+{
+    if (!FEditorEnabled) {
+        Key = QChar();
+        return;
+    }
+    const ushort c = Key.unicode();
+    // 2. Ctrl+Enter types no line break.
+    if ((c == 13 || c == 10) && (Shift & Qt::ControlModifier)) {
+        Key = QChar();
+        return;
+    }
+    // 3. Enter: OnKeyPress sees it, the edit does not.
+    if (c == 13) {
+        QChar k(13);
+        if (OnKeyPress) OnKeyPress(this, k);
+        Key = QChar();
+        return;
+    }
+    // 4. - 5. Escape: with CanUndo the value is selected again and counts as unchanged.
+    if (c == 27) {
+        if (FCanUndo && !FDroppedDown) {
+            SelectAll();
+            SetModified(false);
+        }
+        return;
+    }
+    // 6. The clipboard characters.
+    if (c == 3) {
+        CopyToClipboard();
+        return;
+    }
+    if (c == 22) {
+        PasteFromClipboard();
+        return;
+    }
+    if (c == 24) {
+        CutToClipboard();
+        return;
+    }
+    if (OnKeyPress) {
+        OnKeyPress(this, Key);
+        if (Key.isNull()) return;
+    }
+    // 7. The edit-type filter.
+    if (!FilterTypedChar(Key, NumericKeypad)) {
+        Key = QChar();
+        return;
+    }
+    // 8.
+    if (isModified()) SetModified(true);
+}
+
+void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
+{
+    platform::Guarded([&] {
+        const bool wasDropped = FDroppedDown;
+        int key = e->key();
+        HandleKeyDown(key, e->modifiers());
+        if (key == 0) {
+            e->accept();
+            return;
+        }
+        QChar ch = typedChar(e);
+        if (!ch.isNull()) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
+        // Enter and Escape go on to the window (its default and cancel buttons) unless they closed the pop-up
+        // or the edit keeps them.
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+            if (wasDropped || !FDefaultHandling) e->accept();
+            else e->ignore();
+            return;
+        }
+        e->accept();
+    });
+}
+
+void TAdvCustomDropDown::keyReleaseEvent(QKeyEvent* e) { QLineEdit::keyReleaseEvent(e); }
+
+bool TAdvCustomDropDown::event(QEvent* e)
+{
+    // Escape while dropped down belongs to the edit: a dialog around it must not take it as its cancel key.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Escape && FDroppedDown) || k->key() == Qt::Key_F4) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+// The keys of the pop-up and of its content go to the edit as if typed there.
+void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleKeyDown(Key, Shift); }
+
+void TAdvCustomDropDown::DropDownKeyPress(QChar& Key) { HandleChar(Key, Qt::NoModifier); }
+
+void TAdvCustomDropDown::DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    (void)Key;
+    (void)Shift;
+}
+
+void TAdvCustomDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    int k = Key;
+    HandleKeyDown(k, Shift);
+    // Keys the edit took for the pop-up (Enter, Escape, F4, Alt+arrows) stop here.
+    if (k == 0 && (Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Escape || Key == Qt::Key_F4 ||
+                   (Shift & Qt::AltModifier)))
+        Key = 0;
+}
+
+void TAdvCustomDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    (void)Key;
+    (void)Shift;
+}
+
+void TAdvCustomDropDown::ControlKeyPress(QChar& Key)
+{
+    QChar k = Key;
+    HandleChar(k, Qt::NoModifier);
+}
+
+void TAdvCustomDropDown::installControlFilter()
+{
+    if (FControl) {
+        FControl->removeEventFilter(this);
+        FControl->installEventFilter(this);
+    }
+}
+
+bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == FControl && e->type() == QEvent::KeyPress && FDroppedDown) {
+        return platform::GuardedOr(true, [&] {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int key = k->key();
+            ControlKeyDown(key, k->modifiers());
+            if (key == 0) return true;
+            QChar ch = typedChar(k);
+            if (!ch.isNull() && ch.unicode() != 13 && ch.unicode() != 27) {
+                ControlKeyPress(ch);
+                if (ch.isNull()) return true;
+            }
+            return false;
+        });
+    }
+    if (o == FControl && e->type() == QEvent::KeyRelease && FDroppedDown) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int key = k->key();
+        ControlKeyUp(key, k->modifiers());
+        return key == 0;
+    }
+    return QLineEdit::eventFilter(o, e);
+}
+
+// ---- Focus -----------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::PopupFocusReason) return;
+    platform::Guarded([&] {
+        if (FEditorEnabled) {
+            const bool select = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+                                e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
+            if (select) SelectAll();
+            else if (FEditType == etFloat || FEditType == etMoney) SelectBeforeDecimal();
+        }
+        update();
+    });
+}
+
+void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
+{
+    // The pop-up takes the keyboard while open; the edit keeps the focus.
+    if (e->reason() == Qt::PopupFocusReason && FDroppedDown) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    platform::Guarded([&] {
+        if (FDroppedDown) DoHideDropDown(!FDropDownForm || FDropDownForm->CancelOnDeActivate());
+        FormatOnExit();
+    });
+    QLineEdit::focusOutEvent(e);
+    update();
+}
+
+// ---- Mouse -----------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::mousePressEvent(QMouseEvent* e)
+{
+    if (!FEditorEnabled && e->button() == Qt::LeftButton) {
+        QLineEdit::mousePressEvent(e);
+        platform::Guarded([&] { DoButtonClick(); });
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void TAdvCustomDropDown::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    platform::Guarded([&] {
+        const int vs = valueStart(), ve = valueEnd();
+        if (!hasSelectedText()) {
+            if (!FPrefix.isEmpty() && cursorPosition() < vs) setSelection(vs, ve - vs);
+            else if (!FSuffix.isEmpty() && cursorPosition() > ve) setCursorPosition(ve);
+        } else if (!FSuffix.isEmpty() && selectionEnd() > ve) {
+            const int s = std::max(selectionStart(), vs);
+            setSelection(s, ve - s);
+        }
+    });
+}
+
+void TAdvCustomDropDown::wheelEvent(QWheelEvent* e)
+{
+    QLineEdit::wheelEvent(e);
+    platform::Guarded([&] {
+        if (e->angleDelta().y() < 0) WheelStepDown();
+        else if (e->angleDelta().y() > 0) WheelStepUp();
+    });
+}
+
+void TAdvCustomDropDown::enterEvent(QEnterEvent* e)
+{
+    QLineEdit::enterEvent(e);
+    if (isEnabled() && !FMouseInControl) {
+        FMouseInControl = true;
+        update();
+        if (FButton) FButton->Button()->SetFocused(IsHot());
+    }
+}
+
+void TAdvCustomDropDown::leaveEvent(QEvent* e)
+{
+    QLineEdit::leaveEvent(e);
+    if (FMouseInControl) {
+        FMouseInControl = false;
+        update();
+        if (FButton) FButton->Button()->SetFocused(IsHot());
+    }
+}
+
+void TAdvCustomDropDown::DoButtonClick()
+{
+    TDropDownForm* form = DropDownForm();
+    if (!form || form->isVisible()) return;
+    // The click that closed the pop-up from outside does not open it again.
+    if (form->FDeActivate != 0 && quint32(dropdown::TickCount() - form->FDeActivate) <= 250) return;
+    DoShowDropDown();
+}
+
+void TAdvCustomDropDown::DropDownMouseWheelDown(Qt::KeyboardModifiers, const QPoint&, bool& Handled)
+{
+    WheelStepDown();
+    Handled = true;
+}
+
+void TAdvCustomDropDown::DropDownMouseWheelUp(Qt::KeyboardModifiers, const QPoint&, bool& Handled)
+{
+    WheelStepUp();
+    Handled = true;
+}
+
+// ---- Visibility ------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::hideEvent(QHideEvent* e)
+{
+    // A pop-up is never left behind its edit.
+    platform::Guarded([&] {
+        if (FDroppedDown) DoHideDropDown(true);
+    });
+    QLineEdit::hideEvent(e);
+    if (FLabel && !e->spontaneous()) FLabel->setVisible(false);
+}
+
+void TAdvCustomDropDown::showEvent(QShowEvent* e)
+{
+    QLineEdit::showEvent(e);
+    if (FLabel && !FLabel->Caption().isEmpty()) FLabel->setVisible(true);
+}
+
+void TAdvCustomDropDown::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) {
+        if (FButton) FButton->setEnabled(isEnabled());
+        if (FLabel && !FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
+        if (!isEnabled() && FDroppedDown) platform::Guarded([&] { DoHideDropDown(true); });
+    } else if (e->type() == QEvent::FontChange) {
+        platform::Guarded([&] { ResizeControl(); });
+    } else if (e->type() == QEvent::ReadOnlyChange) {
+        if (FButton) FButton->Button()->update();
+    }
+}
+
+// ---- Painting --------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::paintEvent(QPaintEvent* e)
+{
+    QLineEdit::paintEvent(e);
+    platform::GuardedPaint(this, [&] {
+        TCanvas canvas(this);
+        PaintValue(canvas);
+        if (FBorderColor != clNone || FFocusBorderColor != clNone || FFlat || (!isEnabled() && FDisabledBorder))
+            drawBorders(canvas);
+    });
+}
+
+void TAdvCustomDropDown::drawBorders(TCanvas& Canvas)
+{
+    const TRect r{0, 0, width(), height()};
+    auto frame = [&](TColor c) {
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(c);
+        Canvas.FrameRect(r);
+    };
+    if (!isEnabled() && FDisabledBorder) frame(0xC0C0C0);
+    else if (FBorderColor != clNone && (!hasFocus() || FFocusBorderColor == clNone)) frame(FBorderColor);
+    else if (FFocusBorderColor != clNone) {
+        if (hasFocus()) frame(FFocusBorderColor);
+    } else if (IsHot()) {
+        frame(clGray);
+        Canvas.Brush().SetColor(clBtnFace);
+        Canvas.FrameRect(TRect{1, 1, r.Right - 1, r.Bottom - 1});
+    } else {
+        const TColor back = parentWidget() ? (parentWidget()->palette().color(QPalette::Window).rgb() & 0xFFFFFF) : clBtnFace;
+        const TColor bgr = ((back & 0xFF) << 16) | (back & 0xFF00) | ((back >> 16) & 0xFF);
+        frame(bgr);
+        Canvas.FrameRect(TRect{1, 1, r.Right - 1, r.Bottom - 1});
+    }
+}
+
+void TAdvCustomDropDown::PaintValue(TCanvas& Canvas)
+{
+    if (FEditorEnabled || !hasFocus() || !FFocusDraw) return;
+    const TRect r{2, 2, width() - FButtonWidth - 1, height() - 2};
+    Canvas.Pen().SetColor(clBlack);
+    Canvas.Brush().SetColor(clHighlight);
+    Canvas.Rectangle(r);
+    TFont f;
+    const QFont qf = font();
+    f.SetName(qf.family());
+    f.SetHeight(-qf.pixelSize() > 0 ? -qf.pixelSize() : -QFontMetrics(qf).ascent());
+    f.SetColor(clHighlightText);
+    Canvas.SetFont(f);
+    Canvas.Brush().SetStyle(bsClear);
+    TRect t{r.Left + 2, r.Top, r.Right - 3, r.Bottom};
+    Canvas.DrawText(Text(), t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void TAdvCustomDropDown::DrawGradient(TCanvas& Canvas, TColor FromColor, bool Horizontal, const TRect& R, int Steps,
+                                      TColor ToColor)
+{
+    PaintGradientBands(Canvas, FromColor, ToColor, Horizontal, R, Steps);
+}
+
+// ---- Clipboard -------------------------------------------------------------------------------------------
+
+void TAdvCustomDropDown::CutToClipboard()
+{
+    if (!FEditorEnabled || isReadOnly() || !hasSelectedText()) return;
+    FBlockCopy = true;
+    bool allow = true;
+    if (OnClipboardCut) OnClipboardCut(this, selectedText(), allow);
+    if (allow) cut();
+    FBlockCopy = false;
+}
+
+void TAdvCustomDropDown::CopyToClipboard()
+{
+    bool allow = true;
+    if (OnClipboardCopy && !FBlockCopy) OnClipboardCopy(this, selectedText(), allow);
+    FBlockCopy = false;
+    if (allow) copy();
+}
+
+void TAdvCustomDropDown::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The standard menu, its clipboard entries going through the edit's rules.
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction* a : menu->actions()) {
+        auto reroute = [&](void (TAdvCustomDropDown::*step)()) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, [this, step] { platform::Guarded([&] { (this->*step)(); }); });
+        };
+        if (a->objectName() == QLatin1String("edit-paste")) reroute(&TAdvCustomDropDown::PasteFromClipboard);
+        else if (a->objectName() == QLatin1String("edit-cut")) reroute(&TAdvCustomDropDown::CutToClipboard);
+        else if (a->objectName() == QLatin1String("edit-copy")) reroute(&TAdvCustomDropDown::CopyToClipboard);
+    }
+    menu->exec(e->globalPos());
+}

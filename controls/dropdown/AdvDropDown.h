@@ -1,0 +1,623 @@
+// The drop-down edit base every drop-down kind derives from, its pop-up form, its drop-down button and the
+// placement of the pop-up on the screen.
+//
+// How a kind plugs in (the calls a kind can rely on):
+// - The pop-up form and the kind's content are made at the first need (the first drop-down, or the first
+//   call of DropDownForm()), never in the base constructor: C++ does not reach a kind's overrides from
+//   there. A kind overrides CreateDropDownForm, calls the base, creates its content control with the form
+//   as parent and hands it over with SetControl.
+// - A drop-down runs BeforeDropDown (fill the content from the value), UpdateDropDownSize, PlaceDropDownControl,
+//   OnDropDown, AdaptDropDownHeight, then shows the form and calls FocusDropDownControl.
+// - A close-up runs DoHideDropDown(Cancelled) (a kind takes its choice into the value, then calls the base),
+//   which hides the form, calls AfterHideDropDown, restores the value assigned before the drop-down when
+//   cancelled, and fires OnDropUp.
+// - Keys typed while the pop-up is open reach the pop-up (it grabs the keyboard, the edit keeps the focus);
+//   DropDownKeyDown / DropDownKeyPress / DropDownKeyUp, and ControlKeyDown / ControlKeyPress / ControlKeyUp
+//   for keys of the content control, forward them to the edit by default, where Enter closes the pop-up
+//   keeping the choice, Escape closes it cancelled, and F4 or Alt+Up/Down toggles it. A kind overrides
+//   them to keep navigation keys in its content (setting Key to 0 eats it).
+#pragma once
+
+#include "controls/dropdown/AdvDropDown_bars.h"
+#include "controls/dropdown/AdvDropDown_button.h"
+#include "controls/dropdown/AdvDropDown_headerfooter.h"
+#include "controls/dropdown/AdvDropDown_paint.h"
+#include "controls/foundation/AdvStyleIF.h"
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+#include "platform/Property.h"
+#include "platform/StdCtrls.h"
+#include "platform/Types.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class TAdvCustomDropDown;
+class TAdvHeader;
+class TAdvFooter;
+
+enum TDropDownEditType : std::uint8_t {
+    etString,
+    etNumeric,
+    etFloat,
+    etUppercase,
+    etMixedCase,
+    etLowerCase,
+    etPassword,
+    etMoney,
+    etRange,
+    etHex,
+    etAlphaNumeric,
+    etValidChars,
+};
+
+enum TDropPosition : std::uint8_t { dpAuto, dpDown, dpUp };
+
+enum TSelectionColorStyle : std::uint8_t { scCustom, scOffice2007, scWindowsVista, scWindows7 };
+
+enum TLabelPosition : std::uint8_t {
+    lpLeftTop,
+    lpLeftCenter,
+    lpLeftBottom,
+    lpTopLeft,
+    lpBottomLeft,
+    lpLeftTopLeft,
+    lpLeftCenterLeft,
+    lpLeftBottomLeft,
+    lpTopCenter,
+    lpBottomCenter,
+    lpRightTop,
+    lpRightCenter,
+    lpRighBottom,
+    lpTopRight,
+    lpBottomRight,
+};
+
+using TDropDown = std::function<void(TObject* Sender, bool& acceptdrop)>;
+using TDropUp = std::function<void(TObject* Sender, bool Cancelled)>;
+using TClipboardEvent = std::function<void(TObject* Sender, const QString& value, bool& allow)>;
+
+// ---- Placement -----------------------------------------------------------------------------------------
+
+// What decides where a pop-up opens: the edit's top-left corner on the screen, its height, the pop-up's size,
+// the asked direction and the work areas of the screens (QScreen::availableGeometry, virtual coordinates).
+struct TDropDownPlacementInput {
+    TPoint Anchor;
+    int EditHeight = 21;
+    TSize FormSize;
+    TDropPosition Position = dpAuto;
+    std::vector<TRect> WorkAreas;
+};
+
+struct TDropDownPlacement {
+    TRect Bounds;       // where the pop-up goes, its size possibly reduced to the work area
+    bool Above = false; // it opens above the edit
+    TRect WorkArea;     // the work area it was kept in
+};
+
+// The work area of the screen that holds Anchor, else of the nearest one; an empty rectangle without screens.
+TRect WorkAreaNearest(const std::vector<TRect>& WorkAreas, const TPoint& Anchor);
+// Below the edit (overlapping its last pixel row) or above it: dpDown and dpUp as asked, dpAuto below when
+// the pop-up fits under the edit in the work area, else above when it fits there, else on the side with
+// more room. Left is the edit's left, pulled back while the right edge lies beyond the work area. Then the
+// pop-up is kept inside the work area on every edge, its size cut to the work area when larger.
+TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In);
+
+// ---- Drop-down button ----------------------------------------------------------------------------------
+
+enum TButtonStyle : std::uint8_t { bsButton, bsDropDown };
+
+class TDropDownEditButton;
+
+// The inner button: a combo-box arrow (bsDropDown) or a push button with glyph and caption (bsButton).
+class TAdvDropDownSpeedButton : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    explicit TAdvDropDownSpeedButton(TDropDownEditButton* AOwner);
+    PROPERTY_STORED(TButtonStyle, ButtonStyle, FButtonStyle, storeAndRepaint)
+    PROPERTY_STORED(bool, Etched, FEtched, storeAndRepaint)
+    // Pushed by the edit: it is hot or focused.
+    PROPERTY_STORED(bool, Focused, FFocused, storeAndRepaint)
+    bool Hot() const { return FHot; }
+    // The button is drawn released even while pressed, from now on.
+    void SetUp() { FUp = true; }
+    // The press is held and FUp is not set.
+    bool Pressed() const { return FDown && !FUp; }
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value)
+    {
+        FCaption = Value;
+        update();
+    }
+    TBitmap& Glyph() { return FGlyph; }
+
+    std::function<void(TObject* Sender, Qt::MouseButton Button, int X, int Y)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    template <class T>
+    void storeAndRepaint(T& f, const T& v)
+    {
+        property::storeChanged(f, v, [this] { update(); });
+    }
+    void PaintDropDown(TCanvas& Canvas);
+    void PaintButton(TCanvas& Canvas);
+    TDropDownEditButton* FOwnerButton;
+    TButtonStyle FButtonStyle = bsDropDown;
+    bool FEtched = false;
+    bool FFocused = false;
+    bool FHot = false;
+    bool FUp = false;
+    bool FDown = false;
+    QString FCaption;
+    TBitmap FGlyph;
+};
+
+// The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
+class TDropDownEditButton : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    explicit TDropDownEditButton(TAdvCustomDropDown* AOwner);
+    TAdvDropDownSpeedButton* Button() const { return FButton; }
+    TAdvCustomDropDown* DropDown() const { return FDropDown; }
+    // The width the container always keeps, whatever width it is given.
+    int ButtonWidth() const { return FBWidth; }
+    void SetButtonWidth(int Value);
+    // Keeps the forced width; the inner button fills the container.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TBitmap& Glyph() { return FButton->Glyph(); }
+    QString ButtonCaption() const { return FButton->Caption(); }
+    void SetButtonCaption(const QString& Value) { FButton->SetCaption(Value); }
+    QWidget* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+
+    // A flat coloured button when ButtonColor is set; the other colours only with it.
+    PROPERTY_STORED(TColor, ButtonColor, FButtonColor, storeAndRepaint)
+    PROPERTY_STORED(TColor, ButtonColorHot, FButtonColorHot, storeAndRepaint)
+    PROPERTY_STORED(TColor, ButtonColorDown, FButtonColorDown, storeAndRepaint)
+    PROPERTY_STORED(TColor, ButtonTextColor, FButtonTextColor, storeAndRepaint)
+    PROPERTY_STORED(TColor, ButtonTextColorHot, FButtonTextColorHot, storeAndRepaint)
+    PROPERTY_STORED(TColor, ButtonTextColorDown, FButtonTextColorDown, storeAndRepaint)
+    PROPERTY_STORED(TColor, ButtonBorderColor, FButtonBorderColor, storeAndRepaint)
+
+    TNotifyEvent OnClick;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    template <class T>
+    void storeAndRepaint(T& f, const T& v)
+    {
+        property::storeChanged(f, v, [this] { FButton->update(); });
+    }
+    void HandleButtonMouseUp(TObject* Sender, Qt::MouseButton Button);
+    TAdvCustomDropDown* FDropDown;
+    TAdvDropDownSpeedButton* FButton;
+    QPointer<QWidget> FFocusControl;
+    int FBWidth = 16;
+    TColor FButtonColorDown = clNone, FButtonBorderColor = clNone, FButtonTextColor = clNone,
+           FButtonTextColorHot = clNone, FButtonColor = clNone, FButtonColorHot = clNone,
+           FButtonTextColorDown = clNone;
+};
+
+// ---- Pop-up form ---------------------------------------------------------------------------------------
+
+// The borderless pop-up of one edit: header bar, the kind's content control, footer bar with size grip. It
+// is a Qt::Popup window: it grabs mouse and keyboard while open, so the edit's window stays the active one
+// and the edit keeps the focus; a click outside closes it (by default as cancelled).
+class TDropDownForm : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    explicit TDropDownForm(TAdvCustomDropDown* AOwner);
+    ~TDropDownForm() override;
+
+    TAdvCustomDropDown* AdvDropDown() const { return FAdvDropDown; }
+    void SetAdvDropDown(TAdvCustomDropDown* Value) { FAdvDropDown = Value; }
+    // Milliseconds of the steady clock (32 bits, wrapping) at the last close from outside while visible.
+    quint32 DeActivateTime() const { return FDeActivate; }
+    PROPERTY(bool, Shadow, FShadow)
+    TAdvHeader* Header() const { return FHeader; }
+    TAdvFooter* Footer() const { return FFooter; }
+    // The bottom-right 10 x 10 pixels of the form itself size it.
+    PROPERTY(bool, Sizeable, FSizeable)
+    // A close from outside (a click elsewhere, the application losing the activation) counts as cancelled.
+    PROPERTY(bool, CancelOnDeActivate, FCancelOnDeActivate)
+    // Closes from outside are not handled while set.
+    PROPERTY(bool, BlockActivate, FBlockActivate)
+    TNotifyEvent OnSizing;
+
+    // Creates or updates header and footer from the edit's looks.
+    void InitializeAndUpdate();
+    // Empty: for kinds that size their form themselves.
+    virtual void UpdateSize() {}
+    // Background and border in the edit's pop-up colours.
+    void DrawBackground(TCanvas& Canvas);
+    // The client area less the edit's pop-up border: where header, content and footer go.
+    TRect AdjustedClientRect() const;
+    // Lays header, content control and footer out in the client area.
+    void LayoutContent();
+    // Starts sizing from the bottom-right corner (the footer's grip calls it with a global mouse position).
+    void StartSizing(const QPoint& GlobalPos);
+    bool Sizing() const { return FSizingActive; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    friend class TAdvCustomDropDown;
+    TAdvCustomDropDown* FAdvDropDown;
+    quint32 FDeActivate = 0;
+    bool FShadow = true;
+    TAdvFooter* FFooter = nullptr;
+    TAdvHeader* FHeader = nullptr;
+    bool FSizeable = false;
+    bool FCancelOnDeActivate = true;
+    bool FBlockActivate = false;
+    bool FHiding = false;  // hidden by the edit itself, not from outside
+    bool FSizingActive = false;
+    QPoint FSizeStart;
+    QSize FSizeStartSize;
+};
+
+// ---- Drop-down edit base -------------------------------------------------------------------------------
+
+// A single-line edit with a drop-down button and a pop-up form. The edit text is Prefix + value + Suffix;
+// Text() is the value.
+class TAdvCustomDropDown : public TControlT<QLineEdit>, public IQeltStyle, public IQeltTones {
+    Q_OBJECT
+public:
+    explicit TAdvCustomDropDown(QWidget* AOwner = nullptr);
+    ~TAdvCustomDropDown() override;
+
+    // Copies the drop-down settings of another drop-down (not its text, label or border colours).
+    void Assign(const TAdvCustomDropDown& Source);
+
+    // ---- Published ----
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value);
+    PROPERTY(TColor, FocusBorderColor, FFocusBorderColor)
+    bool DisabledBorder() const { return FDisabledBorder; }
+    void SetDisabledBorder(bool Value);
+    PROPERTY(TColor, DropDownColor, FDropDownColor)
+    PROPERTY(TColor, DropDownColorTo, FDropDownColorTo)
+    PROPERTY(TColor, DropDownBorderColor, FDropDownBorderColor)
+    PROPERTY(int, DropDownBorderWidth, FDropDownBorderWidth)
+    PROPERTY(bool, DropDownShadow, FDropDownShadow)
+    PROPERTY(TGradientDirection, DropDownGradient, FDropDownGradient)
+    // Assigning forgets the size the user gave that side with the grip.
+    int DropDownWidth() const { return FDropDownWidth; }
+    void SetDropDownWidth(int Value);
+    int DropDownHeight() const { return FDropDownHeight; }
+    void SetDropDownHeight(int Value);
+    PROPERTY(TDropPosition, DropPosition, FDropPosition)
+    int DropDownButtonWidth() const { return FButtonWidth; }
+    void SetDropDownButtonWidth(int Value);
+    QString DropDownButtonHint() const { return FButtonHint; }
+    void SetDropDownButtonHint(const QString& Value);
+    TBitmap& DropDownButtonGlyph() { return FButton->Glyph(); }
+    PROPERTY(bool, DropDownSizeable, FDropDownSizeable)
+    // A click anywhere on a non-editable edit opens the pop-up; typing changes nothing.
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void SetEditorEnabled(bool Value);
+    PROPERTY(bool, DropDownEnabled, FDropDownEnabled)
+    const TImageList* Images() const { return FImages; }
+    void SetImages(const TImageList* Value)
+    {
+        FImages = Value;
+        update();
+    }
+    // "1.2.1.4" from GetVersionNr.
+    QString Version() const;
+    TAdvButtonAppearance& ButtonAppearance() { return FButtonAppearance; }
+    void SetButtonAppearance(const TAdvButtonAppearance& Value) { FButtonAppearance.Assign(Value); }
+    THeaderAppearance& DropDownHeader() { return FDropDownHeader; }
+    const THeaderAppearance& DropDownHeader() const { return FDropDownHeader; }
+    void SetDropDownHeader(const THeaderAppearance& Value) { FDropDownHeader.Assign(Value); }
+    TFooterAppearance& DropDownFooter() { return FDropDownFooter; }
+    const TFooterAppearance& DropDownFooter() const { return FDropDownFooter; }
+    void SetDropDownFooter(const TFooterAppearance& Value) { FDropDownFooter.Assign(Value); }
+    PROPERTY(TColor, SelectionColor, FSelectionColor)
+    PROPERTY(TColor, SelectionColorTo, FSelectionColorTo)
+    TSelectionColorStyle SelectionColorStyle() const { return FSelectionColorStyle; }
+    // Only decimals of etString, etFloat and etMoney; re-renders the value.
+    int Precision() const { return FPrecision; }
+    void SetPrecision(int Value);
+    QString LabelCaption() const;
+    void SetLabelCaption(const QString& Value);
+    TLabelPosition LabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(TLabelPosition Value);
+    int LabelMargin() const { return FLabelMargin; }
+    void SetLabelMargin(int Value);
+    bool LabelTransparent() const { return FLabelTransparent; }
+    void SetLabelTransparent(bool Value);
+    PROPERTY(bool, LabelAlwaysEnabled, FLabelAlwaysEnabled)
+    const TFont& LabelFont() const { return FLabelFont; }
+    void SetLabelFont(const TFont& Value);
+    TLabel* Label() const { return FLabel; }
+
+    // The value: the edit text without Prefix and without as many trailing characters as Suffix has.
+    QString Text() const;
+    // Through the virtual writer.
+    void SetTextValue(const QString& Value) { SetText(Value); }
+
+    // ---- Protected settings, public here so that the grid's editors can set them ----
+    TDropDownEditType EditType() const { return FEditType; }
+    void SetEditType(TDropDownEditType Value);
+    PROPERTY(QString, Prefix, FPrefix)
+    PROPERTY(QString, Suffix, FSuffix)
+    PROPERTY(int, LengthLimit, FLengthLimit)
+    PROPERTY(bool, Signed, FSigned)
+    PROPERTY(bool, ReturnIsTab, FReturnIsTab)
+    PROPERTY(bool, AllowNumericNullValue, FAllowNumericNullValue)
+    PROPERTY(bool, DefaultHandling, FDefaultHandling)
+    PROPERTY(bool, CanUndo, FCanUndo)
+    PROPERTY(bool, ExcelStyleDecimalSeparator, FExcelStyleDecimalSeparator)
+    PROPERTY(QString, ValidChars, FValidChars)
+    PROPERTY(bool, AutoThousandSeparator, FAutoThousandSeparator)
+    PROPERTY(bool, Flat, FFlat)
+    PROPERTY(bool, Etched, FEtched)
+    PROPERTY(bool, FocusDraw, FFocusDraw)
+    PROPERTY(bool, ForceShadow, FForceShadow)
+    QWidget* Control() const { return FControl; }
+    QWidget* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+
+    // ---- Public read-only ----
+    TDropDownEditButton* Button() const { return FButton; }
+    bool DroppedDown() const { return FDroppedDown; }
+    // The pop-up form, created at the first need.
+    TDropDownForm* DropDownForm();
+    // The pop-up form when it exists.
+    TDropDownForm* ExistingDropDownForm() const { return FDropDownForm; }
+
+    // ---- Operations ----
+    void ShowDropDown() { DoShowDropDown(); }
+    void HideDropDown(bool CancelChanges) { DoHideDropDown(CancelChanges); }
+    // Selects the value between Prefix and Suffix.
+    void SelectAll();
+    // The caret just before / after the locale decimal separator of the value (at the value's start without one).
+    void SelectBeforeDecimal();
+    void SelectAfterDecimal();
+    TQeltStyle GetComponentStyle() const { return FQeltStyle; }
+    void SetComponentStyle(TQeltStyle AStyle) override;
+    void SetColorTones(const TColorTones& ATones) override;
+    bool GetModified() const { return FIsModified; }
+    void SetModified(bool Value);
+    // Hot: the mouse is over the edit or it has the focus.
+    bool IsHot() const;
+    // The edit text set directly, without Prefix, Suffix or formatting.
+    void SetPlainText(const QString& Value);
+    // The size the user gave the pop-up, -1 for a side not sized.
+    QSize UserDropDownSize() const { return QSize(FUserDropDownWidth, FUserDropDownHeight); }
+    // Where the stored properties "SelectionColorStyle" and "QeltStyle" are read back: the fields only.
+    void ReadStoredStyles(int SelectionColorStyleValue, int QeltStyleValue);
+
+    // ---- Number side of the value ----
+    void SetFloatValue(double Value);
+    void SetIntValue(int Value);
+    double GetFloatValue() const;
+    // The text as a number with the locale's separators (thousand separators ignored); 0 when it is none.
+    static double TextToFloat(const QString& S);
+    void FormatMoney();
+    // Pastes the clipboard text by the rules of the edit type.
+    void PasteFromClipboard();
+
+    // ---- Events ----
+    TNotifyEvent OnBeforeDropDown;
+    TDropDown OnDropDown;
+    TNotifyEvent OnBeforeDropUp;
+    TDropUp OnDropUp;
+    TDropDownButtonItemClick OnDropDownHeaderButtonClick;
+    TDropDownButtonItemClick OnDropDownFooterButtonClick;
+    TDrawBackGroundEvent OnDrawHeader;
+    TDrawBackGroundEvent OnDrawFooter;
+    TGetTextEvent OnGetHeaderText;
+    TGetTextEvent OnGetFooterText;
+    TClipboardEvent OnClipboardCopy;
+    TClipboardEvent OnClipboardPaste;
+    TClipboardEvent OnClipboardCut;
+    TNotifyEvent OnLabelClick;
+    TNotifyEvent OnLabelDblClick;
+    TNotifyEvent OnChange;
+    std::function<void(TObject* Sender, QChar& Key)> OnKeyPress;
+    std::function<void(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+
+    // ---- Virtual operations a kind overrides ----
+    virtual void LabelClick();
+    virtual void LabelDblClick();
+    virtual int GetVersionNr() const { return 0x01020104; }
+    virtual void CreateDropDownForm();
+    virtual void CreateDropDownButton();
+    virtual void UpdateDropDownButton();
+    virtual void BeforeDropDown();
+    virtual void AdaptDropDownHeight(int& Height) { (void)Height; }
+    virtual void FocusDropDownControl();
+    virtual void DoShowDropDown();
+    virtual void PlaceDropDownControl();
+    virtual void UpdateDropDownSize();
+    virtual void DoHideDropDown(bool Cancelled);
+    virtual void AfterHideDropDown();
+    virtual void DropDownFormDestroyed() {}
+    virtual void DropDownMouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled);
+    virtual void DropDownMouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled);
+    virtual void DropDownKeyPress(QChar& Key);
+    virtual void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    virtual void DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    virtual void ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    virtual void ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    virtual void ControlKeyPress(QChar& Key);
+    virtual void DropDownResized() {}
+    virtual void WheelStepDown() {}
+    virtual void WheelStepUp() {}
+    virtual void PaintValue(TCanvas& Canvas);
+    virtual void SetEditRect();
+    virtual void ResizeControl();
+    virtual void SetText(const QString& Value);
+    virtual void SetSelectionColorStyle(TSelectionColorStyle Value);
+    virtual void DrawSelection(TCanvas& Canvas, const TRect& R, int CornerStyle, TColor BackColor);
+    virtual void DrawGradient(TCanvas& Canvas, TColor FromColor, bool Horizontal, const TRect& R, int Steps,
+                              TColor ToColor);
+
+    // Hands the content control to the pop-up; nullptr takes it back.
+    void SetControl(QWidget* Value);
+    // The button's click: opens the pop-up unless it is open or closed from outside less than 250 ms ago.
+    void DoButtonClick();
+    // The rectangle the value is laid out in (client coordinates).
+    TRect GetEditRect() const { return FEditRect; }
+    // The character index under a client point.
+    int CharFromPos(const QPoint& P) { return cursorPositionAt(P); }
+    // Where the label goes for the edit's bounds (parent coordinates), the caption width w and the label's
+    // own size.
+    static QPoint LabelPlacement(TLabelPosition Position, const QRect& Edit, int CaptionWidth, const QSize& Label,
+                                 int Margin);
+    void UpdateLabel();
+
+    // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten. A kind
+    // overrides it to act on keys before or after the base.
+    virtual void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The change step of the edit's text: fires OnChange; a kind overrides it to read the new text.
+    virtual void HandleChange();
+    // The character steps (also for characters forwarded from the pop-up); Key 0 when dropped.
+    void HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad = false);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+    // Edit-type filter of one typed character (after the common character steps); false when dropped.
+    bool FilterTypedChar(QChar& Key, bool NumericKeypad);
+    // Number formatting when the focus leaves the edit.
+    void FormatOnExit();
+    void CutToClipboard();
+    void CopyToClipboard();
+
+    // The drop-down's own colours and looks, for the pop-up, its bars and the kinds.
+    TAdvButtonAppearance FButtonAppearance;
+    THeaderAppearance FDropDownHeader;
+    TFooterAppearance FDropDownFooter;
+
+    // Types the character into the line edit as the base key handling would (after the edit-type filter
+    // let it through): the key-press step a kind can take characters in.
+    virtual void insertTyped(QChar Key);
+
+private:
+    friend class TDropDownForm;
+    void baseKey(int Key, Qt::KeyboardModifiers Shift, const QString& Text = {});
+    void drawBorders(TCanvas& Canvas);
+    void closedFromOutside();
+    void installControlFilter();
+    bool eventFilter(QObject* o, QEvent* e) override;
+    int valueStart() const { return static_cast<int>(FPrefix.size()); }
+    int valueEnd() const { return static_cast<int>(FPrefix.size() + Text().size()); }
+    QString predictAfterDelete() const;
+    int decimalSeparatorPos(const QString& S) const;
+    int editDecimalPos() const;
+    bool isSignedMinus(QChar c) const;
+    bool precisionReached(const QString& Value, int Caret) const;
+    bool separatorSpacingWrong(QString S, int Caret) const;
+    void toggleSign(bool WholeSelected, bool ZeroPrecision);
+    void changed();
+
+    QPointer<TLabel> FLabel;
+    bool FParentFnt = false;
+    int FDropDownWidth = 0, FDropDownHeight = 0;
+    int FUserDropDownWidth = -1, FUserDropDownHeight = -1;
+    bool FEditorEnabled = true;
+    TDropPosition FDropPosition = dpAuto;
+    bool FFlat = false;
+    const TImageList* FImages = nullptr;
+    bool FDropDownShadow = true;
+    int FDropDownBorderWidth = 1;
+    QString FButtonHint;
+    TColor FDropDownColorTo = clNone, FDropDownColor = 0xFFFFFF, FDropDownBorderColor = clBlack;
+    int FButtonWidth = 17;
+    bool FMouseInControl = false;
+    bool FEtched = false;
+    QPointer<QWidget> FFocusControl;
+    QPointer<QWidget> FControl;
+    TGradientDirection FDropDownGradient = gdHorizontal;
+    bool FDropDownSizeable = true;
+    TColor FSelectionColor = 0xD7FFFD, FSelectionColorTo = 0x58D4FC;
+    TSelectionColorStyle FSelectionColorStyle = scOffice2007;
+    TDropDownEditType FEditType = etString;
+    int FLengthLimit = 0;
+    int FPrecision = 0;
+    QString FPrefix, FSuffix;
+    bool FSigned = false;
+    bool FReturnIsTab = false;
+    bool FBlockChange = false;
+    bool FAllowNumericNullValue = false;
+    bool FDefaultHandling = true;
+    bool FCanUndo = true;
+    bool FExcelStyleDecimalSeparator = false;
+    QString FValidChars;
+    bool FBlockCopy = false;
+    bool FButtonDown = false;
+    bool FAutoThousandSeparator = true;
+    bool FIsModified = false;
+    TRect FEditRect;
+    bool FDropDownEnabled = false;
+    bool FDroppedDown = false;
+    bool FFocusDraw = true;
+    bool FForceShadow = false;
+    TQeltStyle FQeltStyle = tsOffice2007Luna;
+    TLabelPosition FLabelPosition = lpLeftTop;
+    int FLabelMargin = 4;
+    bool FLabelAlwaysEnabled = false, FLabelTransparent = false;
+    TFont FLabelFont;
+    TColor FBorderColor = clNone, FFocusBorderColor = clNone;
+    bool FDisabledBorder = true;
+    TDropDownForm* FDropDownForm = nullptr;
+    TDropDownEditButton* FButton = nullptr;
+    QString FOldText;
+    bool FDestroying = false;
+    bool FInShowDropDown = false;
+};
+
+namespace dropdown {
+// Milliseconds of the steady clock, 32 bits, wrapping (the deactivation time the 250 ms rule compares).
+quint32 TickCount();
+// The work areas of the screens, as PlaceDropDown takes them.
+std::vector<TRect> ScreenWorkAreas();
+// The character a key press types for the edit's character steps (Backspace 8, Enter 13, Escape 27,
+// Ctrl+C / V / X 3 / 22 / 24); a null character for keys that type none.
+QChar typedCharOf(const QKeyEvent* e);
+}  // namespace dropdown

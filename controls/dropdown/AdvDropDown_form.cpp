@@ -1,0 +1,416 @@
+// The pop-up form, its placement on the screen, and the drop-down and close-up sequences of the edit.
+#include "controls/dropdown/AdvDropDown.h"
+
+#include "controls/dropdown/AdvDropDown_bars.h"
+#include "platform/EventGuard.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+// ---- Placement -------------------------------------------------------------------------------------------
+
+quint32 dropdown::TickCount()
+{
+    using namespace std::chrono;
+    return static_cast<quint32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::vector<TRect> dropdown::ScreenWorkAreas()
+{
+    std::vector<TRect> out;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->availableGeometry();
+        out.push_back(TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+    }
+    return out;
+}
+
+TRect WorkAreaNearest(const std::vector<TRect>& WorkAreas, const TPoint& A)
+{
+    const TRect* best = nullptr;
+    long long bestDist = LLONG_MAX;
+    for (const TRect& r : WorkAreas) {
+        if (r.IsEmpty()) continue;
+        const long long dx = A.X < r.Left ? r.Left - A.X : (A.X >= r.Right ? A.X - r.Right + 1 : 0);
+        const long long dy = A.Y < r.Top ? r.Top - A.Y : (A.Y >= r.Bottom ? A.Y - r.Bottom + 1 : 0);
+        const long long d = dx * dx + dy * dy;
+        if (d < bestDist) {
+            bestDist = d;
+            best = &r;
+        }
+    }
+    return best ? *best : TRect{};
+}
+
+TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In)
+{
+    TDropDownPlacement out;
+    const TRect wa = WorkAreaNearest(In.WorkAreas, In.Anchor);
+    out.WorkArea = wa;
+    int w = In.FormSize.cx, h = In.FormSize.cy;
+    const int below = In.Anchor.Y + In.EditHeight - 1;  // overlaps the edit's last pixel row
+    const int above = In.Anchor.Y - h;
+    bool up = In.Position == dpUp;
+    if (In.Position == dpAuto && !wa.IsEmpty()) {
+        const bool fitsBelow = below + h <= wa.Bottom;
+        const bool fitsAbove = above >= wa.Top;
+        if (fitsBelow) up = false;
+        else if (fitsAbove) up = true;
+        else up = (In.Anchor.Y - wa.Top) > (wa.Bottom - below);  // the side with more room
+    }
+    int left = In.Anchor.X;
+    int top = up ? above : below;
+    if (!wa.IsEmpty()) {
+        // Cut to the work area, then kept inside it on every edge.
+        w = std::min(w, wa.Width());
+        if (up) {
+            const int room = In.Anchor.Y - wa.Top;
+            if (h > room && room >= 50) h = room;
+        } else {
+            const int room = wa.Bottom - below;
+            if (h > room && room >= 50) h = room;
+        }
+        h = std::min(h, wa.Height());
+        top = up ? In.Anchor.Y - h : below;
+        if (left + w > wa.Right) left = wa.Right - w;
+        if (left < wa.Left) left = wa.Left;
+        if (top + h > wa.Bottom) top = wa.Bottom - h;
+        if (top < wa.Top) top = wa.Top;
+    }
+    out.Above = up;
+    out.Bounds = TRect{left, top, left + w, top + h};
+    return out;
+}
+
+// ---- Form ------------------------------------------------------------------------------------------------
+
+TDropDownForm::TDropDownForm(TAdvCustomDropDown* AOwner) : TControlT<QWidget>(AOwner), FAdvDropDown(AOwner)
+{
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    hide();
+}
+
+TDropDownForm::~TDropDownForm() { FAdvDropDown = nullptr; }
+
+TRect TDropDownForm::AdjustedClientRect() const
+{
+    const int b = FAdvDropDown ? std::max(0, FAdvDropDown->DropDownBorderWidth()) : 0;
+    return TRect{b, b, std::max(b, width() - b), std::max(b, height() - b)};
+}
+
+void TDropDownForm::InitializeAndUpdate()
+{
+    TAdvCustomDropDown* dd = FAdvDropDown;
+    if (!dd) return;
+    if (FHeader) {
+        FHeader->SetAdvDropDown(dd);
+        FHeader->BuildButtons();
+        FHeader->setVisible(dd->DropDownHeader().Visible());
+    } else if (dd->DropDownHeader().Visible()) {
+        FHeader = new TAdvHeader(this);
+        FHeader->resize(width(), dd->DropDownHeader().Height());
+        FHeader->SetAdvDropDown(dd);
+        FHeader->BuildButtons();
+        FHeader->show();
+    }
+    if (FHeader) {
+        FHeader->OnDrawBackGround = dd->OnDrawHeader;
+        FHeader->OnGetText = dd->OnGetHeaderText;
+    }
+    if (FFooter) {
+        FFooter->SetAdvDropDown(dd);
+        FFooter->BuildButtons();
+        FFooter->setVisible(dd->DropDownFooter().Visible());
+    } else if (dd->DropDownFooter().Visible()) {
+        FFooter = new TAdvFooter(this);
+        FFooter->resize(width(), dd->DropDownFooter().Height());
+        FFooter->SetAdvDropDown(dd);
+        FFooter->BuildButtons();
+        FFooter->show();
+    }
+    if (FFooter) {
+        FFooter->OnDrawBackGround = dd->OnDrawFooter;
+        FFooter->OnGetText = dd->OnGetFooterText;
+    }
+    // A hidden form has no size yet: the content keeps its own until the drop-down sizes the form.
+    if (isVisible()) LayoutContent();
+}
+
+void TDropDownForm::LayoutContent()
+{
+    TRect r = AdjustedClientRect();
+    if (FHeader && !FHeader->isHidden()) {
+        FHeader->setGeometry(r.Left, r.Top, r.Width(), FHeader->height());
+        r.Top += FHeader->height();
+    }
+    if (FFooter && !FFooter->isHidden()) {
+        FFooter->setGeometry(r.Left, r.Bottom - FFooter->height(), r.Width(), FFooter->height());
+        r.Bottom -= FFooter->height();
+    }
+    if (FAdvDropDown) {
+        QWidget* c = FAdvDropDown->Control();
+        if (c && c->parentWidget() == this) c->setGeometry(r.Left, r.Top, r.Width(), std::max(0, r.Height()));
+    }
+}
+
+void TDropDownForm::DrawBackground(TCanvas& Canvas)
+{
+    TAdvCustomDropDown* dd = FAdvDropDown;
+    if (!dd) return;
+    const int bw = dd->DropDownBorderWidth();
+    TRect r{bw, bw, width() - bw, height() - bw};
+    if (dd->DropDownColor() != clNone && dd->DropDownColorTo() != clNone) {
+        PaintGradientBands(Canvas, dd->DropDownColor(), dd->DropDownColorTo(),
+                           dd->DropDownGradient() == gdHorizontal, r, 80);
+    } else if (dd->DropDownColor() != clNone) {
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(dd->DropDownColor());
+        Canvas.FillRect(r);
+    }
+    if (bw > 0 && dd->DropDownBorderColor() != clNone) {
+        // A frame of bw pixels along the form's edges.
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(dd->DropDownBorderColor());
+        for (int i = 0; i < bw; ++i) Canvas.FrameRect(TRect{i, i, width() - i, height() - i});
+    }
+}
+
+void TDropDownForm::paintEvent(QPaintEvent*)
+{
+    platform::GuardedPaint(this, [&] {
+        TCanvas canvas(this);
+        DrawBackground(canvas);
+    });
+}
+
+void TDropDownForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (isVisible()) platform::Guarded([&] { LayoutContent(); });
+    update();
+}
+
+void TDropDownForm::keyPressEvent(QKeyEvent* e)
+{
+    TAdvCustomDropDown* dd = FAdvDropDown;
+    if (!dd) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    platform::Guarded([&] {
+        int key = e->key();
+        dd->DropDownKeyDown(key, e->modifiers());
+        if (key == 0) return;
+        QChar ch = dropdown::typedCharOf(e);
+        if (!ch.isNull() && FAdvDropDown) FAdvDropDown->DropDownKeyPress(ch);
+    });
+}
+
+void TDropDownForm::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!FAdvDropDown) return;
+    platform::Guarded([&] {
+        int key = e->key();
+        FAdvDropDown->DropDownKeyUp(key, e->modifiers());
+    });
+}
+
+void TDropDownForm::wheelEvent(QWheelEvent* e)
+{
+    if (!FAdvDropDown) return;
+    platform::Guarded([&] {
+        bool handled = false;
+        const QPoint p = e->position().toPoint();
+        if (e->angleDelta().y() < 0) FAdvDropDown->DropDownMouseWheelDown(e->modifiers(), p, handled);
+        else if (e->angleDelta().y() > 0) FAdvDropDown->DropDownMouseWheelUp(e->modifiers(), p, handled);
+        e->setAccepted(handled);
+    });
+}
+
+void TDropDownForm::closeEvent(QCloseEvent* e)
+{
+    // Closed by Qt from outside: a click elsewhere while the pop-up holds the mouse, or the window system.
+    e->accept();
+    if (FHiding || FBlockActivate || !isVisible()) return;
+    FDeActivate = dropdown::TickCount();
+    if (FDeActivate == 0) FDeActivate = 1;
+    if (FAdvDropDown) platform::Guarded([&] { FAdvDropDown->DoHideDropDown(FCancelOnDeActivate); });
+}
+
+void TDropDownForm::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    FSizingActive = false;
+    if (FAdvDropDown && !e->spontaneous()) platform::Guarded([&] { FAdvDropDown->AfterHideDropDown(); });
+}
+
+void TDropDownForm::StartSizing(const QPoint& GlobalPos)
+{
+    FSizingActive = true;
+    FSizeStart = GlobalPos;
+    FSizeStartSize = size();
+    grabMouse();
+}
+
+void TDropDownForm::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && rect().contains(p) && FSizeable && p.x() > width() - 10 &&
+        p.y() > height() - 10) {
+        StartSizing(e->globalPosition().toPoint());
+        return;
+    }
+    // Outside the form Qt closes the pop-up here.
+    QWidget::mousePressEvent(e);
+}
+
+void TDropDownForm::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!FSizingActive) {
+        QWidget::mouseMoveEvent(e);
+        return;
+    }
+    const QPoint d = e->globalPosition().toPoint() - FSizeStart;
+    const QSize s(std::max(minimumWidth(), FSizeStartSize.width() + d.x()),
+                  std::max(minimumHeight(), FSizeStartSize.height() + d.y()));
+    if (s != size()) {
+        resize(s);
+        if (OnSizing) platform::Guarded([&] { OnSizing(this); });
+    }
+}
+
+void TDropDownForm::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (FSizingActive) {
+        FSizingActive = false;
+        releaseMouse();
+        if (FAdvDropDown) {
+            FAdvDropDown->FUserDropDownWidth = width();
+            FAdvDropDown->FUserDropDownHeight = height();
+        }
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+// ---- The edit's drop-down sequence -----------------------------------------------------------------------
+
+void TAdvCustomDropDown::BeforeDropDown()
+{
+    if (OnBeforeDropDown) OnBeforeDropDown(this);
+}
+
+void TAdvCustomDropDown::UpdateDropDownSize()
+{
+    TDropDownForm* form = FDropDownForm;
+    if (!form) return;
+    const bool ctl = FControl && !FControl->isHidden();
+    // The content keeps its own width inside the border.
+    int w = FDropDownWidth > 0 ? FDropDownWidth : (ctl ? FControl->width() + 2 * FDropDownBorderWidth : width());
+    int h = FDropDownHeight;
+    if (h <= 0) {
+        h = 2 * FDropDownBorderWidth;
+        if (FDropDownHeader.Visible()) h += FDropDownHeader.Height();
+        if (FDropDownFooter.Visible()) h += FDropDownFooter.Height();
+        if (ctl) h += FControl->height();
+    }
+    form->resize(std::max(w, 80), std::max(h, 50));
+}
+
+void TAdvCustomDropDown::PlaceDropDownControl()
+{
+    TDropDownForm* form = FDropDownForm;
+    if (!form || !FControl) return;
+    if (FControl->parentWidget() != form) FControl->setParent(form);
+    FControl->show();
+    // Laid out in the form only once the form has its size.
+    if (form->isVisible()) form->LayoutContent();
+}
+
+void TAdvCustomDropDown::FocusDropDownControl()
+{
+    if (!FFocusControl || FFocusControl->focusPolicy() == Qt::NoFocus || !FFocusControl->isEnabled()) return;
+    if (!FFocusControl->hasFocus()) FFocusControl->setFocus(Qt::PopupFocusReason);
+}
+
+void TAdvCustomDropDown::DoShowDropDown()
+{
+    if (FInShowDropDown || FDestroying) return;
+    TDropDownForm* form = DropDownForm();
+    if (!form || form->isVisible() || !isEnabled() || isReadOnly() || !isVisible()) return;
+    FInShowDropDown = true;
+    struct Reset {
+        bool& f;
+        ~Reset() { f = false; }
+    } reset{FInShowDropDown};
+
+    BeforeDropDown();
+    form->SetShadow(FDropDownShadow);
+    form->InitializeAndUpdate();
+    UpdateDropDownSize();
+    PlaceDropDownControl();
+    form->setMinimumSize(80, 50);
+    installControlFilter();
+
+    bool accept = true;
+    if (OnDropDown) OnDropDown(this, accept);
+    if (!accept || !isVisible()) return;
+
+    int w = FUserDropDownWidth != -1 ? FUserDropDownWidth : form->width();
+    int h = FUserDropDownHeight != -1 ? FUserDropDownHeight : form->height();
+    w = std::max(w, 80);
+    h = std::max(h, 50);
+    AdaptDropDownHeight(h);
+
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    TDropDownPlacementInput in;
+    in.Anchor = TPoint{p.x(), p.y()};
+    in.EditHeight = height();
+    in.FormSize = TSize{w, h};
+    in.Position = FDropPosition;
+    in.WorkAreas = dropdown::ScreenWorkAreas();
+    const TDropDownPlacement place = PlaceDropDown(in);
+
+    FDroppedDown = true;
+    // Laid out once at its final size, then shown.
+    form->setGeometry(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(), place.Bounds.Height());
+    form->LayoutContent();
+    form->show();
+    form->raise();
+    FocusDropDownControl();
+}
+
+void TAdvCustomDropDown::DoHideDropDown(bool Cancelled)
+{
+    TDropDownForm* form = FDropDownForm;
+    if (!form || !form->isVisible()) return;
+    if (OnBeforeDropUp) OnBeforeDropUp(this);
+    form->FHiding = true;
+    form->hide();
+    form->FHiding = false;
+    QToolTip::hideText();
+    if (Cancelled) SetText(FOldText);
+    if (OnDropUp) OnDropUp(this, Cancelled);
+}
+
+void TAdvCustomDropDown::AfterHideDropDown()
+{
+    FDroppedDown = false;
+    if (!FDestroying && focusPolicy() != Qt::NoFocus && isEnabled() && isVisible() && !hasFocus() &&
+        window()->isActiveWindow())
+        setFocus(Qt::PopupFocusReason);
+}

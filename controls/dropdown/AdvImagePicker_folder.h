@@ -1,0 +1,25 @@
+// Pictures of a folder for the image picker: every entry that a search path with a file mask names,
+// its picture read through the program's picture readers within fixed bounds.
+#pragma once
+
+#include "platform/Pictures.h"
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+struct TFolderPicture {
+    QString FileName;  // the entry's name
+    QImage Picture;    // null when the entry could not be read as a picture
+};
+
+struct TFolderPictureLimits {
+    int MaxEntries = 4096;                     // entries taken from the folder at most
+    platform::PictureLimits Picture{8192, 16LL * 1024 * 1024, 32LL * 1024 * 1024};
+};
+
+// AFolder is a folder followed by a file mask ("/pictures/*.png"; a folder alone means every entry).
+// Entries come in the file system's order, folders included ("." and ".." left out); an entry that
+// cannot be read, is too large or is no picture gets a null picture. Nothing is reported.
+std::vector<TFolderPicture> ReadFolderPictures(const QString& AFolder, const TFolderPictureLimits& Limits = {});

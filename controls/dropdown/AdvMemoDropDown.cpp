@@ -1,0 +1,162 @@
+#include "controls/dropdown/AdvMemoDropDown.h"
+
+#include "platform/EventGuard.h"
+
+#include <QFocusEvent>
+#include <QMenu>
+#include <QRegularExpression>
+
+QStringList memodropdown::SplitLines(const QString& Text)
+{
+    if (Text.isEmpty()) return {};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = Text.split(breaks);
+    if (Text.endsWith(u'\n') || Text.endsWith(u'\r')) lines.removeLast();
+    return lines;
+}
+
+TAdvMemoDropDown::TAdvMemoDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
+{
+    DropDownForm();
+}
+
+QString TAdvMemoDropDown::MemoTextText() const
+{
+    QString s;
+    for (const QString& l : FMemoText) s += l + QStringLiteral("\r\n");
+    return s;
+}
+
+void TAdvMemoDropDown::memoTextChanged()
+{
+    if (!FMemoTextSilent) UpdateEditText();
+}
+
+void TAdvMemoDropDown::SetMemoText(const QStringList& Value)
+{
+    FMemoText = Value;
+    memoTextChanged();
+    if (FMemo) FMemo->SetLinesText(FMemoText.join(u'\n'));
+}
+
+void TAdvMemoDropDown::SetMemoTextText(const QString& Value) { SetMemoText(memodropdown::SplitLines(Value)); }
+
+void TAdvMemoDropDown::SetMemoReadOnly(bool Value)
+{
+    FMemoReadOnly = Value;
+    if (DroppedDown() && FMemo) FMemo->SetReadOnly(Value);
+}
+
+void TAdvMemoDropDown::HandleChange()
+{
+    if (!FInternalUpdate) {
+        FMemoTextSilent = true;
+        FMemoText = memodropdown::SplitLines(Text());
+        FMemoTextSilent = false;
+    }
+    TAdvCustomDropDown::HandleChange();
+}
+
+void TAdvMemoDropDown::focusInEvent(QFocusEvent* e)
+{
+    TAdvCustomDropDown::focusInEvent(e);
+    if (FAutoDrop && !DroppedDown()) platform::Guarded([this] { DoShowDropDown(); });
+}
+
+void TAdvMemoDropDown::CreateDropDownForm()
+{
+    TAdvCustomDropDown::CreateDropDownForm();
+    if (!FMemo) {
+        FMemo = new TMemo(DropDownForm());
+        FMemo->resize(width(), 100);
+        FMemo->setFrameShape(QFrame::NoFrame);
+        FMemo->OnChange = [this](TObject*) {
+            if (OnMemoChange) OnMemoChange(this);
+        };
+    }
+    SetControl(FMemo);
+}
+
+void TAdvMemoDropDown::BeforeDropDown()
+{
+    TAdvCustomDropDown::BeforeDropDown();
+    DropDownForm()->SetCancelOnDeActivate(false);
+    if (!FMemo) return;
+    FMemo->SetLinesText(FMemoText.join(u'\n'));
+    FMemo->setContextMenuPolicy(FMemoPopup ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    QObject::disconnect(FMemo, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    if (FMemoPopup)
+        connect(FMemo, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) { FMemoPopup->popup(FMemo->mapToGlobal(p)); });
+    FMemo->SetMaxLength(maxLength() >= 32767 ? 0 : maxLength());
+    FMemo->SetScrollBars(FMemoScrollBars);
+    FMemo->SetReadOnly(FMemoReadOnly);
+}
+
+void TAdvMemoDropDown::DoHideDropDown(bool Cancelled)
+{
+    // The focus coming back to the edit must not open the pop-up again.
+    const bool autoDrop = FAutoDrop;
+    FAutoDrop = false;
+    if (Cancelled && FMemo) FMemo->SetLinesText(FMemoText.join(u'\n'));
+    TAdvCustomDropDown::DoHideDropDown(Cancelled);
+    FAutoDrop = autoDrop;
+}
+
+void TAdvMemoDropDown::AfterHideDropDown()
+{
+    TAdvCustomDropDown::AfterHideDropDown();
+    if (FMemo) SetMemoTextText(FMemo->LinesText());
+    UpdateEditText();
+    setSelection(0, 0);
+    deselect();
+}
+
+void TAdvMemoDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_A && (Shift & Qt::ControlModifier) && FMemo) {
+        FMemo->selectAll();
+        Key = 0;
+        return;
+    }
+    if ((Shift & Qt::AltModifier) || Key == Qt::Key_Escape || Key == Qt::Key_F4)
+        TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+}
+
+void TAdvMemoDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if ((Shift & Qt::AltModifier) || Key == Qt::Key_Escape || Key == Qt::Key_F4)
+        TAdvCustomDropDown::ControlKeyUp(Key, Shift);
+}
+
+void TAdvMemoDropDown::ControlKeyPress(QChar& Key)
+{
+    if (Key.unicode() == 27) TAdvCustomDropDown::ControlKeyPress(Key);
+}
+
+void TAdvMemoDropDown::UpdateEditText()
+{
+    QString shown;
+    if (FMemoText.isEmpty() || EditorEnabled()) {
+        shown = FMemoText.join(u'\n');
+    } else {
+        shown = FMemoText.first();
+        const TRect r = GetEditRect();
+        const QFontMetrics fm(font());
+        const int width = r.Width() > 0 ? r.Width() : contentsRect().width();
+        if (fm.horizontalAdvance(shown) < width) {
+            if (FMemoText.size() > 1) shown += QStringLiteral("...");
+        } else {
+            // The longest start that, with "...", is narrower than the edit.
+            QString fit;
+            for (int n = int(shown.length()); n >= 0; --n) {
+                fit = shown.left(n) + QStringLiteral("...");
+                if (fm.horizontalAdvance(fit) < width) break;
+            }
+            shown = fit;
+        }
+    }
+    FInternalUpdate = true;
+    SetPlainText(shown);
+    FInternalUpdate = false;
+}

@@ -1,0 +1,137 @@
+// The item collections of the detail and image picker drop-downs: captions, images and pictures (and,
+// for the detail list, notes and an object).
+#pragma once
+
+#include "platform/Graphics.h"
+#include "platform/Property.h"
+#include "platform/Types.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What both kinds' items share. Caption and ImageIndex raise the collection's change when they change.
+class TPickerItem {
+public:
+    TPickerItem();
+    virtual ~TPickerItem() = default;
+    TPickerItem(const TPickerItem&) = delete;
+    TPickerItem& operator=(const TPickerItem&) = delete;
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
+    // Sets the caption without telling the collection.
+    void SetCaptionSilently(const QString& Value) { FCaption = Value; }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    const TBitmap& Image() const { return *FImage; }
+    TBitmap& Image() { return *FImage; }
+    void SetImage(const TBitmap& Value) { FImage->Assign(Value); }
+    bool Enabled() const { return FEnabled; }
+    PROPERTY(QString, Hint, FHint)
+    // Called with the item when Caption or ImageIndex changes.
+    std::function<void()> OnChanged;
+
+protected:
+    void assignCommon(const TPickerItem& Source);
+
+private:
+    QString FCaption;
+    int FImageIndex = -1;
+    bool FEnabled = true;
+    std::unique_ptr<TBitmap> FImage;
+    QString FHint;
+};
+
+class TImageItem : public TPickerItem {
+public:
+    void Assign(const TImageItem& Source) { assignCommon(Source); }
+};
+
+class TDetailItem : public TPickerItem {
+public:
+    PROPERTY(QString, Notes, FNotes)
+    PROPERTY(QObject*, ItemObject, FItemObject)
+    PROPERTY(int, Tag, FTag)
+    void Assign(const TDetailItem& Source)
+    {
+        assignCommon(Source);
+        FTag = Source.FTag;
+        FItemObject = Source.FItemObject;
+        FNotes = Source.FNotes;
+    }
+
+private:
+    QString FNotes;
+    QObject* FItemObject = nullptr;
+    int FTag = 0;
+};
+
+// A collection of items of one kind, in order.
+template <class Item>
+class TPickerItems {
+public:
+    int Count() const { return int(FItems.size()); }
+    Item& Add() { return Insert(Count()); }
+    Item& Insert(int Index)
+    {
+        Index = Index < 0 ? 0 : (Index > Count() ? Count() : Index);
+        auto it = FItems.insert(FItems.begin() + Index, std::make_unique<Item>());
+        (*it)->OnChanged = [this] { changed(); };
+        changed();
+        return **it;
+    }
+    // The item at Index; nullptr outside the collection.
+    Item* GetItem(int Index) const { return Index >= 0 && Index < Count() ? FItems[std::size_t(Index)].get() : nullptr; }
+    void SetItem(int Index, const Item& Value)
+    {
+        if (Item* i = GetItem(Index)) i->Assign(Value);
+    }
+    void Delete(int Index)
+    {
+        if (!GetItem(Index)) return;
+        FItems.erase(FItems.begin() + Index);
+        changed();
+    }
+    void Clear()
+    {
+        FItems.clear();
+        changed();
+    }
+    void Assign(const TPickerItems& Source)
+    {
+        if (&Source == this) return;
+        FItems.clear();
+        for (const auto& i : Source.FItems) {
+            auto n = std::make_unique<Item>();
+            n->Assign(*i);
+            n->OnChanged = [this] { changed(); };
+            FItems.push_back(std::move(n));
+        }
+        changed();
+    }
+    // The first item whose caption is exactly AValue (letter case counts), -1 when none.
+    int IndexOf(const QString& AValue) const
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (FItems[std::size_t(i)]->Caption() == AValue) return i;
+        return -1;
+    }
+    // Bumped by every change, so that a list filled from the items knows when it is out of date.
+    unsigned Generation() const { return FGeneration; }
+    TNotifyEvent OnChange;
+
+private:
+    void changed()
+    {
+        ++FGeneration;
+        if (OnChange) OnChange(nullptr);
+    }
+    std::vector<std::unique_ptr<Item>> FItems;
+    unsigned FGeneration = 0;
+};
+
+using TImageItems = TPickerItems<TImageItem>;
+using TDetailItems = TPickerItems<TDetailItem>;

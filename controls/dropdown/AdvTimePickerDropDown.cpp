@@ -1,0 +1,255 @@
+#include "controls/dropdown/AdvTimePickerDropDown.h"
+
+#include "controls/dropdown/AdvTimePicker_text.h"
+#include "controls/foundation/AdvUtil_parse.h"
+#include "platform/EventGuard.h"
+
+#include <cmath>
+
+namespace {
+void decode(TDateTime t, int& h, int& m, int& s, int& ms) { watch::DecodeTimeOfDay(t, h, m, s, ms); }
+}  // namespace
+
+TAdvTimePickerDropDown::TAdvTimePickerDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
+{
+    SetEditorEnabled(false);
+    SetDropDownEnabled(true);
+    FInternalCall = true;
+    applyMask();
+    const QChar sep = GetLocaleTimeSeparator();
+    SetPlainText(timepicker::FormatTimeText(0, 0, 0, true, sep));
+    FInternalCall = false;
+    DropDownHeader().SetVisible(false);
+    DropDownFooter().SetVisible(false);
+}
+
+void TAdvTimePickerDropDown::applyMask() { setInputMask(timepicker::QtTimeInputMask(FShowSeconds, GetLocaleTimeSeparator())); }
+
+void TAdvTimePickerDropDown::FormatTimeText(int Hour, int Minute, QString& Text, int Second) const
+{
+    Text = timepicker::FormatTimeText(Hour, Minute, Second, FShowSeconds, GetLocaleTimeSeparator());
+}
+
+void TAdvTimePickerDropDown::writeText()
+{
+    int h, m, s, ms;
+    decode(FTime, h, m, s, ms);
+    QString t;
+    FormatTimeText(h, m, t, s);
+    // Written directly, yet read back by the change step: a time shown without seconds keeps none.
+    SetPlainText(t);
+}
+
+void TAdvTimePickerDropDown::SetTime(TDateTime Value)
+{
+    if (Value == FTime) return;
+    FTime = Value;
+    writeText();
+    if (DroppedDown()) {
+        if (FAdvWatch) FAdvWatch->SetTime(FTime);
+        if (FShowTimePicker && FDateTimePicker) FDateTimePicker->SetTime(FTime);
+    }
+}
+
+void TAdvTimePickerDropDown::SetShowSeconds(bool Value)
+{
+    if (Value == FShowSeconds) return;
+    FShowSeconds = Value;
+    FInternalCall = true;
+    setInputMask(QString());
+    SetText(QString());
+    FInternalCall = false;
+    applyMask();
+    // The text is written again in the new form; without seconds the change step cuts the time to minutes.
+    const TDateTime t = FTime;
+    FTime = t + 1;
+    SetTime(t);
+}
+
+void TAdvTimePickerDropDown::ChangeHour(int Hour)
+{
+    int h, m, s, ms;
+    decode(FTime, h, m, s, ms);
+    if (Hour == h || Hour < 0 || Hour > 23) return;
+    SetTime(std::trunc(FTime) + platform::EncodeTime(Hour, m, s, ms));
+    if (OnTimeChange) OnTimeChange(this);
+}
+
+void TAdvTimePickerDropDown::ChangeMinute(int Minute)
+{
+    int h, m, s, ms;
+    decode(FTime, h, m, s, ms);
+    if (Minute == m || Minute < 0 || Minute >= 60) return;
+    SetTime(std::trunc(FTime) + platform::EncodeTime(h, Minute, s, ms));
+    if (OnTimeChange) OnTimeChange(this);
+}
+
+void TAdvTimePickerDropDown::ChangeSecond(int Second)
+{
+    int h, m, s, ms;
+    decode(FTime, h, m, s, ms);
+    if (Second == s || Second < 0 || Second >= 60) return;
+    SetTime(std::trunc(FTime) + platform::EncodeTime(h, m, Second, ms));
+    if (OnTimeChange) OnTimeChange(this);
+}
+
+void TAdvTimePickerDropDown::SetComponentStyle(TQeltStyle AStyle)
+{
+    TAdvCustomDropDown::SetComponentStyle(AStyle);
+    ApplyWatchComponentStyle(FWatchAppearance, AStyle);
+}
+
+void TAdvTimePickerDropDown::CreateDropDownForm()
+{
+    TAdvCustomDropDown::CreateDropDownForm();
+    if (!FPanelCtrl) {
+        FPanelCtrl = new QWidget(DropDownForm());
+        FPanelCtrl->setAutoFillBackground(true);
+        FPanelCtrl->setGeometry(0, 0, 170, 180);
+        FAdvWatch = new TAdvWatch(FPanelCtrl);
+        FAdvWatch->setGeometry(0, 0, FPanelCtrl->width(), FPanelCtrl->height());
+    }
+    SetControl(FPanelCtrl);
+}
+
+void TAdvTimePickerDropDown::BeforeDropDown()
+{
+    TAdvCustomDropDown::BeforeDropDown();
+    DropDownForm()->SetCancelOnDeActivate(false);
+    FTimeAtOpen = FTime;
+    FPanelCtrl->resize(170, 170);
+    QPalette pal = FPanelCtrl->palette();
+    pal.setColor(QPalette::Window, platform::ToQColor(DropDownColor()));
+    FPanelCtrl->setPalette(pal);
+    FAdvWatch->SetAppearance(FWatchAppearance);
+    FAdvWatch->SetSettings(FWatchSettings);
+    FAdvWatch->SetShowAMPM(FShowWatchAMPM);
+    FAdvWatch->SetShowNumbers(FShowWatchNumbers);
+    FAdvWatch->SetAnimation(FAnimation);
+    FAdvWatch->SetAnimationFactor(FAnimationFactor);
+    FAdvWatch->OnChange = nullptr;
+    if (!FWatchSettings.Auto()) FAdvWatch->SetTime(FTime);
+    FAdvWatch->OnChange = [this](TObject*) { HandleWatchChange(); };
+    int clockHeight = 170;
+    if (!FShowTimePicker) {
+        if (FDateTimePicker) FDateTimePicker->hide();
+    } else {
+        if (!FDateTimePicker) FDateTimePicker = new TTimePicker(FPanelCtrl);
+        FDateTimePicker->OnChange = nullptr;
+        FDateTimePicker->show();
+        FDateTimePicker->SetTime(FTime);
+        FDateTimePicker->raise();
+        FDateTimePicker->OnChange = [this](TObject*) { HandlePickerChange(); };
+        FDateTimePicker->SetFormat(FShowSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        const int ph = FDateTimePicker->sizeHint().height();
+        FPanelCtrl->resize(170, ph + 170);
+        FDateTimePicker->setGeometry(0, 170, 170, ph);
+    }
+    FAdvWatch->setGeometry(0, 0, 170, clockHeight);
+    SetControl(FPanelCtrl);
+}
+
+void TAdvTimePickerDropDown::HandleWatchChange()
+{
+    if (FDateTimePicker && FDateTimePicker->isVisible() && FDateTimePicker->Time() != FAdvWatch->Time()) {
+        FDateTimePicker->OnChange = nullptr;
+        FDateTimePicker->SetTime(FAdvWatch->Time());
+        FDateTimePicker->OnChange = [this](TObject*) { HandlePickerChange(); };
+        if (OnTimeChange) OnTimeChange(this);
+    }
+    SetTime(FAdvWatch->Time());
+}
+
+void TAdvTimePickerDropDown::HandlePickerChange()
+{
+    if (FAdvWatch && !FWatchSettings.Auto()) FAdvWatch->SetTime(FDateTimePicker->Time());
+}
+
+void TAdvTimePickerDropDown::AfterHideDropDown()
+{
+    TAdvCustomDropDown::AfterHideDropDown();
+    if (FAdvWatch) SetTime(FAdvWatch->Time());
+}
+
+void TAdvTimePickerDropDown::DoHideDropDown(bool Cancelled)
+{
+    TAdvCustomDropDown::DoHideDropDown(Cancelled);
+    if (!FAdvWatch) return;
+    if (!Cancelled) {
+        SetTime(FAdvWatch->Time());
+    } else {
+        // A cancelled close keeps the time the pop-up opened with.
+        FTime = FTimeAtOpen + 1;
+        SetTime(FTimeAtOpen);
+        FAdvWatch->SetTime(FTime);
+    }
+}
+
+bool TAdvTimePickerDropDown::staysInPopup(int Key, Qt::KeyboardModifiers Shift)
+{
+    return !(Shift & Qt::AltModifier) &&
+           (Key == Qt::Key_PageUp || Key == Qt::Key_PageDown || Key == Qt::Key_Up || Key == Qt::Key_Down);
+}
+
+void TAdvTimePickerDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    if (!staysInPopup(Key, Shift)) TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
+    if (FAdvWatch && ExistingDropDownForm() && ExistingDropDownForm()->isVisible())
+        platform::Guarded([&] { FAdvWatch->HandleWatchKey(key); });
+}
+
+void TAdvTimePickerDropDown::DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (!staysInPopup(Key, Shift)) TAdvCustomDropDown::DropDownKeyUp(Key, Shift);
+}
+
+void TAdvTimePickerDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (!staysInPopup(Key, Shift)) TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+}
+
+void TAdvTimePickerDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (!staysInPopup(Key, Shift)) TAdvCustomDropDown::ControlKeyUp(Key, Shift);
+}
+
+void TAdvTimePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    if ((Shift & (Qt::AltModifier | Qt::ControlModifier)) || (key != Qt::Key_Up && key != Qt::Key_Down)) return;
+    const int delta = key == Qt::Key_Up ? -1 : 1;
+    const int c = cursorPosition();
+    int h, m, s, ms;
+    decode(FTime, h, m, s, ms);
+    switch (timepicker::PartAtCaret(text(), c, FShowSeconds, GetLocaleTimeSeparator())) {
+    case timepicker::tpHour: ChangeHour(timepicker::WrapStep(h, delta, 24)); break;
+    case timepicker::tpMinute: ChangeMinute(timepicker::WrapStep(m, delta, 60)); break;
+    case timepicker::tpSecond: ChangeSecond(timepicker::WrapStep(s, delta, 60)); break;
+    }
+    setCursorPosition(c);
+    Key = 0;
+}
+
+void TAdvTimePickerDropDown::HandleChange()
+{
+    TAdvCustomDropDown::HandleChange();
+    if (FInternalCall) return;
+    const QChar sep = GetLocaleTimeSeparator();
+    timepicker::TParsedTime p;
+    if (!timepicker::ParseTimeText(text(), FShowSeconds, sep, p)) return;
+    // A typed hour above 23 or a minute or second above 59 leaves the time as it is.
+    TDateTime t = 0;
+    if (!platform::TryEncodeTime(p.Hour, p.Minute, p.Second, 0, t)) return;
+    FTime = t;
+    if (p.Minute == 0 && p.Second == 0) {
+        QString formatted;
+        FormatTimeText(p.Hour, p.Minute, formatted, p.Second);
+        if (formatted != text()) {
+            FInternalCall = true;
+            SetText(formatted);
+            FInternalCall = false;
+        }
+    }
+}

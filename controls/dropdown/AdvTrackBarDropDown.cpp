@@ -1,0 +1,135 @@
+#include "controls/dropdown/AdvTrackBarDropDown.h"
+
+#include "platform/EventGuard.h"
+#include "platform/SysUtils.h"
+
+#include <QMouseEvent>
+
+TAdvTrackBarDropDown::TAdvTrackBarDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
+{
+    SetEditorEnabled(false);
+    SetDropDownEnabled(true);
+    SetEditType(etNumeric);
+    DropDownHeader().SetVisible(false);
+    DropDownFooter().SetVisible(false);
+    SetForceShadow(true);
+    // The track bar exists from construction on, so that it keeps the value within Min and Max.
+    DropDownForm();
+}
+
+void TAdvTrackBarDropDown::CreateDropDownForm()
+{
+    TAdvCustomDropDown::CreateDropDownForm();
+    if (!FTrackBar) {
+        FTrackBar = new TTrackBar(DropDownForm());
+        FTrackBar->setGeometry(0, 0, width(), 40);
+        FTrackBar->SetMin(FMin);
+        FTrackBar->SetMax(FMax);
+        FTrackBar->SetPosition(FPosition);
+        FTrackBar->SetPageSize(FPageSize);
+        FTrackBar->SetFrequency(FFrequency);
+    }
+    FTrackBar->OnChange = [this](TObject*) { TrackBarChange(); };
+}
+
+void TAdvTrackBarDropDown::SetMin(int Value)
+{
+    FMin = Value;
+    if (FTrackBar) {
+        FTrackBar->SetMin(Value);
+        FMin = FTrackBar->Min();
+    }
+}
+
+void TAdvTrackBarDropDown::SetMax(int Value)
+{
+    FMax = Value;
+    if (FTrackBar) {
+        FTrackBar->SetMax(Value);
+        FMax = FTrackBar->Max();
+    }
+}
+
+void TAdvTrackBarDropDown::SetPosition(int Value)
+{
+    FPosition = Value;
+    if (FTrackBar) {
+        FTrackBar->SetPosition(Value);
+        FPosition = FTrackBar->Position();
+    }
+}
+
+void TAdvTrackBarDropDown::SetFrequency(int Value)
+{
+    FFrequency = Value;
+    if (FTrackBar) FTrackBar->SetFrequency(Value);
+}
+
+void TAdvTrackBarDropDown::SetPageSize(int Value)
+{
+    FPageSize = Value;
+    if (FTrackBar) FTrackBar->SetPageSize(Value);
+}
+
+void TAdvTrackBarDropDown::TrackBarChange()
+{
+    FPosition = FTrackBar->Position();
+    SetPlainText(QString::number(FPosition));
+    if (OnTrackChange) OnTrackChange(this);
+}
+
+void TAdvTrackBarDropDown::HandleChange()
+{
+    TAdvCustomDropDown::HandleChange();
+    // A text that is no integer (set from outside) leaves the value as it is.
+    int v = 0;
+    if (platform::TryStrToInt(Text(), v)) SetPosition(v);
+}
+
+void TAdvTrackBarDropDown::BeforeDropDown()
+{
+    TAdvCustomDropDown::BeforeDropDown();
+    DropDownForm()->SetCancelOnDeActivate(false);
+    if (FTrackBar) {
+        FTrackBar->SetMin(FMin);
+        FTrackBar->SetMax(FMax);
+        FTrackBar->SetPosition(FPosition);
+        FTrackBar->SetPageSize(FPageSize);
+        FTrackBar->SetFrequency(FFrequency);
+        FTrackBar->resize(width(), FTrackBar->height());
+    }
+    SetControl(FTrackBar);
+}
+
+void TAdvTrackBarDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    if (EditorEnabled() || (Shift & Qt::AltModifier)) return;
+    if (key == Qt::Key_Up && FPosition - FFrequency >= FMin) SetPosition(FPosition - FFrequency);
+    else if (key == Qt::Key_Down && FPosition + FFrequency <= FMax) SetPosition(FPosition + FFrequency);
+}
+
+void TAdvTrackBarDropDown::mousePressEvent(QMouseEvent* e)
+{
+    TAdvCustomDropDown::mousePressEvent(e);
+    if (DropDownEnabled() && !EditorEnabled()) {
+        FMouseX = e->position().toPoint().x();
+        FMouseDraging = true;
+    }
+}
+
+void TAdvTrackBarDropDown::mouseMoveEvent(QMouseEvent* e)
+{
+    TAdvCustomDropDown::mouseMoveEvent(e);
+    if (!FMouseDraging || !DropDownEnabled() || EditorEnabled()) return;
+    const int x = e->position().toPoint().x();
+    platform::Guarded([&] { SetPosition(FPosition + (x - FMouseX) / std::max(1, FPageSize)); });
+    FMouseX = x;
+}
+
+void TAdvTrackBarDropDown::mouseReleaseEvent(QMouseEvent* e)
+{
+    TAdvCustomDropDown::mouseReleaseEvent(e);
+    FMouseDraging = false;
+}

@@ -1,0 +1,48 @@
+// A drop-down that holds an integer between Min and Max, chosen on a track bar in the pop-up, with the
+// Up and Down keys, or by dragging the mouse sideways over the edit.
+#pragma once
+
+#include "controls/dropdown/AdvDropDown.h"
+#include "platform/EditCtrlsExtra.h"
+
+class TAdvTrackBarDropDown : public TAdvCustomDropDown {
+    Q_OBJECT
+public:
+    explicit TAdvTrackBarDropDown(QWidget* AOwner = nullptr);
+
+    int Min() const { return FMin; }
+    void SetMin(int Value);
+    int Max() const { return FMax; }
+    void SetMax(int Value);
+    int Position() const { return FPosition; }
+    void SetPosition(int Value);
+    int Frequency() const { return FFrequency; }
+    void SetFrequency(int Value);
+    // The track bar's page step and the divisor of mouse dragging (below 1 taken as 1 when dragging).
+    int PageSize() const { return FPageSize; }
+    void SetPageSize(int Value);
+    TTrackBar* TrackBar() const { return FTrackBar; }
+    TNotifyEvent OnTrackChange;
+
+    void CreateDropDownForm() override;
+    void BeforeDropDown() override;
+    void HandleChange() override;
+    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void TrackBarChange();
+
+    TTrackBar* FTrackBar = nullptr;
+    int FMin = 0;
+    int FFrequency = 1;
+    int FPageSize = 2;
+    int FMax = 10;
+    int FPosition = 0;
+    bool FMouseDraging = false;
+    int FMouseX = 0;
+};

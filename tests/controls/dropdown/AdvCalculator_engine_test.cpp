@@ -1,0 +1,235 @@
+// The calculator's arithmetic on tables of key sequences and the displays they leave.
+#include "controls/dropdown/AdvCalculator_engine.h"
+#include "platform/Format.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <array>
+
+namespace {
+
+// A float edit's display: numbers are shown with Precision decimals, "Error" as it is; the money type
+// inserts thousand separators into the integer part.
+class FloatDisplay : public TCalcDisplay {
+public:
+    QString text = "0.00";
+    int precision = 2;
+    bool money = false;
+    int maxLength = 0;
+
+    QString Text() const override { return text; }
+    void SetText(const QString& v) override
+    {
+        text = v.isEmpty() ? "0" : v;
+        if (precision > 0 && text != "Error") text = render(toFloat(text));
+    }
+    double GetFloatValue() const override
+    {
+        if (text.isEmpty() || text == "Error" || text == "-") return 0;
+        return toFloat(text);
+    }
+    void SetFloatValue(double v) override { text = render(v); }
+    int MaxLength() const override { return maxLength; }
+    QChar DecimalSeparator() const override { return u'.'; }
+    QChar ThousandSeparator() const override { return u','; }
+
+private:
+    static double toFloat(QString s)
+    {
+        s.remove(u',');
+        double v = 0;
+        return platform::TryStrToFloat(s, v) ? v : 0;
+    }
+    QString render(double v) const
+    {
+        const std::array<platform::TVarRec, 1> args{platform::TVarRec{v}};
+        QString s = platform::Format(precision < 0 ? QString("%g") : "%." + QString::number(precision) + "f", args);
+        if (money) {
+            int dot = s.indexOf(u'.');
+            if (dot < 0) dot = s.length();
+            const int first = s.startsWith(u'-') ? 1 : 0;
+            for (int i = dot - 3; i > first; i -= 3) s.insert(i, u',');
+        }
+        return s;
+    }
+};
+
+int tagOf(const QString& key)
+{
+    static const QStringList names = {"+", "-", "*", "/", "+/-", ".", "C", "=", "%"};
+    bool digit = false;
+    const int d = key.toInt(&digit);
+    if (digit && key.length() == 1) return d;
+    if (const int i = names.indexOf(key); i >= 0) return ckAdd + i;
+    static const QStringList more = {"ON", "Back", "CE", "MC", "MR", "MS", "M+", "sqrt", "1/x"};
+    if (const int i = more.indexOf(key); i >= 0) return ckOn + i;
+    ADD_FAILURE() << "unknown key " << key.toStdString();
+    return 99;
+}
+
+// Presses the keys (space-separated) and answers the display after each.
+QStringList press(TCalculatorEngine& calc, FloatDisplay& display, const QString& keys)
+{
+    QStringList shown;
+    for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) {
+        calc.KeyClick(tagOf(k));
+        shown << display.text;
+    }
+    return shown;
+}
+
+struct Sequence {
+    const char* keys;
+    const char* display;  // after the last key
+};
+
+class CalculatorKeys : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(CalculatorKeys, ShowTheResultOfTheSequence)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    calc.StartEntry();
+    const QStringList shown = press(calc, display, GetParam().keys);
+    EXPECT_EQ(shown.last(), QString(GetParam().display)) << GetParam().keys << " showed " << shown.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalculatorKeys, ::testing::Values(
+    // chains evaluate left to right, an operator applies the pending one first
+    Sequence{"2 + 3 * 4 =", "20.00"}, Sequence{"5 + + 3 =", "13.00"}, Sequence{"5 + - 3 =", "7.00"},
+    Sequence{"2 + 3 = =", "5.00"}, Sequence{"9 / 4 =", "2.25"}, Sequence{"1 0 - 2 5 =", "-15.00"},
+    // percent of the accumulator, then the pending operation
+    Sequence{"2 0 0 + 1 0 %", "20.00"}, Sequence{"2 0 0 + 1 0 % =", "220.00"}, Sequence{"5 0 %", "0.00"},
+    // memory
+    Sequence{"5 MS C 3 + MR =", "8.00"}, Sequence{"5 M+ M+ MR", "10.00"}, Sequence{"5 MS MC MR", "0.00"},
+    Sequence{"4 M+ C CE ON MR", "4.00"},
+    // decimals: the scale, and what the clear keys do to it
+    Sequence{"1 . 5 C 7", "7.00"}, Sequence{"1 . 5 CE 7", "0.07"}, Sequence{". 5", "0.50"},
+    // sign change
+    Sequence{"5 +/-", "-5.00"}, Sequence{"5 +/- +/-", "5.00"}, Sequence{"5 +/- + 3 =", "-2.00"},
+    // errors: division by zero, root of a negative number, reciprocal of zero; the next digit replaces them
+    Sequence{"5 / 0 =", "Error"}, Sequence{"5 / 0 = 3", "3.00"}, Sequence{"5 / 0 = + 2 =", "2.00"},
+    Sequence{"4 +/- sqrt", "Error"}, Sequence{"0 1/x", "Error"}, Sequence{"4 sqrt", "2.00"}, Sequence{"4 1/x", "0.25"},
+    // back space only while nothing is pending
+    Sequence{"7 Back", "0.00"}, Sequence{"1 2 . 5 Back", "12.00"}, Sequence{"5 + Back", "5.00"},
+    // keys without a meaning
+    Sequence{"5 C", "0.00"}));
+
+TEST(CalculatorPrecision, EveryTypedDigitIsRoundedToThePrecision)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    calc.StartEntry();
+    EXPECT_EQ(press(calc, display, "1 2 . 5 7 3"), QStringList({"1.00", "12.00", "12.00", "12.50", "12.57", "12.57"}));
+    display.precision = 3;
+    display.text = "0.000";
+    calc.StartEntry();
+    EXPECT_EQ(press(calc, display, "1 . 5 7 3"), QStringList({"1.000", "1.000", "1.500", "1.570", "1.573"}));
+}
+
+TEST(CalculatorLimits, MaxLengthStopsEntryButNotTheOperators)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    calc.StartEntry();
+    press(calc, display, "1");
+    display.maxLength = 4;
+    EXPECT_EQ(press(calc, display, "2 +/- . + ="), QStringList({"1.00", "1.00", "1.00", "1.00", "2.00"}));
+}
+
+TEST(CalculatorLimits, OverflowZeroesTheAccumulator)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    calc.StartEntry();
+    const QString nines = QString("9 ").repeated(200);
+    press(calc, display, nines + "* " + nines + "=");
+    EXPECT_EQ(display.text, "0.00");
+    EXPECT_EQ(calc.Accumulator(), 0);
+}
+
+TEST(CalculatorLimits, VeryLongInputKeepsTheLastNumberItCouldHold)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    calc.StartEntry();
+    press(calc, display, QString("9 ").repeated(400));
+    double v = 0;
+    ASSERT_TRUE(platform::TryStrToFloat(display.text, v)) << display.text.toStdString();
+    EXPECT_GT(v, 1e307);
+    EXPECT_TRUE(std::isfinite(v));
+    // and it still calculates with it
+    press(calc, display, "/ 9 =");
+    ASSERT_TRUE(platform::TryStrToFloat(display.text, v));
+    EXPECT_GT(v, 1e306);
+}
+
+TEST(CalculatorMemory, StoresTheDisplayWithoutThousandSeparators)
+{
+    FloatDisplay display;
+    display.money = true;
+    TCalculatorEngine calc(display);
+    display.SetFloatValue(1234);
+    ASSERT_EQ(display.text, "1,234.00");
+    calc.KeyClick(ckMemStore);
+    EXPECT_EQ(calc.Memory(), 1234);
+}
+
+// A display that is no number (a lone "-" typed into the edit) used to raise out of the key handler.
+TEST(CalculatorFaults, AStepOnADisplayThatIsNoNumberKeepsDisplayAndState)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    calc.StartEntry();
+    press(calc, display, "5 +");
+    const auto before = calc.CurrentState();
+    display.text = "-";
+    for (const char* key : {"+", "=", "%", "MS", "M+"}) {
+        EXPECT_NO_THROW(calc.KeyClick(tagOf(key))) << key;
+        EXPECT_EQ(display.text, "-") << key;
+        EXPECT_EQ(calc.PendingOperation(), before.PrevOp) << key;
+        EXPECT_EQ(calc.Accumulator(), before.PrevVal) << key;
+        EXPECT_EQ(calc.Memory(), before.MVal) << key;
+    }
+    EXPECT_NO_THROW(calc.ClosedKey(u'*'));
+    EXPECT_EQ(calc.PendingOperation(), 0);
+}
+
+TEST(CalculatorTyped, OperatorsReachingTheClosedControlCalculate)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    display.SetText("6");
+    EXPECT_TRUE(calc.ClosedKey(u'*'));
+    display.SetText("7");
+    EXPECT_TRUE(calc.ClosedKey(u'='));
+    EXPECT_EQ(display.text, "42.00");
+    EXPECT_FALSE(calc.ClosedKey(u'x'));
+    EXPECT_TRUE(calc.ClosedKey(u'c'));
+    EXPECT_EQ(display.text, "0.00");
+    EXPECT_TRUE(calc.NewVal());
+    EXPECT_EQ(calc.PendingOperation(), -1);
+    EXPECT_EQ(calc.Accumulator(), 42);  // typed "C" keeps the accumulator
+}
+
+TEST(CalculatorTyped, PadKeysCloseOnEnterAndEscape)
+{
+    FloatDisplay display;
+    TCalculatorEngine calc(display);
+    display.SetText("3");
+    calc.PadKey(u'+');
+    display.SetText("4");
+    const TCalcRequest enter = calc.PadKey(QChar(13));
+    EXPECT_TRUE(enter.Close);
+    EXPECT_FALSE(enter.Cancelled);
+    EXPECT_EQ(display.text, "7.00");
+    const TCalcRequest esc = calc.PadKey(QChar(27));
+    EXPECT_TRUE(esc.Close && esc.Cancelled);
+    EXPECT_FALSE(calc.PadKey(u'=').Close);
+    calc.PadKey(u'C');
+    EXPECT_EQ(calc.Accumulator(), 0);
+}
+
+}  // namespace

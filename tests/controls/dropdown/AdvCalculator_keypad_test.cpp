@@ -1,0 +1,101 @@
+// The calculator's key pad: its 28 keys, their layout and hit testing, and clicks by the mouse.
+#include "controls/dropdown/AdvCalculator_keypad.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+int indexOf(TCustomButtonPanel& p, const QString& caption)
+{
+    for (int i = 0; i < p.Buttons().Count(); ++i)
+        if (p.Buttons().Items(i).Caption() == caption && p.Buttons().Items(i).Name() != "BTN_ON") return i;
+    return -1;
+}
+
+TEST(KeyPad, HasTheCalculatorKeys)
+{
+    TCustomButtonPanel p;
+    p.CreateCalculatorButtons();
+    ASSERT_EQ(p.Buttons().Count(), 28);
+    EXPECT_EQ(p.Buttons().Items(0).Name(), "BTN_ON");
+    EXPECT_EQ(p.Buttons().Items(0).Tag(), ckOn);
+    EXPECT_EQ(p.Buttons().Items(1).Name(), "BTN_BACK");
+    EXPECT_EQ(p.Buttons().Items(27).Name(), "BTN_sqrt");
+    EXPECT_TRUE(p.Buttons().Items(27).Special());
+    EXPECT_EQ(p.Buttons().Items(15).Name(), "BTN_+/-");
+    EXPECT_EQ(p.Buttons().Items(15).Tag(), ckSign);
+    EXPECT_FALSE(p.Buttons().Items(15).Special());
+    EXPECT_EQ(p.Buttons().Items(20).CaptionColor(), 0x80u);
+    p.CreateCalculatorButtons();  // a second call adds nothing
+    EXPECT_EQ(p.Buttons().Count(), 28);
+    p.ResetButtons();
+    EXPECT_EQ(p.Buttons().Count(), 28);
+}
+
+TEST(KeyPad, LaysTheKeysOutInThreeBlocks)
+{
+    TCustomButtonPanel p;
+    p.resize(230, 150);
+    p.CreateCalculatorButtons();
+    // W = (214 - 8) / 6 = 34, H = (134 - 4) / 5 = 26; rows from 38 at a step of 25.
+    TRect r;
+    p.GetButtonRect(indexOf(p, "7"), r);
+    EXPECT_EQ(r, Rect(46, 38, 80, 64));
+    p.GetButtonRect(indexOf(p, "8"), r);
+    EXPECT_EQ(r, Rect(79, 38, 113, 64));
+    p.GetButtonRect(indexOf(p, "="), r);
+    EXPECT_EQ(r, Rect(183, 113, 217, 139));
+    p.GetButtonRect(0, r);
+    EXPECT_EQ(r, Rect(8, 8, 42, 34));
+    p.GetButtonRect(indexOf(p, "C"), r);
+    EXPECT_EQ(r.Right, 217);  // the top row fills up to the right edge of the last column
+    p.GetButtonRect(99, r);
+    EXPECT_EQ(r, Rect(-1, -1, -1, -1));
+    // the shared border pixel belongs to the key that comes first
+    EXPECT_EQ(p.ButtonAtPos(79, 40), indexOf(p, "7"));
+    EXPECT_EQ(p.ButtonAtPos(80, 40), indexOf(p, "8"));
+    EXPECT_EQ(p.ButtonAtPos(2, 2), -1);
+}
+
+TEST(KeyPad, ACustomPadOrATinyOneHitsNoKey)
+{
+    TCustomButtonPanel custom;
+    custom.SetButtonPanelType(plCustom);
+    custom.Buttons().Add().SetCaption("x");
+    custom.resize(200, 200);
+    EXPECT_EQ(custom.ButtonAtPos(0, 0), -1);
+    TCustomButtonPanel tiny;
+    tiny.resize(10, 10);
+    tiny.CreateCalculatorButtons();
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) EXPECT_EQ(tiny.ButtonAtPos(x, y), -1);
+}
+
+TEST(KeyPad, ReportsAClickOnlyWhenReleasedOverThePressedKey)
+{
+    TCustomButtonPanel p;
+    p.resize(230, 150);
+    p.CreateCalculatorButtons();
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    std::vector<int> clicks;
+    p.OnButtonClick = [&](TObject*, int i) { clicks.push_back(i); };
+    TRect five;
+    p.GetButtonRect(indexOf(p, "5"), five);
+    const QPoint c((five.Left + five.Right) / 2, (five.Top + five.Bottom) / 2);
+    QTest::mouseMove(&p, c);
+    EXPECT_EQ(p.ButtonHot(), indexOf(p, "5"));
+    QTest::mouseClick(&p, Qt::LeftButton, {}, c);
+    ASSERT_EQ(clicks, std::vector<int>({indexOf(p, "5")}));
+    QTest::mousePress(&p, Qt::LeftButton, {}, c);
+    EXPECT_EQ(p.ButtonDown(), indexOf(p, "5"));
+    QTest::mouseRelease(&p, Qt::LeftButton, {}, QPoint(c.x() + 40, c.y()));
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(p.ButtonDown(), -1);
+    testsupport::RenderToPng(&p, "calculator_keypad");
+}
+
+}  // namespace

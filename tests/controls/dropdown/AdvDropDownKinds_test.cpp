@@ -1,0 +1,385 @@
+// The track bar, memo, calculator and time picker drop-downs opened, used by keys and mouse and closed with
+// real events: the value reaches the edit, and each kind rendered open in two styles.
+#include "KindTestSupport.h"
+#include "controls/dropdown/AdvCalculatorDropdown.h"
+#include "controls/dropdown/AdvMemoDropDown.h"
+#include "controls/dropdown/AdvTimePickerDropDown.h"
+#include "controls/dropdown/AdvTrackBarDropDown.h"
+#include "controls/foundation/AdvUtil_parse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string s(const QString& q) { return q.toStdString(); }
+
+// ---- Track bar ----
+
+TEST(TrackBarDropDown, KeepsTheValueWithinMinAndMax)
+{
+    TAdvTrackBarDropDown t;
+    EXPECT_EQ(s(t.text()), "0");
+    int changes = 0;
+    t.OnTrackChange = [&](TObject*) { ++changes; };
+    t.SetPosition(7);
+    EXPECT_EQ(s(t.text()), "7");
+    EXPECT_EQ(changes, 1);
+    t.SetPosition(12);
+    EXPECT_EQ(t.Position(), 10);
+    t.SetMax(-1);
+    EXPECT_EQ(t.Max(), 10);
+    t.SetMin(11);
+    EXPECT_EQ(t.Min(), 0);
+}
+
+TEST(TrackBarDropDown, UpAndDownStepByTheFrequencyWithinTheRange)
+{
+    KindWindow<TAdvTrackBarDropDown> w;
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(w.edit->Position(), 0);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(w.edit->Position(), 1);
+    w.edit->SetFrequency(2);
+    w.edit->SetPosition(9);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(w.edit->Position(), 9);  // 11 would pass Max
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(w.edit->Position(), 7);
+    EXPECT_EQ(s(w.edit->text()), "7");
+}
+
+TEST(TrackBarDropDown, DraggingOverTheEditMovesByWholePageSizes)
+{
+    KindWindow<TAdvTrackBarDropDown> w;
+    QTest::mousePress(w.edit, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.edit, QPoint(15, 10));
+    EXPECT_EQ(w.edit->Position(), 2);  // 5 pixels / page size 2
+    for (int x = 16; x < 20; ++x) QTest::mouseMove(w.edit, QPoint(x, 10));
+    EXPECT_EQ(w.edit->Position(), 2);  // single pixels are not accumulated
+    QTest::mouseRelease(w.edit, Qt::LeftButton, {}, QPoint(19, 10));
+    if (w.open()) typeKey(Qt::Key_Escape);
+    w.edit->SetPageSize(0);  // a page size of 0 must not divide by zero
+    QTest::mousePress(w.edit, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.edit, QPoint(12, 10));
+    QTest::mouseRelease(w.edit, Qt::LeftButton, {}, QPoint(12, 10));
+}
+
+TEST(TrackBarDropDown, TheTrackBarInThePopupSetsTheValueAndAClickOutsideKeepsIt)
+{
+    KindWindow<TAdvTrackBarDropDown> w;
+    int changes = 0;
+    w.edit->OnChange = [&](TObject*) { ++changes; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.edit->TrackBar(), Qt::Key_Right);
+    QTest::keyClick(w.edit->TrackBar(), Qt::Key_Right);
+    EXPECT_EQ(s(w.edit->text()), "2");
+    EXPECT_EQ(changes, 2);
+    w.render("trackbar_luna");
+    clickIn(&w.window, QPoint(300, 110));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->Position(), 2);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(TrackBarDropDown, EscapeBringsBackTheLastAssignedText)
+{
+    KindWindow<TAdvTrackBarDropDown> w;
+    w.edit->SetMin(-5);
+    typeKey(Qt::Key_F4);
+    QTest::keyClick(w.edit->TrackBar(), Qt::Key_Right);
+    EXPECT_EQ(w.edit->Position(), 1);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->Position(), 0);
+}
+
+// A text that is no integer used to raise out of the change step.
+TEST(TrackBarDropDown, ATextThatIsNoNumberLeavesThePosition)
+{
+    TAdvTrackBarDropDown t;
+    t.SetPosition(4);
+    EXPECT_NO_THROW(t.SetPlainText("abc"));
+    EXPECT_EQ(t.Position(), 4);
+}
+
+// ---- Memo ----
+
+TEST(MemoDropDown, TheEditShowsADigestOfTheLines)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetEditorEnabled(false);
+    w.edit->SetMemoText({"first", "second"});
+    EXPECT_EQ(s(w.edit->text()), "first...");
+    w.edit->SetMemoText({"only"});
+    EXPECT_EQ(s(w.edit->text()), "only");
+    w.edit->SetMemoText({QString(200, u'w')});
+    EXPECT_TRUE(w.edit->text().endsWith("...")) << s(w.edit->text());
+    EXPECT_LT(w.edit->text().length(), 100);
+}
+
+TEST(MemoDropDown, TypingIntoTheEditReplacesTheLines)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetMemoText({"a", "b"});
+    w.edit->selectAll();
+    typeText("word");
+    EXPECT_EQ(w.edit->MemoText(), QStringList({"word"}));
+}
+
+TEST(MemoDropDown, LinesEditedInThePopupAreKeptOrDropped)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetTextValue("word");
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.edit->Memo(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.edit->Memo(), Qt::Key_Return);  // Enter stays in the memo: a new line
+    QTest::keyClicks(w.edit->Memo(), "more");
+    EXPECT_TRUE(w.open());
+    w.render("memo_luna");
+    QTest::keyClick(w.edit->Memo(), Qt::Key_Escape);  // reaches the edit: cancelled
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->MemoText(), QStringList({"word"}));
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.edit->Memo(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.edit->Memo(), Qt::Key_Return);
+    QTest::keyClicks(w.edit->Memo(), "kept");
+    QTest::keyClick(w.edit->Memo(), Qt::Key_F4);  // closes, keeping the lines
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->MemoText(), QStringList({"word", "kept"}));
+}
+
+TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetMemoText({"one", "two"});
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.edit->Memo(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.edit->Memo()->textCursor().selectedText().length(), 7);
+    EXPECT_TRUE(w.open());
+}
+
+// ---- Calculator ----
+
+QPoint keyCentre(TCustomButtonPanel* pad, const QString& caption)
+{
+    for (int i = 0; i < pad->Buttons().Count(); ++i)
+        if (pad->Buttons().Items(i).Caption() == caption) {
+            TRect r;
+            pad->GetButtonRect(i, r);
+            return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        }
+    return {};
+}
+
+struct DotDecimal {
+    LocaleSettingsOverride o{[] {
+        LocaleSettings l = currentLocaleSettings();
+        l.decimalSeparator = u'.';
+        l.thousandSeparator = u',';
+        return l;
+    }()};
+};
+
+TEST(CalculatorDropDown, ThePadCalculatesLeftToRightAndEnterKeepsTheResult)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    EXPECT_EQ(s(w.edit->Text()), "0.00");
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TCustomButtonPanel* pad = w.edit->ButtonPanel();
+    for (const char* k : {"2", "+", "3", "*", "4", "="}) clickIn(pad, keyCentre(pad, k));
+    EXPECT_EQ(s(w.edit->Text()), "20.00");
+    EXPECT_TRUE(w.open());
+    w.render("calculator_luna");
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->Text()), "20.00");
+    EXPECT_DOUBLE_EQ(w.edit->Value(), 20);
+}
+
+TEST(CalculatorDropDown, KeysTypedIntoThePadCalculate)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeText("12+3");
+    EXPECT_EQ(s(w.edit->Text()), "3.00");
+    typeText("=");
+    EXPECT_EQ(s(w.edit->Text()), "15.00");
+    typeKey(Qt::Key_Escape);  // cancelled: the text the calculator last wrote stays
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->Text()), "15.00");
+}
+
+TEST(CalculatorDropDown, OperatorsHandedToTheClosedControlCalculate)
+{
+    DotDecimal dot;
+    TAdvCalculatorDropdown c;
+    c.SetValue(6);
+    QChar k = u'*';
+    c.HandleKeyPress(k);
+    EXPECT_TRUE(k.isNull());
+    c.SetValue(7);
+    c.CalcResult();
+    EXPECT_EQ(s(c.Text()), "42.00");
+    c.SetPlainText("-");  // no number: the step is not taken, nothing raises
+    k = u'+';
+    EXPECT_NO_THROW(c.HandleKeyPress(k));
+    EXPECT_EQ(s(c.Text()), "-");
+}
+
+TEST(CalculatorDropDown, ThousandSeparatorsComeAndGo)
+{
+    DotDecimal dot;
+    TAdvCalculatorDropdown c;
+    c.SetValue(1234.5);
+    c.SetShowThousandSeparator(true);
+    EXPECT_EQ(s(c.Text()), "1,234.50");
+    EXPECT_DOUBLE_EQ(c.Value(), 1234.5);
+    c.SetShowThousandSeparator(false);
+    EXPECT_EQ(s(c.Text()), "1234.50");
+}
+
+// ---- Time picker ----
+
+TDateTime at(int h, int m, int sec = 0, int ms = 0) { return platform::EncodeTime(h, m, sec, ms); }
+
+struct ColonTime {
+    LocaleSettingsOverride o{[] {
+        LocaleSettings l = currentLocaleSettings();
+        l.timeSeparator = u':';
+        return l;
+    }()};
+};
+
+TEST(TimePickerDropDown, ShowsTheTimeInItsForm)
+{
+    ColonTime colon;
+    TAdvTimePickerDropDown t;
+    EXPECT_EQ(s(t.text()), "00:00:00");
+    t.SetShowSeconds(false);
+    EXPECT_EQ(s(t.text()), "00:00");
+    t.SetTime(at(10, 15, 45));
+    EXPECT_EQ(s(t.text()), "10:15");
+    EXPECT_DOUBLE_EQ(t.Time(), at(10, 15));  // read back without seconds
+    t.SetShowSeconds(true);
+    t.SetTime(at(8, 1, 2, 500));
+    EXPECT_EQ(s(t.text()), "08:01:02");
+    EXPECT_DOUBLE_EQ(t.Time(), at(8, 1, 2));
+}
+
+TEST(TimePickerDropDown, UpAndDownChangeThePartUnderTheCaret)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    int changes = 0;
+    w.edit->OnTimeChange = [&](TObject*) { ++changes; };
+    w.edit->SetTime(at(0, 15, 30));
+    EXPECT_EQ(changes, 0);  // Time writes raise nothing
+    w.edit->setCursorPosition(1);
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(s(w.edit->text()), "23:15:30");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(w.edit->cursorPosition(), 1);
+    w.edit->SetTime(at(10, 59));
+    w.edit->setCursorPosition(4);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(s(w.edit->text()), "10:00:00");  // the hour does not carry
+    w.edit->setCursorPosition(7);
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(s(w.edit->text()), "10:00:59");
+}
+
+TEST(TimePickerDropDown, TheClockInThePopupSetsTheTime)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetTime(at(9, 30));
+    // The hands animate; the clock reports the time once its hand has arrived.
+    auto settle = [&] {
+        for (int i = 0; i < 200 && w.edit->Watch()->Animating(); ++i) QTest::qWait(5);
+    };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvWatch* clock = w.edit->Watch();
+    ASSERT_NE(clock, nullptr);
+    const TWatchGeometry g = clock->Geometry();
+    clickIn(clock, QPoint(g.CX + int(g.R / 2), g.CY));  // 3 o'clock
+    settle();
+    EXPECT_EQ(s(w.edit->text()), "03:30:00");
+    typeKey(Qt::Key_PageUp);  // keys in the pop-up go to the clock
+    settle();
+    EXPECT_EQ(s(w.edit->text()), "04:30:00");
+    w.render("timepicker_luna");
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_DOUBLE_EQ(w.edit->Time(), at(4, 30));
+    typeKey(Qt::Key_F4);
+    typeKey(Qt::Key_PageUp);
+    settle();
+    EXPECT_EQ(s(w.edit->text()), "05:30:00");
+    typeKey(Qt::Key_Escape);  // cancelled: the time the pop-up opened with
+    EXPECT_FALSE(w.open());
+    EXPECT_DOUBLE_EQ(w.edit->Time(), at(4, 30));
+    EXPECT_EQ(s(w.edit->text()), "04:30:00");
+}
+
+// A typed hour above 23 used to raise out of the change step.
+TEST(TimePickerDropDown, AnImpossibleTypedTimeLeavesTheTime)
+{
+    ColonTime colon;
+    TAdvTimePickerDropDown t;
+    t.SetTime(at(7, 0, 1));
+    EXPECT_NO_THROW(t.SetPlainText("25:61:99"));
+    EXPECT_DOUBLE_EQ(t.Time(), at(7, 0, 1));
+}
+
+TEST(KindLooks, EachKindOpenInTwoStyles)
+{
+    ColonTime colon;
+    DotDecimal dot;
+    for (TQeltStyle style : {tsOffice2007Luna, tsOffice2010Black}) {
+        const QString suffix = style == tsOffice2007Luna ? "luna" : "black";
+        {
+            KindWindow<TAdvCalculatorDropdown> w;
+            w.edit->SetComponentStyle(style);
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+            w.render("look_calculator_" + suffix);
+        }
+        {
+            KindWindow<TAdvTimePickerDropDown> w;
+            w.edit->SetComponentStyle(style);
+            w.edit->SetShowTimePicker(true);
+            w.edit->SetTime(at(10, 8));
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+            EXPECT_EQ(w.edit->Watch()->Appearance().BackgroundColor(), w.edit->WatchAppearance().BackgroundColor());
+            w.render("look_timepicker_" + suffix);
+        }
+        {
+            KindWindow<TAdvTrackBarDropDown> w;
+            w.edit->SetComponentStyle(style);
+            w.edit->SetPosition(6);
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+            w.render("look_trackbar_" + suffix);
+        }
+        {
+            KindWindow<TAdvMemoDropDown> w;
+            w.edit->SetComponentStyle(style);
+            w.edit->SetMemoText({"first line", "second line"});
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+            w.render("look_memo_" + suffix);
+        }
+    }
+}
+
+}  // namespace

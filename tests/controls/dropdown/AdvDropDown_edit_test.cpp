@@ -1,0 +1,258 @@
+// The drop-down edit itself: what a new edit is, the prefix and suffix around the value, keys at the
+// prefix and suffix, a non-editable edit, Enter as Tab, the label's places, copying and the button.
+#include "DropDownTestKind.h"
+
+#include "common/PixelTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DropDownEdit, ANewEdit)
+{
+    TAdvCustomDropDown e;
+    EXPECT_EQ(e.size(), QSize(200, 21));
+    EXPECT_EQ(e.Button()->ButtonWidth(), 17);
+    EXPECT_EQ(e.Button()->width(), 17);
+    EXPECT_TRUE(e.Text().isEmpty());
+    EXPECT_EQ(e.Version(), QStringLiteral("1.2.1.4"));
+    EXPECT_EQ(e.GetComponentStyle(), tsOffice2007Luna);
+    // The Luna colours, not the stored defaults.
+    EXPECT_EQ(e.DropDownColor(), 0xF3E5DAu);
+    EXPECT_EQ(e.DropDownColorTo(), 0xF0DED0u);
+    EXPECT_EQ(e.DropDownHeader().Color(), 0xFFEFE3u);
+    EXPECT_EQ(e.ButtonAppearance().ColorTo(), 0xFFDDC4u);
+    EXPECT_EQ(e.SelectionColor(), 0xD7FFFDu);
+    EXPECT_EQ(e.SelectionColorTo(), 0x58D4FCu);
+    EXPECT_FALSE(e.DroppedDown());
+    EXPECT_EQ(e.ExistingDropDownForm(), nullptr) << "the pop-up is made at the first need";
+    EXPECT_EQ(e.UserDropDownSize(), QSize(-1, -1));
+}
+
+TEST(DropDownEdit, PrefixAndSuffixSurroundTheValue)
+{
+    TAdvCustomDropDown e;
+    e.SetPrefix(QStringLiteral("$"));
+    e.SetSuffix(QStringLiteral(" EUR"));
+    e.SetTextValue(QStringLiteral("12"));
+    EXPECT_EQ(e.text(), QStringLiteral("$12 EUR"));
+    EXPECT_EQ(e.Text(), QStringLiteral("12"));
+    e.SelectAll();
+    EXPECT_EQ(e.selectionStart(), 1);
+    EXPECT_EQ(e.selectedText(), QStringLiteral("12"));
+    // A text that does not start with the prefix keeps it; the suffix's length is cut anyway.
+    e.SetPlainText(QStringLiteral("12 EUR"));
+    EXPECT_EQ(e.Text(), QStringLiteral("12"));
+    e.SetPlainText(QStringLiteral("abcdefg"));
+    EXPECT_EQ(e.Text(), QStringLiteral("abc"));
+    e.SetPlainText(QStringLiteral("ab"));
+    EXPECT_EQ(e.Text(), QString());
+}
+
+TEST(DropDownEdit, AnEmptyValueOfANumberTypeShowsZero)
+{
+    struct Case {
+        TDropDownEditType type;
+        const char* shows;
+    };
+    const Case cases[] = {{etString, ""}, {etNumeric, "0"}, {etFloat, "0"}, {etMoney, "0"}, {etHex, "0"},
+                          {etUppercase, ""}};
+    for (const Case& c : cases) {
+        TAdvCustomDropDown e;
+        e.SetEditType(c.type);
+        e.SetTextValue(QString());
+        EXPECT_EQ(e.text(), QString::fromLatin1(c.shows)) << int(c.type);
+    }
+}
+
+struct FocusedEdit {
+    QWidget window;
+    TAdvCustomDropDown* e;
+    FocusedEdit()
+    {
+        window.resize(300, 80);
+        e = new TAdvCustomDropDown(&window);
+        e->move(80, 20);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        e->setFocus();
+    }
+};
+
+TEST(DropDownEdit, TheCaretStaysBetweenPrefixAndSuffix)
+{
+    FocusedEdit f;
+    TAdvCustomDropDown* e = f.e;
+    e->SetPrefix(QStringLiteral("$"));
+    e->SetSuffix(QStringLiteral(" EUR"));
+    e->SetTextValue(QStringLiteral("123"));
+    struct Case {
+        const char* what;
+        int caret;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int caretAfter;
+        const char* selected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Home goes to the value's start", 3, Qt::Key_Home, Qt::NoModifier, 1, "", "$123 EUR"},
+        {"Shift+Home selects the value back to its start", 4, Qt::Key_Home, Qt::ShiftModifier, 1, "123", "$123 EUR"},
+        {"End goes to the value's end", 1, Qt::Key_End, Qt::NoModifier, 4, "", "$123 EUR"},
+        {"Right stops at the suffix", 4, Qt::Key_Right, Qt::NoModifier, 4, "", "$123 EUR"},
+        {"Left stops at the prefix", 1, Qt::Key_Left, Qt::NoModifier, 1, "", "$123 EUR"},
+        {"Delete does not reach into the suffix", 4, Qt::Key_Delete, Qt::NoModifier, 4, "", "$123 EUR"},
+        {"Backspace does not reach into the prefix", 1, Qt::Key_Backspace, Qt::NoModifier, 1, "", "$123 EUR"},
+        {"Backspace inside the value", 3, Qt::Key_Backspace, Qt::NoModifier, 2, "", "$13 EUR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e->SetTextValue(QStringLiteral("123"));
+        e->setCursorPosition(c.caret);
+        QTest::keyClick(e, c.key, c.mods);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(e->selectedText(), QString::fromLatin1(c.selected));
+        if (!*c.selected) EXPECT_EQ(e->cursorPosition(), c.caretAfter);
+        else EXPECT_EQ(e->selectionStart(), c.caretAfter);
+    }
+}
+
+TEST(DropDownEdit, ANonEditableEditTakesNoTypingAndOpensOnAClick)
+{
+    FocusedEdit f;
+    TAdvCustomDropDown* e = f.e;
+    e->SetTextValue(QStringLiteral("fixed"));
+    e->SetEditorEnabled(false);
+    QTest::keyClicks(e, QStringLiteral("abc"));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), QStringLiteral("fixed"));
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_TRUE(e->DroppedDown());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(e->DroppedDown());
+    // The focused value shows highlighted.
+    const QImage shot = e->grab().toImage();
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    EXPECT_EQ(shot.pixelColor(10, 10).rgb(), highlight.rgb());
+}
+
+TEST(DropDownEdit, EnterMovesOnLikeTabWithReturnIsTab)
+{
+    FocusedEdit f;
+    auto* next = new QLineEdit(&f.window);
+    next->move(80, 50);
+    next->show();
+    f.e->setFocus();
+    f.e->SetReturnIsTab(true);
+    QTest::keyClick(f.e, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+TEST(DropDownEdit, EscapeSelectsTheValueAndClearsTheModifiedFlag)
+{
+    FocusedEdit f;
+    f.e->SetTextValue(QStringLiteral("abc"));
+    f.e->setCursorPosition(3);
+    QTest::keyClicks(f.e, QStringLiteral("d"));
+    EXPECT_TRUE(f.e->GetModified());
+    QTest::keyClick(f.e, Qt::Key_Escape);
+    EXPECT_FALSE(f.e->GetModified());
+    EXPECT_EQ(f.e->selectedText(), QStringLiteral("abcd"));
+}
+
+TEST(DropDownEdit, LabelPlaces)
+{
+    const QRect edit(100, 50, 200, 21);
+    const QSize label(40, 13);
+    struct Case {
+        TLabelPosition pos;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {lpLeftTop, {100 - 40 - 4, 50}},          {lpLeftCenter, {56, 50 + 4}},   {lpLeftBottom, {56, 50 + 21 - 13}},
+        {lpTopLeft, {100, 50 - 13 - 4}},          {lpBottomLeft, {100, 75}},      {lpLeftTopLeft, {96, 50}},
+        {lpLeftCenterLeft, {96, 54}},             {lpLeftBottomLeft, {96, 58}},   {lpTopCenter, {180, 33}},
+        {lpBottomCenter, {180, 75}},              {lpRightTop, {304, 50}},        {lpRightCenter, {304, 54}},
+        {lpRighBottom, {304, 58}},                {lpTopRight, {260, 33}},        {lpBottomRight, {260, 75}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TAdvCustomDropDown::LabelPlacement(c.pos, edit, 40, label, 4), c.at) << int(c.pos);
+    // LeftTopLeft with margin 80: 80 pixels left of the edit whatever the caption's width.
+    EXPECT_EQ(TAdvCustomDropDown::LabelPlacement(lpLeftTopLeft, edit, 999, label, 80).x(), 20);
+}
+
+TEST(DropDownEdit, TheLabelFollowsTheEdit)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* e = new TAdvCustomDropDown(&window);
+    e->move(150, 50);
+    e->SetLabelCaption(QStringLiteral("Name"));
+    window.show();
+    ASSERT_NE(e->Label(), nullptr);
+    EXPECT_EQ(e->LabelCaption(), QStringLiteral("Name"));
+    EXPECT_EQ(e->Label()->parentWidget(), &window);
+    EXPECT_EQ(e->Label()->y(), 50);
+    EXPECT_LT(e->Label()->geometry().right(), 150);
+    e->SetLabelPosition(lpTopLeft);
+    EXPECT_EQ(e->Label()->x(), 150);
+    e->move(150, 100);
+    EXPECT_EQ(e->Label()->y(), 100 - e->Label()->height() - 4);
+    e->hide();
+    EXPECT_FALSE(e->Label()->isVisible());
+}
+
+TEST(DropDownEdit, AssignCopiesTheDropDownSettingsNotTheText)
+{
+    TAdvCustomDropDown a, b;
+    a.SetDropDownColor(0x123456);
+    a.SetDropDownWidth(333);
+    a.SetPrefix(QStringLiteral("#"));
+    a.SetEditType(etHex);
+    a.SetDropPosition(dpUp);
+    a.SetDropDownButtonWidth(25);
+    a.SetDropDownButtonHint(QStringLiteral("open"));
+    a.DropDownHeader().SetCaption(QStringLiteral("head"));
+    a.SetBorderColor(0xFF);
+    a.SetTextValue(QStringLiteral("AB"));
+    b.Assign(a);
+    EXPECT_EQ(b.DropDownColor(), 0x123456u);
+    EXPECT_EQ(b.DropDownWidth(), 333);
+    EXPECT_EQ(b.Prefix(), QStringLiteral("#"));
+    EXPECT_EQ(b.EditType(), etHex);
+    EXPECT_EQ(b.DropPosition(), dpUp);
+    EXPECT_EQ(b.Button()->ButtonWidth(), 25);
+    EXPECT_EQ(b.Button()->toolTip(), QStringLiteral("open"));
+    EXPECT_EQ(b.DropDownHeader().Caption(), QStringLiteral("head"));
+    EXPECT_EQ(b.BorderColor(), clNone);
+    EXPECT_TRUE(b.Text().isEmpty());
+}
+
+TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
+{
+    TAdvCustomDropDown e;
+    e.Button()->SetBounds(0, 0, 40, 19);
+    EXPECT_EQ(e.Button()->width(), 17);
+    e.SetBorderColor(0x0000FF);
+    e.Button()->SetButtonColor(0x00FF00);
+    e.Button()->SetButtonTextColor(0xFF0000);
+    e.show();
+    const QImage shot = e.Button()->Button()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 5), QColor(255, 0, 0)) << "the separator in the edit's border colour";
+    EXPECT_EQ(shot.pixelColor(14, 3), QColor(0, 255, 0)) << "the face";
+    EXPECT_EQ(shot.pixelColor(8, 8), QColor(0, 0, 255)) << "the arrow at its fixed place";
+    // Only the hot colour set: no scheme.
+    TAdvCustomDropDown g;
+    g.Button()->SetButtonColorHot(0x00FF00);
+    g.show();
+    EXPECT_NE(g.Button()->Button()->grab().toImage().pixelColor(14, 3), QColor(0, 255, 0));
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The drop-down cycle with real windows and keys: opening and closing by Alt+arrows, F4, Enter, Escape, a
+// click outside and focus loss; the edit keeping the focus; the steps a kind relies on in their order; no
+// pop-up left behind a hidden or destroyed edit; sizing and the user's size.
+#include "DropDownTestKind.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Sends a key where Qt sends a typed key: to the open pop-up (its focused child first), else to the focused
+// widget.
+void typeKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target && target->focusWidget()) target = target->focusWidget();
+    if (!target) target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, mods);
+    QApplication::processEvents();
+}
+
+void typeText(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (target && target->focusWidget()) target = target->focusWidget();
+        if (!target) target = QApplication::focusWidget();
+        QTest::keyClick(target, c.toLatin1());
+    }
+    QApplication::processEvents();
+}
+
+TEST(DropDownPopup, KeysOpenAndCloseThePopup)
+{
+    struct Case {
+        const char* what;
+        Qt::Key openKey;
+        Qt::KeyboardModifiers openMods;
+        Qt::Key closeKey;
+        Qt::KeyboardModifiers closeMods;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"Alt+Down, Alt+Up", Qt::Key_Down, Qt::AltModifier, Qt::Key_Up, Qt::AltModifier, false},
+        {"Alt+Down twice", Qt::Key_Down, Qt::AltModifier, Qt::Key_Down, Qt::AltModifier, false},
+        {"F4 toggles", Qt::Key_F4, Qt::NoModifier, Qt::Key_F4, Qt::NoModifier, false},
+        {"Enter keeps the choice", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier, false},
+        {"Escape cancels", Qt::Key_Down, Qt::AltModifier, Qt::Key_Escape, Qt::NoModifier, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        w.edit->SetTextValue(QStringLiteral("before"));
+        QStringList events;
+        w.edit->OnBeforeDropDown = [&](TObject*) { events << "OnBeforeDropDown"; };
+        w.edit->OnDropDown = [&](TObject*, bool&) { events << "OnDropDown"; };
+        w.edit->OnBeforeDropUp = [&](TObject*) { events << "OnBeforeDropUp"; };
+        w.edit->OnDropUp = [&](TObject*, bool cancelled) { events << (cancelled ? "OnDropUp(cancelled)" : "OnDropUp"); };
+        typeKey(c.openKey, c.openMods);
+        ASSERT_TRUE(w.open());
+        EXPECT_TRUE(w.edit->DroppedDown());
+        // The edit's window stays active and the edit keeps the focus.
+        EXPECT_EQ(QApplication::focusWidget(), w.edit);
+        EXPECT_EQ(QApplication::activePopupWidget(), w.popup());
+        // A key typed while open acts on the edit as if typed there.
+        w.edit->setCursorPosition(6);
+        typeText(QStringLiteral("X"));
+        EXPECT_EQ(w.edit->Text(), QStringLiteral("beforeX"));
+        typeKey(c.closeKey, c.closeMods);
+        EXPECT_FALSE(w.open());
+        EXPECT_FALSE(w.edit->DroppedDown());
+        EXPECT_EQ(w.edit->Text(), c.cancelled ? QStringLiteral("before") : QStringLiteral("beforeX"));
+        const QString up = c.cancelled ? "OnDropUp(cancelled)" : "OnDropUp";
+        EXPECT_EQ(events, (QStringList{"OnBeforeDropDown", "OnDropDown", "OnBeforeDropUp", up}));
+        EXPECT_EQ(QApplication::focusWidget(), w.edit);
+    }
+}
+
+TEST(DropDownPopup, AKindIsCalledInTheDocumentedOrder)
+{
+    DropDownWindow w;
+    EXPECT_TRUE(w.edit->steps.isEmpty()) << "nothing of the pop-up is made before it is needed";
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    // SetControl places the content at once; the drop-down places it again after sizing.
+    EXPECT_EQ(w.edit->steps, (QStringList{"CreateDropDownForm", "PlaceDropDownControl", "BeforeDropDown",
+                                          "UpdateDropDownSize", "PlaceDropDownControl", "AdaptDropDownHeight",
+                                          "FocusDropDownControl"}));
+    w.edit->steps.clear();
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->steps, (QStringList{"DoHideDropDown(cancelled)", "AfterHideDropDown"}));
+    // The form is made once and reused.
+    w.edit->steps.clear();
+    typeKey(Qt::Key_F4);
+    EXPECT_FALSE(w.edit->steps.contains("CreateDropDownForm"));
+    typeKey(Qt::Key_Return);
+}
+
+TEST(DropDownPopup, RefusingTheDropDownLeavesItClosedAndSilent)
+{
+    DropDownWindow w;
+    bool upFired = false;
+    w.edit->OnDropDown = [](TObject*, bool& accept) { accept = false; };
+    w.edit->OnDropUp = [&](TObject*, bool) { upFired = true; };
+    typeKey(Qt::Key_F4);
+    EXPECT_FALSE(w.open());
+    EXPECT_FALSE(w.edit->DroppedDown());
+    w.edit->HideDropDown(true);
+    EXPECT_FALSE(upFired);
+}
+
+TEST(DropDownPopup, HideOnAClosedEditDoesNothing)
+{
+    DropDownWindow w;
+    w.edit->SetTextValue(QStringLiteral("kept"));
+    w.edit->setText(QStringLiteral("typed"));
+    int ups = 0;
+    w.edit->OnDropUp = [&](TObject*, bool) { ++ups; };
+    w.edit->HideDropDown(true);
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("typed"));
+}
+
+TEST(DropDownPopup, AClickOutsideClosesCancelledAndTheButtonDoesNotReopenAtOnce)
+{
+    DropDownWindow w;
+    w.edit->SetTextValue(QStringLiteral("old"));
+    QStringList events;
+    w.edit->OnBeforeDropUp = [&](TObject*) { events << "OnBeforeDropUp"; };
+    w.edit->OnDropUp = [&](TObject*, bool cancelled) { events << (cancelled ? "cancelled" : "kept"); };
+    clickOn(w.edit->Button()->Button());
+    ASSERT_TRUE(w.open()) << "a click on the button opens the pop-up";
+    w.edit->setText(QStringLiteral("changed"));
+    // A click on the window beside the edit: the pop-up holds the mouse and closes.
+    clickAt(&w.window, QPoint(250, 100));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(events, (QStringList{"OnBeforeDropUp", "cancelled"}));
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("old"));
+    // The click that closed it from outside does not open it again through the button...
+    clickOn(w.edit->Button()->Button());
+    EXPECT_FALSE(w.open());
+    // ... a later one does.
+    QTest::qWait(300);
+    clickOn(w.edit->Button()->Button());
+    EXPECT_TRUE(w.open());
+    w.edit->HideDropDown(false);
+}
+
+TEST(DropDownPopup, AClickOnTheOpenButtonClosesWithoutReopening)
+{
+    DropDownWindow w;
+    clickOn(w.edit->Button()->Button());
+    ASSERT_TRUE(w.open());
+    clickOn(w.edit->Button()->Button());
+    EXPECT_FALSE(w.open());
+}
+
+TEST(DropDownPopup, TheButtonOpensOnlyOnALeftRelease)
+{
+    DropDownWindow w;
+    clickOn(w.edit->Button()->Button(), Qt::RightButton);
+    EXPECT_FALSE(w.open());
+    // Pressed on the button and released elsewhere: still opens.
+    QTest::mousePress(w.edit->Button()->Button(), Qt::LeftButton);
+    QTest::mouseRelease(w.edit->Button()->Button(), Qt::LeftButton, Qt::NoModifier, QPoint(-30, 5));
+    EXPECT_TRUE(w.open());
+    w.edit->HideDropDown(false);
+}
+
+TEST(DropDownPopup, FocusLossClosesCancelled)
+{
+    DropDownWindow w;
+    auto* other = new QLineEdit(&w.window);
+    other->move(20, 60);
+    other->show();
+    w.edit->SetTextValue(QStringLiteral("v"));
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    w.edit->setText(QStringLiteral("w"));
+    other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+    EXPECT_FALSE(w.edit->DroppedDown());
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("v"));
+}
+
+TEST(DropDownPopup, NoPopupIsLeftBehindAHiddenOrDestroyedEdit)
+{
+    {
+        DropDownWindow w;
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        w.edit->hide();
+        EXPECT_FALSE(w.open());
+        EXPECT_FALSE(w.edit->DroppedDown());
+    }
+    {
+        DropDownWindow w;
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        w.window.hide();  // the whole window goes
+        EXPECT_FALSE(w.open());
+    }
+    {
+        DropDownWindow w;
+        w.edit->ShowDropDown();
+        QPointer<TDropDownForm> form = w.popup();
+        ASSERT_TRUE(form && form->isVisible());
+        delete w.edit;
+        QApplication::processEvents();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST(DropDownPopup, DisabledReadOnlyOrAlreadyOpenEditsIgnoreTheDropDown)
+{
+    DropDownWindow w;
+    w.edit->setEnabled(false);
+    w.edit->ShowDropDown();
+    EXPECT_FALSE(w.open());
+    w.edit->setEnabled(true);
+    w.edit->setReadOnly(true);
+    w.edit->ShowDropDown();
+    EXPECT_FALSE(w.open());
+    w.edit->setReadOnly(false);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    w.edit->steps.clear();
+    w.edit->ShowDropDown();
+    EXPECT_TRUE(w.edit->steps.isEmpty());
+    w.edit->HideDropDown(false);
+}
+
+TEST(DropDownPopup, EscapeClosingThePopupDoesNotCancelTheDialog)
+{
+    QDialog dialog;
+    dialog.resize(300, 100);
+    auto* edit = new TTestDropDown(&dialog);
+    edit->move(10, 10);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(edit->DroppedDown());
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(edit->DroppedDown());
+    EXPECT_TRUE(dialog.isVisible()) << "the Escape that closed the pop-up stays with the edit";
+}
+
+TEST(DropDownPopup, APopupIsSizedFromItsContentAndBars)
+{
+    DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->SetDropDownBorderWidth(2);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.popup()->size(), QSize(150 + 2 * 2, 120 + 2 * 2)) << "the content's size and the border";
+    EXPECT_EQ(w.edit->list->geometry(), QRect(2, 2, 150, 120));
+    w.edit->HideDropDown(false);
+
+    w.edit->DropDownHeader().SetVisible(true);
+    w.edit->DropDownFooter().SetVisible(true);
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->height(), 120 + 4 + 22 + 22);
+    ASSERT_NE(w.popup()->Header(), nullptr);
+    ASSERT_NE(w.popup()->Footer(), nullptr);
+    EXPECT_EQ(w.popup()->Header()->geometry(), QRect(2, 2, 150, 22));
+    EXPECT_EQ(w.popup()->Footer()->geometry(), QRect(2, w.popup()->height() - 2 - 22, 150, 22));
+    EXPECT_EQ(w.edit->list->geometry(), QRect(2, 24, 150, 120));
+    w.edit->HideDropDown(false);
+
+    // Never smaller than 80 x 50.
+    w.edit->list->resize(10, 10);
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->size(), QSize(80, 50));
+    w.edit->HideDropDown(false);
+
+    // An assigned size wins; AdaptDropDownHeight has the last word on the height.
+    w.edit->SetDropDownWidth(220);
+    w.edit->SetDropDownHeight(90);
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->size(), QSize(220, 90));
+    w.edit->HideDropDown(false);
+    w.edit->adaptTo = 70;
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->size(), QSize(220, 70));
+    w.edit->HideDropDown(false);
+}
+
+TEST(DropDownPopup, TheSizeGripSizesThePopupAndTheSizeIsKept)
+{
+    DropDownWindow w;
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    TAdvFooter* footer = w.popup()->Footer();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(footer->ShowsSizeGrip());
+    const QSize before = w.popup()->size();
+    const QPoint grip(footer->width() - 4, footer->height() - 4);
+    QTest::mousePress(footer, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, w.popup()->mapFromGlobal(footer->mapToGlobal(grip + QPoint(40, 30))),
+                     footer->mapToGlobal(grip + QPoint(40, 30)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.popup(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, move.position(), move.globalPosition(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.popup(), &release);
+    EXPECT_EQ(w.popup()->size(), before + QSize(40, 30));
+    w.edit->HideDropDown(false);
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->size(), before + QSize(40, 30)) << "opens at the user's size";
+    w.edit->HideDropDown(false);
+    // Assigning a height forgets the user's height, not the width.
+    w.edit->SetDropDownHeight(100);
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->size(), QSize(before.width() + 40, 100));
+    w.edit->HideDropDown(false);
+    // Without DropDownSizeable the footer shows no grip.
+    w.edit->SetDropDownSizeable(false);
+    w.edit->ShowDropDown();
+    EXPECT_FALSE(w.popup()->Footer()->ShowsSizeGrip());
+    w.edit->HideDropDown(false);
+}
+
+TEST(DropDownPopup, FooterButtonsWithAModalResultCloseThePopup)
+{
+    struct Case {
+        TModalResult result;
+        bool closes, cancelled;
+    };
+    const Case cases[] = {{mrOk, true, false}, {mrCancel, true, true}, {mrNo, true, true}, {mrRetry, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        DropDownWindow w;
+        w.edit->SetTextValue(QStringLiteral("a"));
+        w.edit->DropDownFooter().Buttons().Add().SetCaption(QStringLiteral("Go"));
+        w.edit->DropDownFooter().Buttons().GetItem(0).SetModalResult(c.result);
+        int clicked = -1;
+        w.edit->OnDropDownFooterButtonClick = [&](TObject* s, int i) {
+            EXPECT_EQ(s, w.edit);
+            clicked = i;
+        };
+        w.edit->ShowDropDown();
+        w.edit->setText(QStringLiteral("b"));
+        TAdvButton* b = w.popup()->Footer()->ButtonControl(0);
+        ASSERT_NE(b, nullptr);
+        clickOn(b);
+        EXPECT_EQ(clicked, 0);
+        EXPECT_EQ(w.open(), !c.closes);
+        EXPECT_EQ(w.edit->Text(), c.cancelled ? QStringLiteral("a") : QStringLiteral("b"));
+        w.edit->HideDropDown(false);
+    }
+}
+
+TEST(DropDownPopup, TheContentsKeysReachTheEdit)
+{
+    DropDownWindow w;
+    w.edit->focusList = true;
+    w.edit->SetTextValue(QStringLiteral("x"));
+    typeKey(Qt::Key_F4);
+    ASSERT_EQ(w.popup()->focusWidget(), w.edit->list);
+    w.edit->list->setCurrentRow(0);
+    typeKey(Qt::Key_Down);  // the list moves its row
+    EXPECT_EQ(w.edit->list->currentRow(), 1);
+    typeText(QStringLiteral("y"));  // typed into the edit as well
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("xy"));
+    typeKey(Qt::Key_Return);  // the edit closes the pop-up
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(QApplication::focusWidget(), w.edit) << "the focus is back in the edit";
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Pictures of a folder: what can be read is loaded, the rest stays an entry without a picture, bounded in
+// count and size, and nothing blocks or fails.
+#include "controls/dropdown/AdvImagePicker_folder.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+QByteArray encoded(int w, int h, const char* format)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+std::map<QString, QImage> byName(const std::vector<TFolderPicture>& v)
+{
+    std::map<QString, QImage> m;
+    for (const auto& p : v) m[p.FileName] = p.Picture;
+    return m;
+}
+
+TEST(ImageFolder, LoadsWhatItCanAndKeepsTheRestAsEmptyEntries)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    testsupport::WriteAll(d + "red.png", encoded(16, 12, "PNG"));
+    testsupport::WriteAll(d + "red.bmp", encoded(8, 8, "BMP"));
+    testsupport::WriteAll(d + "notes.txt", "not a picture");
+    testsupport::WriteAll(d + "cut.png", encoded(16, 16, "PNG").left(40));
+    testsupport::WriteAll(d + "wide.png", encoded(300, 2, "PNG"));  // wider than the limit below
+    testsupport::WriteAll(d + "empty.png", {});
+    QDir(d).mkdir("sub.png");
+    testsupport::MakeFifo(d + "pipe.png");  // nobody writes: reading it would block
+    TFolderPictureLimits limits;
+    limits.Picture.maxSide = 256;
+    std::vector<TFolderPicture> all;
+    ASSERT_TRUE(testsupport::ReturnsWithoutBlocking({d + "pipe.png"}, [&] { all = ReadFolderPictures(d + "*", limits); }));
+    const auto m = byName(all);
+    EXPECT_EQ(m.size(), 8u);
+    EXPECT_EQ(m.at("red.png").size(), QSize(16, 12));
+    EXPECT_EQ(m.at("red.bmp").size(), QSize(8, 8));
+    for (const char* none : {"notes.txt", "cut.png", "wide.png", "empty.png", "sub.png", "pipe.png"})
+        EXPECT_TRUE(m.at(none).isNull()) << none;
+    // the mask chooses the entries
+    const auto pngs = byName(ReadFolderPictures(d + "*.png", limits));
+    EXPECT_EQ(pngs.size(), 6u);
+    EXPECT_EQ(pngs.count("red.bmp"), 0u);
+}
+
+TEST(ImageFolder, IsBoundedInCount)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 30; ++i) testsupport::WriteAll(dir.path() + QString("/p%1.png").arg(i), encoded(2, 2, "PNG"));
+    TFolderPictureLimits limits;
+    limits.MaxEntries = 10;
+    EXPECT_EQ(ReadFolderPictures(dir.path() + "/*.png", limits).size(), 10u);
+    EXPECT_EQ(ReadFolderPictures(dir.path()).size(), 30u);  // a folder alone: every entry
+}
+
+TEST(ImageFolder, AMissingFolderGivesNothing)
+{
+    EXPECT_TRUE(ReadFolderPictures("/nonexistent-folder-for-the-test/*.png").empty());
+    EXPECT_TRUE(ReadFolderPictures("").size() < 100000);  // the current folder: no failure
+}
+
+}  // namespace

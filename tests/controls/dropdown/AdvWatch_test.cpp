@@ -1,0 +1,327 @@
+// The analog clock: face geometry, hand angles, the time set by clicks and keys, the hand animation,
+// and every look preset rendered.
+#include "controls/dropdown/AdvWatch.h"
+#include "common/PixelTestSupport.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+TDateTime at(int h, int m, int s = 0) { return platform::EncodeTime(h, m, s, 0); }
+
+QString hhmm(TDateTime t)
+{
+    int h, m, s, ms;
+    watch::DecodeTimeOfDay(t, h, m, s, ms);
+    return QString::asprintf("%02d:%02d:%02d", h, m, s);
+}
+
+// A shown 180 x 180 clock without animation, so a click or key sets the time at once.
+struct Clock {
+    TAdvWatch w;
+    Clock()
+    {
+        w.SetAnimation(false);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+};
+
+TEST(WatchGeometry, AFaceOfTheClientSizeLessTwentyCentredInIt)
+{
+    TAdvWatch w;
+    const TWatchGeometry g = w.Geometry();
+    EXPECT_EQ(g.Face, Rect(10, 10, 170, 170));
+    EXPECT_EQ(g.CX, 90);
+    EXPECT_EQ(g.CY, 90);
+    EXPECT_EQ(g.R, 80);
+    w.Appearance().SetSize(100);
+    EXPECT_EQ(w.Geometry().Face, Rect(40, 40, 140, 140));
+    w.Appearance().SetSize(500);  // limited to the client area
+    EXPECT_EQ(w.Geometry().Face, Rect(0, 0, 180, 180));
+}
+
+struct Angles {
+    int h, m, s;
+    double hour, minute, second;
+    TPoint hourTip;  // at half the radius of a 180 x 180 clock
+};
+
+class WatchHands : public ::testing::TestWithParam<Angles> {};
+
+TEST_P(WatchHands, PointAtTheirAngles)
+{
+    const Angles& a = GetParam();
+    double h, m, s;
+    TAdvWatch::HandAngles(a.h, a.m, a.s, h, m, s);
+    EXPECT_DOUBLE_EQ(h, a.hour);
+    EXPECT_DOUBLE_EQ(m, a.minute);
+    EXPECT_DOUBLE_EQ(s, a.second);
+    TAdvWatch w;
+    EXPECT_EQ(w.Geometry().At(h, 0.5), a.hourTip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WatchHands, ::testing::Values(
+    Angles{0, 0, 0, 0, 0, 0, {90, 50}}, Angles{3, 0, 0, 90, 0, 0, {130, 90}},
+    Angles{6, 0, 30, 180, 0, 180, {90, 130}}, Angles{9, 45, 0, 292.5, 270, 0, {53, 75}},
+    Angles{12, 30, 0, 15, 180, 0, {100, 51}}, Angles{23, 59, 59, 359.5, 354, 354, {90, 50}}));
+
+struct ClickCase {
+    const char* what;
+    TDateTime start;
+    int x, y;
+    const char* shows;
+};
+
+class WatchClicks : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(WatchClicks, SetTheHourInsideTheFaceAndTheMinuteOutside)
+{
+    Clock c;
+    c.w.SetTime(GetParam().start);
+    QTest::mouseClick(&c.w, Qt::LeftButton, {}, QPoint(GetParam().x, GetParam().y));
+    EXPECT_EQ(hhmm(c.w.Time()), GetParam().shows) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WatchClicks, ::testing::Values(
+    ClickCase{"centre, morning", at(1, 10), 90, 90, "05:10:00"},
+    ClickCase{"centre, afternoon", at(13, 10), 90, 90, "17:10:00"},
+    ClickCase{"left of 12, morning", at(1, 10), 82, 40, "12:10:00"},
+    ClickCase{"left of 12, afternoon", at(13, 10), 82, 40, "00:10:00"},
+    ClickCase{"right of 12, morning", at(1, 10), 98, 40, "00:10:00"},
+    ClickCase{"right of 12, afternoon", at(13, 10), 98, 40, "12:10:00"},
+    ClickCase{"3 o'clock", at(1, 10), 150, 90, "03:10:00"},
+    ClickCase{"corner: minute 23", at(1, 10), 175, 175, "01:23:00"},
+    ClickCase{"top left corner: minute 53", at(1, 10), 4, 4, "01:53:00"},
+    ClickCase{"AM/PM box", at(9, 30), 90, 112, "21:30:00"},
+    ClickCase{"AM/PM box back", at(21, 30), 90, 112, "09:30:00"}));
+
+TEST(WatchClicks, TheAmPmBoxIsBelowTheCentre)
+{
+    TAdvWatch w;
+    const TRect box = w.GetAMPMRect();
+    EXPECT_TRUE(box.Left <= 90 && box.Right > 90 && box.Top <= 112 && box.Bottom > 112)
+        << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom;
+    w.SetShowAMPM(false);
+    EXPECT_EQ(w.GetAMPMRect(), Rect(-1, -1, -1, -1));
+}
+
+struct KeyCase {
+    TDateTime start;
+    int key;
+    const char* shows;
+};
+
+class WatchKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(WatchKeys, MoveHourAndMinute)
+{
+    TAdvWatch w;
+    w.SetAnimation(false);
+    w.SetTime(GetParam().start);
+    w.HandleWatchKey(GetParam().key);
+    EXPECT_EQ(hhmm(w.Time()), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WatchKeys, ::testing::Values(
+    KeyCase{at(15, 5), Qt::Key_A, "03:05:00"}, KeyCase{at(3, 5), Qt::Key_A, "03:05:00"},
+    KeyCase{at(3, 5), Qt::Key_P, "15:05:00"}, KeyCase{at(15, 5), Qt::Key_P, "15:05:00"},
+    KeyCase{at(22, 10), Qt::Key_PageUp, "23:10:00"}, KeyCase{at(23, 10), Qt::Key_PageUp, "00:10:00"},
+    KeyCase{at(1, 10), Qt::Key_PageDown, "00:10:00"}, KeyCase{at(0, 10), Qt::Key_PageDown, "23:10:00"},
+    KeyCase{at(7, 10), Qt::Key_Home, "12:10:00"}, KeyCase{at(10, 45), Qt::Key_End, "11:00:00"},
+    KeyCase{at(10, 20), Qt::Key_End, "10:00:00"}, KeyCase{at(23, 45), Qt::Key_End, "00:00:00"},
+    KeyCase{at(10, 0), Qt::Key_Left, "09:59:00"}, KeyCase{at(0, 0), Qt::Key_Left, "23:59:00"},
+    KeyCase{at(10, 7), Qt::Key_Left, "10:06:00"}, KeyCase{at(10, 59), Qt::Key_Right, "11:00:00"},
+    KeyCase{at(10, 7), Qt::Key_Right, "10:08:00"}, KeyCase{at(10, 7), Qt::Key_Escape, "10:07:00"}));
+
+TEST(WatchKeys, AreIgnoredWhileFollowingTheSystemTime)
+{
+    TAdvWatch w;
+    w.SetAnimation(false);
+    w.Settings().SetAuto(true);
+    const TDateTime t = w.Time();
+    w.HandleWatchKey(Qt::Key_Home);
+    EXPECT_EQ(w.Time(), t);
+    w.Settings().SetAuto(false);
+}
+
+TEST(WatchAnimation, StepsShrinkTowardsTheTargetAndReportOnce)
+{
+    TAdvWatch w;
+    w.SetTime(at(10, 0));
+    int changes = 0;
+    w.OnChange = [&](TObject*) { ++changes; };
+    w.SetMinute(45);
+    EXPECT_EQ(hhmm(w.Time()), "10:00:00");  // nothing moves before the first step
+    QStringList minutes;
+    for (int i = 0; i < 100 && w.Animating(); ++i) {
+        w.AnimationStep();
+        minutes << hhmm(w.Time()).mid(3, 2);
+    }
+    EXPECT_FALSE(w.Animating());
+    EXPECT_EQ(minutes.mid(0, 4), QStringList({"04", "08", "12", "15"}));
+    EXPECT_EQ(hhmm(w.Time()), "10:45:00");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(WatchAnimation, TheMinuteHandPassingTwelveMovesTheHourOn)
+{
+    TAdvWatch w;
+    w.SetTime(at(10, 50));
+    w.SetMinute(0);
+    for (int i = 0; i < 100 && w.Animating(); ++i) w.AnimationStep();
+    EXPECT_EQ(hhmm(w.Time()), "11:00:00");
+}
+
+TEST(WatchAnimation, AnHourAnimationEndsOnItsTarget)
+{
+    TAdvWatch w;
+    w.SetTime(at(2, 0));
+    int changes = 0;
+    w.OnChange = [&](TObject*) { ++changes; };
+    w.SetHour(20);
+    for (int i = 0; i < 100 && w.Animating(); ++i) w.AnimationStep();
+    EXPECT_EQ(hhmm(w.Time()), "20:00:00");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(w.AM());
+}
+
+// An animation factor of 0 divided by zero in every step.
+TEST(WatchFaults, AnAnimationFactorBelowOneIsTakenAsOne)
+{
+    TAdvWatch w;
+    w.SetAnimationFactor(0);
+    EXPECT_EQ(w.AnimationFactor(), 1);
+    w.SetTime(at(1, 0));
+    w.SetMinute(30);
+    w.AnimationStep();
+    EXPECT_EQ(hhmm(w.Time()), "01:30:00");  // factor 1: the whole way in one step
+}
+
+// A target hour of 24 or more animated without end.
+TEST(WatchFaults, AnHourOutsideTheDayIsRefused)
+{
+    TAdvWatch w;
+    w.SetTime(at(1, 0));
+    for (int hour : {24, 25, 255, -1}) {
+        w.SetHour(hour);
+        EXPECT_FALSE(w.Animating()) << hour;
+        EXPECT_EQ(hhmm(w.Time()), "01:00:00") << hour;
+    }
+    w.SetAnimation(false);
+    EXPECT_NO_THROW(w.SetHour(24));
+    EXPECT_EQ(hhmm(w.Time()), "01:00:00");
+}
+
+TEST(WatchFaults, AMinuteOfSixtyIsAnInvalidTime)
+{
+    TAdvWatch w;
+    try {
+        w.SetMinute(60);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Invalid time");
+    }
+    EXPECT_EQ(w.Time(), 0);
+}
+
+TEST(WatchStyles, PresetsSetTheirDesign)
+{
+    TAdvWatch w;
+    w.SetStyle(wsClassic);  // the stored style: nothing changes
+    EXPECT_EQ(w.Appearance().HourMarkLength(), 0);
+    w.SetStyle(wsSuperNova);
+    EXPECT_EQ(w.Appearance().HourMarkLength(), 40);
+    EXPECT_EQ(w.Appearance().MinuteMarkLength(), 60);
+    EXPECT_FALSE(w.ShowNumbers());
+    w.SetStyle(wsSports);
+    EXPECT_EQ(w.Appearance().CenterPointSize(), 50);
+    EXPECT_EQ(w.Appearance().TickMarks(), tmQuartHours);
+    w.SetShowAMPM(true);
+    w.SetStyle(wsTower);
+    EXPECT_TRUE(w.ShowAMPM());  // the tower keeps the AM/PM box as it was
+    EXPECT_EQ(w.Appearance().AMPMColor(), 0xB1F0FEu);
+    w.SetStyle(wsClassic);
+    EXPECT_EQ(w.Appearance().HourMarkLength(), 8);
+    EXPECT_EQ(w.Appearance().HourFont().Name(), "Comic Sans MS");
+}
+
+TEST(WatchStyles, ComponentStylesRecolourOnly)
+{
+    TAdvWatch w;
+    TFont f = w.Appearance().HourFont();
+    f.SetColor(0x123456);
+    w.Appearance().SetHourFont(f);
+    w.SetComponentStyle(tsCustom);
+    EXPECT_EQ(w.Appearance().HourFont().Color(), 0u);
+    EXPECT_EQ(w.Appearance().AMPMFont().Color(), 0u);
+    EXPECT_EQ(w.Appearance().CenterPointOuterBorderColor(), 0u);
+    EXPECT_EQ(w.Appearance().BackgroundColor(), 0xFFFFFFu);
+    w.SetComponentStyle(tsOffice2007Obsidian);
+    EXPECT_EQ(w.Appearance().BackgroundColor(), 0x5C534Cu);
+    EXPECT_EQ(w.Appearance().HourPointer(), 0xF2F1F0u);
+    EXPECT_EQ(w.Appearance().HourFont().Color(), 0xF2F1F0u);
+    w.SetComponentStyle(tsOffice2010Silver);
+    EXPECT_EQ(w.Appearance().HourPointerShadow(), 0xC0C0C0u);
+    EXPECT_EQ(w.Appearance().HourFont().Color(), 0u);
+}
+
+TEST(WatchPaint, EveryPresetIsRendered)
+{
+    std::set<QByteArray> looks;
+    for (int style = WatchStyleCount - 1; style >= 0; --style) {
+        TAdvWatch w;
+        w.SetStyle(TWatchStyle(style == 0 ? 1 : 0));
+        w.SetStyle(TWatchStyle(style));
+        w.SetTime(at(10, 8));
+        TBitmap b;
+        pixeltest::makeBitmap(b, 180, 180, 0x00FF00);
+        w.PaintTo(b.Canvas());
+        // The face covers the centre and the hands cross it; the hour hand points to about 10 o'clock.
+        const TWatchGeometry g = w.Geometry();
+        int onHand = 0;
+        for (double k = 0.1; k < 0.46; k += 0.05) {
+            const TPoint p = g.At(304, k);
+            onHand += b.Pixel(p.X, p.Y) == platform::ColorToRGB(w.Appearance().HourPointer());
+        }
+        EXPECT_GE(onHand, 2) << style;
+        const QImage& img = b.Image();
+        looks.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()));
+        testsupport::RenderToPng(&w, QString("watch_style_%1").arg(style));
+    }
+    EXPECT_EQ(looks.size(), std::size_t(WatchStyleCount));  // every preset looks different
+}
+
+TEST(WatchPaint, TickMarksAndNumbersFollowTheirSettings)
+{
+    auto render = [](TTickMarks marks, bool numbers) {
+        TAdvWatch w;
+        w.Appearance().SetTickMarks(marks);
+        w.SetShowNumbers(numbers);
+        w.SetShowAMPM(false);
+        w.Appearance().SetCenterPointSize(0);
+        w.Appearance().SetPointerStyle(psShortLine);  // draws no hands
+        TBitmap b;
+        pixeltest::makeBitmap(b, 180, 180);
+        w.PaintTo(b.Canvas());
+        return pixeltest::inked(b).size();
+    };
+    const auto none = render(tmNone, true);
+    const auto quarters = render(tmQuartHours, false);
+    const auto quartersNumbered = render(tmQuartHours, true);
+    const auto hours = render(tmHours, true);
+    const auto hoursNoNumbers = render(tmHours, false);
+    const auto all = render(tmAll, true);
+    EXPECT_EQ(none, render(tmNone, false));        // no marks and no numbers
+    EXPECT_GT(quarters, none);
+    EXPECT_GT(quartersNumbered, quarters);         // 3, 6, 9 and 12
+    EXPECT_EQ(hours, hoursNoNumbers);              // hour marks never come with numbers
+    EXPECT_GT(all, hours);
+}
+
+}  // namespace
