@@ -558,14 +558,24 @@ struct TGridPrinter::Impl {
     {
         const int next = Page + 2;
         if (!inRange(next)) return;
-        if (Mode == pmPrintDraw && inRange(Page + 1) && S.FPrinter) S.FPrinter->NewPage();
+        if (Mode == pmPrintDraw && inRange(Page + 1) && S.FPrinter) {
+            S.FPrinter->NewPage();
+            // The preview's sheets start without the painter's settings: hand them all over again.
+            if (P) {
+                const QFont f = P->font();
+                P->setFont(QFont(QStringLiteral("Sans"), 1));
+                P->setFont(f);
+                P->setClipping(false);
+                P->setClipRect(QRectF(0, 0, W, -H));
+            }
+        }
         firePrintPage(next);
     }
 
     // ---- painting a row ----
     int printRow(int y, int colFrom, int colTo, int row);
     void paintCell(int y, int c, int row, int RowH, int colTo);
-    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const TRect& cell);
+    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font);
 
     int run(TCanvas* canvas, int mode, bool selectedOnly, int total);
     void layout();
@@ -699,7 +709,7 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             }
             P->save();
             P->setClipRect(cell, Qt::IntersectClip);
-            paintGraphic(*g, rc, row, gr, TRect{left, top, right, bottom});
+            paintGraphic(*g, rc, row, gr, f);
             P->restore();
         }
 
@@ -788,7 +798,7 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
     if (borders.Contains(cbBottom)) line(left, bottom, right, bottom);
 }
 
-void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const TRect& /*cell*/)
+void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font)
 {
     switch (g.CellType()) {
     case ctBitmap:
@@ -860,7 +870,8 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
         P->setPen(pen);
         P->setBrush(Qt::NoBrush);
         P->drawRect(bar);
-        QFont f = P->font();
+        QFont f = font;
+        f.setPixelSize(std::max(1, std::min(font.pixelSize(), static_cast<int>(bar.height() * 0.8))));
         P->setFont(f);
         P->setPen(Qt::black);
         P->drawText(bar, Qt::AlignCenter, QStringLiteral("%1%").arg(static_cast<int>(value)));

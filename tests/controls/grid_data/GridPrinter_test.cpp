@@ -508,11 +508,69 @@ TEST_F(Printing, PreviewPageDrawsTheChosenPageOnACanvas)
     EXPECT_GT(dark, 500);
 }
 
+// Share of the 8 x 8 blocks with ink whose mean grey differs by more than a quarter between the pictures
+// (over the part both cover): thin lines may land a pixel apart, the layout may not.
+double inkMismatch(const QImage& a, const QImage& b)
+{
+    const int w = std::min(a.width(), b.width()) / 8, h = std::min(a.height(), b.height()) / 8;
+    long differ = 0, ink = 0;
+    const auto mean = [](const QImage& img, int bx, int by) {
+        int sum = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) sum += qGray(img.pixel(bx * 8 + x, by * 8 + y));
+        return sum / 64;
+    };
+    for (int by = 0; by < h; ++by)
+        for (int bx = 0; bx < w; ++bx) {
+            const int ma = mean(a, bx, by), mb = mean(b, bx, by);
+            if (ma > 250 && mb > 250) continue;
+            ++ink;
+            differ += std::abs(ma - mb) > 64;
+        }
+    return ink == 0 ? 1.0 : double(differ) / double(ink);
+}
+
+TEST_F(Printing, EveryPreviewPageLooksLikeThePdfPage)
+{
+    fill(3, 160);
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetPageNumSep("/");
+    g.PrintSettings().SetTitle(ppTopLeft);
+    g.PrintSettings().SetTitleText("Register map");
+    g.PrintSettings().SetRepeatFixedRows(true);
+    g.Print();
+    const int n = pdfPageCount(pdf());
+    ASSERT_GT(n, 1);
+    runTool("pdftoppm", {"-r", "50", "-gray", "-png", pdf(), dir.filePath("page")});
+    for (int p = 1; p <= n; ++p) {
+        SCOPED_TRACE(p);
+        const QImage fromPdf(dir.filePath(QStringLiteral("page-%1.png").arg(p)));
+        ASSERT_FALSE(fromPdf.isNull());
+        TBitmap bmp;
+        bmp.SetSize(fromPdf.width(), fromPdf.height());
+        bmp.Canvas().SetPixelsPerInch(50);
+        g.SetPreviewPage(p);
+        g.PrintPreview(bmp.Canvas(), TRect{0, 0, fromPdf.width(), fromPdf.height()});
+        EXPECT_EQ(g.PrintNrOfPages(), n);
+        if (p == 2) bmp.Image().save(QStringLiteral(CFG_SCREENS_DIR "/print_preview_vs_pdf_page2.png"));
+        EXPECT_LT(inkMismatch(bmp.Image(), fromPdf), 0.1);
+    }
+    // A page of another part of the table does not pass for this one.
+    TBitmap other;
+    const QImage first(dir.filePath("page-1.png"));
+    other.SetSize(first.width(), first.height());
+    other.Canvas().SetPixelsPerInch(50);
+    g.SetPreviewPage(n);
+    g.PrintPreview(other.Canvas(), TRect{0, 0, first.width(), first.height()});
+    EXPECT_GT(inkMismatch(other.Image(), first), 0.25);
+}
+
 TEST_F(Printing, ThePreviewWindowShowsTheSamePagesAsThePdf)
 {
     fill(3, 200);
     g.PrintSettings().SetPageNr(ppBottomRight);
     g.Print();
+    keepForLooking(pdf(), "print_preview_same.pdf");
     const int pdfPagesCount = pdfPageCount(pdf());
     testsupport::StrictScript script;
     int shown = -1;
@@ -525,6 +583,7 @@ TEST_F(Printing, ThePreviewWindowShowsTheSamePagesAsThePdf)
         form->SetCurrentPage(2);
         EXPECT_EQ(form->CurrentPage(), 2);
         EXPECT_TRUE(form->LastError().isEmpty());
+        form->resize(900, 1250);
         testsupport::RenderToPng(form, "print_preview_window");
         return int(mrOk);
     });
