@@ -335,6 +335,16 @@ TEST_F(Printing, RepeatedFixedColumnsOnEveryStrip)
     EXPECT_TRUE(words(pages.last()).contains("R003C19"));
 }
 
+TEST_F(Printing, ColumnsBeyondTheFiveHundredAndTwelfthPrint)
+{
+    fill(600, 3);
+    g.PrintRect(TGridRect{560, 0, 599, 2});
+    const QStringList w = words(pdfPages(pdf()).join(' '));
+    EXPECT_TRUE(w.contains("R001C560"));
+    EXPECT_TRUE(w.contains("R002C599"));
+    EXPECT_GT(g.PrintColWidth(599), 0);
+}
+
 TEST_F(Printing, HiddenMergedMultiLineAndHtmlCells)
 {
     fill(4, 6);
