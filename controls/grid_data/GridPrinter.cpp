@@ -296,7 +296,7 @@ struct TGridPrinter::Impl {
         }
         // The same measuring gives the row heights while the factor stays 1, so the layout need not repeat it.
         const bool keepHeights = !SelectedOnly && !PS.UseFixedWidth() && !PS.UseFixedHeight() && !PS.NoAutoSizeRow();
-        if (keepHeights) rowHeights.assign(static_cast<std::size_t>(R.Bottom - R.Top + 1), 0);
+        rowHeights.clear();
         auto measureRow = [&](int row, bool keep) {
             int rowMax = 0;
             for (int c = R.Left; c <= R.Right; ++c) {
@@ -322,9 +322,16 @@ struct TGridPrinter::Impl {
         if (PS.RepeatFixedRows())
             for (int r = 0; r < std::min(G.FixedRows(), G.RowCount()); ++r)
                 if (r < R.Top || r > R.Bottom) measureRow(r, false);
+        // A fast preview (no count, a page chosen) measures only as far down as its pages can reach, even
+        // at a quarter of the size: its widths come from the rows it shows, not from every row of the table.
+        const bool fastPreview = S.FFastPrint && S.FIsPrintPreview;
+        const long long reach = fastPreview ? (static_cast<long long>(G.PrintPageTo()) + 1) * std::abs(H) * 4 : 0;
+        long long measured = 0;
         for (int r = R.Top; r <= R.Bottom; ++r) {
             const int h = measureRow(r, keepHeights);
-            if (keepHeights) rowHeights[static_cast<std::size_t>(r - R.Top)] = h;
+            if (keepHeights) rowHeights.push_back(h);
+            measured += h;
+            if (fastPreview && measured > reach) break;
         }
         rowHeightsValid = keepHeights;
     }
@@ -372,7 +379,7 @@ struct TGridPrinter::Impl {
             h = PS.FixedHeight();
         } else {
             const TGridRect& R = S.FPrintRect;
-            if (rowHeightsValid && row >= R.Top && row <= R.Bottom) {
+            if (rowHeightsValid && row >= R.Top && row - R.Top < static_cast<int>(rowHeights.size())) {
                 h = rowHeights[static_cast<std::size_t>(row - R.Top)];
             } else {
                 const double saved = S.Fontscalefactor;

@@ -575,6 +575,26 @@ TEST_F(Printing, EveryPreviewPageLooksLikeThePdfPage)
     EXPECT_GT(inkMismatch(other.Image(), first), 0.25);
 }
 
+TEST_F(Printing, AFastPreviewDrawsTheSamePageWithoutCounting)
+{
+    fill(3, 2000);
+    const auto page = [&](int Page) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(413, 585);
+        bmp->Canvas().SetPixelsPerInch(50);
+        g.SetPreviewPage(Page);
+        g.PrintPreview(bmp->Canvas(), TRect{0, 0, 413, 585});
+        return bmp->Image();
+    };
+    const QImage counted = page(3);
+    const int pages = g.PrintNrOfPages();
+    g.SetFastPrint(true);
+    const QImage fast = page(3);
+    EXPECT_EQ(g.PrintNrOfPages(), pages);  // no count ran
+    EXPECT_LT(inkMismatch(fast, counted), 0.02);
+    g.SetFastPrint(false);
+}
+
 TEST_F(Printing, ThePreviewWindowShowsTheSamePagesAsThePdf)
 {
     fill(3, 200);
