@@ -95,7 +95,7 @@ struct TGridPrinter::Impl {
     // Row heights measured with the column widths (valid while the fit factor stays 1).
     std::vector<int> rowHeights;
     bool rowHeightsValid = false;
-    QDateTime now = QDateTime::currentDateTime();
+    QDateTime now;  // taken when the first header is drawn
 
     Impl(TZurIrovodUdav& g, TGridPrintState& s, std::vector<int>& mw, std::vector<int>& ind)
         : G(g), S(s), PS(g.PrintSettings()), MaxWidths(mw), Indents(ind)
@@ -468,6 +468,7 @@ struct TGridPrinter::Impl {
         if (!drawsPage()) return 0;
         const double saved = S.Fontscalefactor;
         S.Fontscalefactor = FitScale;
+        if (!now.isValid()) now = QDateTime::currentDateTime();
         QString slot[7];
         auto put = [&](TPrintPosition pos, const QString& item) {
             if (pos == ppNone) return;

@@ -292,6 +292,54 @@ TEST_F(Printing, PdfPagesHoldEveryRowOnceInOrderWithRepeatedHeaderTitleAndPageNu
     EXPECT_EQ(next, 151);
 }
 
+TEST_F(Printing, DateTitleLinesAndThePageNumberHook)
+{
+    fill(2, 4);
+    g.PrintSettings().SetHeaderSize(100);
+    g.PrintSettings().SetLeftSize(100);
+    g.PrintSettings().SetDate(ppTopRight);
+    g.PrintSettings().SetDateFormat("yyyy-mm-dd");
+    g.PrintSettings().SetTitle(ppTopLeft);
+    TStringList lines;
+    lines.Add("First title line");
+    lines.Add("Second title line");
+    g.PrintSettings().SetTitleLines(lines);
+    g.PrintSettings().SetPageNr(ppBottomCenter);
+    QList<QPair<int, int>> asked;
+    g.OnPrintGetPageNum = [&](TObject*, int PageNum, int PageColNum, QString& Text) {
+        asked << qMakePair(PageNum, PageColNum);
+        Text = QStringLiteral("Sheet %1").arg(PageNum);
+    };
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    g.Print();
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    EXPECT_TRUE(p.contains(today)) << p.toStdString();
+    EXPECT_TRUE(p.contains("First title line"));
+    EXPECT_TRUE(p.contains("Second title line"));
+    EXPECT_LT(p.indexOf("First title line"), p.indexOf("Second title line"));
+    EXPECT_LT(p.indexOf("Second title line"), p.indexOf("Head0"));
+    EXPECT_TRUE(p.contains("Sheet 1"));
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{1, 1}}));
+}
+
+TEST_F(Printing, DrawingTheFirstPageOnACanvas)
+{
+    fill(3, 300);
+    TBitmap bmp;
+    bmp.SetSize(413, 585);
+    bmp.Canvas().SetPixelsPerInch(50);
+    int pagesStarted = 0;
+    g.OnPrintPage = [&](TObject*, TCanvas*, int, int, int) { ++pagesStarted; };
+    g.PrintDraw(bmp.Canvas(), TRect{0, 0, 413, 585});
+    EXPECT_EQ(pagesStarted, 1);
+    EXPECT_EQ(g.PrintNrOfPages(), 1);
+    int dark = 0;
+    for (int y = 0; y < 585; ++y) dark += qGray(bmp.Image().pixel(200, y)) < 128;
+    EXPECT_GT(dark, 40);  // the table's lines and texts run down the middle of the page
+}
+
 TEST_F(Printing, LandscapePdfAndWideTablesInStripsOrFitted)
 {
     fill(24, 6);
