@@ -240,9 +240,14 @@ struct TGridPrinter::Impl {
         const QFont f = qfont(L.font, L.font.Size());
         TPoint gsize{0, 0};
         if (PS.PrintGraphics() && G.GetCellGraphic(rc, row)) {
-            const TPoint g = G.GetCellGraphicSize(rc, row);
-            gsize = TPoint{static_cast<int>(std::lround(g.X * PixelToLoMetric)),
-                           static_cast<int>(std::lround(g.Y * PixelToLoMetric))};
+            // The graphic's own size: printing places it beside the text, whatever room the screen gives it.
+            TCellVAlign gva{};
+            TCellHAlign gha{};
+            bool showText = true;
+            int gh = 0, gw = 0;
+            G.GetCellGraphicInfo(rc, row, gva, gha, showText, gh, gw);
+            gsize = TPoint{static_cast<int>(std::lround(gw * PixelToLoMetric)),
+                           static_cast<int>(std::lround(gh * PixelToLoMetric))};
         }
         TPoint ext;
         if (t.kind == 1) {
@@ -666,8 +671,13 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
         TCellGraphic* g = PS.PrintGraphics() ? G.GetCellGraphic(rc, row) : nullptr;
         QRectF textRect = qrect(left, top, right, bottom);
         if (g) {
-            const TPoint gs = G.GetCellGraphicSize(rc, row);
-            const double gw = std::lround(gs.X * PixelToLoMetric), gh = std::lround(gs.Y * PixelToLoMetric);
+            // The graphic's own size (the room it takes beside the text is what measuring uses).
+            TCellVAlign gva{};
+            TCellHAlign gha{};
+            bool showText = true;
+            int gheight = 0, gwidth = 0;
+            G.GetCellGraphicInfo(rc, row, gva, gha, showText, gheight, gwidth);
+            const double gw = std::lround(gwidth * PixelToLoMetric), gh = std::lround(gheight * PixelToLoMetric);
             const QRectF cell = qrect(left, top, right, bottom);
             // A radio group draws its own texts; a progress bar shows its value as a percentage.
             if (g->CellType() == ctRadio || g->CellType() == ctProgress || g->CellType() == ctXPProgress) t.text.clear();

@@ -495,6 +495,38 @@ TEST_F(Printing, GraphicsAndProgressBarsWithTextThatIsNoNumberPrint)
     EXPECT_TRUE(words(pdfPages(pdf()).join(' ')).contains("40%"));
 }
 
+TEST_F(Printing, APictureInACellIsAnImageOfThePdf)
+{
+    fill(3, 4);
+    g.PrintSettings().SetPrintGraphics(true);
+    TBitmap pic;
+    pic.SetSize(24, 16);
+    pic.Canvas().Brush().SetColor(clRed);
+    pic.Canvas().FillRect(TRect{0, 0, 24, 16});
+    g.CreateCellGraphic(1, 2)->SetBitmap(&pic, false, haLeft, vaTop);
+    g.Print();
+    keepForLooking(pdf(), "print_picture.pdf");
+    const QStringList images = runTool("pdfimages", {"-list", pdf()}).split('\n', Qt::SkipEmptyParts);
+    // A heading of two lines, then one line per image.
+    ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
+    EXPECT_TRUE(images[2].contains(" 24 ")) << images[2].toStdString();
+    EXPECT_TRUE(words(pdfPages(pdf()).join(' ')).contains("R002C1"));
+}
+
+TEST_F(Printing, RowsTallerThanThePageInAPdf)
+{
+    fill(2, 4);
+    g.OnPrintSetRowHeight = [](TObject*, int ARow, int& Height) {
+        if (ARow >= 2) Height = 4000;
+    };
+    g.Print();
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(words(pages[0]).contains("R001C0"));
+    EXPECT_TRUE(words(pages[1]).contains("R002C0"));
+    EXPECT_TRUE(words(pages[2]).contains("R003C1"));
+}
+
 TEST_F(Printing, AnEmptyGridPrintsOnePage)
 {
     TZurIrovodUdav empty;
