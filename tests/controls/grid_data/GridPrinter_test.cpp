@@ -279,7 +279,8 @@ TEST_F(Printing, PdfPagesHoldEveryRowOnceInOrderWithRepeatedHeaderTitleAndPageNu
         SCOPED_TRACE(p + 1);
         const QStringList w = words(pages[p]);
         EXPECT_TRUE(pages[p].contains("Slave list"));
-        EXPECT_TRUE(w.contains("Head0") && w.contains("Head2"));
+        EXPECT_EQ(w.count("Head0"), 1);  // the fixed row once on every page, the first one included
+        EXPECT_TRUE(w.contains("Head2"));
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/%2").arg(p + 1).arg(n)));
         // The rows of this page follow the last one of the page before.
         const QStringList rows = w.filter(QRegularExpression("^R\\d{3}C0$"));
