@@ -3,9 +3,20 @@
 #include "controls/grid_data/GridPrinter.h"
 #include "platform/Printers.h"
 
+#include <algorithm>
 #include <climits>
 
 TGridRect TZurIrovodUdav::wholeGrid() const { return TGridRect{0, 0, ColCount() - 1, RowCount() - 1}; }
+
+namespace {
+
+// A range cut to the cells the grid has (an empty range prints nothing).
+TGridRect withinGrid(const TGridRect& R, int Cols, int Rows)
+{
+    return TGridRect{std::max(0, R.Left), std::max(0, R.Top), std::min(R.Right, Cols - 1), std::min(R.Bottom, Rows - 1)};
+}
+
+}  // namespace
 
 int TZurIrovodUdav::PrintPages(TCanvas* Canvas, int Mode, bool SelectedOnly, int TotalPages)
 {
@@ -27,7 +38,7 @@ void TZurIrovodUdav::DoPrintGetPageNum(int PageNum, int PageColNum, QString& Pag
 void TZurIrovodUdav::PrintOn(TPrinter& Target, const TGridRect& Gridrect, bool SelectedOnly)
 {
     ExportNotification(esExportStart, -1);
-    print.FPrintRect = Gridrect;
+    print.FPrintRect = withinGrid(Gridrect, ColCount(), RowCount());
     if (!PrintSettings().UseDefaultOrientation())
         Target.SetOrientation(PrintSettings().Orientation() == poLandscape ? ppoLandscape : ppoPortrait);
     Target.SetTitle(PrintSettings().JobName());
@@ -76,7 +87,7 @@ void TZurIrovodUdav::PrintSelectedCols() { printJob(wholeGrid(), true); }
 void TZurIrovodUdav::previewPages(TCanvas& Canvas, const TRect& Displayrect, bool SelectedOnly, const TGridRect& Range)
 {
     ExportNotification(esExportStart, -1);
-    print.FPrintRect = Range;
+    print.FPrintRect = withinGrid(Range, ColCount(), RowCount());
     print.PrevRect = Displayrect;
     struct Done {
         TZurIrovodUdav& g;
@@ -127,7 +138,7 @@ void TZurIrovodUdav::PrintPreviewSelectedCols(TCanvas& Canvas, const TRect& Disp
 
 void TZurIrovodUdav::PrintDrawRect(TCanvas& Canvas, const TRect& DrawRect, const TGridRect& Gridrect)
 {
-    print.FPrintRect = Gridrect;
+    print.FPrintRect = withinGrid(Gridrect, ColCount(), RowCount());
     print.PrevRect = DrawRect;
     exchange.FPrintPageFrom = exchange.FPrintPageTo = print.FPrintPageNum = 1;
     PrintPages(&Canvas, pmPrintDraw, false, 1);

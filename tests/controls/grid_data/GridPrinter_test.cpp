@@ -438,6 +438,11 @@ TEST_F(Printing, SelectedRowsOnlyAndTheSelectionRectangle)
     EXPECT_FALSE(w.contains("R001C0"));
 
     g.MouseActions().SetDisjunctRowSelect(false);
+    // A range reaching past the grid prints the cells the grid has.
+    g.PrintRect(TGridRect{2, 10, 50, 500});
+    w = words(pdfPages(pdf()).join(' '));
+    EXPECT_TRUE(w.contains("R011C2"));
+    EXPECT_FALSE(w.contains("R009C2"));
     g.PrintRect(TGridRect{1, 5, 2, 9});
     w = words(pdfPages(pdf()).join(' '));
     EXPECT_TRUE(w.contains("R005C1"));
