@@ -50,6 +50,7 @@
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_droplists.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
+#include "controls/grid_data/GridPrinter.h"
 #include "controls/grid_data/AdvGrid_filtersettings.h"
 #include "controls/grid_data/AdvGrid_findstate.h"
 #include "controls/grid_data/AdvGrid_footerpanel.h"
@@ -1974,6 +1975,63 @@ public:
     QString LastImportWarning() const { return exchange.FLastImportWarning; }
     void SetLastImportWarning(const QString& Value) { exchange.FLastImportWarning = Value; }
     // ---- end of exchange in text formats ----
+    // ---- Printing (controls/grid_data/AdvGrid_print.cpp; the engine is TGridPrinter in GridPrinter.cpp) ----
+    // Ranges are displayed columns and rows. Print* run a job on Printer() (a PDF file when its
+    // OutputFileName is set): pages are counted without opening the printer, then drawn; a failing printer
+    // raises EPrinter and leaves no partial file. PrintPreview* draw page PreviewPage into Displayrect of any
+    // canvas; PrintDraw* draw the first page into DrawRect.
+    void Print();
+    void PrintRect(const TGridRect& Gridrect);
+    void PrintSelection();
+    void PrintSelectedRows();
+    void PrintSelectedCols();
+    void PrintPreview(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintPreviewRect(TCanvas& Canvas, const TRect& Displayrect, const TGridRect& Gridrect);
+    void PrintPreviewSelection(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintPreviewSelectedRows(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintPreviewSelectedCols(TCanvas& Canvas, const TRect& Displayrect);
+    void PrintDraw(TCanvas& Canvas, const TRect& DrawRect);
+    void PrintDrawRect(TCanvas& Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
+    // Prints the whole grid on Target (the preview window's printer, or any other) as a print job would.
+    void PrintOn(TPrinter& Target, const TGridRect& Gridrect, bool SelectedOnly);
+    // Shows the whole grid's pages in the preview window (through the modal seam); answers its modal result.
+    int ShowPrintPreview();
+    // One pass of the engine (modes of TPrintPassMode); the number of pages laid out.
+    int PrintPages(TCanvas* Canvas, int Mode, bool SelectedOnly, int TotalPages);
+    // Printed size of a cell (real column) in 0.1 mm.
+    TPoint CalcPrintCellExtent(int ACol, int ARow);
+    int PreviewPage() const { return exchange.FPrintPageFrom; }
+    void SetPreviewPage(int Value) { exchange.FPrintPageFrom = exchange.FPrintPageTo = Value; }
+    int PrintNrOfPages() const { return print.FPrintPageNum; }
+    bool FastPrint() const { return print.FFastPrint; }
+    void SetFastPrint(bool Value) { print.FFastPrint = Value; }
+    bool IsPrintPreview() const { return print.FIsPrintPreview; }
+    int PrintPageWidth() const { return print.FPrintPageWidth; }
+    TRect PrintPageRect() const { return print.FPrintPageRect; }
+    int PrintColStart() const { return print.FPrintColStart; }
+    int PrintColEnd() const { return print.FPrintColEnd; }
+    double Fontscalefactor() const { return print.Fontscalefactor; }
+    virtual void DoPrintGetPageNum(int PageNum, int PageColNum, QString& PageNumString);
+    TPrintPageEvent OnPrintPage;
+    TPrintPageDoneEvent OnPrintPageDone;
+    TPrintCancelEvent OnPrintCancel;
+    TPrintNewPageEvent OnPrintNewPage;
+    TPrintGetPageNumEvent OnPrintGetPageNum;
+    TFitToPageEvent OnFitToPage;
+    TPrintColumnWidthEvent OnPrintSetColumnWidth;
+    TPrintRowHeightEvent OnPrintSetRowHeight;
+    TPrintStartEvent OnPrintStart;
+    TCustomCellSizeEvent OnCustomCellSize;
+
+private:
+    friend class TGridPrinter;
+    void printJob(const TGridRect& Range, bool SelectedOnly);
+    void previewPages(TCanvas& Canvas, const TRect& Displayrect, bool SelectedOnly, const TGridRect& Range);
+    TGridRect wholeGrid() const;
+    TGridPrintState print;
+
+public:
+    // ---- end of printing ----
 
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go

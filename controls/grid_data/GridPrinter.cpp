@@ -1,0 +1,1105 @@
+// The printing engine: page layout in 0.1 mm with y growing upwards (positions below the page's top edge are
+// negative), cell measuring and painting for the printer, header, footer and page borders.
+#include "controls/grid_data/GridPrinter.h"
+
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AdvUtil_text.h"
+#include "controls/foundation/AsgHTMLE.h"
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_richtext.h"
+#include "controls/grid_edit/CellGraphic.h"
+#include "platform/Printers.h"
+#include "platform/SysUtils.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double ScreenPixelsPerInch = 96.0;
+
+// Delphi-style date and time format ("dd/mm/yyyy hh:nn") to Qt's: "m" right after an hour means minutes.
+QString qtDateFormat(const QString& f)
+{
+    QString out;
+    QChar lastLetter;
+    for (qsizetype i = 0; i < f.size();) {
+        if (f[i] == QLatin1Char('"') || f[i] == QLatin1Char('\'')) {
+            const qsizetype end = f.indexOf(f[i], i + 1);
+            out += QLatin1Char('\'') + f.mid(i + 1, end < 0 ? -1 : end - i - 1) + QLatin1Char('\'');
+            i = end < 0 ? f.size() : end + 1;
+            continue;
+        }
+        const QChar ch = f[i].toLower();
+        qsizetype n = 1;
+        while (i + n < f.size() && f[i + n].toLower() == ch) ++n;
+        const auto rep = [](qsizetype k, char c) { return QString(k, QLatin1Char(c)); };
+        if (ch == QLatin1Char('y')) out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        else if (ch == QLatin1Char('m')) out += lastLetter == QLatin1Char('h') ? rep(std::min<qsizetype>(n, 2), 'm') : rep(std::min<qsizetype>(n, 4), 'M');
+        else if (ch == QLatin1Char('n')) out += rep(std::min<qsizetype>(n, 2), 'm');
+        else if (ch == QLatin1Char('d')) out += rep(std::min<qsizetype>(n, 4), 'd');
+        else if (ch == QLatin1Char('h')) out += rep(std::min<qsizetype>(n, 2), 'h');
+        else if (ch == QLatin1Char('s')) out += rep(std::min<qsizetype>(n, 2), 's');
+        else if (ch.isLetter()) out += QLatin1Char('\'') + f.mid(i, n) + QLatin1Char('\'');
+        else out += f.mid(i, n);
+        if (ch.isLetter()) lastLetter = ch;
+        i += n;
+    }
+    return out;
+}
+
+QColor qcolor(TColor c) { return platform::ToQColor(c); }
+
+// A rectangle of the page (y upwards, Top above Bottom) as a painter rectangle.
+QRectF qrect(double l, double t, double r, double b) { return QRectF(l, -t, r - l, t - b); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+struct TGridPrinter::Impl {
+    TZurIrovodUdav& G;
+    TGridPrintState& S;
+    TPrintSettings& PS;
+    std::vector<int>& MaxWidths;
+    std::vector<int>& Indents;
+
+    int Mode = 0;
+    bool SelectedOnly = false;
+    int Total = 0;
+    TCanvas* Canvas = nullptr;
+    QPainter* P = nullptr;
+    int W = 0, H = 0;
+    double PixelToLoMetric = 254.0 / ScreenPixelsPerInch;
+    double FitScale = 1.0;
+    int Sp = 0;
+    int HH = 0, FH = 0, LH = 0, S8 = 0, Pad = 0;
+    int Page = 0;         // pages finished
+    int Strip = 0;        // strips finished
+    int PageInStrip = 0;  // pages finished in the current strip
+    int ColStart = 0, ColEnd = 0;
+    bool MoreStrips = false;
+    bool RepeatCols = false;
+    int D = 0, F = 0;
+    bool Cancel = false;
+    int TitleT = 0;
+    int cachedRow = -1, cachedHeight = 0;
+    // Row heights measured with the column widths (valid while the fit factor stays 1).
+    std::vector<int> rowHeights;
+    bool rowHeightsValid = false;
+    QDateTime now;  // taken when the first header is drawn
+
+    Impl(TZurIrovodUdav& g, TGridPrintState& s, std::vector<int>& mw, std::vector<int>& ind)
+        : G(g), S(s), PS(g.PrintSettings()), MaxWidths(mw), Indents(ind)
+    {
+    }
+
+    bool drawing() const { return Mode == pmPreviewDraw || Mode == pmPrintDraw; }
+    bool inRange(int pageNr) const { return pageNr >= G.PrintPageFrom() && pageNr <= G.PrintPageTo(); }
+    bool drawsPage() const { return drawing() && P && inRange(Page + 1); }
+
+    // ---- fonts and text ----
+    int mapFontHeight(int points) const { return TGridPrinter::MapFontHeight(points, S.Fontscalefactor); }
+    QFont qfont(TFont f, int points) const
+    {
+        f.SetHeight(std::min(-1, mapFontHeight(points)));
+        QFont q = f.ToQFont();
+        q.setHintingPreference(QFont::PreferNoHinting);
+        return q;
+    }
+    static int textHeight(const QFont& f) { return static_cast<int>(std::lround(QFontMetricsF(f).height())); }
+    static int textWidth(const QFont& f, const QString& t)
+    {
+        return static_cast<int>(std::lround(QFontMetricsF(f).horizontalAdvance(t)));
+    }
+
+    // ---- printed rows and columns ----
+    bool isPrintRow(int r)
+    {
+        if (!SelectedOnly) return true;
+        if (r < G.FixedRows() && PS.FixedCellsAlways()) return true;
+        if (G.MouseActions().DisjunctRowSelect()) {
+            const int sr = G.MouseActions().RowSelectPersistent() ? G.RealRowIndex(r) : r;
+            return G.RowSelect(sr);
+        }
+        const TGridRect sel = G.Selection();
+        return r >= sel.Top && r <= sel.Bottom;
+    }
+    bool isPrintColumn(int c)
+    {
+        if (!SelectedOnly) return true;
+        if (G.MouseActions().DisjunctRowSelect()) return true;
+        if (c < G.FixedCols() && PS.FixedCellsAlways()) return true;
+        if (G.MouseActions().DisjunctColSelect()) return G.ColSelect(c);
+        const TGridRect sel = G.Selection();
+        return c >= sel.Left && c <= sel.Right;
+    }
+
+    int colWidth(int c) const { return c >= 0 && c < static_cast<int>(MaxWidths.size()) ? MaxWidths[c] : 0; }
+    void ensureTables(int cols)
+    {
+        const auto n = static_cast<std::size_t>(std::max(cols + 2, 512));
+        if (MaxWidths.size() < n) MaxWidths.resize(n, 0);
+        if (Indents.size() < n) Indents.resize(n, 0);
+    }
+
+    // ---- cell text ----
+    struct CellText {
+        QString text;
+        int kind = 0;
+    };
+    CellText cellText(int rc, int row)
+    {
+        CellText t;
+        if (!G.HasTextBoundGraphic(rc, row)) t.text = G.GetFormattedCell(rc, row);
+        t.kind = CellTextKind(t.text, G.EnableHTML());
+        if (t.kind == 3) {
+            G.GetCalculatedCell(rc, row, t.text);
+            t.kind = 0;
+        } else if (t.kind == 2) {
+            TAdvRichEdit rich;
+            rich.LoadRichText(t.text);
+            t.text = rich.Text();
+            t.kind = 0;
+        } else if (t.kind != 1) {
+            t.kind = 0;
+        }
+        return t;
+    }
+    QStringList lines(QString text)
+    {
+        QStringList out;
+        if (!G.MultilineCells()) {
+            out << text;
+        } else {
+            do {
+                QString line;
+                TakeFirstLine(text, true, line);
+                out << line;
+            } while (!text.isEmpty());
+        }
+        if (G.URLShow() && !G.URLFull()) {
+            for (QString& l : out) StripURLScheme(l);
+        }
+        return out;
+    }
+
+    struct CellLook {
+        TFont font;
+        TBrush brush;
+        TColor colorTo = clNone;
+        TAlignment ha = taLeftJustify;
+        TVAlignment va = vtaTop;
+        bool wordWrap = false;
+    };
+    CellLook cellLook(int c, int row)
+    {
+        CellLook L;
+        L.font.Assign(PS.Font());
+        TGridDrawState st;
+        TColor mirror = clNone, mirrorTo = clNone;
+        TCellGradientDirection gd{};
+        L.wordWrap = G.WordWrap();
+        G.GetVisualProperties(c, row, st, true, false, false, L.brush, L.colorTo, mirror, mirrorTo, L.font, L.ha, L.va,
+                              L.wordWrap, gd);
+        G.DoGetWordWrap(G.RealColIndex(c), row, L.wordWrap);
+        return L;
+    }
+
+    QTextDocument* htmlDocument(QTextDocument& doc, const QString& html, const QFont& font, double width)
+    {
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(font);
+        doc.setHtml(html);
+        doc.setTextWidth(width);
+        return &doc;
+    }
+
+    // A rotated cell's angle in degrees.
+    bool isRotated(int rc, int row, int& angle)
+    {
+        const TCellGraphic* g = G.GetCellGraphic(rc, row);
+        if (!g || g->CellType() != ctRotated) return false;
+        angle = g->CellAngle();
+        return true;
+    }
+
+    // ---- measuring ----
+    TPoint extent(int c, int rc, int row)
+    {
+        const CellText t = cellText(rc, row);
+        CellLook L = cellLook(c, row);
+        const QFont f = qfont(L.font, L.font.Size());
+        TPoint gsize{0, 0};
+        if (PS.PrintGraphics() && G.GetCellGraphic(rc, row)) {
+            // The graphic's own size: printing places it beside the text, whatever room the screen gives it.
+            TCellVAlign gva{};
+            TCellHAlign gha{};
+            bool showText = true;
+            int gh = 0, gw = 0;
+            G.GetCellGraphicInfo(rc, row, gva, gha, showText, gh, gw);
+            gsize = TPoint{static_cast<int>(std::lround(gw * PixelToLoMetric)),
+                           static_cast<int>(std::lround(gh * PixelToLoMetric))};
+        }
+        TPoint ext;
+        if (t.kind == 1) {
+            QTextDocument doc;
+            const double w = PS.NoAutoSize() ? (G.ColWidths(c) + 12) * PixelToLoMetric : -1;
+            htmlDocument(doc, t.text, f, w);
+            const QSizeF s = doc.size();
+            ext = TPoint{static_cast<int>(std::ceil(doc.idealWidth())), static_cast<int>(std::ceil(s.height())) + S8};
+        } else {
+            const QString text = t.text.isEmpty() ? QStringLiteral("gh") : t.text;
+            int angle = 0;
+            const bool rotated = isRotated(rc, row, angle);
+            if (L.wordWrap && PS.NoAutoSize() && !rotated) {
+                const QPoint ce = G.CellExt(c, row);
+                const double w = ce.x() > 0 ? 65535.0 : colWidth(c);
+                const QRectF br = QFontMetricsF(f).boundingRect(QRectF(0, 0, std::max(1.0, w), 50),
+                                                                Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+                ext = TPoint{static_cast<int>(std::lround(w)), static_cast<int>(std::lround(br.height()))};
+            } else {
+                const QStringList ls = lines(text);
+                int widest = 0;
+                for (const QString& l : ls) widest = std::max(widest, textWidth(f, l));
+                ext = TPoint{widest + gsize.X, textHeight(f) * static_cast<int>(ls.size())};
+                if (rotated) {
+                    const double th = angle * M_PI / 180.0;
+                    const int w = std::abs(static_cast<int>(std::lround(std::cos(th) * ext.X))) +
+                                  std::abs(static_cast<int>(std::lround(std::sin(th) * ext.Y)));
+                    const int h = std::abs(static_cast<int>(std::lround(std::sin(th) * widest))) +
+                                  std::abs(static_cast<int>(std::lround(std::cos(th) * ext.Y)));
+                    ext = TPoint{w, h};
+                }
+            }
+            ext.X = std::max(ext.X, gsize.X);
+            ext.Y = std::max(ext.Y, gsize.Y);
+        }
+        if (G.OnCustomCellSize) G.OnCustomCellSize(&G, Canvas, rc, row, ext, true);
+        return ext;
+    }
+
+    // ---- column widths and fit ----
+    void calcColumnWidths()
+    {
+        const TGridRect& R = S.FPrintRect;
+        ensureTables(R.Right);
+        for (int c = R.Left; c <= R.Right; ++c) MaxWidths[c] = 0;
+        rowHeightsValid = false;
+        if (PS.NoAutoSize()) {
+            for (int c = R.Left; c <= R.Right; ++c)
+                if (isPrintColumn(c)) MaxWidths[c] = static_cast<int>(std::lround(G.ColWidths(c) * PixelToLoMetric));
+            return;
+        }
+        // The same measuring gives the row heights while the factor stays 1, so the layout need not repeat it.
+        const bool keepHeights = !SelectedOnly && !PS.UseFixedWidth() && !PS.UseFixedHeight() && !PS.NoAutoSizeRow();
+        rowHeights.clear();
+        auto measureRow = [&](int row, bool keep) {
+            int rowMax = 0;
+            for (int c = R.Left; c <= R.Right; ++c) {
+                const bool printed = isPrintColumn(c);
+                if (!printed && !keep) continue;
+                const QPoint ext = G.CellExt(c, row);
+                const QPoint base = G.BaseCell(c, row);
+                const bool merged = ext.x() > 0 || base.x() != c || ext.y() > 0 || base.y() != row;
+                TPoint e;
+                if (PS.UseFixedWidth() && !keep) {
+                    e.X = PS.FixedWidth();
+                } else {
+                    e = extent(c, G.RealColIndex(c), row);
+                    if (PS.UseFixedWidth()) e.X = PS.FixedWidth();
+                }
+                const bool acrossCols = merged && (ext.x() > 0 || base.x() != c);
+                const bool acrossRows = merged && (ext.y() > 0 || base.y() != row);
+                if (printed && !acrossCols) MaxWidths[c] = std::max(MaxWidths[c], e.X);
+                if (!acrossRows) rowMax = std::max(rowMax, e.Y);
+            }
+            return rowMax;
+        };
+        if (PS.RepeatFixedRows())
+            for (int r = 0; r < std::min(G.FixedRows(), G.RowCount()); ++r)
+                if (r < R.Top || r > R.Bottom) measureRow(r, false);
+        // A fast preview (no count, a page chosen) measures only as far down as its pages can reach, even
+        // at a quarter of the size: its widths come from the rows it shows, not from every row of the table.
+        const bool fastPreview = S.FFastPrint && S.FIsPrintPreview;
+        const long long reach = fastPreview ? (static_cast<long long>(G.PrintPageTo()) + 1) * std::abs(H) * 4 : 0;
+        long long measured = 0;
+        for (int r = R.Top; r <= R.Bottom; ++r) {
+            const int h = measureRow(r, keepHeights);
+            if (keepHeights) rowHeights.push_back(h);
+            measured += h;
+            if (fastPreview && measured > reach) break;
+        }
+        rowHeightsValid = keepHeights;
+    }
+
+    void fitToPage()
+    {
+        const TGridRect& R = S.FPrintRect;
+        long long total = 0;
+        for (int c = R.Left; c <= R.Right; ++c)
+            if (isPrintColumn(c)) total += MaxWidths[c] + Sp;
+        if (PS.FitToPage() != fpNever) {
+            const long long spaces = static_cast<long long>(R.Right - R.Left + 1) * Sp;
+            if (total != spaces)
+                FitScale = static_cast<double>(W - PS.RightSize() - PS.LeftSize() - spaces) /
+                           static_cast<double>(total - spaces);
+            if (FitScale <= 0) FitScale = 1.0;  // a page without room for any column
+            switch (PS.FitToPage()) {
+            case fpShrink: FitScale = std::min(FitScale, 1.0); break;
+            case fpGrow: FitScale = std::max(FitScale, 1.0); break;
+            case fpCustom:
+                if (FitScale != 1.0) {
+                    bool allow = true;
+                    if (G.OnFitToPage) G.OnFitToPage(&G, FitScale, allow);
+                    if (!allow) FitScale = 1.0;
+                }
+                break;
+            default: break;
+            }
+            if (FitScale != 1.0) {
+                for (int c = R.Left; c <= R.Right; ++c) MaxWidths[c] = static_cast<int>(MaxWidths[c] * FitScale);
+                rowHeightsValid = false;
+            }
+        }
+        if (G.OnPrintSetColumnWidth)
+            for (int c = R.Left; c <= R.Right; ++c) G.OnPrintSetColumnWidth(&G, c, MaxWidths[c]);
+    }
+
+    // ---- row heights ----
+    int rowHeight(int row)
+    {
+        if (PS.NoAutoSizeRow()) return static_cast<int>(std::lround(G.RowHeights(row) * PixelToLoMetric)) - 4;
+        if (row == cachedRow) return cachedHeight;
+        int h = 0;
+        if (PS.UseFixedHeight()) {
+            h = PS.FixedHeight();
+        } else {
+            const TGridRect& R = S.FPrintRect;
+            if (rowHeightsValid && row >= R.Top && row - R.Top < static_cast<int>(rowHeights.size())) {
+                h = rowHeights[static_cast<std::size_t>(row - R.Top)];
+            } else {
+                const double saved = S.Fontscalefactor;
+                S.Fontscalefactor = FitScale;
+                int last = 0;
+                for (int c = R.Left; c <= R.Right; ++c) {
+                    const QPoint ext = G.CellExt(c, row);
+                    const QPoint base = G.BaseCell(c, row);
+                    last = extent(c, G.RealColIndex(c), row).Y;
+                    if (ext.y() > 0 || base.y() != row) continue;
+                    h = std::max(h, last);
+                }
+                if (h == 0) h = last;
+                S.Fontscalefactor = saved;
+            }
+            h += h / 8;
+            if (G.OnPrintSetRowHeight) G.OnPrintSetRowHeight(&G, row, h);
+        }
+        cachedRow = row;
+        cachedHeight = h;
+        return h;
+    }
+
+    // ---- drawing helpers ----
+    void setPen(TColor color, int width, TPenStyle style)
+    {
+        QPen pen(qcolor(color));
+        pen.setWidthF(std::max(1, width));
+        pen.setCapStyle(Qt::SquareCap);
+        switch (style) {
+        case psDash: pen.setStyle(Qt::DashLine); break;
+        case psDot: pen.setStyle(Qt::DotLine); break;
+        case psDashDot: pen.setStyle(Qt::DashDotLine); break;
+        case psDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+        case psClear: pen.setStyle(Qt::NoPen); break;
+        default: pen.setStyle(Qt::SolidLine); break;
+        }
+        P->setPen(pen);
+    }
+    void line(double x1, double y1, double x2, double y2) { P->drawLine(QPointF(x1, -y1), QPointF(x2, -y2)); }
+    // Text with its top-left corner at (x, y).
+    void textOut(const QFont& f, double x, double y, const QString& t)
+    {
+        P->setFont(f);
+        P->drawText(QPointF(x, -y + QFontMetricsF(f).ascent()), t);
+    }
+
+    // ---- page borders ----
+    void pageBorders(int y)
+    {
+        if (!drawsPage()) return;
+        const int x0 = RepeatCols ? Indents[0] : Indents[ColStart];
+        const int x1 = Indents[ColEnd + 1];
+        const int top = -D - PS.TitleSpacing();
+        const int bottom = y + S8 / 2;
+        setPen(clBlack, PS.Borders() == pbDouble ? 10 : 2, PS.BorderStyle());
+        P->setBrush(Qt::NoBrush);
+        const TPrintBorders b = PS.Borders();
+        if (b == pbAround || b == pbAroundVertical || b == pbAroundHorizontal) P->drawRect(qrect(x0, top, x1, bottom));
+        if (b == pbDouble || b == pbHorizontal || b == pbAroundHorizontal) line(x0, bottom, x1, bottom);
+        if ((b == pbDouble || b == pbVertical || b == pbAroundVertical) && RepeatCols)
+            for (int c = 0; c < G.FixedCols(); ++c) line(Indents[c], top, Indents[c], bottom);
+    }
+
+    // ---- header and footer ----
+    QString pageNumberString()
+    {
+        QString s = TGridPrinter::PageNumberText(Page + 1, PageInStrip + 1, Strip + 1, MoreStrips, PS.PageNumSep(),
+                                                 Total, PS.PageNumberOffset(), PS.MaxPagesOffset());
+        G.DoPrintGetPageNum(MoreStrips ? PageInStrip + 1 : Page + 1, Strip + 1, s);
+        return s;
+    }
+
+    static bool isTop(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
+    static bool isBottom(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
+
+    QStringList titleLines() const
+    {
+        QStringList out;
+        for (int i = 0; i < PS.TitleLines().Count(); ++i) out << PS.TitleLines()[i];
+        return out;
+    }
+
+    int headerFooter()
+    {
+        if (!drawsPage()) return 0;
+        const double saved = S.Fontscalefactor;
+        S.Fontscalefactor = FitScale;
+        if (!now.isValid()) now = QDateTime::currentDateTime();
+        QString slot[7];
+        auto put = [&](TPrintPosition pos, const QString& item) {
+            if (pos == ppNone) return;
+            QString& s = slot[pos];
+            if (pos == ppTopLeft || pos == ppBottomLeft) s = item + QLatin1Char(' ') + s;
+            else s = s + QLatin1Char(' ') + item;
+        };
+        put(PS.Time(), now.toString(QStringLiteral("hh:mm")));
+        put(PS.Date(), now.toString(qtDateFormat(PS.DateFormat())));
+        if (PS.PageNr() != ppNone)
+            put(PS.PageNr(), PS.PagePrefix() + QLatin1Char(' ') + pageNumberString() + QLatin1Char(' ') + PS.PageSuffix());
+        QStringList title = titleLines();
+        const bool htmlTitle = PS.TitleText().isEmpty() && !title.isEmpty() &&
+                               CellTextKind(title.join(QString()), G.EnableHTML()) == 1;
+        if (htmlTitle) title = HTMLToPlainText(title.join(QString())).split(QStringLiteral("\r\n"));
+        if (PS.Title() != ppNone) {
+            if (!PS.TitleText().isEmpty()) {
+                put(PS.Title(), PS.TitleText());
+            } else if (!title.isEmpty()) {
+                QString& s = slot[PS.Title()];
+                const QString& first = title.first();
+                const bool left = PS.Title() == ppTopLeft || PS.Title() == ppBottomLeft;
+                if (s.isEmpty() || first.isEmpty()) s = left ? first + s : s + first;
+                else s = left ? first + QLatin1Char(' ') + s : s + QLatin1Char(' ') + first;
+            }
+        }
+
+        const QFont hf = qfont(PS.HeaderFont(), PS.HeaderFont().Size());
+        const QFont ff = qfont(PS.FooterFont(), PS.FooterFont().Size());
+        P->setBackgroundMode(Qt::TransparentMode);
+        auto draw = [&](TPrintPosition pos, const QFont& f, TColor color, int y) {
+            const QString& t = slot[pos];
+            if (t.isEmpty()) return;
+            const int tw = textWidth(f, t);
+            int x = PS.LeftSize();
+            if (pos == ppTopRight || pos == ppBottomRight) x = W - tw - PS.RightSize() - 20;
+            else if (pos == ppTopCenter || pos == ppBottomCenter) x = (W - tw) / 2;
+            P->setPen(qcolor(color));
+            textOut(f, x, y, t);
+        };
+        for (TPrintPosition pos : {ppTopLeft, ppTopRight, ppTopCenter})
+            draw(pos, hf, PS.HeaderFont().Color(), -PS.HeaderSize());
+        const int footerTop = H + FH + S8 + PS.FooterSize();
+        for (TPrintPosition pos : {ppBottomLeft, ppBottomRight, ppBottomCenter})
+            draw(pos, ff, PS.FooterFont().Color(), footerTop);
+        if (PS.TitleText().isEmpty() && title.size() > 1 && PS.Title() != ppNone) {
+            const bool top = isTop(PS.Title());
+            const QFont& f = top ? hf : ff;
+            const int step = top ? HH : FH;
+            int y = top ? -PS.HeaderSize() : footerTop;
+            for (qsizetype i = 1; i < title.size(); ++i) {
+                y -= step;
+                const int tw = textWidth(f, title[i]);
+                int x = PS.LeftSize();
+                if (PS.Title() == ppTopRight || PS.Title() == ppBottomRight) x = W - tw - PS.RightSize() - 20;
+                else if (PS.Title() == ppTopCenter || PS.Title() == ppBottomCenter) x = (W - tw) / 2;
+                P->setPen(qcolor(top ? PS.HeaderFont().Color() : PS.FooterFont().Color()));
+                textOut(f, x, y, title[i]);
+            }
+        }
+        S.Fontscalefactor = saved;
+        return 0;
+    }
+
+    void headerHeights(bool firstOfStrip)
+    {
+        const QStringList title = titleLines();
+        const auto positions = {PS.Time(), PS.Date(), PS.PageNr(), PS.Title()};
+        const bool anyTop = std::any_of(positions.begin(), positions.end(), isTop);
+        const bool anyBottom = std::any_of(positions.begin(), positions.end(), isBottom);
+        if (anyTop) {
+            D = S8 + HH + PS.HeaderSize();
+            if (!title.isEmpty() && isTop(PS.Title())) {
+                if (firstOfStrip && TitleT != 0) D += TitleT + PS.HeaderSize();
+                else D += static_cast<int>(title.size() - 1) * HH;
+            }
+        } else {
+            D = PS.HeaderSize();
+        }
+        if (anyBottom) {
+            F = 2 * (S8 + FH) + PS.FooterSize();
+            if (!title.isEmpty() && isBottom(PS.Title())) F += static_cast<int>(title.size() - 1) * FH;
+        } else {
+            F = S8 + FH + PS.FooterSize();
+        }
+    }
+
+    // ---- pages ----
+    void firePrintPage(int pageNr)
+    {
+        if (drawing() && inRange(pageNr) && G.OnPrintPage) G.OnPrintPage(&G, Canvas, pageNr, W, H);
+    }
+
+    void startNextPage()
+    {
+        const int next = Page + 2;
+        if (!inRange(next)) return;
+        if (Mode == pmPrintDraw && inRange(Page + 1) && S.FPrinter) {
+            S.FPrinter->NewPage();
+            // The preview's sheets start without the painter's settings: hand them all over again.
+            if (P) {
+                const QFont f = P->font();
+                P->setFont(QFont(QStringLiteral("Sans"), 1));
+                P->setFont(f);
+                P->setClipping(false);
+                P->setClipRect(QRectF(0, 0, W, -H));
+            }
+        }
+        firePrintPage(next);
+    }
+
+    // ---- painting a row ----
+    int printRow(int y, int colFrom, int colTo, int row);
+    void paintCell(int y, int c, int row, int RowH, int colTo);
+    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font);
+
+    int run(TCanvas* canvas, int mode, bool selectedOnly, int total);
+    void layout();
+};
+
+int TGridPrinter::Impl::printRow(int y, int colFrom, int colTo, int row)
+{
+    S.Fontscalefactor = FitScale;
+    const int RowH = rowHeight(row) + 2 * S8 + PS.RowSpacing();
+    if (!drawsPage()) {
+        S.Fontscalefactor = 1.0;
+        return RowH;
+    }
+    for (int c = colFrom; c <= colTo; ++c)
+        if (isPrintColumn(c)) paintCell(y, c, row, RowH, colTo);
+    S.Fontscalefactor = 1.0;
+    return RowH;
+}
+
+void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
+{
+    const int rc = G.RealColIndex(c);
+    const QPoint base = G.BaseCell(c, row);
+    const bool isBase = base == QPoint(c, row);
+    const QPoint ext = isBase ? G.CellExt(c, row) : QPoint(0, 0);
+    const int dx = std::max(0, ext.x()), dy = std::max(0, ext.y());
+
+    int Wc = 0;
+    for (int k = c; k <= std::min(c + dx, static_cast<int>(MaxWidths.size()) - 1); ++k) Wc += MaxWidths[k] + Sp;
+    int Hc = 0;
+    const auto extraRow = [&](int r) {
+        const int t = static_cast<int>((G.RowHeights(r) - 4) * PixelToLoMetric);
+        return t + t / 8 + 2 * S8 + PS.RowSpacing();
+    };
+    if (PS.NoAutoSizeRow()) {
+        if (dy == 0) Hc = RowH;
+        else
+            for (int r = row; r <= std::min(row + dy, G.RowCount() - 1); ++r) Hc += extraRow(r);
+    } else {
+        Hc = RowH;
+        for (int r = row + 1; r <= std::min(row + dy, G.RowCount() - 1); ++r) Hc += extraRow(r);
+    }
+    int left = Indents[c], right = left + Wc, top = y, bottom = y - Hc;
+
+    // Which sides get a line, and with what pen.
+    TCellBorders borders;
+    switch (PS.Borders()) {
+    case pbSingle:
+    case pbDouble: borders = TCellBorders{cbTop, cbLeft, cbRight, cbBottom}; break;
+    case pbHorizontal:
+    case pbAroundHorizontal: borders = TCellBorders{cbTop, cbBottom}; break;
+    case pbVertical:
+    case pbAroundVertical: borders = TCellBorders{cbLeft, cbRight}; break;
+    default: break;
+    }
+    TPen pen;
+    pen.SetWidth(1);
+    pen.SetColor(PS.BorderColor());
+    G.DoGetCellPrintBorder(rc, row, &pen, borders);
+
+    if (isBase) {
+        CellLook L = cellLook(c, row);
+        CellText t = cellText(rc, row);
+        const QFont f = qfont(L.font, L.font.Size());
+        const QFontMetricsF fm(f);
+
+        // Background: a plain fill, or a vertical gradient from the cell colour at the top.
+        const QRectF bg = qrect(left, top, right, bottom);
+        if (L.brush.Style() != bsClear && L.brush.Color() != clNone) {
+            if (L.colorTo != clNone) {
+                QLinearGradient grad(bg.topLeft(), bg.bottomLeft());
+                grad.setColorAt(0, qcolor(L.brush.Color()));
+                grad.setColorAt(1, qcolor(L.colorTo));
+                P->fillRect(bg, grad);
+            } else {
+                P->fillRect(bg, qcolor(L.brush.Color()));
+            }
+        }
+
+        TCellGraphic* g = PS.PrintGraphics() ? G.GetCellGraphic(rc, row) : nullptr;
+        QRectF textRect = qrect(left, top, right, bottom);
+        if (g) {
+            // The graphic's own size (the room it takes beside the text is what measuring uses).
+            TCellVAlign gva{};
+            TCellHAlign gha{};
+            bool showText = true;
+            int gheight = 0, gwidth = 0;
+            G.GetCellGraphicInfo(rc, row, gva, gha, showText, gheight, gwidth);
+            const double gw = std::lround(gwidth * PixelToLoMetric), gh = std::lround(gheight * PixelToLoMetric);
+            const QRectF cell = qrect(left, top, right, bottom);
+            // A radio group draws its own texts; a progress bar shows its value as a percentage.
+            if (g->CellType() == ctRadio || g->CellType() == ctProgress || g->CellType() == ctXPProgress) t.text.clear();
+            QRectF gr(0, 0, gw, gh);
+            const double onePixel = std::lround(PixelToLoMetric);
+            const bool check = g->CellType() == ctCheckBox || g->CellType() == ctDataCheckBox ||
+                               g->CellType() == ctVirtCheckBox || g->CellType() == ctRowCheckBox ||
+                               g->CellType() == ctRadioButton;
+            if (g->CellType() == ctProgress || g->CellType() == ctXPProgress) {
+                gr = QRectF(cell.left(), cell.top() + 2 * PixelToLoMetric, cell.width(),
+                            cell.height() - 6 * PixelToLoMetric);
+            } else {
+                TCellHAlign ha = g->CellHAlign();
+                TCellVAlign va = g->CellVAlign();
+                if (check && t.text.isEmpty()) {
+                    ha = L.ha == taRightJustify ? haRight : (L.ha == taCenter ? haCenter : haLeft);
+                    va = vaCenter;
+                }
+                switch (ha) {
+                case haLeft:
+                case haBeforeText:
+                    gr.moveLeft(cell.left() + onePixel);
+                    textRect.setLeft(gr.right());
+                    break;
+                case haRight:
+                case haAfterText:
+                    gr.moveRight(cell.right());
+                    textRect.setRight(gr.left());
+                    break;
+                case haCenter: gr.moveLeft(cell.left() + (cell.width() - gw) / 2); break;
+                case haFull: gr.setLeft(cell.left()), gr.setWidth(cell.width()); break;
+                }
+                switch (va) {
+                case vaTop: gr.moveTop(cell.top()); break;
+                case vaBottom: gr.moveBottom(cell.bottom()); break;
+                case vaCenter: gr.moveTop(cell.top() + (cell.height() - gh) / 2); break;
+                case vaUnderText:
+                    gr.moveBottom(cell.bottom());
+                    textRect.setBottom(gr.top());
+                    break;
+                case vaAboveText:
+                    gr.moveTop(cell.top());
+                    textRect.setTop(gr.bottom());
+                    break;
+                case vaFull: gr.setTop(cell.top()), gr.setHeight(cell.height()); break;
+                }
+            }
+            P->save();
+            P->setClipRect(cell, Qt::IntersectClip);
+            paintGraphic(*g, rc, row, gr, f);
+            P->restore();
+        }
+
+        // Text.
+        P->save();
+        P->setClipRect(qrect(left, top, right, bottom), Qt::IntersectClip);
+        P->setFont(f);
+        P->setPen(qcolor(L.font.Color()));
+        if (right > W && colTo + 1 < static_cast<int>(Indents.size())) textRect.setRight(std::min<double>(textRect.right(), Indents[colTo + 1]));
+        if (t.kind == 1) {
+            QTextDocument doc;
+            htmlDocument(doc, t.text, f, textRect.width() - Pad - 2 * PixelToLoMetric);
+            P->translate(textRect.left() + Pad, textRect.top() + S8);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, qcolor(L.font.Color()));
+            doc.documentLayout()->draw(P, ctx);
+        } else {
+            int angle = 0;
+            const bool rotated = isRotated(rc, row, angle);
+            const QStringList ls = lines(t.text);
+            int hflags = L.ha == taRightJustify ? Qt::AlignRight : (L.ha == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+            if (rotated) {
+                const QPointF centre = textRect.center();
+                P->translate(centre);
+                P->rotate(-angle);
+                const double tw = fm.horizontalAdvance(ls.join(QLatin1Char(' ')));
+                P->drawText(QPointF(-tw / 2, fm.ascent() - fm.height() / 2), ls.join(QLatin1Char(' ')));
+            } else if (L.wordWrap && PS.NoAutoSize()) {
+                const QRectF r = textRect.adjusted(2 * PixelToLoMetric + Pad, 0, -Pad, 0);
+                P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, t.text);
+            } else if (ls.size() <= 1) {
+                QRectF r = textRect;
+                r.setTop(r.top() + S8);
+                r.setBottom(std::min(r.bottom(), static_cast<double>(-(y - RowH - PS.RowSpacing())) ));
+                if (L.ha != taRightJustify) r.setLeft(r.left() + Pad);
+                if (L.ha != taLeftJustify) r.setRight(r.right() - Pad);
+                int vflags = Qt::AlignTop;
+                if (L.va == vtaCenter) vflags = Qt::AlignVCenter;
+                else if (L.va == vtaBottom) vflags = Qt::AlignBottom;
+                const QString text = ls.isEmpty() ? QString() : ls.first();
+                if (G.EnhTextSize() && PS.NoAutoSize())
+                    P->drawText(r, hflags | vflags, fm.elidedText(text, Qt::ElideRight, r.width()));
+                else
+                    P->drawText(r, hflags | vflags | Qt::TextDontClip, text);
+            } else {
+                int LS = textHeight(f) + PS.RowSpacing();
+                LS += LS / 8;
+                const int block = (LS - PS.RowSpacing()) * static_cast<int>(ls.size());
+                int offset = 0;
+                if (dy == 0 && dx == 0) {
+                    if (L.va == vtaCenter) offset = (RowH - block) / 2;
+                    else if (L.va == vtaBottom) offset = RowH - block;
+                }
+                double ly = textRect.top() + std::max(0, offset);
+                for (const QString& l : ls) {
+                    const double lw = fm.horizontalAdvance(l);
+                    double x = textRect.left() + Pad;
+                    if (L.ha == taRightJustify) x = textRect.right() - Pad - lw;
+                    else if (L.ha == taCenter) x = textRect.left() + (textRect.width() - lw) / 2;
+                    P->drawText(QPointF(x, ly + fm.ascent()), l);
+                    ly += LS - PS.RowSpacing();
+                }
+            }
+        }
+        P->restore();
+
+        if (G.OnCustomCellDraw) {
+            const QRect dev = P->worldTransform().mapRect(qrect(left, y, right, y - RowH)).toAlignedRect();
+            G.OnCustomCellDraw(&G, Canvas, rc, row, TGridDrawState(), TRect{dev.left(), dev.top(), dev.right() + 1, dev.bottom() + 1}, true);
+        }
+    }
+
+    // Lines: the base cell of a merged range outlines the whole range; the cells it covers draw none.
+    if (!isBase) return;
+    if (borders.Empty()) return;
+    const int pw = Mode == pmPrintDraw ? static_cast<int>(std::lround(pen.Width() * PixelToLoMetric)) : pen.Width();
+    setPen(pen.Color(), pw, PS.BorderStyle());
+    if (bottom < H + PS.FooterSize()) {
+        bottom = y - RowH;
+        borders.Exclude(cbBottom);
+    }
+    if (right > W && colTo + 1 < static_cast<int>(Indents.size())) right = Indents[colTo + 1];
+    if (borders.Contains(cbLeft)) line(left, top, left, bottom);
+    if (borders.Contains(cbRight)) line(right, top, right, bottom);
+    if (borders.Contains(cbTop)) line(left, top, right, top);
+    if (borders.Contains(cbBottom)) line(left, bottom, right, bottom);
+}
+
+void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font)
+{
+    switch (g.CellType()) {
+    case ctBitmap:
+        if (const TBitmap* b = g.CellBitmapAs<TBitmap>(); b && !b->Image().isNull()) P->drawImage(r, b->Image());
+        break;
+    case ctPicture:
+        if (TPicture* p = g.CellBitmapAs<TPicture>(); p && !p->Empty()) {
+            const QRect rr = r.toAlignedRect();
+            p->Draw(*P, TRect{rr.left(), rr.top(), rr.right() + 1, rr.bottom() + 1});
+        }
+        break;
+    case ctCheckBox:
+    case ctDataCheckBox:
+    case ctVirtCheckBox:
+    case ctRowCheckBox:
+    case ctRadioButton: {
+        bool state = false;
+        G.GetCheckBoxState(rc, row, state);
+        const double s = std::min(r.width(), r.height());
+        const QRectF box(r.left() + (r.width() - s) / 2, r.top() + (r.height() - s) / 2, s, s);
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, s / 13));
+        P->setPen(pen);
+        P->setBrush(Qt::white);
+        if (g.CellType() == ctRadioButton) P->drawEllipse(box);
+        else P->drawRect(box);
+        if (state) {
+            if (g.CellType() == ctRadioButton) {
+                P->setBrush(Qt::black);
+                P->drawEllipse(box.adjusted(s / 3, s / 3, -s / 3, -s / 3));
+            } else {
+                pen.setWidthF(std::max(1.0, s / 7));
+                P->setPen(pen);
+                const QPointF pts[3] = {QPointF(box.left() + s * 0.2, box.top() + s * 0.5),
+                                        QPointF(box.left() + s * 0.42, box.top() + s * 0.72),
+                                        QPointF(box.left() + s * 0.8, box.top() + s * 0.28)};
+                P->drawPolyline(pts, 3);
+            }
+        }
+        break;
+    }
+    case ctNode: {
+        const QRectF box(r.center().x() - 10, r.center().y() - 10, 20, 20);
+        QPen pen(qcolor(G.CellNode().NodeColor()));
+        pen.setWidthF(1.5);
+        P->setPen(pen);
+        P->setBrush(Qt::NoBrush);
+        P->drawRect(box);
+        P->drawLine(QPointF(box.left() + 4, box.center().y()), QPointF(box.right() - 4, box.center().y()));
+        if (g.CellBoolean()) P->drawLine(QPointF(box.center().x(), box.top() + 4), QPointF(box.center().x(), box.bottom() - 4));
+        break;
+    }
+    case ctProgress:
+    case ctXPProgress: {
+        // A text that is no number prints as 0: one odd cell must not end the whole job.
+        bool ok = false;
+        double value = platform::Trim(RemoveHTMLTags(G.GetCellEx(rc, row))).toDouble(&ok);
+        if (!ok) value = 0;
+        value = TZurIrovodUdav::LimitPercent(value);
+        const QRectF bar = r.adjusted(2 * PixelToLoMetric, 0, -2 * PixelToLoMetric, 0);
+        const TColor fill = g.CellBitmapColor() != clNone ? g.CellBitmapColor() : clHighlight;
+        const TColor empty = g.CellIconColor() != clNone ? g.CellIconColor() : clWindow;
+        P->fillRect(bar, qcolor(empty));
+        QRectF done = bar;
+        done.setWidth(bar.width() * value / 100.0);
+        P->fillRect(done, qcolor(fill));
+        QPen pen(qcolor(clGray));
+        pen.setWidthF(PixelToLoMetric);
+        P->setPen(pen);
+        P->setBrush(Qt::NoBrush);
+        P->drawRect(bar);
+        QFont f = font;
+        f.setPixelSize(std::max(1, std::min(font.pixelSize(), static_cast<int>(bar.height() * 0.8))));
+        P->setFont(f);
+        P->setPen(Qt::black);
+        P->drawText(bar, Qt::AlignCenter, QStringLiteral("%1%").arg(static_cast<int>(value)));
+        break;
+    }
+    default: break;
+    }
+}
+
+int TGridPrinter::Impl::run(TCanvas* canvas, int mode, bool selectedOnly, int total)
+{
+    Mode = mode;
+    SelectedOnly = selectedOnly;
+    Total = total;
+    Canvas = canvas;
+    S.Fontscalefactor = 1.0;
+    const bool paints = (mode == pmPreviewDraw || mode == pmPrintDraw) && canvas;
+    if (paints) {
+        bool active = false;
+        canvas->PaintWithQt([&](QPainter& p) {
+            active = true;
+            P = &p;
+            const double sx = canvas->PixelsPerInchX() / 254.0, sy = canvas->PixelsPerInchY() / 254.0;
+            QTransform t;
+            t.translate(S.PrevRect.Left, S.PrevRect.Top);
+            t.scale(sx, sy);
+            p.setTransform(t);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            layout();
+            P = nullptr;
+        });
+        if (!active) layout();  // nothing to paint on: the pages are still counted
+    } else {
+        layout();
+    }
+    S.Fontscalefactor = 1.0;
+    return Page;
+}
+
+void TGridPrinter::Impl::layout()
+{
+    const TGridRect& R = S.FPrintRect;
+    const int ppiX = Canvas ? Canvas->PixelsPerInchX() : (S.FPrinter ? S.FPrinter->PixelsPerInchX() : 96);
+    const int ppiY = Canvas ? Canvas->PixelsPerInchY() : (S.FPrinter ? S.FPrinter->PixelsPerInchY() : 96);
+    W = static_cast<int>(std::lround(S.PrevRect.Width() * 254.0 / ppiX));
+    H = -static_cast<int>(std::lround(S.PrevRect.Height() * 254.0 / ppiY));
+    S.FPrintPageRect = TRect{0, 0, W, H};
+    // Nothing lands outside the page (a preview shares its canvas with other things).
+    if (P) P->setClipRect(QRectF(0, 0, W, -H), Qt::IntersectClip);
+
+    const QFont hf = qfont(PS.HeaderFont(), PS.HeaderFont().Size());
+    const QFont ff = qfont(PS.FooterFont(), PS.FooterFont().Size());
+    const QFont bf = qfont(PS.Font(), PS.Font().Size());
+    HH = textHeight(hf);
+    FH = textHeight(ff);
+    LH = textHeight(bf);
+    S8 = LH / 8;
+    Pad = textWidth(bf, QStringLiteral("g")) / 2;
+    cachedRow = -1;
+
+    Sp = PS.UseFixedWidth() ? 0 : PS.ColumnSpacing() + 20;
+    FitScale = 1.0;
+    if (R.Left > R.Right || R.Top > R.Bottom || R.Left < 0 || R.Top < 0) return;
+    calcColumnWidths();
+    fitToPage();
+
+    ColStart = ColEnd = R.Left;
+    bool firstStrip = true;
+    while (ColEnd <= R.Right && !Cancel) {
+        RepeatCols = G.FixedCols() > 0 && PS.RepeatFixedCols() && (R.Left < ColStart || G.FixedCols() < R.Left);
+        int fixedWidth = 0;
+        if (RepeatCols)
+            for (int c = 0; c < G.FixedCols(); ++c) fixedWidth += MaxWidths[c] + Sp;
+        int filled = fixedWidth;
+        while (ColEnd <= R.Right) {
+            const int w = isPrintColumn(ColEnd) ? MaxWidths[ColEnd] + Sp : 0;
+            if (filled + w > W - PS.RightSize()) break;
+            filled += w;
+            ++ColEnd;
+        }
+        --ColEnd;
+        ColEnd = std::min(std::max(ColEnd, ColStart + 1), R.Right);
+        if (ColEnd < R.Right) MoreStrips = true;
+        S.FPrintPageWidth = filled;
+
+        const int base = PS.Centered() ? 0 : PS.LeftSize();
+        Indents[ColStart] = base;
+        Indents[0] = base;
+        for (int c = ColStart; c <= ColEnd; ++c) Indents[c + 1] = Indents[c] + (isPrintColumn(c) ? MaxWidths[c] + Sp : 0);
+        if (RepeatCols)
+            for (int c = 1; c <= G.FixedCols() && c < ColStart; ++c) Indents[c] = Indents[c - 1] + MaxWidths[c - 1] + Sp;
+        if (PS.Centered() && filled < W) {
+            const int shift = (W - filled) / 2;
+            for (int c = ColStart; c <= ColEnd + 1; ++c) Indents[c] += shift;
+            if (RepeatCols)
+                for (int c = 0; c <= G.FixedCols() && c < ColStart; ++c) Indents[c] += shift;
+        }
+        for (int c = ColStart; c <= ColEnd + 1; ++c) Indents[c] += fixedWidth;
+        S.FPrintColStart = ColStart;
+        S.FPrintColEnd = ColEnd;
+
+        headerHeights(true);
+        int row = R.Top;
+        int placed = 0;
+        bool dataOnPage = false;
+        int breakRow = -1;
+        int y = 0;
+        PageInStrip = 0;
+        if (firstStrip) firePrintPage(Page + 1);
+        firstStrip = false;
+        const bool allRows = R.Top == G.FixedRows() && R.Bottom == G.RowCount() - 1 - G.FixedFooters();
+        auto printAt = [&](int yy, int r) {
+            if (RepeatCols) printRow(yy, 0, G.FixedCols() - 1, r);
+            return printRow(yy, ColStart, ColEnd, r);
+        };
+        while (row <= R.Bottom && !Cancel) {
+            G.ExportNotification(allRows ? esExportNewRow : esExportSelRow, row);
+            if (placed == 0) {
+                y = -D;
+                TitleT = headerFooter();
+                y -= PS.TitleSpacing() + TitleT;
+                dataOnPage = false;
+                if (row > 0 && (Page > 0 || R.Top >= G.FixedRows()) && PS.RepeatFixedRows() && G.FixedRows() > 0) {
+                    for (int r = 0; r < std::min(G.FixedRows(), G.RowCount()); ++r) y -= printAt(y, r);
+                    ++placed;
+                }
+            }
+            if (isPrintRow(row)) {
+                const int h = rowHeight(row);
+                // A row taller than the whole page body prints clipped on a page of its own.
+                if (y - h > H + F || !dataOnPage) {
+                    const bool clip = !(y - h > H + F) && drawsPage();
+                    if (clip) {
+                        P->save();
+                        P->setClipRect(qrect(-W, y, 2 * W, H + F), Qt::IntersectClip);
+                    }
+                    y -= printAt(y, row);
+                    if (clip) P->restore();
+                    ++placed;
+                    dataOnPage = true;
+                    ++row;
+                }
+            } else {
+                ++row;
+            }
+            bool newPage = false;
+            if (G.OnPrintNewPage) G.OnPrintNewPage(&G, row, newPage);
+            // The next row that prints decides whether this page is full.
+            while (row <= R.Bottom && !isPrintRow(row)) {
+                G.ExportNotification(allRows ? esExportNewRow : esExportSelRow, row);
+                ++row;
+            }
+            const bool rowsLeft = row <= R.Bottom;
+            const bool full = rowsLeft && y - rowHeight(row) < H + F;
+            if ((full || !rowsLeft || newPage) && drawing() && inRange(Page + 1)) {
+                if (G.OnPrintPageDone) G.OnPrintPageDone(&G, Canvas, row, y, Page + 1, W, H);
+                if (G.OnPrintCancel) G.OnPrintCancel(&G, Page + 1, Cancel);
+            }
+            if ((full || newPage) && rowsLeft && !Cancel) {
+                pageBorders(y);
+                placed = 0;
+                breakRow = row;
+                startNextPage();
+                if (S.FFastPrint && S.FIsPrintPreview && Page > G.PrintPageFrom()) row = R.Bottom + 1;
+                ++Page;
+                ++PageInStrip;
+                headerHeights(false);
+            }
+        }
+        if (breakRow != row) pageBorders(y);
+        ColStart = ColEnd = ColEnd + 1;
+        if (ColEnd <= R.Right && !Cancel) startNextPage();
+        ++Page;
+        ++Strip;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TGridPrinter::TGridPrinter(TZurIrovodUdav& Grid, TGridPrintState& State, std::vector<int>& MW, std::vector<int>& Ind)
+    : G(Grid), S(State), MaxWidths(MW), Indents(Ind)
+{
+}
+
+int TGridPrinter::PrintPages(TCanvas* Canvas, int Mode, bool SelectedOnly, int TotalPages)
+{
+    Impl impl(G, S, MaxWidths, Indents);
+    return impl.run(Canvas, Mode, SelectedOnly, TotalPages);
+}
+
+TPoint TGridPrinter::CalcPrintCellExtent(int ACol, int ARow)
+{
+    Impl impl(G, S, MaxWidths, Indents);
+    const QFont bf = impl.qfont(G.PrintSettings().Font(), G.PrintSettings().Font().Size());
+    impl.S8 = Impl::textHeight(bf) / 8;
+    return impl.extent(G.DisplColIndex(ACol), ACol, ARow);
+}
+
+QString TGridPrinter::PageNumberText(int Page, int PageInStrip, int Strip, bool MoreStrips, const QString& Sep,
+                                     int Total, int PageOffset, int MaxOffset)
+{
+    if (MoreStrips) return QString::number(PageInStrip) + QLatin1Char('-') + QString::number(Strip);
+    // A job printed without counting has no known total: the number stands alone.
+    if (!Sep.isEmpty() && Total > 1 && Total != INT_MAX)
+        return QString::number(Page + PageOffset) + Sep + QString::number(static_cast<long long>(Total) + MaxOffset);
+    return QString::number(Page + PageOffset);
+}
+
+int TGridPrinter::MapFontHeight(int PointSize, double Scale)
+{
+    return -static_cast<int>(PointSize * 254.0 / 72.0 * Scale);
+}

@@ -1,0 +1,710 @@
+// Printing: the page layout the engine computes (widths, fit to page, strips, centring, rows per page, a row
+// taller than a page), PDF files read back with poppler's own tools (page count and size, which texts land on
+// which page, titles, page numbers, repeated fixed rows, hidden and merged cells, selected rows only), the
+// preview window's pages, and printers that fail.
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/CellGraphic.h"
+
+#include "common/TestSupport.h"
+#include "platform/Printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <climits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs one of poppler's tools and answers what it printed.
+QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return QStringLiteral("<%1 did not finish>").arg(program);
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of each page (pdftotext -layout puts a form feed after every page).
+QStringList pdfPages(const QString& pdf)
+{
+    QStringList pages = runTool("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+int pdfPageCount(const QString& pdf)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfPageSize(const QString& pdf)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("Page size:\\s+([0-9.]+ x [0-9.]+)").match(runTool("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Keeps a copy of a printed file among the saved screens, for a person to look at.
+void keepForLooking(const QString& file, const QString& name)
+{
+    QDir().mkpath(CFG_SCREENS_DIR);
+    const QString target = QStringLiteral(CFG_SCREENS_DIR "/") + name;
+    QFile::remove(target);
+    QFile::copy(file, target);
+}
+
+// The words of a page's text, blanks collapsed.
+QStringList words(const QString& text) { return text.simplified().split(' ', Qt::SkipEmptyParts); }
+
+class Printing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Printer().SetOutputFileName(pdf());
+        Printer().SetOrientation(ppoPortrait);
+        Printer().SetPrinterName(QString());
+        g.PrintSettings().SetTitle(ppNone);
+    }
+    void TearDown() override
+    {
+        Printer().SetOutputFileName(QString());
+        Printer().SetPrinterName(QString());
+    }
+    QString pdf() const { return dir.filePath("grid.pdf"); }
+
+    // Columns "C0".., a fixed header row "Head<c>", data cells "R<row>C<col>".
+    void fill(int cols, int rows, int fixedRows = 1)
+    {
+        g.SetColCount(cols);
+        g.SetRowCount(rows);
+        g.SetFixedRows(fixedRows);
+        g.SetFixedCols(0);
+        for (int c = 0; c < cols; ++c) {
+            for (int r = 0; r < fixedRows; ++r) g.SetCells(c, r, QStringLiteral("Head%1").arg(c));
+            for (int r = fixedRows; r < rows; ++r) g.SetCells(c, r, QStringLiteral("R%1C%2").arg(r, 3, 10, QChar('0')).arg(c));
+        }
+    }
+
+    // A preview of page Page on a canvas of A4 at 254 pixels per inch, so one pixel is 0.1 mm.
+    void previewA4(int Page = 1, bool landscape = false)
+    {
+        TBitmap bmp;
+        const int w = landscape ? 2970 : 2100, h = landscape ? 2100 : 2970;
+        bmp.SetSize(w, h);
+        bmp.Canvas().SetPixelsPerInch(254);
+        g.SetPreviewPage(Page);
+        g.PrintPreview(bmp.Canvas(), TRect{0, 0, w, h});
+    }
+
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+};
+
+// --- Layout computed by the engine -------------------------------------------------------------------------
+
+struct FitCase {
+    const char* name;
+    int cols;
+    TFitToPage fit;
+    bool oneStrip;   // all columns on one strip of pages
+    int widthCheck;  // 0 none, 1 filled width within the page, 2 filled width reaches the page (grown)
+};
+
+TEST_F(Printing, FitToPageDecidesStripsAndWidths)
+{
+    const FitCase cases[] = {
+        {"narrow, never", 3, fpNever, true, 1},
+        {"wide, never", 30, fpNever, false, 0},
+        {"wide, shrink", 30, fpShrink, true, 1},
+        {"wide, always", 30, fpAlways, true, 1},
+        {"narrow, grow", 3, fpGrow, true, 2},
+        {"narrow, shrink keeps", 3, fpShrink, true, 1},
+    };
+    for (const FitCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        fill(k.cols, 20);
+        g.PrintSettings().SetFitToPage(k.fit);
+        g.PrintSettings().SetLeftSize(100);
+        g.PrintSettings().SetRightSize(100);
+        previewA4();
+        EXPECT_EQ(g.PrintPageRect().Right, 2100);
+        const bool one = g.PrintColStart() == 0 && g.PrintColEnd() == k.cols - 1;
+        EXPECT_EQ(one, k.oneStrip) << g.PrintColStart() << ".." << g.PrintColEnd();
+        const int sp = g.PrintSettings().ColumnSpacing() + 20;
+        int total = 0;
+        for (int c = 0; c < k.cols; ++c) total += g.PrintColWidth(c) + sp;
+        if (k.widthCheck >= 1) EXPECT_LE(total, 2100 - 200 + k.cols);
+        if (k.widthCheck == 2) EXPECT_GE(total, 2100 - 200 - k.cols);
+    }
+}
+
+TEST_F(Printing, FitFactorScalesWidthsBothWaysAndACustomHandlerCanRefuse)
+{
+    fill(3, 5);
+    previewA4();
+    std::vector<int> natural;
+    for (int c = 0; c < 3; ++c) natural.push_back(g.PrintColWidth(c));
+    g.PrintSettings().SetFitToPage(fpCustom);
+    double offered = 0;
+    g.OnFitToPage = [&](TObject*, double& f, bool& allow) {
+        offered = f;
+        allow = false;
+    };
+    previewA4();
+    EXPECT_GT(offered, 1.0);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.PrintColWidth(c), natural[c]);
+    g.OnFitToPage = [&](TObject*, double&, bool&) {};
+    previewA4();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.PrintColWidth(c), static_cast<int>(natural[c] * offered));
+}
+
+TEST_F(Printing, CentredOrFromTheLeftMargin)
+{
+    fill(2, 5);
+    g.PrintSettings().SetLeftSize(150);
+    g.PrintSettings().SetCentered(true);
+    previewA4();
+    EXPECT_EQ(g.PrintColOffset(0), (2100 - g.PrintPageWidth()) / 2);
+    EXPECT_EQ(g.PrintColOffset(1), g.PrintColOffset(0) + g.PrintColWidth(0) + g.PrintSettings().ColumnSpacing() + 20);
+    g.PrintSettings().SetCentered(false);
+    previewA4();
+    EXPECT_EQ(g.PrintColOffset(0), 150);
+}
+
+TEST_F(Printing, PageCountGrowsWithRowsAndLandscapeHoldsFewerRowsPerPage)
+{
+    fill(3, 301);
+    previewA4();
+    const int portrait = g.PrintNrOfPages();
+    EXPECT_GT(portrait, 3);
+    previewA4(1, true);
+    const int landscape = g.PrintNrOfPages();
+    EXPECT_GT(landscape, portrait);
+    fill(3, 2);
+    previewA4();
+    EXPECT_EQ(g.PrintNrOfPages(), 1);
+}
+
+TEST_F(Printing, ARowTallerThanThePagePrintsOnAPageOfItsOwnAndTheCountEnds)
+{
+    fill(2, 4);
+    // Each of the three data rows is taller than a whole page.
+    g.OnPrintSetRowHeight = [](TObject*, int ARow, int& Height) {
+        if (ARow >= 1) Height = 5000;
+    };
+    previewA4();
+    EXPECT_EQ(g.PrintNrOfPages(), 4);  // the header row's page, then one page per tall row
+}
+
+TEST_F(Printing, NewPageEventBreaksAndCancelStopsAfterThePage)
+{
+    fill(2, 21);
+    g.OnPrintNewPage = [](TObject*, int ARow, bool& NewPage) { NewPage = ARow == 6 || ARow == 11; };
+    previewA4();
+    EXPECT_EQ(g.PrintNrOfPages(), 3);
+    int pages = 0;
+    g.OnPrintNewPage = nullptr;
+    fill(2, 400);
+    g.OnPrintCancel = [&](TObject*, int PageNr, bool& Cancel) {
+        pages = PageNr;
+        Cancel = PageNr == 2;
+    };
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.Print();
+    EXPECT_EQ(pdfPageCount(pdf()), 2);
+    EXPECT_EQ(pages, 2);
+}
+
+TEST(PrintPageNumbers, TextsOfThePageNumber)
+{
+    struct Case {
+        int page, inStrip, strip;
+        bool more;
+        const char* sep;
+        int total, off, maxOff;
+        const char* expected;
+    } cases[] = {
+        {3, 3, 1, false, "/", 3, 0, 0, "3/3"},
+        {3, 3, 1, false, "", 3, 0, 0, "3"},
+        {1, 1, 1, false, "/", 1, 0, 0, "1"},
+        {2, 2, 1, false, " of ", 5, 10, 10, "12 of 15"},
+        {5, 2, 3, true, "/", 9, 0, 0, "2-3"},
+        // A job printed without a count knows no total.
+        {2, 2, 1, false, "/", INT_MAX, 0, 0, "2"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(TGridPrinter::PageNumberText(k.page, k.inStrip, k.strip, k.more, k.sep, k.total, k.off, k.maxOff),
+                  QString::fromLatin1(k.expected));
+    EXPECT_EQ(TGridPrinter::MapFontHeight(10, 1.0), -35);
+    EXPECT_EQ(TGridPrinter::MapFontHeight(10, 0.5), -17);
+}
+
+// --- PDF files read back by poppler -------------------------------------------------------------------------
+
+TEST_F(Printing, PdfPagesHoldEveryRowOnceInOrderWithRepeatedHeaderTitleAndPageNumbers)
+{
+    fill(3, 151);
+    g.PrintSettings().SetRepeatFixedRows(true);
+    g.PrintSettings().SetTitle(ppTopCenter);
+    g.PrintSettings().SetTitleText("Slave list");
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetPageNumSep("/");
+    g.PrintSettings().SetPagePrefix("Page");
+    g.Print();
+
+    ASSERT_TRUE(QFileInfo::exists(pdf()));
+    keepForLooking(pdf(), "print_rows.pdf");
+    const int n = g.PrintNrOfPages();
+    ASSERT_GT(n, 2);
+    EXPECT_EQ(pdfPageCount(pdf()), n);
+    const QStringList size = pdfPageSize(pdf()).split(" x ");
+    ASSERT_EQ(size.size(), 2);
+    EXPECT_NEAR(size[0].toDouble(), 595.3, 1.0);  // A4 portrait in points
+    EXPECT_NEAR(size[1].toDouble(), 841.9, 1.0);
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), n);
+    int next = 1;
+    for (int p = 0; p < n; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QStringList w = words(pages[p]);
+        EXPECT_TRUE(pages[p].contains("Slave list"));
+        EXPECT_EQ(w.count("Head0"), 1);  // the fixed row once on every page, the first one included
+        EXPECT_TRUE(w.contains("Head2"));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1/%2").arg(p + 1).arg(n)));
+        // The rows of this page follow the last one of the page before.
+        const QStringList rows = w.filter(QRegularExpression("^R\\d{3}C0$"));
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QString& r : rows) EXPECT_EQ(r, QStringLiteral("R%1C0").arg(next++, 3, 10, QChar('0')));
+        // The title stands above the header row, the page number below the last row.
+        EXPECT_LT(pages[p].indexOf("Slave list"), pages[p].indexOf("Head0"));
+        EXPECT_GT(pages[p].indexOf(QStringLiteral("Page %1").arg(p + 1)), pages[p].indexOf(rows.last()));
+    }
+    EXPECT_EQ(next, 151);
+}
+
+TEST_F(Printing, DateTitleLinesAndThePageNumberHook)
+{
+    fill(2, 4);
+    g.PrintSettings().SetHeaderSize(100);
+    g.PrintSettings().SetLeftSize(100);
+    g.PrintSettings().SetDate(ppTopRight);
+    g.PrintSettings().SetDateFormat("yyyy-mm-dd");
+    g.PrintSettings().SetTitle(ppTopLeft);
+    TStringList lines;
+    lines.Add("First title line");
+    lines.Add("Second title line");
+    g.PrintSettings().SetTitleLines(lines);
+    g.PrintSettings().SetPageNr(ppBottomCenter);
+    QList<QPair<int, int>> asked;
+    g.OnPrintGetPageNum = [&](TObject*, int PageNum, int PageColNum, QString& Text) {
+        asked << qMakePair(PageNum, PageColNum);
+        Text = QStringLiteral("Sheet %1").arg(PageNum);
+    };
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    g.Print();
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    EXPECT_TRUE(p.contains(today)) << p.toStdString();
+    EXPECT_TRUE(p.contains("First title line"));
+    EXPECT_TRUE(p.contains("Second title line"));
+    EXPECT_LT(p.indexOf("First title line"), p.indexOf("Second title line"));
+    EXPECT_LT(p.indexOf("Second title line"), p.indexOf("Head0"));
+    EXPECT_TRUE(p.contains("Sheet 1"));
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{1, 1}}));
+}
+
+TEST_F(Printing, DrawingTheFirstPageOnACanvas)
+{
+    fill(3, 300);
+    TBitmap bmp;
+    bmp.SetSize(413, 585);
+    bmp.Canvas().SetPixelsPerInch(50);
+    int pagesStarted = 0;
+    g.OnPrintPage = [&](TObject*, TCanvas*, int, int, int) { ++pagesStarted; };
+    g.PrintDraw(bmp.Canvas(), TRect{0, 0, 413, 585});
+    EXPECT_EQ(pagesStarted, 1);
+    EXPECT_EQ(g.PrintNrOfPages(), 1);
+    int dark = 0;
+    for (int y = 0; y < 585; ++y) dark += qGray(bmp.Image().pixel(200, y)) < 128;
+    EXPECT_GT(dark, 40);  // the table's lines and texts run down the middle of the page
+}
+
+TEST_F(Printing, LandscapePdfAndWideTablesInStripsOrFitted)
+{
+    fill(24, 6);
+    g.PrintSettings().SetPageNr(ppBottomCenter);
+    g.Print();
+    keepForLooking(pdf(), "print_strips.pdf");
+    QStringList pages = pdfPages(pdf());
+    ASSERT_GE(pages.size(), 2);
+    // Strips: the first page holds the first columns only, the second page the next ones, numbered 1-1, 1-2.
+    EXPECT_TRUE(words(pages[0]).contains("R001C0"));
+    EXPECT_FALSE(words(pages[0]).contains("R001C23"));
+    EXPECT_TRUE(words(pages.last()).contains("R001C23"));
+    EXPECT_TRUE(words(pages[0]).contains("1-1"));
+    EXPECT_TRUE(words(pages[1]).contains("1-2"));
+
+    g.PrintSettings().SetFitToPage(fpShrink);
+    g.PrintSettings().SetOrientation(poLandscape);
+    g.Print();
+    keepForLooking(pdf(), "print_fitted_landscape.pdf");
+    EXPECT_EQ(pdfPageCount(pdf()), 1);
+    const QStringList size = pdfPageSize(pdf()).split(" x ");
+    ASSERT_EQ(size.size(), 2);
+    EXPECT_NEAR(size[0].toDouble(), 841.9, 1.0);  // A4 landscape in points
+    EXPECT_NEAR(size[1].toDouble(), 595.3, 1.0);
+    pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(words(pages[0]).contains("R005C0"));
+    EXPECT_TRUE(words(pages[0]).contains("R005C23"));
+}
+
+TEST_F(Printing, RepeatedFixedColumnsOnEveryStrip)
+{
+    fill(20, 4);
+    g.SetFixedCols(1);
+    for (int r = 1; r < 4; ++r) g.SetCells(0, r, QStringLiteral("Key%1").arg(r));
+    g.PrintSettings().SetRepeatFixedCols(true);
+    g.Print();
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& p : pages) EXPECT_TRUE(words(p).contains("Key3")) << p.toStdString();
+    EXPECT_TRUE(words(pages.last()).contains("R003C19"));
+}
+
+TEST_F(Printing, ColumnsBeyondTheFiveHundredAndTwelfthPrint)
+{
+    fill(600, 3);
+    g.PrintRect(TGridRect{560, 0, 599, 2});
+    const QStringList w = words(pdfPages(pdf()).join(' '));
+    EXPECT_TRUE(w.contains("R001C560"));
+    EXPECT_TRUE(w.contains("R002C599"));
+    EXPECT_GT(g.PrintColWidth(599), 0);
+}
+
+TEST_F(Printing, HiddenMergedMultiLineAndHtmlCells)
+{
+    fill(4, 6);
+    g.SetCells(1, 2, "line one\r\nline two");
+    g.SetMultilineCells(true);
+    g.SetEnableHTML(true);
+    g.SetCells(2, 3, "<b>Bold</b> and <i>plain</i>");
+    g.SetCells(0, 4, "Merged across");
+    g.MergeCells(0, 4, 2, 1);
+    g.SetCells(3, 1, "HiddenColumnText");
+    g.SetCells(0, 5, "HiddenRowText");
+    g.HideColumn(3);
+    g.HideRow(5);
+    g.Print();
+    keepForLooking(pdf(), "print_cells.pdf");
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    const QString& p = pages[0];
+    EXPECT_TRUE(p.contains("line one"));
+    EXPECT_TRUE(p.contains("line two"));
+    EXPECT_LT(p.indexOf("line one"), p.indexOf("line two"));
+    EXPECT_TRUE(p.contains("Bold and plain")) << p.toStdString();
+    EXPECT_FALSE(p.contains("<b>"));
+    EXPECT_EQ(p.count("Merged across"), 1);
+    EXPECT_FALSE(p.contains("HiddenColumnText"));
+    EXPECT_FALSE(p.contains("HiddenRowText"));
+}
+
+TEST_F(Printing, SelectedRowsOnlyAndTheSelectionRectangle)
+{
+    fill(3, 12);
+    g.MouseActions().SetDisjunctRowSelect(true);
+    g.SetRowSelect(3, true);
+    g.SetRowSelect(7, true);
+    g.PrintSettings().SetFixedCellsAlways(true);
+    g.PrintSelectedRows();
+    QStringList w = words(pdfPages(pdf()).join(' '));
+    EXPECT_TRUE(w.contains("Head0"));
+    EXPECT_TRUE(w.contains("R003C0"));
+    EXPECT_TRUE(w.contains("R007C2"));
+    EXPECT_FALSE(w.contains("R004C0"));
+    EXPECT_FALSE(w.contains("R001C0"));
+
+    g.MouseActions().SetDisjunctRowSelect(false);
+    // A range reaching past the grid prints the cells the grid has.
+    g.PrintRect(TGridRect{2, 10, 50, 500});
+    w = words(pdfPages(pdf()).join(' '));
+    EXPECT_TRUE(w.contains("R011C2"));
+    EXPECT_FALSE(w.contains("R009C2"));
+    g.PrintRect(TGridRect{1, 5, 2, 9});
+    w = words(pdfPages(pdf()).join(' '));
+    EXPECT_TRUE(w.contains("R005C1"));
+    EXPECT_TRUE(w.contains("R009C2"));
+    EXPECT_FALSE(w.contains("R005C0"));
+    EXPECT_FALSE(w.contains("R010C1"));
+}
+
+TEST_F(Printing, StartEventChoosesPagesAndAnEmptyRangePrintsNothing)
+{
+    fill(2, 300);
+    g.PrintSettings().SetPageNr(ppBottomLeft);
+    g.PrintSettings().SetPageNumSep("/");
+    g.OnPrintStart = [](TObject*, int, int& From, int& To) {
+        From = 2;
+        To = 3;
+    };
+    g.Print();
+    const int n = g.PrintNrOfPages();
+    EXPECT_EQ(n, 3);
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("\\b2/\\d+\\b")));
+    EXPECT_TRUE(pages[1].contains(QRegularExpression("\\b3/\\d+\\b")));
+
+    QFile::remove(pdf());
+    g.OnPrintStart = [](TObject*, int, int&, int& To) { To = 0; };
+    g.Print();
+    EXPECT_FALSE(QFileInfo::exists(pdf()));
+}
+
+TEST_F(Printing, FastPrintGivesNoMadeUpTotal)
+{
+    fill(2, 80);
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetPageNumSep("/");
+    g.SetFastPrint(true);
+    g.Print();
+    const QString all = pdfPages(pdf()).join('\n');
+    EXPECT_FALSE(all.contains("2147483647"));
+    EXPECT_TRUE(all.contains(QRegularExpression("\\b2\\b")));
+}
+
+TEST_F(Printing, GraphicsAndProgressBarsWithTextThatIsNoNumberPrint)
+{
+    fill(3, 5);
+    g.PrintSettings().SetPrintGraphics(true);
+    g.SetCells(1, 1, "40");
+    g.CreateCellGraphic(1, 1)->SetCellType(ctProgress);
+    g.SetCells(1, 2, "not a number");
+    g.CreateCellGraphic(1, 2)->SetCellType(ctProgress);
+    g.AddCheckBox(2, 3, true, false);
+    g.Print();
+    keepForLooking(pdf(), "print_graphics.pdf");
+    EXPECT_EQ(pdfPageCount(pdf()), 1);
+    EXPECT_TRUE(words(pdfPages(pdf()).join(' ')).contains("40%"));
+}
+
+TEST_F(Printing, APictureInACellIsAnImageOfThePdf)
+{
+    fill(3, 4);
+    g.PrintSettings().SetPrintGraphics(true);
+    TBitmap pic;
+    pic.SetSize(24, 16);
+    pic.Canvas().Brush().SetColor(clRed);
+    pic.Canvas().FillRect(TRect{0, 0, 24, 16});
+    g.CreateCellGraphic(1, 2)->SetBitmap(&pic, false, haLeft, vaTop);
+    g.Print();
+    keepForLooking(pdf(), "print_picture.pdf");
+    const QStringList images = runTool("pdfimages", {"-list", pdf()}).split('\n', Qt::SkipEmptyParts);
+    // A heading of two lines, then one line per image.
+    ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
+    EXPECT_TRUE(images[2].contains(" 24 ")) << images[2].toStdString();
+    EXPECT_TRUE(words(pdfPages(pdf()).join(' ')).contains("R002C1"));
+}
+
+TEST_F(Printing, RowsTallerThanThePageInAPdf)
+{
+    fill(2, 4);
+    g.OnPrintSetRowHeight = [](TObject*, int ARow, int& Height) {
+        if (ARow >= 2) Height = 4000;
+    };
+    g.Print();
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(words(pages[0]).contains("R001C0"));
+    EXPECT_TRUE(words(pages[1]).contains("R002C0"));
+    EXPECT_TRUE(words(pages[2]).contains("R003C1"));
+}
+
+TEST_F(Printing, AnEmptyGridPrintsOnePage)
+{
+    TZurIrovodUdav empty;
+    empty.Print();
+    EXPECT_EQ(pdfPageCount(pdf()), 1);
+}
+
+// --- Failing printers ---------------------------------------------------------------------------------------
+
+TEST_F(Printing, AFileThatCannotBeWrittenRaisesAndLeavesNoFile)
+{
+    fill(2, 5);
+    const QString bad = dir.filePath("missing-folder/out.pdf");
+    Printer().SetOutputFileName(bad);
+    EXPECT_THROW(g.Print(), EPrinter);
+    EXPECT_FALSE(QFileInfo::exists(bad));
+    EXPECT_FALSE(Printer().Printing());
+}
+
+TEST_F(Printing, AJobThatFailsHalfWayKeepsThePreviousFile)
+{
+    testsupport::WriteAll(pdf(), "previous");
+    fill(2, 300);
+    g.OnPrintPage = [](TObject*, TCanvas*, int PageNr, int, int) {
+        if (PageNr == 2) throw std::runtime_error("paper jam");
+    };
+    EXPECT_THROW(g.Print(), std::runtime_error);
+    EXPECT_EQ(testsupport::ReadAll(pdf()), QByteArray("previous"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(Printer().Printing());
+}
+
+TEST_F(Printing, AnUnknownSystemPrinterRaises)
+{
+    fill(2, 5);
+    Printer().SetOutputFileName(QString());
+    Printer().SetPrinterName("no-such-printer-here");
+    try {
+        g.Print();
+        FAIL() << "printed on a printer that does not exist";
+    } catch (const EPrinter& e) {
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf("no-such-printer-here"), -1);
+    }
+}
+
+// --- Preview ------------------------------------------------------------------------------------------------
+
+TEST_F(Printing, PreviewPageDrawsTheChosenPageOnACanvas)
+{
+    fill(3, 200);
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetTitle(ppTopLeft);
+    g.PrintSettings().SetTitleText("Preview title");
+    TBitmap bmp;
+    bmp.SetSize(420, 594);
+    bmp.Canvas().Brush().SetColor(clWhite);
+    bmp.Canvas().FillRect(TRect{0, 0, 420, 594});
+    bmp.Canvas().SetPixelsPerInch(51);  // A4 is 420 x 594 pixels at this resolution
+    g.SetPreviewPage(2);
+    g.PrintPreview(bmp.Canvas(), TRect{0, 0, 420, 594});
+    EXPECT_FALSE(g.IsPrintPreview());
+    const QImage img = bmp.Image();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    img.save(QStringLiteral(CFG_SCREENS_DIR "/print_preview_page2.png"));
+    // Something dark (text and lines) lies in the table's area and nothing beyond the page.
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500);
+}
+
+// Share of the 8 x 8 blocks with ink whose mean grey differs by more than a quarter between the pictures
+// (over the part both cover): thin lines may land a pixel apart, the layout may not.
+double inkMismatch(const QImage& a, const QImage& b)
+{
+    const int w = std::min(a.width(), b.width()) / 8, h = std::min(a.height(), b.height()) / 8;
+    long differ = 0, ink = 0;
+    const auto mean = [](const QImage& img, int bx, int by) {
+        int sum = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) sum += qGray(img.pixel(bx * 8 + x, by * 8 + y));
+        return sum / 64;
+    };
+    for (int by = 0; by < h; ++by)
+        for (int bx = 0; bx < w; ++bx) {
+            const int ma = mean(a, bx, by), mb = mean(b, bx, by);
+            if (ma > 250 && mb > 250) continue;
+            ++ink;
+            differ += std::abs(ma - mb) > 64;
+        }
+    return ink == 0 ? 1.0 : double(differ) / double(ink);
+}
+
+TEST_F(Printing, EveryPreviewPageLooksLikeThePdfPage)
+{
+    fill(3, 160);
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetPageNumSep("/");
+    g.PrintSettings().SetTitle(ppTopLeft);
+    g.PrintSettings().SetTitleText("Register map");
+    g.PrintSettings().SetRepeatFixedRows(true);
+    g.Print();
+    const int n = pdfPageCount(pdf());
+    ASSERT_GT(n, 1);
+    runTool("pdftoppm", {"-r", "50", "-gray", "-png", pdf(), dir.filePath("page")});
+    for (int p = 1; p <= n; ++p) {
+        SCOPED_TRACE(p);
+        const QImage fromPdf(dir.filePath(QStringLiteral("page-%1.png").arg(p)));
+        ASSERT_FALSE(fromPdf.isNull());
+        TBitmap bmp;
+        bmp.SetSize(fromPdf.width(), fromPdf.height());
+        bmp.Canvas().SetPixelsPerInch(50);
+        g.SetPreviewPage(p);
+        g.PrintPreview(bmp.Canvas(), TRect{0, 0, fromPdf.width(), fromPdf.height()});
+        EXPECT_EQ(g.PrintNrOfPages(), n);
+        if (p == 2) bmp.Image().save(QStringLiteral(CFG_SCREENS_DIR "/print_preview_vs_pdf_page2.png"));
+        EXPECT_LT(inkMismatch(bmp.Image(), fromPdf), 0.1);
+    }
+    // A page of another part of the table does not pass for this one.
+    TBitmap other;
+    const QImage first(dir.filePath("page-1.png"));
+    other.SetSize(first.width(), first.height());
+    other.Canvas().SetPixelsPerInch(50);
+    g.SetPreviewPage(n);
+    g.PrintPreview(other.Canvas(), TRect{0, 0, first.width(), first.height()});
+    EXPECT_GT(inkMismatch(other.Image(), first), 0.25);
+}
+
+TEST_F(Printing, AFastPreviewDrawsTheSamePageWithoutCounting)
+{
+    fill(3, 2000);
+    const auto page = [&](int Page) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(413, 585);
+        bmp->Canvas().SetPixelsPerInch(50);
+        g.SetPreviewPage(Page);
+        g.PrintPreview(bmp->Canvas(), TRect{0, 0, 413, 585});
+        return bmp->Image();
+    };
+    const QImage counted = page(3);
+    const int pages = g.PrintNrOfPages();
+    g.SetFastPrint(true);
+    const QImage fast = page(3);
+    EXPECT_EQ(g.PrintNrOfPages(), pages);  // no count ran
+    EXPECT_LT(inkMismatch(fast, counted), 0.02);
+    g.SetFastPrint(false);
+}
+
+TEST_F(Printing, ThePreviewWindowShowsTheSamePagesAsThePdf)
+{
+    fill(3, 200);
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.Print();
+    keepForLooking(pdf(), "print_preview_same.pdf");
+    const int pdfPagesCount = pdfPageCount(pdf());
+    testsupport::StrictScript script;
+    int shown = -1;
+    script.Push([&](ModalRequest& r) {
+        auto* form = dynamic_cast<TPrintPreviewForm*>(r.form);
+        EXPECT_NE(form, nullptr);
+        if (!form) return int(mrCancel);
+        form->UpdatePreview();
+        shown = form->PageCount();
+        form->SetCurrentPage(2);
+        EXPECT_EQ(form->CurrentPage(), 2);
+        EXPECT_TRUE(form->LastError().isEmpty());
+        form->resize(900, 1250);
+        testsupport::RenderToPng(form, "print_preview_window");
+        return int(mrOk);
+    });
+    EXPECT_EQ(g.ShowPrintPreview(), mrOk);
+    EXPECT_EQ(shown, pdfPagesCount);
+}
+
+}  // namespace
