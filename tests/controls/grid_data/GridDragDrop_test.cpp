@@ -216,6 +216,8 @@ TEST_F(DragDrop, RowMovesRemoveTheDraggedRows)
     };
     const std::vector<Case> cases = {
         {"onto rows below, overwriting", false, 5, {"a1,1", "a1,4", "a1,2", "a1,3", "a1,7"}},
+        {"onto rows above, overwriting: nothing inserted, nothing shifted", false, 1,
+         {"a1,2", "a1,3", "a1,4", "a1,5", "a1,6", "a1,7"}},
         {"inserted below", true, 5, {"a1,1", "a1,4", "a1,2", "a1,3", "a1,5", "a1,6", "a1,7"}},
         {"inserted above", true, 1, {"a1,2", "a1,3", "a1,1", "a1,4", "a1,5", "a1,6", "a1,7"}},
     };
