@@ -98,13 +98,15 @@ void TZurIrovodUdav::PasteCell(int ACol, int ARow, const QString& Value)
 {
     const int rc = DisplToRealCol(ACol);
     if (rc < 0) return;
-    const QString old = Cells(rc, ARow);
+    TAdvGridUndoRedo* undo = UndoRedo();
+    // The text before is read only when it is recorded: a paste of millions of cells writes each once.
+    const QString old = undo ? Cells(rc, ARow) : QString();
     if (HasCheckBox(rc, ARow)) {
         SetCheckBoxStateNotify(rc, ARow, Value == CheckTrue());
     } else {
         SetCells(rc, ARow, Value);
     }
-    if (TAdvGridUndoRedo* undo = UndoRedo()) {
+    if (undo) {
         const QString now = Cells(rc, ARow);
         if (now != old) undo->RegisterChange(rc, ARow, old, now);
     }

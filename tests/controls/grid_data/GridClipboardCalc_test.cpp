@@ -60,36 +60,30 @@ void copyToFiles(const std::vector<QStringList>& Cells, const QTemporaryDir& Dir
     QGuiApplication::clipboard()->clear();
 }
 
-TEST(ClipboardInCalc, TheCopysTextOpensAsTheSameCells)
+// Copies Cells, has Calc open the clipboard's File (read with Filter) and expects the same cells back.
+void expectCalcReads(const std::vector<QStringList>& Cells, const QString& File, const QString& Filter)
 {
     const QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const std::vector<QStringList> cells = {
-        {"plain", "tab\there", "quote \"q\""},
-        {"two\r\nlines", "a < b & c", "end"},
-    };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    copyToFiles(cells, dir);
-    const QString fromText = calcConvert(soffice, dir, dir.filePath("clip.txt"), "Text - txt - csv (StarCalc):9,34,76,1");
-    EXPECT_EQ(cellsOf(fromText), cells) << fromText.toStdString();
+    copyToFiles(Cells, dir);
+    const QString read = calcConvert(soffice, dir, dir.filePath(File), Filter);
+    EXPECT_EQ(cellsOf(read), Cells) << read.toStdString();
+}
+
+TEST(ClipboardInCalc, TheCopysTextOpensAsTheSameCells)
+{
+    expectCalcReads({{"plain", "tab\there", "quote \"q\""}, {"two\r\nlines", "a < b & c", "end"}}, "clip.txt",
+                    "Text - txt - csv (StarCalc):9,34,76,1");
 }
 
 // Calc's HTML import turns a line break inside a cell into a new row and a TAB into a blank, so the HTML
 // is checked with the values HTML can carry; the text above carries the rest.
 TEST(ClipboardInCalc, TheCopysHtmlOpensAsTheSameCells)
 {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const std::vector<QStringList> cells = {
-        {"plain", "<b>not bold</b>", "quote \"q\""},
-        {"caf\u00e9", "a < b & c", "end"},
-    };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    copyToFiles(cells, dir);
-    const QString fromHtml = calcConvert(soffice, dir, dir.filePath("clip.html"), "calc_HTML_WebQuery");
-    EXPECT_EQ(cellsOf(fromHtml), cells) << fromHtml.toStdString();
+    expectCalcReads({{"plain", "<b>not bold</b>", "quote \"q\""}, {"caf\u00e9", "a < b & c", "end"}}, "clip.html",
+                    "calc_HTML_WebQuery");
 }
 
 }  // namespace
