@@ -114,7 +114,7 @@ void appendValue(QString& Out, QStringView Value, bool ExcelVT)
     Out += u'"';
 }
 
-qsizetype TTextReader::value(qsizetype i, QString& v) const
+qsizetype TTextReader::value(qsizetype i, QString* v) const
 {
     const qsizetype n = t_.size();
     const auto isEnd = [&](qsizetype k) { return k >= n || t_[k] == u'\t' || t_[k] == u'\r' || t_[k] == u'\n'; };
@@ -134,19 +134,20 @@ qsizetype TTextReader::value(qsizetype i, QString& v) const
             ++k;
         }
         if (closed) {
-            v.reserve(k - i);
+            if (!v) return k + 1;
+            v->reserve(k - i);
             for (qsizetype j = i + 1; j < k; ++j) {
                 const QChar ch = t_[j];
                 if (ch == u'"') {
-                    v += u'"';
+                    *v += u'"';
                     ++j;
                 } else if (ch == u'\r') {
-                    v += QStringLiteral("\r\n");
+                    *v += QStringLiteral("\r\n");
                     if (j + 1 < k && t_[j + 1] == u'\n') ++j;
                 } else if (ch == u'\n' || ch == QChar(11)) {
-                    v += QStringLiteral("\r\n");
+                    *v += QStringLiteral("\r\n");
                 } else {
-                    v += ch;
+                    *v += ch;
                 }
             }
             return k + 1;
@@ -154,22 +155,19 @@ qsizetype TTextReader::value(qsizetype i, QString& v) const
     }
     qsizetype k = i;
     while (!isEnd(k)) ++k;
-    v = t_.mid(i, k - i).toString();
+    if (v) *v = t_.mid(i, k - i).toString();
     return k;
 }
 
 TTextShape TTextReader::shape()
 {
     TTextShape s;
-    int cols = 0;
     bool lastEmpty = false;
-    walk([&](int line, int col, const QString& v, bool eol, bool final) {
-        cols = col + 1;
-        if (eol) {
-            s.Lines = line + 1;
-            s.MaxCols = std::max(s.MaxCols, cols);
-            lastEmpty = final && col == 0 && v.isEmpty();
-        }
+    walkImpl<false>([&](int line, int col, const QString&, bool eol, bool final, bool empty) {
+        if (!eol) return;
+        s.Lines = line + 1;
+        s.MaxCols = std::max(s.MaxCols, col + 1);
+        lastEmpty = final && col == 0 && empty;
     });
     s.WrittenLines = s.Lines - (lastEmpty ? 1 : 0);
     return s;
@@ -288,6 +286,9 @@ QString TGridClipboard::cellValue(int c, int r)
     if (rc < 0) return {};
     QString t;
     g_.GetSaveCellText(rc, r, t);
+    // Most cells hold none of the marks below: one pass over the text tells.
+    const bool marked = std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch == u'|' || ch == u'<' || ch == u'{'; });
+    if (!marked) return t;
     if (t.startsWith(QStringLiteral("|\\"))) t = DecodeWideCellText(t);
     if (!g_.Navigation().CopyHTMLTagsToClipboard() && t.contains(QStringLiteral("</")))
         t = g_.GetStrippedCell(rc, r);
@@ -328,7 +329,9 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     const bool excel = g_.ExcelClipboardFormat();
     const bool multiRow = R.Top < R.Bottom;
     QString out;
-    out.reserve(qsizetype(w.rows.size()) * qsizetype(w.cols.size()) * 8);
+    // Room for typical short values up front: growing a text of millions of cells step by step copies it
+    // again and again.
+    out.reserve(qsizetype(w.rows.size()) * qsizetype(w.cols.size()) * 12);
     for (int r : w.rows) {
         g_.ExportNotification(esExportNextRow, r);
         bool first = true;

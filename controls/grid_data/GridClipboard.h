@@ -67,6 +67,16 @@ public:
     template <class F>
     void walk(F&& f)
     {
+        walkImpl<true>([&](int line, int col, const QString& v, bool eol, bool final, bool) { f(line, col, v, eol, final); });
+    }
+    TTextShape shape();
+
+private:
+    // Build false: values are only measured (v stays empty; Empty tells whether the value took no
+    // characters), for a count of the text's shape without a string per value.
+    template <bool Build, class F>
+    void walkImpl(F&& f)
+    {
         const qsizetype n = t_.size();
         qsizetype i = 0;
         int line = 0;
@@ -74,11 +84,12 @@ public:
             int col = 0;
             for (;;) {
                 QString v;
-                const qsizetype end = value(i, v);
+                const qsizetype end = value(i, Build ? &v : nullptr);
+                const bool empty = end == i;
                 i = end;
                 const bool eol = i >= n || t_[i] == u'\r' || t_[i] == u'\n';
                 const bool final = i >= n;
-                f(line, col, v, eol, final);
+                f(line, col, v, eol, final, empty);
                 if (!eol) {
                     ++i;  // the TAB
                     ++col;
@@ -92,11 +103,9 @@ public:
             ++line;
         }
     }
-    TTextShape shape();
-
-private:
-    // Reads the value starting at i into v; returns the index of the TAB, line break or end after it.
-    qsizetype value(qsizetype i, QString& v) const;
+    // Reads the value starting at i (into v when given); returns the index of the TAB, line break or end
+    // after it.
+    qsizetype value(qsizetype i, QString* v) const;
     QStringView t_;
 };
 
