@@ -361,11 +361,6 @@ TEST_F(CellFormat, AWholeGridStreamPastesAsARectangleWithoutClearingTheTarget)
 
 TEST_F(CellFormat, OversizeAndMalformedBlocksChangeNothing)
 {
-    const QString before = [&] {
-        QStringList s;
-        for (int r = 0; r < dst->RowCount(); ++r) s << row(*dst, r, 0);
-        return s.join(u'/');
-    }();
     const auto state = [&] {
         QStringList s;
         for (int r = 0; r < dst->RowCount(); ++r) s << row(*dst, r, 0);
@@ -410,7 +405,6 @@ TEST_F(CellFormat, OversizeAndMalformedBlocksChangeNothing)
         EXPECT_EQ(raised, k.raises) << k.name;
         EXPECT_EQ(state(), start) << k.name;
     }
-    (void)before;
 }
 
 // ---- Cut ----
