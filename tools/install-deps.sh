@@ -4,8 +4,9 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-dev qt6-base-dev libgl1-mesa-dev libpugixml-dev libjpeg62-turbo-dev
       libfontconfig-dev libgtest-dev libbenchmark-dev pkg-config fonts-dejavu-core
       fonts-dejavu-extra
-      # Other programs' readers of the files the grid writes (CSV, HTML, XML, PDF), used by the tests.
-      python3 python3-lxml libreoffice-calc-nogui poppler-utils)
+      # Other programs' readers of the files the grid writes (CSV, HTML, XML, PDF) and a real X server for
+      # drags between windows, used by the tests.
+      python3 python3-lxml libreoffice-calc-nogui poppler-utils xvfb xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

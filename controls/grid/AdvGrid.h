@@ -47,6 +47,7 @@
 #include "controls/grid/AdvGrid_visualstate.h"
 #include "controls/grid/AdvGrid_winprocstate.h"
 #include "controls/grid_data/AdvGrid_calcstate.h"
+#include "controls/grid_data/AdvGrid_clipstate.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/AdvGrid_droplists.h"
 #include "controls/grid_data/AdvGrid_exchangestate.h"
@@ -2032,6 +2033,46 @@ private:
 
 public:
     // ---- end of printing ----
+    // ---- Clipboard, smart paste and drag and drop (controls/grid_data: GridClipboard.cpp,
+    // GridSmartPaste.cpp, GridDragDrop.cpp, AdvGrid_clipboard.cpp); each engine is a class of its own ----
+    // Columns are displayed indexes. Pastes and drops write editable cells only (all with
+    // Navigation.AllowClipboardAlways), fire the paste events and are one undo step.
+    void CopyToClipBoard();
+    void CopyToClipBoardAsHTML();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    QString GetSelectionAsText();
+    void SetSelectionAsText(const QString& Value);
+    QString SelectionToText(const TGridRect& Rect, bool Disjunct);
+    void CopyRectToClipboard(const TGridRect& Rect, bool Disjunct);
+    // Grows the selection over merged ranges at its corners.
+    void ExtendSelectionToMergedCells();
+    int PasteFromClipboardAt(int ACol, int ARow, int& Cols, int& Rows);
+    int PasteText(int ACol, int ARow, int& Cols, int& Rows, const QString& Text);
+    // Writes one pasted value: a check box takes its state (Value = CheckTrue), else the text.
+    virtual void PasteCell(int ACol, int ARow, const QString& Value);
+    TClipOperation ClipLastOp() const { return clip.FClipLastOp; }
+    // A dropped CSV file or workbook: loaded by the grid's readers once they exist; until then the plain
+    // exception naming the reader.
+    virtual void LoadDroppedFile(const QString& FileName, TDroppedFileKind Kind);
+    TClipboardPasteWideCellEvent OnClipboardBeforePasteWideCell;
+    TClipboardAfterPasteWideCellEvent OnClipboardAfterPasteWideCell;
+    TOleDragStopEvent OnOleDragStop;
+    TOleDragOverEvent OnOleDragOver;
+    TOleDragEvent OnOleDrop;
+    TOleDroppedEvent OnOleDropped;
+    TOleDropColEvent OnOleDropCol;
+    TOleDropFileEvent OnOleDropFile;
+    TOleDropURLEvent OnOleDropURL;
+
+private:
+    friend class TGridClipboard;
+    friend class TGridSmartPaste;
+    friend class TGridDragDrop;
+    TGridClipState clip;
+
+public:
+    // ---- end of clipboard, smart paste and drag and drop ----
 
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
@@ -2532,7 +2573,6 @@ public:
     PROPERTY(bool, Invokedchange, keys.Invokedchange)
 
     // Steps the keys call into features of their own (clipboard exchange; the filter's are with filtering).
-    // Until the clipboard exists its steps raise the plain exception naming the feature.
     virtual void CopySelectionToClipboard();
     virtual void CutSelectionToClipboard();
     virtual void PasteSelectionFromClipboard();

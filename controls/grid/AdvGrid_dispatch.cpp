@@ -6,11 +6,13 @@
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
+#include "controls/grid_data/GridDragDrop.h"
 #include "platform/DateUtils.h"
 #include "platform/EventGuard.h"
 #include "platform/Format.h"
 
 #include <QCursor>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -466,6 +468,18 @@ bool TZurIrovodUdav::event(QEvent* e)
             return true;
         }
         break;
+    case QEvent::DragEnter:
+        platform::Guarded([&] { TGridDragDrop(*this).dragEnter(*static_cast<QDragEnterEvent*>(e)); });
+        return true;
+    case QEvent::DragMove:
+        platform::Guarded([&] { TGridDragDrop(*this).dragMove(*static_cast<QDragMoveEvent*>(e)); });
+        return true;
+    case QEvent::DragLeave:
+        platform::Guarded([&] { TGridDragDrop(*this).dragLeave(); });
+        return true;
+    case QEvent::Drop:
+        platform::Guarded([&] { TGridDragDrop(*this).drop(*static_cast<QDropEvent*>(e)); });
+        return true;
     case QEvent::MouseMove: {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (m->buttons() == Qt::NoButton) {

@@ -49,7 +49,8 @@ void raiseSortRowNotFixed() { plainError(QStringLiteral("Sort row should be smal
 void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort settings specifier")); }
 void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 
-void raiseClipboardNotAvailable() { notAvailable(QStringLiteral("Clipboard exchange")); }
+void raiseCSVImportNotAvailable() { notAvailable(QStringLiteral("CSV import")); }
+void raiseWorkbookImportNotAvailable() { notAvailable(QStringLiteral("Spreadsheet import")); }
 
 void raiseDuplicateClass(const QString& Name)
 {

@@ -7,6 +7,8 @@
 #include "controls/foundation/AsgHTMLE.h"
 #include "controls/grid/AdvGrid.h"
 
+#include "controls/grid_data/GridDragDrop.h"
+
 #include <QBitmap>
 #include <QCursor>
 #include <QDrag>
@@ -227,25 +229,16 @@ void TZurIrovodUdav::moveDragStart(int ACol, int ARow, int X, int Y, bool OnResi
         return;
     }
     if (OnOleDragStart) OnOleDragStart(this, ARow, rc);
-    StartCellDrag(ARow, rc);
+    // A press on a header row drags the column.
+    if (FDragDropSettings.OleColumnDragDrop() && ARow < FixedRows())
+        TGridDragDrop(*this).startColumnDrag(rc);
+    else
+        StartCellDrag(ARow, rc);
 }
 
-void TZurIrovodUdav::StartCellDrag(int, int)
+void TZurIrovodUdav::StartCellDrag(int ARow, int ACol)
 {
-    press.FDropSelection = Selection();
-    auto* mime = new QMimeData;
-    mime->setText(SelectedText());
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    const Qt::DropAction effect = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-    // The drag took the release: the press is over.
-    press.FLeftDown = false;
-    press.FMouseKeepDown = false;
-    chrome.FMouseDownMove = false;
-    if (effect == Qt::MoveAction && !FDragDropSettings.OleCopyAlways()) {
-        const TGridRect D = press.FDropSelection;
-        ClearRect(D.Left, D.Top, D.Right, D.Bottom);
-    }
+    TGridDragDrop(*this).startCellDrag(ARow, ACol);
 }
 
 bool TZurIrovodUdav::onSizingEdge(int ACol, int ARow, int X, int Y)

@@ -176,20 +176,3 @@ bool TZurIrovodUdav::HasCellBorderHook()
     return static_cast<bool>(OnGetCellBorder);
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Steps of features of their own
-
-void TZurIrovodUdav::CopySelectionToClipboard()
-{
-    raiseClipboardNotAvailable();
-}
-
-void TZurIrovodUdav::CutSelectionToClipboard()
-{
-    raiseClipboardNotAvailable();
-}
-
-void TZurIrovodUdav::PasteSelectionFromClipboard()
-{
-    raiseClipboardNotAvailable();
-}

@@ -572,7 +572,7 @@ QByteArray TGridCellStream::saveRectBytes(const TGridRect& Rect)
 // ---------------------------------------------------------------------------------------------------------
 // Reader
 
-void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream)
+void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const TCellPlaceGate* Gate)
 {
     TZurIrovodUdav& g = grid_;
     const qint64 start = Stream.Position();
@@ -596,7 +596,14 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream)
 
     // Pass 2: the same walk, placing the cells; it cannot fail on the stream's contents.
     Cursor c(bytes, start);
-    const Header h = readHeader(c);
+    Header h = readHeader(c);
+    if (Gate) {
+        h.fullGrid = false;
+        if (Gate->Prepare && !Gate->Prepare(h.cols, h.rows)) {
+            Stream.SetPosition(start);
+            return;
+        }
+    }
     if (h.fullGrid) {
         g.Clear();
         g.SetRowCount(h.rows);
@@ -625,12 +632,14 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream)
             }
             const qint64 tc = col + Point.x() - originCol;
             const qint64 tr = row + Point.y() - originRow;
-            const bool place = tc >= 0 && tr >= 0 && tc < TStringGrid::MaxStorageColCount && tr < TStringGrid::MaxRowCount;
+            bool place = tc >= 0 && tr >= 0 && tc < TStringGrid::MaxStorageColCount && tr < TStringGrid::MaxRowCount;
             const int tcol = static_cast<int>(tc), trow = static_cast<int>(tr);
+            QString value = text;
+            if (place && Gate && Gate->Allow) place = Gate->Allow(tcol, trow, value);
             if (place) {
                 if (g.MergeCount() > 0 && tcol < g.AllColCount() && trow < g.RowCount() && g.IsMergedCell(tcol, trow))
                     g.SplitCells(tcol, trow);
-                g.SetGridCell(tcol, trow, text);
+                g.SetGridCell(tcol, trow, value);
                 if (tr != lastRow) {
                     progress.report(trow);
                     lastRow = tr;

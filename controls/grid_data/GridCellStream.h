@@ -41,12 +41,22 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 
 class TZurIrovodUdav;
 struct TGridRect;
 namespace platform {
 class TStream;
 }
+
+// What a paste or a drop lets through when it places a stream: the rectangle is taken as a rectangle even
+// when it was written as the whole grid; Prepare runs once the stream has been checked whole and before
+// any cell is placed (block columns and rows; false stops with nothing placed); Allow decides each cell
+// by its target (real column, row) and may change the text; a refused cell keeps its text and properties.
+struct TCellPlaceGate {
+    std::function<bool(int Cols, int Rows)> Prepare;
+    std::function<bool(int Col, int Row, QString& Text)> Allow;
+};
 
 class TGridCellStream {
 public:
@@ -57,7 +67,7 @@ public:
     QByteArray saveRectBytes(const TGridRect& Rect);
     // Reads one stream from the stream's position (leaving the position after it) and places its cells
     // relative to Point (X a column).
-    void loadAtPoint(QPoint Point, platform::TStream& Stream);
+    void loadAtPoint(QPoint Point, platform::TStream& Stream, const TCellPlaceGate* Gate = nullptr);
 
 private:
     TZurIrovodUdav& grid_;

@@ -417,13 +417,6 @@ TEST_F(KeyGrid, WithoutClipboardShortcutsShiftDeleteDeletesTheRow)
     EXPECT_EQ(g->Cells(1, 3), text(1, 4));
 }
 
-TEST_F(KeyGrid, ClipboardStepsOfTheGridItselfSayTheyAreMissing)
-{
-    TZurIrovodUdav plain(&win);
-    EXPECT_EQ(errorOf([&] { plain.CopySelectionToClipboard(); }),
-              "Clipboard exchange is not available in this version");
-}
-
 TEST_F(KeyGrid, SelectionChangesAreReportedOncePerKey)
 {
     at(2, 2);

@@ -1,0 +1,735 @@
+// The clipboard engine: text form, formats, cut and the pastes of each format.
+#include "controls/grid_data/GridClipboard.h"
+
+#include "controls/foundation/AdvUtil_text.h"
+#include "controls/foundation/BaseGrid_undo.h"
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/GridCellStream.h"
+#include "controls/grid_data/GridSmartPaste.h"
+#include "platform/Streams.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gridclip {
+
+QString cellsMime()
+{
+    // The grid unit's start-up registers the same name; a reader may run before any grid exists.
+    return GridCellsClipFormat.isEmpty() ? QStringLiteral("application/x-qt-windows-mime;value=\"TZurIrovodUdav Cells\"")
+                                         : GridCellsClipFormat;
+}
+
+QString columnMime()
+{
+    return QStringLiteral("application/x-qt-windows-mime;value=\"Grid Column\"");
+}
+
+TGridIdentity gridIdentity(const TZurIrovodUdav* Grid)
+{
+    return TGridIdentity{static_cast<std::uint32_t>(QCoreApplication::applicationPid()),
+                         static_cast<std::uint32_t>(reinterpret_cast<quintptr>(Grid) >> 4)};
+}
+
+namespace {
+
+constexpr char kEnvelopeMagic[4] = {'Z', 'G', 'C', 'E'};
+constexpr qsizetype kEnvelopeHeader = 20;
+
+void putU32(char* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getU32(const char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+
+}  // namespace
+
+QByteArray wrapCells(const QByteArray& Stream, TGridIdentity Source)
+{
+    QByteArray b(kEnvelopeHeader, '\0');
+    std::memcpy(b.data(), kEnvelopeMagic, 4);
+    putU32(b.data() + 4, 1);
+    putU32(b.data() + 8, static_cast<std::uint32_t>(Stream.size()));
+    putU32(b.data() + 12, Source.process);
+    putU32(b.data() + 16, Source.grid);
+    b += Stream;
+    return b;
+}
+
+bool unwrapCells(const QByteArray& Block, QByteArray& Stream, TGridIdentity& Source)
+{
+    if (Block.size() < kEnvelopeHeader || std::memcmp(Block.constData(), kEnvelopeMagic, 4) != 0) return false;
+    const char* p = Block.constData();
+    if (getU32(p + 4) != 1) return false;
+    const std::uint64_t n = getU32(p + 8);
+    // The length is outside data: it must not reach past the block.
+    if (n > std::uint64_t(Block.size() - kEnvelopeHeader)) return false;
+    Source = TGridIdentity{getU32(p + 12), getU32(p + 16)};
+    Stream = Block.mid(kEnvelopeHeader, static_cast<qsizetype>(n));
+    return true;
+}
+
+void appendValue(QString& Out, QStringView Value, bool ExcelVT)
+{
+    bool quote = false;
+    for (QChar ch : Value)
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'"') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
+        Out += Value;
+        return;
+    }
+    const QChar lineBreak = ExcelVT ? QChar(11) : QChar(u'\n');
+    Out += u'"';
+    const qsizetype n = Value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = Value[i];
+        if (ch == u'"') {
+            Out += QStringLiteral("\"\"");
+        } else if (ch == u'\r') {
+            Out += lineBreak;
+            if (i + 1 < n && Value[i + 1] == u'\n') ++i;
+        } else if (ch == u'\n') {
+            Out += lineBreak;
+        } else {
+            Out += ch;
+        }
+    }
+    Out += u'"';
+}
+
+qsizetype TTextReader::value(qsizetype i, QString* v) const
+{
+    const qsizetype n = t_.size();
+    const auto isEnd = [&](qsizetype k) { return k >= n || t_[k] == u'\t' || t_[k] == u'\r' || t_[k] == u'\n'; };
+    if (i < n && t_[i] == u'"') {
+        // Quoted only when the quote closes right before a TAB, a line break or the end.
+        qsizetype k = i + 1;
+        bool closed = false;
+        while (k < n) {
+            if (t_[k] == u'"') {
+                if (k + 1 < n && t_[k + 1] == u'"') {
+                    k += 2;
+                    continue;
+                }
+                closed = isEnd(k + 1);
+                break;
+            }
+            ++k;
+        }
+        if (closed) {
+            if (!v) return k + 1;
+            v->reserve(k - i);
+            for (qsizetype j = i + 1; j < k; ++j) {
+                const QChar ch = t_[j];
+                if (ch == u'"') {
+                    *v += u'"';
+                    ++j;
+                } else if (ch == u'\r') {
+                    *v += QStringLiteral("\r\n");
+                    if (j + 1 < k && t_[j + 1] == u'\n') ++j;
+                } else if (ch == u'\n' || ch == QChar(11)) {
+                    *v += QStringLiteral("\r\n");
+                } else {
+                    *v += ch;
+                }
+            }
+            return k + 1;
+        }
+    }
+    qsizetype k = i;
+    while (!isEnd(k)) ++k;
+    if (v) *v = t_.mid(i, k - i).toString();
+    return k;
+}
+
+TTextShape TTextReader::shape()
+{
+    TTextShape s;
+    bool lastEmpty = false;
+    walkImpl<false>([&](int line, int col, const QString&, bool eol, bool final, bool empty) {
+        if (!eol) return;
+        s.Lines = line + 1;
+        s.MaxCols = std::max(s.MaxCols, col + 1);
+        lastEmpty = final && col == 0 && empty;
+    });
+    s.WrittenLines = s.Lines - (lastEmpty ? 1 : 0);
+    return s;
+}
+
+TTextDims textDimensions(QStringView Text)
+{
+    TTextDims d;
+    int breaks = 0;
+    int emptyLines = 0;
+    TTextReader(Text).walk([&](int line, int col, const QString& v, bool eol, bool final) {
+        if (!eol) return;
+        d.Cols = std::max(d.Cols, col + 1);
+        if (col == 0 && v.isEmpty()) ++emptyLines;
+        if (!final) breaks = line + 1;
+    });
+    d.Rows = std::max(0, breaks - emptyLines);
+    return d;
+}
+
+QString rangeHtml(const std::vector<std::vector<QString>>& Rows)
+{
+    QString h = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+    for (const std::vector<QString>& row : Rows) {
+        h += QStringLiteral("<tr>");
+        for (const QString& v : row) {
+            h += QStringLiteral("<td>");
+            QString e = v.toHtmlEscaped();
+            e.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+            e.replace(u'\n', QStringLiteral("<br>"));
+            h += e;
+            h += QStringLiteral("</td>");
+        }
+        h += QStringLiteral("</tr>\n");
+    }
+    h += QStringLiteral("</table></body></html>\n");
+    return h;
+}
+
+QString htmlToTextForm(const QString& Html)
+{
+    QTextDocument doc;
+    doc.setHtml(Html);
+    QTextTable* table = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !table; b = b.next())
+        table = QTextCursor(b).currentTable();
+    if (!table) return doc.toPlainText();
+    QString out;
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            if (c) out += u'\t';
+            const QTextTableCell cell = table->cellAt(r, c);
+            QTextCursor cur = cell.firstCursorPosition();
+            cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            // Paragraphs and line breaks inside a cell are its line breaks.
+            QString v = cur.selectedText();
+            v.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+            v.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+            // A cell spanned by the one before it stays empty.
+            if (cell.row() != r || cell.column() != c) v.clear();
+            appendValue(out, v, false);
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+bool offersText(const QMimeData& Data)
+{
+    // Qt answers text for a bare list of links too; only text the source offers counts here.
+    const QStringList formats = Data.formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString& f) { return f.startsWith(QStringLiteral("text/plain")); });
+}
+
+QString textOf(const QMimeData& Data)
+{
+    if (offersText(Data)) return Data.text();
+    if (Data.hasHtml()) return htmlToTextForm(Data.html());
+    return {};
+}
+
+}  // namespace gridclip
+
+using namespace gridclip;
+
+namespace {
+
+QClipboard* clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+// Copies past this many cells carry no HTML: the table would double a huge copy's time and size.
+constexpr qint64 kMaxHtmlCells = 200000;
+
+}  // namespace
+
+TGridEditStep::TGridEditStep(TZurIrovodUdav& Grid, bool Lock) : g_(Grid), undo_(Grid.UndoRedo()), lock_(Lock)
+{
+    if (undo_) undo_->StartSequence();
+    if (lock_) g_.BeginUpdate();
+}
+
+TGridEditStep::~TGridEditStep()
+{
+    if (lock_) g_.EndUpdate();
+    if (undo_) undo_->StopSequence();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Copy
+
+QString TGridClipboard::cellValue(int c, int r)
+{
+    const int rc = g_.DisplToRealCol(c);
+    if (rc < 0) return {};
+    QString t;
+    g_.GetSaveCellText(rc, r, t);
+    // Most cells hold none of the marks below: one pass over the text tells.
+    const bool marked = std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch == u'|' || ch == u'<' || ch == u'{'; });
+    if (!marked) return t;
+    if (t.startsWith(QStringLiteral("|\\"))) t = DecodeWideCellText(t);
+    if (!g_.Navigation().CopyHTMLTagsToClipboard() && t.contains(QStringLiteral("</")))
+        t = g_.GetStrippedCell(rc, r);
+    else if (t.contains(QStringLiteral("{\\")))
+        t = g_.richPlainText(g_.Cells(rc, r));
+    return t;
+}
+
+namespace {
+
+// The rows and columns of R a copy takes.
+struct RangeWalk {
+    std::vector<int> rows;
+    std::vector<int> cols;
+};
+
+RangeWalk walkOf(TZurIrovodUdav& g, const TGridRect& R, bool Disjunct)
+{
+    RangeWalk w;
+    TMouseActions& ma = g.MouseActions();
+    for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g.RowCount(); ++r) {
+        bool counts = !Disjunct || !ma.DisjunctRowSelect() || ma.DisjunctColSelect();
+        if (!counts) counts = g.RowSelect(ma.RowSelectPersistent() ? g.RealRowIndex(r) : r);
+        if (counts) w.rows.push_back(r);
+    }
+    for (int c = std::max(R.Left, 0); c <= R.Right && c < g.ColCount(); ++c)
+        if (!Disjunct || !ma.DisjunctColSelect() || g.ColSelect(c)) w.cols.push_back(c);
+    return w;
+}
+
+}  // namespace
+
+QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
+{
+    g_.exchange.FClipTopLeft = TPoint{R.Left, R.Top};
+    g_.ExportNotification(esExportStart, -1);
+    const RangeWalk w = walkOf(g_, R, Disjunct);
+    const bool excel = g_.ExcelClipboardFormat();
+    const bool multiRow = R.Top < R.Bottom;
+    QString out;
+    // Room for typical short values up front: growing a text of millions of cells step by step copies it
+    // again and again.
+    out.reserve(qsizetype(w.rows.size()) * qsizetype(w.cols.size()) * 12);
+    for (int r : w.rows) {
+        g_.ExportNotification(esExportNextRow, r);
+        bool first = true;
+        for (int c : w.cols) {
+            if (!first) out += u'\t';
+            first = false;
+            appendValue(out, cellValue(c, r), excel);
+        }
+        if (multiRow) out += QStringLiteral("\r\n");
+    }
+    g_.ExportNotification(esExportDone, -1);
+    return out;
+}
+
+QMimeData* TGridClipboard::rangeData(const TGridRect& R, bool Disjunct)
+{
+    auto* m = new QMimeData;
+    m->setText(selectionToText(R, Disjunct));
+    const RangeWalk w = walkOf(g_, R, Disjunct);
+    if (qint64(w.rows.size()) * qint64(w.cols.size()) <= kMaxHtmlCells) {
+        std::vector<std::vector<QString>> rows;
+        rows.reserve(w.rows.size());
+        for (int r : w.rows) {
+            std::vector<QString> line;
+            line.reserve(w.cols.size());
+            for (int c : w.cols) line.push_back(cellValue(c, r));
+            rows.push_back(std::move(line));
+        }
+        m->setHtml(rangeHtml(rows));
+    }
+    TNavigation& nav = g_.Navigation();
+    if (nav.AllowRTFClipboard() && R.Left >= 0 && R.Top >= 0) {
+        const QString rtf = g_.GetGridCell(R.Left, R.Top);
+        if (rtf.contains(QStringLiteral("{\\"))) m->setData(QString::fromLatin1(kRtfMime), rtf.toLatin1());
+    }
+    if (nav.AllowFmtClipboard() && R.Left >= 0 && R.Top >= 0 && R.Right >= R.Left && R.Bottom >= R.Top) {
+        const QByteArray stream = TGridCellStream(g_, 0).saveRectBytes(R);
+        m->setData(cellsMime(), wrapCells(stream, gridIdentity(&g_)));
+    }
+    return m;
+}
+
+void TGridClipboard::copyRect(const TGridRect& R, bool Disjunct)
+{
+    clipboard()->setMimeData(rangeData(R, Disjunct));
+}
+
+void TGridClipboard::copySelection()
+{
+    g_.ExtendSelectionToMergedCells();
+    TMouseActions& ma = g_.MouseActions();
+    const bool fmt = g_.Navigation().AllowFmtClipboard();
+    if (ma.DisjunctRowSelect() && !fmt)
+        copyRect(TGridRect{g_.FixedCols(), g_.SaveStartRow(), g_.ColCount() - g_.FixedRightCols() - 1, g_.SaveEndRow()}, true);
+    else if (ma.DisjunctColSelect() && !fmt)
+        copyRect(TGridRect{g_.SaveStartCol(), g_.SaveStartRow(), g_.SaveEndCol(), g_.SaveEndRow()}, true);
+    else
+        copyRect(g_.Selection(), false);
+    g_.clip.FClipLastOp = coCopy;
+}
+
+void TGridClipboard::copyAll()
+{
+    copyRect(TGridRect{g_.SaveStartCol(), g_.SaveStartRow(), g_.SaveEndCol(), g_.SaveEndRow()}, false);
+    g_.clip.FClipLastOp = coCopy;
+}
+
+void TGridClipboard::copyAsHTML()
+{
+    const TGridRect R{g_.SaveStartCol(), g_.SaveStartRow(), g_.SaveEndCol(), g_.SaveEndRow()};
+    auto* m = new QMimeData;
+    // The plain text is the range's text form, never the HTML with a clipboard header.
+    m->setText(selectionToText(R, false));
+    std::vector<std::vector<QString>> rows;
+    for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) {
+        std::vector<QString> line;
+        for (int c = std::max(R.Left, 0); c <= R.Right && c < g_.ColCount(); ++c) line.push_back(cellValue(c, r));
+        rows.push_back(std::move(line));
+    }
+    m->setHtml(rangeHtml(rows));
+    clipboard()->setMimeData(m);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cut
+
+void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly)
+{
+    const bool always = g_.Navigation().AllowClipboardAlways();
+    const TGridEditStep step(g_, true);
+    TAdvGridUndoRedo* undo = step.undo();
+    for (int c = std::max(R.Left, 0); c <= R.Right && c < g_.ColCount(); ++c) {
+        const int rc = g_.DisplToRealCol(c);
+        if (rc < 0) continue;
+        for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) {
+            if (!always && !(CellRulesOnly ? g_.CanEditCell(rc, r) : g_.IsEditable(rc, r))) continue;
+            const QString old = g_.Cells(rc, r);
+            if (!old.isEmpty()) {
+                g_.SetCells(rc, r, QString());
+                if (undo) undo->RegisterChange(rc, r, old, QString());
+            }
+            // Only the cells actually emptied give up their properties.
+            if (FreeProps && g_.HasCellProperties(rc, r) && !g_.IsMergedCell(rc, r)) g_.FreeCellProperties(rc, r);
+        }
+    }
+    if (g_.ShowModified().Enabled())
+        for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) g_.SetRowModified(r, true);
+}
+
+void TGridClipboard::cutAll()
+{
+    copyAll();
+    clearEditable(TGridRect{g_.SaveStartCol(), g_.SaveStartRow(), g_.SaveEndCol(), g_.SaveEndRow()}, false);
+    g_.clip.FClipLastOp = coCut;
+}
+
+void TGridClipboard::cutSelection()
+{
+    const TGridRect S = g_.Selection();
+    copySelection();
+    {
+        // Disjunct rows or columns are cleared line by line, all as one undo step.
+        const TGridEditStep step(g_, false);
+        clearCut(S);
+    }
+    g_.clip.FClipLastOp = coCut;
+    if (g_.OnCellsChanged) g_.OnCellsChanged(&g_, S);
+    g_.Invalidate();
+}
+
+void TGridClipboard::clearCut(const TGridRect& S)
+{
+    TMouseActions& ma = g_.MouseActions();
+    const bool fmt = g_.Navigation().AllowFmtClipboard();
+    if (ma.DisjunctRowSelect()) {
+        for (int r = g_.FixedRows(); r < g_.RowCount(); ++r)
+            if (g_.RowSelect(ma.RowSelectPersistent() ? g_.RealRowIndex(r) : r))
+                clearEditable(TGridRect{g_.FixedCols(), r, g_.ColCount() - 1, r}, fmt);
+    } else if (ma.DisjunctColSelect()) {
+        for (int c = g_.FixedCols(); c < g_.ColCount(); ++c)
+            if (g_.ColSelect(c)) clearEditable(TGridRect{c, g_.FixedRows(), c, g_.RowCount() - 1}, fmt);
+    } else {
+        clearEditable(S, fmt);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Paste
+
+bool TGridClipboard::mayWrite(int c, int r)
+{
+    if (g_.Navigation().AllowClipboardAlways()) return true;
+    const int rc = g_.DisplToRealCol(c);
+    return rc >= 0 && g_.IsEditable(rc, r);
+}
+
+bool TGridClipboard::writeValue(int c, int r, QString Value)
+{
+    bool Allow = true;
+    if (Value.startsWith(QStringLiteral("|\\"))) {
+        QString W = DecodeWideCellText(Value);
+        if (g_.OnClipboardBeforePasteWideCell) g_.OnClipboardBeforePasteWideCell(&g_, c, r, W, Allow);
+        if (!Allow) return false;
+        g_.PasteCell(c, r, EncodeWideCellText(W));
+        if (g_.OnClipboardAfterPasteWideCell) g_.OnClipboardAfterPasteWideCell(&g_, c, r, W);
+        return true;
+    }
+    if (g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, c, r, Value, Allow);
+    if (!Allow) return false;
+    g_.PasteCell(c, r, Value);
+    if (g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, c, r, Value);
+    return true;
+}
+
+void TGridClipboard::growForLines(int ARow, int Lines)
+{
+    // The footer row of a fixed-last-row floating footer stays the last row.
+    const bool footer = g_.FloatingFooter().Visible() && g_.FloatingFooter().FooterStyle() == fsFixedLastRow;
+    const int limit = g_.RowCount() - (footer ? 1 : 0);
+    const qint64 need = qint64(ARow) + Lines;
+    if (need > limit && need - limit + g_.RowCount() <= TStringGrid::MaxRowCount)
+        g_.SetRowCount(g_.RowCount() + int(need - limit));
+}
+
+int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QString& Text)
+{
+    if (ACol < 0 || ARow < 0) return 0;
+    TNavigation& nav = g_.Navigation();
+    if (!g_.Options().Contains(Grids::goEditing) && !nav.AllowClipboardAlways() && !g_.MouseActions().RangeSelectAndEdit())
+        return 0;
+    TTextReader reader(Text);
+    const TTextShape shape = reader.shape();
+    Cols = 0;
+    Rows = 0;
+    int N = 0;
+    TGridRect area{ACol, ARow, ACol, ARow};
+    {
+        const TGridEditStep step(g_, true);
+        // The grid grows once for the whole text, not row by row.
+        if (nav.ClipboardPasteAction() == paInsert && shape.WrittenLines > 0) g_.InsertRows(ARow, shape.WrittenLines, true);
+        if (nav.AllowClipboardRowGrow()) growForLines(ARow, shape.WrittenLines);
+        if (nav.AllowClipboardColGrow() && ACol + shape.MaxCols > g_.ColCount() && ACol + shape.MaxCols <= kMaxPasteCols)
+            g_.SetColCount(ACol + shape.MaxCols);
+        const TGridImportState lineCode = g_.clip.FPasteAll ? isImportNewRow : isImportSelRow;
+        reader.walk([&](int line, int col, const QString& v, bool eol, bool final) {
+            const int r = ARow + line;
+            if (col == 0) {
+                Rows = line + 1;
+                g_.ImportNotification(lineCode, r);
+            }
+            Cols = col + 1;
+            ++N;
+            if (eol && final && v.isEmpty()) return;
+            const int c = ACol + col;
+            if (c >= g_.ColCount() || r >= g_.RowCount() || !mayWrite(c, r)) return;
+            if (!writeValue(c, r, v)) return;
+            area.Left = std::min(area.Left, c);
+            area.Right = std::max(area.Right, c);
+            area.Bottom = std::max(area.Bottom, r);
+        });
+    }
+    g_.PasteDone(area);
+    g_.DoCellsChanged(TGridRect{g_.DisplToRealCol(area.Left), area.Top, g_.DisplToRealCol(area.Right), area.Bottom});
+    return N;
+}
+
+int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const QByteArray& Envelope, TGridRect* Written)
+{
+    QByteArray stream;
+    TGridIdentity source;
+    if (ACol < 0 || ARow < 0 || !unwrapCells(Envelope, stream, source)) return 0;
+    TNavigation& nav = g_.Navigation();
+    const bool always = nav.AllowClipboardAlways();
+    TAdvGridUndoRedo* undo = g_.UndoRedo();
+    const int rc0 = g_.DisplToRealCol(ACol);
+    if (rc0 < 0) return 0;
+    int N = 0;
+    TGridRect area{-1, -1, -1, -1};
+    struct Pasted {
+        int c, r;
+        QString v;
+    };
+    std::vector<Pasted> pasted;
+    TCellPlaceGate gate;
+    gate.Prepare = [&](int C, int R) {
+        // Growth is bounded before anything changes; a block that cannot fit is refused whole.
+        const qint64 needCols = qint64(ACol) + C;
+        const qint64 needRows = qint64(ARow) + R;
+        if (nav.AllowClipboardColGrow() && needCols > g_.ColCount() && needCols > kMaxPasteCols) return false;
+        if ((nav.AllowClipboardRowGrow() || nav.ClipboardPasteAction() == paInsert) &&
+            needRows + (nav.ClipboardPasteAction() == paInsert ? g_.RowCount() : 0) > TStringGrid::MaxRowCount)
+            return false;
+        if (undo) undo->StartSequence();
+        g_.BeforePaste();
+        if (nav.AllowClipboardColGrow() || nav.AllowClipboardRowGrow() || nav.ClipboardPasteAction() == paInsert) {
+            if (nav.AllowClipboardColGrow() && needCols > g_.ColCount()) g_.SetColCount(int(needCols));
+            if (nav.AllowClipboardRowGrow() && needRows > g_.RowCount()) g_.SetRowCount(int(needRows));
+            Cols = g_.ColCount();
+            Rows = g_.RowCount();
+            if (nav.ClipboardPasteAction() == paInsert) g_.InsertRows(ARow, R, true);
+        }
+        N = C * R;
+        return true;
+    };
+    gate.Allow = [&](int c, int r, QString& text) {
+        if (r >= g_.RowCount() || c >= g_.TotalColCount()) return false;
+        if (!always && !g_.IsEditable(c, r)) return false;
+        const int dc = g_.DisplColIndex(c);
+        bool Allow = true;
+        if (g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, dc, r, text, Allow);
+        if (!Allow) return false;
+        const QString old = g_.GetGridCell(c, r);
+        if (undo && old != text) undo->RegisterChange(c, r, old, text);
+        pasted.push_back({dc, r, text});
+        if (area.Left < 0) area = TGridRect{dc, r, dc, r};
+        area.Left = std::min(area.Left, dc);
+        area.Right = std::max(area.Right, dc);
+        area.Top = std::min(area.Top, r);
+        area.Bottom = std::max(area.Bottom, r);
+        return true;
+    };
+    platform::TMemoryStream ms(stream);
+    bool prepared = false;
+    auto finish = [&] {
+        if (!prepared) return;
+        if (undo) undo->StopSequence();
+        g_.AfterPaste();
+    };
+    try {
+        const auto prepare = gate.Prepare;
+        gate.Prepare = [&](int C, int R) { return prepared = prepare(C, R); };
+        TGridCellStream(g_, 0).loadAtPoint(QPoint(rc0, ARow), ms, &gate);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    g_.Invalidate();
+    for (const Pasted& p : pasted)
+        if (g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, p.c, p.r, p.v);
+    if (area.Left >= 0) {
+        g_.PasteDone(area);
+        g_.DoCellsChanged(area);
+    }
+    finish();
+    if (Written) *Written = area;
+    return N;
+}
+
+bool TGridClipboard::pasteOne(int ACol, int ARow, const QString& Value)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= g_.ColCount() || ARow >= g_.RowCount() || !mayWrite(ACol, ARow)) return false;
+    bool written = false;
+    {
+        const TGridEditStep step(g_, false);
+        written = writeValue(ACol, ARow, Value);
+    }
+    if (written) {
+        g_.PasteDone(TGridRect{ACol, ARow, ACol, ARow});
+        const int rc = g_.DisplToRealCol(ACol);
+        g_.DoCellsChanged(TGridRect{rc, ARow, rc, ARow});
+    }
+    return written;
+}
+
+int TGridClipboard::pasteData(int ACol, int ARow, int& Cols, int& Rows, const QMimeData& Data)
+{
+    TNavigation& nav = g_.Navigation();
+    if (g_.GetAllowFmtClipboard() && Data.hasFormat(cellsMime()))
+        return pasteCells(ACol, ARow, Cols, Rows, Data.data(cellsMime()));
+    if (nav.AllowRTFClipboard()) {
+        QByteArray rtf = Data.data(QString::fromLatin1(kRtfMime));
+        if (rtf.isEmpty()) rtf = Data.data(QString::fromLatin1(kRtfMimeAlt));
+        if (const qsizetype z = rtf.indexOf('\0'); z >= 0) rtf.truncate(z);
+        if (!rtf.isEmpty()) {
+            const int rc = g_.DisplToRealCol(ACol);
+            if (ACol >= 0 && ARow >= 0 && ACol < g_.ColCount() && ARow < g_.RowCount() && rc >= 0 && g_.IsEditable(rc, ARow)) {
+                const TGridEditStep step(g_, false);
+                g_.PasteCell(ACol, ARow, QString::fromLatin1(rtf));
+            }
+            Cols = 1;
+            Rows = 1;
+            return 0;
+        }
+    }
+    const QString text = textOf(Data);
+    if (!text.isEmpty()) return pasteText(ACol, ARow, Cols, Rows, text);
+    return 0;
+}
+
+int TGridClipboard::pasteAt(int ACol, int ARow, int& Cols, int& Rows)
+{
+    const QMimeData* data = clipboard()->mimeData();
+    if (!data) return 0;
+    return pasteData(ACol, ARow, Cols, Rows, *data);
+}
+
+void TGridClipboard::pasteSelection()
+{
+    g_.ImportNotification(isImportStart, -1);
+    g_.clip.FPasteAll = false;
+    g_.ExtendSelectionToMergedCells();
+    const TGridRect S = g_.Selection();
+    const int c0 = g_.Options().Contains(Grids::goRowSelect) ? g_.FixedCols() : S.Left;
+    int Cols = 0, Rows = 0;
+    const int N = pasteAt(c0, S.Top, Cols, Rows);
+    if (g_.Navigation().AllowSmartClipboard()) TGridSmartPaste(g_).run(N, Cols, Rows);
+}
+
+void TGridClipboard::pasteAll()
+{
+    g_.ImportNotification(isImportStart, -1);
+    g_.clip.FPasteAll = true;
+    int Cols = 0, Rows = 0;
+    pasteAt(g_.SaveStartCol(), g_.SaveStartRow(), Cols, Rows);
+    g_.clip.FPasteAll = false;
+    g_.ImportNotification(isImportDone, -1);
+    g_.AllCellsChanged();
+}
+
+void TGridClipboard::setSelectionAsText(const QString& Value)
+{
+    const TGridRect S = g_.Selection();
+    if (S.Left < 0 || S.Top < 0) return;
+    TTextReader reader(Value);
+    const TTextShape shape = reader.shape();
+    // The grid always grows to take the text.
+    if (S.Left + shape.MaxCols > g_.ColCount() && S.Left + shape.MaxCols <= kMaxPasteCols) g_.SetColCount(S.Left + shape.MaxCols);
+    growForLines(S.Top, shape.WrittenLines);
+    int maxC = S.Left, maxR = S.Top;
+    g_.BeginUpdate();
+    reader.walk([&](int line, int col, const QString& v, bool eol, bool final) {
+        if (eol && final && v.isEmpty()) return;
+        const int c = S.Left + col, r = S.Top + line;
+        if (c >= g_.ColCount() || r >= g_.RowCount()) return;
+        g_.SetGridCell(c, r, v);
+        maxC = std::max(maxC, c);
+        maxR = std::max(maxR, r);
+    });
+    g_.EndUpdate();
+    g_.DoCellsChanged(TGridRect{g_.DisplToRealCol(S.Left), S.Top, g_.DisplToRealCol(maxC), maxR});
+}

@@ -1,0 +1,487 @@
+// The clipboard through Qt's real (offscreen, in-process) clipboard: the text form of a range and its
+// reading (quotes, TABs and line breaks survive), the formats a copy offers, pastes of text from other
+// programs, growth, insertion, read-only cells, the paste events and one undo step, the cell format between
+// grids with its bounds, refused malformed blocks, cut, and the keyboard shortcuts.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/foundation/BaseGrid_undo.h"
+#include "controls/grid_data/GridCellStream.h"
+#include "controls/grid_data/GridClipboard.h"
+#include "platform/Streams.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QClipboard* cb()
+{
+    return QGuiApplication::clipboard();
+}
+
+// A grid of 5 columns and 6 rows, one fixed of each, editing on, data cells "c,r".
+std::unique_ptr<TZurIrovodUdav> makeGrid(int cols = 5, int rows = 6)
+{
+    auto g = std::make_unique<TZurIrovodUdav>();
+    g->SetColCount(cols);
+    g->SetRowCount(rows);
+    auto o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    for (int r = 1; r < rows; ++r)
+        for (int c = 1; c < cols; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+    return g;
+}
+
+QString row(TZurIrovodUdav& g, int r, int from = 1)
+{
+    QStringList out;
+    for (int c = from; c < g.ColCount(); ++c) out << g.Cells(c, r);
+    return out.join(u'|');
+}
+
+class Clipboard : public testing::Test {
+protected:
+    void SetUp() override { cb()->clear(); }
+    void TearDown() override { cb()->clear(); }
+    void putText(const QString& t)
+    {
+        auto* m = new QMimeData;
+        m->setText(t);
+        cb()->setMimeData(m);
+    }
+};
+
+// ---- The text form ----
+
+TEST_F(Clipboard, TextFormOfARangeQuotesWhatWouldMisSplit)
+{
+    struct Case {
+        const char* name;
+        QStringList cells;  // a, b, c, d of a 2 x 2 range
+        bool excel;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {"a", "b", "c", "d"}, false, "a\tb\r\nc\td\r\n"},
+        {"CR LF becomes one LF", {"x\r\ny", "b", "c", "d"}, false, "\"x\ny\"\tb\r\nc\td\r\n"},
+        {"quote doubled", {"say \"hi\"", "b", "c", "d"}, false, "\"say \"\"hi\"\"\"\tb\r\nc\td\r\n"},
+        {"TAB quoted", {"a\tb", "", "", "z"}, false, "\"a\tb\"\t\r\n\tz\r\n"},
+        {"lone CR", {"p\rq", "b", "c", "d"}, false, "\"p\nq\"\tb\r\nc\td\r\n"},
+        {"spreadsheet vertical tab", {"x\r\ny", "b", "c", "d"}, true, "\"x\vy\"\tb\r\nc\td\r\n"},
+    };
+    for (const Case& k : cases) {
+        auto g = makeGrid();
+        g->SetCells(1, 1, k.cells[0]);
+        g->SetCells(2, 1, k.cells[1]);
+        g->SetCells(1, 2, k.cells[2]);
+        g->SetCells(2, 2, k.cells[3]);
+        g->SetExcelClipboardFormat(k.excel);
+        EXPECT_EQ(g->SelectionToText(TGridRect{1, 1, 2, 2}, false), k.text) << k.name;
+    }
+    auto g = makeGrid();
+    EXPECT_EQ(g->SelectionToText(TGridRect{3, 4, 3, 4}, false), "3,4") << "one cell: no TAB, no line break";
+}
+
+TEST_F(Clipboard, CopiedValuesPasteBackExactlyIntoAnotherGrid)
+{
+    const QStringList awkward = {"x\r\ny", "say \"hi\"", "a\tb", "\"lead", "trail\"", "", "two\r\n\r\nbreaks", "|plain"};
+    auto src = makeGrid(3, 9);
+    for (int i = 0; i < awkward.size(); ++i) src->SetCells(1, i + 1, awkward[i]);
+    src->SetSelection(TGridRect{1, 1, 2, 8});
+    src->CopySelectionToClipboard();
+    auto dst = makeGrid(3, 9);
+    dst->SetSelection(TGridRect{1, 1, 1, 1});
+    dst->PasteSelectionFromClipboard();
+    for (int i = 0; i < awkward.size(); ++i) {
+        EXPECT_EQ(dst->Cells(1, i + 1), awkward[i]) << i;
+        EXPECT_EQ(dst->Cells(2, i + 1), src->Cells(2, i + 1)) << i;
+    }
+}
+
+TEST_F(Clipboard, TextFromOtherProgramsIsSplitByTheSpreadsheetRules)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<QStringList> rows;  // from (1, 1)
+    };
+    const std::vector<Case> cases = {
+        {"TSV with a quoted line break", "a\t\"b\nc\"\td\r\ne\tf\tg\r\n", {{"a", "b\r\nc", "d"}, {"e", "f", "g"}}},
+        {"LF-only lines", "1\t2\n3\t4\n", {{"1", "2", ""}, {"3", "4", ""}}},
+        {"quote inside a value stays", "5\" disk\tx", {{"5\" disk", "x", ""}}},
+        {"unclosed quote taken as it stands", "\"abc\tdef", {{"\"abc", "def", ""}}},
+        {"quote not before a separator", "\"a\"b\tc", {{"\"a\"b", "c", ""}}},
+        {"empty values keep their places", "\t\tz", {{"", "", "z"}}},
+    };
+    for (const Case& k : cases) {
+        auto g = makeGrid(4, 4);
+        for (int r = 1; r < 4; ++r)
+            for (int c = 1; c < 4; ++c) g->SetCells(c, r, QString());
+        int cols = 0, rows = 0;
+        g->PasteText(1, 1, cols, rows, k.text);
+        for (std::size_t r = 0; r < k.rows.size(); ++r) EXPECT_EQ(row(*g, int(r) + 1), k.rows[r].join(u'|')) << k.name;
+    }
+}
+
+TEST_F(Clipboard, ABrowsersHtmlTableWithoutTextPastesAsItsCells)
+{
+    auto* m = new QMimeData;
+    m->setHtml("<html><body><table><tr><td>a</td><td>b<br>c</td></tr><tr><td>d &amp; e</td><td>f</td></tr></table>"
+               "</body></html>");
+    cb()->setMimeData(m);
+    auto g = makeGrid();
+    g->SetSelection(TGridRect{2, 2, 2, 2});
+    g->PasteSelectionFromClipboard();
+    EXPECT_EQ(row(*g, 2), "1,2|a|b\r\nc|4,2");
+    EXPECT_EQ(row(*g, 3), "1,3|d & e|f|4,3");
+}
+
+TEST_F(Clipboard, PasteCountsValuesAndReportsTheShape)
+{
+    struct Case {
+        QString text;
+        int n, cols, rows;
+    };
+    const std::vector<Case> cases = {
+        {"a", 1, 1, 1}, {"a\r\n", 2, 1, 2}, {"a\r\nb\r\n", 3, 1, 3}, {"a\tb", 2, 2, 1}, {"a\tb\r\nc", 3, 1, 2},
+    };
+    for (const Case& k : cases) {
+        auto g = makeGrid();
+        int cols = 0, rows = 0;
+        EXPECT_EQ(g->PasteText(1, 1, cols, rows, k.text), k.n) << k.text.toStdString();
+        EXPECT_EQ(cols, k.cols) << k.text.toStdString();
+        EXPECT_EQ(rows, k.rows) << k.text.toStdString();
+    }
+}
+
+// ---- Formats ----
+
+TEST_F(Clipboard, CopyOffersTextHtmlRichTextAndCellsAsSwitched)
+{
+    auto g = makeGrid();
+    g->SetCells(1, 1, "{\\rtf1 hello}");
+    g->SetSelection(TGridRect{1, 1, 2, 2});
+    g->CopySelectionToClipboard();
+    const QMimeData* m = cb()->mimeData();
+    EXPECT_TRUE(m->hasText());
+    EXPECT_TRUE(m->hasHtml());
+    EXPECT_FALSE(m->hasFormat("text/rtf"));
+    EXPECT_FALSE(m->hasFormat(gridclip::cellsMime()));
+
+    g->Navigation().SetAllowRTFClipboard(true);
+    g->Navigation().SetAllowFmtClipboard(true);
+    g->CopySelectionToClipboard();
+    m = cb()->mimeData();
+    EXPECT_EQ(m->data("text/rtf"), QByteArray("{\\rtf1 hello}"));
+    EXPECT_TRUE(m->hasFormat(gridclip::cellsMime()));
+}
+
+TEST_F(Clipboard, TheHtmlIsATableThatAnHtmlReaderSeesAsTheSameCells)
+{
+    auto g = makeGrid();
+    g->SetCells(2, 1, "a < b & \"c\"");
+    g->SetCells(1, 2, "two\r\nlines");
+    g->SetSelection(TGridRect{1, 1, 2, 2});
+    g->CopySelectionToClipboard();
+    QTextDocument doc;
+    doc.setHtml(cb()->mimeData()->html());
+    QTextTable* t = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !t; b = b.next()) t = qobject_cast<QTextTable*>(QTextCursor(b).currentTable());
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->rows(), 2);
+    ASSERT_EQ(t->columns(), 2);
+    const auto cellText = [&](int r, int c) {
+        QTextCursor a = t->cellAt(r, c).firstCursorPosition();
+        a.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return a.selectedText().replace(QChar(0x2028), u'\n');
+    };
+    EXPECT_EQ(cellText(0, 0), "1,1");
+    EXPECT_EQ(cellText(0, 1), "a < b & \"c\"");
+    EXPECT_EQ(cellText(1, 0), "two\nlines");
+}
+
+TEST_F(Clipboard, HtmlCopyPutsTheTextFormAsPlainTextNotTheHtml)
+{
+    auto g = makeGrid(3, 3);
+    g->CopyToClipBoardAsHTML();
+    const QMimeData* m = cb()->mimeData();
+    EXPECT_TRUE(m->html().contains("<td>1,1</td>"));
+    EXPECT_EQ(m->text(), "\t\t\r\n\t1,1\t2,1\r\n\t1,2\t2,2\r\n");
+}
+
+// ---- Paste rules ----
+
+TEST_F(Clipboard, GrowthFollowsTheSwitches)
+{
+    struct Case {
+        bool colGrow, rowGrow;
+        int cols, rows;
+    };
+    for (const Case& k : {Case{true, true, 6, 7}, Case{false, false, 5, 6}, Case{true, false, 6, 6}}) {
+        auto g = makeGrid();
+        g->Navigation().SetAllowClipboardColGrow(k.colGrow);
+        g->Navigation().SetAllowClipboardRowGrow(k.rowGrow);
+        int cols = 0, rows = 0;
+        g->PasteText(3, 5, cols, rows, "p\tq\tr\r\ns\tt\tu");
+        EXPECT_EQ(g->ColCount(), k.cols);
+        EXPECT_EQ(g->RowCount(), k.rows);
+        EXPECT_EQ(g->Cells(3, 5), "p");
+        EXPECT_EQ(g->Cells(4, 5), "q");
+        if (k.colGrow) EXPECT_EQ(g->Cells(5, 5), "r");
+        if (k.rowGrow) EXPECT_EQ(g->Cells(4, 6), "t");
+    }
+}
+
+TEST_F(Clipboard, InsertModeInsertsOneRowPerPastedLineBeforeWriting)
+{
+    auto g = makeGrid();
+    g->Navigation().SetClipboardPasteAction(paInsert);
+    int cols = 0, rows = 0;
+    g->PasteText(1, 2, cols, rows, "n1\r\nn2\r\n");
+    EXPECT_EQ(g->RowCount(), 8);
+    EXPECT_EQ(g->Cells(1, 2), "n1");
+    EXPECT_EQ(g->Cells(1, 3), "n2");
+    EXPECT_EQ(g->Cells(1, 4), "1,2");
+}
+
+TEST_F(Clipboard, ReadOnlyCellsEventsAndUndoOfATextPaste)
+{
+    auto g = makeGrid();
+    TAdvGridUndoRedo undo;
+    undo.SetGrid(g.get());
+    g->SetUndoRedo(&undo);
+    g->SetReadOnly(2, 1, true);
+    g->OnClipboardBeforePasteCell = [](TObject*, int c, int, QString& v, bool& allow) {
+        if (c == 3) allow = false;
+        v = v.toUpper();
+    };
+    std::vector<QString> after;
+    g->OnClipboardAfterPasteCell = [&](TObject*, int, int, const QString& v) { after.push_back(v); };
+    putText("a\tb\tc\td");
+    g->SetSelection(TGridRect{1, 1, 1, 1});
+    g->PasteSelectionFromClipboard();
+    EXPECT_EQ(row(*g, 1), "A|2,1|3,1|D");
+    EXPECT_EQ(after, (std::vector<QString>{"A", "D"}));
+    undo.Undo();
+    EXPECT_EQ(row(*g, 1), "1,1|2,1|3,1|4,1") << "the paste is one undo step";
+    g->SetUndoRedo(nullptr);
+}
+
+TEST_F(Clipboard, AGridThatAllowsNoEditingTakesNothingUnlessAlwaysIsOn)
+{
+    auto g = makeGrid();
+    auto o = g->Options();
+    o.Exclude(Grids::goEditing);
+    g->SetOptions(o);
+    int cols = 0, rows = 0;
+    EXPECT_EQ(g->PasteText(1, 1, cols, rows, "z"), 0);
+    EXPECT_EQ(g->Cells(1, 1), "1,1");
+    g->Navigation().SetAllowClipboardAlways(true);
+    g->SetReadOnly(1, 1, true);
+    EXPECT_EQ(g->PasteText(1, 1, cols, rows, "z"), 1);
+    EXPECT_EQ(g->Cells(1, 1), "z");
+}
+
+// ---- The cell format ----
+
+class CellFormat : public Clipboard {
+protected:
+    void SetUp() override
+    {
+        Clipboard::SetUp();
+        src = makeGrid();
+        dst = makeGrid();
+        for (auto* g : {src.get(), dst.get()}) g->Navigation().SetAllowFmtClipboard(true);
+        src->GetCellProperties(2, 2)->SetFontColor(0x0000FF);
+        src->SetSelection(TGridRect{1, 1, 2, 2});
+        src->CopySelectionToClipboard();
+        for (int r = 1; r < 6; ++r)
+            for (int c = 1; c < 5; ++c) dst->SetCells(c, r, "old");
+    }
+    std::unique_ptr<TZurIrovodUdav> src, dst;
+};
+
+TEST_F(CellFormat, TravelsWithPropertiesAndTakesPrecedenceOverText)
+{
+    dst->SetSelection(TGridRect{2, 3, 2, 3});
+    dst->PasteSelectionFromClipboard();
+    EXPECT_EQ(row(*dst, 3), "old|1,1|2,1|old");
+    EXPECT_EQ(row(*dst, 4), "old|1,2|2,2|old");
+    ASSERT_TRUE(dst->HasCellProperties(3, 4));
+    EXPECT_EQ(dst->GetCellProperties(3, 4)->FontColor(), 0x0000FFu);
+}
+
+TEST_F(CellFormat, HonoursReadOnlyCellsTheEventsAndUndo)
+{
+    TAdvGridUndoRedo undo;
+    undo.SetGrid(dst.get());
+    dst->SetUndoRedo(&undo);
+    dst->SetReadOnly(3, 3, true);
+    int before = 0;
+    dst->OnClipboardBeforePasteCell = [&](TObject*, int c, int r, QString&, bool& allow) {
+        ++before;
+        if (c == 2 && r == 4) allow = false;
+    };
+    dst->SetSelection(TGridRect{2, 3, 2, 3});
+    dst->PasteSelectionFromClipboard();
+    EXPECT_EQ(row(*dst, 3), "old|1,1|old|old") << "the read-only cell keeps its text";
+    EXPECT_EQ(row(*dst, 4), "old|old|2,2|old") << "the refused cell keeps its text";
+    EXPECT_TRUE(dst->ReadOnly(3, 3)) << "and its properties";
+    EXPECT_EQ(before, 3);
+    undo.Undo();
+    EXPECT_EQ(row(*dst, 3), "old|old|old|old");
+    EXPECT_EQ(row(*dst, 4), "old|old|old|old");
+    dst->SetUndoRedo(nullptr);
+}
+
+TEST_F(CellFormat, AWholeGridStreamPastesAsARectangleWithoutClearingTheTarget)
+{
+    auto whole = makeGrid(3, 3);
+    whole->SetFixedRows(0);
+    whole->SetFixedCols(0);
+    whole->Navigation().SetAllowFmtClipboard(true);
+    whole->CopyToClipBoard();
+    dst->SetSelection(TGridRect{3, 4, 3, 4});
+    dst->PasteSelectionFromClipboard();
+    EXPECT_EQ(dst->ColCount(), 6);
+    EXPECT_EQ(row(*dst, 1), "old|old|old|old|") << "nothing outside the block is cleared";
+    EXPECT_EQ(row(*dst, 5), "old|old||1,1|2,1");
+    EXPECT_EQ(row(*dst, 6), "|||1,2|2,2") << "a row the grid grew by";
+}
+
+TEST_F(CellFormat, OversizeAndMalformedBlocksChangeNothing)
+{
+    const auto state = [&] {
+        QStringList s;
+        for (int r = 0; r < dst->RowCount(); ++r) s << row(*dst, r, 0);
+        return s.join(u'/') + QStringLiteral(" %1x%2").arg(dst->ColCount()).arg(dst->RowCount());
+    };
+    const QString start = state();
+    // A real stream of one row of 20,000 cells: more columns than a paste may grow to.
+    auto wide = std::make_unique<TZurIrovodUdav>();
+    wide->SetColCount(20000);
+    wide->SetRowCount(1);
+    const QByteArray wideStream = TGridCellStream(*wide, 0).saveRectBytes(TGridRect{0, 0, 19999, 0});
+    const QByteArray good = cb()->mimeData()->data(gridclip::cellsMime());
+    QByteArray truncated = good;
+    truncated.chop(5);
+    QByteArray lying = good;
+    lying[8] = char(0xFF);  // the stream length claims more than the block holds
+    lying[9] = char(0xFF);
+    QByteArray headerOnly = gridclip::wrapCells(good.mid(20, 60), gridclip::gridIdentity(nullptr));
+    struct Case {
+        const char* name;
+        QByteArray block;
+        bool raises;
+    };
+    const std::vector<Case> cases = {
+        {"a million columns' worth is refused", gridclip::wrapCells(wideStream, {}), false},
+        {"truncated envelope", truncated, false},
+        {"length beyond the block", lying, false},
+        {"stream cut short inside", headerOnly, true},
+        {"no envelope at all", QByteArray("garbage"), false},
+    };
+    for (const Case& k : cases) {
+        auto* m = new QMimeData;
+        m->setData(gridclip::cellsMime(), k.block);
+        cb()->setMimeData(m);
+        dst->SetSelection(TGridRect{1, 1, 1, 1});
+        bool raised = false;
+        try {
+            dst->PasteSelectionFromClipboard();
+        } catch (const std::exception&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, k.raises) << k.name;
+        EXPECT_EQ(state(), start) << k.name;
+    }
+}
+
+// ---- Cut ----
+
+TEST_F(Clipboard, CutLeavesReadOnlyCellsAndTheirPropertiesAndIsOneUndoStep)
+{
+    auto g = makeGrid();
+    g->Navigation().SetAllowFmtClipboard(true);
+    TAdvGridUndoRedo undo;
+    undo.SetGrid(g.get());
+    g->SetUndoRedo(&undo);
+    g->SetReadOnly(2, 1, true);
+    g->GetCellProperties(1, 1)->SetFontColor(0x00FF00);
+    g->SetSelection(TGridRect{1, 1, 2, 2});
+    g->CutSelectionToClipboard();
+    EXPECT_EQ(row(*g, 1), "|2,1|3,1|4,1");
+    EXPECT_EQ(row(*g, 2), "||3,2|4,2");
+    EXPECT_TRUE(g->ReadOnly(2, 1)) << "a read-only cell keeps its properties";
+    EXPECT_FALSE(g->HasCellProperties(1, 1)) << "a cleared cell's properties travelled with the cut";
+    EXPECT_EQ(g->ClipLastOp(), coCut);
+    EXPECT_TRUE(cb()->mimeData()->text().startsWith("1,1\t2,1"));
+    undo.Undo();
+    EXPECT_EQ(row(*g, 1), "1,1|2,1|3,1|4,1");
+    EXPECT_EQ(row(*g, 2), "1,2|2,2|3,2|4,2");
+    g->SetUndoRedo(nullptr);
+}
+
+TEST_F(Clipboard, CutOfAnAllReadOnlyGridStillCopies)
+{
+    auto g = makeGrid(3, 3);
+    auto o = g->Options();
+    o.Exclude(Grids::goEditing);
+    g->SetOptions(o);
+    g->CutToClipboard();
+    EXPECT_EQ(row(*g, 1), "1,1|2,1");
+    EXPECT_TRUE(cb()->mimeData()->text().contains("1,1\t2,1"));
+}
+
+TEST_F(Clipboard, SetSelectionAsTextWritesRawAndGrows)
+{
+    auto g = makeGrid(3, 3);
+    g->SetReadOnly(1, 1, true);
+    g->SetSelection(TGridRect{1, 1, 1, 1});
+    g->SetSelectionAsText("a\tb\tc\r\nd");
+    EXPECT_EQ(g->ColCount(), 4);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(row(*g, 1), "a|b|c");
+    EXPECT_EQ(row(*g, 2), "d|2,2|");
+    EXPECT_EQ(g->GetSelectionAsText(), "a");
+}
+
+// ---- Keys ----
+
+TEST_F(Clipboard, ShortcutsCopyAndPasteThroughTheClipboardWhenAllowed)
+{
+    QWidget win;
+    win.resize(500, 300);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 480, 280);
+    g->SetColCount(4);
+    g->SetRowCount(4);
+    // No in-place editing (a key would open the editor); pastes write through AllowClipboardAlways.
+    g->Navigation().SetAllowClipboardAlways(true);
+    g->SetCells(1, 1, "k");
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    g->SetSelection(TGridRect{1, 1, 1, 1});
+    g->Navigation().SetAllowClipboardShortCuts(true);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(cb()->text(), "k");
+    g->SetSelection(TGridRect{2, 2, 2, 2});
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->Cells(2, 2), "k");
+    g->SetSelection(TGridRect{1, 1, 1, 1});
+    QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(g->Cells(1, 1), "");
+    EXPECT_EQ(g->ClipLastOp(), coCut);
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// Drag and drop with real drop events: the grid's own drag data delivered by a drag runner (the seam in
+// place of the system's drag loop) to two grids of one process and to a QTextEdit standing in for another
+// program; moves and copies between grids, cell streams with their properties, moves within one grid
+// (overlapping cells, rows removed after rows inserted or not), rich text and links into the right cell,
+// dropped files, a column re-ordered, and malformed envelopes that change nothing.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/grid_data/AdvGrid_dragsettings.h"
+#include "controls/grid_data/GridClipboard.h"
+#include "controls/grid_data/GridDragDrop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QImage>
+#include <QPixmap>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A grid that lets the tests start a drag of its selection and records the files it is asked to load.
+class DnDGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    using TZurIrovodUdav::StartCellDrag;
+    void LoadDroppedFile(const QString& FileName, TDroppedFileKind Kind) override
+    {
+        loaded << QStringLiteral("%1 %2").arg(Kind == dfkCSV ? "csv" : "workbook", FileName);
+    }
+    QStringList loaded;
+};
+
+// Delivers the drop events of one drag to Target at Pos, as the system's drag loop would.
+Qt::DropAction deliver(QWidget* Target, QPoint Pos, const QMimeData* M, Qt::DropActions Allowed, Qt::KeyboardModifiers Mods)
+{
+    QDragEnterEvent enter(Pos, Allowed, M, Qt::LeftButton, Mods);
+    QCoreApplication::sendEvent(Target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDragMoveEvent move(Pos, Allowed, M, Qt::LeftButton, Mods);
+    QCoreApplication::sendEvent(Target, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(Target, &leave);
+        return Qt::IgnoreAction;
+    }
+    QDropEvent drop(QPointF(Pos), Allowed, M, Qt::LeftButton, Mods);
+    QCoreApplication::sendEvent(Target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+class DragDrop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(900, 400);
+        a = make(10);
+        b = make(460);
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    }
+    void TearDown() override
+    {
+        SetGridDragRunner({});
+        SetRTFDropEnabled(false);
+    }
+    DnDGrid* make(int x)
+    {
+        auto* g = new DnDGrid(&win);
+        g->SetBounds(x, 10, 420, 360);
+        g->SetColCount(5);
+        g->SetRowCount(8);
+        auto o = g->Options();
+        o.Include(Grids::goEditing);
+        g->SetOptions(o);
+        for (int r = 1; r < 8; ++r)
+            for (int c = 1; c < 5; ++c) g->SetCells(c, r, QStringLiteral("%1%2,%3").arg(x < 100 ? "a" : "b").arg(c).arg(r));
+        g->DragDropSettings().SetOleDropSource(true);
+        g->DragDropSettings().SetOleDropTarget(true);
+        return g;
+    }
+    // The centre of a displayed cell in client pixels.
+    static QPoint at(TZurIrovodUdav* g, int c, int r)
+    {
+        const TRect R = g->CellRect(c, r);
+        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    }
+    // The next drag goes to Target at cell (c, r) with the given keys.
+    void dropOn(QWidget* Target, QPoint Pos, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    {
+        SetGridDragRunner([=](QDrag& d, Qt::DropActions allowed, Qt::DropAction) {
+            return deliver(Target, Pos, d.mimeData(), allowed, Mods);
+        });
+    }
+    QString row(TZurIrovodUdav* g, int r)
+    {
+        QStringList out;
+        for (int c = 1; c < g->ColCount(); ++c) out << g->Cells(c, r);
+        return out.join(u'|');
+    }
+    QWidget win;
+    DnDGrid* a = nullptr;
+    DnDGrid* b = nullptr;
+};
+
+TEST_F(DragDrop, CellsMoveOrCopyBetweenGridsByTheKeys)
+{
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers mods;
+        bool copyAlways;
+        int effect;
+        QString sourceRow1;
+    };
+    const std::vector<Case> cases = {
+        {"plain drag moves", Qt::NoModifier, false, DROPEFFECT_MOVE, "||a3,1|a4,1"},
+        {"Ctrl copies", Qt::ControlModifier, false, DROPEFFECT_COPY, "a1,1|a2,1|a3,1|a4,1"},
+        {"OleCopyAlways keeps the source", Qt::NoModifier, true, DROPEFFECT_MOVE, "a1,1|a2,1|a3,1|a4,1"},
+    };
+    for (const Case& k : cases) {
+        TearDown();
+        delete a;
+        delete b;
+        a = make(10);
+        b = make(460);
+        a->DragDropSettings().SetOleCopyAlways(k.copyAlways);
+        int stopped = -1;
+        a->OnOleDragStop = [&](TObject*, int e) { stopped = e; };
+        TGridRect dropped{-1, -1, -1, -1};
+        b->OnOleDropped = [&](TObject*, const TGridRect& R) { dropped = R; };
+        a->SetSelection(TGridRect{1, 1, 2, 2});
+        dropOn(b, at(b, 2, 3), k.mods);
+        a->StartCellDrag(1, 1);
+        EXPECT_EQ(row(b, 3), "b1,3|a1,1|a2,1|b4,3") << k.name;
+        EXPECT_EQ(row(b, 4), "b1,4|a1,2|a2,2|b4,4") << k.name;
+        EXPECT_EQ(row(a, 1), k.sourceRow1) << k.name;
+        EXPECT_EQ(stopped, k.effect) << k.name;
+        EXPECT_EQ(dropped, (TGridRect{2, 3, 3, 4})) << k.name;
+        EXPECT_EQ(b->Selection(), (TGridRect{2, 3, 3, 4})) << k.name;
+    }
+}
+
+TEST_F(DragDrop, TheDragPictureShowsTheCellsThreeQuartersOpaqueBesideTheCursor)
+{
+    a->SetSelection(TGridRect{1, 1, 2, 2});
+    QPixmap pic;
+    QPoint hot;
+    SetGridDragRunner([&](QDrag& d, Qt::DropActions, Qt::DropAction) {
+        pic = d.pixmap();
+        hot = d.hotSpot();
+        return Qt::IgnoreAction;
+    });
+    a->StartCellDrag(1, 1);
+    ASSERT_FALSE(pic.isNull());
+    const TRect c11 = a->CellRect(1, 1), c22 = a->CellRect(2, 2);
+    EXPECT_EQ(pic.width(), c22.Right - c11.Left + 1);
+    EXPECT_EQ(pic.height(), c22.Bottom - c11.Top + 1);
+    EXPECT_EQ(hot, QPoint(-4, -4));
+    const QImage img = pic.toImage();
+    EXPECT_NEAR(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 192, 1);
+    QDir().mkpath(CFG_SCREENS_DIR);
+    img.save(QStringLiteral(CFG_SCREENS_DIR "/drag_picture.png"));
+}
+
+TEST_F(DragDrop, ARefusedOrCancelledDragLeavesTheSource)
+{
+    b->OnOleDragOver = [](TObject*, int, int, bool& allow) { allow = false; };
+    bool stopped = false;
+    a->OnOleDragStop = [&](TObject*, int) { stopped = true; };
+    a->SetSelection(TGridRect{1, 1, 1, 1});
+    dropOn(b, at(b, 2, 2));
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(a->Cells(1, 1), "a1,1");
+    EXPECT_EQ(b->Cells(2, 2), "b2,2");
+    EXPECT_FALSE(stopped);
+}
+
+TEST_F(DragDrop, CellStreamsCarryPropertiesAndRespectReadOnlyCells)
+{
+    a->Navigation().SetAllowFmtClipboard(true);
+    a->GetCellProperties(1, 1)->SetFontColor(0x0000FF);
+    b->SetReadOnly(3, 3, true);
+    a->SetSelection(TGridRect{1, 1, 2, 1});
+    dropOn(b, at(b, 2, 3), Qt::ControlModifier);
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(row(b, 3), "b1,3|a1,1|b3,3|b4,3");
+    EXPECT_EQ(b->GetCellProperties(2, 3)->FontColor(), 0x0000FFu);
+    EXPECT_TRUE(b->ReadOnly(3, 3));
+}
+
+TEST_F(DragDrop, AMoveWithinOneGridKeepsTheCellsItDroppedOnItsOwnCells)
+{
+    a->SetSelection(TGridRect{1, 1, 2, 2});
+    dropOn(a, at(a, 2, 2));
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(row(a, 1), "||a3,1|a4,1");
+    EXPECT_EQ(row(a, 2), "|a1,1|a2,1|a4,2") << "the overlap holds the dropped cells";
+    EXPECT_EQ(row(a, 3), "a1,3|a1,2|a2,2|a4,3");
+}
+
+TEST_F(DragDrop, RowMovesRemoveTheDraggedRows)
+{
+    struct Case {
+        const char* name;
+        bool insert;
+        int dropRow;
+        QStringList order;  // column 1 of the data rows afterwards
+    };
+    const std::vector<Case> cases = {
+        {"onto rows below, overwriting", false, 5, {"a1,1", "a1,4", "a1,2", "a1,3", "a1,7"}},
+        {"onto rows above, overwriting: nothing inserted, nothing shifted", false, 1,
+         {"a1,2", "a1,3", "a1,4", "a1,5", "a1,6", "a1,7"}},
+        {"inserted below", true, 5, {"a1,1", "a1,4", "a1,2", "a1,3", "a1,5", "a1,6", "a1,7"}},
+        {"inserted above", true, 1, {"a1,2", "a1,3", "a1,1", "a1,4", "a1,5", "a1,6", "a1,7"}},
+    };
+    for (const Case& k : cases) {
+        delete a;
+        a = make(10);
+        auto o = a->Options();
+        o.Include(Grids::goRowSelect);
+        a->SetOptions(o);
+        a->DragDropSettings().SetOleRemoveRows(true);
+        a->DragDropSettings().SetOleInsertRows(k.insert);
+        a->SetSelection(TGridRect{1, 2, 4, 3});
+        dropOn(a, at(a, 2, k.dropRow));
+        a->StartCellDrag(2, 1);
+        QStringList order;
+        for (int r = 1; r < a->RowCount(); ++r) order << a->Cells(1, r);
+        EXPECT_EQ(order, k.order) << k.name;
+    }
+}
+
+TEST_F(DragDrop, RichTextAndLinksGoToTheCellShownUnderTheCursorIfEditable)
+{
+    b->HideColumn(1);  // displayed column 1 is real column 2
+    b->SetReadOnly(3, 2, true);
+    SetRTFDropEnabled(true);
+    b->DragDropSettings().SetOleDropRTF(true);
+    struct Case {
+        const char* name;
+        int row;
+        bool rtf;
+        QString expected;  // real column 2 of the row; real column 3 of row 2 stays read-only
+    };
+    for (const Case& k : {Case{"a link", 1, false, "https://example.org/x"}, Case{"rich text", 3, true, "{\\rtf1 r}"}}) {
+        auto m = std::make_unique<QMimeData>();
+        if (k.rtf)
+            m->setData("text/rtf", QByteArray("{\\rtf1 r}"));
+        else
+            m->setUrls({QUrl("https://example.org/x")});
+        deliver(b, at(b, 1, k.row), m.get(), Qt::CopyAction, Qt::NoModifier);
+        EXPECT_EQ(b->Cells(2, k.row), k.expected) << k.name;
+        EXPECT_EQ(b->Cells(1, k.row), QStringLiteral("b1,%1").arg(k.row)) << k.name << ": the hidden column stays";
+    }
+    auto m = std::make_unique<QMimeData>();
+    m->setUrls({QUrl("https://example.org/y")});
+    deliver(b, at(b, 2, 2), m.get(), Qt::CopyAction, Qt::NoModifier);
+    EXPECT_EQ(b->Cells(3, 2), "b3,2") << "a read-only cell refuses";
+}
+
+TEST_F(DragDrop, OneDroppedCsvOrWorkbookIsLoaded)
+{
+    struct Case {
+        QStringList files;
+        bool allow;
+        QStringList loaded;
+    };
+    const std::vector<Case> cases = {
+        {{"/tmp/data.csv"}, true, {"csv /tmp/data.csv"}},
+        {{"/tmp/book.xlsx"}, true, {"workbook /tmp/book.xlsx"}},
+        {{"/tmp/a.csv", "/tmp/b.csv"}, true, {}},
+        {{"/tmp/notes.txt"}, true, {}},
+        {{"/tmp/data.csv"}, false, {}},
+    };
+    for (const Case& k : cases) {
+        b->loaded.clear();
+        b->OnOleDropFile = [&](TObject*, int, int, const QString&, bool& allow) { allow = k.allow; };
+        auto m = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& f : k.files) urls << QUrl::fromLocalFile(f);
+        m->setUrls(urls);
+        deliver(b, at(b, 1, 1), m.get(), Qt::CopyAction, Qt::NoModifier);
+        EXPECT_EQ(b->loaded, k.loaded) << k.files.join(' ').toStdString();
+        EXPECT_EQ(b->Cells(1, 1), "b1,1");
+    }
+}
+
+TEST_F(DragDrop, MalformedCellEnvelopesChangeNothing)
+{
+    a->Navigation().SetAllowFmtClipboard(true);
+    a->SetSelection(TGridRect{1, 1, 2, 2});
+    std::unique_ptr<QMimeData> good(TGridDragDrop(*a).cellDragData(a->Selection(), QPoint()));
+    const QByteArray env = good->data(gridclip::cellsMime());
+    QByteArray lying = env;
+    lying[8] = char(0x7F);
+    lying[11] = char(0x7F);
+    QByteArray cut = gridclip::wrapCells(env.mid(20, 40), {});
+    for (const QByteArray& block : {lying, cut, QByteArray("ZGCE"), env.left(10)}) {
+        auto m = std::make_unique<QMimeData>();
+        m->setData(gridclip::cellsMime(), block);
+        deliver(b, at(b, 1, 1), m.get(), Qt::CopyAction, Qt::NoModifier);
+        EXPECT_EQ(row(b, 1), "b1,1|b2,1|b3,1|b4,1");
+        EXPECT_EQ(row(b, 2), "b1,2|b2,2|b3,2|b4,2");
+    }
+}
+
+TEST_F(DragDrop, AHeaderDragReordersTheColumn)
+{
+    a->DragDropSettings().SetOleColumnDragDrop(true);
+    a->DragDropSettings().SetOleColumnReorder(true);
+    a->SetCells(1, 0, "H1");
+    int dropCol = -1, dropAt = -1;
+    a->OnOleDropCol = [&](TObject*, int, int col, int to) {
+        dropCol = col;
+        dropAt = to;
+    };
+    std::unique_ptr<QMimeData> m(TGridDragDrop::columnDragData(1));
+    deliver(a, at(a, 3, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
+    EXPECT_EQ(dropCol, 1);
+    EXPECT_EQ(dropAt, 3);
+    EXPECT_EQ(a->Cells(3, 0), "H1");
+    EXPECT_EQ(a->Cells(3, 1), "a1,1");
+    EXPECT_EQ(a->Cells(1, 1), "a2,1");
+}
+
+// A text editor standing in for another program: what it takes from a grid and what it gives.
+class PlainEditor : public QTextEdit {
+public:
+    using QTextEdit::createMimeDataFromSelection;
+    using QTextEdit::QTextEdit;
+};
+
+TEST_F(DragDrop, ATextEditorTakesTheCellsAndGivesText)
+{
+    auto* ed = new PlainEditor(&win);
+    ed->setAcceptRichText(false);
+    ed->setGeometry(10, 10, 200, 100);
+    ed->show();
+    a->SetSelection(TGridRect{1, 1, 2, 2});
+    dropOn(ed->viewport(), QPoint(20, 20), Qt::ControlModifier);
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(ed->toPlainText(), "a1,1\ta2,1\na1,2\ta2,2\n");
+    EXPECT_EQ(a->Cells(1, 1), "a1,1");
+
+    ed->setPlainText("x\ty\nz");
+    ed->selectAll();
+    std::unique_ptr<QMimeData> m(ed->createMimeDataFromSelection());
+    deliver(b, at(b, 1, 5), m.get(), Qt::CopyAction, Qt::NoModifier);
+    EXPECT_EQ(row(b, 5), "x|y|b3,5|b4,5");
+    EXPECT_EQ(row(b, 6), "z|b2,6|b3,6|b4,6");
+}
+
+TEST_F(DragDrop, AMouseDragStartsTheDragOfTheSelection)
+{
+    // A press on the selection of a grid that edits in place edits; only a grid that does not drags.
+    auto o = a->Options();
+    o.Exclude(Grids::goEditing);
+    a->SetOptions(o);
+    a->SetSelection(TGridRect{1, 1, 1, 1});
+    bool started = false;
+    a->OnOleDragStart = [&](TObject*, int, int) { started = true; };
+    dropOn(b, at(b, 3, 6), Qt::ControlModifier);
+    const QPoint p = at(a, 1, 1);
+    QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, p);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(12, 12)), a->mapToGlobal(QPointF(p + QPoint(12, 12))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(a, &move);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(b->Cells(3, 6), "a1,1");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Smart paste through the real clipboard: every series kind from a table of cases (numbers with negative
+// and decimal steps, dates across month ends and leap days, months that lack the day, times), text
+// patterns, the fill of one value, the repeat of a line, read-only cells in the selection, and one undo
+// step for the whole paste.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/BaseGrid_undo.h"
+#include "controls/grid_data/GridSmartPaste.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SmartPaste : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::clipboard()->clear();
+        g = std::make_unique<TZurIrovodUdav>();
+        g->SetColCount(6);
+        g->SetRowCount(10);
+        auto o = g->Options();
+        o.Include(Grids::goEditing);
+        g->SetOptions(o);
+        g->Navigation().SetAllowSmartClipboard(true);
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+    void paste(const QString& text, const TGridRect& S)
+    {
+        auto* m = new QMimeData;
+        m->setText(text);
+        QGuiApplication::clipboard()->setMimeData(m);
+        g->SetSelection(S);
+        g->PasteSelectionFromClipboard();
+    }
+    QStringList column(int c, int from, int to)
+    {
+        QStringList out;
+        for (int r = from; r <= to; ++r) out << g->Cells(c, r);
+        return out;
+    }
+    QStringList line(int r, int from, int to)
+    {
+        QStringList out;
+        for (int c = from; c <= to; ++c) out << g->Cells(c, r);
+        return out;
+    }
+    LocaleSettingsOverride locale{LocaleSettings{u'.', u',', u'/', u':', QStringLiteral("M/d/yyyy")}};
+    std::unique_ptr<TZurIrovodUdav> g;
+};
+
+TEST_F(SmartPaste, SeriesContinueDownAColumn)
+{
+    struct Case {
+        const char* name;
+        QString clip;
+        int cells;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"integers", "1\r\n2\r\n", 5, {"1", "2", "3", "4", "5"}},
+        {"negative step", "-1\r\n-3\r\n", 4, {"-1", "-3", "-5", "-7"}},
+        {"decimals by their own places", "1.5\r\n2.0\r\n", 6, {"1.5", "2.0", "2.5", "3.0", "3.5", "4.0"}},
+        {"seeds keep their digits", "1.234\r\n2.5\r\n", 4, {"1.234", "2.5", "3.766", "5.032"}},
+        {"descending decimals below zero", "0.5\r\n0.25\r\n", 4, {"0.5", "0.25", "0.00", "-0.25"}},
+        {"tenths do not drift", "0.1\r\n0.2\r\n", 8, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}},
+        {"days across a month end", "1/30/2024\r\n1/31/2024\r\n", 4, {"1/30/2024", "1/31/2024", "2/1/2024", "2/2/2024"}},
+        {"days down over a leap day", "3/2/2024\r\n3/1/2024\r\n", 4, {"3/2/2024", "3/1/2024", "2/29/2024", "2/28/2024"}},
+        {"months keep the day, clamped where a month lacks it", "11/30/2023\r\n12/30/2023\r\n", 5,
+         {"11/30/2023", "12/30/2023", "1/30/2024", "2/29/2024", "3/30/2024"}},
+        {"months from the 31st", "1/31/2023\r\n3/31/2023\r\n", 4, {"1/31/2023", "3/31/2023", "5/31/2023", "7/31/2023"}},
+        {"years from a leap day", "2/29/2020\r\n2/29/2024\r\n", 4, {"2/29/2020", "2/29/2024", "2/29/2028", "2/29/2032"}},
+        {"years clamp to the month end", "2/29/2024\r\n2/28/2025\r\n", 3, {"2/29/2024", "2/28/2025", "2/28/2026"}},
+        {"times", "9:00\r\n9:30\r\n", 4, {"9:00", "9:30", "10:00", "10:30"}},
+        {"times wrap at midnight", "23:00:00\r\n23:30:00\r\n", 4, {"23:00:00", "23:30:00", "00:00:00", "00:30:00"}},
+        {"text repeats as a pattern", "a\r\nb\r\n", 5, {"a", "b", "a", "b", "a"}},
+        {"three-value pattern", "x\r\ny\r\nz\r\n", 7, {"x", "y", "z", "x", "y", "z", "x"}},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        paste(k.clip, TGridRect{2, 1, 2, k.cells});
+        EXPECT_EQ(column(2, 1, k.cells), k.expected) << k.name;
+    }
+}
+
+TEST_F(SmartPaste, SeriesContinueAlongARow)
+{
+    paste("10\t20", TGridRect{1, 2, 5, 2});
+    // A row copy has no line break: N - 1 = 1, so numbers still step from the two seeds.
+    EXPECT_EQ(line(2, 1, 5), (QStringList{"10", "20", "30", "40", "50"}));
+    paste("p\tq", TGridRect{1, 3, 5, 3});
+    EXPECT_EQ(line(3, 1, 5), (QStringList{"p", "p", "p", "p", "p"})) << "a pattern of length N - 1";
+}
+
+TEST_F(SmartPaste, ReadOnlyCellsAreSkippedButTheSeriesStillAdvances)
+{
+    g->SetReadOnly(1, 4, true);
+    g->SetCells(1, 4, "fixed");
+    paste("1\r\n2\r\n", TGridRect{1, 1, 1, 6});
+    EXPECT_EQ(column(1, 1, 6), (QStringList{"1", "2", "3", "fixed", "5", "6"}));
+}
+
+TEST_F(SmartPaste, OneValueFillsEveryEditableCell)
+{
+    g->SetReadOnly(2, 2, true);
+    paste("v", TGridRect{1, 1, 3, 3});
+    EXPECT_EQ(line(1, 1, 3), (QStringList{"v", "v", "v"}));
+    EXPECT_EQ(line(2, 1, 3), (QStringList{"v", "", "v"}));
+    EXPECT_EQ(line(3, 1, 3), (QStringList{"v", "v", "v"}));
+    paste("w", TGridRect{4, 4, 4, 4});
+    EXPECT_EQ(g->Cells(4, 4), "w");
+    EXPECT_EQ(g->Cells(4, 5), "") << "a single cell takes the value only";
+}
+
+TEST_F(SmartPaste, ALineRepeatsDownAndAColumnAcross)
+{
+    paste("x\ty", TGridRect{1, 1, 2, 3});
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(line(r, 1, 2), (QStringList{"x", "y"})) << r;
+    paste("m\r\nn\r\n", TGridRect{3, 5, 5, 6});
+    for (int c = 3; c <= 5; ++c) EXPECT_EQ(column(c, 5, 6), (QStringList{"m", "n"})) << c;
+}
+
+TEST_F(SmartPaste, ExactlyOneValuePerCellEndsAfterThePaste)
+{
+    g->SetCells(2, 3, "keep");
+    paste("1\r\n2\r\n", TGridRect{2, 1, 2, 2});
+    EXPECT_EQ(column(2, 1, 3), (QStringList{"1", "2", "keep"}));
+}
+
+TEST_F(SmartPaste, ThePasteAndItsSeriesAreOneUndoStep)
+{
+    TAdvGridUndoRedo undo;
+    undo.SetGrid(g.get());
+    g->SetUndoRedo(&undo);
+    paste("1\r\n2\r\n", TGridRect{1, 1, 1, 5});
+    ASSERT_EQ(column(1, 1, 5), (QStringList{"1", "2", "3", "4", "5"}));
+    undo.Undo();
+    EXPECT_EQ(column(1, 1, 5), (QStringList{"", "", "", "", ""}));
+    EXPECT_FALSE(undo.CanUndo());
+    g->SetUndoRedo(nullptr);
+}
+
+TEST_F(SmartPaste, KindsAreChosenInTheirOrder)
+{
+    using K = TGridSmartPaste::Kind;
+    struct Case {
+        QString a, b;
+        K kind;
+    };
+    for (const Case& k : {Case{"1/2/2024", "1/3/2024", K::DateTime}, Case{"9:00", "10:00", K::DateTime},
+                          Case{"1.5", "2", K::Float}, Case{"3", "4", K::Integer}, Case{"$10", "$20", K::Text},
+                          Case{"a", "1", K::Text}})
+        EXPECT_EQ(TGridSmartPaste::kindOf(k.a, k.b), k.kind) << k.a.toStdString() << " " << k.b.toStdString();
+}
+
+}  // namespace
