@@ -113,8 +113,11 @@ void TZurIrovodUdav::PasteCell(int ACol, int ARow, const QString& Value)
     if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
-void TZurIrovodUdav::LoadDroppedFile(const QString&, TDroppedFileKind Kind)
+void TZurIrovodUdav::LoadDroppedFile(const QString& FileName, TDroppedFileKind Kind)
 {
-    if (Kind == dfkCSV) raiseCSVImportNotAvailable();
+    if (Kind == dfkCSV) {
+        LoadFromCSV(FileName, -1);
+        return;
+    }
     raiseWorkbookImportNotAvailable();
 }

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDrag>
 #include <QImage>
 #include <QPixmap>
@@ -291,6 +293,29 @@ TEST_F(DragDrop, OneDroppedCsvOrWorkbookIsLoaded)
         EXPECT_EQ(b->loaded, k.loaded) << k.files.join(' ').toStdString();
         EXPECT_EQ(b->Cells(1, 1), "b1,1");
     }
+}
+
+TEST_F(DragDrop, ADroppedCsvFileFillsAPlainGrid)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("dropped.csv"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x,y\r\n\"1,5\",2\r\n");
+    f.close();
+    TZurIrovodUdav plain(&win);
+    plain.SetBounds(10, 10, 300, 200);
+    plain.SetColCount(4);
+    plain.SetRowCount(4);
+    plain.show();
+    auto m = std::make_unique<QMimeData>();
+    m->setUrls({QUrl::fromLocalFile(name)});
+    deliver(&plain, QPoint(40, 40), m.get(), Qt::CopyAction, Qt::NoModifier);
+    EXPECT_EQ(plain.Cells(1, 0), "x");
+    EXPECT_EQ(plain.Cells(2, 0), "y");
+    EXPECT_EQ(plain.Cells(1, 1), "1,5");
+    EXPECT_EQ(plain.Cells(2, 1), "2");
 }
 
 TEST_F(DragDrop, MalformedCellEnvelopesChangeNothing)
