@@ -32,9 +32,10 @@ constexpr qint64 MaxSmallPartBytes = qint64(64) << 20;
 // Streams a part through the XML reader; OnToken sees each token and returns false to stop. A part that is
 // not well-formed XML, or that ends before its root element does, fails.
 void parseXml(const gridzip::TZipReader& Zip, const QString& Name, qint64 Limit,
-              const std::function<bool(QXmlStreamReader&)>& OnToken)
+              const std::function<bool(QXmlStreamReader&)>& OnToken, bool Namespaces = true)
 {
     QXmlStreamReader x;
+    x.setNamespaceProcessing(Namespaces);
     bool stop = false;
     int depth = 0;
     bool rootClosed = false;
@@ -79,6 +80,14 @@ bool hasAttr(const QXmlStreamReader& x, QLatin1StringView Local)
     for (const QXmlStreamAttribute& a : x.attributes())
         if (a.name() == Local) return true;
     return false;
+}
+
+// The local part of a qualified name (sheets are read without namespace processing, which costs a third
+// of the time).
+QStringView localName(QStringView Qualified)
+{
+    const qsizetype colon = Qualified.lastIndexOf(u':');
+    return colon < 0 ? Qualified : Qualified.mid(colon + 1);
 }
 
 // "AB12" → (12, 28); false for anything else, or outside the largest worksheet.
@@ -128,7 +137,7 @@ struct Bounds {
     }
 };
 
-TBookSheet finish(std::vector<TBookCell>&& Cells, Bounds B)
+TBookSheet finish(TBookCells&& Cells, Bounds B)
 {
     for (const TBookCell& c : Cells) B.add(c.row, c.col, c.row, c.col);
     if (B.firstRow && qint64(B.lastRow - B.firstRow + 1) * (B.lastCol - B.firstCol + 1) > MaxCells &&
@@ -142,7 +151,7 @@ TBookSheet finish(std::vector<TBookCell>&& Cells, Bounds B)
     return s;
 }
 
-void addCell(std::vector<TBookCell>& Cells, int Row, int Col, QString&& Text)
+void addCell(TBookCells& Cells, int Row, int Col, QString&& Text)
 {
     if (static_cast<qint64>(Cells.size()) >= MaxCells) fail(QStringLiteral("too many cells"));
     Cells.push_back(TBookCell{Row, Col, std::move(Text)});
@@ -298,72 +307,84 @@ public:
         if (!isWorksheet(Index)) return finish({}, {});
         loadShared();
         loadStyles();
-        std::vector<TBookCell> cells;
+        TBookCells cells;
         Bounds b;
         int row = 0, col = 0, style = 0;
         QString type, value;
         bool inValue = false, inCell = false, inPhonetic = false, hasValue = false;
-        parseXml(zip_, parts_[Index], MaxPartBytes, [&](QXmlStreamReader& x) {
-            switch (x.tokenType()) {
-            case QXmlStreamReader::StartElement: {
-                const auto n = x.name();
-                if (n == u"c") {
-                    inCell = true;
-                    hasValue = false;
-                    value.clear();
-                    const QString ref = attr(x, QLatin1StringView("r"));
-                    int r = row, c = col + 1;
-                    if (!ref.isEmpty() && !parseCellRef(ref, r, c)) fail(QStringLiteral("bad cell reference"));
-                    if (r < 1 || c > MaxCols) fail(QStringLiteral("cell outside the sheet"));
-                    row = r, col = c;
-                    type = attr(x, QLatin1StringView("t"));
-                    style = attr(x, QLatin1StringView("s")).toInt();
-                } else if (n == u"row") {
-                    const QString r = attr(x, QLatin1StringView("r"));
-                    bool ok = true;
-                    const qint64 v = r.isEmpty() ? qint64(row) + 1 : r.toLongLong(&ok);
-                    if (!ok || v < 1 || v > MaxRows) fail(QStringLiteral("row outside the sheet"));
-                    row = static_cast<int>(v);
-                    col = 0;
-                } else if (inCell && (n == u"v" || n == u"t")) {
-                    if (!inPhonetic) inValue = true, hasValue = true;
-                } else if (n == u"rPh") {
-                    inPhonetic = true;
-                } else if (n == u"dimension") {
-                    const QString ref = attr(x, QLatin1StringView("ref"));
-                    const qsizetype colon = ref.indexOf(u':');
-                    int r1, c1, r2, c2;
-                    // A dimension past the sheet's limits is a damaged or hostile file.
-                    if (colon < 0 ? parseCellRef(ref, r1, c1) && (r2 = r1, c2 = c1, true)
-                                  : parseCellRef(QStringView(ref).left(colon), r1, c1) &&
-                                        parseCellRef(QStringView(ref).mid(colon + 1), r2, c2)) {
-                        if (r1 <= r2 && c1 <= c2 && !(r1 == 1 && c1 == 1 && r2 == 1 && c2 == 1)) b.add(r1, c1, r2, c2);
-                    } else if (!ref.isEmpty()) {
-                        fail(QStringLiteral("bad dimension ") + ref);
+        parseXml(
+            zip_, parts_[Index], MaxPartBytes,
+            [&](QXmlStreamReader& x) {
+                switch (x.tokenType()) {
+                case QXmlStreamReader::StartElement: {
+                    const QStringView n = localName(x.qualifiedName());
+                    if (n == u"c") {
+                        inCell = true;
+                        hasValue = false;
+                        value.clear();
+                        QStringView ref, t, st;
+                        const QXmlStreamAttributes attrs = x.attributes();
+                        for (const QXmlStreamAttribute& a : attrs) {
+                            const QStringView an = a.qualifiedName();
+                            if (an == u"r") ref = a.value();
+                            else if (an == u"t") t = a.value();
+                            else if (an == u"s") st = a.value();
+                        }
+                        int r = row, c = col + 1;
+                        if (!ref.isEmpty() && !parseCellRef(ref, r, c)) fail(QStringLiteral("bad cell reference"));
+                        if (r < 1 || c > MaxCols) fail(QStringLiteral("cell outside the sheet"));
+                        row = r, col = c;
+                        type = t.toString();
+                        style = st.toInt();
+                    } else if (n == u"row") {
+                        const QString r = x.attributes().value(QLatin1StringView("r")).toString();
+                        bool ok = true;
+                        const qint64 v = r.isEmpty() ? qint64(row) + 1 : r.toLongLong(&ok);
+                        if (!ok || v < 1 || v > MaxRows) fail(QStringLiteral("row outside the sheet"));
+                        row = static_cast<int>(v);
+                        col = 0;
+                    } else if (inCell && (n == u"v" || n == u"t")) {
+                        if (!inPhonetic) inValue = true, hasValue = true;
+                    } else if (n == u"rPh") {
+                        inPhonetic = true;
+                    } else if (n == u"dimension") {
+                        const QString ref = x.attributes().value(QLatin1StringView("ref")).toString();
+                        const qsizetype colon = ref.indexOf(u':');
+                        int r1, c1, r2, c2;
+                        // A dimension past the sheet's limits is a damaged or hostile file.
+                        if (colon < 0 ? parseCellRef(ref, r1, c1) && (r2 = r1, c2 = c1, true)
+                                      : parseCellRef(QStringView(ref).left(colon), r1, c1) &&
+                                            parseCellRef(QStringView(ref).mid(colon + 1), r2, c2)) {
+                            if (r1 <= r2 && c1 <= c2 && !(r1 == 1 && c1 == 1 && r2 == 1 && c2 == 1)) {
+                                b.add(r1, c1, r2, c2);
+                            }
+                        } else if (!ref.isEmpty()) {
+                            fail(QStringLiteral("bad dimension ") + ref);
+                        }
                     }
+                    break;
                 }
-                break;
-            }
-            case QXmlStreamReader::Characters:
-                if (inValue) appendText(value, x.text());
-                break;
-            case QXmlStreamReader::EndElement: {
-                const auto n = x.name();
-                if (n == u"v" || n == u"t") inValue = false;
-                else if (n == u"rPh") inPhonetic = false;
-                else if (n == u"c") {
-                    inCell = false;
-                    if (hasValue) {
-                        QString text = cellText(type, style, value);
-                        if (!text.isNull()) addCell(cells, row, col, std::move(text));
+                case QXmlStreamReader::Characters:
+                    if (inValue) appendText(value, x.text());
+                    break;
+                case QXmlStreamReader::EndElement: {
+                    const QStringView n = localName(x.qualifiedName());
+                    if (n == u"v" || n == u"t") inValue = false;
+                    else if (n == u"rPh") inPhonetic = false;
+                    else if (n == u"c") {
+                        inCell = false;
+                        if (hasValue) {
+                            QString text = cellText(type, style, value);
+                            if (!text.isNull()) addCell(cells, row, col, std::move(text));
+                        }
                     }
+                    break;
                 }
-                break;
-            }
-            default: break;
-            }
-            return true;
-        });
+                default: break;
+                }
+                return true;
+            },
+            false);
         return finish(std::move(cells), b);
     }
 
@@ -505,14 +526,14 @@ public:
     int activeSheet() const override { return active_; }
     TBookSheet readSheet(int Index) const override
     {
-        std::vector<TBookCell> cells;
+        TBookCells cells;
         if (isWorksheet(Index)) const_cast<OdsReader*>(this)->walk(Index, &cells);
         return finish(std::move(cells), {});
     }
 
 private:
     // One pass over content.xml: the table names (Target < 0), or the cells of table Target.
-    void walk(int Target, std::vector<TBookCell>* Cells)
+    void walk(int Target, TBookCells* Cells)
     {
         if (!zip_.has(QStringLiteral("content.xml"))) fail(QStringLiteral("no content part"));
         const bool collectNames = Target < 0;
@@ -656,7 +677,7 @@ public:
     int activeSheet() const override { return 0; }
     TBookSheet readSheet(int Index) const override
     {
-        std::vector<TBookCell> cells;
+        TBookCells cells;
         unsigned int rows = 0;
         unsigned short cols = 0;
         if (!isWorksheet(Index) || freexl_select_active_worksheet(h_, static_cast<unsigned short>(Index)) != FREEXL_OK ||

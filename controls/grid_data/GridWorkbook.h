@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -39,12 +40,15 @@ struct TBookCell {
     QString text;
 };
 
+// Cells in blocks: a sheet of a million cells never moves them to grow.
+using TBookCells = std::deque<TBookCell>;
+
 struct TBookSheet {
     // The used range's address as automation gives it: "$A$1:$C$4", a single cell "$B$2", whole rows
     // "$1:$4" (a range over every column); an empty sheet gives "$A$1".
     QString address;
     // Values in the range, row by row, left to right.
-    std::vector<TBookCell> cells;
+    TBookCells cells;
 };
 
 class TBookReader {

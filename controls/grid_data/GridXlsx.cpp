@@ -144,7 +144,7 @@ bool validSheetName(const QString& Name)
 }
 
 // The sheetData of Existing's cells with Block laid over rows FirstRow.. and columns A.., and its range.
-QString sheetData(const std::vector<gridbook::TBookCell>& Existing, int FirstRow, const Block& b, QString& Dimension)
+QString sheetData(const gridbook::TBookCells& Existing, int FirstRow, const Block& b, QString& Dimension)
 {
     std::vector<gridbook::TBookCell> cells;
     cells.reserve(Existing.size() + b.texts.size());
@@ -238,7 +238,7 @@ QByteArray patchWorkbook(const QString& FileName, const QByteArray& Bytes, gridb
     std::vector<QString> remove;
     QString sheetPart;
     QString xml;
-    std::vector<gridbook::TBookCell> existing;
+    gridbook::TBookCells existing;
     if (SheetIndex >= 0) {
         sheetPart = l.parts.value(SheetIndex);
         if (sheetPart.isEmpty() || !zip.has(sheetPart)) throw gridbook::Error("sheet part missing");
