@@ -2073,6 +2073,24 @@ private:
 
 public:
     // ---- end of clipboard, smart paste and drag and drop ----
+    // ---- Workbooks, documents and databases (controls/grid_data: GridXlsx, GridDocument, GridDatabase) ----
+    // Workbooks: .xlsx, .ods and .xls are read; .xlsx is written. The "active workbook" is the named file: its
+    // active sheet, and for SaveToXLS into an existing file the row of that sheet's active cell. A file that
+    // cannot be read is never replaced; a failed write raises and keeps the previous file.
+    TStringList GetXLSSheets(const QString& FileName);
+    void LoadFromXLS(const QString& Filename);
+    void LoadFromXLSSheet(const QString& Filename, const QString& SheetName);
+    void SaveToXLS(const QString& Filename, bool CreateNewSheet);
+    void SaveToXLSSheet(const QString& Filename, const QString& SheetName);
+    // Documents: the grid's table as .docx, or .odt when the name ends so; AppendToDoc adds it to an existing
+    // document, at the bookmark where it has one.
+    void SaveToDOC(const QString& Filename, bool CreateNewDocument);
+    void AppendToDoc(const QString& Filename, const QString& Bookmark);
+    // Databases: an SQLite file, or an Access .mdb file (through mdbtools, whose SQL is a small subset).
+    void LoadFromMDBSQL(const QString& Filename, const QString& SQL);
+    void LoadFromMDBTable(const QString& Filename, const QString& Table);
+    // ---- end of workbooks, documents and databases ----
+    friend class TGridDocument;  // the cells' resolved alignment
 
     // ---- Services of features this version does not have yet -------------------------------------------
     // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go

@@ -1,0 +1,91 @@
+// Databases: query results of SQLite files made by the sqlite3 tool loaded into the grid (field names by the
+// fixed rows, NULL and empty values, a row count that grows with the records), and the errors of files that
+// are no database and of queries the database refuses.
+#include "controls/grid/AdvGrid.h"
+
+#include "controls/grid_data/GridFilesTestSupport.h"
+#include "controls/grid_data/OfficeTestSupport.h"
+#include "platform/ClassErrors_grid.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GridDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        db_ = dir_.filePath("parts.db");
+        const auto r = officetest::run("sqlite3", {db_}, 30,
+                                       "CREATE TABLE parts (id INTEGER, name TEXT, weight REAL, note TEXT);\n"
+                                       "INSERT INTO parts VALUES (1, 'Bolt', 2.5, 'zinc');\n"
+                                       "INSERT INTO parts VALUES (2, 'Nut', NULL, '');\n"
+                                       "INSERT INTO parts VALUES (3, 'Two\nlines', 0.125, NULL);\n");
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        before_ = testsupport::ReadAll(db_);
+    }
+    QTemporaryDir dir_;
+    QString db_;
+    QByteArray before_;
+};
+
+TEST_F(GridDatabase, TableWithOneFixedRowAndColumn)
+{
+    TZurIrovodUdav g;
+    g.SetFixedCols(1);
+    g.SetFixedRows(1);
+    g.SetRowCount(2);
+    g.LoadFromMDBTable(db_, "parts");
+    EXPECT_EQ(g.ColCount(), 5);
+    EXPECT_EQ(g.RowCount(), 4) << "rows grow with the records when the database gives no count";
+    EXPECT_EQ(gridfilestest::cellsOf(g), "size 5 x 4\n1,0=id\n2,0=name\n3,0=weight\n4,0=note\n"
+                                         "1,1=1\n2,1=Bolt\n3,1=2.5\n4,1=zinc\n1,2=2\n2,2=Nut\n"
+                                         "1,3=3\n2,3=Two\nlines\n3,3=0.125");
+    EXPECT_EQ(testsupport::ReadAll(db_), before_) << "the import never writes the database";
+}
+
+TEST_F(GridDatabase, FieldNamesFollowTheFixedRows)
+{
+    struct Case {
+        int fixedRows;
+        int namesRow;  // -1: not loaded
+        int firstRecordRow;
+    };
+    for (const Case& c : {Case{0, -1, 0}, Case{2, 1, 2}}) {
+        TZurIrovodUdav g;
+        g.SetFixedCols(0);
+        g.SetRowCount(5);
+        g.SetFixedRows(c.fixedRows);
+        g.LoadFromMDBSQL(db_, "SELECT name, weight FROM parts WHERE id >= 2 ORDER BY id");
+        EXPECT_EQ(g.ColCount(), 2);
+        if (c.namesRow >= 0) EXPECT_EQ(g.Cells(0, c.namesRow), "name");
+        for (int r = 0; r < c.firstRecordRow; ++r) EXPECT_NE(g.Cells(0, r), "Nut");
+        EXPECT_EQ(g.Cells(0, c.firstRecordRow), "Nut");
+        EXPECT_EQ(g.Cells(1, c.firstRecordRow), "") << "NULL clears the cell";
+        EXPECT_EQ(g.Cells(1, c.firstRecordRow + 1), "0.125");
+    }
+}
+
+TEST_F(GridDatabase, RefusedFilesAndQueriesRaiseTheDatabaseMessage)
+{
+    TZurIrovodUdav g;
+    g.SetCells(1, 1, "keep");
+    try {
+        g.LoadFromMDBSQL(db_, "SELECT * FROM nothing");
+        ADD_FAILURE() << "loaded";
+    } catch (const platform::Exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("nothing")) << e.what();
+    }
+    EXPECT_THROW(g.LoadFromMDBSQL(db_, "DELETE FROM parts"), platform::Exception) << "the file is opened read-only";
+    EXPECT_EQ(testsupport::ReadAll(db_), before_);
+    const QString text = dir_.filePath("text.mdb");
+    testsupport::WriteAll(text, "this is no database, whatever its name says");
+    EXPECT_THROW(g.LoadFromMDBTable(text, "t"), platform::Exception);
+    EXPECT_THROW(g.LoadFromMDBTable(dir_.filePath("absent.db"), "t"), platform::Exception);
+    EXPECT_EQ(g.Cells(1, 1), "keep");
+}
+
+}  // namespace
