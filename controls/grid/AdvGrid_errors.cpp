@@ -49,8 +49,6 @@ void raiseSortRowNotFixed() { plainError(QStringLiteral("Sort row should be smal
 void raiseInvalidSortSpecifier() { plainError(QStringLiteral("Invalid sort settings specifier")); }
 void raiseInvalidCell() { plainError(QStringLiteral("Invalid cell")); }
 
-void raiseCSVImportNotAvailable() { notAvailable(QStringLiteral("CSV import")); }
-void raiseWorkbookImportNotAvailable() { notAvailable(QStringLiteral("Spreadsheet import")); }
 
 void raiseDuplicateClass(const QString& Name)
 {

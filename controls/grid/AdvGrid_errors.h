@@ -23,8 +23,6 @@
 [[noreturn]] void raiseInvalidCell();                 // "Invalid cell"
 
 // platform::Exception: a service asked for directly whose feature this version does not have.
-[[noreturn]] void raiseCSVImportNotAvailable();       // "CSV import is not available in this version"
-[[noreturn]] void raiseWorkbookImportNotAvailable();  // "Spreadsheet import is not available in this version"
 
 // EFilerError (form streaming's class registry)
 [[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"

@@ -119,5 +119,5 @@ void TZurIrovodUdav::LoadDroppedFile(const QString& FileName, TDroppedFileKind K
         LoadFromCSV(FileName, -1);
         return;
     }
-    raiseWorkbookImportNotAvailable();
+    LoadFromXLS(FileName);
 }

@@ -295,27 +295,39 @@ TEST_F(DragDrop, OneDroppedCsvOrWorkbookIsLoaded)
     }
 }
 
-TEST_F(DragDrop, ADroppedCsvFileFillsAPlainGrid)
+// A file dropped on a grid of the plain kind goes through the grid's own CSV and workbook readers.
+TEST_F(DragDrop, ADroppedCsvFileOrWorkbookFillsAPlainGrid)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("dropped.csv"));
-    QFile f(name);
+    const QString csv = dir.filePath(QStringLiteral("dropped.csv"));
+    QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x,y\r\n\"1,5\",2\r\n");
     f.close();
-    TZurIrovodUdav plain(&win);
-    plain.SetBounds(10, 10, 300, 200);
-    plain.SetColCount(4);
-    plain.SetRowCount(4);
-    plain.show();
-    auto m = std::make_unique<QMimeData>();
-    m->setUrls({QUrl::fromLocalFile(name)});
-    deliver(&plain, QPoint(40, 40), m.get(), Qt::CopyAction, Qt::NoModifier);
-    EXPECT_EQ(plain.Cells(1, 0), "x");
-    EXPECT_EQ(plain.Cells(2, 0), "y");
-    EXPECT_EQ(plain.Cells(1, 1), "1,5");
-    EXPECT_EQ(plain.Cells(2, 1), "2");
+    const QString book = dir.filePath(QStringLiteral("dropped.xlsx"));
+    {
+        TZurIrovodUdav source;
+        source.SetColCount(3);
+        source.SetRowCount(2);
+        source.SetCells(1, 0, QStringLiteral("x"));
+        source.SetCells(2, 0, QStringLiteral("y"));
+        source.SetCells(1, 1, QStringLiteral("1,5"));
+        source.SetCells(2, 1, QStringLiteral("2"));
+        source.SaveToXLS(book, true);
+    }
+    for (const QString& name : {csv, book}) {
+        TZurIrovodUdav plain(&win);
+        plain.SetBounds(10, 10, 300, 200);
+        plain.SetColCount(4);
+        plain.SetRowCount(4);
+        plain.show();
+        auto m = std::make_unique<QMimeData>();
+        m->setUrls({QUrl::fromLocalFile(name)});
+        deliver(&plain, QPoint(40, 40), m.get(), Qt::CopyAction, Qt::NoModifier);
+        const QString texts = QStringList{plain.Cells(1, 0), plain.Cells(2, 0), plain.Cells(1, 1), plain.Cells(2, 1)}.join('|');
+        EXPECT_EQ(texts, "x|y|1,5|2") << name.toStdString();
+    }
 }
 
 TEST_F(DragDrop, MalformedCellEnvelopesChangeNothing)
