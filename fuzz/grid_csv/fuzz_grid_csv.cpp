@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0;
     }
-    if (grid.ColCount() * static_cast<qint64>(grid.RowCount()) > 100000) return 0;
+    // A load that kept no line (its only line skipped) leaves no row to write back.
+    if (grid.RowCount() == 0 || grid.ColCount() * static_cast<qint64>(grid.RowCount()) > 100000) return 0;
     // Written in UTF-8 with the delimiter the load used (or ","), the cells read back the same.
     if (!(mode & 8)) grid.SetDelimiter(u',');
     const QString before = cells(grid);
