@@ -414,7 +414,9 @@ TEST(DropDownOnAScreen, ThePopupStaysInsideTheWorkAreaAtEveryEdge)
         edit->SetDropDownWidth(400);
         edit->SetDropDownHeight(300);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
         edit->ShowDropDown();
         ASSERT_TRUE(edit->DroppedDown());
         TDropDownForm* form = edit->ExistingDropDownForm();
