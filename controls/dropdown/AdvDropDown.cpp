@@ -333,31 +333,6 @@ void TAdvCustomDropDown::LabelDblClick()
     if (OnLabelDblClick) OnLabelDblClick(this);
 }
 
-QPoint TAdvCustomDropDown::LabelPlacement(TLabelPosition Position, const QRect& Edit, int w, const QSize& Label,
-                                          int M)
-{
-    const int L = Edit.x(), T = Edit.y(), W = Edit.width(), H = Edit.height();
-    const int lw = Label.width(), lh = Label.height();
-    switch (Position) {
-    case lpLeftTop: return {L - w - M, T};
-    case lpLeftCenter: return {L - w - M, T + (H - lh) / 2};
-    case lpLeftBottom: return {L - w - M, T + H - lh};
-    case lpTopLeft: return {L, T - lh - M};
-    case lpBottomLeft: return {L, T + H + M};
-    case lpLeftTopLeft: return {L - M, T};
-    case lpLeftCenterLeft: return {L - M, T + (H - lh) / 2};
-    case lpLeftBottomLeft: return {L - M, T + H - lh};
-    case lpTopCenter: return {L + (W - lw) / 2, T - lh - M};
-    case lpBottomCenter: return {L + (W - lw) / 2, T + H + M};
-    case lpRightTop: return {L + W + M, T};
-    case lpRightCenter: return {L + W + M, T + (H - lh) / 2};
-    case lpRighBottom: return {L + W + M, T + H - lh};
-    case lpTopRight: return {L + W - lw, T - lh - M};
-    case lpBottomRight: return {L + W - lw, T + H + M};
-    }
-    return {L, T};
-}
-
 void TAdvCustomDropDown::UpdateLabel()
 {
     if (!FLabel) return;

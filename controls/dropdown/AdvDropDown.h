@@ -21,6 +21,7 @@
 #include "controls/dropdown/AdvDropDown_bars.h"
 #include "controls/dropdown/AdvDropDown_button.h"
 #include "controls/dropdown/AdvDropDown_headerfooter.h"
+#include "controls/dropdown/AdvDropDown_label.h"
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/foundation/AdvStyleIF.h"
 #include "platform/Controls.h"
@@ -61,27 +62,8 @@ enum TDropPosition : std::uint8_t { dpAuto, dpDown, dpUp };
 
 enum TSelectionColorStyle : std::uint8_t { scCustom, scOffice2007, scWindowsVista, scWindows7 };
 
-enum TLabelPosition : std::uint8_t {
-    lpLeftTop,
-    lpLeftCenter,
-    lpLeftBottom,
-    lpTopLeft,
-    lpBottomLeft,
-    lpLeftTopLeft,
-    lpLeftCenterLeft,
-    lpLeftBottomLeft,
-    lpTopCenter,
-    lpBottomCenter,
-    lpRightTop,
-    lpRightCenter,
-    lpRighBottom,
-    lpTopRight,
-    lpBottomRight,
-};
-
 using TDropDown = std::function<void(TObject* Sender, bool& acceptdrop)>;
 using TDropUp = std::function<void(TObject* Sender, bool Cancelled)>;
-using TClipboardEvent = std::function<void(TObject* Sender, const QString& value, bool& allow)>;
 
 // ---- Placement -----------------------------------------------------------------------------------------
 
@@ -289,6 +271,9 @@ private:
 class TAdvCustomDropDown : public TControlT<QLineEdit>, public IQeltStyle, public IQeltTones {
     Q_OBJECT
 public:
+    // Declared in the class: the grid's own clipboard event has the same name.
+    using TClipboardEvent = std::function<void(TObject* Sender, const QString& value, bool& allow)>;
+
     explicit TAdvCustomDropDown(QWidget* AOwner = nullptr);
     ~TAdvCustomDropDown() override;
 
@@ -489,10 +474,6 @@ public:
     TRect GetEditRect() const { return FEditRect; }
     // The character index under a client point.
     int CharFromPos(const QPoint& P) { return cursorPositionAt(P); }
-    // Where the label goes for the edit's bounds (parent coordinates), the caption width w and the label's
-    // own size.
-    static QPoint LabelPlacement(TLabelPosition Position, const QRect& Edit, int CaptionWidth, const QSize& Label,
-                                 int Margin);
     void UpdateLabel();
 
     // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten. A kind

@@ -101,7 +101,7 @@ TSize AdvButtonContentSize(TCanvas& Canvas, const TAdvButtonAppearance* Appearan
 
 class TAdvCustomDropDown;
 
-// The same two styles as the grid's cell buttons: one enumeration, so both headers can meet.
+// tasButton, tasCheck: the same values the grid's buttons use.
 using TAdvButtonStyle = TAdvGridButtonStyle;
 enum TAdvButtonState : std::uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
 

@@ -153,31 +153,7 @@ void TAsgCustomCombo::placeLabel()
     const QFontMetrics fm(FLabel->font());
     const int w = fm.boundingRect(QRect(0, 0, 1000, 255), Qt::TextSingleLine, FLabel->text()).width();
     FLabel->resize(w, fm.height());
-    const int lh = FLabel->height();
-    const int lw = FLabel->width();
-    const int m = FLabelMargin;
-    const int L = x();
-    const int T = y();
-    const int W = width();
-    const int H = height();
-    int top = T;
-    int left = L - w - m;
-    switch (FLabelPosition) {
-    case lpLeftTop: top = T; left = L - w - m; break;
-    case lpLeftCenter: top = T + (H - lh) / 2; left = L - w - m; break;
-    case lpLeftBottom: top = T + H - lh; left = L - w - m; break;
-    case lpTopLeft: top = T - lh - m; left = L; break;
-    case lpBottomLeft: top = T + H + m; left = L; break;
-    case lpLeftTopLeft: top = T; left = L - m; break;
-    case lpLeftCenterLeft: top = T + (H - lh) / 2; left = L - m; break;
-    case lpLeftBottomLeft: top = T + H - lh; left = L - m; break;
-    case lpTopCenter: top = T - lh - m; left = L + (W - lw) / 2; break;
-    case lpBottomCenter: top = T + H + m; left = L + (W - lw) / 2; break;
-    case lpRightTop: top = T; left = L + W + m; break;
-    case lpRightCenter: top = T + (H - lh) / 2; left = L + W + m; break;
-    case lpRighBottom: top = T + H - lh; left = L + W + m; break;
-    }
-    FLabel->move(left, top);
+    FLabel->move(LabelPlacement(FLabelPosition, geometry(), w, FLabel->size(), FLabelMargin));
     FLabel->setVisible(!isHidden());
 }
 

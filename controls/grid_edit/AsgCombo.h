@@ -5,6 +5,7 @@
 // Colours are TColor values; 0x1FFFFFFF (clNone) means "not set" everywhere here.
 #pragma once
 
+#include "controls/dropdown/AdvDropDown_label.h"
 #include "platform/Graphics.h"
 #include "platform/InplaceCtrls.h"
 
@@ -15,22 +16,6 @@
 #include <memory>
 
 class QLabel;
-
-enum TLabelPosition : std::uint8_t {
-    lpLeftTop,
-    lpLeftCenter,
-    lpLeftBottom,
-    lpTopLeft,
-    lpBottomLeft,
-    lpLeftTopLeft,
-    lpLeftCenterLeft,
-    lpLeftBottomLeft,
-    lpTopCenter,
-    lpBottomCenter,
-    lpRightTop,
-    lpRightCenter,
-    lpRighBottom,
-};
 
 class TAsgCustomCombo : public TCustomComboBox {
     Q_OBJECT
