@@ -296,7 +296,7 @@ void TAdvCustomDropDown::SetLabelCaption(const QString& Value)
     UpdateLabel();
 }
 
-void TAdvCustomDropDown::SetLabelPosition(TLabelPosition Value)
+void TAdvCustomDropDown::SetLabelPosition(TAdvCustomDropDown::TLabelPosition Value)
 {
     FLabelPosition = Value;
     if (FLabel) UpdateLabel();
@@ -333,7 +333,7 @@ void TAdvCustomDropDown::LabelDblClick()
     if (OnLabelDblClick) OnLabelDblClick(this);
 }
 
-QPoint TAdvCustomDropDown::LabelPlacement(TLabelPosition Position, const QRect& Edit, int w, const QSize& Label,
+QPoint TAdvCustomDropDown::LabelPlacement(TAdvCustomDropDown::TLabelPosition Position, const QRect& Edit, int w, const QSize& Label,
                                           int M)
 {
     const int L = Edit.x(), T = Edit.y(), W = Edit.width(), H = Edit.height();

@@ -61,27 +61,8 @@ enum TDropPosition : std::uint8_t { dpAuto, dpDown, dpUp };
 
 enum TSelectionColorStyle : std::uint8_t { scCustom, scOffice2007, scWindowsVista, scWindows7 };
 
-enum TLabelPosition : std::uint8_t {
-    lpLeftTop,
-    lpLeftCenter,
-    lpLeftBottom,
-    lpTopLeft,
-    lpBottomLeft,
-    lpLeftTopLeft,
-    lpLeftCenterLeft,
-    lpLeftBottomLeft,
-    lpTopCenter,
-    lpBottomCenter,
-    lpRightTop,
-    lpRightCenter,
-    lpRighBottom,
-    lpTopRight,
-    lpBottomRight,
-};
-
 using TDropDown = std::function<void(TObject* Sender, bool& acceptdrop)>;
 using TDropUp = std::function<void(TObject* Sender, bool Cancelled)>;
-using TClipboardEvent = std::function<void(TObject* Sender, const QString& value, bool& allow)>;
 
 // ---- Placement -----------------------------------------------------------------------------------------
 
@@ -289,6 +270,27 @@ private:
 class TAdvCustomDropDown : public TControlT<QLineEdit>, public IQeltStyle, public IQeltTones {
     Q_OBJECT
 public:
+    // Declared in the class: the grid's own combo box has a label enumeration and clipboard event of the same
+    // names.
+    enum TLabelPosition : std::uint8_t {
+        lpLeftTop,
+        lpLeftCenter,
+        lpLeftBottom,
+        lpTopLeft,
+        lpBottomLeft,
+        lpLeftTopLeft,
+        lpLeftCenterLeft,
+        lpLeftBottomLeft,
+        lpTopCenter,
+        lpBottomCenter,
+        lpRightTop,
+        lpRightCenter,
+        lpRighBottom,
+        lpTopRight,
+        lpBottomRight,
+    };
+    using TClipboardEvent = std::function<void(TObject* Sender, const QString& value, bool& allow)>;
+
     explicit TAdvCustomDropDown(QWidget* AOwner = nullptr);
     ~TAdvCustomDropDown() override;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/dropdown/AdvDropDown_paint.h"
+#include "controls/foundation/AdvObj.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -100,7 +101,8 @@ TSize AdvButtonContentSize(TCanvas& Canvas, const TAdvButtonAppearance* Appearan
 
 class TAdvCustomDropDown;
 
-enum TAdvButtonStyle : std::uint8_t { tasButton, tasCheck };
+// tasButton, tasCheck: the same values the grid's buttons use.
+using TAdvButtonStyle = TAdvGridButtonStyle;
 enum TAdvButtonState : std::uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
 
 // A painted push button over its parent's background: face and frame by state from a look it does not own,

@@ -172,20 +172,20 @@ TEST(DropDownEdit, LabelPlaces)
     const QRect edit(100, 50, 200, 21);
     const QSize label(40, 13);
     struct Case {
-        TLabelPosition pos;
+        TAdvCustomDropDown::TLabelPosition pos;
         QPoint at;
     };
     const Case cases[] = {
-        {lpLeftTop, {100 - 40 - 4, 50}},          {lpLeftCenter, {56, 50 + 4}},   {lpLeftBottom, {56, 50 + 21 - 13}},
-        {lpTopLeft, {100, 50 - 13 - 4}},          {lpBottomLeft, {100, 75}},      {lpLeftTopLeft, {96, 50}},
-        {lpLeftCenterLeft, {96, 54}},             {lpLeftBottomLeft, {96, 58}},   {lpTopCenter, {180, 33}},
-        {lpBottomCenter, {180, 75}},              {lpRightTop, {304, 50}},        {lpRightCenter, {304, 54}},
-        {lpRighBottom, {304, 58}},                {lpTopRight, {260, 33}},        {lpBottomRight, {260, 75}},
+        {TAdvCustomDropDown::lpLeftTop, {100 - 40 - 4, 50}},          {TAdvCustomDropDown::lpLeftCenter, {56, 50 + 4}},   {TAdvCustomDropDown::lpLeftBottom, {56, 50 + 21 - 13}},
+        {TAdvCustomDropDown::lpTopLeft, {100, 50 - 13 - 4}},          {TAdvCustomDropDown::lpBottomLeft, {100, 75}},      {TAdvCustomDropDown::lpLeftTopLeft, {96, 50}},
+        {TAdvCustomDropDown::lpLeftCenterLeft, {96, 54}},             {TAdvCustomDropDown::lpLeftBottomLeft, {96, 58}},   {TAdvCustomDropDown::lpTopCenter, {180, 33}},
+        {TAdvCustomDropDown::lpBottomCenter, {180, 75}},              {TAdvCustomDropDown::lpRightTop, {304, 50}},        {TAdvCustomDropDown::lpRightCenter, {304, 54}},
+        {TAdvCustomDropDown::lpRighBottom, {304, 58}},                {TAdvCustomDropDown::lpTopRight, {260, 33}},        {TAdvCustomDropDown::lpBottomRight, {260, 75}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TAdvCustomDropDown::LabelPlacement(c.pos, edit, 40, label, 4), c.at) << int(c.pos);
     // LeftTopLeft with margin 80: 80 pixels left of the edit whatever the caption's width.
-    EXPECT_EQ(TAdvCustomDropDown::LabelPlacement(lpLeftTopLeft, edit, 999, label, 80).x(), 20);
+    EXPECT_EQ(TAdvCustomDropDown::LabelPlacement(TAdvCustomDropDown::lpLeftTopLeft, edit, 999, label, 80).x(), 20);
 }
 
 TEST(DropDownEdit, TheLabelFollowsTheEdit)
@@ -201,7 +201,7 @@ TEST(DropDownEdit, TheLabelFollowsTheEdit)
     EXPECT_EQ(e->Label()->parentWidget(), &window);
     EXPECT_EQ(e->Label()->y(), 50);
     EXPECT_LT(e->Label()->geometry().right(), 150);
-    e->SetLabelPosition(lpTopLeft);
+    e->SetLabelPosition(TAdvCustomDropDown::lpTopLeft);
     EXPECT_EQ(e->Label()->x(), 150);
     e->move(150, 100);
     EXPECT_EQ(e->Label()->y(), 100 - e->Label()->height() - 4);

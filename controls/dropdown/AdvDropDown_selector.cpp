@@ -1,0 +1,895 @@
+// The item selector: items and their collection, the item look and its presets, the panel's layout,
+// painting, hit-testing and selection, and the scrolling control around it.
+#include "controls/dropdown/AdvDropDown_selector.h"
+
+#include "controls/foundation/AdvUtil_paint.h"
+#include "controls/foundation/AsgHTMLE.h"
+#include "platform/ClassErrors.h"
+#include "platform/ClassErrors_grid.h"
+#include "platform/EventGuard.h"
+#include "platform/ImageList.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+
+// ---- Items -----------------------------------------------------------------------------------------------
+
+void TSelectorItem::changed()
+{
+    if (FCollection) FCollection->changed(FIndex);
+}
+
+void TSelectorItem::SetCaption(const QString& Value)
+{
+    if (FCaption == Value) return;
+    FCaption = Value;
+    changed();
+}
+
+void TSelectorItem::SetImageIndex(int Value)
+{
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    changed();
+}
+
+void TSelectorItem::SetColor(TColor Value)
+{
+    if (FColor == Value) return;
+    FColor = Value;
+    changed();
+}
+
+void TSelectorItem::Assign(const TSelectorItem& S)
+{
+    if (&S == this) return;
+    SetCaption(S.FCaption);
+    SetColor(S.FColor);
+    SetImageIndex(S.FImageIndex);
+    FImage.Assign(S.FImage);
+    FEnabled = S.FEnabled;
+    FHint = S.FHint;
+}
+
+int TSelectorItem::Index() const { return FCollection ? FIndex : -1; }
+
+void TSelectorItems::changed(int Item, bool Append)
+{
+    if (FUpdate > 0) {
+        // Several changes: the whole collection counts as changed, unless all were appends.
+        if (!FPending) {
+            FChangedItem = Item;
+            FAppend = Append;
+        } else if (!(FAppend && Append)) {
+            FChangedItem = -1;
+            FAppend = false;
+        }
+        FPending = true;
+        return;
+    }
+    FChangedItem = Item;
+    FAppend = Append;
+    if (OnChange) OnChange(this);
+}
+
+void TSelectorItems::renumber(int From)
+{
+    for (int i = std::max(0, From); i < Count(); ++i) FItems[static_cast<std::size_t>(i)]->FIndex = i;
+}
+
+void TSelectorItems::EndUpdate()
+{
+    if (FUpdate > 0 && --FUpdate == 0 && FPending) {
+        FPending = false;
+        if (OnChange) OnChange(this);
+    }
+}
+
+TSelectorItem& TSelectorItems::Add() { return Insert(Count()); }
+
+TSelectorItem& TSelectorItems::Insert(int Index)
+{
+    if (Index < 0 || Index > Count()) throw platform::EListError(Index);
+    TSelectorItem& it = **FItems.insert(FItems.begin() + Index, std::make_unique<TSelectorItem>(this));
+    renumber(Index);
+    changed(Index, Index == Count() - 1);
+    return it;
+}
+
+TSelectorItem& TSelectorItems::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= Count()) throw platform::EListError(Index);
+    return *FItems[static_cast<std::size_t>(Index)];
+}
+
+void TSelectorItems::Delete(int Index)
+{
+    if (Index < 0 || Index >= Count()) throw platform::EListError(Index);
+    FItems.erase(FItems.begin() + Index);
+    renumber(Index);
+    changed();
+}
+
+void TSelectorItems::Clear()
+{
+    FItems.clear();
+    changed();
+}
+
+void TSelectorItems::Assign(const TSelectorItems& Source)
+{
+    if (&Source == this) return;
+    BeginUpdate();
+    FItems.clear();
+    for (const auto& s : Source.FItems) Add().Assign(*s);
+    FPending = true;
+    FChangedItem = -1;
+    FAppend = false;
+    EndUpdate();
+}
+
+// ---- Item look -------------------------------------------------------------------------------------------
+
+TItemAppearance::TItemAppearance(TObject* AOwner) : FOwner(AOwner)
+{
+    FFont.SetName(QStringLiteral("Tahoma"));
+    SetColorStyle(scOffice2007);
+    FColorSelectedText = 0;
+    FColorHotText = 0;
+    FBorderColorHot = clNone;
+    FBorderColorSelected = clNone;
+}
+
+void TItemAppearance::SetColorStyle(TSelectionColorStyle Value)
+{
+    if (Value == FColorStyle) return;
+    FColorStyle = Value;
+    struct Preset {
+        TColor hot, hotTo, mirrorHot, mirrorHotTo, top, bottom, border, edge, sel, selTo, mirrorSel, mirrorSelTo;
+    };
+    static constexpr Preset presets[] = {
+        {0xD7FFFD, 0x58D4FC, 0x58D4FC, 0xB3F1FC, 0xF4FEFF, 0xCAF8FF, 0x8DD7D3, 0xC3D9DF, 0xA6FFFB, 0x04B9F4, 0x15C1FB,
+         0x68E3F9},
+        {0xFDF8F1, 0xFCEFD5, clNone, clNone, 0xFDFBF6, 0xFDF5E7, 0xFDDE99, 0xFCEDCB, 0xFAEEDE, 0xFAE3B4, clNone, clNone},
+        {0xFCEBDC, 0xFCDBC1, clNone, clNone, 0xFDF4EB, 0xFDEADB, 0xCEA27D, 0xE0C5AE, 0xF9D8B9, 0xFBCAA2, clNone, clNone},
+    };
+    if (Value == scCustom) return;
+    const Preset& p = presets[Value - 1];
+    FColorHot = p.hot;
+    FColorHotTo = p.hotTo;
+    FColorMirrorHot = p.mirrorHot;
+    FColorMirrorHotTo = p.mirrorHotTo;
+    FBorderColorTop = p.top;
+    FBorderColorBottom = p.bottom;
+    FBorderColor = p.border;
+    FEdgeColor = p.edge;
+    FColorSelected = p.sel;
+    FColorSelectedTo = p.selTo;
+    FColorMirrorSelected = p.mirrorSel;
+    FColorMirrorSelectedTo = p.mirrorSelTo;
+}
+
+void TItemAppearance::Assign(const TItemAppearance& S)
+{
+    if (&S == this) return;
+    FColorMirrorHotTo = S.FColorMirrorHotTo;
+    FBorderColor = S.FBorderColor;
+    FColorMirrorHot = S.FColorMirrorHot;
+    FColorSelectedTo = S.FColorSelectedTo;
+    FColorSelected = S.FColorSelected;
+    FEdgeColor = S.FEdgeColor;
+    FColorHotTo = S.FColorHotTo;
+    FBorderColorBottom = S.FBorderColorBottom;
+    FColorHot = S.FColorHot;
+    FBorderColorTop = S.FBorderColorTop;
+    FColorMirrorSelectedTo = S.FColorMirrorSelectedTo;
+    FColorMirrorSelected = S.FColorMirrorSelected;
+    FFont.Assign(S.FFont);
+    SetColorStyle(S.FColorStyle);
+    FColorSelectedText = S.FColorSelectedText;
+    FColorHotText = S.FColorHotText;
+    FBorderColorHot = S.FBorderColorHot;
+    FBorderColorSelected = S.FBorderColorSelected;
+}
+
+void SetItemAppearanceStyle(TItemAppearance* A, TQeltStyle Style)
+{
+    if (!A || Style == tsCustom) return;
+    A->SetBorderColorHot(clNone);
+    A->SetBorderColorSelected(clNone);
+    A->SetColorSelectedText(0);
+    A->SetColorHotText(0);
+    struct Row {
+        TColor hot, hotTo, mHot, mHotTo, sel, selTo, mSel, mSelTo, border, top, bottom, edge, selText;
+    };
+    constexpr TColor N = clNone;
+    const Row office{0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF, 0xAAD9FF, 0x6EBBFF, 0x42AEFE, 0x7AE1FE, 0x42AEFE, N, N, N, 0};
+    Row r = office;
+    switch (Style) {
+    case tsOffice2003Blue:
+    case tsOffice2003Silver:
+    case tsOffice2003Olive:
+    case tsWhidbey: break;
+    case tsOffice2007Luna:
+    case tsOffice2007Obsidian:
+    case tsOffice2007Silver:
+        r.top = 0xF4FEFF;
+        r.bottom = 0xCAF8FF;
+        r.edge = 0xC3D9DF;
+        break;
+    case tsOffice2003Classic: r = {0xD2BDB6, 0xD2BDB6, N, N, 0xB59285, 0xB59285, N, N, 0x808080, N, N, N, 0}; break;
+    case tsWindowsXP:
+        r = {0xEFD3C6, 0xEFD3C6, N, N, clHighlight, N, N, N, clHighlight, N, N, N, clHighlightText};
+        break;
+    case tsWindowsVista:
+        r = {0xFFFDF9, 0xFFFAF0, N, N, 0xFEF9F0, 0xFDF0D7, N, N, 0xFEDF9A, 0xFDFBF6, 0xFDF5E7, 0xFCEDCB, 0};
+        break;
+    case tsWindows7:
+        r = {0xFDFBFA, 0xFDF3EB, N, N, 0xFCEBDC, 0xFCDBC1, N, N, 0xCEA27D, 0xFDF4EB, 0xFDEADB, 0xE0C5AE, 0};
+        break;
+    case tsTerminal:
+        r = {0xC0C0C0, 0xC0C0C0, N, N, clHighlight, N, N, N, 0x808080, N, N, N, clHighlightText};
+        break;
+    case tsOffice2010Blue:
+    case tsOffice2010Silver:
+    case tsOffice2010Black:
+        r = {0xD9F9FD, 0x8AE3FD, 0x8AE3FD, 0xD9F9FD, 0x7BEEFF, 0x6CD0FF, 0x6CD0FF, 0x7BEEFF, 0x308AC2, N, N, N, 0};
+        break;
+    case tsCustom: return;
+    }
+    A->SetColorHot(r.hot);
+    A->SetColorHotTo(r.hotTo);
+    A->SetColorMirrorHot(r.mHot);
+    A->SetColorMirrorHotTo(r.mHotTo);
+    A->SetColorSelected(r.sel);
+    A->SetColorSelectedTo(r.selTo);
+    A->SetColorMirrorSelected(r.mSel);
+    A->SetColorMirrorSelectedTo(r.mSelTo);
+    A->SetBorderColor(r.border);
+    A->SetBorderColorTop(r.top);
+    A->SetBorderColorBottom(r.bottom);
+    A->SetEdgeColor(r.edge);
+    A->SetColorSelectedText(r.selText);
+}
+
+// ---- Panel -----------------------------------------------------------------------------------------------
+
+namespace {
+
+bool isPlain(const QString& s) { return !s.contains(u'<') && !s.contains(u'&'); }
+
+TSize measureCaption(TCanvas& Canvas, const QString& Caption, const TImageList* Images)
+{
+    if (Caption.isEmpty()) return TSize{0, 0};
+    if (isPlain(Caption)) return Canvas.TextExtent(Caption);
+    THTMLPaintOptions o;
+    o.MeasureOnly = true;
+    o.ImageList = Images;
+    THTMLPaintResult r;
+    PaintHTMLText(Canvas, Caption, TRect{0, 0, 1000, 500}, o, r);
+    return TSize{r.MaxLineWidth, r.TotalHeight};
+}
+
+// Draws a caption on one line in T; answers the width drawn.
+int drawCaption(TCanvas& Canvas, const QString& Caption, TRect T, const TImageList* Images, bool Centre)
+{
+    const TSize s = measureCaption(Canvas, Caption, Images);
+    if (Centre && s.cy < T.Height()) T.Top += (T.Height() - s.cy) / 2;
+    Canvas.Brush().SetStyle(bsClear);
+    if (isPlain(Caption)) {
+        Canvas.DrawText(Caption, T, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    } else {
+        THTMLPaintOptions o;
+        o.ImageList = Images;
+        THTMLPaintResult r;
+        PaintHTMLText(Canvas, Caption, T, o, r);
+    }
+    return s.cx;
+}
+
+}  // namespace
+
+TCustomItemSelector::TCustomItemSelector(QWidget* AOwner)
+    : TControlT<QWidget>(AOwner), FAdvItemSelector(qobject_cast<TAdvCustomItemSelector*>(AOwner))
+{
+    if (!FAdvItemSelector) throw platform::Exception(QStringLiteral("Invalid parent"));
+    setMouseTracking(true);
+}
+
+int TCustomItemSelector::offsetY() const
+{
+    return FAdvItemSelector->verticalScrollBar() ? FAdvItemSelector->verticalScrollBar()->value() : 0;
+}
+
+void TCustomItemSelector::GetItemsArea(TRect& R) { R = TRect{FOffSetX, FOffSetY, width() - FOffSetX, height() - FOffSetY}; }
+
+void TCustomItemSelector::measureItems()
+{
+    const TAdvCustomItemSelector* o = FAdvItemSelector;
+    const TSelectorItems& items = o->Items();
+    if (!FMeasureValid) {
+        FMeasured = 0;
+        FMaxImage = o->SelectorType() == stColor ? TSize{o->ColorBoxWidth(), o->ColorBoxHeight()} : TSize{0, 0};
+        FMaxCaption = TSize{0, 0};
+        FMeasureValid = true;
+    }
+    if (FMeasured >= items.Count()) return;
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    TCanvas& c = probe.Canvas();
+    c.SetFont(o->ItemAppearance().Font());
+    for (; FMeasured < items.Count(); ++FMeasured) {
+        const TSelectorItem& it = items.GetItem(FMeasured);
+        if (o->SelectorType() == stImage) {
+            if (!it.Image().Empty()) {
+                FMaxImage.cx = std::max(FMaxImage.cx, it.Image().Width());
+                FMaxImage.cy = std::max(FMaxImage.cy, it.Image().Height());
+            } else if (o->Images() && it.ImageIndex() >= 0) {
+                FMaxImage.cx = std::max(FMaxImage.cx, o->Images()->Width());
+                FMaxImage.cy = std::max(FMaxImage.cy, o->Images()->Height());
+            }
+        }
+        const TSize s = measureCaption(c, it.Caption(), o->Images());
+        FMaxCaption.cx = std::max(FMaxCaption.cx, s.cx);
+        FMaxCaption.cy = std::max(FMaxCaption.cy, s.cy);
+    }
+}
+
+void TCustomItemSelector::GetItemSize(TSize& Size)
+{
+    TAdvCustomItemSelector* o = FAdvItemSelector;
+    if (o->OnItemSize) {
+        o->OnItemSize(this, Size);
+        return;
+    }
+    measureItems();
+    const int w = FMaxImage.cx, h = FMaxImage.cy;
+    int cw = FMaxCaption.cx;
+    const int ch = FMaxCaption.cy;
+    if (cw > 0) cw += 4;
+    if (o->ItemLayout() == ilCaptionLeft || o->ItemLayout() == ilCaptionRight) {
+        Size.cx = 2 * FItemOffSetX + (w > 0 ? w : 0) + (cw > 0 ? (w > 0 ? FCaptionGap : 0) + cw : 0);
+        Size.cy = std::max(ch, h) + 2 * FItemOffSetY;
+    } else {
+        Size.cx = std::max(cw, w) + 2 * FItemOffSetX;
+        Size.cy = 2 * FItemOffSetY + (h > 0 ? h : 0) + (ch >= 1 ? (h > 0 ? FCaptionGap : 0) + ch : 0);
+    }
+}
+
+void TCustomItemSelector::ArrangeItems()
+{
+    FLayoutDirty = false;
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0) {
+        FPanelSize = QSize(100, 50);
+        FCell = TSize{};
+        FAdvItemSelector->updateScrollBars();
+        update();
+        return;
+    }
+    FItemHot = -1;
+    GetItemSize(FCell);
+    const int cols = std::max(1, FAdvItemSelector->Columns());
+    const int rows = (n + cols - 1) / cols;
+    const int usedCols = std::min(n, cols);
+    FPanelSize = QSize(FOffSetX + usedCols * FCell.cx + FOffSetX, FOffSetY + rows * FCell.cy + FOffSetY);
+    FAdvItemSelector->updateScrollBars();
+    update();
+}
+
+void TCustomItemSelector::GetItemRect(int Index, TRect& R)
+{
+    ensureLayout();
+    if (Index < 0 || Index >= FAdvItemSelector->Items().Count()) {
+        R = TRect{-1, -1, -1, -1};
+        return;
+    }
+    const int cols = std::max(1, FAdvItemSelector->Columns());
+    const int x = FOffSetX + (Index % cols) * FCell.cx;
+    const int y = FOffSetY + (Index / cols) * FCell.cy;
+    R = TRect{x, y, x + FCell.cx, y + FCell.cy};
+}
+
+int TCustomItemSelector::ItemAtPos(int X, int Y)
+{
+    ensureLayout();
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0 || FCell.cx <= 0 || FCell.cy <= 0) return -1;
+    if (X < FOffSetX || Y < FOffSetY) return -1;
+    const int cols = std::max(1, FAdvItemSelector->Columns());
+    const int c = (X - FOffSetX) / FCell.cx, r = (Y - FOffSetY) / FCell.cy;
+    if (c >= cols) return -1;
+    const long long i = static_cast<long long>(r) * cols + c;
+    return i < n ? static_cast<int>(i) : -1;
+}
+
+void TCustomItemSelector::InvalidateItem(int Index)
+{
+    TRect r;
+    GetItemRect(Index, r);
+    if (r.Left < 0) return;
+    update(QRect(r.Left, r.Top - offsetY(), r.Width(), r.Height()));
+}
+
+void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY)
+{
+    TAdvCustomItemSelector* o = FAdvItemSelector;
+    if (Index < 0 || Index >= o->Items().Count()) return;
+    TRect R;
+    GetItemRect(Index, R);
+    if (R.Left < 0) return;
+    R.Top -= OffsetY;
+    R.Bottom -= OffsetY;
+    const TSelectorItem& item = o->Items().GetItem(Index);
+    const TItemAppearance& a = o->ItemAppearance();
+    TColor border = a.BorderColor(), top = a.BorderColorTop(), bottom = a.BorderColorBottom(), edge = a.EdgeColor();
+    TColor face = clNone, faceTo = clNone, mirror = clNone, mirrorTo = clNone;
+    const bool selected = Index == FItemIndex, hot = Index == FItemHot;
+    auto use = [&](TColor f, TColor fTo, TColor m, TColor mTo, TColor b) {
+        face = f;
+        faceTo = fTo;
+        mirror = m;
+        mirrorTo = mTo;
+        if (b != clNone) {
+            border = b;
+            top = bottom = edge = clNone;
+        }
+    };
+    if (selected) use(a.ColorSelected(), a.ColorSelectedTo(), a.ColorMirrorSelected(), a.ColorMirrorSelectedTo(), a.BorderColorSelected());
+    else if (hot) use(a.ColorHot(), a.ColorHotTo(), a.ColorMirrorHot(), a.ColorMirrorHotTo(), a.BorderColorHot());
+    if (!selected && !hot) {
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(o->Color());
+        Canvas.FillRect(R);
+    } else if (top == clNone) {
+        DrawRectBackground(Canvas, R, face, faceTo, border, 1, gdVertical);
+    } else {
+        PaintOfficeButtonFace(Canvas, face, faceTo, mirror, mirrorTo, top, bottom, border, edge, o->Color(), R, 0);
+    }
+    if (o->OnDrawItem) {
+        o->OnDrawItem(this, Canvas, R, Index);
+        return;
+    }
+    int w = 0, h = 0;
+    enum { none, box, picture, listImage } content = none;
+    if (o->SelectorType() == stColor) {
+        w = o->ColorBoxWidth();
+        h = o->ColorBoxHeight();
+        content = box;
+    } else if (!item.Image().Empty()) {
+        w = item.Image().Width();
+        h = item.Image().Height();
+        content = picture;
+    } else if (o->Images() && item.ImageIndex() >= 0) {
+        w = o->Images()->Width();
+        h = o->Images()->Height();
+        content = listImage;
+    }
+    TRect T{R.Left + FItemOffSetX, R.Top + FItemOffSetY, R.Right - FItemOffSetX, R.Bottom - FItemOffSetY};
+    const TRect C = T;
+    int x = T.Left, y = T.Top;
+    TFont f = a.Font();
+    if (selected) f.SetColor(a.ColorSelectedText());
+    else if (hot) f.SetColor(a.ColorHotText());
+    Canvas.SetFont(f);
+    auto drawContent = [&](int cx, int cy) {
+        switch (content) {
+        case box:
+            Canvas.Pen().SetColor(clBlack);
+            Canvas.Brush().SetStyle(bsSolid);
+            Canvas.Brush().SetColor(item.Color() == clNone ? o->Color() : item.Color());
+            Canvas.Rectangle(cx, cy, cx + w, cy + h);
+            break;
+        case picture: Canvas.Draw(cx, cy, item.Image()); break;
+        case listImage: o->Images()->Draw(Canvas, cx, cy, item.ImageIndex()); break;
+        case none: break;
+        }
+    };
+    const QString caption = item.Caption();
+    switch (o->ItemLayout()) {
+    case ilCaptionLeft: {
+        if (!caption.isEmpty()) {
+            T.Right -= w;
+            x = T.Left + drawCaption(Canvas, caption, T, o->Images(), true) + FCaptionGap;
+        }
+        drawContent(x, content == box ? y : y + (C.Bottom - y - h) / 2);
+        break;
+    }
+    case ilCaptionRight: {
+        if (content != none) {
+            drawContent(x, content == box ? y : y + (C.Bottom - y - h) / 2);
+            T.Left = x + w + FCaptionGap;
+        }
+        if (!caption.isEmpty()) drawCaption(Canvas, caption, T, o->Images(), true);
+        break;
+    }
+    case ilCaptionTop: {
+        if (!caption.isEmpty()) {
+            T.Bottom -= h;
+            const TSize s = measureCaption(Canvas, caption, o->Images());
+            drawCaption(Canvas, caption, T, o->Images(), false);
+            y = T.Top + s.cy + FCaptionGap;
+        } else {
+            y += (C.Bottom - y - h) / 2;
+        }
+        x += (C.Right - x - w) / 2;
+        drawContent(x, y);
+        break;
+    }
+    case ilCaptionBottom: {
+        if (caption.isEmpty()) y += (C.Bottom - y - h) / 2;
+        x += (C.Right - x - w) / 2;
+        drawContent(x, y);
+        if (content != none) T.Top = y + h + FCaptionGap;
+        if (!caption.isEmpty()) drawCaption(Canvas, caption, T, o->Images(), false);
+        break;
+    }
+    }
+}
+
+void TCustomItemSelector::DrawAllItems(TCanvas& Canvas, int OffsetY)
+{
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0 || FCell.cy <= 0) return;
+    const TRect clip = Canvas.ClipBox();
+    const int cols = std::max(1, FAdvItemSelector->Columns());
+    // Only the rows that meet the area being painted.
+    const int firstRow = std::max(0, (clip.Top + OffsetY - FOffSetY) / FCell.cy);
+    const int lastRow = std::max(0, (clip.Bottom + OffsetY - FOffSetY) / FCell.cy);
+    const long long first = static_cast<long long>(firstRow) * cols;
+    const long long last = std::min<long long>(n - 1, static_cast<long long>(lastRow + 1) * cols - 1);
+    for (long long i = first; i <= last; ++i) DrawItem(static_cast<int>(i), Canvas, OffsetY);
+}
+
+void TCustomItemSelector::paintEvent(QPaintEvent* e)
+{
+    platform::GuardedPaint(this, [&] {
+        ensureLayout();
+        TCanvas canvas(this);
+        const QRect r = e->rect();
+        canvas.IntersectClipRect(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(FAdvItemSelector->Color());
+        canvas.FillRect(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        DrawAllItems(canvas, offsetY());
+    });
+}
+
+void TCustomItemSelector::SetItemIndex(int Value)
+{
+    const int n = FAdvItemSelector->Items().Count();
+    // An index past the items names nothing: it is neither stored nor announced.
+    if (Value >= n) return;
+    if (Value >= 0 && !FAdvItemSelector->Items().GetItem(Value).Enabled()) return;
+    if (FItemIndex >= 0 && FItemIndex != Value) {
+        const int old = FItemIndex;
+        FItemIndex = -1;
+        InvalidateItem(old);
+    }
+    FItemIndex = std::max(-1, Value);
+    if (FItemIndex >= 0) {
+        InvalidateItem(FItemIndex);
+        if (OnItemSelect) OnItemSelect(this);
+    }
+}
+
+void TCustomItemSelector::SetItemHot(int Index)
+{
+    const int n = FAdvItemSelector->Items().Count();
+    if (Index == FItemHot || Index >= n) return;
+    if (Index >= 0 && !FAdvItemSelector->Items().GetItem(Index).Enabled()) return;
+    if (FItemHot >= 0) {
+        const int old = FItemHot;
+        FItemHot = -1;
+        InvalidateItem(old);
+    }
+    FItemHot = std::max(-1, Index);
+    if (FItemHot >= 0) InvalidateItem(FItemHot);
+}
+
+void TCustomItemSelector::SelectFirst()
+{
+    if (FAdvItemSelector->Items().Count() > 0) SetItemIndex(0);
+}
+
+void TCustomItemSelector::SelectLast()
+{
+    if (FAdvItemSelector->Items().Count() > 0) SetItemIndex(FAdvItemSelector->Items().Count() - 1);
+}
+
+void TCustomItemSelector::SelectNext()
+{
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0) return;
+    if (FItemIndex < 0) SetItemIndex(0);
+    else if (FItemIndex + 1 < n) SetItemIndex(FItemIndex + 1);
+}
+
+void TCustomItemSelector::SelectPrevious()
+{
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0) return;
+    if (FItemIndex < 0) SetItemIndex(0);
+    else if (FItemIndex - 1 >= 0) SetItemIndex(FItemIndex - 1);
+}
+
+void TCustomItemSelector::HotNext()
+{
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0) return;
+    if (FItemHot < 0) SetItemHot(0);
+    else if (FItemHot + 1 < n) SetItemHot(FItemHot + 1);
+}
+
+void TCustomItemSelector::HotPrevious()
+{
+    const int n = FAdvItemSelector->Items().Count();
+    if (n == 0) return;
+    if (FItemHot < 0) SetItemHot(0);
+    else if (FItemHot - 1 >= 0) SetItemHot(FItemHot - 1);
+}
+
+bool TCustomItemSelector::LookupItem(const QString& s)
+{
+    const TSelectorItems& items = FAdvItemSelector->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const QString t = HTMLToPlainText(items.GetItem(i).Caption()).trimmed().toUpper();
+        if (t.startsWith(s)) {
+            SetItemIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCustomItemSelector::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    platform::Guarded([&] {
+        const QPoint p = e->position().toPoint();
+        const int i = ItemAtPos(p.x(), p.y() + offsetY());
+        if (i >= 0 && FAdvItemSelector->Items().GetItem(i).Enabled()) FAdvItemSelector->SetItemIndex(i);
+    });
+}
+
+void TCustomItemSelector::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    platform::Guarded([&] {
+        const QPoint p = e->position().toPoint();
+        const int i = ItemAtPos(p.x(), p.y() + offsetY());
+        if (i >= 0 && i != FItemHot) {
+            const TSelectorItem& it = FAdvItemSelector->Items().GetItem(i);
+            SetItemHot(it.Enabled() ? i : -1);
+            setToolTip(it.Hint());
+            QToolTip::hideText();
+        } else if (i < 0 && FItemHot >= 0) {
+            SetItemHot(-1);
+        }
+    });
+}
+
+void TCustomItemSelector::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    if (FItemHot >= 0) SetItemHot(-1);
+}
+
+// ---- Scrolling control -----------------------------------------------------------------------------------
+
+TAdvCustomItemSelector::TAdvCustomItemSelector(QWidget* AOwner)
+    : TControlT<QAbstractScrollArea>(AOwner), FItems(std::make_unique<TSelectorItems>(this)), FItemAppearance(this)
+{
+    FItems->OnChange = [this](TObject*) { ItemsChanged(); };
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    CreateSelectorPanel();
+    UpdateSelectorPanel();
+}
+
+TAdvCustomItemSelector::~TAdvCustomItemSelector() = default;
+
+void TAdvCustomItemSelector::CreateSelectorPanel()
+{
+    if (FItemSelectorPanel) return;
+    FItemSelectorPanel = new TCustomItemSelector(this);
+    setViewport(FItemSelectorPanel);
+    FItemSelectorPanel->OnItemSelect = [this](TObject*) {
+        if (OnItemSelect) OnItemSelect(this);
+    };
+}
+
+void TAdvCustomItemSelector::UpdateSelectorPanel()
+{
+    if (FItemSelectorPanel) FItemSelectorPanel->ArrangeItems();
+}
+
+// The steps below read the layout, so a pending one is made first.
+
+void TAdvCustomItemSelector::ItemsChanged()
+{
+    TCustomItemSelector* p = FItemSelectorPanel;
+    if (!p) return;
+    // Appended items, or an item not measured yet, are measured when the layout is next needed; any other
+    // change may have made the largest item smaller, so every item is measured anew.
+    const int i = FItems->ChangedItem();
+    if (!(FItems->ChangeWasAppend() || (i >= 0 && i >= p->FMeasured))) p->FMeasureValid = false;
+    if (p->FItemIndex >= FItems->Count()) p->FItemIndex = -1;
+    if (p->FItemHot >= FItems->Count()) p->FItemHot = -1;
+    p->FLayoutDirty = true;
+    viewport()->update();
+}
+
+void TAdvCustomItemSelector::SetSelectorType(TSelectorType Value)
+{
+    if (FSelectorType == Value) return;
+    FSelectorType = Value;
+    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
+    UpdateSelectorPanel();
+}
+
+void TAdvCustomItemSelector::SetColumns(int Value)
+{
+    if (Value <= 0 || Value == FColumns) return;
+    FColumns = Value;
+    UpdateSelectorPanel();
+}
+
+void TAdvCustomItemSelector::SetColorBoxWidth(int Value)
+{
+    if (FColorBoxWidth == Value) return;
+    FColorBoxWidth = Value;
+    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
+    UpdateSelectorPanel();
+}
+
+void TAdvCustomItemSelector::SetColorBoxHeight(int Value)
+{
+    if (FColorBoxHeight == Value) return;
+    FColorBoxHeight = Value;
+    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
+    UpdateSelectorPanel();
+}
+
+void TAdvCustomItemSelector::SetImages(const TImageList* Value)
+{
+    if (FImages == Value) return;
+    FImages = Value;
+    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
+    UpdateSelectorPanel();
+}
+
+void TAdvCustomItemSelector::updateScrollBars()
+{
+    if (!FItemSelectorPanel) return;
+    const QSize panel = FItemSelectorPanel->PanelSize();
+    const QSize view = viewport()->size();
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(0, panel.height() - view.height()));
+    v->setPageStep(std::max(1, view.height()));
+    v->setSingleStep(std::max(1, FItemSelectorPanel->FCell.cy));
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, std::max(0, panel.width() - view.width()));
+    h->setPageStep(std::max(1, view.width()));
+}
+
+void TAdvCustomItemSelector::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    if (FItemSelectorPanel) FItemSelectorPanel->ensureLayout();
+    updateScrollBars();
+}
+
+void TAdvCustomItemSelector::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TAdvCustomItemSelector::SetItemIndex(int Value)
+{
+    if (!FItemSelectorPanel) return;
+    FItemSelectorPanel->SetItemIndex(Value);
+    ScrollItemInView(FItemSelectorPanel->ItemIndex());
+}
+
+#define SELECTOR_STEP(Name, Index)              \
+    void TAdvCustomItemSelector::Name()         \
+    {                                           \
+        if (!FItemSelectorPanel) return;        \
+        FItemSelectorPanel->Name();             \
+        ScrollItemInView(FItemSelectorPanel->Index()); \
+    }
+SELECTOR_STEP(SelectFirst, ItemIndex)
+SELECTOR_STEP(SelectLast, ItemIndex)
+SELECTOR_STEP(SelectNext, ItemIndex)
+SELECTOR_STEP(SelectPrevious, ItemIndex)
+SELECTOR_STEP(HotNext, ItemHot)
+SELECTOR_STEP(HotPrevious, ItemHot)
+#undef SELECTOR_STEP
+
+void TAdvCustomItemSelector::ScrollItemInView(int Index)
+{
+    if (!FItemSelectorPanel || Index < 0 || Index >= FItems->Count()) return;
+    FItemSelectorPanel->ensureLayout();
+    QScrollBar* v = verticalScrollBar();
+    if (v->maximum() <= 0) return;
+    TRect r;
+    FItemSelectorPanel->GetItemRect(Index, r);
+    // With the panel's margin, so that the first and the last item show it too.
+    r.Top -= FItemSelectorPanel->FOffSetY;
+    r.Bottom += FItemSelectorPanel->FOffSetY;
+    const int top = r.Top - v->value();
+    const int bottom = r.Bottom - v->value();
+    const int ch = viewport()->height();
+    if (top < 0) {
+        v->setValue(v->value() + top);
+    } else if (bottom > ch) {
+        const int b = r.Height() > ch ? top + ch : bottom;
+        v->setValue(v->value() + b - ch);
+    }
+}
+
+int TAdvCustomItemSelector::GetVisibleItemCount() const
+{
+    if (!FItemSelectorPanel || FItems->Count() == 0) return 0;
+    FItemSelectorPanel->ensureLayout();
+    if (FItemSelectorPanel->FCell.cy <= 0) return 0;
+    const int h = viewport()->height();
+    return h / FItemSelectorPanel->FCell.cy * std::max(1, FColumns);
+}
+
+void TAdvCustomItemSelector::GetPanelSize(TSize& Size) const
+{
+    if (!FItemSelectorPanel) {
+        Size = TSize{100, 50};
+        return;
+    }
+    const QSize s = FItemSelectorPanel->PanelSize();
+    Size = TSize{s.width(), s.height()};
+}
+
+void TAdvCustomItemSelector::keyPressEvent(QKeyEvent* e)
+{
+    // Used on its own, the selector moves its selection with the keys; a hosting drop-down calls the steps.
+    platform::Guarded([&] {
+        const int page = std::max(1, GetVisibleItemCount());
+        switch (e->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (e->key() == Qt::Key_Down && FColumns > 1 && ItemIndex() >= 0) SetItemIndex(std::min(ItemIndex() + FColumns, FItems->Count() - 1));
+            else SelectNext();
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            if (e->key() == Qt::Key_Up && FColumns > 1 && ItemIndex() >= FColumns) SetItemIndex(ItemIndex() - FColumns);
+            else SelectPrevious();
+            break;
+        case Qt::Key_Home: SelectFirst(); break;
+        case Qt::Key_End: SelectLast(); break;
+        case Qt::Key_PageDown: SetItemIndex(std::min(std::max(0, ItemIndex()) + page, FItems->Count() - 1)); break;
+        case Qt::Key_PageUp: SetItemIndex(std::max(0, ItemIndex() - page)); break;
+        default: QAbstractScrollArea::keyPressEvent(e); return;
+        }
+        e->accept();
+    });
+}
+
+void TAdvCustomItemSelector::wheelEvent(QWheelEvent* e) { QAbstractScrollArea::wheelEvent(e); }
+
+bool TAdvCustomItemSelector::viewportEvent(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Leave:
+    case QEvent::ToolTip: return false;
+    default: return QAbstractScrollArea::viewportEvent(e);
+    }
+}

@@ -1,0 +1,288 @@
+// The item selector of the picker drop-downs: equal cells of items (caption, image or colour box) in
+// Columns per row, with a hot and a selected item, scrolled vertically.
+//
+// The cell size is the largest item's; item rectangles follow from the index, so laying out, opening and
+// scrolling cost the same for 100 items as for 100,000, and a paint draws only the items it shows.
+#pragma once
+
+#include "controls/dropdown/AdvDropDown.h"
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+#include "platform/Property.h"
+
+#include <QAbstractScrollArea>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class TImageList;
+class TAdvCustomItemSelector;
+
+enum TSelectorType : std::uint8_t { stImage, stColor };
+enum TItemLayout : std::uint8_t { ilCaptionLeft, ilCaptionRight, ilCaptionTop, ilCaptionBottom };
+
+using TDrawItemEvent = std::function<void(TObject* Sender, TCanvas& Canvas, const TRect& R, int Index)>;
+using TItemSizeEvent = std::function<void(TObject* Sender, TSize& ASize)>;
+
+class TSelectorItems;
+
+class TSelectorItem {
+public:
+    explicit TSelectorItem(TSelectorItems* Collection) : FCollection(Collection) {}
+    TSelectorItem(const TSelectorItem&) = delete;
+    TSelectorItem& operator=(const TSelectorItem&) = delete;
+    // Caption, Color and ImageIndex notify the collection when they change; Image and Hint do not.
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    const TBitmap& Image() const { return FImage; }
+    void SetImage(const TBitmap& Value) { FImage.Assign(Value); }
+    PROPERTY(QString, Hint, FHint)
+    // Only enabled items become hot or selected.
+    PROPERTY(bool, Enabled, FEnabled)
+    void Assign(const TSelectorItem& Source);
+    int Index() const;
+
+private:
+    friend class TSelectorItems;
+    void changed();
+    TSelectorItems* FCollection;
+    int FIndex = 0;
+    QString FCaption;
+    int FImageIndex = -1;
+    bool FEnabled = true;
+    TColor FColor = clNone;
+    TBitmap FImage;
+    QString FHint;
+};
+
+class TSelectorItems : public TObject {
+public:
+    explicit TSelectorItems(TObject* AOwner) : FMyOwner(AOwner) {}
+    TObject* Owner() const { return FMyOwner; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TSelectorItem& Add();
+    // Index 0 .. Count; EListError outside.
+    TSelectorItem& Insert(int Index);
+    // EListError outside the items.
+    TSelectorItem& GetItem(int Index) const;
+    void SetItem(int Index, const TSelectorItem& Value) { GetItem(Index).Assign(Value); }
+    TSelectorItem& operator[](int Index) const { return GetItem(Index); }
+    void Delete(int Index);
+    void Clear();
+    void Assign(const TSelectorItems& Source);
+    // Several additions at once raise OnChange once, at the end.
+    void BeginUpdate() { ++FUpdate; }
+    void EndUpdate();
+
+    TNotifyEvent OnChange;
+    // Where the last change happened: an item (its index), or the whole collection (-1); items appended at
+    // the end leave the others as they were.
+    int ChangedItem() const { return FChangedItem; }
+    bool ChangeWasAppend() const { return FAppend; }
+
+private:
+    friend class TSelectorItem;
+    void changed(int Item = -1, bool Append = false);
+    void renumber(int From);
+    TObject* FMyOwner;
+    int FChangedItem = -1;
+    bool FAppend = false;
+    std::vector<std::unique_ptr<TSelectorItem>> FItems;
+    int FUpdate = 0;
+    bool FPending = false;
+};
+
+// Colours and font of the items; SetColorStyle loads a preset.
+class TItemAppearance : public TObject {
+public:
+    explicit TItemAppearance(TObject* AOwner = nullptr);
+    TObject* Owner() const { return FOwner; }
+    void Assign(const TItemAppearance& Source);
+    PROPERTY(TColor, ColorMirrorHotTo, FColorMirrorHotTo)
+    PROPERTY(TColor, BorderColor, FBorderColor)
+    PROPERTY(TColor, ColorMirrorHot, FColorMirrorHot)
+    PROPERTY(TColor, ColorSelectedTo, FColorSelectedTo)
+    PROPERTY(TColor, ColorSelected, FColorSelected)
+    PROPERTY(TColor, EdgeColor, FEdgeColor)
+    PROPERTY(TColor, ColorHotTo, FColorHotTo)
+    PROPERTY(TColor, BorderColorBottom, FBorderColorBottom)
+    PROPERTY(TColor, ColorHot, FColorHot)
+    PROPERTY(TColor, BorderColorTop, FBorderColorTop)
+    PROPERTY(TColor, ColorMirrorSelectedTo, FColorMirrorSelectedTo)
+    PROPERTY(TColor, ColorMirrorSelected, FColorMirrorSelected)
+    PROPERTY(TColor, ColorSelectedText, FColorSelectedText)
+    PROPERTY(TColor, ColorHotText, FColorHotText)
+    PROPERTY(TColor, BorderColorHot, FBorderColorHot)
+    PROPERTY(TColor, BorderColorSelected, FBorderColorSelected)
+    TSelectionColorStyle ColorStyle() const { return FColorStyle; }
+    void SetColorStyle(TSelectionColorStyle Value);
+    const TFont& Font() const { return FFont; }
+    TFont& Font() { return FFont; }
+    void SetFont(const TFont& Value) { FFont.Assign(Value); }
+    TNotifyEvent OnChange;
+
+private:
+    TObject* FOwner;
+    TColor FColorMirrorHotTo = clNone, FBorderColor = clNone, FColorMirrorHot = clNone, FColorSelectedTo = clNone,
+           FColorSelected = clNone, FEdgeColor = clNone, FColorHotTo = clNone, FBorderColorBottom = clNone,
+           FColorHot = clNone, FBorderColorTop = clNone, FColorMirrorSelectedTo = clNone,
+           FColorMirrorSelected = clNone, FColorSelectedText = 0, FColorHotText = 0;
+    TSelectionColorStyle FColorStyle = scCustom;
+    TFont FFont;
+    TColor FBorderColorHot = clNone, FBorderColorSelected = clNone;
+};
+
+// Applies a component style to an item look (the picker kinds use it).
+void SetItemAppearanceStyle(TItemAppearance* Appearance, TQeltStyle Style);
+
+// The panel of the selector: lays out, paints, hit-tests and keeps the hot and selected items. It is the
+// scrolling control's viewport; item rectangles are in panel coordinates (the panel scrolled by the
+// control's vertical position).
+class TCustomItemSelector : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    // Raises "Invalid parent" unless AOwner is a TAdvCustomItemSelector.
+    explicit TCustomItemSelector(QWidget* AOwner);
+    TAdvCustomItemSelector* AdvItemSelector() const { return FAdvItemSelector; }
+    int ItemIndex() const { return FItemIndex; }
+    // A disabled item is refused; an index outside the items selects nothing and announces nothing.
+    void SetItemIndex(int Value);
+    int ItemHot() const { return FItemHot; }
+    void SetItemHot(int Index);
+    void SelectFirst();
+    void SelectLast();
+    void SelectNext();
+    void SelectPrevious();
+    void HotNext();
+    void HotPrevious();
+    // Selects the first item whose plain, trimmed, upper-cased caption starts with s.
+    bool LookupItem(const QString& s);
+    // The first item whose rectangle holds the panel point, -1 none.
+    int ItemAtPos(int X, int Y);
+    // The item's rectangle in the panel; (-1, -1, -1, -1) outside the items.
+    void GetItemRect(int Index, TRect& R);
+    // Draws the items that meet the canvas's clip (every item without a clip).
+    void DrawAllItems(TCanvas& Canvas, int OffsetY = 0);
+    virtual void DrawItem(int Index, TCanvas& Canvas, int OffsetY = 0);
+    virtual void GetItemsArea(TRect& R);
+    virtual void GetItemSize(TSize& Size);
+    virtual void InvalidateItem(int Index);
+    virtual void ArrangeItems();
+    // The whole panel's size (margin + rows x cell + margin by margin + columns x cell + margin).
+    QSize PanelSize()
+    {
+        ensureLayout();
+        return FPanelSize;
+    }
+    // The layout follows changes of the items at the next use, so that filling many items costs one layout.
+    void ensureLayout()
+    {
+        if (FLayoutDirty) ArrangeItems();
+    }
+    TNotifyEvent OnItemSelect;
+
+    // Spacing: panel margin, padding inside a cell, gap between image and caption.
+    int FOffSetX = 2, FOffSetY = 2, FItemOffSetX = 4, FItemOffSetY = 4, FCaptionGap = 4;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    friend class TAdvCustomItemSelector;
+    int offsetY() const;
+    void measureItems();
+    bool FLayoutDirty = true;
+    int FItemIndex = -1;
+    int FItemHot = -1;
+    TAdvCustomItemSelector* FAdvItemSelector;
+    QSize FPanelSize{100, 50};
+    TSize FCell;
+    // Captions and images measured so far and their largest extents; a change of an item measures anew.
+    int FMeasured = 0;
+    TSize FMaxImage, FMaxCaption;
+    bool FMeasureValid = false;
+};
+
+class TAdvCustomItemSelector : public TControlT<QAbstractScrollArea> {
+    Q_OBJECT
+public:
+    explicit TAdvCustomItemSelector(QWidget* AOwner = nullptr);
+    ~TAdvCustomItemSelector() override;
+
+    TSelectorItems& Items() { return *FItems; }
+    const TSelectorItems& Items() const { return *FItems; }
+    void SetItems(const TSelectorItems& Value) { FItems->Assign(Value); }
+    TSelectorType SelectorType() const { return FSelectorType; }
+    void SetSelectorType(TSelectorType Value);
+    // Takes effect at the next UpdateSelectorPanel.
+    PROPERTY(TItemLayout, ItemLayout, FItemLayout)
+    int Columns() const { return FColumns; }
+    // 0 or less is ignored.
+    void SetColumns(int Value);
+    int ColorBoxWidth() const { return FColorBoxWidth; }
+    void SetColorBoxWidth(int Value);
+    int ColorBoxHeight() const { return FColorBoxHeight; }
+    void SetColorBoxHeight(int Value);
+    const TImageList* Images() const { return FImages; }
+    void SetImages(const TImageList* Value);
+    TItemAppearance& ItemAppearance() { return FItemAppearance; }
+    const TItemAppearance& ItemAppearance() const { return FItemAppearance; }
+    void SetItemAppearance(const TItemAppearance& Value) { FItemAppearance.Assign(Value); }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value)
+    {
+        FColor = Value;
+        viewport()->update();
+    }
+    TCustomItemSelector* ItemSelectorPanel() const { return FItemSelectorPanel; }
+
+    int ItemIndex() const { return FItemSelectorPanel ? FItemSelectorPanel->ItemIndex() : -1; }
+    void SetItemIndex(int Value);
+    int ItemHot() const { return FItemSelectorPanel ? FItemSelectorPanel->ItemHot() : -1; }
+    void SelectFirst();
+    void SelectLast();
+    void SelectNext();
+    void SelectPrevious();
+    void HotNext();
+    void HotPrevious();
+    bool LookupItem(const QString& s) { return FItemSelectorPanel && FItemSelectorPanel->LookupItem(s); }
+    void ScrollItemInView(int Index);
+    int GetVisibleItemCount() const;
+    void GetPanelSize(TSize& Size) const;
+    void UpdateSelectorPanel();
+
+    TNotifyEvent OnItemSelect;
+    TDrawItemEvent OnDrawItem;
+    TItemSizeEvent OnItemSize;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    // The panel paints and takes the mouse itself; the scroll area keeps the wheel and the sizing.
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    friend class TCustomItemSelector;
+    void CreateSelectorPanel();
+    void ItemsChanged();
+    void updateScrollBars();
+    std::unique_ptr<TSelectorItems> FItems;
+    TSelectorType FSelectorType = stImage;
+    TItemLayout FItemLayout = ilCaptionRight;
+    int FColumns = 1;
+    int FColorBoxWidth = 14, FColorBoxHeight = 14;
+    const TImageList* FImages = nullptr;
+    TCustomItemSelector* FItemSelectorPanel = nullptr;
+    TItemAppearance FItemAppearance;
+    TColor FColor = clWindow;
+};

@@ -1,0 +1,285 @@
+// The item selector: layout of equal cells in columns, selection and hot item by steps, keys and mouse,
+// type-ahead lookup, scrolling the selection into view with 10,000 items, painting only what shows, and the
+// item looks.
+#include "controls/dropdown/AdvDropDown_selector.h"
+
+#include "DropDownTestKind.h"
+
+#include "platform/ClassErrors_grid.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+void fill(TAdvCustomItemSelector& s, int n, const char* prefix = "item")
+{
+    s.Items().BeginUpdate();
+    for (int i = 0; i < n; ++i) s.Items().Add().SetCaption(QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(i));
+    s.Items().EndUpdate();
+}
+
+TEST(ItemSelector, LayoutOfCellsInColumns)
+{
+    TAdvCustomItemSelector s;
+    TSize size;
+    s.GetPanelSize(size);
+    EXPECT_EQ(size, (TSize{100, 50})) << "an empty selector";
+    EXPECT_EQ(s.GetVisibleItemCount(), 0);
+    s.OnItemSize = [](TObject*, TSize& z) { z = TSize{40, 20}; };
+    fill(s, 5);
+    s.SetColumns(2);
+    s.GetPanelSize(size);
+    EXPECT_EQ(size, (TSize{2 + 80 + 2, 2 + 60 + 2}));
+    const TRect expected[] = {{2, 2, 42, 22}, {42, 2, 82, 22}, {2, 22, 42, 42}, {42, 22, 82, 42}, {2, 42, 42, 62}};
+    for (int i = 0; i < 5; ++i) {
+        TRect r;
+        s.ItemSelectorPanel()->GetItemRect(i, r);
+        EXPECT_EQ(r, expected[i]) << i;
+    }
+    TRect outside;
+    s.ItemSelectorPanel()->GetItemRect(5, outside);
+    EXPECT_EQ(outside, (TRect{-1, -1, -1, -1}));
+    EXPECT_EQ(s.ItemSelectorPanel()->ItemAtPos(50, 30), 3);
+    EXPECT_EQ(s.ItemSelectorPanel()->ItemAtPos(50, 50), -1) << "no item 5";
+    s.SetColumns(0);
+    EXPECT_EQ(s.Columns(), 2) << "0 columns is ignored";
+}
+
+TEST(ItemSelector, TheCellTakesTheLargestCaption)
+{
+    TAdvCustomItemSelector s;
+    s.SetSelectorType(stColor);
+    s.Items().Add().SetCaption(QStringLiteral("a"));
+    s.Items().Add().SetCaption(QStringLiteral("a much longer caption"));
+    TSize big;
+    s.GetPanelSize(big);
+    s.Items().GetItem(1).SetCaption(QStringLiteral("b"));
+    TSize small;
+    s.GetPanelSize(small);
+    EXPECT_LT(small.cx, big.cx) << "the largest item shrank: measured anew";
+    s.SetItemLayout(ilCaptionTop);
+    TSize same;
+    s.GetPanelSize(same);
+    EXPECT_EQ(same, small) << "the layout alone takes effect at the next UpdateSelectorPanel";
+    s.UpdateSelectorPanel();
+    TSize top;
+    s.GetPanelSize(top);
+    EXPECT_NE(top, small);
+}
+
+TEST(ItemSelector, SelectionSteps)
+{
+    TAdvCustomItemSelector s;
+    fill(s, 3);
+    int selects = 0;
+    s.OnItemSelect = [&](TObject* sender) {
+        EXPECT_EQ(sender, &s);
+        ++selects;
+    };
+    s.SelectPrevious();
+    EXPECT_EQ(s.ItemIndex(), 0) << "without a selection, the first";
+    s.SelectLast();
+    EXPECT_EQ(s.ItemIndex(), 2);
+    selects = 0;
+    s.SelectNext();
+    EXPECT_EQ(s.ItemIndex(), 2);
+    EXPECT_EQ(selects, 0) << "past the last: nothing";
+    s.SelectFirst();
+    EXPECT_EQ(s.ItemIndex(), 0);
+    s.Items().GetItem(1).SetEnabled(false);
+    s.SetItemIndex(1);
+    EXPECT_EQ(s.ItemIndex(), 0) << "a disabled item is refused";
+    s.HotNext();
+    EXPECT_EQ(s.ItemHot(), 0);
+    s.HotNext();
+    EXPECT_EQ(s.ItemHot(), 0) << "a disabled item does not become hot";
+    s.SetItemIndex(-1);
+    EXPECT_EQ(s.ItemIndex(), -1);
+}
+
+// Fault mended: an index at or past the item count was stored and announced through OnItemSelect, so a
+// handler read an item that does not exist.
+TEST(ItemSelector, AnIndexPastTheItemsIsIgnored)
+{
+    TAdvCustomItemSelector s;
+    fill(s, 3);
+    s.SetItemIndex(1);
+    int selects = 0;
+    s.OnItemSelect = [&](TObject*) {
+        ++selects;
+        EXPECT_LT(s.ItemIndex(), s.Items().Count()) << "a handler only ever sees an existing item";
+    };
+    for (int bad : {3, 4, 1000}) {
+        s.SetItemIndex(bad);
+        EXPECT_EQ(s.ItemIndex(), 1);
+    }
+    EXPECT_EQ(selects, 0);
+    s.Items().Delete(2);
+    s.Items().Delete(1);
+    EXPECT_EQ(s.ItemIndex(), -1) << "the selected item went with the items";
+}
+
+TEST(ItemSelector, LookupMatchesThePlainCaptionInUpperCase)
+{
+    TAdvCustomItemSelector s;
+    s.Items().Add().SetCaption(QStringLiteral("Blue"));
+    s.Items().Add().SetCaption(QStringLiteral("<b>Red</b>"));
+    s.Items().Add().SetCaption(QStringLiteral("  Rose"));
+    EXPECT_TRUE(s.LookupItem(QStringLiteral("RE")));
+    EXPECT_EQ(s.ItemIndex(), 1);
+    EXPECT_TRUE(s.LookupItem(QStringLiteral("RO")));
+    EXPECT_EQ(s.ItemIndex(), 2);
+    EXPECT_FALSE(s.LookupItem(QStringLiteral("re")));
+    EXPECT_FALSE(TAdvCustomItemSelector().LookupItem(QStringLiteral("A")));
+}
+
+TEST(ItemSelector, ThePanelNeedsASelectorAsItsOwner)
+{
+    QWidget plain;
+    try {
+        TCustomItemSelector p(&plain);
+        FAIL() << "no exception";
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid parent");
+    }
+}
+
+struct ShownSelector {
+    QWidget window;
+    TAdvCustomItemSelector* s;
+    explicit ShownSelector(int items)
+    {
+        window.resize(220, 220);
+        s = new TAdvCustomItemSelector(&window);
+        s->setGeometry(10, 10, 200, 200);
+        fill(*s, items);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        s->setFocus();
+    }
+    int cellHeight()
+    {
+        TRect r;
+        s->ItemSelectorPanel()->GetItemRect(0, r);
+        return r.Height();
+    }
+};
+
+TEST(ItemSelector, KeysAndMouse)
+{
+    ShownSelector w(50);
+    QTest::keyClick(w.s, Qt::Key_Down);
+    EXPECT_EQ(w.s->ItemIndex(), 0);
+    QTest::keyClick(w.s, Qt::Key_Down);
+    EXPECT_EQ(w.s->ItemIndex(), 1);
+    QTest::keyClick(w.s, Qt::Key_Up);
+    EXPECT_EQ(w.s->ItemIndex(), 0);
+    QTest::keyClick(w.s, Qt::Key_End);
+    EXPECT_EQ(w.s->ItemIndex(), 49);
+    QTest::keyClick(w.s, Qt::Key_PageUp);
+    EXPECT_EQ(w.s->ItemIndex(), 49 - w.s->GetVisibleItemCount());
+    QTest::keyClick(w.s, Qt::Key_Home);
+    EXPECT_EQ(w.s->ItemIndex(), 0);
+    EXPECT_EQ(w.s->verticalScrollBar()->value(), 0);
+    // The mouse: the item under it becomes hot, a press selects it, leaving clears the hot item.
+    const int h = w.cellHeight();
+    QWidget* panel = w.s->viewport();
+    const QPoint at(20, 2 + 3 * h + h / 2);
+    QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    EXPECT_EQ(w.s->ItemHot(), 3);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 + 3 * h + h / 2));
+    EXPECT_EQ(w.s->ItemIndex(), 3);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel, &leave);
+    EXPECT_EQ(w.s->ItemHot(), -1);
+}
+
+TEST(ItemSelector, TenThousandItemsScrollTheSelectionIntoView)
+{
+    ShownSelector w(10000);
+    const int h = w.cellHeight();
+    QScrollBar* v = w.s->verticalScrollBar();
+    EXPECT_EQ(v->maximum(), 2 + 10000 * h + 2 - w.s->viewport()->height())
+        << "cell " << h << ", view " << w.s->viewport()->height();
+    w.s->SelectLast();
+    EXPECT_EQ(v->value(), v->maximum()) << "the last item at the bottom";
+    w.s->SetItemIndex(5000);
+    TRect r;
+    w.s->ItemSelectorPanel()->GetItemRect(5000, r);
+    EXPECT_EQ(r.Top - v->value(), 2) << "scrolled up: the item at the top, below the margin";
+    w.s->SelectNext();
+    w.s->ItemSelectorPanel()->GetItemRect(5001, r);
+    EXPECT_GE(r.Top - v->value(), 0);
+    EXPECT_LE(r.Bottom - v->value(), w.s->viewport()->height());
+    // A click after scrolling hits the item shown under the mouse.
+    QTest::mouseClick(w.s->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * h + h / 2));
+    const int expected = w.s->ItemSelectorPanel()->ItemAtPos(20, v->value() + 2 * h + h / 2);
+    EXPECT_EQ(w.s->ItemIndex(), expected);
+    EXPECT_GT(expected, 4000);
+}
+
+TEST(ItemSelector, APaintDrawsOnlyTheItemsShown)
+{
+    ShownSelector w(10000);
+    std::set<int> drawn;
+    w.s->OnDrawItem = [&](TObject*, TCanvas&, const TRect&, int i) { drawn.insert(i); };
+    w.s->verticalScrollBar()->setValue(w.s->verticalScrollBar()->maximum() / 2);
+    w.s->viewport()->repaint();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_LE(static_cast<int>(drawn.size()), w.s->GetVisibleItemCount() + 2);
+    const int first = *drawn.begin();
+    EXPECT_GT(first, 4000);
+    EXPECT_EQ(*drawn.rbegin() - first + 1, static_cast<int>(drawn.size())) << "a run of neighbours";
+}
+
+TEST(ItemSelector, HotAndSelectedItemsTakeTheirLooks)
+{
+    ShownSelector w(5);
+    w.s->ItemAppearance().SetColorStyle(scCustom);
+    TItemAppearance& a = w.s->ItemAppearance();
+    a.SetBorderColorTop(clNone);  // plain gradient faces
+    a.SetColorHot(0x00FF00);
+    a.SetColorHotTo(clNone);
+    a.SetColorSelected(0x0000FF);
+    a.SetColorSelectedTo(clNone);
+    a.SetBorderColor(clNone);
+    w.s->SetColor(0xFFFFFF);
+    w.s->SetItemIndex(1);
+    w.s->ItemSelectorPanel()->SetItemHot(2);
+    const int h = w.cellHeight();
+    auto colourAt = [&](int item) {
+        const QImage img = w.s->viewport()->grab().toImage();
+        return img.pixelColor(5, 2 + item * h + 1);
+    };
+    EXPECT_EQ(colourAt(1), QColor(255, 0, 0)) << "selected";
+    EXPECT_EQ(colourAt(2), QColor(0, 255, 0)) << "hot";
+    EXPECT_EQ(colourAt(3), QColor(255, 255, 255)) << "neither";
+    w.s->ItemSelectorPanel()->SetItemHot(1);
+    EXPECT_EQ(colourAt(1), QColor(255, 0, 0)) << "both: the selected look wins";
+}
+
+TEST(ItemSelector, ItemLookPresets)
+{
+    TItemAppearance a;
+    EXPECT_EQ(a.ColorStyle(), scOffice2007);
+    EXPECT_EQ(a.ColorHot(), 0xD7FFFDu);
+    EXPECT_EQ(a.ColorMirrorSelectedTo(), 0x68E3F9u);
+    a.SetColorStyle(scWindows7);
+    EXPECT_EQ(a.ColorSelected(), 0xF9D8B9u);
+    EXPECT_EQ(a.ColorMirrorHot(), clNone);
+    a.SetColorStyle(scCustom);
+    EXPECT_EQ(a.ColorSelected(), 0xF9D8B9u) << "custom keeps the colours";
+    TItemAppearance b;
+    b.Assign(a);
+    EXPECT_EQ(b.ColorSelected(), 0xF9D8B9u);
+    EXPECT_EQ(b.ColorStyle(), scCustom);
+}
+
+}  // namespace
