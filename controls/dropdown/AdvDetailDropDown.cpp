@@ -11,24 +11,16 @@
 #include <QStyle>
 
 TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
-    : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>()), FKeyTimer(this)
+    : TAdvPickerDropDown(AOwner)
 {
     FCaptionFont.SetName(font().family());
     FNotesFont = FCaptionFont;
     SetEditorEnabled(true);
-    SetDropDownEnabled(true);
-    SetDropDownColor(0xFFFFFF);
-    FKeyTimer.SetEnabled(false);
-    FKeyTimer.SetInterval(500);
-    FKeyTimer.OnTimer = [this](TObject*) {
-        FKeyTimer.SetEnabled(false);
-        FCurSearch.clear();
-    };
     SetComponentStyle(GetComponentStyle());
     DropDownForm();
 }
 
-TAdvDetailDropDown::~TAdvDetailDropDown() { FKeyTimer.SetEnabled(false); }
+TAdvDetailDropDown::~TAdvDetailDropDown() = default;
 
 void TAdvDetailDropDown::SetItemIndex(int Value)
 {
@@ -46,58 +38,18 @@ void TAdvDetailDropDown::SetItemIndex(int Value)
     }
 }
 
-void TAdvDetailDropDown::SelectFirst()
-{
-    if (FItems.Count() > 0) SetItemIndex(0);
-}
-
-void TAdvDetailDropDown::SelectLast()
-{
-    if (FItems.Count() > 0) SetItemIndex(FItems.Count() - 1);
-}
-
-void TAdvDetailDropDown::SelectNext()
-{
-    if (FItems.Count() == 0) return;
-    if (FItemIndex < 0) SetItemIndex(0);
-    else if (FItemIndex + 1 < FItems.Count()) SetItemIndex(FItemIndex + 1);
-}
-
-void TAdvDetailDropDown::SelectPrevious()
-{
-    if (FItems.Count() == 0) return;
-    if (FItemIndex < 0) SetItemIndex(0);
-    else if (FItemIndex - 1 >= 0) SetItemIndex(FItemIndex - 1);
-}
-
-void TAdvDetailDropDown::SetComponentStyle(TQeltStyle AStyle)
-{
-    TAdvCustomDropDown::SetComponentStyle(AStyle);
-    if (FItemAppearance) SetItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TAdvDetailDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
-{
-    TAdvCustomDropDown::SetSelectionColorStyle(Value);
-    if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
-}
-
 void TAdvDetailDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
-    if (!FItemSelector) {
-        FItemSelector = new TAdvCustomItemSelector(DropDownForm());
-        FItemSelector->SetSelectorType(stImage);
-        FItemSelector->setGeometry(0, 0, std::max(width(), 50), 150);
+    const bool first = !FItemSelector;
+    createSelector();
+    if (first) {
         FItemSelector->OnDrawItem = [this](TObject*, TCanvas& Canvas, const TRect& R, int Index) {
             DrawDetailItem(Canvas, R, Index);
         };
         FItemSelector->OnItemSize = [this](TObject*, TSize& Size) { GetDetailItemSize(Size); };
         FItemSelector->UpdateSelectorPanel();
     }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetControl(FItemSelector);
 }
 
 void TAdvDetailDropDown::FillSelector()
@@ -237,24 +189,10 @@ void TAdvDetailDropDown::SelectorItemSelect()
     if (!FInternalCall) DoHideDropDown(false);
 }
 
-void TAdvDetailDropDown::selectInList(int Target)
-{
-    if (!FItemSelector || Target < 0 || Target >= FItemSelector->Items().Count()) return;
-    FInternalCall = true;
-    FItemSelector->SetItemIndex(Target);
-    FItemSelector->ScrollItemInView(Target);
-    FInternalCall = false;
-}
-
 bool TAdvDetailDropDown::listKey(int Key, Qt::KeyboardModifiers Shift)
 {
     if (!isEnabled() || (Shift & Qt::AltModifier)) return false;
     const bool open = DroppedDown() && FItemSelector;
-    auto internal = [this](auto f) {
-        FInternalCall = true;
-        f();
-        FInternalCall = false;
-    };
     switch (Key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
@@ -268,17 +206,17 @@ bool TAdvDetailDropDown::listKey(int Key, Qt::KeyboardModifiers Shift)
         return open;
     }
     case Qt::Key_End:
-        if (open) internal([&] { FItemSelector->SelectLast(); });
+        if (open) internally([&] { FItemSelector->SelectLast(); });
         else if (!EditorEnabled()) SelectLast();
         return false;
     case Qt::Key_Home:
-        if (open) internal([&] { FItemSelector->SelectFirst(); });
+        if (open) internally([&] { FItemSelector->SelectFirst(); });
         else if (!EditorEnabled()) SelectFirst();
         return false;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (open && !EditorEnabled())
-            internal([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
+            internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
         return open;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -295,12 +233,7 @@ bool TAdvDetailDropDown::listKey(int Key, Qt::KeyboardModifiers Shift)
     default:
         break;
     }
-    if (!(Shift & Qt::ControlModifier) && FItemSelector && Key > 0 && Key < 0x10000) {
-        // Type-ahead: the key codes typed within half a second of the first one.
-        FCurSearch += QChar(Key);
-        internal([&] { FItemSelector->LookupItem(FCurSearch); });
-        if (!FKeyTimer.Enabled()) FKeyTimer.SetEnabled(true);
-    }
+    typeAhead(Key, Shift);
     return false;
 }
 

@@ -3,14 +3,10 @@
 // it is open or not.
 #pragma once
 
-#include "controls/dropdown/AdvDropDown.h"
-#include "controls/dropdown/AdvDropDown_selector.h"
+#include "controls/dropdown/AdvPickerDropDown.h"
 #include "controls/dropdown/AdvPickerItems.h"
-#include "platform/ExtCtrls.h"
 
-using TOnDrawSelectedItem = std::function<void(TObject* Sender, TCanvas& Canvas, const TRect& R)>;
-
-class TAdvDetailDropDown : public TAdvCustomDropDown {
+class TAdvDetailDropDown : public TAdvPickerDropDown {
     Q_OBJECT
 public:
     explicit TAdvDetailDropDown(QWidget* AOwner = nullptr);
@@ -18,11 +14,11 @@ public:
 
     TDetailItems& Items() { return FItems; }
     void SetItems(const TDetailItems& Value) { FItems.Assign(Value); }
-    int ItemIndex() const { return FItemIndex; }
-    void SetItemIndex(int Value);
+    int ItemIndex() const override { return FItemIndex; }
+    void SetItemIndex(int Value) override;
+    int ItemCount() const override { return FItems.Count(); }
     PROPERTY(TItemLayout, Layout, FLayout)
     PROPERTY(int, ItemHeight, FItemHeight)
-    TItemAppearance& ItemAppearance() { return *FItemAppearance; }
     const TFont& CaptionFont() const { return FCaptionFont; }
     void SetCaptionFont(const TFont& Value) { FCaptionFont.Assign(Value); }
     const TFont& NotesFont() const { return FNotesFont; }
@@ -31,17 +27,6 @@ public:
     PROPERTY(bool, MatchStart, FMatchStart)
     TNotifyEvent OnSelect;
     TOnDrawSelectedItem OnDrawSelectedImage;
-    TAdvCustomItemSelector* ItemSelector() const { return FItemSelector; }
-    TTimer& KeyTimer() { return FKeyTimer; }
-    QString CurSearch() const { return FCurSearch; }
-
-    void SelectFirst();
-    void SelectLast();
-    void SelectNext();
-    void SelectPrevious();
-
-    void SetComponentStyle(TQeltStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void DoShowDropDown() override;
@@ -64,17 +49,10 @@ private:
     void GetDetailItemSize(TSize& Size);
     // The keys that move through the list (before the base handling); true when the key is consumed.
     bool listKey(int Key, Qt::KeyboardModifiers Shift);
-    void selectInList(int Target);
 
-    TAdvCustomItemSelector* FItemSelector = nullptr;
     TItemLayout FLayout = ilCaptionRight;
     TDetailItems FItems;
     int FItemIndex = -1;
-    std::unique_ptr<TItemAppearance> FItemAppearance;
-    bool FInternalCall = false;
-    TTimer FKeyTimer;
-    QString FCurSearch;
-    int FOldItemIndex = -1;
     int FItemHeight = 22;
     TFont FCaptionFont, FNotesFont;
     bool FWorkMode = true;

@@ -10,23 +10,15 @@
 #include <QStyle>
 
 TAdvImagePickerDropDown::TAdvImagePickerDropDown(QWidget* AOwner)
-    : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>()), FKeyTimer(this)
+    : TAdvPickerDropDown(AOwner)
 {
-    SetDropDownColor(0xFFFFFF);
     setCursor(Qt::ArrowCursor);
     SetEditorEnabled(false);
-    SetDropDownEnabled(true);
-    FKeyTimer.SetEnabled(false);
-    FKeyTimer.SetInterval(500);
-    FKeyTimer.OnTimer = [this](TObject*) {
-        FKeyTimer.SetEnabled(false);
-        FCurSearch.clear();
-    };
     SetComponentStyle(GetComponentStyle());
     DropDownForm();
 }
 
-TAdvImagePickerDropDown::~TAdvImagePickerDropDown() { FKeyTimer.SetEnabled(false); }
+TAdvImagePickerDropDown::~TAdvImagePickerDropDown() = default;
 
 void TAdvImagePickerDropDown::SetItemIndex(int Value)
 {
@@ -69,53 +61,10 @@ void TAdvImagePickerDropDown::AddImagesFromFolder(const QString& AFolder, bool S
     }
 }
 
-void TAdvImagePickerDropDown::SelectFirst()
-{
-    if (FItems.Count() > 0) SetItemIndex(0);
-}
-
-void TAdvImagePickerDropDown::SelectLast()
-{
-    if (FItems.Count() > 0) SetItemIndex(FItems.Count() - 1);
-}
-
-void TAdvImagePickerDropDown::SelectNext()
-{
-    if (FItems.Count() == 0) return;
-    if (FItemIndex < 0) SetItemIndex(0);
-    else if (FItemIndex + 1 < FItems.Count()) SetItemIndex(FItemIndex + 1);
-}
-
-void TAdvImagePickerDropDown::SelectPrevious()
-{
-    if (FItems.Count() == 0) return;
-    if (FItemIndex < 0) SetItemIndex(0);
-    else if (FItemIndex - 1 >= 0) SetItemIndex(FItemIndex - 1);
-}
-
-void TAdvImagePickerDropDown::SetComponentStyle(TQeltStyle AStyle)
-{
-    TAdvCustomDropDown::SetComponentStyle(AStyle);
-    if (FItemAppearance) SetItemAppearanceStyle(FItemAppearance.get(), AStyle);
-}
-
-void TAdvImagePickerDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
-{
-    TAdvCustomDropDown::SetSelectionColorStyle(Value);
-    if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
-}
-
 void TAdvImagePickerDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
-    if (!FItemSelector) {
-        FItemSelector = new TAdvCustomItemSelector(DropDownForm());
-        FItemSelector->SetSelectorType(stImage);
-        FItemSelector->setGeometry(0, 0, std::max(width(), 50), 150);
-    }
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->UpdateSelectorPanel();
-    SetControl(FItemSelector);
+    createSelector();
 }
 
 void TAdvImagePickerDropDown::FillSelector()
@@ -209,15 +158,6 @@ void TAdvImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
     }
 }
 
-void TAdvImagePickerDropDown::selectInList(int Target)
-{
-    if (!FItemSelector || Target < 0 || Target >= FItemSelector->Items().Count()) return;
-    FInternalCall = true;
-    FItemSelector->SetItemIndex(Target);
-    FItemSelector->ScrollItemInView(Target);
-    FInternalCall = false;
-}
-
 bool TAdvImagePickerDropDown::enterOnHot(int Key)
 {
     if (!isEnabled() || !DroppedDown() || !FItemSelector || (Key != Qt::Key_Return && Key != Qt::Key_Enter)) return false;
@@ -231,11 +171,6 @@ void TAdvImagePickerDropDown::keysAfterBase(int Key, Qt::KeyboardModifiers Shift
 {
     if (!isEnabled() || (Shift & Qt::AltModifier)) return;
     const bool open = DroppedDown() && FItemSelector;
-    auto internal = [this](auto f) {
-        FInternalCall = true;
-        f();
-        FInternalCall = false;
-    };
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -253,17 +188,17 @@ void TAdvImagePickerDropDown::keysAfterBase(int Key, Qt::KeyboardModifiers Shift
         return;
     }
     case Qt::Key_End:
-        if (open) internal([&] { FItemSelector->SelectLast(); });
+        if (open) internally([&] { FItemSelector->SelectLast(); });
         else SelectLast();
         return;
     case Qt::Key_Home:
-        if (open) internal([&] { FItemSelector->SelectFirst(); });
+        if (open) internally([&] { FItemSelector->SelectFirst(); });
         else SelectFirst();
         return;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (open && !EditorEnabled())
-            internal([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
+            internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
         return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -279,11 +214,7 @@ void TAdvImagePickerDropDown::keysAfterBase(int Key, Qt::KeyboardModifiers Shift
     default:
         break;
     }
-    if (!(Shift & Qt::ControlModifier) && FItemSelector && Key > 0 && Key < 0x10000) {
-        FCurSearch += QChar(Key);
-        internal([&] { FItemSelector->LookupItem(FCurSearch); });
-        if (!FKeyTimer.Enabled()) FKeyTimer.SetEnabled(true);
-    }
+    typeAhead(Key, Shift);
 }
 
 void TAdvImagePickerDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -307,11 +238,7 @@ void TAdvImagePickerDropDown::WheelStepDown()
     TAdvCustomDropDown::WheelStepDown();
     if (!isEnabled() || isReadOnly() || !FItemSelector) return;
     if (DroppedDown()) FItemSelector->HotNext();
-    else {
-        FInternalCall = true;
-        FItemSelector->SelectNext();
-        FInternalCall = false;
-    }
+    else internally([&] { FItemSelector->SelectNext(); });
 }
 
 void TAdvImagePickerDropDown::WheelStepUp()
@@ -319,9 +246,5 @@ void TAdvImagePickerDropDown::WheelStepUp()
     TAdvCustomDropDown::WheelStepUp();
     if (!isEnabled() || isReadOnly() || !FItemSelector) return;
     if (DroppedDown()) FItemSelector->HotPrevious();
-    else {
-        FInternalCall = true;
-        FItemSelector->SelectPrevious();
-        FInternalCall = false;
-    }
+    else internally([&] { FItemSelector->SelectPrevious(); });
 }
