@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-dev qt6-base-dev libgl1-mesa-dev libpugixml-dev libjpeg62-turbo-dev
       libfontconfig-dev libgtest-dev libbenchmark-dev pkg-config fonts-dejavu-core
-      fonts-dejavu-extra)
+      fonts-dejavu-extra xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

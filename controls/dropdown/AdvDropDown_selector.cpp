@@ -770,7 +770,10 @@ void TAdvCustomItemSelector::updateScrollBars()
 {
     if (!FItemSelectorPanel) return;
     const QSize panel = FItemSelectorPanel->PanelSize();
-    const QSize view = viewport()->size();
+    // A panel that fits the whole control needs no scroll bars (whatever bars show at the moment).
+    const QSize full = maximumViewportSize();
+    const bool fits = panel.width() <= full.width() && panel.height() <= full.height();
+    const QSize view = fits ? full : viewport()->size();
     QScrollBar* v = verticalScrollBar();
     v->setRange(0, std::max(0, panel.height() - view.height()));
     v->setPageStep(std::max(1, view.height()));
@@ -890,6 +893,11 @@ bool TAdvCustomItemSelector::viewportEvent(QEvent* e)
     case QEvent::MouseMove:
     case QEvent::Leave:
     case QEvent::ToolTip: return false;
+    case QEvent::Resize: {
+        const bool r = QAbstractScrollArea::viewportEvent(e);
+        updateScrollBars();
+        return r;
+    }
     default: return QAbstractScrollArea::viewportEvent(e);
     }
 }

@@ -3,6 +3,7 @@
 #include "DropDownTestKind.h"
 
 #include "common/PixelTestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -253,6 +254,34 @@ TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
     g.Button()->SetButtonColorHot(0x00FF00);
     g.show();
     EXPECT_NE(g.Button()->Button()->grab().toImage().pixelColor(14, 3), QColor(0, 255, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A handler that raises while a key is handled (a conversion error, say) is reported through the modal seam
+// as an error box; the edit goes on working and keeps what it had.
+TEST(DropDownEdit, AnErrorInAKeyHandlerIsReportedAndTheEditGoesOn)
+{
+    FocusedEdit f;
+    f.e->SetTextValue(QStringLiteral("12"));
+    f.e->setCursorPosition(2);
+    bool raise = true;
+    f.e->OnKeyPress = [&](TObject*, QChar&) {
+        if (raise) throw std::runtime_error("'x' is not a valid integer value");
+    };
+    testsupport::StrictScript script;
+    script.Push([](ModalRequest& r) {
+        EXPECT_EQ(r.type, mtError);
+        EXPECT_EQ(r.text, QStringLiteral("'x' is not a valid integer value"));
+        return mrOk;
+    });
+    QTest::keyClicks(f.e, QStringLiteral("x"));
+    EXPECT_EQ(f.e->text(), QStringLiteral("12"));
+    raise = false;
+    QTest::keyClicks(f.e, QStringLiteral("3"));
+    EXPECT_EQ(f.e->text(), QStringLiteral("123"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -381,6 +383,53 @@ TEST(DropDownPopup, TheContentsKeysReachTheEdit)
     typeKey(Qt::Key_Return);  // the edit closes the pop-up
     EXPECT_FALSE(w.open());
     EXPECT_EQ(QApplication::focusWidget(), w.edit) << "the focus is back in the edit";
+}
+
+}  // namespace
+
+namespace {
+
+// On every edge of the screen the pop-up opens inside the screen's work area, next to its edit.
+TEST(DropDownOnAScreen, ThePopupStaysInsideTheWorkAreaAtEveryEdge)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint window;  // where the window with the edit goes, relative to the area
+        bool above;
+    };
+    const Case cases[] = {
+        {"top left", {0, 0}, false},
+        {"top right", {area.width() - 240, 0}, false},
+        {"bottom left", {0, area.height() - 140}, true},
+        {"bottom right", {area.width() - 240, area.height() - 140}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.setGeometry(QRect(area.topLeft() + c.window, QSize(240, 120)));
+        auto* edit = new TTestDropDown(&window);
+        edit->setGeometry(20, 80, 200, 21);
+        edit->SetDropDownWidth(400);
+        edit->SetDropDownHeight(300);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->ShowDropDown();
+        ASSERT_TRUE(edit->DroppedDown());
+        TDropDownForm* form = edit->ExistingDropDownForm();
+        QTest::qWait(20);
+        const QRect g = form->geometry();
+        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        const QRect e(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        if (c.above) EXPECT_EQ(g.bottom(), e.top() - 1);
+        else EXPECT_EQ(g.top(), e.bottom());
+        EXPECT_EQ(g.size(), QSize(400, 300));
+        EXPECT_EQ(QApplication::focusWidget(), edit) << "the edit keeps the focus";
+        edit->HideDropDown(false);
+    }
 }
 
 }  // namespace

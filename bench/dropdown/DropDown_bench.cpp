@@ -1,0 +1,186 @@
+// Drop-down figures, each against its peer or limit in the same program:
+// - from the drop-down key to the pop-up's first paint: a drop-down edit whose pop-up shows a list of N items
+//   against a QComboBox opening a list of the same N items;
+// - the item selector with N items (100 and 100,000): opening (to the first paint), one scroll step and one
+//   key step, each to the repaint it causes.
+// Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 and read the medians.
+#include "bench/BenchMain.h"
+#include "controls/dropdown/AdvDropDown.h"
+#include "controls/dropdown/AdvDropDown_selector.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Waits until a paint of w (or of a child) has run.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) { watch(w); }
+    void watch(QWidget* w)
+    {
+        w->installEventFilter(this);
+        for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(this);
+    }
+    bool painted = false;
+    void waitForPaint()
+    {
+        for (int i = 0; i < 100000 && !painted; ++i) QApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+QStringList itemTexts(int n)
+{
+    QStringList l;
+    l.reserve(n);
+    for (int i = 0; i < n; ++i) l << QStringLiteral("item %1").arg(i);
+    return l;
+}
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+// A drop-down whose pop-up lists the items, as a combo box does.
+class ListDropDown : public TAdvCustomDropDown {
+public:
+    explicit ListDropDown(QWidget* p, int n) : TAdvCustomDropDown(p), texts(itemTexts(n)) {}
+    QListWidget* list = nullptr;
+    QStringList texts;
+    void CreateDropDownForm() override
+    {
+        TAdvCustomDropDown::CreateDropDownForm();
+        list = new QListWidget(DropDownForm());
+        list->addItems(texts);
+        list->resize(200, 150);
+        SetControl(list);
+    }
+};
+
+void BM_DropDownOpen_QComboBox(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(300, 80);
+    auto* combo = new QComboBox(&window);
+    combo->addItems(itemTexts(static_cast<int>(state.range(0))));
+    window.show();
+    QApplication::processEvents();
+    combo->setFocus();
+    for (auto _ : state) {
+        combo->showPopup();
+        PaintWatch watch(combo->view()->window());
+        watch.waitForPaint();
+        state.PauseTiming();
+        combo->hidePopup();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_DropDownOpen_AdvDropDown(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(300, 80);
+    auto* edit = new ListDropDown(&window, static_cast<int>(state.range(0)));
+    window.show();
+    QApplication::processEvents();
+    edit->setFocus();
+    edit->DropDownForm();  // the pop-up is made once per edit, as the combo box's
+    for (auto _ : state) {
+        PaintWatch watch(edit->DropDownForm());
+        pressKey(edit, Qt::Key_F4);
+        watch.waitForPaint();
+        state.PauseTiming();
+        edit->HideDropDown(false);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+struct SelectorFixture {
+    QWidget window;
+    TAdvCustomItemSelector* s;
+    explicit SelectorFixture(int n)
+    {
+        window.resize(220, 220);
+        s = new TAdvCustomItemSelector(&window);
+        s->setGeometry(10, 10, 200, 200);
+        s->Items().BeginUpdate();
+        for (const QString& t : itemTexts(n)) s->Items().Add().SetCaption(t);
+        s->Items().EndUpdate();
+        s->hide();
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+void BM_ItemSelectorOpen(benchmark::State& state)
+{
+    SelectorFixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PaintWatch watch(f.s);
+        f.s->show();
+        watch.waitForPaint();
+        state.PauseTiming();
+        f.s->hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ItemSelectorScrollStep(benchmark::State& state)
+{
+    SelectorFixture f(static_cast<int>(state.range(0)));
+    f.s->show();
+    QApplication::processEvents();
+    QScrollBar* v = f.s->verticalScrollBar();
+    v->setValue(v->maximum() / 2);
+    QApplication::processEvents();
+    int dir = 1;
+    for (auto _ : state) {
+        v->setValue(v->value() + dir * v->singleStep());
+        f.s->viewport()->repaint();
+        dir = -dir;
+    }
+}
+
+void BM_ItemSelectorKeyStep(benchmark::State& state)
+{
+    SelectorFixture f(static_cast<int>(state.range(0)));
+    f.s->show();
+    QApplication::processEvents();
+    f.s->SetItemIndex(static_cast<int>(state.range(0)) / 2);
+    int dir = 1;
+    for (auto _ : state) {
+        pressKey(f.s, dir > 0 ? Qt::Key_Down : Qt::Key_Up);
+        f.s->viewport()->repaint();
+        dir = -dir;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DropDownOpen_QComboBox)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropDownOpen_AdvDropDown)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemSelectorOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemSelectorScrollStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemSelectorKeyStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return benchmain::RunWithApplication(argc, argv); }
