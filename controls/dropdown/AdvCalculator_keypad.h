@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/dropdown/AdvCalculator_engine.h"
+#include "controls/dropdown/AdvDropDown_selector.h"  // TItemLayout
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -16,8 +17,6 @@
 
 class TImageList;
 
-// Where a key's (and an item's) caption stands beside its image.
-enum TItemLayout { ilCaptionLeft, ilCaptionRight, ilCaptionTop, ilCaptionBottom };
 
 class TButtonItem {
 public:

@@ -21,6 +21,8 @@ TAdvTimePickerDropDown::TAdvTimePickerDropDown(QWidget* AOwner) : TAdvCustomDrop
     FInternalCall = false;
     DropDownHeader().SetVisible(false);
     DropDownFooter().SetVisible(false);
+    // The base applied its style before the clock's look existed here.
+    SetComponentStyle(GetComponentStyle());
 }
 
 void TAdvTimePickerDropDown::applyMask() { setInputMask(timepicker::QtTimeInputMask(FShowSeconds, GetLocaleTimeSeparator())); }

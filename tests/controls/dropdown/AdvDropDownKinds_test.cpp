@@ -263,6 +263,7 @@ TEST(TimePickerDropDown, ShowsTheTimeInItsForm)
     ColonTime colon;
     TAdvTimePickerDropDown t;
     EXPECT_EQ(s(t.text()), "00:00:00");
+    EXPECT_EQ(t.WatchAppearance().BackgroundColor(), 0xFFEFE3u);  // the clock takes the edit's style
     t.SetShowSeconds(false);
     EXPECT_EQ(s(t.text()), "00:00");
     t.SetTime(at(10, 15, 45));

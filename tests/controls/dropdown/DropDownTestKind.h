@@ -83,14 +83,15 @@ public:
     }
 };
 
-// A window holding one drop-down at (20, 20), shown and active, the drop-down focused.
-struct DropDownWindow {
+// A window holding one drop-down (of any kind) at (20, 20), shown and active, the drop-down focused.
+template <class Kind>
+struct DropDownWindowOf {
     QWidget window;
-    TTestDropDown* edit;
-    explicit DropDownWindow(QPoint at = QPoint(100, 100))
+    Kind* edit;
+    explicit DropDownWindowOf(QPoint at = QPoint(100, 100))
     {
         window.setGeometry(at.x(), at.y(), 300, 120);
-        edit = new TTestDropDown(&window);
+        edit = new Kind(&window);
         edit->move(20, 20);
         window.show();
         window.activateWindow();
@@ -102,3 +103,4 @@ struct DropDownWindow {
     TDropDownForm* popup() const { return edit->ExistingDropDownForm(); }
     bool open() const { return popup() && popup()->isVisible(); }
 };
+using DropDownWindow = DropDownWindowOf<TTestDropDown>;

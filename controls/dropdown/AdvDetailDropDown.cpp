@@ -1,0 +1,328 @@
+#include "controls/dropdown/AdvDetailDropDown.h"
+
+#include "controls/dropdown/AdvDetail_complete.h"
+#include "controls/foundation/AsgHTMLE.h"
+#include "platform/EventGuard.h"
+#include "platform/ImageList.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
+    : TAdvPickerDropDown(AOwner)
+{
+    FCaptionFont.SetName(font().family());
+    FNotesFont = FCaptionFont;
+    SetEditorEnabled(true);
+    SetComponentStyle(GetComponentStyle());
+    DropDownForm();
+}
+
+TAdvDetailDropDown::~TAdvDetailDropDown() = default;
+
+void TAdvDetailDropDown::SetItemIndex(int Value)
+{
+    if (Value == FItemIndex) return;
+    if (Value >= 0 && Value < FItems.Count()) {
+        FItemIndex = Value;
+        SetText(FItems.GetItem(Value)->Caption());
+        SelectAll();
+        update();
+        if (FItemSelector) FItemSelector->update();
+        if (OnSelect) OnSelect(this);
+    } else if (Value == -1) {
+        SetText(QString());
+        FItemIndex = -1;
+    }
+}
+
+void TAdvDetailDropDown::CreateDropDownForm()
+{
+    TAdvCustomDropDown::CreateDropDownForm();
+    const bool first = !FItemSelector;
+    createSelector();
+    if (first) {
+        FItemSelector->OnDrawItem = [this](TObject*, TCanvas& Canvas, const TRect& R, int Index) {
+            DrawDetailItem(Canvas, R, Index);
+        };
+        FItemSelector->OnItemSize = [this](TObject*, TSize& Size) { GetDetailItemSize(Size); };
+        FItemSelector->UpdateSelectorPanel();
+    }
+}
+
+void TAdvDetailDropDown::FillSelector()
+{
+    if (!FItemSelector) return;
+    FItemSelector->OnItemSelect = nullptr;
+    FItemSelector->SetColumns(1);
+    FItemSelector->SetImages(Images());
+    FItemSelector->SetItemLayout(FLayout);
+    FItemSelector->SetColor(DropDownColor());
+    FItemSelector->ItemAppearance().Assign(*FItemAppearance);
+    // The list keeps its copies while the items stay as they were: a long list is not copied at every
+    // drop-down.
+    if (FFilledGeneration != FItems.Generation() || FItemSelector->Items().Count() != FItems.Count()) {
+        FItemSelector->Items().BeginUpdate();
+        FItemSelector->Items().Clear();
+        for (int i = 0; i < FItems.Count(); ++i) {
+            const TDetailItem* d = FItems.GetItem(i);
+            TSelectorItem& s = FItemSelector->Items().Add();
+            s.SetCaption(d->Caption());
+            s.SetImage(d->Image());
+            s.SetImageIndex(d->ImageIndex());
+        }
+        FItemSelector->Items().EndUpdate();
+        FFilledGeneration = FItems.Generation();
+    }
+    FItemSelector->UpdateSelectorPanel();
+    FItemSelector->SetItemIndex(FItemIndex);
+    FItemSelector->OnItemSelect = [this](TObject*) { SelectorItemSelect(); };
+}
+
+void TAdvDetailDropDown::BeforeDropDown()
+{
+    TAdvCustomDropDown::BeforeDropDown();
+    FillSelector();
+    FOldItemIndex = FItemIndex;
+}
+
+// The edit keeps the focus while the pop-up is open (the pop-up takes the keys and hands them on), so the
+// list is not focused here.
+void TAdvDetailDropDown::DoShowDropDown() { TAdvCustomDropDown::DoShowDropDown(); }
+
+void TAdvDetailDropDown::UpdateDropDownSize()
+{
+    if (FItemSelector) {
+        if (DropDownWidth() <= 0) FItemSelector->resize(width(), FItemSelector->height());
+        if (DropDownHeight() <= 0) FItemSelector->resize(FItemSelector->width(), 100);
+        FItemSelector->UpdateSelectorPanel();
+    }
+    TAdvCustomDropDown::UpdateDropDownSize();
+}
+
+void TAdvDetailDropDown::DoHideDropDown(bool Cancelled)
+{
+    TAdvCustomDropDown::DoHideDropDown(Cancelled);
+    if (Cancelled && FItemSelector && FOldItemIndex != -1) SetItemIndex(FOldItemIndex);
+}
+
+void TAdvDetailDropDown::DropDownResized()
+{
+    TAdvCustomDropDown::DropDownResized();
+    if (FItemSelector) FItemSelector->UpdateSelectorPanel();
+}
+
+void TAdvDetailDropDown::GetDetailItemSize(TSize& Size)
+{
+    Size.cy = FItemHeight;
+    // Before the pop-up has its first size, the list's own width (the edit's) stands for it.
+    int w = DropDownWidth();
+    if (w <= 0) w = std::max(ExistingDropDownForm() ? ExistingDropDownForm()->width() : 0, FItemSelector ? FItemSelector->width() : width());
+    // The vertical scroll bar counts once the rows are taller than the list, also before it first shows.
+    const bool scrolls = FItemSelector && (FItemSelector->verticalScrollBar()->isVisible() ||
+                                           qint64(FItems.Count()) * FItemHeight + 4 > FItemSelector->height());
+    const int sb = scrolls ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    Size.cx = w - sb - 2 - 4;
+}
+
+void TAdvDetailDropDown::DrawDetailItem(TCanvas& Canvas, const TRect& Rect, int Index)
+{
+    TRect R = Rect;
+    if (OnDrawSelectedImage) {
+        OnDrawSelectedImage(this, Canvas, R);
+        return;
+    }
+    const TDetailItem* item = FItems.GetItem(Index);
+    if (!item) return;
+    const QString caption = item->Caption();
+    const bool picture = !item->Image().Empty();
+    if (!picture && Images() && item->ImageIndex() >= 0) {
+        const int iw = Images()->Width(), ih = Images()->Height();
+        const int x = caption.isEmpty() ? R.Left + (R.Width() - iw) / 2 : R.Left + 2;
+        Images()->Draw(Canvas, x, R.Top + (R.Height() - ih) / 2, item->ImageIndex());
+        R.Left += iw + 4;
+    } else if (picture) {
+        TBitmap pic;
+        pic.Assign(item->Image());
+        pic.SetTransparent(true);
+        pic.SetTransparentMode(tmAuto);
+        const int x = caption.isEmpty() ? R.Left + (R.Width() - pic.Width()) / 2 : R.Left + 2;
+        Canvas.Draw(x, R.Top + (R.Height() - pic.Height()) / 2, pic);
+        R.Left += pic.Width() + 4;
+    }
+    TColor textColor = clNone;
+    if (FItemSelector && Index == FItemSelector->ItemHot()) textColor = FItemAppearance->ColorHotText();
+    if (Index == FItemIndex) textColor = FItemAppearance->ColorSelectedText();
+    TFont cf = FCaptionFont;
+    if (textColor != clNone) cf.SetColor(textColor);
+    Canvas.SetFont(cf);
+    Canvas.Brush().SetStyle(bsClear);
+    R.Left += 4;
+    R.Right -= 4;
+    R.Top += 2;
+    TRect t = R;
+    Canvas.DrawText(caption, t, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (!item->Notes().isEmpty()) {
+        R.Top += Canvas.TextHeight(QStringLiteral("gh"));
+        TFont nf = FNotesFont;
+        if (textColor != clNone) nf.SetColor(textColor);
+        Canvas.SetFont(nf);
+        THTMLPaintOptions o;
+        o.ImageList = Images();
+        o.WordWrap = true;
+        o.ShadowOffset = 2;
+        THTMLPaintResult res;
+        PaintHTMLText(Canvas, item->Notes(), R, o, res);
+    }
+    Canvas.Brush().SetStyle(bsSolid);
+}
+
+void TAdvDetailDropDown::SelectorItemSelect()
+{
+    SetItemIndex(FItemSelector->ItemIndex());
+    if (const TDetailItem* item = FItems.GetItem(FItemIndex)) {
+        SetText(item->Caption());
+        SelectAll();
+    }
+    if (!FInternalCall) DoHideDropDown(false);
+}
+
+bool TAdvDetailDropDown::listKey(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (!isEnabled() || (Shift & Qt::AltModifier)) return false;
+    const bool open = DroppedDown() && FItemSelector;
+    switch (Key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!FItemSelector) return open;
+        if (FItemSelector->Items().Count() != FItems.Count()) FillSelector();
+        const int n = FItemSelector->GetVisibleItemCount();
+        if (n < 1) return open;
+        const int cur = FItemSelector->ItemIndex();
+        const int target = Key == Qt::Key_PageUp ? std::max(0, cur - n) : std::min(FItems.Count() - 1, cur + n);
+        selectInList(target);
+        return open;
+    }
+    case Qt::Key_End:
+        if (open) internally([&] { FItemSelector->SelectLast(); });
+        else if (!EditorEnabled()) SelectLast();
+        return false;
+    case Qt::Key_Home:
+        if (open) internally([&] { FItemSelector->SelectFirst(); });
+        else if (!EditorEnabled()) SelectFirst();
+        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (open && !EditorEnabled())
+            internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
+        return open;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!open) {
+            Key == Qt::Key_Up ? SelectPrevious() : SelectNext();
+            return false;
+        }
+        const int cur = FItemSelector->ItemIndex();
+        const int target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -1 : 1);
+        selectInList(target);
+        update();
+        return true;
+    }
+    default:
+        break;
+    }
+    typeAhead(Key, Shift);
+    return false;
+}
+
+void TAdvDetailDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (listKey(Key, Shift)) {
+        Key = 0;
+        return;
+    }
+    TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
+}
+
+void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (FItems.Count() > 0) {
+        if (Key == Qt::Key_Backspace || Key == Qt::Key_Escape || Key == Qt::Key_Delete) {
+            FWorkMode = false;
+        } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+            const int i = FItems.IndexOf(Text());
+            if (i >= 0) {
+                SetText(FItems.GetItem(i)->Caption());
+                SetItemIndex(i);
+                HandleChange();
+            }
+        } else {
+            FWorkMode = true;
+        }
+    }
+    const int key = Key;
+    if (!DroppedDown() && listKey(Key, Shift)) {
+        Key = 0;
+        return;
+    }
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    if (key == Qt::Key_Escape && FItems.Count() > 0) {
+        const int i = FItems.IndexOf(Text());
+        if (i >= 0) SetItemIndex(i);
+    }
+}
+
+void TAdvDetailDropDown::HandleChange()
+{
+    FItemChange = false;
+    TAdvCustomDropDown::HandleChange();
+    if (!FWorkMode) return;
+    SetModified(!Text().isEmpty());
+    const int selStart = (hasSelectedText() ? selectionStart() : cursorPosition()) - int(Prefix().length());
+    const TCompletion c = CompleteTypedText(Text(), selStart, FItems.Count(),
+                                            [this](int i) { return FItems.GetItem(i)->Caption(); }, FMatchCase);
+    if (!c.Changed) return;
+    const bool work = FWorkMode;
+    FWorkMode = false;  // the text written here is not completed again
+    if (c.Item >= 0) {
+        FItemIndex = c.Item;
+        FItemIdx = c.Item;
+        FItemSel = c.TypedLength;
+        FItemChange = true;
+        SetText(c.Text);
+        const int start = int(Prefix().length());
+        setSelection(start + int(c.Text.length()), c.TypedLength - int(c.Text.length()));
+    } else {
+        SetText(c.Text);
+        setCursorPosition(int(Prefix().length() + c.Text.length()));
+    }
+    FWorkMode = work;
+}
+
+void TAdvDetailDropDown::keyReleaseEvent(QKeyEvent* e)
+{
+    TAdvCustomDropDown::keyReleaseEvent(e);
+    if (FItemChange) {
+        FItemChange = false;
+        // No effect when the change step already made it current.
+        platform::Guarded([&] { SetItemIndex(FItemIdx); });
+    }
+}
+
+void TAdvDetailDropDown::WheelStepDown()
+{
+    TAdvCustomDropDown::WheelStepDown();
+    if (!DroppedDown() || !FItemSelector) SelectNext();
+    else selectInList(FItemSelector->ItemIndex() < 0 ? 0 : FItemSelector->ItemIndex() + 1);
+    update();
+}
+
+void TAdvDetailDropDown::WheelStepUp()
+{
+    TAdvCustomDropDown::WheelStepUp();
+    if (!DroppedDown() || !FItemSelector) SelectPrevious();
+    else selectInList(FItemSelector->ItemIndex() < 0 ? 0 : FItemSelector->ItemIndex() - 1);
+    update();
+}

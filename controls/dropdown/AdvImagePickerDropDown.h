@@ -1,0 +1,53 @@
+// A drop-down that picks one image out of a set shown in columns in the pop-up; the edit shows the
+// selected image. Items come from the drop-down's image list or from the pictures of a folder.
+#pragma once
+
+#include "controls/dropdown/AdvPickerDropDown.h"
+#include "controls/dropdown/AdvPickerItems.h"
+
+class TAdvImagePickerDropDown : public TAdvPickerDropDown {
+    Q_OBJECT
+public:
+    explicit TAdvImagePickerDropDown(QWidget* AOwner = nullptr);
+    ~TAdvImagePickerDropDown() override;
+
+    TImageItems& Items() { return FItems; }
+    void SetItems(const TImageItems& Value) { FItems.Assign(Value); }
+    int ItemIndex() const override { return FItemIndex; }
+    void SetItemIndex(int Value) override;
+    int ItemCount() const override { return FItems.Count(); }
+    int ImageIndex() const;
+    void SetImageIndex(int Value);
+    PROPERTY(int, Columns, FColumns)
+    PROPERTY(TItemLayout, Layout, FLayout)
+    TNotifyEvent OnSelect;
+    TOnDrawSelectedItem OnDrawSelectedImage;
+    std::function<void(TObject* Sender, TCanvas& Canvas, const TRect& R, int Index)> OnDrawItem;
+
+    void AddImagesFromImageList();
+    // AFolder: a folder followed by a file mask. Entries whose picture cannot be read stay as items with
+    // no picture; nothing is reported.
+    void AddImagesFromFolder(const QString& AFolder, bool SetImageCaption);
+    void CreateDropDownForm() override;
+    void BeforeDropDown() override;
+    void UpdateDropDownSize() override;
+    void DoHideDropDown(bool Cancelled) override;
+    void WheelStepDown() override;
+    void WheelStepUp() override;
+    void PaintValue(TCanvas& Canvas) override;
+    void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+
+private:
+    void FillSelector();
+    void SelectorItemSelect();
+    void DrawSelectedImage(TCanvas& Canvas);
+    // Keys before the base handling (Enter on a hot item); true when the key was used.
+    bool enterOnHot(int Key);
+    void keysAfterBase(int Key, Qt::KeyboardModifiers Shift, bool Used);
+
+    int FColumns = 1;
+    TItemLayout FLayout = ilCaptionRight;
+    TImageItems FItems;
+    int FItemIndex = -1;
+};
