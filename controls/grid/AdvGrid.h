@@ -523,6 +523,8 @@ private:
     // next node row (a shown one when ShownOnly) before the footer rows.
     int nodeBlockEnd(int ARow, const TCellGraphic& G, bool ShownOnly);
     void hideContractedBlocks(int FromRow, int ToRow);
+    // Shows the hidden rows of a node's block that no filter level holds.
+    void unhideNodeBlock(int FromRow, int ToRow);
     // InsertChildRow under the given parent (displayed; -1 for none).
     void insertChildRow(int ARow, int InsertAt, int Parent);
     // Keeps the node count when displayed rows are removed.

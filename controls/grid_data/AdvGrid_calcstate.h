@@ -29,8 +29,8 @@ struct TGridGroupState {
     QString FGroupFooter;
     bool FGrouping = false;  // while Group or UnGroup rebuild rows
     int FSubGroupColumn = -1;
-    // Hidden rows take no part in grouping: their texts of the grouped column (by real row as Group left
-    // them) come back with UnGroup while the row count is still the one Group left.
-    std::vector<std::pair<int, QString>> FHiddenTexts;
-    int FRowsAfterGroup = -1;
+    // Hidden rows take no part in grouping: their texts of the grouped column wait in one storage column
+    // past the grid's columns (never shown), which travels with the rows through inserts, deletes and
+    // sorts, until UnGroup gives them back.
+    bool FKeptHiddenTexts = false;
 };

@@ -213,6 +213,8 @@ bool TZurIrovodUdav::RemoveLastFilter()
     UnHideSelection();
     recalcFooterAfterFilter();
     --filter.FFilterLevel;
+    // A level ContractAll made is gone with it; the number may come back as a filter's.
+    std::erase_if(nodes.FContractLevels, [this](std::uint16_t l) { return l > filter.FFilterLevel; });
     return filter.FFilterLevel > 1;
 }
 

@@ -112,6 +112,16 @@ void TZurIrovodUdav::setColumnOrderEntries(const std::vector<int>& Entries)
     for (std::size_t i = 0; i < Entries.size(); ++i) FColumnOrder.Insert(static_cast<int>(i), Entries[i]);
 }
 
+namespace {
+
+// A kept text is marked, so that a row hidden at Group with an empty text is told from one hidden later.
+QChar keptMark()
+{
+    return QChar(0x0001);
+}
+
+}  // namespace
+
 void TZurIrovodUdav::Group(int Colindex)
 {
     // Column 0 holds the node buttons and fixed columns are never grouped.
@@ -137,11 +147,15 @@ void TZurIrovodUdav::Group(int Colindex)
         QSort();
     }
 
-    // Hidden rows take no part; their group texts are kept aside, as the column goes.
-    grouped.FHiddenTexts.clear();
-    const int totalBefore = TotalRowCount();
+    // Hidden rows take no part; their group texts go aside with the rows, as the column goes.
+    grouped.FKeptHiddenTexts = NumHiddenRows() > 0;
+    if (grouped.FKeptHiddenTexts) {
+        const int keep = StorageColCount();
+        SetStorageExtraCols(StorageExtraCols() + 1);
+        for (int r = 0; r < TotalRowCount(); ++r)
+            if (IsHiddenRow(r)) SetStorageCells(keep, r, keptMark() + StorageCellRef(Colindex, r));
+    }
     const int insertAt = dataEnd;
-    const int insertReal = insertAt < RowCount() ? RealRowIndex(insertAt) : totalBefore;
 
     const int n = dataEnd - first;
     std::vector<QString> keys(static_cast<std::size_t>(n));
@@ -150,13 +164,6 @@ void TZurIrovodUdav::Group(int Colindex)
     keys.clear();
     keys.shrink_to_fit();
     const int m = plan.NewRows();
-
-    if (NumHiddenRows() > 0)
-        for (int r = 0; r < totalBefore; ++r)
-            if (IsHiddenRow(r)) {
-                const QString t = StorageCells(Colindex, r);
-                if (!t.isEmpty()) grouped.FHiddenTexts.emplace_back(r >= insertReal ? r + m : r, t);
-            }
 
     if (m > 0) {
         InsertRows(insertAt, m, true);
@@ -167,10 +174,20 @@ void TZurIrovodUdav::Group(int Colindex)
         applyRowOrder(first, std::move(order));
     }
 
+    {
+        // The column goes before the rows get their node properties: fewer objects to carry over. The
+        // recorded column order keeps the grouped column's entry: the positions answer for a grouped grid
+        // from it (ColumnPosition).
+        const std::vector<int> order = columnOrderEntries();
+        RemoveCols(Colindex, 1);
+        setColumnOrderEntries(order);
+    }
+    const int valueCol = h > Colindex ? h - 1 : h;
+
     const bool summaryMerged = FGrouping.MergeSummary() && FGrouping.Summary();
     for (const TGroupLayout::TGroup& grp : plan.Groups) {
         const int d = first + grp.HeaderAt;
-        SetStorageCells(h, RealRowIndex(d), grp.Value);
+        SetStorageCells(valueCol, RealRowIndex(d), grp.Value);
         if (!FGrouping.MergeHeader()) colourGroupRow(d, true);
         const int real = RealRowIndex(d);
         const int lastData = first + grp.HeaderAt + grp.DataRows;
@@ -183,14 +200,6 @@ void TZurIrovodUdav::Group(int Colindex)
     }
     // Every row shown before the first group and no group at all: one node over all of them.
     if (plan.Groups.empty()) AddNode(RealRowIndex(first), dataEnd - first - 1);
-
-    {
-        // The recorded column order keeps the grouped column's entry: the positions answer for a grouped
-        // grid from it (ColumnPosition).
-        const std::vector<int> order = columnOrderEntries();
-        RemoveCols(Colindex, 1);
-        setColumnOrderEntries(order);
-    }
 
     if (FGrouping.MergeHeader())
         for (const TGroupLayout::TGroup& grp : plan.Groups) mergeGroupRow(first + grp.HeaderAt, 1, true);
@@ -206,7 +215,6 @@ void TZurIrovodUdav::Group(int Colindex)
     }
     if (Col() < 0 || Col() >= ColCount() || Row() < 0 || Row() >= RowCount()) MoveColRow(FixedCols(), first, true);
     if (first < RowCount()) SetRow(first);
-    grouped.FRowsAfterGroup = TotalRowCount();
     EndUpdate();
     calculator().Invalidate();
 }
@@ -219,9 +227,8 @@ void TZurIrovodUdav::UnGroup()
     const bool expandOne = FCellNode.ExpandOne();
     FCellNode.SetExpandOne(false);
     BeginUpdate();
+    // Rows a filter hides stay hidden: they are walked by their real index below.
     ExpandAll();
-    // The texts kept aside belong to the rows as Group left them, or to none.
-    const bool hiddenKept = TotalRowCount() == grouped.FRowsAfterGroup;
 
     {
         const std::vector<int> order = columnOrderEntries();
@@ -236,16 +243,34 @@ void TZurIrovodUdav::UnGroup()
     const FlagScope flag(grouped.FGrouping, true);
     const bool summary = FGrouping.Summary();
     const int valueCol = gc == 1 ? 2 : 1;
+    const int keep = grouped.FKeptHiddenTexts && StorageExtraCols() > 0 ? StorageColCount() - 1 : -1;
     // The data rows move up over the header and summary rows, which then go as one block at the end of
     // the data: the data rows take exactly the places they had before Group, around hidden rows too.
+    const auto keptAside = [&](int real) { return keep >= 0 && !StorageCellRef(keep, real).isEmpty(); };
+    const int first = FixedRows();
+    // Rows hidden since Group (by a filter) belong to their groups: shown while the rows are put back,
+    // hidden again after, their filter level kept.
+    std::vector<int> later;
+    {
+        const int end = RowCount() - FixedFooters();
+        const int realFirst = first < RowCount() ? RealRowIndex(first) : TotalRowCount();
+        const int realEnd = end < RowCount() ? RealRowIndex(end) : TotalRowCount();
+        if (NumHiddenRows() > 0)
+            for (int real = realFirst; real < realEnd; ++real)
+                if (IsHiddenRow(real) && !keptAside(real)) later.push_back(real);
+        if (!later.empty()) SetRowListHidden(later, false);
+    }
     std::vector<int> dataRows;
     std::vector<int> groupRows;
+    std::vector<std::size_t> laterAt;  // places in dataRows of the rows to hide again
     QString value;
-    const int first = FixedRows();
     const int end = RowCount() - FixedFooters();
+    const int realFirst = first < RowCount() ? RealRowIndex(first) : TotalRowCount();
+    const int realEnd = end < RowCount() ? RealRowIndex(end) : TotalRowCount();
     dataRows.reserve(static_cast<std::size_t>(std::max(end - first, 0)));
-    for (int d = first; d < end; ++d) {
-        const int real = RealRowIndex(d);
+    int d = first;
+    for (int real = realFirst; real < realEnd; ++real) {
+        if (IsHiddenRow(real)) continue;
         if (IsNode(d)) {
             value = StorageCells(valueCol, real);
             RemoveNode(real);
@@ -258,28 +283,34 @@ void TZurIrovodUdav::UnGroup()
             groupRows.push_back(d - first);
         } else {
             SetStorageCells(gc, real, value);
+            if (std::binary_search(later.begin(), later.end(), real)) laterAt.push_back(dataRows.size());
             dataRows.push_back(d - first);
         }
+        ++d;
     }
-    std::vector<int> removedReal;
+    if (keep >= 0) {
+        // Texts kept for rows hidden at Group come back wherever those rows are now.
+        for (int r = 0; r < TotalRowCount(); ++r)
+            if (const QString& t = StorageCellRef(keep, r); !t.isEmpty() && t.front() == keptMark())
+                SetStorageCells(gc, r, t.mid(1));
+        SetStorageExtraCols(StorageExtraCols() - 1);
+    }
+    grouped.FKeptHiddenTexts = false;
     if (!groupRows.empty()) {
         std::vector<int> order = dataRows;
         order.insert(order.end(), groupRows.begin(), groupRows.end());
         applyRowOrder(first, std::move(order));
         std::vector<int> remove;
-        for (int d = first + static_cast<int>(dataRows.size()); d < end; ++d) {
-            remove.push_back(d);
-            removedReal.push_back(RealRowIndex(d));
-        }
+        for (int r = first + static_cast<int>(dataRows.size()); r < end; ++r) remove.push_back(r);
         removeRowSet(remove);
     }
-    if (hiddenKept)
-        for (const auto& [real, text] : grouped.FHiddenTexts) {
-            const int shifted = real - static_cast<int>(std::lower_bound(removedReal.begin(), removedReal.end(), real) -
-                                                        removedReal.begin());
-            if (shifted >= 0 && shifted < TotalRowCount() && IsHiddenRow(shifted)) SetStorageCells(gc, shifted, text);
-        }
-    grouped.FHiddenTexts.clear();
+    if (!laterAt.empty()) {
+        // The data rows now stand in their order from the first data row on.
+        std::vector<int> again;
+        again.reserve(laterAt.size());
+        for (std::size_t k : laterAt) again.push_back(RealRowIndex(first + static_cast<int>(k)));
+        SetRowListHidden(again, true);
+    }
     sorting.FGroupColumn = -1;
     FCellNode.SetExpandOne(expandOne);
     EndUpdate();

@@ -103,6 +103,31 @@ int TZurIrovodUdav::nodeBlockEnd(int ARow, const TCellGraphic& G, bool ShownOnly
     return std::max(end, ARow + 1);
 }
 
+void TZurIrovodUdav::unhideNodeBlock(int FromRow, int ToRow)
+{
+    // Rows a filter (or HideRowList) hid carry their level as row tag and stay hidden while it holds.
+    const auto filtered = [this](int r) {
+        const std::uint16_t tag = StorageRowTag(r);
+        return tag != 0 && std::find(nodes.FContractLevels.begin(), nodes.FContractLevels.end(), tag) ==
+                               nodes.FContractLevels.end();
+    };
+    bool any = false;
+    if (HasStorageRowTags())
+        for (int r = FromRow; r <= ToRow && !any; ++r) any = RowHidden(r) && filtered(r);
+    if (!any) {
+        UnHideRows(FromRow, ToRow);
+        return;
+    }
+    std::vector<int> rows;
+    for (int r = FromRow; r <= ToRow; ++r)
+        if (RowHidden(r) && !filtered(r)) rows.push_back(r);
+    if (rows.empty()) return;
+    for (int r : rows) SetStorageRowTag(r, 0);
+    SetRowListHidden(rows, false);
+    showRowControls(rows.front(), rows.back(), true);
+    Invalidate();
+}
+
 void TZurIrovodUdav::hideContractedBlocks(int FromRow, int ToRow)
 {
     for (int r = FromRow; r <= ToRow; ++r) {
@@ -322,7 +347,7 @@ void TZurIrovodUdav::ExpandNode(int ARow)
         const bool locked = cellControls.FControlList.Count() == 0;
         if (locked) BeginUpdate();
         if (end - 1 > ARow) {
-            UnHideRows(ARow + 1, end - 1);
+            unhideNodeBlock(ARow + 1, end - 1);
             hideContractedBlocks(ARow + 1, end - 1);
         }
         if (locked) EndUpdate();
@@ -393,7 +418,10 @@ void TZurIrovodUdav::ContractAll()
         for (int c = d + 1; c <= last; ++c) rows.Add(c);
         d += span;
     }
-    if (rows.Count() > 0) HideRowList(rows);
+    if (rows.Count() > 0) {
+        HideRowList(rows);
+        nodes.FContractLevels.push_back(static_cast<std::uint16_t>(std::min(filter.FFilterLevel, 0xFFFF)));
+    }
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     EndUpdate();
     CalcFooter(-1);

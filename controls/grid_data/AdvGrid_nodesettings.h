@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 // Everything TGrouping's Assign copies: all but Summary, the two line colours and the two line widths.
 struct TGroupingValues {
     bool FMergeHeader = false;
@@ -127,4 +130,7 @@ struct TGridNodeState {
     // Set while ExpandAll, ContractAll or RemoveAllNodes run: the single steps leave the footer values to
     // the one recalculation at the end.
     bool FInBulk = false;
+    // The hidden-row levels ContractAll made: their rows come back when their node expands, unlike the
+    // rows of a filter's level.
+    std::vector<std::uint16_t> FContractLevels;
 };

@@ -29,6 +29,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -101,11 +102,38 @@ QString upperAscii(const QString& s)
 
 // The numeric value of a text by the numeric styles: prefix and suffix taken off once, thousand separators
 // out (ssFinancial), the decimal separator made ".". False when it does not convert.
+// A plain decimal ("-12.50") read without the general parser's copies: the keys of a million rows are
+// mostly such. False for anything else, which then goes the general way.
+bool plainDecimal(const QString& text, double& v)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40) return false;
+    char buf[48];
+    const QChar* p = text.constData();
+    qsizetype i = p[0].unicode() == u'+' ? 1 : 0;
+    int len = 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return false;
+        buf[len++] = static_cast<char>(c);
+    }
+    if (digits == 0) return false;
+    const std::from_chars_result r = std::from_chars(buf, buf + len, v);
+    return r.ec == std::errc() && r.ptr == buf + len;
+}
+
 bool numericValue(const QString& text, const QString& prefix, const QString& suffix, bool financial,
                   const LocaleSettings& loc, double& v)
 {
     if (prefix.isEmpty() && suffix.isEmpty() && !financial && loc.decimalSeparator == u'.')
-        return platform::TryStrToFloat(text, v, u'.') && !std::isnan(v);
+        return plainDecimal(text, v) || (platform::TryStrToFloat(text, v, u'.') && !std::isnan(v));
     QString s = text;
     if (!prefix.isEmpty())
         if (const qsizetype i = s.indexOf(prefix); i >= 0) s.remove(i, prefix.size());

@@ -348,6 +348,66 @@ TEST_F(GroupGrid, ClearNormalCellsRemovesTheNodesWhenTheNodeColumnIsClearedToo)
     EXPECT_FALSE(g->IsNode(1));
 }
 
+// A filter made on a grouped grid hides data rows inside the groups; contracting and expanding a group, or
+// every group, must leave them hidden while the filter holds, and ungrouping must still give them their key.
+TEST_F(GroupGrid, ExpandingAGroupKeepsTheRowsAnActiveFilterHides)
+{
+    g->Group(2);
+    // b: n1 (1), n4 (4), n6 (6) under the header at row 4; the filter hides n6 (and n5 in group a).
+    TFilterData* f = g->Filter().Add();
+    f->SetColumn(2);
+    f->SetCondition(QStringLiteral("<5"));
+    g->SetFilterActive(true);
+    ASSERT_EQ(column(1), (QStringList{"a", "n2", "b", "n1", "n4", "c", "n3"}));
+    const int b = g->RealRowIndex(3);
+    g->ContractNode(b);
+    EXPECT_EQ(column(1), (QStringList{"a", "n2", "b", "c", "n3"}));
+    g->ExpandNode(b);
+    EXPECT_EQ(column(1), (QStringList{"a", "n2", "b", "n1", "n4", "c", "n3"}));
+    g->ContractNode(b);
+    g->ExpandAll();
+    EXPECT_EQ(column(1), (QStringList{"a", "n2", "b", "n1", "n4", "c", "n3"}));
+    // Ungrouped with the filter still on: the filtered rows stay hidden and keep their key.
+    g->UnGroup();
+    EXPECT_EQ(column(1), (QStringList{"n2", "n1", "n4", "n3"}));
+    g->SetFilterActive(false);
+    EXPECT_EQ(column(1), (QStringList{"n2", "n5", "n1", "n4", "n6", "n3"}));
+    EXPECT_EQ(column(2), (QStringList{"a", "a", "b", "b", "b", "c"}));
+}
+
+// The grouped texts of rows hidden before Group go with their rows: rows inserted or deleted while grouped
+// must not lose them or hand them to other rows.
+TEST_F(GroupGrid, HiddenRowsGetTheirGroupedTextsBackAfterRowsWereInsertedOrDeleted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TZurIrovodUdav&) {}},
+        {"a row inserted above", [](TZurIrovodUdav& t) { t.InsertRows(1, 1); }},
+        {"a row deleted above", [](TZurIrovodUdav& t) { t.RemoveRows(2, 1); }},
+        {"one inserted above, one deleted below",
+         [](TZurIrovodUdav& t) {
+             t.InsertRows(1, 1);
+             t.RemoveRows(t.RowCount() - 1, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        fill(*g, sample(), 0);
+        g->HideRow(3);  // n3, key c
+        g->HideRow(5);  // n5, key a
+        g->Group(2);
+        c.edit(*g);
+        g->UnGroup();
+        QStringList hidden;
+        for (int r = 0; r < g->TotalRowCount(); ++r)
+            if (g->IsHiddenRow(r)) hidden << g->StorageCells(1, r) + QLatin1Char('=') + g->StorageCells(2, r);
+        EXPECT_EQ(hidden, (QStringList{"n3=c", "n5=a"})) << c.name;
+        g->UnHideRowsAll();
+    }
+}
+
 // Two levels (key, then region inside each key) with summary rows holding the group sums, rendered to be
 // looked at.
 TEST_F(GroupGrid, TwoLevelsWithSummaryRows)
