@@ -1,7 +1,8 @@
 // Cell store of the base grid and of the grid control against QStandardItemModel: fill, read and
 // insert-at-top on N rows x 10 columns of short texts, plus the heap bytes each needs per cell (texts
 // included). Compare the pairs of one run: --benchmark_enable_random_interleaving=true
-// --benchmark_repetitions=5, and read the medians.
+// --benchmark_repetitions=5, and read the medians. Fill and read repeat 5 times even without that flag
+// (one sample of a million-row fill says little).
 #include "bench/BenchMain.h"
 #include "controls/foundation/BaseGrid.h"
 #include "controls/grid/AdvGrid.h"
@@ -132,6 +133,8 @@ void benchFill(benchmark::State& state, Make make)
         state.ResumeTiming();
     }
     state.counters["bytes_per_cell"] = bytesPerCell;
+    // The store's own limit per short cell, beside the figure.
+    state.counters["bytes_per_cell_limit"] = 54;
     state.counters["cells"] = benchmark::Counter(static_cast<double>(rows) * kCols,
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -260,15 +263,15 @@ void BM_InsertTop_QStandardItemModel(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Fill_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fill_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRef_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Fill_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Read_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadRef_BaseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Read_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_InsertTop_BaseGrid)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertTop_QStandardItemModel)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Fill_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Read_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_InsertTop_ZurIrovodUdav)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

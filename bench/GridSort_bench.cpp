@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <utility>
@@ -157,8 +158,34 @@ void BM_SortNumber_ParseAndStdSort(benchmark::State& state)
     }
 }
 
+// The grid's sort and std::sort of the same strings back to back in each iteration, so that both see the
+// same machine state; the ratio of each pair is a counter (read its median over the repetitions).
+void BM_SortText_PairedRatio(benchmark::State& state)
+{
+    TZurIrovodUdav& g = grid();
+    double gridSeconds = 0, stdSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> v = data().text;
+        const auto t0 = std::chrono::steady_clock::now();
+        g.Sort(0, sdAscending);
+        const auto t1 = std::chrono::steady_clock::now();
+        std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(v.data());
+        g.QUnSort();
+        state.ResumeTiming();
+        gridSeconds += std::chrono::duration<double>(t1 - t0).count();
+        stdSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["grid_ms"] = gridSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["std_sort_ms"] = stdSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = stdSeconds > 0 ? gridSeconds / stdSeconds : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SortText_PairedRatio)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SortText_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortText_StdSort)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortTwoColumns_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,7 @@
 #include "platform/GridCellStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -64,83 +65,206 @@ TGridStoreRow& TGridCellStore::denseRow(int row)
 // ---------------------------------------------------------------------------------------------------------
 // Row pointer array
 
+TGridCellStore::TRowArray::TRowArray()
+{
+    relayout(0, 16);
+}
+
 TGridCellStore::TRowArray::~TRowArray()
 {
-    for (std::size_t i = head_; i < head_ + size_; ++i)
-        if (data_[i]) RowDeleter()(data_[i]);
+    for (std::size_t i = 0; i < size_; ++i)
+        if (TGridStoreRow* r = get(i)) RowDeleter()(r);
 }
 
-void TGridCellStore::TRowArray::fixSlots(std::size_t from, std::size_t n)
+std::size_t TGridCellStore::TRowArray::indexOf(const TGridStoreRow* Row) const
 {
-    if (!marks_ || n == 0) return;
-    const std::uint8_t* base = marks_.get();
-    const std::uint8_t* p = base + from;
-    const std::uint8_t* end = p + n;
-    // Marked rows are few next to all rows: jump from one mark to the next.
-    while (p < end) {
-        const void* hit = std::memchr(p, 1, static_cast<std::size_t>(end - p));
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base);
-        if (TGridStoreRow* r = data_[at]) r->slot = at;
-        p = static_cast<const std::uint8_t*>(hit) + 1;
+    const std::size_t c = (Row->slot >> kShift) - chunkBase_;
+    const std::size_t phys = Row->slot & (kChunk - 1);
+    return (c << kShift) + ((phys - chunks_[c].head) & mask_) - pad_;
+}
+
+void TGridCellStore::TRowArray::dispose(std::size_t v)
+{
+    Word& w = entry(v);
+    TGridStoreRow* row = rowOf(w);
+    w = 0;
+    if (!row) return;
+    if (sink_)
+        sink_->emplace_back(row);
+    else
+        RowDeleter()(row);
+}
+
+void TGridCellStore::TRowArray::relayout(std::size_t newPad, std::size_t cap)
+{
+    Chunk one;
+    one.w = std::make_unique<Word[]>(cap);
+    for (std::size_t i = 0; i < size_; ++i) one.w[newPad + i] = entry(pad_ + i);
+    chunks_.clear();
+    chunks_.push_back(std::move(one));
+    mask_ = cap - 1;
+    pad_ = newPad;
+    chunkBase_ = kBase;
+    for (std::size_t i = 0; i < size_; ++i)
+        if (const Word w = chunks_[0].w[newPad + i]; w & 1) rowOf(w)->slot = placeOf(newPad + i);
+}
+
+void TGridCellStore::TRowArray::reserve(std::size_t front, std::size_t back)
+{
+    if (pad_ >= front && capacity() - pad_ - size_ >= back) return;
+    const std::size_t total = size_ + front + back;
+    if (chunks_.size() == 1 && total <= kChunk) {
+        // Still one block: a larger one, the spare room split between both ends.
+        const std::size_t cap = std::min(kChunk, std::bit_ceil(std::max<std::size_t>(16, total + total / 2)));
+        relayout(front + (cap - total) / 2, cap);
+        return;
+    }
+    if (mask_ + 1 < kChunk) relayout(std::min(pad_, kChunk - size_), kChunk);
+    if (pad_ < front) {
+        // Whole empty blocks before the first; the places of the others keep their block numbers.
+        const std::size_t k = (front - pad_ + kChunk - 1) / kChunk;
+        std::vector<Chunk> fresh(k);
+        for (Chunk& c : fresh) c.w = std::make_unique<Word[]>(kChunk);
+        chunks_.insert(chunks_.begin(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        chunkBase_ -= k;
+        pad_ += k * kChunk;
+    }
+    while (capacity() - pad_ - size_ < back) {
+        Chunk c;
+        c.w = std::make_unique<Word[]>(kChunk);
+        chunks_.push_back(std::move(c));
     }
 }
 
-void TGridCellStore::TRowArray::shift(std::size_t from, std::size_t n, std::size_t to)
+void TGridCellStore::TRowArray::trim()
 {
-    if (n == 0 || from == to) return;
-    TGridStoreRow** d = data_.get();
-    std::memmove(d + to, d + from, n * sizeof(TGridStoreRow*));
-    // The slots the rows left (those not written over) are empty now.
-    const std::size_t vacFrom = to < from ? std::max(to + n, from) : from;
-    const std::size_t vacTo = to < from ? from + n : std::min(from + n, to);
-    std::fill(d + vacFrom, d + vacTo, nullptr);
-    if (!marks_) return;
-    std::uint8_t* m = marks_.get();
-    std::memmove(m + to, m + from, n);
-    std::memset(m + vacFrom, 0, vacTo - vacFrom);
-    fixSlots(to, n);
+    if (size_ == 0 && capacity() > 16) {
+        relayout(0, 16);
+        return;
+    }
+    if (chunks_.size() < 2) return;
+    // One empty block stays at each end, so that edits going to and fro at an end do not allocate.
+    const std::size_t front = pad_ / kChunk;
+    if (front >= 2) {
+        chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(front - 1));
+        chunkBase_ += front - 1;
+        pad_ -= (front - 1) * kChunk;
+    }
+    const std::size_t back = (capacity() - pad_ - size_) / kChunk;
+    if (back >= 2) chunks_.resize(chunks_.size() - (back - 1));
 }
 
-// Reallocates for newSize rows with a gap of `gap` empty rows at `at`, spare room split between both ends.
-void TGridCellStore::TRowArray::regrow(std::size_t newSize, std::size_t at, std::size_t gap)
+void TGridCellStore::TRowArray::shiftRange(std::size_t a, std::size_t b, std::ptrdiff_t d)
 {
-    const std::size_t cap = newSize + newSize / 2 + 16;
-    auto data = std::make_unique<TGridStoreRow*[]>(cap);
-    std::unique_ptr<std::uint8_t[]> marks;
-    if (marks_) marks = std::make_unique<std::uint8_t[]>(cap);
-    const std::size_t head = (cap - newSize) / 2;
-    TGridStoreRow** from = data_.get() + head_;
-    if (at > 0) std::memcpy(data.get() + head, from, at * sizeof(TGridStoreRow*));
-    if (size_ > at) std::memcpy(data.get() + head + at + gap, from + at, (size_ - at) * sizeof(TGridStoreRow*));
-    if (marks_) {
-        std::memcpy(marks.get() + head, marks_.get() + head_, at);
-        std::memcpy(marks.get() + head + at + gap, marks_.get() + head_ + at, size_ - at);
+    if (a >= b || d == 0) return;
+    const std::size_t n = static_cast<std::size_t>(d > 0 ? d : -d);
+    const std::size_t C = mask_ + 1;
+    const std::size_t lo = d > 0 ? a + n : a - n;  // the entries' new places [lo, hi)
+    const std::size_t hi = d > 0 ? b + n : b - n;
+    // The places left empty [vlo, vhi), and the places that change at all [ulo, uhi) with the gap between
+    // the source and its new place when they do not touch (entries there stay as they are).
+    const std::size_t vlo = d > 0 ? a : std::max(hi, a);
+    const std::size_t vhi = d > 0 ? std::min(lo, b) : b;
+    const std::size_t ulo = std::min(a, lo);
+    const std::size_t uhi = std::max(b, hi);
+    const std::size_t gapLo = d > 0 ? b : hi;
+    const std::size_t gapHi = d > 0 ? lo : a;
+    const std::size_t first = ulo / C;
+    const std::size_t last = (uhi - 1) / C;
+    // Entries [x, y) of one block from x - d on, when neither they nor their new places wrap round the
+    // block's ring: then they move as bytes, and the marked ones among them learn their new places.
+    const auto moveInBlock = [&](std::size_t x, std::size_t y) {
+        const std::size_t src = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(x) - d);
+        const std::size_t c = x >> kShift;
+        const std::size_t len = y - x;
+        if ((src >> kShift) != c || ((src + len - 1) >> kShift) != c) return false;
+        const std::size_t to = (chunks_[c].head + x) & mask_;
+        const std::size_t from = (chunks_[c].head + src) & mask_;
+        if (to + len > C || from + len > C) return false;
+        Word* w = chunks_[c].w.get();
+        std::memmove(w + to, w + from, len * sizeof(Word));
+        for (std::size_t i = 0; i < len; ++i)
+            if (w[to + i] & 1) rowOf(w[to + i])->slot = placeOf(x + i);
+        return true;
+    };
+    // Block by block, in the order that reads every entry before it is overwritten (from the top down for
+    // a move up): either entry by entry, or by turning the block's ring by n, which moves every entry of the
+    // block at once, and then putting back the few that must stay and fetching the n that come from the
+    // neighbour block. Whichever moves fewer entries.
+    // Blocks wholly inside the new places [lo, hi) only turn and take n entries from their neighbour: a
+    // tight loop for them (a large grid has many), the general step for the blocks at either end.
+    const std::size_t innerFrom = (lo + C - 1) / C;
+    const std::size_t innerTo = hi / C;
+    const bool inner = n < C && innerTo > innerFrom;
+    const auto turnInner = [&](std::size_t c) {
+        Chunk& ch = chunks_[c];
+        ch.head = (ch.head + (d > 0 ? C - n : n)) & mask_;
+        const std::size_t cb = c * C;
+        if (d > 0) {
+            for (std::size_t g = cb; g < cb + n; ++g) put(g, entry(g - n));
+        } else {
+            for (std::size_t g = cb + C - n; g < cb + C; ++g) put(g, entry(g + n));
+        }
+    };
+    for (std::size_t k = 0; k <= last - first; ++k) {
+        const std::size_t c = d > 0 ? last - k : first + k;
+        if (inner && c >= innerFrom && c < innerTo) {
+            // The whole run of inner blocks at once, in the same order.
+            if (d > 0) {
+                for (std::size_t i = innerTo; i-- > innerFrom;) turnInner(i);
+                k += innerTo - innerFrom - 1;
+            } else {
+                for (std::size_t i = innerFrom; i < innerTo; ++i) turnInner(i);
+                k += innerTo - innerFrom - 1;
+            }
+            continue;
+        }
+        const std::size_t cb = c * C;
+        const std::size_t ce = cb + C;
+        const std::size_t dlo = std::max(lo, cb);
+        const std::size_t dhi = std::min(hi, ce);
+        const std::size_t moved = dhi > dlo ? dhi - dlo : 0;
+        // Places that keep their entries: before, between and after the changing places.
+        auto clip = [&](std::size_t x, std::size_t y) { return std::pair{std::max(x, cb), std::min(y, ce)}; };
+        const std::pair<std::size_t, std::size_t> keeps[3] = {clip(cb, ulo), clip(gapLo, gapHi), clip(uhi, ce)};
+        std::size_t kept = 0;
+        for (const auto& [x, y] : keeps) kept += y > x ? y - x : 0;
+        const std::size_t fromNeighbour = n < C ? std::min(moved, n) : 0;
+        if (n < C && moved > 0 && kept + fromNeighbour < moved) {
+            scratch_.clear();
+            for (const auto& [x, y] : keeps)
+                for (std::size_t g = x; g < y; ++g) scratch_.push_back(entry(g));
+            chunks_[c].head = (chunks_[c].head + (d > 0 ? C - n : n)) & mask_;
+            std::size_t i = 0;
+            for (const auto& [x, y] : keeps)
+                for (std::size_t g = x; g < y; ++g) put(g, scratch_[i++]);
+            if (d > 0) {
+                for (std::size_t g = dlo; g < std::min(dhi, cb + n); ++g) put(g, entry(g - n));
+            } else {
+                for (std::size_t g = std::max(dlo, ce - n); g < dhi; ++g) put(g, entry(g + n));
+            }
+        } else if (moved > 0 && !moveInBlock(dlo, dhi)) {
+            if (d > 0) {
+                for (std::size_t g = dhi; g-- > dlo;) put(g, entry(g - n));
+            } else {
+                for (std::size_t g = dlo; g < dhi; ++g) put(g, entry(g + n));
+            }
+        }
+        for (std::size_t g = std::max(vlo, cb); g < std::min(vhi, ce); ++g) entry(g) = 0;
     }
-    data_ = std::move(data);
-    marks_ = std::move(marks);
-    cap_ = cap;
-    head_ = head;
-    size_ = newSize;
-    fixSlots(head_, size_);
 }
 
 void TGridCellStore::TRowArray::insert(std::size_t at, std::size_t n)
 {
     if (n == 0) return;
-    const std::size_t tail = cap_ - head_ - size_;
-    if (at <= size_ - at && head_ >= n) {
-        // Shift the rows above the gap up into the spare room before the first row.
-        shift(head_, at, head_ - n);
-        head_ -= n;
-    } else if (tail >= n) {
-        shift(head_ + at, size_ - at, head_ + at + n);
-    } else if (head_ >= n) {
-        shift(head_, at, head_ - n);
-        head_ -= n;
+    if (at < size_ - at) {
+        // Fewer rows above: they move up into the spare room before the first row.
+        reserve(n, 0);
+        shiftRange(pad_, pad_ + at, -static_cast<std::ptrdiff_t>(n));
+        pad_ -= n;
     } else {
-        regrow(size_ + n, at, n);
-        return;
+        reserve(0, n);
+        shiftRange(pad_ + at, pad_ + size_, static_cast<std::ptrdiff_t>(n));
     }
     size_ += n;
 }
@@ -148,122 +272,70 @@ void TGridCellStore::TRowArray::insert(std::size_t at, std::size_t n)
 void TGridCellStore::TRowArray::erase(std::size_t at, std::size_t n)
 {
     if (n == 0) return;
-    for (std::size_t i = head_ + at; i < head_ + at + n; ++i) {
-        dispose(data_[i]);
-        if (marks_) marks_[i] = 0;
-    }
+    for (std::size_t i = at; i < at + n; ++i) dispose(pad_ + i);
     if (at < size_ - at - n) {
-        // Fewer rows above: move them down over the hole and grow the spare room at the front.
-        shift(head_, at, head_ + n);
-        head_ += n;
+        // Fewer rows above: they move down over the hole and the spare room at the front grows.
+        shiftRange(pad_, pad_ + at, static_cast<std::ptrdiff_t>(n));
+        pad_ += n;
     } else {
-        shift(head_ + at + n, size_ - at - n, head_ + at);
+        shiftRange(pad_ + at + n, pad_ + size_, -static_cast<std::ptrdiff_t>(n));
     }
     size_ -= n;
+    trim();
 }
 
 void TGridCellStore::TRowArray::eraseList(const std::vector<int>& At)
 {
     if (At.empty()) return;
     const std::size_t n = At.size();
-    TGridStoreRow** d = data_.get() + head_;
-    std::uint8_t* m = marks_ ? marks_.get() + head_ : nullptr;
     const auto first = static_cast<std::size_t>(At.front());
     const auto last = static_cast<std::size_t>(At.back());
     // The listed rows' blocks go to the sink, or are freed once the pass is done.
     std::vector<RowPtr> freed;
     std::vector<RowPtr>& gone = sink_ ? *sink_ : freed;
     gone.reserve(gone.size() + n);
-    // One pass over the rows between the first and the last listed one: each listed row goes and the run
-    // up to the next one moves over the gap inline, four pointers at a time (runs are short when many rows
-    // go, and a library call per run would cost more than the run); marks, where there are any, follow.
+    for (int r : At) {
+        Word& w = entry(pad_ + static_cast<std::size_t>(r));
+        if (TGridStoreRow* row = rowOf(w)) gone.emplace_back(row);
+        w = 0;
+    }
     if (size_ - first <= last + 1) {
         // The rows after the first listed one close up towards the front.
-        TGridStoreRow** w = d + first;
+        std::size_t w = pad_ + first;
         for (std::size_t k = 0; k < n; ++k) {
-            const auto at = static_cast<std::size_t>(At[k]);
             const std::size_t to = k + 1 < n ? static_cast<std::size_t>(At[k + 1]) : size_;
-            if (d[at]) gone.emplace_back(d[at]);
-            TGridStoreRow** r = d + at + 1;
-            for (; (d + to) - r >= 4; r += 4, w += 4) {
-                TGridStoreRow* four[4];
-                std::memcpy(four, r, sizeof four);
-                std::memcpy(w, four, sizeof four);
-            }
-            while (r < d + to) *w++ = *r++;
+            for (std::size_t r = static_cast<std::size_t>(At[k]) + 1; r < to; ++r) put(w++, entry(pad_ + r));
         }
-        const auto kept = static_cast<std::size_t>(w - d);
-        std::fill(w, d + size_, nullptr);
-        if (m) {
-            std::size_t mw = first;
-            for (std::size_t k = 0; k < n; ++k) {
-                const auto at = static_cast<std::size_t>(At[k]);
-                const std::size_t to = k + 1 < n ? static_cast<std::size_t>(At[k + 1]) : size_;
-                std::memmove(m + mw, m + at + 1, to - at - 1);
-                mw += to - at - 1;
-            }
-            std::memset(m + kept, 0, size_ - kept);
-        }
-        fixSlots(head_ + first, kept - first);
+        for (; w < pad_ + size_; ++w) entry(w) = 0;
     } else {
         // The rows before the last listed one close up towards the back; the spare room at the front grows.
-        TGridStoreRow** w = d + last + 1;
+        std::size_t w = pad_ + last + 1;
         for (std::size_t k = n; k-- > 0;) {
-            const auto at = static_cast<std::size_t>(At[k]);
             const std::size_t from = k > 0 ? static_cast<std::size_t>(At[k - 1]) + 1 : 0;
-            if (d[at]) gone.emplace_back(d[at]);
-            TGridStoreRow** r = d + at;
-            for (; r - (d + from) >= 4; r -= 4, w -= 4) {
-                TGridStoreRow* four[4];
-                std::memcpy(four, r - 4, sizeof four);
-                std::memcpy(w - 4, four, sizeof four);
-            }
-            while (r > d + from) *--w = *--r;
+            for (std::size_t r = static_cast<std::size_t>(At[k]); r-- > from;) put(--w, entry(pad_ + r));
         }
-        std::fill(d, d + n, nullptr);
-        if (m) {
-            std::size_t mw = last + 1;
-            for (std::size_t k = n; k-- > 0;) {
-                const auto at = static_cast<std::size_t>(At[k]);
-                const std::size_t from = k > 0 ? static_cast<std::size_t>(At[k - 1]) + 1 : 0;
-                mw -= at - from;
-                std::memmove(m + mw, m + from, at - from);
-            }
-            std::memset(m, 0, n);
-        }
-        head_ += n;
-        fixSlots(head_, last + 1 - n);
+        for (std::size_t v = pad_; v < pad_ + n; ++v) entry(v) = 0;
+        pad_ += n;
     }
     size_ -= n;
+    trim();
 }
 
 void TGridCellStore::TRowArray::swapEntries(std::size_t a, std::size_t b)
 {
     if (a == b) return;
-    std::swap(data_[head_ + a], data_[head_ + b]);
-    if (!marks_) return;
-    std::swap(marks_[head_ + a], marks_[head_ + b]);
-    if (marks_[head_ + a] && data_[head_ + a]) data_[head_ + a]->slot = head_ + a;
-    if (marks_[head_ + b] && data_[head_ + b]) data_[head_ + b]->slot = head_ + b;
+    const Word wa = entry(pad_ + a);
+    const Word wb = entry(pad_ + b);
+    put(pad_ + a, wb);
+    put(pad_ + b, wa);
 }
 
 void TGridCellStore::TRowArray::permute(const std::vector<int>& Slots, const std::vector<int>& Src)
 {
     const std::size_t n = Slots.size();
-    std::vector<TGridStoreRow*> rows(n);
-    for (std::size_t i = 0; i < n; ++i) rows[i] = data_[head_ + static_cast<std::size_t>(Slots[static_cast<std::size_t>(Src[i])])];
-    std::vector<std::uint8_t> marks;
-    if (marks_) {
-        marks.resize(n);
-        for (std::size_t i = 0; i < n; ++i) marks[i] = marks_[head_ + static_cast<std::size_t>(Slots[static_cast<std::size_t>(Src[i])])];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = head_ + static_cast<std::size_t>(Slots[i]);
-        data_[at] = rows[i];
-        if (!marks_) continue;
-        marks_[at] = marks[i];
-        if (marks[i] && rows[i]) rows[i]->slot = at;
-    }
+    std::vector<Word> words(n);
+    for (std::size_t i = 0; i < n; ++i) words[i] = entry(pad_ + static_cast<std::size_t>(Slots[static_cast<std::size_t>(Src[i])]));
+    for (std::size_t i = 0; i < n; ++i) put(pad_ + static_cast<std::size_t>(Slots[i]), words[i]);
 }
 
 void TGridCellStore::TRowArray::resize(std::size_t n)
@@ -276,39 +348,34 @@ void TGridCellStore::TRowArray::resize(std::size_t n)
 
 void TGridCellStore::TRowArray::rotate(std::size_t first, std::size_t middle, std::size_t last)
 {
-    TGridStoreRow** d = data_.get() + head_;
-    std::rotate(d + first, d + middle, d + last);
-    if (!marks_) return;
-    std::uint8_t* m = marks_.get() + head_;
-    std::rotate(m + first, m + middle, m + last);
-    fixSlots(head_ + first, last - first);
+    std::vector<Word> words(last - first);
+    for (std::size_t i = first; i < last; ++i) words[i - first] = entry(pad_ + i);
+    std::rotate(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(middle - first), words.end());
+    for (std::size_t i = first; i < last; ++i) put(pad_ + i, words[i - first]);
 }
 
 void TGridCellStore::TRowArray::moveEntry(std::size_t to, std::size_t from)
 {
     if (to == from) return;
-    if (data_[head_ + to]) RowDeleter()(data_[head_ + to]);
-    data_[head_ + to] = data_[head_ + from];
-    data_[head_ + from] = nullptr;
-    if (!marks_) return;
-    marks_[head_ + to] = marks_[head_ + from];
-    marks_[head_ + from] = 0;
-    if (marks_[head_ + to] && data_[head_ + to]) data_[head_ + to]->slot = head_ + to;
+    if (TGridStoreRow* old = get(to)) RowDeleter()(old);
+    put(pad_ + to, entry(pad_ + from));
+    entry(pad_ + from) = 0;
 }
 
 void TGridCellStore::TRowArray::set(std::size_t i, RowPtr Row)
 {
-    TGridStoreRow*& slot = data_[head_ + i];
-    if (slot) RowDeleter()(slot);
-    slot = Row.release();
-    if (marks_ && marks_[head_ + i] && slot) slot->slot = head_ + i;
+    Word& w = entry(pad_ + i);
+    const Word mark = w & 1;
+    if (TGridStoreRow* old = rowOf(w)) RowDeleter()(old);
+    TGridStoreRow* row = Row.release();
+    put(pad_ + i, row ? reinterpret_cast<Word>(row) | mark : 0);
 }
 
 void TGridCellStore::TRowArray::mark(std::size_t i)
 {
-    if (!marks_) marks_ = std::make_unique<std::uint8_t[]>(cap_);
-    marks_[head_ + i] = 1;
-    data_[head_ + i]->slot = head_ + i;
+    Word& w = entry(pad_ + i);
+    w |= 1;
+    rowOf(w)->slot = placeOf(pad_ + i);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -19,13 +19,14 @@
 //   when the grid grows over them; shrinking a count discards every cell beyond the new count.
 // - objectCount_ counts every object in rows_ and overflow_, so an edit can skip object work when 0.
 // - Every stored object knows where it is: its row block (or, beyond the storage, its storage row) and its
-//   storage column. A row block that holds (or held) objects is marked in the row array and knows its slot
-//   there; the array rewrites the slots of the marked blocks it moves (found by a byte scan of the marks,
-//   never by touching the other blocks), so an object's displayed row is found in O(log rows) when asked,
-//   without any walk over the rows after an edit.
-// - Row pointers sit in an array with spare room at both ends: inserting or deleting rows moves only the
-//   pointers on the shorter side (O(1) amortized at the top or the bottom, O(min(i, RowCount - i)) pointer
-//   moves inside), never cell data. Hiding and showing rows or columns never moves cells.
+//   storage column. A row block that holds (or held) objects is marked in the row array and knows its place
+//   there; the array rewrites the places of the marked entries it moves to another place (a mark is a bit of
+//   the entry, so no other block is touched), so an object's displayed row is found in O(log rows) when
+//   asked, without any walk over the rows after an edit.
+// - Row pointers sit in blocks of rings (TRowArray) with spare room at both ends: inserting or deleting a
+//   few rows moves at most half a block's pointers and a few per block on the shorter side, O(sqrt rows) for
+//   one row, O(1) amortized at either end; never cell data. Hiding and showing rows or
+//   columns never moves cells.
 // - With ReportsObjectMoves() (off unless the owner asks for it), an edit also walks the rows after it to
 //   report the objects' new displayed positions (-1 while hidden) through the events.
 // - With DefersFreeing() (off unless the owner asks for it), the blocks of removed rows are kept aside, their
@@ -94,7 +95,7 @@ public:
 struct TGridStoreRow {
     int width = 0;
     int objectCount = 0;
-    std::size_t slot = 0;  // its place in the row array, kept while it is marked there
+    std::size_t slot = 0;  // its place in the row array (block number and place in it), kept while marked
     std::unique_ptr<std::unique_ptr<TCellObject>[]> objects;  // width slots, null until a cell gets one
     QString* cells() noexcept { return std::launder(reinterpret_cast<QString*>(this + 1)); }
     const QString* cells() const noexcept { return std::launder(reinterpret_cast<const QString*>(this + 1)); }
@@ -284,23 +285,28 @@ private:
         void operator()(TGridStoreRow* row) const noexcept;
     };
     using RowPtr = std::unique_ptr<TGridStoreRow, RowDeleter>;
-    // Row pointers with spare room before the first and after the last; unused slots are always null. The
-    // array owns the blocks it points to; plain pointers, so that closing up moves them as bytes.
-    // A marked entry (a row block that holds or held objects) has its slot number written into the block
-    // whenever the pointer moves; the marks exist only once a row was marked.
+    // Row pointers in blocks of kChunk entries (one smaller block while the rows fit in it), each block a ring
+    // with its own start, so that an insert or a delete of a few rows moves at most half the pointers of its
+    // own block and, in the others on the shorter side, only the few that pass from one block to the next:
+    // O(kChunk + blocks) for one row, not O(rows). Spare room before the first row (pad_) and after the last keeps edits at the ends cheap. Every
+    // unused entry is 0. The array owns the blocks it points to.
+    // A marked entry (a row block that holds or held objects; bit 0 of the entry) has its place written into
+    // the row block whenever its pointer changes place: the block's number and its place in that block. A
+    // ring's turn leaves the places of the entries that stay in it as they are, so only moved entries are
+    // rewritten.
     class TRowArray {
     public:
-        TRowArray() = default;
+        TRowArray();
         ~TRowArray();
         TRowArray(const TRowArray&) = delete;
         TRowArray& operator=(const TRowArray&) = delete;
         std::size_t size() const { return size_; }
         // The block at i (null for a row never written).
-        TGridStoreRow* operator[](std::size_t i) const { return data_[head_ + i]; }
-        TGridStoreRow* get(std::size_t i) const { return data_[head_ + i]; }
-        // Fills or replaces the pointer at i (the block replaced is freed; the mark and slot number stay right).
+        TGridStoreRow* operator[](std::size_t i) const { return rowOf(entry(pad_ + i)); }
+        TGridStoreRow* get(std::size_t i) const { return rowOf(entry(pad_ + i)); }
+        // Fills or replaces the pointer at i (the block replaced is freed; the mark and the place stay right).
         void set(std::size_t i, RowPtr Row);
-        void reset(std::size_t i) { dispose(data_[head_ + i]); }
+        void reset(std::size_t i) { dispose(pad_ + i); }
         // Rows taken out go to Sink instead of being freed while it is set.
         void setSink(std::vector<RowPtr>* Sink) { sink_ = Sink; }
         // n empty rows before row at (at == size() appends).
@@ -320,36 +326,65 @@ private:
         void moveEntry(std::size_t to, std::size_t from);
         void mark(std::size_t i);
         // The index of a marked row block.
-        std::size_t indexOf(const TGridStoreRow* Row) const { return Row->slot - head_; }
+        std::size_t indexOf(const TGridStoreRow* Row) const;
         // Calls fn(i, row) for every allocated row; fn may replace row i (through set) as its last step.
         template <class F>
         void forEach(F&& fn) const
         {
             for (std::size_t i = 0; i < size_; ++i)
-                if (TGridStoreRow* r = data_[head_ + i]) fn(i, *r);
+                if (TGridStoreRow* r = get(i)) fn(i, *r);
         }
 
     private:
-        void dispose(TGridStoreRow*& Row)
+        using Word = std::uintptr_t;  // a row pointer, bit 0 its mark
+        static constexpr unsigned kShift = 11;
+        static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+        static constexpr std::size_t kBase = std::size_t{1} << 30;  // chunkBase_ after a relayout
+        struct Chunk {
+            std::unique_ptr<Word[]> w;
+            std::size_t head = 0;  // where the ring's first entry sits
+        };
+        static TGridStoreRow* rowOf(Word w) { return reinterpret_cast<TGridStoreRow*>(w & ~Word{1}); }
+        // Entries by virtual index (pad_ + row index).
+        const Word& entry(std::size_t v) const
         {
-            if (!Row) return;
-            if (sink_)
-                sink_->emplace_back(Row);
-            else
-                RowDeleter()(Row);
-            Row = nullptr;
+            const Chunk& c = chunks_[v >> kShift];
+            return c.w[(c.head + v) & mask_];
         }
-        void regrow(std::size_t newSize, std::size_t at, std::size_t gap);
-        // Moves entries [from, from + n) to start at to (memmove semantics) with their marks; the slots
-        // left behind become null.
-        void shift(std::size_t from, std::size_t n, std::size_t to);
-        void fixSlots(std::size_t from, std::size_t n);
-        std::unique_ptr<TGridStoreRow*[]> data_;
-        std::unique_ptr<std::uint8_t[]> marks_;
-        std::size_t cap_ = 0;
-        std::size_t head_ = 0;
+        Word& entry(std::size_t v)
+        {
+            Chunk& c = chunks_[v >> kShift];
+            return c.w[(c.head + v) & mask_];
+        }
+        std::size_t capacity() const { return chunks_.size() * (mask_ + 1); }
+        // Writes an entry, and its place into a marked row block.
+        void put(std::size_t v, Word w)
+        {
+            entry(v) = w;
+            if (w & 1) rowOf(w)->slot = placeOf(v);
+        }
+        std::size_t placeOf(std::size_t v) const
+        {
+            const std::size_t c = v >> kShift;
+            return ((c + chunkBase_) << kShift) | ((chunks_[c].head + v) & mask_);
+        }
+        void dispose(std::size_t v);
+        // Entries [a, b) move by d (within the blocks); the entries they leave become 0. The entries they land
+        // on outside [a, b) must be 0.
+        void shiftRange(std::size_t a, std::size_t b, std::ptrdiff_t d);
+        // At least front unused entries before the first row and back after the last.
+        void reserve(std::size_t front, std::size_t back);
+        // One block of cap entries (a power of two, at most kChunk) with the rows from newPad on.
+        void relayout(std::size_t newPad, std::size_t cap);
+        // Drops blocks that hold no row beyond one spare at each end.
+        void trim();
+        std::vector<Chunk> chunks_;
+        std::size_t mask_ = 0;  // entries per block - 1
+        std::size_t pad_ = 0;
         std::size_t size_ = 0;
+        std::size_t chunkBase_ = kBase;  // a block's number in a place is its index + chunkBase_
         std::vector<RowPtr>* sink_ = nullptr;
+        std::vector<Word> scratch_;  // entries that stay while a block's ring turns
     };
     struct TOverflowCell {
         QString text;

@@ -191,9 +191,19 @@ bool TZurIrovodUdav::matchCell(int c, int r, TFindParams P, bool Wide)
     else
         text = realRows ? GetCellsEx(rc, r) : Cells(rc, r);
     const bool matchCase = P.Contains(fnMatchCase);
+    const QString& key = Wide ? finder.SearchCacheWide : finder.SearchCache;
+    // A plain search compares in place: with match case as it stands, without it case-insensitively when
+    // the text and the (upper-cased) key are ASCII, which answers as the upper-cased copy would. Other texts
+    // take that copy: upper-casing may change a text's length ("ß" becomes "SS").
+    if (!P.Contains(fnIgnoreHTMLTags) && !P.Contains(fnMatchRegular) && !key.isEmpty() &&
+        key != QLatin1String("\"\"") && (matchCase || (QtPrivate::isAscii(key) && QtPrivate::isAscii(text)))) {
+        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        if (P.Contains(fnMatchFull)) return text.compare(key, cs) == 0;
+        if (P.Contains(fnMatchStart)) return text.startsWith(key, cs);
+        return text.contains(key, cs);
+    }
     if (!matchCase) text = text.toUpper();
     if (P.Contains(fnIgnoreHTMLTags)) text = HTMLToPlainText(text);
-    const QString& key = Wide ? finder.SearchCacheWide : finder.SearchCache;
     if (key == QLatin1String("\"\"")) return text.isEmpty();
     if (P.Contains(fnMatchRegular)) return MatchFilterExpression(key, text, matchCase);
     if (key.isEmpty()) return false;

@@ -139,6 +139,41 @@ TEST(GridFind, EveryOptionVisitsItsCellsInScanOrder)
     }
 }
 
+TEST(GridFind, TextsBeyondAsciiMatchAsTheirUpperCasedForms)
+{
+    // Without match case a cell matches when its upper-cased text holds the upper-cased key: upper-casing
+    // may lengthen a text, and some letters have an upper case in ASCII.
+    struct Case {
+        const char* name;
+        QString cell;
+        QString key;
+        TFindParams params;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"sharp s becomes SS", QString::fromUtf8("Straße"), "ss", {}, true},
+        {"a key with sharp s finds SS", "STRASSE", QString::fromUtf8("ß"), {}, true},
+        {"sharp s is a full match of its two letters", QString::fromUtf8("ß"), "ss", {fnMatchFull}, true},
+        {"SS starts the upper-cased sharp s", QString::fromUtf8("ßa"), "ss", {fnMatchStart}, true},
+        {"dotless i upper-cases to I", QString::fromUtf8("\u0131x"), "ix", {}, true},
+        {"a dotless i key finds i", "six", QString::fromUtf8("\u0131"), {}, true},
+        {"the Kelvin sign stays itself", "k", QString::fromUtf8("\u212a"), {}, false},
+        {"accented letters without case", QString::fromUtf8("émile"), QString::fromUtf8("ÉMI"), {}, true},
+        {"accented letters with case", QString::fromUtf8("émile"), QString::fromUtf8("ÉMI"), {fnMatchCase}, false},
+        {"ASCII without case, full", "AbC", "abc", {fnMatchFull}, true},
+        {"ASCII without case, start", "xAbC", "abc", {fnMatchStart}, false},
+        {"ASCII with case", "AbC", "abc", {fnMatchCase}, false},
+    };
+    for (const Case& c : cases) {
+        TZurIrovodUdav g;
+        g.SetColCount(2);
+        g.SetRowCount(2);
+        g.SetCells(1, 1, c.cell);
+        const TPoint hit = g.FindFirst(c.key, c.params);
+        EXPECT_EQ(hit == (TPoint{1, 1}), c.hit) << c.name;
+    }
+}
+
 TEST(GridFind, FindNextStartsOverAfterTheLastHit)
 {
     RecGrid g;

@@ -486,6 +486,80 @@ TEST(GridCellStoreScale, RowEditsNearTheTopOfAMillionRowsLeaveTheObjectsInPlace)
     EXPECT_EQ(s.StorageRowHeights(0), 40);
 }
 
+TEST(GridCellStoreScale, EditsAcrossManyRowBlocksKeepEveryObjectsPlace)
+{
+    // Tens of thousands of rows with an object on every second one: single-row and multi-row inserts and
+    // deletes anywhere (the rings of whole row blocks turn, entries pass from block to block), moves and
+    // swaps. Every object answers its place and every row holds its own object, as in a plain vector.
+    constexpr int n = 40000;
+    TGridCellStore s;
+    s.SetColCount(2);
+    s.SetRowCount(n);
+    std::vector<int> model(static_cast<std::size_t>(n), 0);  // object id per row, 0 = none
+    for (int r = 0; r < n; r += 2) {
+        s.SetStorageObjects(1, r, std::make_unique<Probe>(r + 1, nullptr));
+        model[static_cast<std::size_t>(r)] = r + 1;
+    }
+    const auto check = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(s.StorageRowCount(), static_cast<int>(model.size()));
+        for (int r = 0; r < s.StorageRowCount(); ++r) {
+            const TCellObject* o = s.StorageObjects(1, r);
+            ASSERT_EQ(idOf(o), model[static_cast<std::size_t>(r)]) << "row " << r;
+            if (!o) continue;
+            int c = -1;
+            int d = -1;
+            ASSERT_TRUE(s.ObjectPosition(o, c, d));
+            ASSERT_EQ(c, 1);
+            ASSERT_EQ(d, r) << "object " << idOf(o);
+        }
+    };
+    Rng rng{77};
+    int nextId = n + 1;
+    for (int step = 0; step < 400; ++step) {
+        const int rows = s.RowCount();
+        const int op = rng(6);
+        const int count = rng(8) == 0 ? 1 + rng(3000) : 1;
+        if (op <= 1) {
+            const int at = rng(rows + 1);
+            s.InsertRows(at, count);
+            model.insert(model.begin() + at, static_cast<std::size_t>(count), 0);
+            s.SetStorageObjects(1, at, std::make_unique<Probe>(nextId, nullptr));
+            model[static_cast<std::size_t>(at)] = nextId++;
+        } else if (op <= 3 && rows > count) {
+            const int at = rng(rows - count + 1);
+            s.DeleteRows(at, count);
+            model.erase(model.begin() + at, model.begin() + at + count);
+        } else if (op == 4 && rows > 1) {
+            const int from = rng(rows);
+            const int to = rng(rows);
+            s.MoveRow(from, to);
+            const int id = model[static_cast<std::size_t>(from)];
+            model.erase(model.begin() + from);
+            model.insert(model.begin() + to, id);
+        } else if (rows > 1) {
+            const int a = rng(rows);
+            const int b = rng(rows);
+            s.SwapRows(a, b);
+            std::swap(model[static_cast<std::size_t>(a)], model[static_cast<std::size_t>(b)]);
+        }
+        if (step % 100 == 99) check("after step " + std::to_string(step));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    // Down to nothing and up again: the array falls back to one small block and grows anew.
+    s.SetRowCount(0);
+    model.clear();
+    s.SetRowCount(9000);
+    model.assign(9000, 0);
+    for (int r = 8990; r > 10; r -= 997) {
+        s.InsertRows(r, 1);
+        model.insert(model.begin() + r, 0);
+        s.SetStorageObjects(1, r, std::make_unique<Probe>(nextId, nullptr));
+        model[static_cast<std::size_t>(r)] = nextId++;
+    }
+    check("after the regrowth");
+}
+
 // --- One-pass edits --------------------------------------------------------------------------------------------
 
 TEST(GridCellStoreRowList, ABadListIsRefusedWholeAndChangesNothing)
