@@ -59,18 +59,7 @@ const QStringList& trickyTexts()
     return t;
 }
 
-// Column 0: the row number; column 1: a tricky text; column 2: the same text reversed in position.
-void fillTricky(TZurIrovodUdav& g)
-{
-    const QStringList& t = trickyTexts();
-    g.SetColCount(3);
-    g.SetRowCount(static_cast<int>(t.size()));
-    for (int r = 0; r < t.size(); ++r) {
-        g.SetCells(0, r, QString::number(r));
-        g.SetCells(1, r, t[r]);
-        g.SetCells(2, r, t[t.size() - 1 - r]);
-    }
-}
+void fillTricky(TZurIrovodUdav& g) { gridfilestest::fillNumberedTexts(g, trickyTexts()); }
 
 // The grid's rows as the outside readers give them (the text of every cell of the save range).
 QList<QStringList> gridRows(TZurIrovodUdav& g)

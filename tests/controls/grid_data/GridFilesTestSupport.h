@@ -48,4 +48,16 @@ inline QString widthsOf(TZurIrovodUdav& g)
     return out.join(u',');
 }
 
+// Column 0: the row number; column 1: each text; column 2: the texts in reverse order.
+inline void fillNumberedTexts(TZurIrovodUdav& g, const QStringList& t)
+{
+    g.SetColCount(3);
+    g.SetRowCount(static_cast<int>(t.size()));
+    for (int r = 0; r < t.size(); ++r) {
+        g.SetCells(0, r, QString::number(r));
+        g.SetCells(1, r, t[r]);
+        g.SetCells(2, r, t[t.size() - 1 - r]);
+    }
+}
+
 }  // namespace gridfilestest

@@ -42,17 +42,7 @@ const QStringList& texts()
     return t;
 }
 
-void fill(TZurIrovodUdav& g)
-{
-    const QStringList& t = texts();
-    g.SetColCount(3);
-    g.SetRowCount(static_cast<int>(t.size()));
-    for (int r = 0; r < t.size(); ++r) {
-        g.SetCells(0, r, QString::number(r));
-        g.SetCells(1, r, t[r]);
-        g.SetCells(2, r, t[t.size() - 1 - r]);
-    }
-}
+void fill(TZurIrovodUdav& g) { gridfilestest::fillNumberedTexts(g, texts()); }
 
 TEST(XmlOutsideReaders, StrictParserReadsEveryFieldExactlyInEachEncoding)
 {
