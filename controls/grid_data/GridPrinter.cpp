@@ -2,6 +2,7 @@
 // negative), cell measuring and painting for the printer, header, footer and page borders.
 #include "controls/grid_data/GridPrinter.h"
 
+#include "controls/foundation/AdvUtil_cellgraphics.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/foundation/AsgHTMLE.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -588,7 +590,10 @@ struct TGridPrinter::Impl {
     // ---- painting a row ----
     int printRow(int y, int colFrom, int colTo, int row);
     void paintCell(int y, int c, int row, int RowH, int colTo);
-    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font);
+    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font, const TFont& cellFont,
+                      TColor cellColor);
+    void paintOnScreenLook(const QRectF& r, const TFont& font, TColor back,
+                           const std::function<void(TCanvas&, const TRect&)>& paint);
 
     int run(TCanvas* canvas, int mode, bool selectedOnly, int total);
     void layout();
@@ -677,8 +682,11 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             bool showText = true;
             int gheight = 0, gwidth = 0;
             G.GetCellGraphicInfo(rc, row, gva, gha, showText, gheight, gwidth);
-            const double gw = std::lround(gwidth * PixelToLoMetric), gh = std::lround(gheight * PixelToLoMetric);
             const QRectF cell = qrect(left, top, right, bottom);
+            // An object that reports no size draws over the cell's.
+            const bool sizedByCell = g->CellType() == ctInterface;
+            const double gw = sizedByCell && gwidth <= 0 ? cell.width() : std::lround(gwidth * PixelToLoMetric);
+            const double gh = sizedByCell && gheight <= 0 ? cell.height() : std::lround(gheight * PixelToLoMetric);
             // A radio group draws its own texts; a progress bar shows its value as a percentage.
             if (g->CellType() == ctRadio || g->CellType() == ctProgress || g->CellType() == ctXPProgress) t.text.clear();
             QRectF gr(0, 0, gw, gh);
@@ -689,6 +697,8 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             if (g->CellType() == ctProgress || g->CellType() == ctXPProgress) {
                 gr = QRectF(cell.left(), cell.top() + 2 * PixelToLoMetric, cell.width(),
                             cell.height() - 6 * PixelToLoMetric);
+            } else if (g->CellType() == ctRadio) {
+                gr = cell;
             } else {
                 TCellHAlign ha = g->CellHAlign();
                 TCellVAlign va = g->CellVAlign();
@@ -727,7 +737,7 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             }
             P->save();
             P->setClipRect(cell, Qt::IntersectClip);
-            paintGraphic(*g, rc, row, gr, f);
+            paintGraphic(*g, rc, row, gr, f, L.font, L.brush.Style() == bsClear ? clNone : L.brush.Color());
             P->restore();
         }
 
@@ -816,9 +826,80 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
     if (borders.Contains(cbBottom)) line(left, bottom, right, bottom);
 }
 
-void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font)
+// The on-screen painters draw in screen pixels: on a bitmap of the graphic's screen size over the cell's
+// colour, stretched into R.
+void TGridPrinter::Impl::paintOnScreenLook(const QRectF& r, const TFont& font, TColor back,
+                                           const std::function<void(TCanvas&, const TRect&)>& paint)
 {
+    const int pw = static_cast<int>(std::lround(r.width() / PixelToLoMetric));
+    const int ph = static_cast<int>(std::lround(r.height() / PixelToLoMetric));
+    if (pw <= 0 || ph <= 0) return;
+    TBitmap bmp;
+    bmp.SetSize(pw, ph);
+    TCanvas& c = bmp.Canvas();
+    c.Brush().SetColor(back == clNone ? clWhite : back);
+    c.FillRect(TRect{0, 0, pw, ph});
+    c.SetFont(font);
+    c.Brush().SetStyle(bsClear);
+    paint(c, TRect{0, 0, pw, ph});
+    P->drawImage(r, bmp.Image());
+}
+
+void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font,
+                                      const TFont& cellFont, TColor cellColor)
+{
+    const TImageList& images = G.GridImages();
     switch (g.CellType()) {
+    case ctIcon:
+        if (const TIcon* i = g.CellIconObject(); i && !i->Empty())
+            paintOnScreenLook(r, cellFont, cellColor, [&](TCanvas& c, const TRect&) { c.Draw(0, 0, *i); });
+        break;
+    case ctImageList:
+        paintOnScreenLook(r, cellFont, cellColor,
+                          [&](TCanvas& c, const TRect&) { images.Draw(c, 0, 0, g.CellIndex()); });
+        break;
+    case ctDataImage: {
+        const long long idx = static_cast<long long>(G.GetInts(rc, row)) + g.CellIndex();
+        if (idx >= 0 && idx < images.Count())
+            paintOnScreenLook(r, cellFont, cellColor,
+                              [&](TCanvas& c, const TRect&) { images.Draw(c, 0, 0, static_cast<int>(idx)); });
+        break;
+    }
+    case ctImages:
+        if (const TIntList* list = g.CellBitmapAs<TIntList>())
+            paintOnScreenLook(r, cellFont, cellColor, [&](TCanvas& c, const TRect&) {
+                int x = 0, y = 0;
+                for (int i = 0; i < list->Count(); ++i) {
+                    images.Draw(c, x, y, (*list)[i]);
+                    if (g.CellBoolean()) x += images.Width();
+                    else y += images.Height();
+                }
+            });
+        break;
+    case ctFilePicture:
+        if (const TFilePicture* p = g.CellBitmapAs<TFilePicture>())
+            paintOnScreenLook(r, cellFont, cellColor, [&](TCanvas& c, const TRect& pr) { p->DrawPicture(c, pr); });
+        break;
+    case ctRadio: {
+        const TStringList* items = g.CellBitmapAs<TStringList>();
+        const int count = items ? items->Count() : std::clamp(g.CellAngle(), 0, 1000);
+        paintOnScreenLook(r, cellFont, cellColor, [&](TCanvas& c, const TRect& pr) {
+            G.PaintRadioGroup(c, pr, count, g.CellIndex(), g.CellBoolean(), false, items, false, rc, row,
+                              G.ControlLook().ControlStyle(), 1.0, false);
+        });
+        break;
+    }
+    case ctProgressPie:
+        paintOnScreenLook(r, cellFont, cellColor, [&](TCanvas& c, const TRect& pr) {
+            PaintProgressPie(c, pr, g.CellBitmapColor(), static_cast<int>(TZurIrovodUdav::LimitPercent(g.CellAngle())),
+                             true);
+        });
+        break;
+    case ctInterface:
+        if (auto* ic = dynamic_cast<ICellGraphic*>(g.CellBitmapAs<TObject>()))
+            paintOnScreenLook(r, cellFont, cellColor,
+                              [&](TCanvas& c, const TRect& pr) { ic->Draw(c, pr, &G, rc, row, true); });
+        break;
     case ctBitmap:
         if (const TBitmap* b = g.CellBitmapAs<TBitmap>(); b && !b->Image().isNull()) P->drawImage(r, b->Image());
         break;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -517,6 +518,222 @@ TEST_F(Printing, APictureInACellIsAnImageOfThePdf)
     ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
     EXPECT_TRUE(images[2].contains(" 24 ")) << images[2].toStdString();
     EXPECT_TRUE(words(pdfPages(pdf()).join(' ')).contains("R002C1"));
+}
+
+// --- Graphics drawn by the on-screen painters -------------------------------------------------------------
+
+// A page rendered at 72 dpi (one pixel a point) and its words with their boxes, to find where things print.
+struct PrintedPage {
+    QImage image;
+    std::vector<std::pair<QString, QRectF>> words;
+
+    PrintedPage(const QString& pdf, const QString& prefix)
+    {
+        runTool("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, prefix});
+        image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+        static const QRegularExpression word(
+            R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+        const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            words.emplace_back(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+        }
+    }
+    QRectF box(const QString& text) const
+    {
+        for (const auto& [t, r] : words)
+            if (t == text) return r;
+        return {};
+    }
+    // The box around the pixels near colour C (empty when there are none), and their number.
+    QRect inkOf(QRgb c, QRect within = {}, int* count = nullptr) const
+    {
+        QRect r;
+        int n = 0;
+        if (within.isNull()) within = image.rect();
+        within &= image.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(c)) < 40 && std::abs(qGreen(p) - qGreen(c)) < 40 &&
+                    std::abs(qBlue(p) - qBlue(c)) < 40)
+                    r |= QRect(x, y, 1, 1), ++n;
+            }
+        if (count) *count = n;
+        return r;
+    }
+};
+
+TColor tcolor(QRgb c) { return static_cast<TColor>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16); }
+
+void fillBitmap(TBitmap& b, int w, int h, QRgb c)
+{
+    b.SetSize(w, h);
+    b.Canvas().Brush().SetColor(tcolor(c));
+    b.Canvas().FillRect(TRect{0, 0, w, h});
+}
+
+// An interfaced cell object that fills what it is given, of the size it reports (0: the cell's).
+class FilledObject : public TObject, public ICellGraphic {
+public:
+    FilledObject(QRgb c, int w, int h) : colour(c), width(w), height(h) {}
+    void Draw(TCanvas& C, const TRect& R, TZurIrovodUdav*, int, int, bool Printing) override
+    {
+        printing = Printing;
+        C.Brush().SetColor(tcolor(colour));
+        C.FillRect(R);
+    }
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+    QRgb colour;
+    int width, height;
+    bool printing = false;
+};
+
+constexpr QRgb Red = qRgb(0xE0, 0x10, 0x10), Green = qRgb(0x10, 0xC0, 0x10), Blue = qRgb(0x10, 0x10, 0xE0);
+constexpr QRgb Orange = qRgb(0xF0, 0x90, 0x00), Violet = qRgb(0x90, 0x10, 0xC0), Black = qRgb(0, 0, 0);
+FilledObject sizedObject(Violet, 30, 12), cellSizedObject(Orange, 0, 0);
+
+// The graphic kinds the grid paints on screen, each set up in cell (1, row).
+struct GraphicKindCase {
+    const char* name;
+    std::function<void(TZurIrovodUdav&, int row, const QString& dir)> setup;
+    QRgb colour;  // the ink the graphic prints in (Black: texts and lines of its own)
+    QSizeF size;  // its printed size in points; empty: it fills the cell
+    bool printsCellText = true;
+};
+
+std::vector<GraphicKindCase> graphicKindCases()
+{
+    // Images: 0 red, 1 green, 2 blue, each 16 x 16 screen pixels (12 x 12 points).
+    static TIcon icon;
+    static TFilePicture file;
+    static TStringList items;
+    return {
+        {"icon", [](TZurIrovodUdav& G, int row, const QString&) {
+             // See-through in its top-left corner only.
+             fillBitmap(icon, 16, 16, Orange);
+             icon.Canvas().Brush().SetColor(0xFF00FF);
+             icon.Canvas().FillRect(TRect{0, 0, 4, 4});
+             icon.SetTransparentColor(0xFF00FF);
+             G.CreateCellGraphic(1, row)->SetIcon(&icon, haLeft, vaTop);
+         }, Orange, {12, 12}},
+        {"image list", [](TZurIrovodUdav& G, int row, const QString&) { G.CreateCellGraphic(1, row)->SetImageIdx(1, haLeft, vaTop); },
+         Green, {12, 12}},
+        {"data image", [](TZurIrovodUdav& G, int row, const QString&) {
+             G.SetCells(1, row, "1");
+             G.CreateCellGraphic(1, row)->SetDataImage(1, haLeft, vaTop);  // the cell's 1 plus 1
+         }, Blue, {12, 12}, false},
+        {"images side by side", [](TZurIrovodUdav& G, int row, const QString&) {
+             TCellGraphic& g = *G.CreateCellGraphic(1, row);
+             g.SetMultiImage(1, row, 0, haLeft, vaTop, nullptr);
+             g.CellBitmapAs<TIntList>()->Add(0);
+             g.CellBitmapAs<TIntList>()->Add(0);
+         }, Red, {24, 12}},
+        {"file picture", [](TZurIrovodUdav& G, int row, const QString& dir) {
+             QImage img(20, 10, QImage::Format_RGB32);
+             img.fill(Violet);
+             const QString name = dir + "/picture.png";
+             ASSERT_TRUE(img.save(name));
+             file.SetFilename(name);
+             G.CreateCellGraphic(1, row)->SetFilePicture(&file, false, noStretch, 0, haLeft, vaTop);
+         }, Violet, {15, 7.5}},
+        {"progress pie", [](TZurIrovodUdav& G, int row, const QString&) {
+             TCellGraphic& g = *G.CreateCellGraphic(1, row);
+             g.SetCellType(ctProgressPie);
+             g.SetCellBitmap(tcolor(Green));
+             g.SetCellAngle(100);
+         }, Green, {13.5, 13.5}},
+        {"interface of its own size", [](TZurIrovodUdav& G, int row, const QString&) {
+             G.CreateCellGraphic(1, row)->SetInterfacedCell(&sizedObject);
+         }, Violet, {22.5, 9}},
+        {"interface of the cell's size", [](TZurIrovodUdav& G, int row, const QString&) {
+             G.CreateCellGraphic(1, row)->SetInterfacedCell(&cellSizedObject);
+         }, Orange, {}},
+        {"radio group", [](TZurIrovodUdav& G, int row, const QString&) {
+             items.Clear();
+             for (const char* t : {"Auto", "Manual", "Off"}) items.Add(t);
+             G.AddRadio(1, row, 1, 1, &items);
+             G.SetCells(1, 0, "Head1 with room for the items");  // a radio group does not widen its column
+         }, Black, {}, false},
+    };
+}
+
+class PrintingGraphics : public Printing {
+protected:
+    void SetUp() override
+    {
+        Printing::SetUp();
+        g.PrintSettings().SetPrintGraphics(true);
+        g.GridImages().SetSize(16, 16);
+        for (QRgb c : {Red, Green, Blue}) {
+            TBitmap b;
+            fillBitmap(b, 16, 16, c);
+            g.GridImages().Add(b);
+        }
+    }
+};
+
+TEST_F(PrintingGraphics, EveryKindPrintsInItsCellAtItsScreenSize)
+{
+    for (const GraphicKindCase& k : graphicKindCases()) {
+        SCOPED_TRACE(k.name);
+        fill(3, 5);
+        g.RemoveCellGraphic(1, 2);
+        k.setup(g, 2, dir.path());
+        g.Print();
+        const PrintedPage page(pdf(), dir.filePath("kind"));
+        ASSERT_FALSE(page.image.isNull());
+        // The cell lies between its neighbours' texts.
+        const QRectF cell(QPointF(page.box("R002C0").right(), page.box("R001C1").bottom()),
+                          QPointF(page.box("R002C2").left(), page.box("R003C1").top()));
+        ASSERT_FALSE(cell.isEmpty()) << page.words.size();
+        if (k.colour == Black) {
+            // Three items with their buttons: far more ink than the one short cell text it replaces.
+            int n = 0;
+            page.inkOf(Black, cell.toAlignedRect().adjusted(2, 2, -2, -2), &n);
+            EXPECT_GT(n, 150);
+        } else {
+            const QRectF ink(page.inkOf(k.colour));
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(cell.adjusted(-1, -1, 1, 1).contains(ink))
+                << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " cell "
+                << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+            if (k.size.isEmpty()) {
+                // The box between the neighbours' texts holds their margins too.
+                EXPECT_GT(ink.width(), 0.65 * cell.width());
+                EXPECT_GT(ink.height(), 0.65 * cell.height());
+            } else {
+                EXPECT_NEAR(ink.width(), k.size.width(), 1.5);
+                EXPECT_NEAR(ink.height(), k.size.height(), 1.5);
+            }
+        }
+        // The radio group draws its texts instead of the cell's, a data image shows its number.
+        EXPECT_EQ(page.box(g.Cells(1, 2)).isNull(), !k.printsCellText);
+    }
+    // The object is told it prints.
+    EXPECT_TRUE(sizedObject.printing);
+}
+
+TEST_F(PrintingGraphics, APageWithEveryKind)
+{
+    const std::vector<GraphicKindCase> kinds = graphicKindCases();
+    fill(3, static_cast<int>(kinds.size()) + 1);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        g.SetCells(0, row, kinds[i].name);
+        kinds[i].setup(g, row, dir.path());
+    }
+    g.Print();
+    keepForLooking(pdf(), "print_graphic_kinds.pdf");
+    runTool("pdftoppm", {"-r", "150", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "1240", "-H", "900", pdf(),
+                         QStringLiteral(CFG_SCREENS_DIR "/print_graphic_kinds")});
+    const PrintedPage page(pdf(), dir.filePath("all"));
+    for (const GraphicKindCase& k : kinds) {
+        SCOPED_TRACE(k.name);
+        if (k.colour != Black) EXPECT_FALSE(page.inkOf(k.colour).isEmpty());
+    }
 }
 
 TEST_F(Printing, RowsTallerThanThePageInAPdf)
