@@ -659,7 +659,10 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
             if (p.isBase && (p.spanX >= 0 || p.spanY >= 0))
                 merges.push_back({tcol, trow, std::max(p.spanX, 0) + 1, std::max(p.spanY, 0) + 1});
         }
-        for (const Merge& m : merges) g.MergeCells(m.col, m.row, m.spanX, m.spanY);
+        // A range whose base cell landed beyond the counts stays a plain (stored, unseen) cell: merging it
+        // would throw after the grid has changed.
+        for (const Merge& m : merges)
+            if (m.col < g.AllColCount() && m.row < g.RowCount()) g.MergeCells(m.col, m.row, m.spanX, m.spanY);
     } catch (...) {
         g.EndUpdate();
         Stream.SetPosition(start + c.pos());

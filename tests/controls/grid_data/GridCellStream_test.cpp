@@ -275,6 +275,33 @@ TEST(GridCellStream, CellsThatWouldLandBeforeTheFirstRowOrColumnAreSkipped)
     EXPECT_EQ(stateOf(dst), "size 5 x 10, merges 0\n0,0 \"origin\"");
 }
 
+TEST(GridCellStream, AMergedCellLandingBeyondTheCountsLoadsWithoutItsRange)
+{
+    // The range's base cell lands inside, on the edge, or past the grid's counts: the load never fails
+    // half-way; a range inside is clipped to the grid, one outside is dropped with its cells kept.
+    TZurIrovodUdav src;
+    src.SetCells(0, 0, "m");
+    src.MergeCells(0, 0, 2, 2);
+    src.SetCells(2, 0, "after");
+    const QByteArray bytes = streamOf(src, {0, 0, 2, 1});
+    struct Case {
+        QPoint at;
+        bool merged;
+    };
+    for (const Case& k : {Case{{0, 0}, true}, Case{{4, 9}, false}, Case{{5, 3}, false}, Case{{7, 12}, false}}) {
+        SCOPED_TRACE(k.at.x() * 100 + k.at.y());
+        TZurIrovodUdav dst;
+        platform::TMemoryStream s(bytes);
+        ASSERT_NO_THROW(dst.LoadAtPointFromBinStream(TPoint{k.at.x(), k.at.y()}, s));
+        EXPECT_EQ(s.Position(), bytes.size());
+        EXPECT_EQ(dst.GetGridCell(k.at.x(), k.at.y()), "m");
+        EXPECT_EQ(dst.GetGridCell(k.at.x() + 2, k.at.y()), "after");
+        if (k.merged) EXPECT_TRUE(dst.IsMergedCell(k.at.x(), k.at.y()));
+        EXPECT_EQ(dst.ColCount(), 5);
+        EXPECT_EQ(dst.RowCount(), 10);
+    }
+}
+
 // --- Refused streams ----------------------------------------------------------------------------------------
 
 TEST(GridCellStream, EveryCutShortStreamIsRefusedWholeAndLeavesGridAndPosition)
