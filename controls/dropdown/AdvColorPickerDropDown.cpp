@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -423,8 +424,11 @@ void TAdvColorPickerDropDown::PaintSelectedColor(TCanvas& Canvas)
         return;
     }
     if (FSelectedColor == clNone) return;
-    const int top = (height() - FColorBoxHeight) / 2 + R.Top;
-    const TRect S{R.Left + 4, top, R.Left + 4 + FColorBoxWidth, top + FColorBoxHeight};
+    // A box size beyond the edit is drawn as large as the edit allows.
+    const int bw = std::clamp(FColorBoxWidth, 0, std::max(0, R.Width()));
+    const int bh = std::clamp(FColorBoxHeight, 0, height());
+    const int top = (height() - bh) / 2 + R.Top;
+    const TRect S{R.Left + 4, top, R.Left + 4 + bw, top + bh};
     Canvas.Pen().SetColor(clBlack);
     Canvas.Pen().SetWidth(1);
     Canvas.Brush().SetStyle(bsSolid);

@@ -442,6 +442,7 @@ void TCustomColorSelector::SetColumns(int Value)
 
 void TCustomColorSelector::SetColumnGap(int Value)
 {
+    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColumnGap == Value) return;
     FColumnGap = Value;
     ArrangeItems();
@@ -449,6 +450,7 @@ void TCustomColorSelector::SetColumnGap(int Value)
 
 void TCustomColorSelector::SetColorBoxWidth(int Value)
 {
+    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxWidth == Value) return;
     FColorBoxWidth = Value;
     ArrangeItems();
@@ -456,6 +458,7 @@ void TCustomColorSelector::SetColorBoxWidth(int Value)
 
 void TCustomColorSelector::SetColorBoxHeight(int Value)
 {
+    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxHeight == Value) return;
     FColorBoxHeight = Value;
     ArrangeItems();
@@ -664,9 +667,9 @@ void TCustomColorSelector::HandleKey(int Key, bool EditorEnabled, bool DroppedDo
 {
     if (!isEnabled()) return;
     const bool moveSideways = !(EditorEnabled && !DroppedDown);
-    auto byRow = [&](int Step) {
-        const int target = FItemIndex < 0 ? 0 : FItemIndex + Step;
-        if (target >= 0 && target < FItems.Count()) SetItemIndex(target);
+    auto byRow = [&](long long Step) {
+        const long long target = FItemIndex < 0 ? 0 : FItemIndex + Step;
+        if (target >= 0 && target < FItems.Count()) SetItemIndex(int(target));
     };
     switch (Key) {
     case Qt::Key_PageUp:
@@ -680,7 +683,7 @@ void TCustomColorSelector::HandleKey(int Key, bool EditorEnabled, bool DroppedDo
         if (moveSideways) SelectNext();
         break;
     case Qt::Key_Up:
-        if (DroppedDown) byRow(-FColumns);
+        if (DroppedDown) byRow(-static_cast<long long>(FColumns));
         else SelectPrevious();
         break;
     case Qt::Key_Down:

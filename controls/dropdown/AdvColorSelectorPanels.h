@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/dropdown/AdvDropDown.h"
+#include "controls/dropdown/AdvDropDown_selector.h"
 #include "controls/dropdown/AdvPickerItems.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -204,6 +205,7 @@ public:
 
     int Columns() const { return FColumns; }
     void SetColumns(int Value);
+    // Gap and box sizes are clamped to 0 .. MaxColorBoxSize.
     int ColumnGap() const { return FColumnGap; }
     void SetColumnGap(int Value);
     int ColorBoxWidth() const { return FColorBoxWidth; }

@@ -117,11 +117,11 @@ void TAdvPickerDropDown::listKeysAfterBase(int Key, Qt::KeyboardModifiers Shift,
     case Qt::Key_PageDown: {
         if (!FItemSelector) return;
         if (FItemSelector->Items().Count() != ItemCount()) refillSelector();
-        const int n = FItemSelector->GetVisibleItemCount();
+        const long long n = FItemSelector->GetVisibleItemCount();
         if (n < 1) return;
-        const int cur = FItemSelector->ItemIndex();
-        const int last = FItemSelector->Items().Count() - 1;
-        selectInList(Key == Qt::Key_PageUp ? std::max(0, cur - n) : std::min(last, cur + n));
+        const long long cur = FItemSelector->ItemIndex();
+        const long long last = FItemSelector->Items().Count() - 1;
+        selectInList(int(Key == Qt::Key_PageUp ? std::max(0LL, cur - n) : std::min(last, cur + n)));
         return;
     }
     case Qt::Key_End:
@@ -144,8 +144,8 @@ void TAdvPickerDropDown::listKeysAfterBase(int Key, Qt::KeyboardModifiers Shift,
             return;
         }
         const int cur = FItemSelector->ItemIndex();
-        const int target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -Columns : Columns);
-        if (target >= 0) selectInList(target);
+        const long long target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -(long long)Columns : (long long)Columns);
+        if (target >= 0 && target < FItemSelector->Items().Count()) selectInList(int(target));
         return;
     }
     default:

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <limits>
+
 namespace {
 
 std::string s(const QString& q) { return q.toStdString(); }
@@ -437,6 +439,53 @@ TEST(ColorPickerLooks, EachStyleOpenInTwoPresets)
             if (st == csDiscrete) QTest::mouseMove(w.edit->ColorSelector(), QPoint(42, 40));
             w.render(QStringLiteral("look_colorpicker_%1_%2").arg(QLatin1String(names[st]), suffix));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColorPickerDropDown, SizesAndColumnsOutOfRangeKeepTheControlWorking)
+{
+    struct Case {
+        int box, columns;
+    } cases[] = {{0, 0}, {-5, -3}, {100000, 1}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                 {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.box);
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->AddDefaultColors();
+        w.edit->SetColorBoxWidth(k.box);
+        w.edit->SetColorBoxHeight(k.box);
+        w.edit->SetColumns(k.columns);
+        w.edit->SetSelectedColor(clRed);
+        w.edit->grab();
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        typeKey(Qt::Key_PageDown);
+        typeKey(Qt::Key_Down);
+        typeKey(Qt::Key_PageUp);
+        EXPECT_GE(w.edit->ItemIndex(), 0);
+        EXPECT_LT(w.edit->ItemIndex(), 16);
+        QImage part(300, 300, QImage::Format_RGB32);
+        w.popup()->render(&part, QPoint(), QRegion(0, 0, 300, 300));
+        typeKey(Qt::Key_Return);
+        EXPECT_FALSE(w.open());
+
+        TCustomColorSelector p;
+        p.AddDefaultBoxes();
+        p.SetColorBoxWidth(k.box);
+        p.SetColorBoxHeight(k.box);
+        p.SetColumnGap(k.box);
+        p.SetColumns(k.columns);
+        p.SetItemIndex(13);
+        p.HandleKey(Qt::Key_Down, false, true);
+        p.HandleKey(Qt::Key_Up, false, true);
+        EXPECT_GE(p.ItemIndex(), 0);
+        EXPECT_LT(p.ItemIndex(), 60);
+        EXPECT_GE(p.width(), 0);
+        p.render(&part, QPoint(), QRegion(0, 0, 300, 300));
     }
 }
 
