@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 
 #include <limits>
 
@@ -250,6 +251,43 @@ TEST(ColorPickerDropDown, ClosedListKeysAndTypeAhead)
     w.edit->KeyTimer().Fire();  // half a second later the search starts again
     typeKey(Qt::Key_S);
     EXPECT_EQ(w.edit->ItemIndex(), 8) << "Silver";
+}
+
+TEST(ColorPickerDropDown, ListPagesEnterOnTheHotItemAndWheel)
+{
+    KindWindow<TAdvColorPickerDropDown> w;
+    w.edit->AddDefaultColors();
+    w.edit->SetItemIndex(12);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    const int n = w.edit->ItemSelector()->GetVisibleItemCount();
+    ASSERT_GT(n, 0);
+    ASSERT_LT(n, 16);
+    typeKey(Qt::Key_PageDown);
+    EXPECT_EQ(w.edit->ItemIndex(), std::min(12 + n, 15));
+    typeKey(Qt::Key_PageUp);
+    EXPECT_EQ(w.edit->ItemIndex(), std::max(0, std::min(12 + n, 15) - n));
+    EXPECT_TRUE(w.open());
+
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    TCustomItemSelector* panel = w.edit->ItemSelector()->ItemSelectorPanel();
+    w.edit->ItemSelector()->ScrollItemInView(3);
+    TRect r;
+    panel->GetItemRect(3, r);
+    const int top = w.edit->ItemSelector()->verticalScrollBar()->value();
+    QTest::mouseMove(panel, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - top));
+    ASSERT_EQ(w.edit->ItemSelector()->ItemHot(), 3);
+    typeKey(Qt::Key_Return);  // takes the hot item and closes; no second announcement
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    EXPECT_EQ(selects, 1);
+
+    QWheelEvent down(QPointF(5, 5), w.edit->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.edit, &down);  // closed: the next colour
+    EXPECT_EQ(w.edit->ItemIndex(), 4);
+    EXPECT_FALSE(w.open());
 }
 
 TEST(ColorPickerDropDown, PaletteClickPicksAndClosesToTheBoxSize)
