@@ -3,9 +3,11 @@
 #include "controls/dropdown/AdvColorSelectorPanels.h"
 
 #include "DropDownTestKind.h"
+#include "common/TestSupport.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,28 @@ TEST(ColorSpectrum, LayoutOfPictureAndSwatches)
     EXPECT_EQ(s.SelectedColor(), clWhite);
     EXPECT_EQ(s.HotColor(), clNone);
     EXPECT_EQ(s.SpectrumImage()->cursor().hotSpot(), QPoint(1, 30));
+}
+
+TEST(ColorSpectrum, EyedropperPointsWithItsTip)
+{
+    const QCursor c = SpectrumPointerCursor();
+    ASSERT_EQ(c.bitmap().size(), QSize(32, 32));
+    const QImage shape = c.bitmap().toImage(), mask = c.mask().toImage();
+    // The tip is drawn at the hot spot; the far corner is see-through.
+    EXPECT_EQ(mask.pixelIndex(1, 30), 1);
+    EXPECT_EQ(shape.pixelIndex(1, 30), 1);
+    EXPECT_EQ(mask.pixelIndex(31, 31), 0);
+    EXPECT_EQ(mask.pixelIndex(0, 0), 0);
+    // The picture of it, black on a white outline, for looking at.
+    QImage look(32, 32, QImage::Format_RGB32);
+    look.fill(QColor(0x80, 0xA0, 0xC0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (mask.pixelIndex(x, y)) look.setPixel(x, y, shape.pixelIndex(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QLabel l;
+    l.setPixmap(QPixmap::fromImage(look.scaled(128, 128)));
+    l.resize(128, 128);
+    testsupport::RenderToPng(&l, "look_colorpicker_eyedropper");
 }
 
 TEST(ColorSpectrum, APointPicksTheColourShownThere)
