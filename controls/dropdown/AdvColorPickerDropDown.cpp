@@ -386,26 +386,26 @@ void TAdvColorPickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
     if (enter && !used && OnSelect) OnSelect(this);
 }
 
+void TAdvColorPickerDropDown::wheelStep(bool Down)
+{
+    if (FColorSelectionStyle == csList) {
+        listWheelStep(Down);
+    } else if (FColorSelectionStyle == csDiscrete && FColorSelector && isEnabled() && !isReadOnly()) {
+        if (DroppedDown()) Down ? FColorSelector->HotNext() : FColorSelector->HotPrevious();
+        else internally([&] { Down ? FColorSelector->SelectNext() : FColorSelector->SelectPrevious(); });
+    }
+}
+
 void TAdvColorPickerDropDown::WheelStepDown()
 {
     TAdvCustomDropDown::WheelStepDown();
-    if (FColorSelectionStyle == csList) {
-        listWheelStep(true);
-    } else if (FColorSelectionStyle == csDiscrete && FColorSelector && isEnabled() && !isReadOnly()) {
-        if (DroppedDown()) FColorSelector->HotNext();
-        else internally([&] { FColorSelector->SelectNext(); });
-    }
+    wheelStep(true);
 }
 
 void TAdvColorPickerDropDown::WheelStepUp()
 {
     TAdvCustomDropDown::WheelStepUp();
-    if (FColorSelectionStyle == csList) {
-        listWheelStep(false);
-    } else if (FColorSelectionStyle == csDiscrete && FColorSelector && isEnabled() && !isReadOnly()) {
-        if (DroppedDown()) FColorSelector->HotPrevious();
-        else internally([&] { FColorSelector->SelectPrevious(); });
-    }
+    wheelStep(false);
 }
 
 // ---- Painting ---------------------------------------------------------------------------------------------------

@@ -99,6 +99,8 @@ private:
     // The pick of the cube or the spectrum.
     void PanelSelect(TColor Picked);
     void PaintSelectedColor(TCanvas& Canvas);
+    // One wheel notch: the open list's or palette's hot item, else the selection.
+    void wheelStep(bool Down);
     // Sizes the pop-up form to the active style's content.
     void fitForm();
 

@@ -433,35 +433,22 @@ void TCustomColorSelector::SetItemColorStyle(TSelectionColorStyle Value)
     update();
 }
 
-void TCustomColorSelector::SetColumns(int Value)
+void TCustomColorSelector::storeAndArrange(int& Field, int Value)
 {
-    if (FColumns == Value) return;
-    FColumns = Value;
+    if (Field == Value) return;
+    Field = Value;
     ArrangeItems();
 }
 
-void TCustomColorSelector::SetColumnGap(int Value)
-{
-    Value = std::clamp(Value, 0, MaxColorBoxSize);
-    if (FColumnGap == Value) return;
-    FColumnGap = Value;
-    ArrangeItems();
-}
-
+void TCustomColorSelector::SetColumns(int Value) { storeAndArrange(FColumns, Value); }
+void TCustomColorSelector::SetColumnGap(int Value) { storeAndArrange(FColumnGap, std::clamp(Value, 0, MaxColorBoxSize)); }
 void TCustomColorSelector::SetColorBoxWidth(int Value)
 {
-    Value = std::clamp(Value, 0, MaxColorBoxSize);
-    if (FColorBoxWidth == Value) return;
-    FColorBoxWidth = Value;
-    ArrangeItems();
+    storeAndArrange(FColorBoxWidth, std::clamp(Value, 0, MaxColorBoxSize));
 }
-
 void TCustomColorSelector::SetColorBoxHeight(int Value)
 {
-    Value = std::clamp(Value, 0, MaxColorBoxSize);
-    if (FColorBoxHeight == Value) return;
-    FColorBoxHeight = Value;
-    ArrangeItems();
+    storeAndArrange(FColorBoxHeight, std::clamp(Value, 0, MaxColorBoxSize));
 }
 
 void TCustomColorSelector::GetItemsArea(TRect& R)

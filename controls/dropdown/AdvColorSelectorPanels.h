@@ -247,6 +247,7 @@ protected:
 
 private:
     bool selectable(int Index) const;
+    void storeAndArrange(int& Field, int Value);
 
     int FItemIndex = -1;
     int FItemHot = -1;

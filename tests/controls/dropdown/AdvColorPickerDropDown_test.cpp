@@ -376,6 +376,23 @@ TEST(ColorPickerDropDown, PaletteKeysAndWheelWithThePopupClosed)
     QApplication::sendEvent(w.edit, &down);
     EXPECT_EQ(w.edit->SelectedColor(), 0x000000u);
     EXPECT_FALSE(w.open());
+
+    // Open, the wheel moves the hot box and Enter takes it.
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent notch(QPointF(5, 5), w.popup()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.popup(), &notch);
+    }
+    EXPECT_EQ(w.edit->ColorSelector()->ItemHot(), 2);
+    EXPECT_EQ(w.edit->SelectedColor(), 0x000000u) << "the wheel only makes a box hot";
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->SelectedColor(), 0xE1ECEEu);
+    EXPECT_EQ(selects, 2) << "the pick announces twice (the colour, then no item); Enter, used for it, not again";
 }
 
 TEST(ColorPickerDropDown, CubeClickPicksAndCloses)
