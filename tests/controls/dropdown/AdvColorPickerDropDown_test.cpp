@@ -137,6 +137,7 @@ TEST(ColorPickerDropDown, SwatchAndTextInEachSelectionStyle)
         c.SetShowText(k.showText);
         c.SetSelectedColor(k.color);
         const EditShot e = paintEdit(c);
+        testsupport::RenderToPng(&c, QStringLiteral("colorpicker_edit_%1").arg(&k - cases));
         EXPECT_EQ(e.swatch, k.color);
         EXPECT_EQ(pixelOf(e.img, 1 + 4, c.height() / 2), clBlack) << "the swatch's frame";
         EXPECT_EQ(e.textInk, k.ink);
