@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
 // ---- Items -----------------------------------------------------------------------------------------------
 
@@ -375,7 +376,7 @@ void TCustomItemSelector::ArrangeItems()
     FItemHot = -1;
     GetItemSize(FCell);
     const int cols = std::max(1, FAdvItemSelector->Columns());
-    const int rows = (n + cols - 1) / cols;
+    const int rows = int((static_cast<long long>(n) + cols - 1) / cols);
     const int usedCols = std::min(n, cols);
     FPanelSize = QSize(FOffSetX + usedCols * FCell.cx + FOffSetX, FOffSetY + rows * FCell.cy + FOffSetY);
     FAdvItemSelector->updateScrollBars();
@@ -744,6 +745,7 @@ void TAdvCustomItemSelector::SetColumns(int Value)
 
 void TAdvCustomItemSelector::SetColorBoxWidth(int Value)
 {
+    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxWidth == Value) return;
     FColorBoxWidth = Value;
     if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
@@ -752,6 +754,7 @@ void TAdvCustomItemSelector::SetColorBoxWidth(int Value)
 
 void TAdvCustomItemSelector::SetColorBoxHeight(int Value)
 {
+    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxHeight == Value) return;
     FColorBoxHeight = Value;
     if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
@@ -842,7 +845,8 @@ int TAdvCustomItemSelector::GetVisibleItemCount() const
     FItemSelectorPanel->ensureLayout();
     if (FItemSelectorPanel->FCell.cy <= 0) return 0;
     const int h = viewport()->height();
-    return h / FItemSelectorPanel->FCell.cy * std::max(1, FColumns);
+    const long long n = static_cast<long long>(h / FItemSelectorPanel->FCell.cy) * std::max(1, FColumns);
+    return int(std::min<long long>(n, std::numeric_limits<int>::max()));
 }
 
 void TAdvCustomItemSelector::GetPanelSize(TSize& Size) const

@@ -22,6 +22,9 @@ class TAdvCustomItemSelector;
 enum TSelectorType : std::uint8_t { stImage, stColor };
 enum TItemLayout : std::uint8_t { ilCaptionLeft, ilCaptionRight, ilCaptionTop, ilCaptionBottom };
 
+// Colour boxes and gaps are kept within 0 .. this many pixels, so that the layout's sums stay in range.
+constexpr int MaxColorBoxSize = 4096;
+
 using TDrawItemEvent = std::function<void(TObject* Sender, TCanvas& Canvas, const TRect& R, int Index)>;
 using TItemSizeEvent = std::function<void(TObject* Sender, TSize& ASize)>;
 
@@ -228,6 +231,7 @@ public:
     // 0 or less is ignored.
     void SetColumns(int Value);
     int ColorBoxWidth() const { return FColorBoxWidth; }
+    // Clamped to 0 .. MaxColorBoxSize.
     void SetColorBoxWidth(int Value);
     int ColorBoxHeight() const { return FColorBoxHeight; }
     void SetColorBoxHeight(int Value);

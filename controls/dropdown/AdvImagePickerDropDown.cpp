@@ -69,27 +69,16 @@ void TAdvImagePickerDropDown::CreateDropDownForm()
 
 void TAdvImagePickerDropDown::FillSelector()
 {
-    if (!FItemSelector) return;
-    FItemSelector->OnItemSelect = nullptr;
-    FItemSelector->SetColumns(FColumns);
-    FItemSelector->SetImages(Images());
-    FItemSelector->SetItemLayout(FLayout);
-    FItemSelector->SetColor(DropDownColor());
-    FItemSelector->ItemAppearance().Assign(*FItemAppearance);
-    FItemSelector->Items().BeginUpdate();
-    FItemSelector->Items().Clear();
-    for (int i = 0; i < FItems.Count(); ++i) {
-        const TImageItem* d = FItems.GetItem(i);
-        TSelectorItem& s = FItemSelector->Items().Add();
-        s.SetCaption(d->Caption());
-        s.SetImage(d->Image());
-        s.SetImageIndex(d->ImageIndex());
-        s.SetHint(d->Hint());
-    }
-    FItemSelector->Items().EndUpdate();
-    FItemSelector->UpdateSelectorPanel();
-    FItemSelector->SetItemIndex(FItemIndex);
-    FItemSelector->OnItemSelect = [this](TObject*) { SelectorItemSelect(); };
+    fillList(FColumns, FLayout, FItemIndex, [this](TSelectorItems& Items) {
+        for (int i = 0; i < FItems.Count(); ++i) {
+            const TImageItem* d = FItems.GetItem(i);
+            TSelectorItem& s = Items.Add();
+            s.SetCaption(d->Caption());
+            s.SetImage(d->Image());
+            s.SetImageIndex(d->ImageIndex());
+            s.SetHint(d->Hint());
+        }
+    }, [this] { SelectorItemSelect(); });
 }
 
 void TAdvImagePickerDropDown::BeforeDropDown()
@@ -105,22 +94,7 @@ void TAdvImagePickerDropDown::BeforeDropDown()
     FOldItemIndex = FItemIndex;
 }
 
-void TAdvImagePickerDropDown::UpdateDropDownSize()
-{
-    if (!FItemSelector) {
-        TAdvCustomDropDown::UpdateDropDownSize();
-        return;
-    }
-    TSize panel;
-    FItemSelector->GetPanelSize(panel);
-    if (DropDownWidth() < 1) FItemSelector->resize(panel.cx, FItemSelector->height());
-    if (DropDownHeight() < 1) FItemSelector->resize(FItemSelector->width(), panel.cy);
-    TAdvCustomDropDown::UpdateDropDownSize();
-    if (FItemSelector->verticalScrollBar()->isVisible() && ExistingDropDownForm())
-        ExistingDropDownForm()->resize(ExistingDropDownForm()->width() +
-                                           QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent),
-                                       ExistingDropDownForm()->height());
-}
+void TAdvImagePickerDropDown::UpdateDropDownSize() { listDropDownSize(); }
 
 void TAdvImagePickerDropDown::DoHideDropDown(bool Cancelled)
 {
@@ -158,93 +132,22 @@ void TAdvImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
     }
 }
 
-bool TAdvImagePickerDropDown::enterOnHot(int Key)
-{
-    if (!isEnabled() || !DroppedDown() || !FItemSelector || (Key != Qt::Key_Return && Key != Qt::Key_Enter)) return false;
-    const int hot = FItemSelector->ItemHot();
-    if (hot < 0) return false;
-    FItemSelector->SetItemIndex(hot);
-    return true;
-}
-
-void TAdvImagePickerDropDown::keysAfterBase(int Key, Qt::KeyboardModifiers Shift, bool Used)
-{
-    if (!isEnabled() || (Shift & Qt::AltModifier)) return;
-    const bool open = DroppedDown() && FItemSelector;
-    switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!Used && OnSelect) OnSelect(this);
-        return;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (!FItemSelector) return;
-        if (FItemSelector->Items().Count() != FItems.Count()) FillSelector();
-        const int n = FItemSelector->GetVisibleItemCount();
-        if (n < 1) return;
-        const int cur = FItemSelector->ItemIndex();
-        const int last = FItemSelector->Items().Count() - 1;
-        selectInList(Key == Qt::Key_PageUp ? std::max(0, cur - n) : std::min(last, cur + n));
-        return;
-    }
-    case Qt::Key_End:
-        if (open) internally([&] { FItemSelector->SelectLast(); });
-        else SelectLast();
-        return;
-    case Qt::Key_Home:
-        if (open) internally([&] { FItemSelector->SelectFirst(); });
-        else SelectFirst();
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (open && !EditorEnabled())
-            internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        if (!open) {
-            Key == Qt::Key_Up ? SelectPrevious() : SelectNext();
-            return;
-        }
-        const int cur = FItemSelector->ItemIndex();
-        const int target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -FColumns : FColumns);
-        if (target >= 0) selectInList(target);
-        return;
-    }
-    default:
-        break;
-    }
-    typeAhead(Key, Shift);
-}
-
-void TAdvImagePickerDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    // The base hands the key to the edit's key-down step, which moves through the list.
-    const int key = Key;
-    TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) Key = 0;
-}
-
 void TAdvImagePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
-    const bool used = enterOnHot(key);
+    const bool used = enterOnHotItem(key);
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
-    keysAfterBase(key, Shift, used);
+    listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
 }
 
 void TAdvImagePickerDropDown::WheelStepDown()
 {
     TAdvCustomDropDown::WheelStepDown();
-    if (!isEnabled() || isReadOnly() || !FItemSelector) return;
-    if (DroppedDown()) FItemSelector->HotNext();
-    else internally([&] { FItemSelector->SelectNext(); });
+    listWheelStep(true);
 }
 
 void TAdvImagePickerDropDown::WheelStepUp()
 {
     TAdvCustomDropDown::WheelStepUp();
-    if (!isEnabled() || isReadOnly() || !FItemSelector) return;
-    if (DroppedDown()) FItemSelector->HotPrevious();
-    else internally([&] { FItemSelector->SelectPrevious(); });
+    listWheelStep(false);
 }

@@ -35,16 +35,13 @@ public:
     void WheelStepDown() override;
     void WheelStepUp() override;
     void PaintValue(TCanvas& Canvas) override;
-    void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 private:
     void FillSelector();
     void SelectorItemSelect();
     void DrawSelectedImage(TCanvas& Canvas);
-    // Keys before the base handling (Enter on a hot item); true when the key was used.
-    bool enterOnHot(int Key);
-    void keysAfterBase(int Key, Qt::KeyboardModifiers Shift, bool Used);
+    void refillSelector() override { FillSelector(); }
 
     int FColumns = 1;
     TItemLayout FLayout = ilCaptionRight;

@@ -1,5 +1,11 @@
 #include "controls/dropdown/AdvPickerDropDown.h"
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
 TAdvPickerDropDown::TAdvPickerDropDown(QWidget* AOwner)
     : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>()), FKeyTimer(this)
 {
@@ -37,6 +43,14 @@ void TAdvPickerDropDown::SelectPrevious()
     if (ItemCount() == 0) return;
     if (ItemIndex() < 0) SetItemIndex(0);
     else if (ItemIndex() - 1 >= 0) SetItemIndex(ItemIndex() - 1);
+}
+
+void TAdvPickerDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // The base hands the key to the edit's key-down step, which moves through the list.
+    const int key = Key;
+    TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) Key = 0;
 }
 
 void TAdvPickerDropDown::SetComponentStyle(TQeltStyle AStyle)
@@ -78,4 +92,108 @@ void TAdvPickerDropDown::typeAhead(int Key, Qt::KeyboardModifiers Shift)
     FCurSearch += QChar(Key);
     internally([&] { FItemSelector->LookupItem(FCurSearch); });
     if (!FKeyTimer.Enabled()) FKeyTimer.SetEnabled(true);
+}
+
+bool TAdvPickerDropDown::enterOnHotItem(int Key)
+{
+    if (!isEnabled() || !DroppedDown() || !FItemSelector || (Key != Qt::Key_Return && Key != Qt::Key_Enter)) return false;
+    const int hot = FItemSelector->ItemHot();
+    if (hot < 0) return false;
+    FItemSelector->SetItemIndex(hot);
+    return true;
+}
+
+void TAdvPickerDropDown::listKeysAfterBase(int Key, Qt::KeyboardModifiers Shift, bool Used, int Columns,
+                                           const TNotifyEvent& Select)
+{
+    if (!isEnabled() || (Shift & Qt::AltModifier)) return;
+    const bool open = DroppedDown() && FItemSelector;
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!Used && Select) Select(this);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!FItemSelector) return;
+        if (FItemSelector->Items().Count() != ItemCount()) refillSelector();
+        const long long n = FItemSelector->GetVisibleItemCount();
+        if (n < 1) return;
+        const long long cur = FItemSelector->ItemIndex();
+        const long long last = FItemSelector->Items().Count() - 1;
+        selectInList(int(Key == Qt::Key_PageUp ? std::max(0LL, cur - n) : std::min(last, cur + n)));
+        return;
+    }
+    case Qt::Key_End:
+        if (open) internally([&] { FItemSelector->SelectLast(); });
+        else SelectLast();
+        return;
+    case Qt::Key_Home:
+        if (open) internally([&] { FItemSelector->SelectFirst(); });
+        else SelectFirst();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (open && !EditorEnabled())
+            internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!open) {
+            Key == Qt::Key_Up ? SelectPrevious() : SelectNext();
+            return;
+        }
+        const int cur = FItemSelector->ItemIndex();
+        const long long target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -(long long)Columns : (long long)Columns);
+        if (target >= 0 && target < FItemSelector->Items().Count()) selectInList(int(target));
+        return;
+    }
+    default:
+        break;
+    }
+    typeAhead(Key, Shift);
+}
+
+void TAdvPickerDropDown::listWheelStep(bool Down)
+{
+    if (!isEnabled() || isReadOnly() || !FItemSelector) return;
+    if (DroppedDown()) Down ? FItemSelector->HotNext() : FItemSelector->HotPrevious();
+    else internally([&] { Down ? FItemSelector->SelectNext() : FItemSelector->SelectPrevious(); });
+}
+
+void TAdvPickerDropDown::listDropDownSize()
+{
+    if (!FItemSelector) {
+        TAdvCustomDropDown::UpdateDropDownSize();
+        return;
+    }
+    TSize panel;
+    FItemSelector->GetPanelSize(panel);
+    if (DropDownWidth() < 1) FItemSelector->resize(panel.cx, FItemSelector->height());
+    if (DropDownHeight() < 1) FItemSelector->resize(FItemSelector->width(), panel.cy);
+    TAdvCustomDropDown::UpdateDropDownSize();
+    if (FItemSelector->verticalScrollBar()->isVisible() && ExistingDropDownForm())
+        ExistingDropDownForm()->resize(ExistingDropDownForm()->width() +
+                                           QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                       ExistingDropDownForm()->height());
+}
+
+void TAdvPickerDropDown::fillList(int Columns, TItemLayout Layout, int ItemIndex,
+                                  const std::function<void(TSelectorItems&)>& AddItems, const std::function<void()>& Select)
+{
+    if (!FItemSelector) return;
+    // Detached first, so that copying the index does not close the pop-up.
+    FItemSelector->OnItemSelect = nullptr;
+    FItemSelector->SetColumns(Columns);
+    FItemSelector->SetImages(Images());
+    FItemSelector->SetItemLayout(Layout);
+    FItemSelector->SetColor(DropDownColor());
+    FItemSelector->ItemAppearance().Assign(*FItemAppearance);
+    FItemSelector->Items().BeginUpdate();
+    FItemSelector->Items().Clear();
+    AddItems(FItemSelector->Items());
+    FItemSelector->Items().EndUpdate();
+    FItemSelector->UpdateSelectorPanel();
+    FItemSelector->SetItemIndex(ItemIndex);
+    FItemSelector->OnItemSelect = [Select](TObject*) { Select(); };
 }

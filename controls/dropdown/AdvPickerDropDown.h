@@ -29,6 +29,8 @@ public:
     void SelectNext();
     void SelectPrevious();
 
+    // The arrows stay in the list: they do not reach the edit's caret.
+    void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void SetComponentStyle(TQeltStyle AStyle) override;
     void SetSelectionColorStyle(TSelectionColorStyle Value) override;
 
@@ -47,6 +49,23 @@ protected:
     }
     // A key that is no navigation key adds to the search text, which lives half a second from its first key.
     void typeAhead(int Key, Qt::KeyboardModifiers Shift);
+    // Enter on the hot item of the open list selects it (its selection closes the pop-up); true when used.
+    bool enterOnHotItem(int Key);
+    // The list keys after the base key handling: Enter not Used announces Select; Page Up/Down, Home, End
+    // and the arrows move in the open list (Up and Down by a row of Columns) or the value of the closed
+    // one; any other key types ahead.
+    void listKeysAfterBase(int Key, Qt::KeyboardModifiers Shift, bool Used, int Columns, const TNotifyEvent& Select);
+    // One wheel notch: the hot item of the open list, else the selection.
+    void listWheelStep(bool Down);
+    // The pop-up sized to the list: the panel's own size on the sides without a set drop-down size, and
+    // room for the vertical scroll bar when the list needs one.
+    void listDropDownSize();
+    // Fills the list: the drop-down's layout and look, the items AddItems adds, the selection ItemIndex (not
+    // announced), then Select as its selection event.
+    void fillList(int Columns, TItemLayout Layout, int ItemIndex, const std::function<void(TSelectorItems&)>& AddItems,
+                  const std::function<void()>& Select);
+    // Fills the list from the items again (before paging, when the counts differ).
+    virtual void refillSelector() {}
 
     TAdvCustomItemSelector* FItemSelector = nullptr;
     std::unique_ptr<TItemAppearance> FItemAppearance;
