@@ -108,7 +108,8 @@ TDropDownForm::~TDropDownForm() { FAdvDropDown = nullptr; }
 void TDropDownForm::SetShadow(bool Value)
 {
     FShadow = Value;
-    if (!isVisible()) setWindowFlag(Qt::NoDropShadowWindowHint, !Value);
+    if (!isVisible() && windowFlags().testFlag(Qt::NoDropShadowWindowHint) == Value)
+        setWindowFlag(Qt::NoDropShadowWindowHint, !Value);
 }
 
 TRect TDropDownForm::AdjustedClientRect() const

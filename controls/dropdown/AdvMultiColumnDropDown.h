@@ -176,6 +176,7 @@ protected:
 
 private:
     friend class ::TAdvMultiColumnDropDown;
+    bool wheelStep(bool Down, Qt::KeyboardModifiers Shift, TPoint MousePos);
     TAdvMultiColumnDropDown* FAdvDropDown = nullptr;
     TDropDownColumns FColumns;
     TColor FHeaderColor = 0xFFFFFF, FHeaderColorTo = 0x808080, FLineColor = 0x808080;

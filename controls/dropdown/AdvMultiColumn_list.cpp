@@ -121,17 +121,23 @@ void TAdvColGrid::FillFromDropDown(TAdvMultiColumnDropDown* DropDown)
 }
 
 namespace {
-// The size a text takes in a font: single line, or wrapped in Width.
-TRect measureText(const QString& Text, const TFont& Font, int Width, bool Wrap)
-{
-    TBitmap b;
-    b.SetSize(1, 1);
-    TCanvas& c = b.Canvas();
-    c.SetFont(Font);
-    TRect r{0, 0, Wrap ? Width : 1000, 500};
-    c.DrawText(Text, r, DT_CALCRECT | DT_NOPREFIX | (Wrap ? DT_WORDBREAK : DT_SINGLELINE));
-    return r;
-}
+// Measures texts on one small bitmap's canvas, for as many items as there are.
+class TTextMeasure {
+public:
+    TTextMeasure() { FBitmap.SetSize(1, 1); }
+    // The size a text takes in a font: single line in a 1000 x 500 box, or wrapped in Width.
+    TRect Measure(const QString& Text, const TFont& Font, int Width, bool Wrap)
+    {
+        TCanvas& c = FBitmap.Canvas();
+        c.SetFont(Font);
+        TRect r{0, 0, Wrap ? Width : 1000, 500};
+        c.DrawText(Text, r, DT_CALCRECT | DT_NOPREFIX | (Wrap ? DT_WORDBREAK : DT_SINGLELINE));
+        return r;
+    }
+
+private:
+    TBitmap FBitmap;
+};
 }  // namespace
 
 void TAdvColGrid::FitAutoSizeColumns()
@@ -145,11 +151,12 @@ void TAdvColGrid::AutoSizeColumn(int ACol)
     TDropDownColumn* col = FColumns.Items(ACol);
     if (!col || !FAdvDropDown || parentWidget() != FAdvDropDown->ExistingDropDownForm()) return;
     const TDropDownItems& items = FAdvDropDown->Items();
+    TTextMeasure measure;
     int widest = 0;
     for (int i = 0; i < items.Count(); ++i) {
         const TDropDownItem* item = items.Items(i);
         int w = 0;
-        if (ACol < item->Text().Count()) w = measureText(item->Text()[ACol], col->Font(), 0, false).Width() + 6;
+        if (ACol < item->Text().Count()) w = measure.Measure(item->Text()[ACol], col->Font(), 0, false).Width() + 6;
         if (col->ColumnType() == ctImage && FImages && item->ImageIndex() >= 0) w += FImages->Width() + 4;
         widest = std::max(widest, w);
     }
@@ -164,6 +171,7 @@ void TAdvColGrid::AutoSizeRows()
     for (int c = 0; c < FColumns.Count(); ++c) any = any || FColumns.Items(c)->Wordwrap();
     if (!any) return;
     const TDropDownItems& items = FAdvDropDown->Items();
+    TTextMeasure measure;
     for (int i = 0; i < items.Count() && i + 1 < RowCount(); ++i) {
         const TDropDownItem* item = items.Items(i);
         int h = 24;
@@ -173,7 +181,7 @@ void TAdvColGrid::AutoSizeRows()
             if (col->ColumnType() == ctImage && FImages && item->ImageIndex() >= 0)
                 h = std::max(h, FImages->Height() + 6);
             if (c < item->Text().Count())
-                h = std::max(h, measureText(item->Text()[c], col->Font(), ColWidths(c), true).Height() + 6);
+                h = std::max(h, measure.Measure(item->Text()[c], col->Font(), ColWidths(c), true).Height() + 6);
         }
         SetRowHeights(i + 1, h);
     }
@@ -349,22 +357,18 @@ void TAdvColGrid::MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int 
     if (r >= FixedRows() && r < RowCount() && r >= 0) DoSelect();
 }
 
-bool TAdvColGrid::DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos)
+bool TAdvColGrid::wheelStep(bool Down, Qt::KeyboardModifiers Shift, TPoint MousePos)
 {
+    // A row the wheel moved to is not taken until a key or a click confirms it.
     FMouseWheelSelection = true;
     FConfirmSelection = false;
-    const bool r = TStringGrid::DoMouseWheelDown(Shift, MousePos);
+    const bool r = Down ? TStringGrid::DoMouseWheelDown(Shift, MousePos) : TStringGrid::DoMouseWheelUp(Shift, MousePos);
     FMouseWheelSelection = false;
     return r;
 }
 
-bool TAdvColGrid::DoMouseWheelUp(Qt::KeyboardModifiers Shift, TPoint MousePos)
-{
-    FMouseWheelSelection = true;
-    FConfirmSelection = false;
-    const bool r = TStringGrid::DoMouseWheelUp(Shift, MousePos);
-    FMouseWheelSelection = false;
-    return r;
-}
+bool TAdvColGrid::DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos) { return wheelStep(true, Shift, MousePos); }
+
+bool TAdvColGrid::DoMouseWheelUp(Qt::KeyboardModifiers Shift, TPoint MousePos) { return wheelStep(false, Shift, MousePos); }
 
 }  // namespace AdvMultiColumnDropDown

@@ -86,6 +86,20 @@ QPoint rowCentre(TAdvColGrid* list, int row)
     return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
+TImageList* swatches()
+{
+    static TImageList list(12, 12);
+    if (list.Count() == 0)
+        for (TColor c : {clRed, clLime, clBlue}) {
+            TBitmap b;
+            b.SetSize(12, 12);
+            b.Canvas().Brush().SetColor(c);
+            b.Canvas().FillRect(Rect(0, 0, 12, 12));
+            list.Add(b);
+        }
+    return &list;
+}
+
 // ---- Pure rules ----
 
 TEST(MultiColumnSizing, ColumnsScaleToThePopupWidthInProportion)
@@ -519,6 +533,68 @@ TEST(MultiColumnDropDown, AnEmptyListOpensWithNothingSelected)
     EXPECT_EQ(s(w.edit->Text()), "typed");
 }
 
+TEST(MultiColumnDropDown, AutoSizedColumnsTakeTheWidestItemAndWrappedRowsTheHeightOfTheirText)
+{
+    MultiWindow w;
+    w.edit->SetImages(swatches());
+    addColumns(*w.edit, {{"Name", 30}, {"Note", 60}});
+    TDropDownColumn* name = w.edit->Columns().Items(0);
+    name->SetAutoSize(true);
+    name->SetColumnType(ctImage);
+    w.edit->Columns().Items(1)->SetWordwrap(true);
+    addRows(*w.edit, {{"Fig", "short"}, {"Blueberry pie", "a note long enough to wrap over several lines"}});
+    w.edit->Items().Items(1)->SetImageIndex(0);
+    const auto measure = [](const QString& t, const TFont& f, int width, bool wrap) {
+        TBitmap b;
+        b.SetSize(1, 1);
+        b.Canvas().SetFont(f);
+        TRect r{0, 0, wrap ? width : 1000, 500};
+        b.Canvas().DrawText(t, r, DT_CALCRECT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+        return r;
+    };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvColGrid* list = w.edit->ColGrid();
+    // The widest text, its 6 pixels, and the image of the one item that has one.
+    const int widest = measure("Blueberry pie", name->Font(), 0, false).Width() + 6 + swatches()->Width() + 4;
+    EXPECT_EQ(list->Columns().Items(0)->Width(), widest);
+    EXPECT_EQ(list->RowHeights(1), 24) << "a short text keeps the least height";
+    const int wrapped = measure("a note long enough to wrap over several lines", w.edit->Columns().Items(1)->Font(),
+                                list->Columns().Items(1)->Width(), true).Height() + 6;
+    ASSERT_GT(wrapped, 24);
+    EXPECT_EQ(list->RowHeights(2), wrapped);
+    typeKey(Qt::Key_Escape);
+}
+
+TEST(MultiColumnDropDown, TheItemEventsGiveTheTextAndMayPaintTheCell)
+{
+    MultiWindow w;
+    fruits(*w.edit);
+    QList<QPair<int, int>> asked;
+    w.edit->OnDropDownGetItemText = [&](TObject* sender, int col, int row, QString& text) {
+        EXPECT_EQ(sender, w.edit);
+        asked << qMakePair(col, row);
+        if (row == 2 && col == 1) text = "ORANGE!";
+    };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvColGrid* list = w.edit->ColGrid();
+    (void)list->grab();
+    EXPECT_TRUE(asked.contains(qMakePair(0, 0)));
+    EXPECT_TRUE(asked.contains(qMakePair(1, 3)));
+    // Painting a cell itself: nothing else is drawn there.
+    w.edit->OnDropDownDrawItem = [&](TObject*, int col, int row, TCanvas& c, TRect r) {
+        if (col == 1 && row == 2) {
+            c.Brush().SetColor(clRed);
+            c.FillRect(r);
+        }
+    };
+    const QImage img = list->grab().toImage();
+    const TRect r = list->CellRect(1, 2);
+    EXPECT_EQ(img.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), QColor(Qt::red));
+    typeKey(Qt::Key_Escape);
+}
+
 // ---- Styles and looks ----
 
 TEST(MultiColumnDropDown, StylePresetsColourTheHeaderLinesAndSelection)
@@ -557,20 +633,6 @@ TEST(MultiColumnDropDown, StylePresetsColourTheHeaderLinesAndSelection)
     d.SetComponentStyle(tsCustom);
     EXPECT_EQ(d.HeaderColor(), 0x82C0AFu);
     EXPECT_EQ(d.LineColor(), 0x588060u);
-}
-
-TImageList* swatches()
-{
-    static TImageList list(12, 12);
-    if (list.Count() == 0)
-        for (TColor c : {clRed, clLime, clBlue}) {
-            TBitmap b;
-            b.SetSize(12, 12);
-            b.Canvas().Brush().SetColor(c);
-            b.Canvas().FillRect(Rect(0, 0, 12, 12));
-            list.Add(b);
-        }
-    return &list;
 }
 
 TEST(MultiColumnLooks, TheOpenListInTwoStyles)
