@@ -4,13 +4,16 @@
 #include "controls/dropdown/AdvDropDown_bars.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "platform/EventGuard.h"
+#include "platform/Forms.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QToolTip>
 
@@ -196,6 +199,19 @@ void TAdvCustomDropDown::SetControl(QWidget* Value)
     PlaceDropDownControl();
 }
 
+std::vector<TAdvCustomDropDown::TStoredProperty> TAdvCustomDropDown::StoredProperties() const
+{
+    return {{QStringLiteral("SelectionColorStyle"), int(FSelectionColorStyle)}, {QStringLiteral("QeltStyle"), int(FQeltStyle)}};
+}
+
+bool TAdvCustomDropDown::ReadStoredProperty(const QString& Name, int Value)
+{
+    if (Name == QLatin1String("SelectionColorStyle")) ReadStoredStyles(Value, -1);
+    else if (Name == QLatin1String("QeltStyle")) ReadStoredStyles(-1, Value);
+    else return false;
+    return true;
+}
+
 void TAdvCustomDropDown::ReadStoredStyles(int SelectionColorStyleValue, int QeltStyleValue)
 {
     if (SelectionColorStyleValue >= scCustom && SelectionColorStyleValue <= scWindows7)
@@ -290,6 +306,8 @@ void TAdvCustomDropDown::SetLabelCaption(const QString& Value)
         FLabel = new TLabel(parentWidget());
         FLabel->setFont(FLabelFont.ToQFont());
         FLabel->OnClick = [this](TObject*) { LabelClick(); };
+        // Its double clicks reach LabelDblClick through the edit's event filter.
+        FLabel->installEventFilter(this);
         FLabel->setBuddy(this);
     }
     FLabel->SetCaption(Value);
@@ -571,7 +589,7 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
     }
     // 4. - 5. Escape: with CanUndo the value is selected again and counts as unchanged.
     if (c == 27) {
-        if (FCanUndo && !FDroppedDown) {
+        if (FCanUndo && !FDroppedDown && !formPreviewsKeys()) {
             SelectAll();
             SetModified(false);
         }
@@ -618,7 +636,8 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         // Enter and Escape go on to the window (its default and cancel buttons) unless they closed the pop-up
         // or the edit keeps them.
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-            if (wasDropped || !FDefaultHandling) e->accept();
+            // A form that previews keys sees them whatever DefaultHandling says.
+            if (wasDropped || (!FDefaultHandling && !formPreviewsKeys())) e->accept();
             else e->ignore();
             return;
         }
@@ -684,6 +703,10 @@ void TAdvCustomDropDown::installControlFilter()
 
 bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonDblClick && FLabel && o == FLabel.data()) {
+        platform::Guarded([&] { LabelDblClick(); });
+        return false;
+    }
     if (o == FControl && e->type() == QEvent::KeyPress && FDroppedDown) {
         return platform::GuardedOr(true, [&] {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -741,8 +764,24 @@ void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
 
 // ---- Mouse -----------------------------------------------------------------------------------------------
 
+bool TAdvCustomDropDown::formPreviewsKeys() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (const auto* f = dynamic_cast<const TForm*>(w)) return f->KeyPreview();
+    return false;
+}
+
 void TAdvCustomDropDown::mousePressEvent(QMouseEvent* e)
 {
+    // A press inside the selection of the focused edit keeps the selection: it may start a drag of it.
+    if (FEditorEnabled && e->button() == Qt::LeftButton && hasSelectedText() && hasFocus()) {
+        const int c = cursorPositionAt(e->position().toPoint());
+        if (c >= selectionStart() && c <= selectionEnd()) {
+            FButtonDown = true;
+            FButtonDownPos = e->position().toPoint();
+            return;
+        }
+    }
     if (!FEditorEnabled && e->button() == Qt::LeftButton) {
         QLineEdit::mousePressEvent(e);
         platform::Guarded([&] { DoButtonClick(); });
@@ -751,8 +790,34 @@ void TAdvCustomDropDown::mousePressEvent(QMouseEvent* e)
     QLineEdit::mousePressEvent(e);
 }
 
+void TAdvCustomDropDown::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!FButtonDown || !(e->buttons() & Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(e);
+        return;
+    }
+    if ((e->position().toPoint() - FButtonDownPos).manhattanLength() < QApplication::startDragDistance()) return;
+    FButtonDown = false;
+    platform::Guarded([&] {
+        const QString dragged = selectedText();
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setText(dragged);
+        drag->setMimeData(data);
+        const bool editable = !isReadOnly();
+        const Qt::DropAction done = drag->exec(editable ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction);
+        // Moved elsewhere: the dragged text leaves the edit.
+        if (done == Qt::MoveAction && editable && drag->target() != this && selectedText() == dragged) del();
+    });
+}
+
 void TAdvCustomDropDown::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (FButtonDown && e->button() == Qt::LeftButton) {
+        // A click inside the selection without a drag: the caret goes where it was clicked.
+        FButtonDown = false;
+        setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    }
     QLineEdit::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton) return;
     platform::Guarded([&] {

@@ -211,7 +211,10 @@ public:
     void SetAdvDropDown(TAdvCustomDropDown* Value) { FAdvDropDown = Value; }
     // Milliseconds of the steady clock (32 bits, wrapping) at the last close from outside while visible.
     quint32 DeActivateTime() const { return FDeActivate; }
-    PROPERTY(bool, Shadow, FShadow)
+    // The window system draws a drop shadow under the form (Qt::NoDropShadowWindowHint cleared); taken
+    // while the form is hidden, so at its next showing.
+    bool Shadow() const { return FShadow; }
+    void SetShadow(bool Value);
     TAdvHeader* Header() const { return FHeader; }
     TAdvFooter* Footer() const { return FFooter; }
     // The bottom-right 10 x 10 pixels of the form itself size it.
@@ -259,6 +262,7 @@ private:
     bool FCancelOnDeActivate = true;
     bool FBlockActivate = false;
     bool FHiding = false;  // hidden by the edit itself, not from outside
+    bool FReshowing = false;  // hidden for a moment to be shown again: still dropped down
     bool FSizingActive = false;
     QPoint FSizeStart;
     QSize FSizeStartSize;
@@ -399,6 +403,15 @@ public:
     QSize UserDropDownSize() const { return QSize(FUserDropDownWidth, FUserDropDownHeight); }
     // Where the stored properties "SelectionColorStyle" and "QeltStyle" are read back: the fields only.
     void ReadStoredStyles(int SelectionColorStyleValue, int QeltStyleValue);
+    // The two integer properties always stored beside the published ones: "SelectionColorStyle" and
+    // "QeltStyle", in that order.
+    struct TStoredProperty {
+        QString Name;
+        int Value = 0;
+    };
+    std::vector<TStoredProperty> StoredProperties() const;
+    // Reads one of them back into its field (no preset is applied); false for a name it does not store.
+    bool ReadStoredProperty(const QString& Name, int Value);
 
     // ---- Number side of the value ----
     void SetFloatValue(double Value);
@@ -491,6 +504,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -525,6 +539,8 @@ private:
     void drawBorders(TCanvas& Canvas);
     void closedFromOutside();
     void installControlFilter();
+    // The nearest form around the edit lets its controls' keys go on to it (KeyPreview).
+    bool formPreviewsKeys() const;
     bool eventFilter(QObject* o, QEvent* e) override;
     int valueStart() const { return static_cast<int>(FPrefix.size()); }
     int valueEnd() const { return static_cast<int>(FPrefix.size() + Text().size()); }
@@ -571,7 +587,8 @@ private:
     bool FExcelStyleDecimalSeparator = false;
     QString FValidChars;
     bool FBlockCopy = false;
-    bool FButtonDown = false;
+    bool FButtonDown = false;  // pressed inside the selection: a drag may start
+    QPoint FButtonDownPos;
     bool FAutoThousandSeparator = true;
     bool FIsModified = false;
     TRect FEditRect;

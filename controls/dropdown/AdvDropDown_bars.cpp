@@ -3,11 +3,34 @@
 #include "controls/dropdown/AdvDropDown_bars.h"
 
 #include "controls/dropdown/AdvDropDown.h"
+#include "platform/ClassErrors.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/EventGuard.h"
 
 #include <QMouseEvent>
 
 #include <algorithm>
+
+void TDbgList::AssignList(const TDbgList& ListA)
+{
+    if (&ListA == this) return;
+    clear();
+    for (const auto& b : ListA) push_back(b);
+}
+
+TAdvButton* TDbgList::GetItemsEx(int Index) const
+{
+    if (Index < 0) throw platform::EListError(Index);
+    if (Index >= Count()) throw platform::Exception(QStringLiteral("Index out of bounds in list read access"));
+    return (*this)[static_cast<std::size_t>(Index)].data();
+}
+
+void TDbgList::SetItemsEx(int Index, TAdvButton* Value)
+{
+    if (Index < 0) throw platform::EListError(Index);
+    if (Index >= Count()) throw platform::Exception(QStringLiteral("Index out of bounds in list write access"));
+    (*this)[static_cast<std::size_t>(Index)] = Value;
+}
 
 template <class TLook>
 TAdvBarT<TLook>::TAdvBarT(QWidget* AOwner) : TControlT<QWidget>(AOwner), FAppearance(this)

@@ -13,6 +13,18 @@
 class TAdvCustomDropDown;
 class TAdvButton;
 
+// The bars' list of button controls. GetItemsEx and SetItemsEx check the index: past the end they raise
+// "Index out of bounds in list read access" / "... write access" (platform::Exception), below 0 the list's
+// own EListError.
+class TDbgList : public std::vector<QPointer<TAdvButton>> {
+public:
+    int Count() const { return static_cast<int>(size()); }
+    // Clears, then appends every entry of ListA in order.
+    void AssignList(const TDbgList& ListA);
+    TAdvButton* GetItemsEx(int Index) const;
+    void SetItemsEx(int Index, TAdvButton* Value);
+};
+
 // What both bars share: a copy of the drop-down's look, the button controls, painting.
 template <class TLook>
 class TAdvBarT : public TControlT<QWidget> {
@@ -34,6 +46,7 @@ public:
     // The button controls, in item order.
     int ButtonCount() const { return static_cast<int>(FButtonList.size()); }
     TAdvButton* ButtonControl(int Index) const;
+    const TDbgList& ButtonList() const { return FButtonList; }
     virtual TRect GetButtonArea() const = 0;
     int GetButtonAreaHeight() const { return GetButtonArea().Height(); }
     // The caption's right limit: 2 pixels left of the last button; (-1, -1, -1, -1) without buttons.
@@ -51,7 +64,7 @@ protected:
     TLook FAppearance;
     const TImageList* FImages = nullptr;
     QPointer<TAdvCustomDropDown> FAdvDropDown;
-    std::vector<QPointer<TAdvButton>> FButtonList;
+    TDbgList FButtonList;
 };
 
 class TAdvHeader : public TAdvBarT<THeaderAppearance> {

@@ -105,6 +105,13 @@ TDropDownForm::TDropDownForm(TAdvCustomDropDown* AOwner) : TControlT<QWidget>(AO
 
 TDropDownForm::~TDropDownForm() { FAdvDropDown = nullptr; }
 
+void TDropDownForm::SetShadow(bool Value)
+{
+    FShadow = Value;
+    if (!isVisible() && windowFlags().testFlag(Qt::NoDropShadowWindowHint) == Value)
+        setWindowFlag(Qt::NoDropShadowWindowHint, !Value);
+}
+
 TRect TDropDownForm::AdjustedClientRect() const
 {
     const int b = FAdvDropDown ? std::max(0, FAdvDropDown->DropDownBorderWidth()) : 0;
@@ -255,7 +262,7 @@ void TDropDownForm::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     FSizingActive = false;
-    if (FAdvDropDown && !e->spontaneous()) platform::Guarded([&] { FAdvDropDown->AfterHideDropDown(); });
+    if (FAdvDropDown && !e->spontaneous() && !FReshowing) platform::Guarded([&] { FAdvDropDown->AfterHideDropDown(); });
 }
 
 void TDropDownForm::StartSizing(const QPoint& GlobalPos)
@@ -390,6 +397,16 @@ void TAdvCustomDropDown::DoShowDropDown()
     form->setGeometry(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(), place.Bounds.Height());
     form->LayoutContent();
     form->show();
+    // Shown a second time so that the window system draws the shadow of its final size.
+    if (FDropDownShadow && FForceShadow) {
+        form->FReshowing = true;
+        form->hide();
+        form->resize(1, 1);
+        form->show();
+        form->FReshowing = false;
+        form->setGeometry(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(), place.Bounds.Height());
+        form->LayoutContent();
+    }
     form->raise();
     FocusDropDownControl();
 }

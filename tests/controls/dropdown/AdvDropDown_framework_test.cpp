@@ -1,0 +1,229 @@
+// The drop-down edit's remaining framework rules: Enter and Escape on a form that previews keys, a press
+// inside the selection, the drop shadow and its forced second showing, the label's double click, the two
+// stored properties, and the bars' checked button list.
+#include "DropDownTestKind.h"
+#include "controls/dropdown/AdvDropDown_bars.h"
+#include "platform/ClassErrors.h"
+#include "platform/ClassErrors_grid.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+namespace {
+
+// Counts the events of some types that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* target, QList<QEvent::Type> types) : types_(std::move(types)) { target->installEventFilter(this); }
+    QList<int> keys;  // the keys of the key presses seen
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (types_.contains(e->type())) {
+            ++count;
+            if (e->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(e)->key();
+        }
+        return false;
+    }
+
+private:
+    QList<QEvent::Type> types_;
+};
+
+TEST(DropDownKeyPreview, EnterAndEscapeGoOnToAFormThatPreviewsKeys)
+{
+    struct Case {
+        bool keyPreview, defaultHandling;
+        bool escapeSelectsAll;  // and clears the modified flag
+        bool formSeesKeys;      // Enter and Escape reach the form
+    };
+    const Case cases[] = {
+        {false, true, true, true},
+        {false, false, true, false},  // the edit keeps them
+        {true, true, false, true},    // the form handles Escape itself
+        {true, false, false, true},   // previewing, the form sees them whatever DefaultHandling says
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "KeyPreview " << c.keyPreview << ", DefaultHandling " << c.defaultHandling);
+        TForm form;
+        form.resize(300, 100);
+        form.SetKeyPreview(c.keyPreview);
+        auto* edit = new TTestDropDown(&form);
+        edit->move(20, 20);
+        edit->SetDefaultHandling(c.defaultHandling);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        edit->setFocus();
+        EventCounter seen(&form, {QEvent::KeyPress});
+        edit->SetTextValue(QStringLiteral("abc"));
+        edit->setCursorPosition(3);
+        QTest::keyClicks(edit, QStringLiteral("d"));
+        ASSERT_TRUE(edit->GetModified());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_EQ(edit->selectedText() == QStringLiteral("abcd"), c.escapeSelectsAll);
+        EXPECT_EQ(edit->GetModified(), !c.escapeSelectsAll);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(seen.keys, c.formSeesKeys ? QList<int>({Qt::Key_Escape, Qt::Key_Return}) : QList<int>());
+        // An open pop-up still takes both for itself.
+        seen.keys.clear();
+        QTest::keyClick(edit, Qt::Key_F4);
+        ASSERT_TRUE(edit->DroppedDown());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(edit->DroppedDown());
+        EXPECT_TRUE(seen.keys.isEmpty());
+    }
+}
+
+// A point of the edit whose nearest caret place is before character i.
+QPoint charPoint(QLineEdit* e, int i)
+{
+    const int y = e->height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < e->width(); ++x)
+        if (e->cursorPositionAt(QPoint(x, y)) == i) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return QPoint((first + last) / 2, y);
+}
+
+TEST(DropDownSelectionPress, APressInsideTheSelectionKeepsItUntilTheRelease)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->SetTextValue(QStringLiteral("hello world"));
+    e->setSelection(0, 5);
+    const QPoint inside = charPoint(e, 2), outside = charPoint(e, 8);
+    QTest::mousePress(e, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("hello")) << "the selection stays: a drag of it may start";
+    QTest::mouseRelease(e, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_FALSE(e->hasSelectedText());
+    EXPECT_EQ(e->cursorPosition(), 2);
+    // Outside the selection a press acts at once.
+    e->setSelection(0, 5);
+    QTest::mousePress(e, Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_FALSE(e->hasSelectedText());
+    EXPECT_EQ(e->cursorPosition(), 8);
+    QTest::mouseRelease(e, Qt::LeftButton, Qt::NoModifier, outside);
+}
+
+TEST(DropDownShadow, TheShadowFollowsDropDownShadowAndForceShadowShowsThePopupTwice)
+{
+    struct Case {
+        bool shadow, force;
+        int shows;
+    };
+    const Case cases[] = {{true, false, 1}, {true, true, 2}, {false, true, 1}, {false, false, 1}};
+    QRect first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DropDownShadow " << c.shadow << ", ForceShadow " << c.force);
+        DropDownWindow w;
+        w.edit->SetDropDownShadow(c.shadow);
+        w.edit->SetForceShadow(c.force);
+        EventCounter shows(w.edit->DropDownForm(), {QEvent::Show});
+        QTest::keyClick(w.edit, Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        EXPECT_TRUE(w.edit->DroppedDown());
+        EXPECT_EQ(shows.count, c.shows);
+        EXPECT_EQ(w.popup()->windowFlags().testFlag(Qt::NoDropShadowWindowHint), !c.shadow);
+        // Shown again, it keeps its place, size and content.
+        if (first.isNull()) first = w.popup()->geometry();
+        EXPECT_EQ(w.popup()->geometry(), first);
+        EXPECT_EQ(w.edit->list->geometry().size(), w.popup()->size() - QSize(2, 2) -
+                                                       QSize(0, w.edit->DropDownHeader().Height() + w.edit->DropDownFooter().Height()));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+        EXPECT_FALSE(w.edit->DroppedDown());
+    }
+}
+
+TEST(DropDownLabel, ADoubleClickOnTheLabelFiresOnLabelDblClick)
+{
+    DropDownWindow w;
+    w.edit->move(120, 20);
+    w.edit->SetLabelCaption(QStringLiteral("Name"));
+    int clicks = 0, doubles = 0;
+    w.edit->OnLabelClick = [&](TObject* s) {
+        EXPECT_EQ(s, w.edit);
+        ++clicks;
+    };
+    w.edit->OnLabelDblClick = [&](TObject* s) {
+        EXPECT_EQ(s, w.edit);
+        ++doubles;
+    };
+    ASSERT_NE(w.edit->Label(), nullptr);
+    QTest::mouseClick(w.edit->Label(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubles, 0);
+    QTest::mouseDClick(w.edit->Label(), Qt::LeftButton);
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST(DropDownStoredProperties, TheTwoStylesAreWrittenAndReadBackWithoutApplyingAPreset)
+{
+    TTestDropDown a, b;
+    a.SetComponentStyle(tsOffice2010Black);
+    a.SetSelectionColorStyle(scWindows7);
+    const auto props = a.StoredProperties();
+    ASSERT_EQ(props.size(), 2u);
+    EXPECT_EQ(props[0].Name, QStringLiteral("SelectionColorStyle"));
+    EXPECT_EQ(props[0].Value, int(scWindows7));
+    EXPECT_EQ(props[1].Name, QStringLiteral("QeltStyle"));
+    EXPECT_EQ(props[1].Value, int(tsOffice2010Black));
+    const TColor colour = b.SelectionColor(), dropDownColour = b.DropDownColor();
+    for (const auto& p : props) EXPECT_TRUE(b.ReadStoredProperty(p.Name, p.Value));
+    EXPECT_EQ(b.SelectionColorStyle(), scWindows7);
+    EXPECT_EQ(b.GetComponentStyle(), tsOffice2010Black);
+    EXPECT_EQ(b.SelectionColor(), colour) << "reading applies no preset";
+    EXPECT_EQ(b.DropDownColor(), dropDownColour);
+    // Values outside the enumerations and unknown names change nothing.
+    EXPECT_TRUE(b.ReadStoredProperty(QStringLiteral("QeltStyle"), 99));
+    EXPECT_TRUE(b.ReadStoredProperty(QStringLiteral("SelectionColorStyle"), -3));
+    EXPECT_EQ(b.GetComponentStyle(), tsOffice2010Black);
+    EXPECT_EQ(b.SelectionColorStyle(), scWindows7);
+    EXPECT_FALSE(b.ReadStoredProperty(QStringLiteral("Precision"), 2));
+}
+
+TEST(DropDownBarList, AnIndexPastTheEndRaisesTheListsMessages)
+{
+    TDbgList a;
+    a.resize(2);
+    TDbgList b;
+    b.resize(5);
+    b.AssignList(a);
+    EXPECT_EQ(b.Count(), 2);
+    EXPECT_EQ(b.GetItemsEx(1), nullptr);
+    const auto message = [](auto&& f) -> std::string {
+        try {
+            f();
+        } catch (const platform::Exception& e) {
+            return e.what();
+        } catch (const platform::EListError& e) {
+            return std::string("EListError: ") + e.what();
+        }
+        return "nothing raised";
+    };
+    EXPECT_EQ(message([&] { b.GetItemsEx(2); }), "Index out of bounds in list read access");
+    EXPECT_EQ(message([&] { b.SetItemsEx(2, nullptr); }), "Index out of bounds in list write access");
+    EXPECT_EQ(message([&] { b.GetItemsEx(-1); }), "EListError: List index out of bounds (-1)");
+    EXPECT_EQ(message([&] { b.SetItemsEx(-1, nullptr); }), "EListError: List index out of bounds (-1)");
+    // A real bar's buttons: the list holds one control per button item.
+    DropDownWindow w;
+    w.edit->DropDownFooter().Buttons().Add();
+    w.edit->DropDownFooter().Buttons().Add();
+    QTest::keyClick(w.edit, Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    const TDbgList& list = w.popup()->Footer()->ButtonList();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_NE(list.GetItemsEx(1), nullptr);
+    EXPECT_EQ(message([&] { list.GetItemsEx(2); }), "Index out of bounds in list read access");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+}  // namespace
