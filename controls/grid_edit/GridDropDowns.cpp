@@ -259,11 +259,13 @@ W* as(TAdvCustomDropDown& Editor)
 
 }  // namespace
 
-// One drop-down kind: how its wrapper is made, filled from the cell (RC real), finished once it has the focus,
-// and how its value goes into the cell.
+// One drop-down kind: how its wrapper is made, set up before the application's editor properties (may be
+// nullptr), filled from the cell (RC real), finished once it has the focus, and how its value goes into the
+// cell.
 struct TGridDropDownKind {
     TEditorType Kind;
     TAdvCustomDropDown* (*Create)(TZurIrovodUdav& Grid);
+    void (*BeforeProps)(TZurIrovodUdav& Grid, TAdvCustomDropDown& Editor, TColor Colour);
     void (*Fill)(TZurIrovodUdav& Grid, TAdvCustomDropDown& Editor, int RC, int ARow, const QString& Value);
     // CaretPlaced: the click that started the edit put the caret.
     void (*AfterFocus)(TAdvCustomDropDown& Editor, bool CaretPlaced);
@@ -286,6 +288,7 @@ const TGridDropDownKind dropDownKinds[] = {
          e->SetEditorEnabled(true);
          return e;
      },
+     nullptr,
      [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) {
          as<TAdvTrackBarDropDown>(e)->SetPosition(intOf(v));
      },
@@ -296,6 +299,7 @@ const TGridDropDownKind dropDownKinds[] = {
          e->OnChange = [&g](TObject* Sender) { g.MemoDropDownChange(Sender); };
          return e;
      },
+     nullptr,
      [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) {
          as<TGridMemoDropDown>(e)->SetMemoTextText(v);
      },
@@ -313,15 +317,18 @@ const TGridDropDownKind dropDownKinds[] = {
          e->SetEditorEnabled(true);
          return e;
      },
+     nullptr,
      [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) { e.SetText(v); }, noAfterFocus,
      storeText},
     {edTimePickerDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return new TGridTimepickerDropDown(&g); },
+     nullptr,
      [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) {
          e.SetText(v);
          e.SetEditorEnabled(true);
      },
      noAfterFocus, storeText},
     {edDetailDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return new TGridDetailPickerDropDown(&g); },
+     nullptr,
      [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) {
          e.SetText(v);
          e.SetEditorEnabled(true);
@@ -342,6 +349,7 @@ const TGridDropDownKind dropDownKinds[] = {
          e->OnSelect = [&g](TObject*) { g.DoImageSelect(); };
          return e;
      },
+     nullptr,
      [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow, const QString&) {
          auto* p = as<TGridImageDropDown>(e);
          const TCellType type = g.GetCellType(RC, ARow);
@@ -459,6 +467,7 @@ void TZurIrovodUdav::showDropDownEditor(const TRect& R, int W, int H, int RC, in
     dd->OnDropDownFooterButtonClick = [this](TObject* Sender, int ButtonIndex) {
         DoDropDownFooterButtonClick(Sender, ButtonIndex);
     };
+    if (k->BeforeProps) k->BeforeProps(*this, *dd, Colour);
     DoGetEditorProp(RC, ARow, nullptr);
     dd->setGeometry(R.Left, R.Top, 0, 0);
     dd->setEnabled(true);

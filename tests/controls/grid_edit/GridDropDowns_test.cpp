@@ -417,6 +417,57 @@ TEST_F(DropDownGrid, LosingTheFocusCommitsTheEditOnce)
     }
 }
 
+TEST_F(DropDownGrid, CommitInplaceEditValidatesAndStoresAnOpenDropDownEditor)
+{
+    for (const Wrapper& w : wrappers()) {
+        if (!w.change) continue;
+        SCOPED_TRACE(w.name);
+        g->OnCellValidate = [&w](TObject*, int, int, QString& Value, bool& Valid) {
+            Valid = Value == w.accepted;
+            if (!Valid) Value = w.offered;
+        };
+        TAdvCustomDropDown* e = open(w);
+        w.change(e);
+        EXPECT_FALSE(g->CommitInplaceEdit()) << "refused";
+        EXPECT_TRUE(g->EditMode());
+        EXPECT_EQ(e->Text(), w.offered);
+        e->SetText(w.accepted);
+        EXPECT_TRUE(g->CommitInplaceEdit());
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(g->Cells(2, 3), w.accepted);
+        expectEndReportedOnce();
+    }
+    g->OnCellValidate = nullptr;
+}
+
+TEST_F(DropDownGrid, TheCharacterThatStartsTheEditReachesTheEditor)
+{
+    struct Case {
+        int wrapper;
+        QString text;
+    };
+    // The memo's caret starts at the start of its text; the others have their text selected.
+    for (const Case& c : {Case{0, "5"}, Case{1, "5note"}, Case{2, "5"}, Case{4, "5"}}) {
+        const Wrapper& w = wrappers()[static_cast<std::size_t>(c.wrapper)];
+        SCOPED_TRACE(w.name);
+        g->OnGetEditorType = [k = w.kind](TObject*, int col, int, TEditorType& e) {
+            if (col == 2) e = k;
+        };
+        g->SetCells(2, 5, w.cell);
+        g->SetRow(5);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_5);
+        ASSERT_TRUE(g->EditMode());
+        TAdvCustomDropDown* e = w.editor(*g);
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->Text(), c.text);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(g->Cells(2, 5), w.cell);
+    }
+}
+
 TEST_F(DropDownGrid, TheImagePickerEditsTheCellsImageIndex)
 {
     for (TColor c : {0x0000C8u, 0x00A000u, 0xDC0000u}) addImage(*g, c);
