@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "common/TestSupport.h"
+#include "EditTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,8 @@ protected:
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
         g->HideColumn(1);
-        Grids::TGridOptions o = g->Options();
-        o.Include(Grids::goEditing);
-        g->SetOptions(o);
-        other = new QLineEdit(&win);
-        other->setGeometry(540, 10, 120, 24);
-        win.show();
-        win.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-        g->SetFocus();
+        ShowForEditing(win, *g, other);
+        if (HasFatalFailure()) return;
         g->OnEditingDone = [this](TObject* s) { log.push_back({"EditingDone", s == g ? 1 : 0, -1, -1, {}}); };
         g->OnEditCellDone = [this](TObject* s, int c, int r) { log.push_back({"EditCellDone", c, r, s == g ? 1 : 0, {}}); };
         g->OnKeyPress = [this](TObject* s, QChar& k) {

@@ -6,6 +6,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridDropDowns.h"
 #include "common/TestSupport.h"
+#include "EditTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -95,15 +96,8 @@ protected:
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 5; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
         g->SetColWidths(2, 160);
-        Grids::TGridOptions o = g->Options();
-        o.Include(Grids::goEditing);
-        g->SetOptions(o);
-        other = new QLineEdit(&win);
-        other->setGeometry(540, 10, 120, 24);
-        win.show();
-        win.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-        g->SetFocus();
+        ShowForEditing(win, *g, other);
+        if (HasFatalFailure()) return;
         g->OnEditingDone = [this](TObject*) { log.push_back("EditingDone"); };
         g->OnEditCellDone = [this](TObject*, int, int) { log.push_back("EditCellDone"); };
     }
