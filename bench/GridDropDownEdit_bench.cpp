@@ -35,6 +35,11 @@ std::unique_ptr<TZurIrovodUdav> makeGrid(int rows, TEditorType Kind)
     g->OnCellValidate = [](TObject*, int, int, QString&, bool& Valid) { Valid = true; };
     g->SetTopRow(rows / 2);
     g->MoveColRow(2, rows / 2 + 1, true, true);
+    // Editors open only on a grid that is shown (off screen here).
+    g->show();
+    g->activateWindow();
+    g->setFocus();
+    QCoreApplication::processEvents();
     return g;
 }
 
