@@ -58,6 +58,7 @@
 #include "controls/grid_data/AdvGrid_footersettings.h"
 #include "controls/grid_data/AdvGrid_nodesettings.h"
 #include "controls/grid_data/AdvGrid_sortsettings.h"
+#include "controls/grid_edit/AdvGrid_dropdownstate.h"
 #include "controls/grid_edit/AdvGrid_editstate.h"
 #include "controls/grid_edit/AdvGrid_formctl.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
@@ -663,8 +664,8 @@ public:
     bool UseVCLStylesActive() override;
     // Passes a style to the drop-down editors that exist.
     void PropagateComponentStyle(TQeltStyle AStyle);
-    // The drop-down editors that take styles and those that take tones, in the order they get them. None
-    // exist until the drop-down editors are built.
+    // The drop-down editors that take styles and those that take tones, in the order they get them: those
+    // created so far.
     virtual std::vector<IQeltStyle*> StyledDropDowns();
     virtual std::vector<IQeltTones*> TonedDropDowns();
     // Links in cells: the colour repaints only while links show; the full form repaints while links show.
@@ -2237,9 +2238,10 @@ public:
     // first needs goEditing, MouseActions.RangeSelectAndEdit or the suspended-editing flag.
     bool IsEditable(int ACol, int ARow);
     bool CanEditCell(int ACol, int ARow);
-    // Whether this version opens an editor for the kind: the text kinds and the two combo kinds. The kinds whose
-    // editors come with later Parts (spin, edit-button, date and time, drop-downs, custom, rich text, button,
-    // check-box editor), edDataCheckBox and edNone open nothing.
+    // Whether this version opens an editor for the kind: the text kinds, the two combo kinds and the drop-down
+    // kinds of the kind table. The kinds whose editors come with later Parts (spin, edit-button, date and time,
+    // the colour, multi-column and grid drop-downs, custom, rich text, button, check-box editor),
+    // edDataCheckBox and edNone open nothing.
     static bool EditorKindOpens(TEditorType Kind);
     // The grid an event's Sender belongs to: the grid itself, or one of its editors (the combo editor fires the
     // grid's OnKeyPress with itself as Sender); nullptr for anything else.
@@ -2368,6 +2370,38 @@ public:
     TEndRowSizeEvent OnEndRowSize;
     TAutoAddRowEvent OnAutoAddRow;
     TAutoAdvanceEvent OnAutoAdvance;
+    // ---- Drop-down editors (controls/grid_edit/GridDropDowns.cpp) ----------------------------------------
+    // Each accessor creates its editor on first use (a hidden child of the grid in the grid's style and
+    // tones) and keeps it until the grid goes; nullptr when a descendant made another editor for the kind.
+    TGridTrackbarDropDown* TrackbarDropDown();
+    TGridMemoDropDown* MemoDropDown();
+    TGridCalculatorDropDown* CalculatorDropDown();
+    TGridTimepickerDropDown* TimePickerDropDown();
+    TGridDetailPickerDropDown* DetailPickerDropDown();
+    TGridImageDropDown* ImagePickerDropDown();
+    // The kinds edited with a drop-down editor of the kind table.
+    static bool IsDropDownEditorKind(TEditorType Kind);
+    // The header and footer button clicks of a shown drop-down editor, and the memo editor's change: its
+    // lines, each ended by a line break, go into the current cell at once.
+    void DoDropDownHeaderButtonClick(TObject* Sender, int ButtonIndex);
+    void DoDropDownFooterButtonClick(TObject* Sender, int ButtonIndex);
+    void MemoDropDownChange(TObject* Sender);
+    // The image picker editor's selection changed: OnImageSelect.
+    virtual void DoImageSelect();
+    // The image index of a ctImageList graphic (-1 for another cell), and setting it (RC real).
+    int cellImageIndex(int RC, int ARow);
+    void setCellImageIndex(int RC, int ARow, int Index);
+    TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
+    TDropDownButtonClickEvent OnDropDownFooterButtonClick;
+    TImageSelectedEvent OnImageSelected;
+    TImageSelectEvent OnImageSelect;
+
+protected:
+    // Makes the editor of a drop-down kind at its first use: the kind table's wrapper. A descendant may give
+    // its own member of the family (a TGridDropDown over the kind's control) for a kind.
+    virtual TAdvCustomDropDown* createDropDownEditor(TEditorType Kind);
+
+public:
     // ---- Steps the column grid answers per column (controls/grid_edit/AdvGrid_columnsteps.cpp) ----------
     // The cell text with OnGetFloatFormat's float format applied (only to a number text); without the
     // event, the text as it is (AdvGrid_dispatch.cpp).
@@ -3045,6 +3079,14 @@ private:
     }
     friend class TAdvInplaceEdit;
     friend class TGridCombo;
+    friend class TGridDropDownEditor;
+    // The drop-down editors: made by the kind table on first use, shown over the cell (R, W, H as the
+    // dispatch computes them; RC real), committed into the cell (RC real).
+    TAdvCustomDropDown* dropDownEditor(TEditorType Kind);
+    std::vector<TAdvCustomDropDown*> existingDropDownEditors() const;
+    void destroyDropDownEditors();
+    void showDropDownEditor(const TRect& R, int W, int H, int RC, int ARow, const QString& Value, TColor Colour);
+    void commitDropDownEditor(int RC, int ARow);
     // Enter or Space on a clickable cell graphic (RC real); a press on a check box or column radio button.
     void keyOnControlGraphic(int Key, int RC);
     void clickOnCheckBox(int ACol, int ARow, int RC, bool RadioButton, bool Hotmail);
@@ -3094,6 +3136,7 @@ private:
     TGridScrollState scroll;
     TGridMouseState mouse;
     TGridEditState editing;
+    TGridDropDownState dropDowns;
     TGridMoveState moves;
     TGridCellControlState cellControls;
     TGridSortState sorting;

@@ -2,6 +2,7 @@
 // an application style; the tables are in AdvGrid_styles.h.
 #include "controls/grid/AdvGrid_styles.h"
 
+#include "controls/dropdown/AdvDropDown.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/grid/AdvGrid.h"
 #include "platform/AppStyle.h"
@@ -160,12 +161,14 @@ void TZurIrovodUdav::PropagateComponentStyle(TQeltStyle AStyle)
 
 std::vector<IQeltStyle*> TZurIrovodUdav::StyledDropDowns()
 {
-    return {};
+    const std::vector<TAdvCustomDropDown*> editors = existingDropDownEditors();
+    return {editors.begin(), editors.end()};
 }
 
 std::vector<IQeltTones*> TZurIrovodUdav::TonedDropDowns()
 {
-    return {};
+    const std::vector<TAdvCustomDropDown*> editors = existingDropDownEditors();
+    return {editors.begin(), editors.end()};
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,10 +1,11 @@
 // The in-place editor dispatch: edit permission, the can-show-editor query that decides the editor
-// kind, showing and committing the special editors (the combo kinds; the kinds whose editors come with later
-// Parts open nothing yet), storing values, the edit-done notification, the combo-item interface, the edit-text
+// kind, showing and committing the special editors (the combo kinds and the drop-down kinds of
+// GridDropDowns.cpp; the kinds whose editors come with later Parts open nothing yet), storing values, the edit-done notification, the combo-item interface, the edit-text
 // query and store, and the placing of controls embedded in cells.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_edit/GridDropDowns.h"
 
 #include "platform/EventGuard.h"
 
@@ -14,7 +15,7 @@
 
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
-    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList;
+    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || IsDropDownEditorKind(Kind);
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -42,6 +43,7 @@ void TZurIrovodUdav::createEditors()
 void TZurIrovodUdav::destroyEditors()
 {
     // The editors go while the grid is whole: their focus steps may still call it.
+    destroyDropDownEditors();
     delete editing.EditCombo;
     editing.EditCombo = nullptr;
     delete InplaceEditor();
@@ -202,6 +204,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         if (firstItem && combo->ItemCount() > 0) fireComboChange(RC, ARow, 0, combo->ItemText(0));
         if (!ed.FStartEditChar.isNull()) combo->PostChar(ed.FStartEditChar);
         ed.EditCtrl = combo;
+    } else if (IsDropDownEditorKind(ed.EditControl)) {
+        showDropDownEditor(R, W, H, RC, ARow, value, brush.Color());
     }
     ed.FStartEditChar = QChar();
 }
@@ -227,6 +231,7 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         combo->SetVisible(false);
         combo->SetEnabled(false);
     }
+    if (IsDropDownEditorKind(ed.EditControl) && ed.EditMode) commitDropDownEditor(RC, ARow);
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);
     ed.FBlockKill = false;
     ed.FEditActive = false;
@@ -389,6 +394,13 @@ bool TZurIrovodUdav::CommitInplaceEdit()
             SetCurrentGridCell(T);
             if (!ValidateCell(T)) {
                 combo->SetText(ed.FNewCellText);
+                return false;
+            }
+        } else if (auto* dd = dynamic_cast<TAdvCustomDropDown*>(ed.EditCtrl)) {
+            const QString T = dd->Text();
+            SetCurrentGridCell(T);
+            if (!ValidateCell(T)) {
+                dd->SetText(ed.FNewCellText);
                 return false;
             }
         }

@@ -132,6 +132,8 @@ struct TGridEditState {
     bool FReopening = false;
     // Esc in a special editor: the commit hides the editor and stores nothing (the cell keeps its value).
     bool FCancelEdit = false;
+    // A refused value after Enter, Up or Down: the automatic advance is suppressed for that key.
+    bool FNoAutoAdvance = false;
     // The text editor's settings.
     QString FValidChars;
     std::bitset<256> FValidCharSet;

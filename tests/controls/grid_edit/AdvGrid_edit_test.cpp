@@ -1,11 +1,13 @@
 // In-place editing of the grid control, driven headless with simulated keys, clicks and wheel turns: the text
 // editor (typing, Enter, Esc, refusal, character filters, double click), the combo-list editor (opening, arrow
 // keys, wheel, the open list, storing), the events with their index spaces (a hidden column before the edited one
-// tells real and displayed columns apart), the editor kinds this version opens, the editor following scrolling
+// tells real and displayed columns apart), the editor kinds this version opens (the drop-down editors have their
+// own tests, GridDropDowns_test.cpp), the editor following scrolling
 // and hidden rows, and committing before a window reads the grid.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "common/TestSupport.h"
+#include "EditTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +44,8 @@ protected:
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
         g->HideColumn(1);
-        Grids::TGridOptions o = g->Options();
-        o.Include(Grids::goEditing);
-        g->SetOptions(o);
-        other = new QLineEdit(&win);
-        other->setGeometry(540, 10, 120, 24);
-        win.show();
-        win.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-        g->SetFocus();
+        ShowForEditing(win, *g, other);
+        if (HasFatalFailure()) return;
         g->OnEditingDone = [this](TObject* s) { log.push_back({"EditingDone", s == g ? 1 : 0, -1, -1, {}}); };
         g->OnEditCellDone = [this](TObject* s, int c, int r) { log.push_back({"EditCellDone", c, r, s == g ? 1 : 0, {}}); };
         g->OnKeyPress = [this](TObject* s, QChar& k) {
@@ -510,7 +505,7 @@ TEST_F(EditGrid, WithComboGetUpDownOffTheTextLandsInTheEditedCell)
 
 // --- Editor kinds -------------------------------------------------------------------------------------------------
 
-TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditorYet)
+TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
 {
     const std::vector<TEditorType> textKinds = {edNormal,    edNumeric,   edPositiveNumeric, edFloat,
                                                 edCapital,   edMixedCase, edPassword,        edLowerCase,
@@ -519,11 +514,14 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditor
         const auto k = static_cast<TEditorType>(i);
         const bool text = std::find(textKinds.begin(), textKinds.end(), k) != textKinds.end();
         const bool combo = k == edComboEdit || k == edComboList;
-        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo) << "kind " << i;
+        const bool dropDown = k == edTrackbarDropDown || k == edMemoDropDown || k == edCalculatorDropDown ||
+                              k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown;
+        EXPECT_EQ(TZurIrovodUdav::IsDropDownEditorKind(k), dropDown) << "kind " << i;
+        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || dropDown) << "kind " << i;
         kind(k);
         go(2, 3);
         key(Qt::Key_F2);
-        EXPECT_EQ(g->EditMode(), text || combo) << "kind " << i;
+        EXPECT_EQ(g->EditMode(), text || combo || dropDown) << "kind " << i;
         EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
         EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
         EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;

@@ -1,0 +1,616 @@
+// The grid's drop-down editors, driven headless with real keys and clicks: every wrapper over a table of
+// the drop-down kinds (opening over its cell, Esc, Alt+Down, End, Enter / Up / Down with a refusing
+// validation, Tab with and without EditorWantsTab and goTabs, caret at the click, the end of the edit
+// reported once), the memo's store on every change, the image picker's cell graphic, the header and footer
+// button handlers, and the colour picker's key handling on a stand-in of the family.
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridDropDowns.h"
+#include "common/TestSupport.h"
+#include "EditTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One member of the family: its kind, its accessor, a cell text it shows as it is, the keys that change its
+// text to Changed, and two more texts it shows as they are (what a validation offers, what it accepts).
+struct Wrapper {
+    const char* name;
+    TEditorType kind;
+    TAdvCustomDropDown* (*editor)(TZurIrovodUdav&);
+    QString cell;
+    QString changed;
+    std::function<void(QWidget*)> change;
+    QString offered = QStringLiteral("fixed");
+    QString accepted = QStringLiteral("ok");
+};
+
+// A 16 x 16 picture of one colour (0x00BBGGRR) in the grid's image list.
+void addImage(TZurIrovodUdav& g, TColor c)
+{
+    TBitmap b;
+    b.SetSize(16, 16);
+    b.Canvas().Brush().SetColor(c);
+    b.Canvas().FillRect(TRect{0, 0, 16, 16});
+    g.GridImages().Add(b);
+}
+
+void typeInto(QWidget* w, const QString& s)
+{
+    for (QChar c : s) QTest::keyClick(w, c.toLatin1());
+}
+
+const std::vector<Wrapper>& wrappers()
+{
+    static const std::vector<Wrapper> table = {
+        {"trackbar", edTrackbarDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.TrackbarDropDown(); },
+         "3", "7",
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Backspace);
+             typeInto(w, "7");
+         },
+         "9", "8"},
+        {"memo", edMemoDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.MemoDropDown(); }, "note",
+         "notednote", [](QWidget* w) { typeInto(w, "noted"); }},
+        {"calculator", edCalculatorDropDown,
+         [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.CalculatorDropDown(); }, "12.00", "345",
+         [](QWidget* w) { typeInto(w, "345"); }, "9.00", "8.00"},
+        {"time picker", edTimePickerDropDown,
+         [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.TimePickerDropDown(); }, "10:20:30", "11:20:30",
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Home);
+             typeInto(w, "11");
+         },
+         "09:09:09", "08:08:08"},
+        {"detail picker", edDetailDropDown,
+         [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.DetailPickerDropDown(); }, "alpha", "beta",
+         [](QWidget* w) { typeInto(w, "beta"); }},
+        {"image picker", edImagePickerDropDown,
+         [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.ImagePickerDropDown(); }, "", "", nullptr},
+    };
+    return table;
+}
+
+// A window with a grid of 5 columns and 8 rows (one fixed row and column), every cell holding "column,row",
+// editing on, and an edit box beside it. Column 2 holds the wrapper's own cell texts.
+class DropDownGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(700, 420);
+        g = makeGrid(&win);
+        g->SetBounds(0, 0, 520, 260);
+        g->SetColCount(5);
+        g->SetRowCount(8);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 5; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        g->SetColWidths(2, 160);
+        ShowForEditing(win, *g, other);
+        if (HasFatalFailure()) return;
+        g->OnEditingDone = [this](TObject*) { log.push_back("EditingDone"); };
+        g->OnEditCellDone = [this](TObject*, int, int) { log.push_back("EditCellDone"); };
+    }
+    virtual TZurIrovodUdav* makeGrid(QWidget* parent) { return new TZurIrovodUdav(parent); }
+    // Keys go where Qt sends typed keys: the open pop-up (its focused child first), else the focused widget.
+    QWidget* target() const
+    {
+        QWidget* t = QApplication::activePopupWidget();
+        if (t && t->focusWidget()) t = t->focusWidget();
+        if (!t) t = QApplication::focusWidget();
+        return t ? t : g;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(target(), k, m);
+        QApplication::processEvents();
+    }
+    // Opens the wrapper's editor with F2 on (2, row) holding the wrapper's cell text.
+    TAdvCustomDropDown* open(const Wrapper& w, int row = 3)
+    {
+        g->OnGetEditorType = [k = w.kind](TObject*, int c, int, TEditorType& e) {
+            if (c == 2) e = k;
+        };
+        g->SetCells(2, row, w.cell);
+        g->SetRow(row);
+        g->SetCol(2);
+        g->SetFocus();
+        log.clear();
+        key(Qt::Key_F2);
+        return w.editor(*g);
+    }
+    int count(const std::string& what) const
+    {
+        int n = 0;
+        for (const std::string& e : log) n += e == what;
+        return n;
+    }
+    // The end of the edit: OnEditingDone at once, OnEditCellDone once the editor is torn down, each once.
+    void expectEndReportedOnce()
+    {
+        QApplication::processEvents();
+        EXPECT_EQ(count("EditingDone"), 1);
+        EXPECT_EQ(count("EditCellDone"), 1);
+    }
+
+    QWidget win;
+    TZurIrovodUdav* g = nullptr;
+    QLineEdit* other = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(DropDownGrid, EachKindOpensItsWrapperOverTheCellFilledFromIt)
+{
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        TAdvCustomDropDown* e = open(w);
+        ASSERT_TRUE(g->EditMode());
+        EXPECT_EQ(g->EditControl(), w.kind);
+        EXPECT_EQ(g->EditCtrl(), e);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->parentWidget(), g);
+        auto* wrapper = dynamic_cast<TGridDropDownEditor*>(e);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(wrapper->OwnerGrid(), g);
+        const TRect R = g->CellRect(2, 3);
+        EXPECT_EQ(e->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1));
+        EXPECT_EQ(e->Text(), w.cell);
+        EXPECT_EQ(w.editor(*g), e) << "made once, kept";
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(e->isVisible());
+    }
+}
+
+TEST_F(DropDownGrid, TheGridUnitRegistersTheWrapperClassesThemselves)
+{
+    const std::pair<const char*, const void*> classes[] = {
+        {"TGridTrackbarDropDown", ClassIdOf<TGridTrackbarDropDown>()},
+        {"TGridMemoDropDown", ClassIdOf<TGridMemoDropDown>()},
+        {"TGridCalculatorDropDown", ClassIdOf<TGridCalculatorDropDown>()},
+        {"TGridTimepickerDropDown", ClassIdOf<TGridTimepickerDropDown>()},
+        {"TGridDetailPickerDropDown", ClassIdOf<TGridDetailPickerDropDown>()},
+        {"TGridImageDropDown", ClassIdOf<TGridImageDropDown>()},
+    };
+    for (const auto& [name, id] : classes) EXPECT_EQ(GridClassRegistry().FindClass(name), id) << name;
+}
+
+TEST_F(DropDownGrid, EscRestoresTheCellTextAndEndsTheEditOnce)
+{
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        TAdvCustomDropDown* e = open(w);
+        ASSERT_TRUE(g->EditMode());
+        if (w.change) {
+            w.change(e);
+            EXPECT_EQ(e->Text(), w.changed);
+        }
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(g->Cells(2, 3), w.cell) << "the cell keeps its text";
+        EXPECT_EQ(e->Text(), w.cell) << "the editor shows it again";
+        EXPECT_TRUE(g->hasFocus());
+        expectEndReportedOnce();
+    }
+}
+
+TEST_F(DropDownGrid, AltDownOpensThePopupAndKeepsEditing)
+{
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        TAdvCustomDropDown* e = open(w);
+        key(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(e->DroppedDown());
+        EXPECT_TRUE(g->EditMode());
+        EXPECT_EQ(g->Row(), 3);
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(e->DroppedDown());
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_EQ(g->Cells(2, 3), w.cell);
+    }
+}
+
+TEST_F(DropDownGrid, EndMovesTheCaretWhileClosedAndEndsTheEditWhileOpen)
+{
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        TAdvCustomDropDown* e = open(w);
+        e->setCursorPosition(0);
+        key(Qt::Key_End);
+        EXPECT_TRUE(g->EditMode()) << "closed: the edit goes on";
+        EXPECT_EQ(e->cursorPosition(), e->text().size());
+        e->ShowDropDown();
+        QApplication::processEvents();
+        ASSERT_TRUE(e->DroppedDown());
+        key(Qt::Key_End);
+        EXPECT_FALSE(g->EditMode()) << "open: the edit ends";
+        EXPECT_FALSE(e->DroppedDown());
+        EXPECT_FALSE(e->isVisible());
+        expectEndReportedOnce();
+    }
+}
+
+TEST_F(DropDownGrid, EnterUpAndDownCommitThroughTheValidationWhichMayKeepTheEditorOpen)
+{
+    struct Key {
+        Qt::Key key;
+        int rowAfter;
+    };
+    for (const Wrapper& w : wrappers()) {
+        if (w.kind == edImagePickerDropDown) continue;  // its text is the chosen image's caption
+        for (const Key k : {Key{Qt::Key_Return, 3}, Key{Qt::Key_Up, 2}, Key{Qt::Key_Down, 4}}) {
+            SCOPED_TRACE(std::string(w.name) + " key " + std::to_string(k.key));
+            // The validation refuses every value but the accepted one and offers its own instead.
+            g->OnCellValidate = [&w](TObject*, int, int, QString& Value, bool& Valid) {
+                Valid = Value == w.accepted;
+                if (!Valid) Value = w.offered;
+            };
+            TAdvCustomDropDown* e = open(w);
+            w.change(e);
+            key(k.key);
+            ASSERT_TRUE(g->EditMode()) << "refused: the editor stays open";
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(e->text(), g->NewCellText());
+            EXPECT_TRUE(e->hasSelectedText());
+            EXPECT_EQ(e->selectedText(), e->text()) << "all of it selected";
+            EXPECT_EQ(g->Row(), 3);
+            EXPECT_EQ(count("EditingDone"), 0);
+            // Accepted now: the value goes into the cell, the edit ends once, the arrows move on.
+            e->SetText(w.accepted);
+            key(k.key);
+            EXPECT_FALSE(g->EditMode());
+            EXPECT_FALSE(e->isVisible());
+            EXPECT_EQ(g->Cells(2, 3), e->Text());
+            EXPECT_EQ(g->Row(), k.rowAfter);
+            expectEndReportedOnce();
+        }
+    }
+}
+
+TEST_F(DropDownGrid, TabIsClaimedOnlyWhileTheGridWantsIt)
+{
+    const Wrapper& memo = wrappers()[1];
+    struct Case {
+        const char* name;
+        bool goTabs;
+        bool validate;
+        bool claimed;
+        int colAfter;  // -1: the focus leaves the grid
+    };
+    const Case cases[] = {
+        {"neither", false, false, false, -1},
+        {"goTabs", true, false, true, 3},
+        {"validation only", false, true, true, 2},
+    };
+    for (const Wrapper& w : wrappers()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+            Grids::TGridOptions o = g->Options();
+            if (c.goTabs)
+                o.Include(Grids::goTabs);
+            else
+                o.Exclude(Grids::goTabs);
+            g->SetOptions(o);
+            if (c.validate)
+                g->OnCellValidate = [](TObject*, int, int, QString&, bool& Valid) { Valid = true; };
+            else
+                g->OnCellValidate = nullptr;
+            TAdvCustomDropDown* e = open(w);
+            auto* wrapper = dynamic_cast<TGridDropDownEditor*>(e);
+            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Tab), c.claimed);
+            // Enter and Esc are claimed by the track bar only (the colour picker too, not built here).
+            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Return), w.kind == edTrackbarDropDown);
+            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Escape), w.kind == edTrackbarDropDown);
+            if (w.change && &w != &memo) w.change(e);
+            const QString value = e->Text();
+            key(Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_FALSE(e->isVisible());
+            EXPECT_FALSE(e->hasFocus());
+            if (w.kind != edImagePickerDropDown) EXPECT_EQ(g->Cells(2, 3), value) << "committed";
+            if (c.colAfter < 0) {
+                EXPECT_FALSE(g->EditMode());
+                EXPECT_TRUE(other->hasFocus()) << "not claimed: the focus moves on";
+            } else {
+                // With goTabs the text editor of the next cell may open (its kind is edNormal).
+                EXPECT_EQ(g->Col(), c.colAfter);
+            }
+            EXPECT_EQ(count("EditingDone"), 1);
+            if (g->EditMode()) key(Qt::Key_Escape);
+            g->SetFocus();
+        }
+    }
+}
+
+TEST_F(DropDownGrid, TheMemoWritesEveryChangeIntoTheCellBeforeOnEditChange)
+{
+    const Wrapper& memo = wrappers()[1];
+    std::vector<std::pair<QString, QString>> seen;  // (the editor's text, the cell then)
+    g->OnEditChange = [&](TObject* Sender, int, int, const QString& Value) {
+        EXPECT_EQ(Sender, g);
+        seen.emplace_back(Value, g->Cells(2, 3));
+    };
+    TAdvCustomDropDown* e = open(memo);
+    EXPECT_TRUE(seen.empty()) << "filling the editor is no change";
+    EXPECT_EQ(g->Cells(2, 3), "note") << "opening changes nothing";
+    EXPECT_EQ(e->cursorPosition(), 0) << "the caret starts at the start";
+    typeInto(e, "ab");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(QString("anote"), QString("anote\r\n")));
+    EXPECT_EQ(seen[1], std::make_pair(QString("abnote"), QString("abnote\r\n")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 3), "abnote") << "the commit stores the lines as one text";
+    // Esc after typing gives the cell back the text it had when the edit started.
+    open(memo);
+    typeInto(g->MemoDropDown(), "xy");
+    EXPECT_EQ(g->Cells(2, 3), "xynote\r\n");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(g->Cells(2, 3), "note");
+}
+
+TEST_F(DropDownGrid, AClickThatStartsTheEditPutsTheCaretAtTheClickedCharacter)
+{
+    g->MouseActions().SetCaretPositioning(true);
+    g->Navigation().SetAlwaysEdit(false);
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        g->OnGetEditorType = [k = w.kind](TObject*, int c, int, TEditorType& e) {
+            if (c == 2) e = k;
+        };
+        g->SetCells(2, 4, w.kind == edImagePickerDropDown ? QString() : QStringLiteral("%1").arg(w.cell, 8, u'0'));
+        if (w.kind == edMemoDropDown || w.kind == edDetailDropDown) g->SetCells(2, 4, "abcdefghijkl");
+        g->SetRow(4);
+        g->SetCol(2);
+        g->SetFocus();
+        const TRect R = g->CellRect(2, 4);
+        const QPoint at(R.Left + 30, R.Top + (R.Bottom - R.Top) / 2);
+        QCursor::setPos(g->mapToGlobal(at));
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        TAdvCustomDropDown* e = w.editor(*g);
+        ASSERT_TRUE(g->EditMode());
+        ASSERT_TRUE(e->hasFocus());
+        const int clicked = e->cursorPositionAt(e->mapFrom(g, at));
+        const bool placesCaret =
+            w.kind == edTrackbarDropDown || w.kind == edMemoDropDown || w.kind == edCalculatorDropDown;
+        if (placesCaret) {
+            ASSERT_GT(clicked, 0);
+            EXPECT_EQ(e->cursorPosition(), clicked);
+            EXPECT_FALSE(e->hasSelectedText());
+        } else if (!e->text().isEmpty()) {
+            EXPECT_TRUE(e->hasSelectedText() || e->cursorPosition() != clicked) << "no caret at the click";
+        }
+        key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(DropDownGrid, LosingTheFocusCommitsTheEditOnce)
+{
+    for (const Wrapper& w : wrappers()) {
+        if (!w.change) continue;
+        SCOPED_TRACE(w.name);
+        TAdvCustomDropDown* e = open(w);
+        w.change(e);
+        other->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(g->Cells(2, 3), w.changed);
+        expectEndReportedOnce();
+    }
+}
+
+TEST_F(DropDownGrid, CommitInplaceEditValidatesAndStoresAnOpenDropDownEditor)
+{
+    for (const Wrapper& w : wrappers()) {
+        if (!w.change) continue;
+        SCOPED_TRACE(w.name);
+        g->OnCellValidate = [&w](TObject*, int, int, QString& Value, bool& Valid) {
+            Valid = Value == w.accepted;
+            if (!Valid) Value = w.offered;
+        };
+        TAdvCustomDropDown* e = open(w);
+        w.change(e);
+        EXPECT_FALSE(g->CommitInplaceEdit()) << "refused";
+        EXPECT_TRUE(g->EditMode());
+        EXPECT_EQ(e->Text(), w.offered);
+        e->SetText(w.accepted);
+        EXPECT_TRUE(g->CommitInplaceEdit());
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(g->Cells(2, 3), w.accepted);
+        expectEndReportedOnce();
+    }
+    g->OnCellValidate = nullptr;
+}
+
+TEST_F(DropDownGrid, TheCharacterThatStartsTheEditReachesTheEditor)
+{
+    struct Case {
+        int wrapper;
+        QString text;
+    };
+    // The memo's caret starts at the start of its text; the others have their text selected.
+    for (const Case& c : {Case{0, "5"}, Case{1, "5note"}, Case{2, "5"}, Case{4, "5"}}) {
+        const Wrapper& w = wrappers()[static_cast<std::size_t>(c.wrapper)];
+        SCOPED_TRACE(w.name);
+        g->OnGetEditorType = [k = w.kind](TObject*, int col, int, TEditorType& e) {
+            if (col == 2) e = k;
+        };
+        g->SetCells(2, 5, w.cell);
+        g->SetRow(5);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_5);
+        ASSERT_TRUE(g->EditMode());
+        TAdvCustomDropDown* e = w.editor(*g);
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->Text(), c.text);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(g->Cells(2, 5), w.cell);
+    }
+}
+
+TEST_F(DropDownGrid, TheImagePickerEditsTheCellsImageIndex)
+{
+    for (TColor c : {0x0000C8u, 0x00A000u, 0xDC0000u}) addImage(*g, c);
+    g->CreateCellGraphic(2, 3)->SetImageIdx(1, haLeft, vaTop);
+    const Wrapper& image = wrappers()[5];
+    std::vector<int> selected;
+    g->OnImageSelected = [&](TObject*, int ACol, int ARow, int& I) {
+        EXPECT_EQ(ACol, 2);
+        EXPECT_EQ(ARow, 3);
+        selected.push_back(I);
+    };
+    auto* e = static_cast<TGridImageDropDown*>(open(image));
+    EXPECT_EQ(e->Items().Count(), 3) << "the items come from the grid's images";
+    EXPECT_EQ(e->ImageIndex(), 1);
+    e->SetImageIndex(2);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(selected, std::vector<int>{2});
+    EXPECT_EQ(g->cellImageIndex(2, 3), 2);
+    // The handler has the last word.
+    g->OnImageSelected = [](TObject*, int, int, int& I) { I = 0; };
+    open(image);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->cellImageIndex(2, 3), 0);
+}
+
+TEST_F(DropDownGrid, HeaderAndFooterButtonClicksReachTheGridWithTheCurrentCell)
+{
+    std::vector<std::vector<int>> clicks;
+    g->OnDropDownHeaderButtonClick = [&](TObject* s, int c, int r, int i) { clicks.push_back({0, s == g, c, r, i}); };
+    g->OnDropDownFooterButtonClick = [&](TObject* s, int c, int r, int i) { clicks.push_back({1, s == g, c, r, i}); };
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        clicks.clear();
+        TAdvCustomDropDown* e = open(w);
+        ASSERT_TRUE(e->OnDropDownHeaderButtonClick);
+        e->OnDropDownHeaderButtonClick(e, 2);
+        e->OnDropDownFooterButtonClick(e, 0);
+        EXPECT_EQ(clicks, (std::vector<std::vector<int>>{{0, 1, 2, 3, 2}, {1, 1, 2, 3, 0}}));
+        key(Qt::Key_Escape);
+    }
+}
+
+// The colour picker's wrapper differs only in its traits; here they sit on the track bar, a real control of
+// the family, which a descendant grid gives as its track bar kind's editor.
+class ColourKeysStandIn final : public TGridDropDown<TAdvTrackBarDropDown, ColorDropDownTraits> {
+public:
+    using TGridDropDown::TGridDropDown;
+};
+
+class StandInGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+
+protected:
+    TAdvCustomDropDown* createDropDownEditor(TEditorType Kind) override
+    {
+        if (Kind != edTrackbarDropDown) return TZurIrovodUdav::createDropDownEditor(Kind);
+        // Not editable: the arrows move the track bar.
+        auto* e = new ColourKeysStandIn(this);
+        e->SetEditorEnabled(false);
+        return e;
+    }
+};
+
+class ColourKeys : public DropDownGrid {
+protected:
+    TZurIrovodUdav* makeGrid(QWidget* parent) override { return new StandInGrid(parent); }
+};
+
+TEST_F(ColourKeys, TheArrowsGoToTheOpenPopupAndOnlyEnterCommits)
+{
+    const Wrapper& trackbar = wrappers()[0];
+    EXPECT_EQ(g->TrackbarDropDown(), nullptr) << "the descendant's editor is no TGridTrackbarDropDown";
+    open(trackbar);
+    auto* s = dynamic_cast<ColourKeysStandIn*>(g->EditCtrl());
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_TRUE(s->WantsSpecialKey(Qt::Key_Return));
+    EXPECT_TRUE(s->WantsSpecialKey(Qt::Key_Escape));
+    EXPECT_FALSE(s->WantsSpecialKey(Qt::Key_Tab));
+
+    int validations = 0;
+    g->OnCellValidate = [&](TObject*, int, int, QString&, bool& Valid) {
+        ++validations;
+        Valid = true;
+    };
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(s->DroppedDown());
+    key(Qt::Key_Up);
+    EXPECT_TRUE(g->EditMode()) << "open: Up belongs to the pop-up";
+    EXPECT_TRUE(s->DroppedDown());
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(s->Position(), 2) << "the track bar moved";
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode()) << "Enter commits";
+    EXPECT_FALSE(s->DroppedDown());
+    EXPECT_EQ(g->Cells(2, 3), "2");
+    EXPECT_EQ(validations, 1);
+    expectEndReportedOnce();
+
+    // Closed: Up and Home end the edit without the validation (the value is stored as the edit closes);
+    // Up moves the cursor, Home does not.
+    struct Case {
+        Qt::Key key;
+        int rowAfter;
+    };
+    for (const Case c : {Case{Qt::Key_Up, 2}, Case{Qt::Key_Home, 3}}) {
+        SCOPED_TRACE(c.key);
+        open(trackbar);
+        ASSERT_EQ(g->EditCtrl(), s);
+        s->SetPosition(6);
+        validations = 0;
+        key(c.key);
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_EQ(validations, 0);
+        EXPECT_EQ(g->Cells(2, 3), "6");
+        EXPECT_EQ(g->Row(), c.rowAfter);
+    }
+}
+
+// --- What people see ----------------------------------------------------------------------------------------
+
+TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
+{
+    for (TColor c : {0x3C3CC8u, 0x3CA03Cu}) addImage(*g, c);
+    g->CreateCellGraphic(2, 3)->SetImageIdx(1, haLeft, vaTop);
+    g->DetailPickerDropDown()->Items().Add().SetCaption("alpha");
+    g->DetailPickerDropDown()->Items().Add().SetCaption("beta");
+    for (const Wrapper& w : wrappers()) {
+        SCOPED_TRACE(w.name);
+        TAdvCustomDropDown* e = open(w);
+        e->ShowDropDown();
+        QApplication::processEvents();
+        ASSERT_TRUE(e->DroppedDown());
+        QWidget* popup = e->ExistingDropDownForm();
+        QImage shot(700, 520, QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            p.drawImage(0, 0, win.grab(QRect(0, 0, 520, 260)).toImage());
+            const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - win.mapToGlobal(QPoint(0, 0));
+            p.drawPixmap(at, popup->grab());
+        }
+        QDir().mkpath(CFG_SCREENS_DIR);
+        QString name = QString::fromLatin1(w.name).replace(u' ', u'_');
+        ASSERT_TRUE(shot.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_dropdown_" + name + ".png"));
+        key(Qt::Key_Escape);
+    }
+}
+
+}  // namespace
