@@ -2053,6 +2053,16 @@ public:
     int PasteText(int ACol, int ARow, int& Cols, int& Rows, const QString& Text);
     // Writes one pasted value: a check box takes its state (Value = CheckTrue), else the text.
     virtual void PasteCell(int ACol, int ARow, const QString& Value);
+    // After cells were pasted into Rect: Origin is where the range this grid last copied or cut began when
+    // the cells came from this grid ((-1, -1) otherwise), LastOp this grid's last clipboard operation. The
+    // grid marks the pasted rows modified (PasteDone) and ignores the other two.
+    virtual void CellsPasted(TPoint Origin, const TGridRect& Rect, TClipOperation LastOp);
+    // The widest line of Text in values and its row extent, as a text drop takes them.
+    void GetTextDimensions(const QString& Text, TTextDims& Dims);
+    // Before a column is dragged from a list box of hidden columns: item AIndex of AList stands for the
+    // real column ACol, which the next column drop on this grid shows again at the drop place (and the
+    // item leaves the list).
+    void OleColumnDragStart(int ACol, int AIndex, QListWidget* AList);
     TClipOperation ClipLastOp() const { return clip.FClipLastOp; }
     // A dropped CSV file or workbook: loaded by the grid's readers once they exist; until then the plain
     // exception naming the reader.
