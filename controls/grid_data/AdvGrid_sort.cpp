@@ -770,19 +770,24 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
         const bool keepCol0 = FSortSettings.NormalCellsOnly() && FixedCols() > 0;
         std::vector<QString> col0;
         std::vector<std::unique_ptr<TCellObject>> col0Objs;
+        // The node levels stay with column 0's nodes.
+        std::vector<int> col0Levels;
         if (keepCol0) {
             col0.resize(static_cast<std::size_t>(n));
             col0Objs.resize(static_cast<std::size_t>(n));
+            col0Levels.resize(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) {
                 const int real = RealRowIndex(FromRow + i);
                 col0[static_cast<std::size_t>(i)] = StorageCells(0, real);
                 col0Objs[static_cast<std::size_t>(i)] = TakeStorageObject(0, real);
+                col0Levels[static_cast<std::size_t>(i)] = tagNodeLevel(real);
             }
         }
         PermuteRows(FromRow, Order);
         if (keepCol0)
             for (int i = 0; i < n; ++i) {
                 const int real = RealRowIndex(FromRow + i);
+                setTagNodeLevel(real, col0Levels[static_cast<std::size_t>(i)]);
                 SetStorageCells(0, real, col0[static_cast<std::size_t>(i)]);
                 if (col0Objs[static_cast<std::size_t>(i)])
                     SetStorageObjects(0, real, std::move(col0Objs[static_cast<std::size_t>(i)]));
@@ -887,14 +892,9 @@ void TZurIrovodUdav::runRowSort(TSortRun Kind)
         // Groups of the deepest node level, top to bottom.
         int deepest = -1;
         for (int r = first; r <= last; ++r)
-            if (IsNode(r)) {
-                const TCellProperties* p = GetGridObject(0, r);
-                deepest = std::max(deepest, p ? p->NodeLevel() : 0);
-            }
+            if (IsNode(r)) deepest = std::max(deepest, RowNodeLevel(r));
         for (int r = first; r <= last; ++r) {
-            if (!IsNode(r)) continue;
-            const TCellProperties* p = GetGridObject(0, r);
-            if ((p ? p->NodeLevel() : 0) != deepest) continue;
+            if (!IsNode(r) || RowNodeLevel(r) != deepest) continue;
             int a = 0, b = 0;
             if (nodeGroupRange(r, a, b)) sortRows(a, b);
         }
