@@ -29,9 +29,10 @@ QClipboard* cb()
 }
 
 // A grid of 5 columns and 6 rows, one fixed of each, editing on, data cells "c,r".
-std::unique_ptr<TZurIrovodUdav> makeGrid(int cols = 5, int rows = 6)
+template <class G = TZurIrovodUdav>
+std::unique_ptr<G> makeGrid(int cols = 5, int rows = 6)
 {
-    auto g = std::make_unique<TZurIrovodUdav>();
+    auto g = std::make_unique<G>();
     g->SetColCount(cols);
     g->SetRowCount(rows);
     auto o = g->Options();
@@ -429,14 +430,7 @@ public:
 
 std::unique_ptr<PasteRecorder> makeRecorder()
 {
-    auto g = std::make_unique<PasteRecorder>();
-    g->SetColCount(5);
-    g->SetRowCount(6);
-    auto o = g->Options();
-    o.Include(Grids::goEditing);
-    g->SetOptions(o);
-    for (int r = 1; r < 6; ++r)
-        for (int c = 1; c < 5; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+    auto g = makeGrid<PasteRecorder>();
     g->Navigation().SetAllowFmtClipboard(true);
     return g;
 }
