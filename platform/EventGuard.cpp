@@ -79,12 +79,21 @@ void ReportPaintException(const QWidget* w, std::exception_ptr e) noexcept
             f.destroyed = QObject::connect(w, &QObject::destroyed, [w] { failingPaints().remove(w); });
             failing.insert(w, std::move(f));
         }
+        ReportExceptionLater(e);
+    } catch (...) {
+        qWarning("a paint failed and could not be reported");
+    }
+}
+
+void ReportExceptionLater(std::exception_ptr e) noexcept
+{
+    try {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [e] { ReportException(e); }, Qt::QueuedConnection);
         else
             ReportException(e);
     } catch (...) {
-        qWarning("a paint failed and could not be reported");
+        qWarning("a failure could not be reported");
     }
 }
 

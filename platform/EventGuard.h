@@ -24,6 +24,10 @@ QString UnknownExceptionText();
 // is up (a timer, a repaint behind the box) would otherwise stack boxes without end.
 void ReportException(std::exception_ptr e) noexcept;
 
+// For a failure where no box may open now (a destructor, a paint): the report is posted to run once the
+// event loop is back (reported at once when there is no application object).
+void ReportExceptionLater(std::exception_ptr e) noexcept;
+
 // A paint must not open a modal box inside itself (the box's own loop would paint again): the report is
 // posted to run after the paint. A widget whose paints keep failing with the same message is reported
 // once; a paint that succeeds ends that run.

@@ -148,6 +148,14 @@ TZurIrovodUdav::~TZurIrovodUdav()
     if (!lifecycle.FDesigning && look.FAutoThemeAdapt) registerThemeWindow(false);
     if (!lifecycle.FDesigning && lifecycle.FOwnerForm) lifecycle.FOwnerForm->removeEventFilter(this);
     if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
+    if (FColumnSize.Save() && !lifecycle.FDesigning) {
+        // No exception may leave a destructor: a failed save is reported once the event loop is back.
+        try {
+            SaveColSizes();
+        } catch (...) {
+            platform::ReportExceptionLater(std::current_exception());
+        }
+    }
     SetClearTextOnly(false);
     SetSaveHiddenCells(false);
     // Rows of contracted nodes stay in the cell store while hidden, so nothing has to be expanded to free
@@ -172,6 +180,7 @@ void TZurIrovodUdav::HandleCreateWnd()
             bar->setOrientation(Qt::Vertical);
         }
     }
+    if (FColumnSize.Save()) LoadColSizes();
     if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
     lifecycle.FGridTimerID = startTimer(GridTimerInterval);
     if (lifecycle.FDesigning && !lifecycle.FLoaded && !lifecycle.FLoading) {
@@ -204,6 +213,7 @@ void TZurIrovodUdav::Loaded()
         SetLook(glCustom);
         SetLook(glQelt);
     }
+    if (FColumnSize.Save()) LoadColSizes();
     dims.FFixedRowsMin = FixedRows();
     dims.FFixedColsMin = FixedCols();
     dims.FMinRowHeight = DefaultRowHeight();

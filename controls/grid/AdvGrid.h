@@ -481,7 +481,9 @@ public:
     // ---- Row nodes (controls/grid_data/AdvGrid_nodes.cpp) ------------------------------------------------
     // A node row holds a ctNode graphic in column 0: CellBoolean = contracted, CellIndex = span (the rows it
     // covers, its own included; 0 or less: up to the next node row), CellErrFrom = sub-node count. Every node
-    // covering a row adds 1 to the NodeLevel of the row's column-0 properties. Contracting hides the span's
+    // covering a row adds 1 to the row's node level, which rides with the row in the store's row tag (no
+    // cell properties are made for it); a NodeLevel set in the row's column-0 properties adds to it (RowNodeLevel).
+    // Contracting hides the span's
     // rows (they keep their real index), expanding shows them again. AddNode, RemoveNode, ExpandNode,
     // ContractNode, InsertChildRow, RemoveChildRow, InsertNormalRow and MarkSummaryRow take real rows, the
     // others displayed rows. Rows that are no node answer the neutral values and change nothing.
@@ -511,15 +513,28 @@ public:
     // The node count taken anew from the rows' column-0 graphics (after cells came in from a stream).
     void recountNodeRows();
     bool HasNodeRows() override;
-    // NodeLevel x CellNode.NodeIndent for a row with column-0 properties while the grid has nodes.
+    // RowNodeLevel x CellNode.NodeIndent while the grid has nodes.
     int GetRowIndent(int ARow) override;
+    // The node level of a displayed row (of a real row): the nodes covering it plus the NodeLevel of its
+    // column-0 properties.
+    int RowNodeLevel(int ARow);
+    int rowNodeLevelReal(int ARow) const;
 
 private:
     // The ctNode graphic and the column-0 properties of a real row (hidden or not).
     TCellGraphic* nodeGraphicReal(int ARow) const;
     TCellProperties* nodePropsReal(int ARow, bool Create);
-    // Adds Delta (not below 0) to the NodeLevel of the real rows a node at ARow covers.
+    // Adds Delta (not below 0) to the node level of the real rows a node at ARow covers.
     void shiftNodeLevels(int ARow, int Span, int Delta);
+    // A row's tag (travelling with the row through inserts, deletes, moves and sorts) holds two things: in
+    // its low bits the filter level that hid the row (0: none), in its high bits the node level nodes gave it.
+    static constexpr int kFilterTagBits = 10;
+    static constexpr std::uint16_t kFilterTagMask = (1u << kFilterTagBits) - 1;
+    static constexpr int kMaxTagNodeLevel = 0xFFFF >> kFilterTagBits;
+    std::uint16_t filterTag(int Real) const { return StorageRowTag(Real) & kFilterTagMask; }
+    void setFilterTag(int Real, int Level);
+    int tagNodeLevel(int Real) const { return StorageRowTag(Real) >> kFilterTagBits; }
+    void setTagNodeLevel(int Real, int Level);
     // The real row after the block of the node at real ARow: ARow + span, or for a span of 0 or less the
     // next node row (a shown one when ShownOnly) before the footer rows.
     int nodeBlockEnd(int ARow, const TCellGraphic& G, bool ShownOnly);
@@ -2054,6 +2069,16 @@ public:
     int PasteText(int ACol, int ARow, int& Cols, int& Rows, const QString& Text);
     // Writes one pasted value: a check box takes its state (Value = CheckTrue), else the text.
     virtual void PasteCell(int ACol, int ARow, const QString& Value);
+    // After cells were pasted into Rect: Origin is where the range this grid last copied or cut began when
+    // the cells came from this grid ((-1, -1) otherwise), LastOp this grid's last clipboard operation. The
+    // grid marks the pasted rows modified (PasteDone) and ignores the other two.
+    virtual void CellsPasted(TPoint Origin, const TGridRect& Rect, TClipOperation LastOp);
+    // The widest line of Text in values and its row extent, as a text drop takes them.
+    void GetTextDimensions(const QString& Text, TTextDims& Dims);
+    // Before a column is dragged from a list box of hidden columns: item AIndex of AList stands for the
+    // real column ACol, which the next column drop on this grid shows again at the drop place (and the
+    // item leaves the list).
+    void OleColumnDragStart(int ACol, int AIndex, QListWidget* AList);
     TClipOperation ClipLastOp() const { return clip.FClipLastOp; }
     // A dropped CSV file or workbook: loaded by the grid's readers once they exist; until then the plain
     // exception naming the reader.

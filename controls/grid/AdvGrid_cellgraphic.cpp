@@ -478,8 +478,7 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
     const int indentStep = std::clamp(node.NodeIndent(), 0, 1000);
     auto levelOf = [this](int row) {
         if (row < 0 || row >= RowCount()) return -1;
-        const TCellProperties* p = GetGridObject(0, row);
-        return p ? p->NodeLevel() : 0;
+        return RowNodeLevel(row);
     };
     const int level = std::max(0, levelOf(C.ARow));
     const int indent = std::clamp(level, 0, 1000) * indentStep;

@@ -87,11 +87,7 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
 
     C.Graphic = GetCellGraphicInfo(RCol, ARow, C.GraphicVA, C.GraphicHA, C.ShowText, C.GraphicHeight,
                                    C.GraphicWidth);
-    if (RCol == 0 && IsNode(ARow)) {
-        const int real = DisplToRealRow(ARow);
-        const TCellProperties* p = HasCellProperties(0, real) ? GetCellProperties(0, real) : nullptr;
-        C.GraphicWidth = (p ? p->NodeLevel() : 0) * 12 + 4;
-    }
+    if (RCol == 0 && IsNode(ARow)) C.GraphicWidth = RowNodeLevel(ARow) * 12 + 4;
 
     if (AState.Contains(gdSelected) && !AState.Contains(gdFocused) && SelectionColor() == clNone)
         Canvas.Brush().SetColor(clHighlight);
@@ -351,12 +347,7 @@ void TZurIrovodUdav::paint3DEdges(TCanvas& Canvas, TRect& Cell)
 
 void TZurIrovodUdav::paintTreeLines(TCanvas& Canvas, TRect R, int ARow)
 {
-    const auto levelOf = [this](int displRow) {
-        const int real = DisplToRealRow(displRow);
-        if (real < 0 || !HasCellProperties(0, real)) return 0;
-        const TCellProperties* p = GetCellProperties(0, real);
-        return p ? p->NodeLevel() : 0;
-    };
+    const auto levelOf = [this](int displRow) { return RowNodeLevel(displRow); };
     const int L = levelOf(ARow);
     const int indent = FCellNode.NodeIndent();
     const TPen saved = Canvas.Pen();

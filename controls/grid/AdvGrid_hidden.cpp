@@ -161,8 +161,8 @@ void TZurIrovodUdav::HideRowList(const TIntList& RowList)
         const int d = RowList[i];
         if (d >= 0 && d < RowCount()) reals.push_back(DisplToRealRow(d));
     }
-    const auto level = static_cast<std::uint16_t>(std::min(filter.FFilterLevel + 1, 0xFFFF));
-    for (int r : reals) SetStorageRowTag(r, level);
+    const int level = std::min(filter.FFilterLevel + 1, int(kFilterTagMask));
+    for (int r : reals) setFilterTag(r, level);
     SetRowListHidden(reals, true);
     ++filter.FFilterLevel;
     if (!reals.empty()) {
@@ -175,7 +175,7 @@ void TZurIrovodUdav::HideRowList(const TIntList& RowList)
 void TZurIrovodUdav::UnHideRow(int Rowindex)
 {
     if (!SetRowHidden(Rowindex, false)) return;
-    SetStorageRowTag(Rowindex, 0);
+    setFilterTag(Rowindex, 0);
     showRowControls(Rowindex, Rowindex, true);
     Invalidate();
 }
@@ -186,7 +186,7 @@ void TZurIrovodUdav::UnHideRows(int FromRow, int ToRow)
     ToRow = std::min(ToRow, TotalRowCount() - 1);
     if (HasStorageRowTags())
         for (int r = FromRow; r <= ToRow; ++r)
-            if (RowHidden(r)) SetStorageRowTag(r, 0);
+            if (RowHidden(r)) setFilterTag(r, 0);
     SetRowsHidden(FromRow, ToRow, false);
     showRowControls(FromRow, ToRow, true);
     Invalidate();
@@ -195,13 +195,13 @@ void TZurIrovodUdav::UnHideRows(int FromRow, int ToRow)
 void TZurIrovodUdav::UnHideRowList()
 {
     if (filter.FFilterLevel <= 0 || !HasStorageRowTags()) return;
-    const auto level = static_cast<std::uint16_t>(std::min(filter.FFilterLevel, 0xFFFF));
+    const int level = std::min(filter.FFilterLevel, int(kFilterTagMask));
     std::vector<int> rows;
     const int total = TotalRowCount();
     for (int r = 0; r < total; ++r)
-        if (StorageRowTag(r) == level && RowHidden(r)) rows.push_back(r);
+        if (filterTag(r) == level && RowHidden(r)) rows.push_back(r);
     if (rows.empty()) return;
-    for (int r : rows) SetStorageRowTag(r, 0);
+    for (int r : rows) setFilterTag(r, 0);
     SetRowListHidden(rows, false);
     showRowControls(rows.front(), rows.back(), true);
     Invalidate();
@@ -212,7 +212,7 @@ void TZurIrovodUdav::UnHideRowsAll()
     if (NumHiddenRows() == 0) return;
     const int total = TotalRowCount();
     if (HasStorageRowTags())
-        for (int r = 0; r < total; ++r) SetStorageRowTag(r, 0);
+        for (int r = 0; r < total; ++r) setFilterTag(r, 0);
     SetRowsHidden(0, total - 1, false);
     showRowControls(0, total - 1, true);
     Invalidate();

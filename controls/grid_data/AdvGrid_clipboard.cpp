@@ -113,6 +113,23 @@ void TZurIrovodUdav::PasteCell(int ACol, int ARow, const QString& Value)
     if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
+void TZurIrovodUdav::CellsPasted(TPoint, const TGridRect& Rect, TClipOperation)
+{
+    PasteDone(Rect);
+}
+
+void TZurIrovodUdav::GetTextDimensions(const QString& Text, TTextDims& Dims)
+{
+    Dims = gridclip::textDimensions(Text);
+}
+
+void TZurIrovodUdav::OleColumnDragStart(int ACol, int AIndex, QListWidget* AList)
+{
+    exchange.FOleDragCol = ACol;
+    clip.FOleDragIndex = AIndex;
+    clip.FOleDragList = AList;
+}
+
 void TZurIrovodUdav::LoadDroppedFile(const QString& FileName, TDroppedFileKind Kind)
 {
     if (Kind == dfkCSV) {

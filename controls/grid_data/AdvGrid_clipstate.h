@@ -5,6 +5,8 @@
 #include "platform/GridCellStore.h"
 #include "platform/Types.h"
 
+#include <QListWidget>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,13 @@ inline constexpr int DROPEFFECT_MOVE = 2;
 
 // Kinds of a dropped file the grid loads itself.
 enum TDroppedFileKind : std::uint8_t { dfkCSV, dfkWorkbook };
+
+// What a text drop takes of a text: the widest line in values (TABs + 1) and the row extent, the number of
+// line breaks less one for every empty line (the empty piece after a final break included).
+struct TTextDims {
+    int Cols = 0;
+    int Rows = 0;
+};
 
 using TClipboardPasteWideCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, QString& Value, bool& Allow)>;
@@ -42,8 +51,10 @@ struct TGridClipState {
     // it inserted rows, so the move's removal spares the dropped cells and hits the dragged ones.
     bool FDragging = false;
     TGridRect FDroppedRect{-1, -1, -1, -1};
-    // The real column a list box item stands for (OleColumnDragStart); -1 none.
+    // The list box item a column is being dragged from, and its list (OleColumnDragStart); the real column
+    // is FOleDragCol of the exchange state.
     int FOleDragIndex = -1;
+    QPointer<QListWidget> FOleDragList;
     // Set at a drag's entry: whether the grid takes what is dragged, and the formats it carries.
     bool FDropOk = false;
     std::uint64_t FDropFormats = 0;

@@ -271,13 +271,15 @@ void TZurIrovodUdav::UnGroup()
     int d = first;
     for (int real = realFirst; real < realEnd; ++real) {
         if (IsHiddenRow(real)) continue;
-        if (IsNode(d)) {
+        // One look at the row's kind serves both tests.
+        const TCellType kind = GetCellType(0, d);
+        if (kind == ctNode) {
             value = StorageCells(valueCol, real);
             RemoveNode(real);
             FreeCellProperties(0, d);
             clearGroupRowLook(d, 1, true, FGrouping.MergeHeader());
             groupRows.push_back(d - first);
-        } else if (IsSummary(d) && summary) {
+        } else if (kind == ctSummary && summary) {
             clearGroupRowLook(d, 1, false, FGrouping.MergeSummary());
             FreeCellProperties(0, d);
             groupRows.push_back(d - first);

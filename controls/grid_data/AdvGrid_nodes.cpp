@@ -83,10 +83,34 @@ void TZurIrovodUdav::shiftNodeLevels(int ARow, int Span, int Delta)
 {
     // A node without a span of its own still covers its head row.
     const int last = std::min(ARow + std::max(Span, 1), TotalRowCount()) - 1;
-    for (int r = ARow; r <= last; ++r) {
-        TCellProperties* p = nodePropsReal(r, Delta > 0);
-        if (p) p->SetNodeLevel(std::max(p->NodeLevel() + Delta, 0));
-    }
+    for (int r = std::max(ARow, 0); r <= last; ++r) setTagNodeLevel(r, tagNodeLevel(r) + Delta);
+}
+
+void TZurIrovodUdav::setFilterTag(int Real, int Level)
+{
+    const std::uint16_t old = StorageRowTag(Real);
+    const auto tag = static_cast<std::uint16_t>((old & ~kFilterTagMask) | (std::clamp(Level, 0, int(kFilterTagMask))));
+    if (tag != old) SetStorageRowTag(Real, tag);
+}
+
+void TZurIrovodUdav::setTagNodeLevel(int Real, int Level)
+{
+    const std::uint16_t old = StorageRowTag(Real);
+    const auto tag = static_cast<std::uint16_t>((old & kFilterTagMask) | (std::clamp(Level, 0, kMaxTagNodeLevel) << kFilterTagBits));
+    if (tag != old) SetStorageRowTag(Real, tag);
+}
+
+int TZurIrovodUdav::rowNodeLevelReal(int ARow) const
+{
+    if (ARow < 0 || ARow >= TotalRowCount() || TotalColCount() <= 0) return 0;
+    const auto* p = dynamic_cast<const TCellProperties*>(StorageObjects(0, ARow));
+    return tagNodeLevel(ARow) + (p ? p->NodeLevel() : 0);
+}
+
+int TZurIrovodUdav::RowNodeLevel(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount()) return 0;
+    return rowNodeLevelReal(RealRowIndex(ARow));
 }
 
 int TZurIrovodUdav::nodeBlockEnd(int ARow, const TCellGraphic& G, bool ShownOnly)
@@ -107,7 +131,7 @@ void TZurIrovodUdav::unhideNodeBlock(int FromRow, int ToRow)
 {
     // Rows a filter (or HideRowList) hid carry their level as row tag and stay hidden while it holds.
     const auto filtered = [this](int r) {
-        const std::uint16_t tag = StorageRowTag(r);
+        const std::uint16_t tag = filterTag(r);
         return tag != 0 && std::find(nodes.FContractLevels.begin(), nodes.FContractLevels.end(), tag) ==
                                nodes.FContractLevels.end();
     };
@@ -122,7 +146,7 @@ void TZurIrovodUdav::unhideNodeBlock(int FromRow, int ToRow)
     for (int r = FromRow; r <= ToRow; ++r)
         if (RowHidden(r) && !filtered(r)) rows.push_back(r);
     if (rows.empty()) return;
-    for (int r : rows) SetStorageRowTag(r, 0);
+    for (int r : rows) setFilterTag(r, 0);
     SetRowListHidden(rows, false);
     showRowControls(rows.front(), rows.back(), true);
     Invalidate();
@@ -207,6 +231,10 @@ void TZurIrovodUdav::recountNodeRows()
     for (int r = FixedRows(); r < RowCount(); ++r)
         if (GetCellType(0, r) == ctNode) ++n;
     nodes.FNodeCount = n;
+    // The levels the nodes give their rows are not in the cells: they are given anew.
+    for (int r = 0; r < TotalRowCount(); ++r) setTagNodeLevel(r, 0);
+    for (int r = 0; r < TotalRowCount(); ++r)
+        if (const TCellGraphic* g = nodeGraphicReal(r)) shiftNodeLevels(r, g->CellIndex(), 1);
     if (n > 0) RepaintCol(0);
 }
 
@@ -231,8 +259,7 @@ bool TZurIrovodUdav::HasNodeRows()
 int TZurIrovodUdav::GetRowIndent(int ARow)
 {
     if (!HasNodeRows() || ARow < 0 || ARow >= RowCount() || TotalColCount() <= 0) return 0;
-    const TCellProperties* p = GetGridObject(0, ARow);
-    return p ? p->NodeLevel() * FCellNode.NodeIndent() : 0;
+    return RowNodeLevel(ARow) * FCellNode.NodeIndent();
 }
 
 bool TZurIrovodUdav::GetNodeState(int ARow)
@@ -254,8 +281,7 @@ void TZurIrovodUdav::SetNodeState(int ARow, bool Value)
 int TZurIrovodUdav::GetNodeLevel(int ARow)
 {
     if (!IsNode(ARow)) return -1;
-    const TCellProperties* p = GetGridObject(0, ARow);
-    return p ? p->NodeLevel() : 0;
+    return RowNodeLevel(ARow);
 }
 
 int TZurIrovodUdav::GetNodeSpan(int ARow)
@@ -310,10 +336,10 @@ int TZurIrovodUdav::GetNodeSpanType(int ARow)
 {
     if (IsNode(ARow)) return 0;
     if (ARow < 0 || ARow >= RowCount() - FixedFooters() - 1) return 1;
-    const TCellProperties* next = GetGridObject(0, ARow + 1);
-    if (!next) return 1;
-    const TCellProperties* own = GetGridObject(0, ARow);
-    return next->NodeLevel() >= (own ? own->NodeLevel() : 0) ? 2 : 1;
+    // A next row that no node covers and that has no column-0 properties ends the line.
+    const int nextReal = RealRowIndex(ARow + 1);
+    if (tagNodeLevel(nextReal) == 0 && !dynamic_cast<const TCellProperties*>(StorageObjects(0, nextReal))) return 1;
+    return RowNodeLevel(ARow + 1) >= RowNodeLevel(ARow) ? 2 : 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -420,7 +446,7 @@ void TZurIrovodUdav::ContractAll()
     }
     if (rows.Count() > 0) {
         HideRowList(rows);
-        nodes.FContractLevels.push_back(static_cast<std::uint16_t>(std::min(filter.FFilterLevel, 0xFFFF)));
+        nodes.FContractLevels.push_back(static_cast<std::uint16_t>(std::min(filter.FFilterLevel, int(kFilterTagMask))));
     }
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     EndUpdate();
@@ -451,7 +477,7 @@ void TZurIrovodUdav::insertChildRow(int ARow, int InsertAt, int Parent)
     int newLevel = 1;
     if (Parent >= 0) {
         grow(Parent);
-        newLevel = GetGridObject(0, Parent) ? GetGridObject(0, Parent)->NodeLevel() : 1;
+        newLevel = RowNodeLevel(Parent);
         ExpandNode(pReal);
         // Every enclosing node of a lower level grows by the row too.
         int cur = RealToDisplRow(pReal);
@@ -482,8 +508,12 @@ void TZurIrovodUdav::insertChildRow(int ARow, int InsertAt, int Parent)
         }
         Invalidate();
     }
-    if (Parent >= 0)
-        if (TCellProperties* props = GetCellProperties(0, at)) props->SetNodeLevel(newLevel);
+    if (Parent >= 0) {
+        // The new row's level: its parent's, whatever its column-0 properties say.
+        const int real = RealRowIndex(at);
+        const auto* p = dynamic_cast<const TCellProperties*>(StorageObjects(0, real));
+        setTagNodeLevel(real, newLevel - (p ? p->NodeLevel() : 0));
+    }
 }
 
 void TZurIrovodUdav::RemoveChildRow(int ARow)

@@ -314,9 +314,13 @@ private:
         SortLevel L;
         L.col = levels[k].col;
         L.sign = levels[k].sign;
-        L.rows.reserve(m);
-        for (auto it = first; it != last; ++it) L.rows.push_back(rows[static_cast<std::size_t>(*it)]);
-        build(L);
+        if (const SortLevel* W = k > 0 ? wholeLevel(k) : nullptr) {
+            takeKeys(L, *W, first, last);
+        } else {
+            L.rows.reserve(m);
+            for (auto it = first; it != last; ++it) L.rows.push_back(rows[static_cast<std::size_t>(*it)]);
+            build(L);
+        }
         std::vector<int> idx(m);
         std::iota(idx.begin(), idx.end(), 0);
         const bool plain = L.blank.empty();
@@ -350,12 +354,112 @@ private:
         }
         if (k + 1 >= levels.size() || !ties) return;
         // Runs the level leaves tied go by the next level.
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        std::size_t tied = 0;
         for (std::size_t i = 0; i < m;) {
             std::size_t j = i + 1;
             while (j < m && levelCompare(L, idx[j - 1], idx[j]) == 0) ++j;
-            if (j - i > 1)
-                sortRange(first + static_cast<std::ptrdiff_t>(i), first + static_cast<std::ptrdiff_t>(j), k + 1);
+            if (j - i > 1) {
+                runs.emplace_back(i, j);
+                tied += j - i;
+            }
             i = j;
+        }
+        // Keys for all rows at once only pay when a large share of them goes on to the next level.
+        if (tied * 4 >= rows.size()) wholeWanted(k + 1);
+        for (const auto& [i, j] : runs)
+            sortRange(first + static_cast<std::ptrdiff_t>(i), first + static_cast<std::ptrdiff_t>(j), k + 1);
+    }
+
+    void wholeWanted(std::size_t k)
+    {
+        // Sized once for every level: the keys handed out stay where they are.
+        if (whole.size() < levels.size()) whole.resize(levels.size());
+        if (k < whole.size()) whole[k].wanted = true;
+    }
+
+    // A following level sorts the many short runs the levels before it left tied. When every part of the
+    // rows would get the same keys from its own build (the column's automatic style is the same for any
+    // part of it), the keys are built once for all rows and each run takes its own from them. Null when
+    // a run must build its own.
+    const SortLevel* wholeLevel(std::size_t k)
+    {
+        if (whole.size() <= k || !whole[k].wanted) return nullptr;
+        Whole& w = whole[k];
+        if (!w.tried) {
+            w.tried = true;
+            w.L.col = levels[k].col;
+            w.L.sign = levels[k].sign;
+            w.usable = buildWhole(w.L);
+        }
+        return w.usable ? &w.L : nullptr;
+    }
+
+    bool buildWhole(SortLevel& L)
+    {
+        if (g.IsIgnoredColumn(L.col)) return false;
+        const TSortSettings& s = g.FSortSettings;
+        TSortStyle style = s.AutoFormat() ? ssAutomatic : (s.IgnoreCase() ? ssAlphaNoCase : ssAlphabetic);
+        QString prefix, suffix;
+        g.DoGetFormat(L.col, style, prefix, suffix);
+        const TSortStyle textStyle = s.IgnoreCase() ? ssAlphaNoCase : ssAlphabetic;
+        if (style != ssAutomatic && style != ssAlphabetic && style != ssAlphaCase && style != ssAlphaNoCase &&
+            style != ssNumeric && style != ssFinancial)
+            return false;
+        const std::size_t n = rows.size();
+        std::vector<QString> texts(n);
+        for (std::size_t i = 0; i < n; ++i) texts[i] = cellText(L.col, rows[i]);
+        if (style == ssAutomatic) {
+            // Numbers only, or texts that are neither numbers, dates nor times only: any part of the column
+            // resolves alike (or is empty, and then all its keys are equal either way).
+            bool numbers = false, others = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                const QString& t = texts[i];
+                if (t.isEmpty()) continue;
+                if (isNumberText(t, loc))
+                    numbers = true;
+                else if (separatorAtDatePlace(t, loc.dateSeparator) || separatorAtDatePlace(t, loc.timeSeparator))
+                    return false;
+                else
+                    others = true;
+                if (numbers && others) return false;
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                if (isCheckBoxKind(g.GetCellType(L.col, rows[i]))) return false;
+            style = numbers ? ssNumeric : textStyle;
+        }
+        L.rows = rows;
+        L.built = true;
+        if (ignoreBlanks) {
+            L.blank.resize(n);
+            for (std::size_t i = 0; i < n; ++i) L.blank[i] = texts[i].isEmpty();
+        }
+        fillKeys(L, style, std::move(texts), prefix, suffix, textStyle);
+        return L.kind == KeyKind::Text || L.kind == KeyKind::Number;
+    }
+
+    // The keys of the positions first .. last out of a level built for all rows.
+    static void takeKeys(SortLevel& L, const SortLevel& W, std::vector<int>::iterator first, std::vector<int>::iterator last)
+    {
+        const auto m = static_cast<std::size_t>(last - first);
+        L.built = true;
+        L.kind = W.kind;
+        L.rows.reserve(m);
+        for (auto it = first; it != last; ++it) L.rows.push_back(W.rows[static_cast<std::size_t>(*it)]);
+        if (W.kind == KeyKind::Text) {
+            L.text.reserve(m);
+            for (auto it = first; it != last; ++it) L.text.push_back(W.text[static_cast<std::size_t>(*it)]);
+        } else {
+            L.num.reserve(m);
+            L.rank.reserve(m);
+            for (auto it = first; it != last; ++it) {
+                L.num.push_back(W.num[static_cast<std::size_t>(*it)]);
+                L.rank.push_back(W.rank[static_cast<std::size_t>(*it)]);
+            }
+        }
+        if (!W.blank.empty()) {
+            L.blank.reserve(m);
+            for (auto it = first; it != last; ++it) L.blank.push_back(W.blank[static_cast<std::size_t>(*it)]);
         }
     }
 
@@ -645,6 +749,13 @@ private:
     TZurIrovodUdav& g;
     std::vector<int> rows;
     std::vector<SortLevel> levels;
+    struct Whole {
+        bool wanted = false;
+        bool tried = false;
+        bool usable = false;
+        SortLevel L;
+    };
+    std::vector<Whole> whole;
     LocaleSettings loc;
     bool ignoreBlanks = false;
     bool blankFirst = true;
@@ -770,19 +881,24 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
         const bool keepCol0 = FSortSettings.NormalCellsOnly() && FixedCols() > 0;
         std::vector<QString> col0;
         std::vector<std::unique_ptr<TCellObject>> col0Objs;
+        // The node levels stay with column 0's nodes.
+        std::vector<int> col0Levels;
         if (keepCol0) {
             col0.resize(static_cast<std::size_t>(n));
             col0Objs.resize(static_cast<std::size_t>(n));
+            col0Levels.resize(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) {
                 const int real = RealRowIndex(FromRow + i);
                 col0[static_cast<std::size_t>(i)] = StorageCells(0, real);
                 col0Objs[static_cast<std::size_t>(i)] = TakeStorageObject(0, real);
+                col0Levels[static_cast<std::size_t>(i)] = tagNodeLevel(real);
             }
         }
         PermuteRows(FromRow, Order);
         if (keepCol0)
             for (int i = 0; i < n; ++i) {
                 const int real = RealRowIndex(FromRow + i);
+                setTagNodeLevel(real, col0Levels[static_cast<std::size_t>(i)]);
                 SetStorageCells(0, real, col0[static_cast<std::size_t>(i)]);
                 if (col0Objs[static_cast<std::size_t>(i)])
                     SetStorageObjects(0, real, std::move(col0Objs[static_cast<std::size_t>(i)]));
@@ -887,14 +1003,9 @@ void TZurIrovodUdav::runRowSort(TSortRun Kind)
         // Groups of the deepest node level, top to bottom.
         int deepest = -1;
         for (int r = first; r <= last; ++r)
-            if (IsNode(r)) {
-                const TCellProperties* p = GetGridObject(0, r);
-                deepest = std::max(deepest, p ? p->NodeLevel() : 0);
-            }
+            if (IsNode(r)) deepest = std::max(deepest, RowNodeLevel(r));
         for (int r = first; r <= last; ++r) {
-            if (!IsNode(r)) continue;
-            const TCellProperties* p = GetGridObject(0, r);
-            if ((p ? p->NodeLevel() : 0) != deepest) continue;
+            if (!IsNode(r) || RowNodeLevel(r) != deepest) continue;
             int a = 0, b = 0;
             if (nodeGroupRange(r, a, b)) sortRows(a, b);
         }

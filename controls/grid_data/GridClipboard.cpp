@@ -553,7 +553,7 @@ int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
             area.Bottom = std::max(area.Bottom, r);
         });
     }
-    g_.PasteDone(area);
+    g_.CellsPasted(g_.exchange.FClipTopLeft, area, g_.clip.FClipLastOp);
     g_.DoCellsChanged(TGridRect{g_.DisplToRealCol(area.Left), area.Top, g_.DisplToRealCol(area.Right), area.Bottom});
     return N;
 }
@@ -570,6 +570,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
     if (rc0 < 0) return 0;
     int N = 0;
     TGridRect area{-1, -1, -1, -1};
+    TGridRect block{-1, -1, -1, -1};
     struct Pasted {
         int c, r;
         QString v;
@@ -594,6 +595,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
             if (nav.ClipboardPasteAction() == paInsert) g_.InsertRows(ARow, R, true);
         }
         N = C * R;
+        block = TGridRect{ACol, ARow, ACol + C - 1, ARow + R - 1};
         return true;
     };
     gate.Allow = [&](int c, int r, QString& text) {
@@ -631,10 +633,12 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
     g_.Invalidate();
     for (const Pasted& p : pasted)
         if (g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, p.c, p.r, p.v);
-    if (area.Left >= 0) {
-        g_.PasteDone(area);
-        g_.DoCellsChanged(area);
+    if (prepared) {
+        // Cells copied from this grid report where their range began.
+        const TPoint origin = source == gridIdentity(&g_) ? g_.exchange.FClipTopLeft : TPoint{-1, -1};
+        g_.CellsPasted(origin, block, g_.clip.FClipLastOp);
     }
+    if (area.Left >= 0) g_.DoCellsChanged(area);
     finish();
     if (Written) *Written = area;
     return N;

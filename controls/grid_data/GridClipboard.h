@@ -13,6 +13,7 @@
 // u32 grid id, then the n bytes of the binary cell stream; a block whose n exceeds what follows is refused.
 #pragma once
 
+#include "controls/grid_data/AdvGrid_clipstate.h"
 #include "platform/GridCellStore.h"
 
 #include <QByteArray>
@@ -109,12 +110,7 @@ private:
     QStringView t_;
 };
 
-// Dimensions a text drop uses: the widest line in values, and the number of line breaks less one for
-// every empty line (the empty piece after a final break included).
-struct TTextDims {
-    int Cols = 0;
-    int Rows = 0;
-};
+// Dimensions a text drop uses (TTextDims).
 TTextDims textDimensions(QStringView Text);
 
 // The text form of the first table of an HTML text (a browser's copy of a table); without a table, the

@@ -380,7 +380,8 @@ void TGridDragDrop::dropText(QPoint P, const QString& S)
     int ACol = -1, ARow = -1;
     bool append = false;
     cellAt(P, ACol, ARow, append, TDropFormats());
-    const gridclip::TTextDims dims = gridclip::textDimensions(S);
+    TTextDims dims;
+    g_.GetTextDimensions(S, dims);
     const TDragDropSettings& dd = g_.DragDropSettings();
     const bool rowSelect = g_.Options().Contains(Grids::goRowSelect);
     if (rowSelect) ACol = dd.OleEntireRows() ? 0 : g_.FixedCols();
@@ -494,20 +495,37 @@ void TGridDragDrop::dropCol(QPoint P, int Col)
     g_.MouseToCell(P.x(), P.y(), ACol, ARow);
     if (ACol < 0 || ACol >= g_.ColCount()) ACol = g_.ColCount();
     const TDragDropSettings& dd = g_.DragDropSettings();
-    if (dd.OleColumnReorder() && Col >= 0 && Col < g_.TotalColCount()) {
+    const auto moveWithEnh = [this](int From, int To) {
+        const bool enh = g_.EnhRowColMove();
+        g_.SetEnhRowColMove(true);
+        try {
+            g_.MoveColumn(From, To);
+        } catch (...) {
+            g_.SetEnhRowColMove(enh);
+            throw;
+        }
+        g_.SetEnhRowColMove(enh);
+    };
+    if (const int hidden = g_.exchange.FOleDragCol; hidden != -1) {
+        // A column dragged from a list box of hidden columns comes back at the drop place.
+        g_.exchange.FOleDragCol = -1;
+        if (QListWidget* list = g_.clip.FOleDragList; list && g_.clip.FOleDragIndex >= 0 && g_.clip.FOleDragIndex < list->count())
+            std::unique_ptr<QListWidgetItem>(list->takeItem(g_.clip.FOleDragIndex)).reset();
+        g_.clip.FOleDragList = nullptr;
+        g_.clip.FOleDragIndex = -1;
+        // Its place in the column order; a grid without a recorded order has its columns in design order.
+        int i = g_.ColumnOrder().IndexOf(hidden);
+        if (i < 0) i = hidden;
+        if (i >= 0 && i < g_.TotalColCount()) {
+            g_.UnHideColumn(i);
+            const int from = g_.DisplColIndex(i);
+            ACol = std::min(ACol, g_.ColCount() - 1);
+            if (from >= 0 && from < g_.ColCount() && from != ACol) moveWithEnh(from, ACol);
+        }
+    } else if (dd.OleColumnReorder() && Col >= 0 && Col < g_.TotalColCount()) {
         ACol = std::min(ACol, g_.ColCount() - 1);
         const int from = g_.DisplColIndex(Col);
-        if (from >= 0 && from < g_.ColCount() && from != ACol) {
-            const bool enh = g_.EnhRowColMove();
-            g_.SetEnhRowColMove(true);
-            try {
-                g_.MoveColumn(from, ACol);
-            } catch (...) {
-                g_.SetEnhRowColMove(enh);
-                throw;
-            }
-            g_.SetEnhRowColMove(enh);
-        }
+        if (from >= 0 && from < g_.ColCount() && from != ACol) moveWithEnh(from, ACol);
     }
     if (g_.OnOleDropCol) g_.OnOleDropCol(&g_, ARow, Col, ACol);
 }

@@ -48,12 +48,8 @@ public:
         for (int r : rows) out << name(r);
         return out;
     }
-    // NodeLevel of column 0 by displayed row (0 without properties).
-    int level(int ARow) const
-    {
-        const TCellProperties* p = g->GridObjects(0, ARow);
-        return p ? p->NodeLevel() : 0;
-    }
+    // The node level of a displayed row.
+    int level(int ARow) const { return g->RowNodeLevel(ARow); }
     std::vector<int> levels() const
     {
         std::vector<int> out;
@@ -94,6 +90,41 @@ TEST_F(NodeGrid, AddNodeMakesAnExpandedHeadAndRaisesTheLevelsOfItsSpan)
     g->AddNode(6, 2);
     EXPECT_EQ(levels(), (std::vector<int>{1, 1, 1, 0, 1, 2, 2, 1, 1, 0, 0}));
     EXPECT_EQ(g->NodeCount(), 3);
+}
+
+// A node's level for the rows it covers travels with those rows (sorts, inserts, hides by a filter), costs
+// them no cell properties, and adds to a NodeLevel the row's own properties hold.
+TEST_F(NodeGrid, LevelsTravelWithTheirRowsBesideFilterLevelsAndMakeNoCellProperties)
+{
+    g->AddNode(2, 3);
+    for (int r = 3; r <= 4; ++r) EXPECT_EQ(g->GridObjects(0, r), nullptr) << "covered row " << r;
+    // A row inserted above moves the block down with its levels.
+    g->InsertRows(1, 1, true);
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    // A filter level hides a covered row (r3) and an uncovered one (r5); both come back with their levels.
+    TIntList hide(0, 0);
+    hide.Add(4);
+    hide.Add(6);
+    g->HideRowList(hide);
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));
+    g->UnHideRowList();
+    EXPECT_EQ(levels(), (std::vector<int>{0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    // A NodeLevel held in the row's own properties adds to it.
+    g->GetCellProperties(0, 4)->SetNodeLevel(2);
+    EXPECT_EQ(g->RowNodeLevel(4), 3);
+    EXPECT_EQ(g->GetRowIndent(4), 3 * g->CellNode().NodeIndent());
+    g->GetCellProperties(0, 4)->SetNodeLevel(0);
+    // A sort of the whole grid takes each row's level with it.
+    g->SortSettings().SetColumn(1);
+    g->SortSettings().SetDirection(sdDescending);
+    g->QSort();
+    std::vector<int> byName(12, -1);
+    for (int r = 1; r < g->RowCount(); ++r) byName[static_cast<std::size_t>(g->Cells(1, r).mid(1).toInt())] = g->RowNodeLevel(r);
+    EXPECT_EQ(byName[2], 1);
+    EXPECT_EQ(byName[3], 1);
+    EXPECT_EQ(byName[4], 1);
+    EXPECT_EQ(byName[5], 0);
+    EXPECT_EQ(byName[1], 0);
 }
 
 TEST_F(NodeGrid, RowsThatAreNoNodeAnswerNeutrallyAndAreLeftAlone)

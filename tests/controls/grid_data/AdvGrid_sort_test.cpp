@@ -303,6 +303,64 @@ TEST_F(SortGrid, FullOrdersTiesByTheFollowingColumnsAndOtherwiseKeepsTheirOrder)
     }
 }
 
+// Most rows tied on the first column: the following column's keys are read once for all rows, and each
+// tied run must still sort as its own column part would (numbers by value, texts by text, blanks as 0).
+TEST_F(SortGrid, ManyTiedRunsSortByTheFollowingColumnsAsEachRunWould)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(int)> second;  // column 1 of row i
+    };
+    const std::vector<Case> cases = {
+        {"numbers", [](int i) { return QString::number((i * 37) % 23 * (i % 2 ? 10 : 1)); }},
+        {"numbers and blanks", [](int i) { return i % 5 == 0 ? QString() : QString::number((i * 7) % 13); }},
+        {"texts", [](int i) { return QStringLiteral("t%1").arg((i * 11) % 17); }},
+        {"numbers in some runs, texts in others",
+         [](int i) { return i % 4 == 0 ? QStringLiteral("x%1").arg(i % 3) : QString::number((i * 5) % 11); }},
+    };
+    const int n = 60;
+    for (const Case& k : cases) {
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            g.SetRowCount(n + 1);
+            g.SetFixedRows(1);
+            struct Row {
+                QString key, second, id;
+            };
+            std::vector<Row> ref;
+            for (int i = 0; i < n; ++i) {
+                const Row r{QStringLiteral("k%1").arg(i % 4), k.second(i), QStringLiteral("i%1").arg(i, 2, 10, QLatin1Char('0'))};
+                g.SetCells(0, i + 1, r.key);
+                g.SetCells(1, i + 1, r.second);
+                g.SetCells(2, i + 1, r.id);
+                ref.push_back(r);
+            }
+            // Each run of equal keys: by value where the run holds numbers (or blanks) only, else by text.
+            std::map<QString, bool> runNumeric;
+            for (const Row& r : ref) {
+                bool ok = r.second.isEmpty();
+                if (!ok) r.second.toDouble(&ok);
+                auto it = runNumeric.emplace(r.key, true).first;
+                it->second = it->second && ok;
+            }
+            const int sign = dir == sdAscending ? 1 : -1;
+            std::stable_sort(ref.begin(), ref.end(), [&](const Row& a, const Row& b) {
+                if (const int c = a.key.compare(b.key)) return sign * c < 0;
+                if (runNumeric[a.key]) {
+                    const double x = a.second.toDouble(), y = b.second.toDouble();
+                    if (x != y) return sign * (x < y ? -1 : 1) < 0;
+                } else if (const int c = a.second.compare(b.second)) {
+                    return sign * c < 0;
+                }
+                return sign * a.id.compare(b.id) < 0;
+            });
+            g.Sort(0, dir);
+            QStringList want;
+            for (const Row& r : ref) want << r.id;
+            EXPECT_EQ(column(2).join(u' ').toStdString(), want.join(u' ').toStdString()) << k.name << (dir == sdAscending ? " ascending" : " descending");
+        }
+    }
+}
+
 TEST_F(SortGrid, IndexedSortOrdersByEachEntryWithItsOwnDirection)
 {
     fill(1, {"b", "a", "b", "a", "b"});

@@ -29,9 +29,10 @@ QClipboard* cb()
 }
 
 // A grid of 5 columns and 6 rows, one fixed of each, editing on, data cells "c,r".
-std::unique_ptr<TZurIrovodUdav> makeGrid(int cols = 5, int rows = 6)
+template <class G = TZurIrovodUdav>
+std::unique_ptr<G> makeGrid(int cols = 5, int rows = 6)
 {
-    auto g = std::make_unique<TZurIrovodUdav>();
+    auto g = std::make_unique<G>();
     g->SetColCount(cols);
     g->SetRowCount(rows);
     auto o = g->Options();
@@ -408,6 +409,94 @@ TEST_F(CellFormat, OversizeAndMalformedBlocksChangeNothing)
 }
 
 // ---- Cut ----
+
+// A grid that records what CellsPasted is told.
+class PasteRecorder : public TZurIrovodUdav {
+public:
+    void CellsPasted(TPoint Origin, const TGridRect& Rect, TClipOperation LastOp) override
+    {
+        calls << QStringLiteral("(%1,%2) %3,%4-%5,%6 %7")
+                     .arg(Origin.X)
+                     .arg(Origin.Y)
+                     .arg(Rect.Left)
+                     .arg(Rect.Top)
+                     .arg(Rect.Right)
+                     .arg(Rect.Bottom)
+                     .arg(LastOp == coCut ? "cut" : "copy");
+        TZurIrovodUdav::CellsPasted(Origin, Rect, LastOp);
+    }
+    QStringList calls;
+};
+
+std::unique_ptr<PasteRecorder> makeRecorder()
+{
+    auto g = makeGrid<PasteRecorder>();
+    g->Navigation().SetAllowFmtClipboard(true);
+    return g;
+}
+
+TEST_F(Clipboard, CellsPastedTellsWhereTheCellsCameFromAndTheLastOperation)
+{
+    auto a = makeRecorder();
+    auto b = makeRecorder();
+    // Cells copied from the same grid: the range's top-left and the copy.
+    a->SetSelection(TGridRect{1, 1, 2, 2});
+    a->CopySelectionToClipboard();
+    a->SetSelection(TGridRect{3, 3, 3, 3});
+    a->PasteSelectionFromClipboard();
+    // Into another grid: no origin; the last operation is the target's own.
+    b->SetSelection(TGridRect{1, 4, 1, 4});
+    b->PasteSelectionFromClipboard();
+    // After a cut of the same grid.
+    a->SetSelection(TGridRect{2, 4, 2, 4});
+    a->CutSelectionToClipboard();
+    a->SetSelection(TGridRect{1, 1, 1, 1});
+    a->PasteSelectionFromClipboard();
+    EXPECT_EQ(a->calls, QStringList({"(1,1) 3,3-4,4 copy", "(2,4) 1,1-1,1 cut"}));
+    EXPECT_EQ(b->calls, QStringList({"(-1,-1) 1,4-2,5 copy"}));
+    EXPECT_EQ(a->Cells(1, 1), "2,4");
+
+    // A text paste reports the written area with the grid's last copied range.
+    int cols = 0, rows = 0;
+    a->calls.clear();
+    a->PasteText(2, 2, cols, rows, "x\ty\r\nz");
+    EXPECT_EQ(a->calls, QStringList({"(2,4) 2,2-3,3 cut"}));
+
+    // The grid's own step marks the pasted rows modified.
+    b->ShowModified().SetEnabled(true);
+    b->PasteText(1, 2, cols, rows, "p\r\nq");
+    EXPECT_FALSE(b->RowModified(1));
+    EXPECT_TRUE(b->RowModified(2));
+    EXPECT_TRUE(b->RowModified(3));
+    EXPECT_FALSE(b->RowModified(4));
+}
+
+TEST(TextDimensions, WidestLineInValuesAndRowExtent)
+{
+    struct Case {
+        const char* text;
+        int cols, rows;
+    };
+    const std::vector<Case> cases = {
+        {"", 1, 0},
+        {"a", 1, 0},
+        {"a\tb\tc", 3, 0},
+        {"a\r\nb", 1, 1},
+        {"a\r\nb\r\n", 1, 1},
+        {"a\tb\r\nc\r\nd\te\tf\r\n", 3, 2},
+        {"a\r\n\r\nb", 1, 1},
+        {"a\nb\nc", 1, 2},
+        {"\"x\r\ny\"\tz\r\nw", 2, 1},
+    };
+    TZurIrovodUdav g;
+    for (const Case& k : cases) {
+        TTextDims d;
+        d.Cols = d.Rows = -7;
+        g.GetTextDimensions(QString::fromUtf8(k.text), d);
+        EXPECT_EQ(d.Cols, k.cols) << k.text;
+        EXPECT_EQ(d.Rows, k.rows) << k.text;
+    }
+}
 
 TEST_F(Clipboard, CutLeavesReadOnlyCellsAndTheirPropertiesAndIsOneUndoStep)
 {

@@ -10,6 +10,7 @@
 #include "controls/grid_edit/AdvCGrid.h"
 #include "platform/FileUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -173,6 +174,81 @@ TEST_F(ColumnLayoutFiles, AStoredOrderThatNamesAColumnTwiceIsRefused)
     useIni(g);
     EXPECT_EQ(errorOf([&] { g.LoadColPositions(); }), "List index out of bounds (1)");
     EXPECT_EQ(shown(g), "d0:64 d1:64 d2:64");
+}
+
+// With ColumnSize.Save a grid keeps its widths by itself: saved when it is destroyed, loaded when it has
+// been loaded and when its window is made.
+TEST_F(ColumnLayoutFiles, WithSaveOnAGridSavesItsWidthsWhenDestroyedAndLoadsThemWhenMade)
+{
+    {
+        TZurIrovodUdav g;
+        design(g, 3);
+        useIni(g);
+        g.ColumnSize().SetSave(true);
+        g.SetColWidths(1, 91);
+        g.SetColWidths(2, 17);
+        EXPECT_FALSE(QFileInfo::exists(ini()));
+    }
+    const QByteArray text = testsupport::ReadAll(ini());
+    EXPECT_TRUE(text.contains("Col1=91") && text.contains("Col2=17")) << text.toStdString();
+
+    // Loaded (the grid read from its form).
+    TZurIrovodUdav loaded;
+    design(loaded, 3);
+    useIni(loaded);
+    loaded.ColumnSize().SetSave(true);
+    loaded.Loaded();
+    EXPECT_EQ(shown(loaded), "d0:64 d1:91 d2:17");
+
+    // The window made: the grid set up, then put into a window shown for the first time.
+    QWidget win;
+    auto* shownGrid = new TZurIrovodUdav();
+    design(*shownGrid, 3);
+    useIni(*shownGrid);
+    shownGrid->ColumnSize().SetSave(true);
+    shownGrid->setParent(&win);
+    EXPECT_EQ(shown(*shownGrid), "d0:64 d1:64 d2:64");
+    win.show();
+    EXPECT_EQ(shown(*shownGrid), "d0:64 d1:91 d2:17");
+
+    // Without Save nothing is loaded nor written.
+    testsupport::WriteAll(ini(), "[Grid]\r\nCol0=33\r\n");
+    {
+        TZurIrovodUdav off;
+        design(off, 3);
+        useIni(off);
+        off.Loaded();
+        EXPECT_EQ(shown(off), "d0:64 d1:64 d2:64");
+        off.SetColWidths(0, 70);
+    }
+    EXPECT_EQ(testsupport::ReadAll(ini()), QByteArray("[Grid]\r\nCol0=33\r\n"));
+}
+
+TEST_F(ColumnLayoutFiles, AFailedSaveWhenAGridIsDestroyedIsReportedAfterwardsAndKeepsTheOldFile)
+{
+    // A disk with no room left: the old file must stay, and the destructor must not throw.
+    testsupport::FullDisk disk(testsupport::FullDisk::FileSizeLimit);
+    ASSERT_TRUE(disk.Available()) << disk.Why().toStdString();
+    disk.Put("layout.ini", "[Grid]\r\nCol0=33\r\n");
+    disk.Fill();
+    modal::Script boxes;
+    boxes.PushAnswer(mrOk);
+    {
+        TZurIrovodUdav g;
+        design(g, 2);
+        g.ColumnSize().SetLocation(clIniFile);
+        g.ColumnSize().SetKey(disk.FilePath("layout.ini"));
+        g.ColumnSize().SetSection("Grid");
+        g.ColumnSize().SetSave(true);
+        g.SetColWidths(0, 70);
+    }
+    // Nothing is shown while the grid goes; the box comes once the event loop runs again.
+    EXPECT_TRUE(boxes.Log().isEmpty()) << boxes.Log().join('\n').toStdString();
+    QCoreApplication::processEvents();
+    disk.Free();
+    ASSERT_EQ(boxes.Log().size(), 1);
+    EXPECT_TRUE(boxes.Log().first().contains("Cannot write")) << boxes.Log().first().toStdString();
+    EXPECT_EQ(testsupport::ReadAll(disk.FilePath("layout.ini")), QByteArray("[Grid]\r\nCol0=33\r\n"));
 }
 
 // --- Per-user settings store ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/GridClipboard.h"
 #include "controls/grid_data/GridDragDrop.h"
+#include "platform/EditCtrls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -371,6 +372,46 @@ TEST_F(DragDrop, AHeaderDragReordersTheColumn)
     EXPECT_EQ(a->Cells(3, 0), "H1");
     EXPECT_EQ(a->Cells(3, 1), "a1,1");
     EXPECT_EQ(a->Cells(1, 1), "a2,1");
+}
+
+TEST_F(DragDrop, AColumnDraggedFromAListOfHiddenColumnsComesBackAtTheDropPlace)
+{
+    a->DragDropSettings().SetOleColumnDragDrop(true);
+    for (int c = 1; c < 5; ++c) a->SetCells(c, 0, QStringLiteral("H%1").arg(c));
+    a->SetColumnOrder();
+    a->HideColumn(2);
+    const auto headers = [this] {
+        QStringList out;
+        for (int c = 1; c < a->ColCount(); ++c) out << a->Cells(a->RealColIndex(c), 0);
+        return out.join(u'|');
+    };
+    ASSERT_EQ(headers(), "H1|H3|H4");
+    TListBox list;
+    list.SetItems({"H2", "other"});
+    QStringList events;
+    a->OnOleDropCol = [&](TObject*, int, int col, int to) { events << QStringLiteral("%1>%2").arg(col).arg(to); };
+    a->OleColumnDragStart(2, 0, &list);
+    std::unique_ptr<QMimeData> m(TGridDragDrop::columnDragData(2));
+    deliver(a, at(a, 1, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
+    EXPECT_EQ(headers(), "H2|H1|H3|H4");
+    EXPECT_EQ(a->Cells(1, 1), "a2,1") << "the column's cells came with it";
+    EXPECT_EQ(list.Items(), QStringList({"other"}));
+    EXPECT_EQ(events, QStringList({"2>1"}));
+    // The drop used the drag up: the same drop again (no reordering) changes nothing.
+    deliver(a, at(a, 3, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
+    EXPECT_EQ(headers(), "H2|H1|H3|H4");
+    EXPECT_EQ(list.Items(), QStringList({"other"}));
+
+    // A list that is gone by the drop: the column still comes back.
+    a->HideColumn(4);
+    ASSERT_EQ(headers(), "H2|H1|H3");
+    auto gone = std::make_unique<TListBox>();
+    gone->SetItems({"H4"});
+    a->OleColumnDragStart(4, 0, gone.get());
+    gone.reset();
+    a->OnOleDropCol = nullptr;
+    deliver(a, QPoint(a->width() - 4, at(a, 1, 0).y()), m.get(), Qt::MoveAction, Qt::NoModifier);
+    EXPECT_EQ(headers(), "H2|H1|H3|H4") << "dropped after the last column";
 }
 
 // A text editor standing in for another program: what it takes from a grid and what it gives.
