@@ -1,7 +1,8 @@
 // The in-place editor dispatch: edit permission, the can-show-editor query that decides the editor
-// kind, showing and committing the special editors (the combo kinds; the kinds whose editors come with later
-// Parts open nothing yet), storing values, the edit-done notification, the combo-item interface, the edit-text
-// query and store, and the placing of controls embedded in cells.
+// kind, showing and committing the special editors (the combo kinds, the editor link and the rich-text
+// editor; the kinds whose editors are not built yet open nothing), storing values, the edit-done
+// notification, the combo-item interface, the edit-text query and store, and the placing of controls
+// embedded in cells.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
@@ -14,7 +15,8 @@
 
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
-    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList;
+    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || Kind == edCustom ||
+           Kind == edRichEdit;
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -105,8 +107,8 @@ bool TZurIrovodUdav::CanEditShow()
         ed.FCellCache = GetCurrentGridCell();
         ed.EditControl = ed.FDefaultEditor;
         DoGetEditorType(B.x(), B.y(), ed.EditControl);
-        // edNone refuses editing; the kinds whose editors come with later Parts (spin, edit-button, date and
-        // time, drop-downs, custom, rich text, button, check-box editor) open nothing yet.
+        // edNone refuses editing; the kinds whose editors are not built yet (spin, edit-button, date and
+        // time, drop-downs, button, check-box editor) open nothing.
         if (ed.EditControl == edNone || !EditorKindOpens(ed.EditControl)) {
             ed.FNoEditChange = false;
             return false;
@@ -202,6 +204,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         if (firstItem && combo->ItemCount() > 0) fireComboChange(RC, ARow, 0, combo->ItemText(0));
         if (!ed.FStartEditChar.isNull()) combo->PostChar(ed.FStartEditChar);
         ed.EditCtrl = combo;
+    } else if (ed.EditControl == edCustom || ed.EditControl == edRichEdit) {
+        showOwnSpecialEditor(ACol, ARow, R, brush.Color(), font);
     }
     ed.FStartEditChar = QChar();
 }
@@ -226,6 +230,8 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         combo->SetDroppedDown(false);
         combo->SetVisible(false);
         combo->SetEnabled(false);
+    } else if ((ed.EditControl == edCustom || ed.EditControl == edRichEdit) && ed.EditMode) {
+        commitOwnSpecialEditor(RC, ARow);
     }
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);
     ed.FBlockKill = false;
@@ -389,6 +395,13 @@ bool TZurIrovodUdav::CommitInplaceEdit()
             SetCurrentGridCell(T);
             if (!ValidateCell(T)) {
                 combo->SetText(ed.FNewCellText);
+                return false;
+            }
+        } else if ((ed.EditControl == edCustom && EditLink()) || ed.EditControl == edRichEdit) {
+            const QString T = ownSpecialEditorValue();
+            SetCurrentGridCell(T);
+            if (!ValidateCell(T)) {
+                reloadOwnSpecialEditor(ed.FNewCellText);
                 return false;
             }
         }

@@ -510,7 +510,7 @@ TEST_F(EditGrid, WithComboGetUpDownOffTheTextLandsInTheEditedCell)
 
 // --- Editor kinds -------------------------------------------------------------------------------------------------
 
-TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditorYet)
+TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsBuiltOpenAnEditor)
 {
     const std::vector<TEditorType> textKinds = {edNormal,    edNumeric,   edPositiveNumeric, edFloat,
                                                 edCapital,   edMixedCase, edPassword,        edLowerCase,
@@ -519,14 +519,18 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditor
         const auto k = static_cast<TEditorType>(i);
         const bool text = std::find(textKinds.begin(), textKinds.end(), k) != textKinds.end();
         const bool combo = k == edComboEdit || k == edComboList;
-        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo) << "kind " << i;
+        const bool own = k == edCustom || k == edRichEdit;
+        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || own) << "kind " << i;
         kind(k);
         go(2, 3);
         key(Qt::Key_F2);
-        EXPECT_EQ(g->EditMode(), text || combo) << "kind " << i;
+        EXPECT_EQ(g->EditMode(), text || combo || own) << "kind " << i;
         EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
         EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
         EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;
+        EXPECT_EQ(g->InplaceRichEdit().isVisible(), k == edRichEdit) << "kind " << i;
+        // Without an editor link a custom cell shows nothing; the next commit ends its edit.
+        if (k == edCustom) EXPECT_TRUE(g->CommitInplaceEdit());
         if (g->EditMode()) key(Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode()) << "kind " << i;
         EXPECT_EQ(g->AllCells(3, 3), "3,3") << "kind " << i;
