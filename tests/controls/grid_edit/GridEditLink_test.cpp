@@ -351,7 +351,7 @@ TEST(RichTextWriter, WhatTheWriterWritesTheReaderReadsBack)
     }
 }
 
-TEST_F(LinkGrid, ScreensOfTheCustomAndRichEditorsOpen)
+TEST_F(LinkGrid, ScreensOfTheCustomRichAndFixedCellEditorsOpen)
 {
     kind(edCustom);
     go(1, 2);
@@ -368,15 +368,21 @@ TEST_F(LinkGrid, ScreensOfTheCustomAndRichEditorsOpen)
     QApplication::processEvents();
     const QImage rich = win.grab().toImage();
     key(Qt::Key_Escape);
-    QImage both(custom.width() * 2 + 10, custom.height(), QImage::Format_ARGB32);
+    g->FixedCellEdit(3, 0);
+    ASSERT_NE(g->FixedCellEditor(), nullptr);
+    static_cast<QLineEdit*>(g->FixedCellEditor())->setText("header edit");
+    QApplication::processEvents();
+    const QImage fixed = win.grab().toImage();
+    QImage both(custom.width() * 3 + 20, custom.height(), QImage::Format_ARGB32);
     both.fill(Qt::white);
     {
         QPainter p(&both);
         p.drawImage(0, 0, custom);
         p.drawImage(custom.width() + 10, 0, rich);
+        p.drawImage(2 * custom.width() + 20, 0, fixed);
     }
     QDir().mkpath(CFG_SCREENS_DIR);
-    ASSERT_TRUE(both.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_edit_custom_and_rich.png"));
+    ASSERT_TRUE(both.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_edit_custom_rich_fixed.png"));
 }
 
 TEST_F(LinkGrid, TheFixedCellEditorValidatesFiresEditingDoneAndCommitsWhenLeft)
