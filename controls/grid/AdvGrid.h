@@ -18,6 +18,7 @@
 #include "controls/foundation/AdvObj_options.h"
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/foundation/AdvStyleIF.h"
+#include "controls/foundation/AdvUtil_cellgraphics.h"
 #include "controls/foundation/BaseGrid.h"
 #include "controls/foundation/PictureContainer.h"
 #include "controls/grid/AdvGrid_autosizestate.h"
@@ -63,6 +64,8 @@
 #include "controls/grid_edit/AdvGrid_formctl.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
 #include "controls/grid_edit/AdvGrid_graphicstate.h"
+#include "controls/grid_edit/AdvGrid_highlight.h"
+#include "controls/grid_edit/GridEditLink.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -74,6 +77,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -1567,6 +1571,181 @@ public:
     bool IsBalloon(int ACol, int ARow, QString& Title, QString& Text, int& Icon);
     // ---- end of cell balloons ----
 
+    // ---- The editor link and the in-place rich-text editor (controls/grid_edit/GridEditLink.cpp) ----------
+    // The link of edCustom cells (not owned; a link that goes clears itself here). A column grid hands its
+    // column's link over when the column's kind is edCustom.
+    TEditLink* EditLink() const;
+    void SetEditLink(TEditLink* Value);
+    // The editor of edRichEdit cells, made on first use.
+    TInplaceRichEdit& InplaceRichEdit();
+    virtual void DoRichEditSelectionChange();
+    TNotifyEvent OnRichEditSelectionChange;
+
+private:
+    // The dispatch's steps for edCustom and edRichEdit: show and fill over the cell rectangle R (displayed
+    // column), commit into real column RC, and the open editor's value and reload after a refused value.
+    void showOwnSpecialEditor(int ACol, int ARow, const TRect& R, TColor Color, const TFont& Font);
+    void commitOwnSpecialEditor(int RC, int ARow);
+    QString ownSpecialEditorValue();
+    void reloadOwnSpecialEditor(const QString& Value);
+    struct {
+        QPointer<TEditLink> FEditLink;
+        QPointer<TInplaceRichEdit> FInplaceRichEdit;
+    } editorLinks;
+
+public:
+    // ---- end of the editor link and the rich-text editor ----
+
+    // ---- The cell graphics family (controls/grid_edit/AdvGrid_graphicsapi.cpp) ----------------------------
+    // Real column, displayed row. Add attaches a new graphic (the old one goes) even to an empty cell; the
+    // objects handed to Add are lent, those Create makes belong to the graphic and are returned to fill.
+    // Remove takes out only a graphic of its kind; Has looks at the merged base cell; Get answers nullptr,
+    // false, -1, empty text or the stated default for a cell of another kind. Nothing raises: a cell outside
+    // the grid is left alone. The image members do nothing while GridImages holds no image.
+    bool HasGraphicOfKind(int ACol, int ARow, std::initializer_list<TCellType> Kinds);
+    void AddExpand(int ACol, int ARow, int ExpandedHeight);
+    void RemoveExpand(int ACol, int ARow);
+    bool GetExpandState(int ACol, int ARow);
+    int GetExpandHeight(int ACol, int ARow, bool Expanded);
+    void AddInterfacedCell(int ACol, int ARow, TObject* AObject);
+    void RemoveInterfacedCell(int ACol, int ARow);
+    TObject* GetInterfacedCell(int ACol, int ARow);
+    void AddBitmap(int ACol, int ARow, TBitmap* ABmp, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign);
+    TBitmap* CreateBitmap(int ACol, int ARow, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign);
+    bool HasBitmap(int ACol, int ARow);
+    TBitmap* GetBitmap(int ACol, int ARow);
+    void RemoveBitmap(int ACol, int ARow);
+    void AddPicture(int ACol, int ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode, int Padding,
+                    TCellHAlign HAlign, TCellVAlign VAlign);
+    TPicture* CreatePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Padding,
+                            TCellHAlign HAlign, TCellVAlign VAlign);
+    bool HasPicture(int ACol, int ARow);
+    TPicture* GetPicture(int ACol, int ARow);
+    void RemovePicture(int ACol, int ARow);
+    void AddFilePicture(int ACol, int ARow, TFilePicture* APicture, bool Transparent, TStretchMode StretchMode,
+                        int Padding, TCellHAlign HAlign, TCellVAlign VAlign);
+    TFilePicture* CreateFilePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Padding,
+                                    TCellHAlign HAlign, TCellVAlign VAlign);
+    TFilePicture* GetFilePicture(int ACol, int ARow);
+    void RemoveFilePicture(int ACol, int ARow);
+    void AddIcon(int ACol, int ARow, TIcon* AIcon, TCellHAlign HAlign, TCellVAlign VAlign);
+    TIcon* CreateIcon(int ACol, int ARow, TCellHAlign HAlign, TCellVAlign VAlign);
+    void RemoveIcon(int ACol, int ARow);
+    void AddProgressPie(int ACol, int ARow, TColor Color, int Value);
+    void SetProgressPie(int ACol, int ARow, int Value);
+    void RemoveProgressPie(int ACol, int ARow);
+    void AddAdvProgress(int ACol, int ARow, int Min, int Max);
+    void RemoveAdvProgress(int ACol, int ARow);
+    void AddProgress(int ACol, int ARow, TColor FGColor, TColor BKColor);
+    void AddProgressEx(int ACol, int ARow, TColor FGColor, TColor FGTextColor, TColor BKColor, TColor BKTextColor);
+    void AddProgressFormatted(int ACol, int ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                              TColor BKTextColor, const QString& Fmt, double Min, double Max);
+    void RemoveProgress(int ACol, int ARow);
+    bool HasProgress(int ACol, int ARow);
+    void AddRangeIndicator(int ACol, int ARow, int Range, TColor Color1, TColor Color2, bool Flag);
+    void RemoveRangeIndicator(int ACol, int ARow);
+    void AddComment(int ACol, int ARow, const QString& Comment);
+    void AddColorComment(int ACol, int ARow, const QString& Comment, TColor Color);
+    QString GetComment(int ACol, int ARow);
+    void SetComment(int ACol, int ARow, const QString& Value);
+    bool IsComment(int ACol, int ARow, QString& Comment);
+    void RemoveComment(int ACol, int ARow);
+    void RemoveAllComments();
+    void AddShape(int ACol, int ARow, TCellShape Shape, TColor FillColor, TColor LineColor, TCellHAlign HAlign,
+                  TCellVAlign VAlign);
+    void RemoveShape(int ACol, int ARow);
+    void SetShapeColor(int ACol, int ARow, TColor FillColor);
+    TColor GetShapeColor(int ACol, int ARow);
+    void AddRating(int ACol, int ARow, int Scale, TColor FillColor, TColor EmptyColor);
+    void RemoveRating(int ACol, int ARow);
+    void AddMarker(int ACol, int ARow, int ErrPos, int ErrLen);
+    void RemoveMarker(int ACol, int ARow);
+    void RemoveAllMarkers();
+    void GetMarker(int ACol, int ARow, int& ErrPos, int& ErrLen);
+    void AddButton(int ACol, int ARow, int Width, int Height, const QString& Caption, TCellHAlign HAlign,
+                   TCellVAlign VAlign);
+    void AddBitButton(int ACol, int ARow, int Width, int Height, const QString& Caption, TBitmap* Glyph,
+                      TCellHAlign HAlign, TCellVAlign VAlign);
+    TBitmap* CreateBitButton(int ACol, int ARow, int Width, int Height, const QString& Caption, TCellHAlign HAlign,
+                             TCellVAlign VAlign);
+    void RemoveButton(int ACol, int ARow);
+    void RemoveBitButton(int ACol, int ARow);
+    void RemoveAllButtons();
+    // ACol displayed here, as PushButton.
+    void SetButtonText(int ACol, int ARow, const QString& Caption);
+    QString GetButtonText(int ACol, int ARow);
+    void AddDataImage(int ACol, int ARow, int Idx, TCellHAlign HAlign, TCellVAlign VAlign);
+    void RemoveDataImage(int ACol, int ARow);
+    bool HasDataImage(int ACol, int ARow);
+    void AddMultiImage(int ACol, int ARow, int Dir, TCellHAlign HAlign, TCellVAlign VAlign);
+    void RemoveMultiImage(int ACol, int ARow);
+    void AddImageIdx(int ACol, int ARow, int Idx, TCellHAlign HAlign, TCellVAlign VAlign);
+    void RemoveImageIdx(int ACol, int ARow);
+    bool GetImageIdx(int ACol, int ARow, int& Idx);
+    void SetImageIdx(int ACol, int ARow, int Idx);
+    void AddRotated(int ACol, int ARow, int AAngle, const QString& Text);
+    void SetRotated(int ACol, int ARow, int AAngle);
+    void RemoveRotated(int ACol, int ARow);
+    bool IsRotated(int ACol, int ARow, int& AAngle);
+
+private:
+    // The graphic of the cell when it is of the kind, else nullptr.
+    TCellGraphic* graphicOfKind(int ACol, int ARow, TCellType Kind);
+    TCellGraphic* newGraphic(int ACol, int ARow, TCellType Kind);
+    bool inGridCell(int ACol, int ARow) const;
+
+public:
+    // ---- end of the cell graphics family ----
+
+    // ---- Highlighting, marking and cell checking (controls/grid_edit/AdvGrid_highlight.cpp) ---------------
+    // Columns are real, rows displayed. The "hi" and "e" tags are an overlay the painter lays over the text:
+    // the cell texts themselves never change, so Cells, exports, copies and saves never see the tags. Only
+    // base cells of merged ranges are decorated. DoFixed false keeps to the normal cells.
+    static QString HilightText(bool DoCase, const QString& S, const QString& Text);
+    static QString UnHilightText(const QString& S);
+    static QString MarkText(bool DoCase, const QString& S, const QString& Text);
+    static QString UnMarkText(const QString& S);
+    void HilightInCell(bool DoCase, int ACol, int ARow, const QString& HiText);
+    void HilightInCol(bool DoFixed, bool DoCase, int ACol, const QString& HiText);
+    void HilightInRow(bool DoFixed, bool DoCase, int ARow, const QString& HiText);
+    void HilightInGrid(bool DoFixed, bool DoCase, const QString& HiText);
+    void MarkInCell(bool DoCase, int ACol, int ARow, const QString& HiText);
+    void MarkInCol(bool DoFixed, bool DoCase, int ACol, const QString& HiText);
+    void MarkInRow(bool DoFixed, bool DoCase, int ARow, const QString& HiText);
+    void MarkInGrid(bool DoFixed, bool DoCase, const QString& HiText);
+    void UnHilightInCell(int ACol, int ARow);
+    void UnHilightInCol(bool DoFixed, int ACol);
+    void UnHilightInRow(bool DoFixed, int ARow);
+    void UnHilightInGrid(bool DoFixed);
+    void UnMarkInCell(int ACol, int ARow);
+    void UnMarkInCol(bool DoFixed, int ACol);
+    void UnMarkInRow(bool DoFixed, int ARow);
+    void UnMarkInGrid(bool DoFixed);
+    // The text as the painter shows it: Text (the cell's shown text) with the overlays of the cell laid on.
+    QString DecoratedCellText(int ACol, int ARow, const QString& Text) const;
+    bool HasTextOverlay() const { return !highlight.FOverlays.empty() || !highlight.FCheckMarks.empty(); }
+    // The checker (not owned; gone with its component). Without one every check passes and nothing changes.
+    TZurIrovodUdavCheck* CellChecker() const { return highlight.FCellChecker; }
+    void SetCellChecker(TZurIrovodUdavCheck* Value) { highlight.FCellChecker = Value; }
+    bool CheckCells(int FromCol, int FromRow, int ToCol, int ToRow);
+    bool CheckCell(int ACol, int ARow);
+    bool CheckCol(bool DoFixed, int ACol);
+    bool CheckRow(bool DoFixed, int ARow);
+    bool CheckGrid(bool DoFixed);
+
+private:
+    void highlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow, bool DoCase,
+                        const QString& HiText);
+    void unhighlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow);
+    // The validation's use of the checker: the corrected value, and the marks of a kept value.
+    QString autoCorrectValue(int ACol, int ARow, const QString& V);
+    void autoMarkValue(int ACol, int ARow, const QString& V);
+    void setCheckMark(int ACol, int ARow, const QString& Source, const QString& Marked);
+    TGridHighlightState highlight;
+
+public:
+    // ---- end of highlighting, marking and cell checking ----
+
     // ---- In-cell scroll bars (controls/grid_edit/AdvGrid_cellscroll.cpp) ---------------------------------
     // Real column, displayed row. The graphic keeps the page size in CellAngle, the range in CellErrFrom,
     // the position in CellIndex and AutoRange in CellBoolean. Add and Remove act on the cell itself, the
@@ -1808,12 +1987,6 @@ public:
     QString IncrSearchText() const { return nav.SearchInc; }
     void SetIncrSearchText(const QString& Value) { nav.SearchInc = Value; }
     TPoint SearchCell() const { return finder.SearchCell; }
-    // The "hi" markup around every occurrence of HiText, and its removal; DoFixed false keeps to the normal
-    // cells (hidden columns included). Only base cells of merged ranges are touched.
-    void HilightInGrid(bool DoFixed, bool DoCase, const QString& HiText);
-    void HilightInCol(bool DoFixed, bool DoCase, int ACol, const QString& HiText);
-    void UnHilightInGrid(bool DoFixed);
-    void UnHilightInCol(bool DoFixed, int ACol);
     // The bar along the bottom edge, shown with SearchFooter.Visible; UpdateSearchPanel applies the
     // SearchFooter settings to it (the settings' OnChange).
     TSearchPanel* SearchPanel() const { return finder.FSearchPanel; }
@@ -1843,8 +2016,6 @@ private:
     bool matchCell(int c, int r, TFindParams P, bool Wide);
     void gotoFindHit(int c, int r, TFindParams P);
     TFindParams footerFindParams(bool Forward, bool Backward);
-    void highlightRange(int FromCol, int FromRow, int ToCol, int ToRow, bool DoCase, const QString& HiText);
-    void unhighlightRange(int FromCol, int FromRow, int ToCol, int ToRow);
     void footerHighlight(bool On);
 
 public:
@@ -3112,6 +3283,9 @@ private:
     void destroyDropDownEditors();
     void showDropDownEditor(const TRect& R, int W, int H, int RC, int ARow, const QString& Value, TColor Colour);
     void commitDropDownEditor(int RC, int ARow);
+    friend class TEditLink;
+    friend class TInplaceRichEdit;
+    friend bool StopFixedCellEdit(TZurIrovodUdav* Grid, QWidget* Editor);
     // Enter or Space on a clickable cell graphic (RC real); a press on a check box or column radio button.
     void keyOnControlGraphic(int Key, int RC);
     void clickOnCheckBox(int ACol, int ARow, int RC, bool RadioButton, bool Hotmail);

@@ -174,6 +174,10 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         GetCalculatedCell(RCol, ARow, S);
         kind = CellTextKind(S, EnableHTML());
     }
+    if (HasTextOverlay()) {
+        S = DecoratedCellText(RCol, ARow, S);
+        kind = CellTextKind(S, EnableHTML());
+    }
     int errFrom = 0, errLen = 0;
     if (C.Graphic && (C.Graphic->CellType() == ctEmpty || C.Graphic->CellType() == ctValue)) {
         errFrom = C.Graphic->CellErrFrom();

@@ -20,21 +20,33 @@ int high16(int V)
 
 }  // namespace
 
+namespace {
+
+// The graphic of the merged range's base cell: a graphic covers its whole range.
+TCellGraphic* baseCellGraphic(TZurIrovodUdav& G, int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= G.TotalColCount() || ARow >= G.RowCount()) return nullptr;
+    const QPoint b = G.BaseCell(ACol, ARow);
+    return G.GetCellGraphic(b.x(), b.y());
+}
+
+}  // namespace
+
 bool TZurIrovodUdav::HasButton(int ACol, int ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    const TCellGraphic* g = baseCellGraphic(*this, ACol, ARow);
     return g && (g->CellType() == ctButton || g->CellType() == ctBitButton);
 }
 
 bool TZurIrovodUdav::HasExpand(int ACol, int ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    const TCellGraphic* g = baseCellGraphic(*this, ACol, ARow);
     return g && g->CellType() == ctExpand;
 }
 
 bool TZurIrovodUdav::HasRating(int ACol, int ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    const TCellGraphic* g = baseCellGraphic(*this, ACol, ARow);
     return g && g->CellType() == ctRating;
 }
 

@@ -3,6 +3,8 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cmath>
 
@@ -217,8 +219,17 @@ bool TZurIrovodUdav::stopFixedEdit()
     if (w == press.ComboTrans && press.ComboTrans->Style() == csDropDownList && press.ComboTrans->ItemIndex() < 0)
         Value = inGrid ? Cells(c, r) : QString();
     bool Valid = true;
+    QPointer<QWidget> editor(w);
     if (OnCellValidate) OnCellValidate(this, press.FFixedEditRealCol, press.FFixedRowEdit, Value, Valid);
-    if (!Valid) return false;
+    if (!editor) return true;
+    // A refused value keeps the editor open on its cell, with the focus.
+    if (!Valid) {
+        if (!editor->hasFocus())
+            QMetaObject::invokeMethod(
+                editor, [editor] { if (editor) editor->setFocus(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (OnEditingDone) OnEditingDone(this);
     w->hide();
     if (inGrid) SetCells(c, r, Value);
     SetFocus();
@@ -266,8 +277,10 @@ void TZurIrovodUdav::FixedCellEdit(int ACol, int ARow)
         }
     };
     if (kind == fceComboEdit || kind == fceComboList) {
-        if (!press.ComboTrans) press.ComboTrans = new TComboBox(this);
-        TComboBox* cb = press.ComboTrans;
+        if (!press.ComboTrans) press.ComboTrans = new TGridTransCombo(this, this);
+        TGridTransCombo* cb = press.ComboTrans;
+        cb->SetCol(RC);
+        cb->SetRow(ARow);
         if (press.EditTrans) press.EditTrans->hide();
         cb->setGeometry(R.Left - 1, R.Top - 1, R.Right - R.Left + 1, R.Bottom - R.Top);
         cb->SetStyle(kind == fceComboEdit ? csDropDown : csDropDownList);
@@ -284,8 +297,10 @@ void TZurIrovodUdav::FixedCellEdit(int ACol, int ARow)
         cb->show();
         cb->setFocus();
     } else {
-        if (!press.EditTrans) press.EditTrans = new TEdit(this);
-        TEdit* e = press.EditTrans;
+        if (!press.EditTrans) press.EditTrans = new TGridTransEdit(this, this);
+        TGridTransEdit* e = press.EditTrans;
+        e->SetCol(RC);
+        e->SetRow(ARow);
         if (press.ComboTrans) press.ComboTrans->hide();
         e->setGeometry(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
         e->OnChange = nullptr;

@@ -1,6 +1,7 @@
 // Mouse and hint state of the grid control: cursor numbers, hint placement and the area's fields.
 #pragma once
 
+#include "controls/grid_edit/GridTransEdit.h"
 #include "platform/EditCtrls.h"
 #include "platform/GridCellStore.h"
 #include "platform/Graphics.h"
@@ -98,7 +99,7 @@ struct TGridPressState {
     int FFixedColEdit = -1;
     int FFixedRowEdit = -1;
     int FFixedEditRealCol = -1;
-    QPointer<TEdit> EditTrans;
-    QPointer<TComboBox> ComboTrans;
+    QPointer<TGridTransEdit> EditTrans;
+    QPointer<TGridTransCombo> ComboTrans;
 };
 // ---- end of mouse press and release state ----

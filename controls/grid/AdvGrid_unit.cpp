@@ -55,8 +55,6 @@ std::uint16_t registerMessage()
 
 // Stand-ins for the classes not built yet keep their names reserved in the registry.
 class TGridSpin;
-class TGridTransEdit;
-class TGridTransCombo;
 class TGridEditBtn;
 class TGridDateTimePicker;
 class TGridUnitEditBtn;

@@ -1,5 +1,5 @@
 // The grid's find and replace: the search range and scan order of a search, the match of one cell, what a
-// hit does to the cursor, Replace, and the highlight markup the search footer puts around occurrences.
+// hit does to the cursor and Replace.
 //
 // Invariants of the scan: only cells inside the search range are ever read (a start cell outside it is
 // clamped into it or ends the search); one search examines each cell of the range at most once and never
@@ -267,71 +267,3 @@ int TZurIrovodUdav::Replace(const QString& OrigStr, const QString& NewStr, TFind
     return count;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Highlight markup
-
-void TZurIrovodUdav::highlightRange(int FromCol, int FromRow, int ToCol, int ToRow, bool DoCase,
-                                    const QString& HiText)
-{
-    if (HiText.isEmpty()) return;
-    ToCol = std::min(ToCol, TotalColCount() - 1);
-    ToRow = std::min(ToRow, RowCount() - 1);
-    const QString needle = EncodeHTMLEntities(HiText, false);
-    for (int r = std::max(FromRow, 0); r <= ToRow; ++r)
-        for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
-            if (!IsBaseCell(c, r)) continue;
-            const QString text = OnGetDisplText ? GetCellEx(c, r) : GridCells(c, r);
-            const QString marked = HighlightHTMLText(EncodeHTMLEntities(text, false), needle, QStringLiteral("hi"), DoCase);
-            if (marked != EncodeHTMLEntities(text, false)) SetCellEx(c, r, marked);
-        }
-}
-
-void TZurIrovodUdav::unhighlightRange(int FromCol, int FromRow, int ToCol, int ToRow)
-{
-    ToCol = std::min(ToCol, TotalColCount() - 1);
-    ToRow = std::min(ToRow, RowCount() - 1);
-    for (int r = std::max(FromRow, 0); r <= ToRow; ++r)
-        for (int c = std::max(FromCol, 0); c <= ToCol; ++c) {
-            if (!IsBaseCell(c, r)) continue;
-            const QString text = OnGetDisplText ? GetCellEx(c, r) : GridCells(c, r);
-            // A cell without the markup keeps its text as it is (entities included).
-            if (!text.contains(QLatin1String("<hi>"), Qt::CaseInsensitive)) continue;
-            SetCellEx(c, r, RemoveHTMLHighlight(DecodeHTMLEntities(text, false), QStringLiteral("hi")));
-        }
-}
-
-void TZurIrovodUdav::HilightInGrid(bool DoFixed, bool DoCase, const QString& HiText)
-{
-    if (DoFixed)
-        highlightRange(0, 0, ColCount() - 1, RowCount() - 1, DoCase, HiText);
-    else
-        highlightRange(FixedCols(), FixedRows(), ColCount() - FixedRightCols() - 1 + NumHiddenColumns(),
-                       RowCount() - FixedFooters() - 1, DoCase, HiText);
-}
-
-void TZurIrovodUdav::HilightInCol(bool DoFixed, bool DoCase, int ACol, const QString& HiText)
-{
-    if (ACol < 0) return;
-    if (DoFixed)
-        highlightRange(ACol, 0, ACol, RowCount() - 1, DoCase, HiText);
-    else
-        highlightRange(ACol, FixedRows(), ACol, RowCount() - FixedFooters() - 1, DoCase, HiText);
-}
-
-void TZurIrovodUdav::UnHilightInGrid(bool DoFixed)
-{
-    if (DoFixed)
-        unhighlightRange(0, 0, ColCount() - 1 + NumHiddenColumns(), RowCount() - 1);
-    else
-        unhighlightRange(FixedCols(), FixedRows(), ColCount() - FixedRightCols() - 1 + NumHiddenColumns(),
-                         RowCount() - FixedFooters() - 1);
-}
-
-void TZurIrovodUdav::UnHilightInCol(bool DoFixed, int ACol)
-{
-    if (ACol < 0) return;
-    if (DoFixed)
-        unhighlightRange(ACol, 0, ACol, RowCount() - 1);
-    else
-        unhighlightRange(ACol, FixedRows(), ACol, RowCount() - FixedFooters() - 1);
-}

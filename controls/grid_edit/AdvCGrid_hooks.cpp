@@ -162,9 +162,8 @@ void TAdvColumnGrid::DoGetFormat(int ACol, TSortStyle& AStyle, QString& Prefix, 
 
 // The column's editor kind. The column's float format is not left in the grid: editors and typed values ask
 // GetColumnFloatFormat per cell, so a format set for one column never reaches the cells of another.
-// Handing the column's combo items and line count to the combo editor, its spin limits to the spin editor
-// and its editor link to the grid belongs here once those editors exist; until then the settings are kept
-// on the column only.
+// The column's combo items and line count go to the combo editor and its editor link to the grid; handing
+// its spin limits to the spin editor belongs here once that editor exists.
 void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType)
 {
     if (const TGridColumnItem* item = itemAt(ACol); item && isDataCell(ACol, ARow)) {
@@ -174,6 +173,9 @@ void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType
         const TStringList& items = item->ComboItems();
         for (int i = 0; i < items.Count(); ++i) AddComboString(items[i]);
         ControlLook().SetDropDownCount(item->DropDownCount());
+        // The column's own link edits its custom cells.
+        if (EditorType == edCustom)
+            if (auto* link = dynamic_cast<TEditLink*>(item->EditLink())) SetEditLink(link);
     }
     TZurIrovodUdav::DoGetEditorType(ACol, ARow, EditorType);
 }

@@ -1,6 +1,7 @@
 // The in-place editor dispatch: edit permission, the can-show-editor query that decides the editor
-// kind, showing and committing the special editors (the combo kinds and the drop-down kinds of
-// GridDropDowns.cpp; the kinds whose editors come with later Parts open nothing yet), storing values, the edit-done notification, the combo-item interface, the edit-text
+// kind, showing and committing the special editors (the combo kinds, the drop-down kinds of
+// GridDropDowns.cpp, the editor link and the rich-text editor; the kinds whose editors are not built yet
+// open nothing), storing values, the edit-done notification, the combo-item interface, the edit-text
 // query and store, and the placing of controls embedded in cells.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
@@ -15,7 +16,8 @@
 
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
-    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || IsDropDownEditorKind(Kind);
+    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || Kind == edCustom ||
+           Kind == edRichEdit || IsDropDownEditorKind(Kind);
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -107,8 +109,8 @@ bool TZurIrovodUdav::CanEditShow()
         ed.FCellCache = GetCurrentGridCell();
         ed.EditControl = ed.FDefaultEditor;
         DoGetEditorType(B.x(), B.y(), ed.EditControl);
-        // edNone refuses editing; the kinds whose editors come with later Parts (spin, edit-button, date and
-        // time, drop-downs, custom, rich text, button, check-box editor) open nothing yet.
+        // edNone refuses editing; the kinds whose editors are not built yet (spin, edit-button, date and
+        // time, drop-downs, button, check-box editor) open nothing.
         if (ed.EditControl == edNone || !EditorKindOpens(ed.EditControl)) {
             ed.FNoEditChange = false;
             return false;
@@ -206,6 +208,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         ed.EditCtrl = combo;
     } else if (IsDropDownEditorKind(ed.EditControl)) {
         showDropDownEditor(R, W, H, RC, ARow, value, brush.Color());
+    } else if (ed.EditControl == edCustom || ed.EditControl == edRichEdit) {
+        showOwnSpecialEditor(ACol, ARow, R, brush.Color(), font);
     }
     ed.FStartEditChar = QChar();
 }
@@ -230,6 +234,8 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         combo->SetDroppedDown(false);
         combo->SetVisible(false);
         combo->SetEnabled(false);
+    } else if ((ed.EditControl == edCustom || ed.EditControl == edRichEdit) && ed.EditMode) {
+        commitOwnSpecialEditor(RC, ARow);
     }
     if (IsDropDownEditorKind(ed.EditControl) && ed.EditMode) commitDropDownEditor(RC, ARow);
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);
@@ -396,7 +402,14 @@ bool TZurIrovodUdav::CommitInplaceEdit()
                 combo->SetText(ed.FNewCellText);
                 return false;
             }
-        } else if (auto* dd = dynamic_cast<TAdvCustomDropDown*>(ed.EditCtrl)) {
+        } else if ((ed.EditControl == edCustom && EditLink()) || ed.EditControl == edRichEdit) {
+            const QString T = ownSpecialEditorValue();
+            SetCurrentGridCell(T);
+            if (!ValidateCell(T)) {
+                reloadOwnSpecialEditor(ed.FNewCellText);
+                return false;
+            }
+        } else if (auto* dd = IsDropDownEditorKind(ed.EditControl) ? dynamic_cast<TAdvCustomDropDown*>(ed.EditCtrl) : nullptr) {
             const QString T = dd->Text();
             SetCurrentGridCell(T);
             if (!ValidateCell(T)) {

@@ -22,7 +22,7 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
             const bool advance = FNavigation.AdvanceOnEnter();
             FNavigation.SetAdvanceOnEnter(false);
             QString V = NewValue;
-            // The cell checker is not in this version: no correction, no error mark.
+            V = autoCorrectValue(C, R, V);
             try {
                 if (OnCellValidate) OnCellValidate(this, C, R, V, Valid);
             } catch (...) {
@@ -50,6 +50,7 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
                         const QPoint b = BaseCell(C, R);
                         SetCellEx(b.x(), b.y(), V);
                     }
+                    autoMarkValue(C, R, V);
                 }
             } else {
                 ed.FLastValidation = false;

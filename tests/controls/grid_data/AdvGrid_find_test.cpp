@@ -435,7 +435,12 @@ TEST(GridLookup, FindsTheFirstRowStartingWithTheTextInTheSortColumn)
     }
 }
 
-// ---- Highlight markup
+// ---- Highlight markup (laid over the painted text; the stored texts never change)
+
+QString shown(TZurIrovodUdav& g, int c, int r)
+{
+    return g.DecoratedCellText(c, r, g.Cells(c, r));
+}
 
 TEST(GridHighlight, MarksOccurrencesInNormalCellsAndRemovesThemAgain)
 {
@@ -444,15 +449,17 @@ TEST(GridHighlight, MarksOccurrencesInNormalCellsAndRemovesThemAgain)
     g.SetCells(2, 2, "a & ab");
     g.SetCells(1, 2, "&lt;kept&gt;");
     g.HilightInGrid(false, false, "ab");
-    EXPECT_EQ(g.Cells(1, 1), "<hi>ab</hi>c");
-    EXPECT_EQ(g.Cells(1, 4), "<hi>AB</hi>");
-    EXPECT_EQ(g.Cells(2, 2), "a &amp; <hi>ab</hi>");
-    EXPECT_EQ(g.Cells(0, 1), "1");
-    EXPECT_EQ(g.Cells(1, 0), "Name") << "fixed cells stay";
-    g.UnHilightInGrid(false);
-    EXPECT_EQ(g.Cells(1, 1), "abc");
-    EXPECT_EQ(g.Cells(1, 4), "AB");
+    EXPECT_EQ(shown(g, 1, 1), "<hi>ab</hi>c");
+    EXPECT_EQ(shown(g, 1, 4), "<hi>AB</hi>");
+    EXPECT_EQ(shown(g, 2, 2), "a &amp; <hi>ab</hi>");
+    EXPECT_EQ(shown(g, 0, 1), "1");
+    EXPECT_EQ(shown(g, 1, 0), "Name") << "fixed cells stay";
+    EXPECT_EQ(g.Cells(1, 1), "abc") << "the stored text carries no markup";
     EXPECT_EQ(g.Cells(2, 2), "a & ab");
+    g.UnHilightInGrid(false);
+    EXPECT_EQ(shown(g, 1, 1), "abc");
+    EXPECT_EQ(shown(g, 1, 4), "AB");
+    EXPECT_EQ(shown(g, 2, 2), "a & ab");
     EXPECT_EQ(g.Cells(1, 2), "&lt;kept&gt;") << "a cell without the markup keeps its entities";
 }
 
@@ -461,13 +468,13 @@ TEST(GridHighlight, ColumnAndCaseLimitTheMarkup)
     RecGrid g;
     fill(g);
     g.HilightInCol(false, true, 3, "abc");
-    EXPECT_EQ(g.Cells(3, 1), "ABC");
-    EXPECT_EQ(g.Cells(3, 4), "<hi>abc</hi>");
-    EXPECT_EQ(g.Cells(1, 1), "abc");
+    EXPECT_EQ(shown(g, 3, 1), "ABC");
+    EXPECT_EQ(shown(g, 3, 4), "<hi>abc</hi>");
+    EXPECT_EQ(shown(g, 1, 1), "abc");
     g.UnHilightInCol(false, 3);
-    EXPECT_EQ(g.Cells(3, 4), "abc");
+    EXPECT_EQ(shown(g, 3, 4), "abc");
     g.HilightInGrid(false, false, "");
-    EXPECT_EQ(g.Cells(1, 1), "abc") << "an empty text marks nothing";
+    EXPECT_EQ(shown(g, 1, 1), "abc") << "an empty text marks nothing";
 }
 
 }  // namespace

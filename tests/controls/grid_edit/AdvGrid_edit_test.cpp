@@ -516,15 +516,19 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         const bool combo = k == edComboEdit || k == edComboList;
         const bool dropDown = k == edTrackbarDropDown || k == edMemoDropDown || k == edCalculatorDropDown ||
                               k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown;
+        const bool own = k == edCustom || k == edRichEdit;
         EXPECT_EQ(TZurIrovodUdav::IsDropDownEditorKind(k), dropDown) << "kind " << i;
-        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || dropDown) << "kind " << i;
+        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || dropDown || own) << "kind " << i;
         kind(k);
         go(2, 3);
         key(Qt::Key_F2);
-        EXPECT_EQ(g->EditMode(), text || combo || dropDown) << "kind " << i;
+        EXPECT_EQ(g->EditMode(), text || combo || dropDown || own) << "kind " << i;
         EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
         EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
         EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;
+        EXPECT_EQ(g->InplaceRichEdit().isVisible(), k == edRichEdit) << "kind " << i;
+        // Without an editor link a custom cell shows nothing; the next commit ends its edit.
+        if (k == edCustom) EXPECT_TRUE(g->CommitInplaceEdit());
         if (g->EditMode()) key(Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode()) << "kind " << i;
         EXPECT_EQ(g->AllCells(3, 3), "3,3") << "kind " << i;

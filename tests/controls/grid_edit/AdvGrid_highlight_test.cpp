@@ -1,0 +1,274 @@
+// Highlighting, marking and the cell checker: the tags are laid over the painted text only, so Cells, the
+// exports and the clipboard keep the texts as typed; the rectangles of the row, column and grid variants; the
+// checker's corrections and marks, run by CheckCells and by the edit validation.
+#include "controls/foundation/AsgHTMLE.h"
+#include "controls/grid/AdvGrid.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Wraps every "err" in the mark tag and corrects "teh" to "the".
+class WordChecker : public TZurIrovodUdavCheck {
+public:
+    QString MarkError(int, int, const QString& s) override
+    {
+        ++marked;
+        return TZurIrovodUdav::MarkText(true, s, "err");
+    }
+    QString Correct(int, int, const QString& s) override
+    {
+        QString t = s;
+        return t.replace("teh", "the");
+    }
+    void StartCheck() override { ++starts; }
+    void StopCheck() override { ++stops; }
+    int marked = 0, starts = 0, stops = 0;
+};
+
+class HighlightGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(520, 300);
+        g = new TZurIrovodUdav(&win);
+        g->SetBounds(0, 0, 500, 280);
+        g->SetColCount(6);
+        g->SetRowCount(8);
+        g->SetFixedFooters(1);
+        g->SetFixedRightCols(1);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("ab %1 & <%2>").arg(c).arg(r));
+        g->HideColumn(4);  // real 4 hidden: real 5 is displayed 4, the right fixed column
+    }
+    QString shown(int c, int r) { return g->DecoratedCellText(c, r, g->Cells(c, r)); }
+    bool tagged(int c, int r, const QString& tag) { return shown(c, r).contains("<" + tag + ">"); }
+    QStringList allCells()
+    {
+        QStringList l;
+        for (int r = 0; r < g->RowCount(); ++r)
+            for (int c = 0; c < g->TotalColCount(); ++c) l << g->Cells(c, r);
+        return l;
+    }
+    QWidget win;
+    TZurIrovodUdav* g = nullptr;  // owned by win
+};
+
+}  // namespace
+
+TEST_F(HighlightGrid, HighlightsAndMarksNeverReachCellsExportsOrTheClipboard)
+{
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.csv"), after = dir.filePath("after.csv");
+    const QString htmlBefore = dir.filePath("before.html"), htmlAfter = dir.filePath("after.html");
+    const QStringList cells = allCells();
+    g->SaveToCSV(before, false);
+    g->SaveToHTML(htmlBefore, false, false);
+    g->SetSelection(TGridRect{1, 1, 3, 3});
+    g->CopyToClipBoard();
+    const QString clipBefore = QApplication::clipboard()->text();
+
+    g->HilightInGrid(true, false, "ab");
+    g->MarkInGrid(false, true, "&");
+    g->HilightInCell(false, 2, 2, "<2>");
+    ASSERT_TRUE(tagged(2, 2, "hi"));
+    ASSERT_TRUE(tagged(2, 2, "e"));
+
+    EXPECT_EQ(allCells(), cells);
+    g->SaveToCSV(after, false);
+    g->SaveToHTML(htmlAfter, false, false);
+    EXPECT_EQ(testsupport::ReadAll(after), testsupport::ReadAll(before));
+    EXPECT_EQ(testsupport::ReadAll(htmlAfter), testsupport::ReadAll(htmlBefore));
+    g->CopyToClipBoard();
+    EXPECT_EQ(QApplication::clipboard()->text(), clipBefore);
+    // Removing them restores the plain shown text; the user's own markup stays untouched.
+    g->SetCells(1, 3, "<b>ab</b> bold");
+    g->UnHilightInGrid(true);
+    g->UnMarkInGrid(true);
+    EXPECT_EQ(shown(2, 2), g->Cells(2, 2));
+    EXPECT_EQ(g->Cells(1, 3), "<b>ab</b> bold");
+}
+
+TEST_F(HighlightGrid, TheOverlayEncodesPlainTextAndKeepsMarkupCells)
+{
+    g->HilightInCell(false, 1, 1, "&");
+    EXPECT_EQ(shown(1, 1), "ab 1 <hi>&amp;</hi> &lt;1&gt;");
+    g->SetCells(1, 2, "<b>ab</b> x");
+    g->HilightInCell(true, 1, 2, "ab");
+    EXPECT_EQ(shown(1, 2), "<hi><b>ab</hi></b> x");
+    // A cell with no occurrence shows its text as it stands.
+    g->HilightInCell(true, 1, 3, "zz");
+    EXPECT_EQ(shown(1, 3), g->Cells(1, 3));
+}
+
+TEST_F(HighlightGrid, TheRangesOfTheRowColumnAndGridVariants)
+{
+    // Rows 1..6 are data (row 7 the footer); columns 1..3 and the hidden real 4 are data, real 5 right-fixed.
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        std::vector<std::pair<int, int>> reached, notReached;
+        const char* tag;
+    };
+    const std::vector<Case> cases = {
+        {"HilightInGrid normal reaches hidden columns", [&] { g->HilightInGrid(false, false, "ab"); },
+         {{1, 1}, {3, 6}, {4, 3}}, {{0, 1}, {1, 0}, {5, 2}, {2, 7}}, "hi"},
+        {"MarkInGrid normal leaves hidden columns", [&] { g->MarkInGrid(false, false, "ab"); },
+         {{1, 1}, {3, 6}}, {{4, 3}, {0, 1}, {1, 0}, {5, 2}, {2, 7}}, "e"},
+        {"HilightInGrid fixed", [&] { g->HilightInGrid(true, false, "ab"); }, {{0, 0}, {2, 7}, {3, 3}}, {}, "hi"},
+        {"HilightInCol normal", [&] { g->HilightInCol(false, false, 2, "ab"); }, {{2, 1}, {2, 6}},
+         {{2, 0}, {2, 7}, {1, 1}}, "hi"},
+        {"MarkInRow normal", [&] { g->MarkInRow(false, false, 3, "ab"); }, {{1, 3}, {3, 3}},
+         {{0, 3}, {5, 3}, {1, 2}}, "e"},
+        {"HilightInRow fixed", [&] { g->HilightInRow(true, false, 3, "ab"); }, {{0, 3}, {3, 3}}, {{1, 2}}, "hi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        for (auto [col, row] : c.reached) EXPECT_TRUE(tagged(col, row, c.tag)) << col << "," << row;
+        for (auto [col, row] : c.notReached) EXPECT_FALSE(tagged(col, row, c.tag)) << col << "," << row;
+        g->UnHilightInGrid(true);
+        g->UnMarkInGrid(true);
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 6; ++col) ASSERT_EQ(shown(col, r), g->Cells(col, r)) << col << "," << r;
+    }
+}
+
+TEST_F(HighlightGrid, RemovingFromPartOfARangeKeepsTheRestAndRowRemovalCleansHiddenColumns)
+{
+    g->HilightInGrid(false, false, "ab");
+    g->UnHilightInCell(2, 3);
+    EXPECT_FALSE(tagged(2, 3, "hi"));
+    EXPECT_TRUE(tagged(1, 3, "hi"));
+    EXPECT_TRUE(tagged(3, 3, "hi"));
+    EXPECT_TRUE(tagged(2, 2, "hi"));
+    EXPECT_TRUE(tagged(2, 4, "hi"));
+    g->UnHilightInRow(false, 4);
+    EXPECT_FALSE(tagged(4, 4, "hi")) << "the hidden column's cell of the row";
+    EXPECT_TRUE(tagged(4, 5, "hi"));
+    g->UnHilightInCol(false, 1);
+    EXPECT_FALSE(tagged(1, 5, "hi"));
+    EXPECT_TRUE(tagged(3, 5, "hi"));
+}
+
+TEST_F(HighlightGrid, OnlyTheBaseCellOfAMergedRangeIsDecorated)
+{
+    g->MergeCells(1, 1, 2, 2);
+    g->SetCells(2, 2, "ab covered");
+    g->HilightInGrid(false, false, "ab");
+    EXPECT_TRUE(tagged(1, 1, "hi"));
+    EXPECT_FALSE(tagged(2, 2, "hi"));
+    EXPECT_EQ(g->Cells(2, 2), "ab covered");
+}
+
+TEST_F(HighlightGrid, TheCheckerMarksBesideTheTextAndCorrectsIt)
+{
+    EXPECT_TRUE(g->CheckGrid(false)) << "no checker: every check passes";
+    WordChecker checker;
+    g->SetCellChecker(&checker);
+    checker.UseCorrect = true;
+    checker.UseMarkError = true;
+    g->SetCells(1, 1, "an err here");
+    g->SetCells(2, 1, "fine");
+    g->SetCells(3, 1, "teh end");
+    EXPECT_FALSE(g->CheckCell(1, 1));
+    EXPECT_EQ(g->Cells(1, 1), "an err here") << "the marks are not stored";
+    EXPECT_EQ(shown(1, 1), "an <e>err</e> here");
+    EXPECT_TRUE(g->CheckCell(2, 1));
+    EXPECT_EQ(shown(2, 1), "fine");
+    // Checking again takes the old marks off first: they never pile up.
+    EXPECT_FALSE(g->CheckCell(1, 1));
+    EXPECT_EQ(shown(1, 1), "an <e>err</e> here");
+    // Both set: the mark step's result is the one kept, so the correction is not applied.
+    EXPECT_TRUE(g->CheckCell(3, 1));
+    checker.UseMarkError = false;
+    EXPECT_FALSE(g->CheckCell(3, 1));
+    EXPECT_EQ(g->Cells(3, 1), "the end");
+    // The marks go when the cell's text changes.
+    g->SetCells(1, 1, "another err");
+    EXPECT_EQ(shown(1, 1), "another err");
+    // CheckCells visits every cell even after a failure, between StartCheck and StopCheck.
+    checker.UseMarkError = true;
+    checker.UseCorrect = false;
+    checker.marked = 0;
+    EXPECT_FALSE(g->CheckCells(1, 1, 3, 2));
+    EXPECT_EQ(checker.marked, 6);
+    EXPECT_EQ(checker.starts, 1);
+    EXPECT_EQ(checker.stops, 1);
+    g->UnMarkInCell(1, 1);
+    EXPECT_EQ(shown(1, 1), "another err");
+    g->SetCellChecker(nullptr);
+}
+
+TEST_F(HighlightGrid, TheBaseCheckerPassesEverythingAndTakesStoredMarksOut)
+{
+    TZurIrovodUdavCheck checker;
+    checker.UseMarkError = true;
+    checker.UseCorrect = true;
+    g->SetCellChecker(&checker);
+    g->SetCells(1, 2, "old <e>mark</e>");
+    EXPECT_TRUE(g->CheckRow(false, 2));
+    EXPECT_EQ(g->Cells(1, 2), "old mark");
+    g->SetCellChecker(nullptr);
+    {
+        auto gone = std::make_unique<TZurIrovodUdavCheck>();
+        g->SetCellChecker(gone.get());
+    }
+    EXPECT_EQ(g->CellChecker(), nullptr) << "a freed checker is let go";
+    EXPECT_TRUE(g->CheckCol(true, 1));
+}
+
+TEST_F(HighlightGrid, TheValidationCorrectsAndMarksEveryEditedValue)
+{
+    WordChecker checker;
+    checker.AutoCorrect = true;
+    checker.AutoMarkError = true;
+    g->SetCellChecker(&checker);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    g->SetFocus();
+    g->SetRow(2);
+    g->SetCol(2);
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* ed = QApplication::focusWidget();
+    ASSERT_NE(ed, g);
+    QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ed, "teh err");
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 2), "the err");
+    EXPECT_EQ(shown(2, 2), "the <e>err</e>");
+    g->SetCellChecker(nullptr);
+}
+
+TEST_F(HighlightGrid, ScreenOfHighlightedAndMarkedCells)
+{
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    const QImage plain = win.grab().toImage();
+    g->HilightInGrid(false, false, "ab");
+    g->MarkInCol(false, true, 3, "&");
+    QApplication::processEvents();
+    const QString path = testsupport::RenderToPng(&win, "grid_highlight_and_mark");
+    const QImage decorated(path);
+    ASSERT_FALSE(decorated.isNull());
+    // The highlight colour appears behind the marked text, and only then.
+    const QRgb hi = platform::ToQColor(HTMLHighlightBackColor()).rgb();
+    const auto count = [&](const QImage& img, int c, int r) {
+        const TRect R = g->CellRect(c, r);
+        int n = 0;
+        for (int y = R.Top + 1; y < R.Bottom - 1; ++y)
+            for (int x = R.Left + 1; x < R.Right - 1; ++x) n += img.pixel(x, y) == hi;
+        return n;
+    };
+    EXPECT_EQ(count(plain, 1, 2), 0);
+    EXPECT_GT(count(decorated, 1, 2), 10);
+}

@@ -1,0 +1,420 @@
+// The editor kinds edCustom (an application's control through TEditLink) and edRichEdit (the in-place rich
+// text editor), driven with real key events: each opens on its cell filled with the cell's value, commits
+// through the edit validation, reports the end of the edit once, and is cancelled by Esc; a refused value
+// keeps the editor open; the keys the link keeps; the column grid's per-column link; the RTF writer.
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/AdvCGrid.h"
+#include "common/TestSupport.h"
+#include "platform/RichText.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+// A link that puts a line edit into the cell.
+class LineLink : public TEditLink {
+public:
+    using TEditLink::TEditLink;
+    QWidget* GetEditControl() override { return edit; }
+    void CreateEditor(QWidget* AParent) override
+    {
+        ++created;
+        if (!edit) edit = new QLineEdit(AParent);
+    }
+    void DestroyEditor() override { delete edit; }
+    void SetCellProps(TColor AColor, const TFont&) override { color = AColor; }
+    QString GetEditorValue() override { return edit ? edit->text() : QString(); }
+    void SetEditorValue(const QString& Value) override
+    {
+        if (edit) edit->setText(Value);
+    }
+    QPointer<QLineEdit> edit;
+    int created = 0;
+    TColor color = clNone;
+};
+
+class LinkGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(600, 320);
+        g = new TZurIrovodUdav(&win);
+        g->SetBounds(0, 0, 560, 300);
+        g->SetColCount(5);
+        g->SetRowCount(8);
+        g->SetDefaultColWidth(100);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 5; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        Grids::TGridOptions o = g->Options();
+        o.Include(Grids::goEditing);
+        g->SetOptions(o);
+        link = new LineLink(&win);
+        g->SetEditLink(link);
+        win.show();
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        g->SetFocus();
+        g->OnEditingDone = [this](TObject*) { ++editingDone; };
+        g->OnEditCellDone = [this](TObject*, int c, int r) { cellDone.push_back({c, r}); };
+        g->OnCellValidate = [this](TObject*, int c, int r, QString& v, bool& valid) {
+            validated.push_back(QStringLiteral("%1,%2=%3").arg(c).arg(r).arg(v));
+            if (v.contains("bad")) valid = false;
+        };
+    }
+    void kind(TEditorType k)
+    {
+        g->OnGetEditorType = [k](TObject*, int, int, TEditorType& e) { e = k; };
+    }
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : g; }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    void go(int c, int r)
+    {
+        g->SetRow(r);
+        g->SetCol(c);
+    }
+    QWidget win;
+    TZurIrovodUdav* g = nullptr;  // owned by win
+    LineLink* link = nullptr;     // owned by win
+    int editingDone = 0;
+    std::vector<std::pair<int, int>> cellDone;
+    QStringList validated;
+};
+
+}  // namespace
+
+TEST_F(LinkGrid, ACustomCellOpensTheLinksControlFilledAndEnterCommitsThroughTheValidationOnce)
+{
+    kind(edCustom);
+    go(2, 3);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_TRUE(link->edit);
+    EXPECT_TRUE(link->edit->isVisible());
+    EXPECT_EQ(link->edit->parentWidget(), g);
+    EXPECT_TRUE(link->edit->hasFocus());
+    EXPECT_EQ(link->edit->text(), "2,3");
+    EXPECT_EQ(link->EditCell(), QPoint(2, 3));
+    EXPECT_EQ(link->Grid(), g);
+    const TRect R = g->CellRect(2, 3);
+    EXPECT_EQ(link->edit->geometry().topLeft(), QPoint(R.Left, R.Top));
+    QTest::keyClicks(link->edit, "x");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 3), "2,3x");
+    EXPECT_EQ(validated, QStringList{"2,3=2,3x"});
+    EXPECT_FALSE(link->edit->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(editingDone, 1);
+    ASSERT_EQ(cellDone.size(), 1u);
+    EXPECT_EQ(cellDone[0], std::make_pair(2, 3));
+    // Opened again, the link reuses its control.
+    key(Qt::Key_F2);
+    EXPECT_EQ(link->created, 2);
+    EXPECT_EQ(link->edit->text(), "2,3x");
+    key(Qt::Key_Escape);
+}
+
+TEST_F(LinkGrid, EscRestoresTheCellsTextAndARefusedValueKeepsTheControlOpen)
+{
+    kind(edCustom);
+    go(1, 2);
+    key(Qt::Key_F2);
+    QTest::keyClicks(link->edit, "zz");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(1, 2), "1,2");
+    QApplication::processEvents();
+    EXPECT_EQ(cellDone.size(), 1u);
+
+    key(Qt::Key_F2);
+    QTest::keyClicks(link->edit, "bad");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_TRUE(link->edit->isVisible());
+    EXPECT_EQ(g->Cells(1, 2), "1,2");
+    EXPECT_EQ(g->Row(), 2);
+    link->edit->setText("good");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(1, 2), "good");
+    QApplication::processEvents();
+    EXPECT_EQ(cellDone.size(), 2u) << "the refusal ended nothing";
+}
+
+TEST_F(LinkGrid, KeysTheLinkWantsStayWithTheControlOthersCommitAndMove)
+{
+    kind(edCustom);
+    struct Case {
+        const char* name;
+        Qt::Key k;
+        Qt::KeyboardModifiers m;
+        std::function<void()> want;
+        bool staysOpen;
+        int rowAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Down without WantKeyUpDown", Qt::Key_Down, Qt::NoModifier, [] {}, false, 5},
+        {"Down with WantKeyUpDown", Qt::Key_Down, Qt::NoModifier, [this] { link->WantKeyUpDown = true; }, true, 4},
+        {"Up without", Qt::Key_Up, Qt::NoModifier, [] {}, false, 3},
+        {"Right with WantKeyLeftRight", Qt::Key_Right, Qt::NoModifier,
+         [this] { link->WantKeyLeftRight = true; }, true, 4},
+        {"Enter with WantKeyReturn", Qt::Key_Return, Qt::NoModifier, [this] { link->WantKeyReturn = true; }, true, 4},
+        {"Esc with WantKeyEscape", Qt::Key_Escape, Qt::NoModifier, [this] { link->WantKeyEscape = true; }, true, 4},
+        {"Alt+a commits", Qt::Key_A, Qt::AltModifier, [] {}, false, 4},
+        {"Home is the control's", Qt::Key_Home, Qt::NoModifier, [] {}, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->WantKeyUpDown = link->WantKeyLeftRight = link->WantKeyReturn = link->WantKeyEscape = false;
+        c.want();
+        go(3, 4);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        link->edit->setText(QString::fromLatin1(c.name).left(4));
+        QTest::keyClick(link->edit, c.k, c.m);
+        EXPECT_EQ(g->EditMode(), c.staysOpen);
+        EXPECT_EQ(g->Row(), c.rowAfter);
+        if (!c.staysOpen) EXPECT_EQ(g->Cells(3, 4), QString::fromLatin1(c.name).left(4));
+        link->WantKeyReturn = link->WantKeyEscape = false;
+        if (g->EditMode()) key(Qt::Key_Escape);
+        ASSERT_FALSE(g->EditMode());
+    }
+}
+
+TEST_F(LinkGrid, TabWithoutTabToNextAtEndCommitsAndKeepsTheCellWithItMovesAndOpensTheNext)
+{
+    kind(edCustom);
+    go(1, 1);
+    key(Qt::Key_F2);
+    link->edit->setText("t1");
+    QTest::keyClick(link->edit, Qt::Key_Tab);
+    EXPECT_EQ(g->Cells(1, 1), "t1");
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Col(), 1);
+    g->Navigation().SetTabToNextAtEnd(true);
+    key(Qt::Key_F2);
+    link->edit->setText("t2");
+    QTest::keyClick(link->edit, Qt::Key_Tab);
+    EXPECT_EQ(g->Cells(1, 1), "t2");
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->EditMode()) << "the next cell's editor opens";
+    EXPECT_EQ(link->edit->text(), "2,1");
+    key(Qt::Key_Escape);
+}
+
+TEST_F(LinkGrid, ACustomCellWithoutALinkShowsNothingAndTheEditEndsAtTheNextCommit)
+{
+    g->SetEditLink(nullptr);
+    kind(edCustom);
+    go(2, 2);
+    key(Qt::Key_F2);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_TRUE(g->CommitInplaceEdit());
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 2), "2,2");
+    // A link that is freed lets go of the grid.
+    auto gone = std::make_unique<LineLink>();
+    g->SetEditLink(gone.get());
+    gone.reset();
+    EXPECT_EQ(g->EditLink(), nullptr);
+}
+
+TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancels)
+{
+    kind(edRichEdit);
+    const QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 plain {\\b bold} end}";
+    g->SetCells(2, 2, rtf);
+    go(2, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TInplaceRichEdit& re = g->InplaceRichEdit();
+    EXPECT_TRUE(re.isVisible());
+    EXPECT_TRUE(re.hasFocus());
+    EXPECT_EQ(re.toPlainText(), "plain bold end");
+    // Superscript on the selection.
+    QTextCursor cur = re.textCursor();
+    cur.setPosition(0);
+    cur.setPosition(5, QTextCursor::KeepAnchor);
+    re.setTextCursor(cur);
+    EXPECT_TRUE(re.IsSelNormal());
+    re.SelSuperscript();
+    EXPECT_TRUE(re.IsSelSuperscript());
+    EXPECT_FALSE(re.IsSelNormal());
+    re.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&re, "!");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    ASSERT_EQ(validated.size(), 1);
+    const QString stored = g->Cells(2, 2);
+    EXPECT_TRUE(stored.startsWith("{\\rtf1"));
+    EXPECT_EQ(platform::RichTextToPlainText(stored), "plain bold end!");
+    EXPECT_TRUE(stored.contains("\\super"));
+    EXPECT_TRUE(stored.contains("\\b"));
+    QApplication::processEvents();
+    EXPECT_EQ(cellDone.size(), 1u);
+    // Esc leaves the cell as it was.
+    key(Qt::Key_F2);
+    QTest::keyClicks(&g->InplaceRichEdit(), "more");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(g->Cells(2, 2), stored);
+    EXPECT_FALSE(g->InplaceRichEdit().isVisible());
+    // A plain cell opens as plain text; typing a character opens the editor with it.
+    go(3, 3);
+    QTest::keyClicks(g, "q");
+    ASSERT_TRUE(g->EditMode());
+    QApplication::processEvents();
+    EXPECT_TRUE(g->InplaceRichEdit().toPlainText().startsWith("3,3")) << g->InplaceRichEdit().toPlainText().toStdString();
+    EXPECT_TRUE(g->InplaceRichEdit().toPlainText().endsWith("q"));
+    key(Qt::Key_Escape);
+}
+
+TEST_F(LinkGrid, ARefusedRichValueStaysInTheEditor)
+{
+    kind(edRichEdit);
+    go(1, 1);
+    key(Qt::Key_F2);
+    QTest::keyClicks(&g->InplaceRichEdit(), " bad");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_TRUE(g->InplaceRichEdit().isVisible());
+    EXPECT_EQ(g->Cells(1, 1), "1,1");
+    EXPECT_EQ(g->InplaceRichEdit().toPlainText(), "1,1 bad");
+    g->InplaceRichEdit().setPlainText("fine");
+    EXPECT_TRUE(g->CommitInplaceEdit());
+    EXPECT_EQ(platform::RichTextToPlainText(g->Cells(1, 1)), "fine");
+}
+
+TEST(ColumnGridLink, AColumnsLinkEditsItsCustomCells)
+{
+    QWidget win;
+    win.resize(400, 200);
+    auto* g = new TAdvColumnGrid(&win);
+    g->SetBounds(0, 0, 380, 180);
+    g->SetColCount(3);
+    g->SetRowCount(4);
+    g->SetCells(2, 1, "value");
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    auto* link = new LineLink(&win);
+    g->Columns()[2]->SetEditor(edCustom);
+    g->Columns()[2]->SetEditLink(link);
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g->SetFocus();
+    g->SetRow(1);
+    g->SetCol(2);
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(link->edit);
+    EXPECT_TRUE(link->edit->isVisible());
+    EXPECT_EQ(link->edit->text(), "value");
+    link->edit->setText("changed");
+    QTest::keyClick(link->edit, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 1), "changed");
+}
+
+TEST(RichTextWriter, WhatTheWriterWritesTheReaderReadsBack)
+{
+    struct Case {
+        const char* name;
+        QString html;
+        QString plain;
+        std::vector<const char*> words;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "abc", "abc", {}},
+        {"braces and backslash", "a{b}\\c", "a{b}\\c", {"\\{", "\\}", "\\\\"}},
+        {"bold italic underline", "<b>b</b><i>i</i><u>u</u>", "biu", {"\\b", "\\i", "\\ul"}},
+        {"colour", "<span style='color:#ff0000'>red</span>", "red", {"\\colortbl", "\\red255", "\\cf1"}},
+        {"unicode", QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"),
+         {"\\u233?"}},
+        {"paragraphs", "<p>one</p><p>two</p>", "one\r\ntwo", {"\\par"}},
+        {"sub and super", "H<sub>2</sub>O x<sup>2</sup>", "H2O x2", {"\\sub", "\\super"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        doc.setHtml(c.html);
+        const QString rtf = RichDocumentToRTF(doc);
+        for (const char* w : c.words) EXPECT_TRUE(rtf.contains(QLatin1String(w))) << w << " in " << rtf.toStdString();
+        EXPECT_EQ(platform::RichTextToPlainText(rtf), c.plain) << rtf.toStdString();
+        QTextDocument back;
+        const auto res = platform::ReadRichText(rtf, back);
+        EXPECT_TRUE(res.WellFormed) << rtf.toStdString();
+    }
+}
+
+TEST_F(LinkGrid, ScreensOfTheCustomRichAndFixedCellEditorsOpen)
+{
+    kind(edCustom);
+    go(1, 2);
+    key(Qt::Key_F2);
+    link->edit->setText("custom editor");
+    QApplication::processEvents();
+    const QImage custom = win.grab().toImage();
+    key(Qt::Key_Escape);
+    kind(edRichEdit);
+    g->SetCells(2, 4, "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs18 "
+                      "rich {\\b bold} {\\cf1 red} x{\\super 2}}");
+    go(2, 4);
+    key(Qt::Key_F2);
+    QApplication::processEvents();
+    const QImage rich = win.grab().toImage();
+    key(Qt::Key_Escape);
+    g->FixedCellEdit(3, 0);
+    ASSERT_NE(g->FixedCellEditor(), nullptr);
+    static_cast<QLineEdit*>(g->FixedCellEditor())->setText("header edit");
+    QApplication::processEvents();
+    const QImage fixed = win.grab().toImage();
+    QImage both(custom.width() * 3 + 20, custom.height(), QImage::Format_ARGB32);
+    both.fill(Qt::white);
+    {
+        QPainter p(&both);
+        p.drawImage(0, 0, custom);
+        p.drawImage(custom.width() + 10, 0, rich);
+        p.drawImage(2 * custom.width() + 20, 0, fixed);
+    }
+    QDir().mkpath(CFG_SCREENS_DIR);
+    ASSERT_TRUE(both.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_edit_custom_rich_fixed.png"));
+}
+
+TEST_F(LinkGrid, TheFixedCellEditorValidatesFiresEditingDoneAndCommitsWhenLeft)
+{
+    g->OnCellValidate = [this](TObject*, int c, int r, QString& v, bool& valid) {
+        validated.push_back(QStringLiteral("%1,%2=%3").arg(c).arg(r).arg(v));
+        if (v.contains("bad")) valid = false;
+        v = v.toUpper();
+    };
+    g->FixedCellEdit(2, 0);
+    auto* e = dynamic_cast<TGridTransEdit*>(g->FixedCellEditor());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Col(), 2);
+    EXPECT_EQ(e->Row(), 0);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "bad");
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 0), "2,0") << "a refused value stores nothing";
+    EXPECT_TRUE(e->isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(editingDone, 0);
+    e->SetText("head");
+    // Leaving the editor (the focus moves to another control) validates and stores the changed value.
+    QLineEdit other(&win);
+    other.setGeometry(0, 300, 50, 20);
+    other.show();
+    other.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(g->Cells(2, 0), "HEAD");
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(editingDone, 1);
+    EXPECT_EQ(validated.back(), "2,0=head");
+}
