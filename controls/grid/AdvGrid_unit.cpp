@@ -4,6 +4,9 @@
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_edit/AsgEdit.h"
+#include "controls/grid_edit/AsgSpin.h"
+#include "controls/grid_edit/GridDatePickers.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
@@ -54,12 +57,8 @@ std::uint16_t registerMessage()
 }
 
 // Stand-ins for the classes not built yet keep their names reserved in the registry.
-class TGridSpin;
 class TGridTransEdit;
 class TGridTransCombo;
-class TGridEditBtn;
-class TGridDateTimePicker;
-class TGridUnitEditBtn;
 class TGridTrackbarDropDown;
 class TGridMemoDropDown;
 class TGridCalculatorDropDown;
@@ -68,8 +67,6 @@ class TGridDetailPickerDropDown;
 class TGridGridDropDown;
 class TGridColorDropDown;
 class TGridImageDropDown;
-class TGridButton;
-class TGridDatePicker;
 class TScrollBar;
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
-    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList;
+    return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || SpecEditorKind(Kind);
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -44,6 +44,7 @@ void TZurIrovodUdav::destroyEditors()
     // The editors go while the grid is whole: their focus steps may still call it.
     delete editing.EditCombo;
     editing.EditCombo = nullptr;
+    destroySpecEditors();
     delete InplaceEditor();
 }
 
@@ -202,6 +203,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         if (firstItem && combo->ItemCount() > 0) fireComboChange(RC, ARow, 0, combo->ItemText(0));
         if (!ed.FStartEditChar.isNull()) combo->PostChar(ed.FStartEditChar);
         ed.EditCtrl = combo;
+    } else if (SpecEditorKind(ed.EditControl)) {
+        showSpecEditor(RC, ARow, R, value, brush.Color(), font);
     }
     ed.FStartEditChar = QChar();
 }
@@ -226,6 +229,8 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         combo->SetDroppedDown(false);
         combo->SetVisible(false);
         combo->SetEnabled(false);
+    } else if (SpecEditorKind(ed.EditControl)) {
+        commitSpecEditor(RC, ARow);
     }
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);
     ed.FBlockKill = false;
@@ -391,6 +396,9 @@ bool TZurIrovodUdav::CommitInplaceEdit()
                 combo->SetText(ed.FNewCellText);
                 return false;
             }
+        } else if (QString T; specEditorText(T)) {
+            SetCurrentGridCell(T);
+            if (!ValidateCell(T)) return false;
         }
         HideInplaceEdit();
         return true;

@@ -510,7 +510,7 @@ TEST_F(EditGrid, WithComboGetUpDownOffTheTextLandsInTheEditedCell)
 
 // --- Editor kinds -------------------------------------------------------------------------------------------------
 
-TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditorYet)
+TEST_F(EditGrid, EveryEditorKindIsDecidedAndTheTextComboSpinButtonAndDateKindsOpenAnEditor)
 {
     const std::vector<TEditorType> textKinds = {edNormal,    edNumeric,   edPositiveNumeric, edFloat,
                                                 edCapital,   edMixedCase, edPassword,        edLowerCase,
@@ -519,11 +519,13 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheTextAndComboKindsOpenAnEditor
         const auto k = static_cast<TEditorType>(i);
         const bool text = std::find(textKinds.begin(), textKinds.end(), k) != textKinds.end();
         const bool combo = k == edComboEdit || k == edComboList;
-        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo) << "kind " << i;
+        // The spin, edit-button, unit, button and date/time kinds (AdvGrid_speceditors_test.cpp walks them).
+        const bool special = TZurIrovodUdav::SpecEditorKind(k);
+        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || special) << "kind " << i;
         kind(k);
         go(2, 3);
         key(Qt::Key_F2);
-        EXPECT_EQ(g->EditMode(), text || combo) << "kind " << i;
+        EXPECT_EQ(g->EditMode(), text || combo || special) << "kind " << i;
         EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
         EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
         EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;
