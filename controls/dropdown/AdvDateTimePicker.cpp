@@ -519,6 +519,8 @@ void RAriRezeZidiDorazu::CreateTimePicker()
     if (FTimePicker || FKind != dkDateTime) return;
     auto* tp = new TCustomDateTimePicker(this);
     tp->resize(90, 17);
+    // Inside the control's own frame.
+    tp->setFrame(false);
     tp->hide();
     tp->setEnabled(isEnabled());
     tp->SetTimeKind(true);

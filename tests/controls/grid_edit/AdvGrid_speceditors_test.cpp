@@ -494,7 +494,7 @@ TEST_F(SpecGrid, ScreenOfEveryEditorOpenOverItsCell)
         {edDateTimeEdit, "05/03/2024 10:30:00"},
     };
     g->SetDefaultRowHeight(24);
-    g->SetColWidths(3, 170);
+    g->SetColWidths(2, 200);
     g->OnGetEditorProp = [&](TObject*, int, int, TEditLink*) {
         TStringList units;
         units.Add("mm");
