@@ -237,6 +237,23 @@ TEST_F(SpecGrid, TheEditorsAreMadeOnFirstUseAsChildrenOfTheGridAndTheUnitRegiste
     EXPECT_THROW(TGridSpin{&other}, std::bad_cast) << "the owner must be a grid";
 }
 
+TEST_F(SpecGrid, ColourTonesGiveTheDatePickerItsFlatLook)
+{
+    EXPECT_FALSE(g->DateTimePicker()->MetroStyle()) << "off until the tones are set";
+    TColorTones tones;
+    tones.Background = {0x00F0E0D0, 0x00806040, 0x00202020};
+    tones.Hover = {0x00E0D0C0, clNone, 0x00101010};
+    tones.Selected = {0x00C0A080, clNone, 0x00FFFFFF};
+    g->SetColorTones(tones);
+    TGridDatePicker* d = g->DateTimePicker();
+    EXPECT_TRUE(d->MetroStyle());
+    EXPECT_EQ(d->ButtonColor(), 0x00F0E0D0u);
+    EXPECT_EQ(d->ButtonColorHot(), 0x00E0D0C0u);
+    EXPECT_EQ(d->ButtonColorDown(), 0x00C0A080u);
+    EXPECT_EQ(d->ButtonTextColorDown(), 0x00FFFFFFu);
+    EXPECT_EQ(d->BorderColor(), 0x00806040u);
+}
+
 TEST_F(SpecGrid, ATypedDigitOpensTheSpinEditorWithThatDigit)
 {
     kind(edSpinEdit);
