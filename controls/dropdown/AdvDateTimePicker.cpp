@@ -8,11 +8,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QEnterEvent>
+#include <QHoverEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionSpinBox>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -169,13 +170,15 @@ bool TCustomDateTimePicker::DroppedDown() const
 void TCustomDateTimePicker::DropDownCalendar()
 {
     if (!calendarPopup() || !isVisible()) return;
-    // The calendar opens on a press of the drop-down button.
-    QStyleOptionSpinBox opt;
-    initStyleOption(&opt);
-    opt.subControls = QStyle::SC_ComboBoxArrow;
+    // The edit opens its calendar for a press on its drop-down button, the area at its right end.
+    QStyleOptionComboBox opt;
+    opt.initFrom(this);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
     const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
-    const QPoint at = r.isValid() ? r.center() : QPoint(width() - 4, height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint at = r.isValid() && !r.isEmpty() ? r.center() : QPoint(width() - 4, height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QDateTimeEdit::mousePressEvent(&press);
     if (QCalendarWidget* cal = calendarWidget()) {
         cal->window()->removeEventFilter(this);
@@ -401,7 +404,7 @@ void TCustomDateTimePicker::focusOutEvent(QFocusEvent* e)
 {
     QDateTimeEdit::focusOutEvent(e);
     // The calendar pop-up takes the focus while it is open: that is no exit.
-    if (FDropped) return;
+    if (FDropped || e->reason() == Qt::PopupFocusReason) return;
     QWidget* to = QApplication::focusWidget();
     platform::Guarded([&] { DoExit(to); });
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -467,6 +468,26 @@ TEST_F(SpecGrid, TheDateEditorWritesTheShortDateAndOpensInsideItsLimits)
     EXPECT_EQ(g->AllCells(3, 3), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_NO_THROW(g->Dates(3, 3)) << "the grid reads the written date back";
     EXPECT_DOUBLE_EQ(g->Dates(3, 3), QtToDateTime(QDate::currentDate().startOfDay()));
+}
+
+TEST_F(SpecGrid, F4DropsTheCalendarAndTheGridReportsItsDropDownAndCloseUp)
+{
+    kind(edDateEdit);
+    QStringList events;
+    g->OnDatePickerDropDown = [&](TObject* s, int r, int c) { events << QStringLiteral("down %1,%2").arg(c).arg(r); EXPECT_EQ(s, g); };
+    g->OnDatePickerCloseUp = [&](TObject*, int r, int c) { events << QStringLiteral("up %1,%2").arg(c).arg(r); };
+    cell("05/03/2024");
+    key(Qt::Key_F2);
+    key(Qt::Key_F4);
+    settle();
+    EXPECT_TRUE(g->DateTimePicker()->DroppedDown());
+    EXPECT_EQ(events, QStringList{"down 2,3"});
+    g->DateTimePicker()->calendarWidget()->window()->hide();
+    settle();
+    EXPECT_FALSE(g->DateTimePicker()->DroppedDown());
+    EXPECT_EQ(events, (QStringList{"down 2,3", "up 2,3"}));
+    EXPECT_TRUE(g->EditMode()) << "without DirectDateClose the edit goes on";
+    key(Qt::Key_Escape);
 }
 
 TEST_F(SpecGrid, EscInTheDateEditorOverATextThatIsNoDateLeavesTheCellAlone)
