@@ -65,6 +65,7 @@
 #include "controls/grid_edit/AdvGrid_inplace.h"
 #include "controls/grid_edit/AdvGrid_graphicstate.h"
 #include "controls/grid_edit/AdvGrid_highlight.h"
+#include "controls/grid_edit/AdvGrid_specedstate.h"
 #include "controls/grid_edit/GridEditLink.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
@@ -2434,11 +2435,35 @@ public:
     // first needs goEditing, MouseActions.RangeSelectAndEdit or the suspended-editing flag.
     bool IsEditable(int ACol, int ARow);
     bool CanEditCell(int ACol, int ARow);
-    // Whether this version opens an editor for the kind: the text kinds, the two combo kinds and the drop-down
-    // kinds of the kind table. The kinds whose editors come with later Parts (spin, edit-button, date and time,
-    // the colour, multi-column and grid drop-downs, custom, rich text, button, check-box editor),
-    // edDataCheckBox and edNone open nothing.
+    // Whether this version opens an editor for the kind: the text kinds, the two combo kinds, the spin,
+    // edit-button, unit, button and date/time kinds, the custom and rich-text kinds and the drop-down kinds of
+    // the kind table. The check-box editor, edDataCheckBox and edNone open nothing.
     static bool EditorKindOpens(TEditorType Kind);
+
+    // ---- Spin, edit-button, unit, button and date/time editors (controls/grid_edit/AdvGrid_speceditors.cpp) ----
+    // The kinds these editors serve.
+    static bool SpecEditorKind(TEditorType Kind);
+    // The editors, each made on first use (a hidden, disabled child of the grid).
+    TGridSpin* SpinEdit();
+    TGridEditBtn* EditBtn();
+    TGridUnitEditBtn* UnitEditBtn();
+    TGridButton* GridButton();
+    // The date picker (date, up-down date and time kinds) and the date-and-time picker.
+    TGridDatePicker* DateTimePicker();
+    TGridDateTimePicker* DateAndTimePicker();
+    // The ellipsis button of an edit-button editor or a button editor was pressed: OnEllipsClick may change S.
+    virtual void DoEllipsClick(int ACol, int ARow, QString& S);
+    // Spin steps (ACol displayed, the current row): the value after the step, UpDown true for up.
+    TSpinClickEvent OnSpinClick;
+    TFloatSpinClickEvent OnFloatSpinClick;
+    TDateTimeSpinClickEvent OnDateSpinClick;
+    TDateTimeSpinClickEvent OnTimeSpinClick;
+    TEllipsClickEvent OnEllipsClick;
+    TUnitChangedEvent OnUnitChanged;
+    TDatePickerEvent OnDatePickerCloseUp;
+    TDatePickerEvent OnDatePickerDropDown;
+    // Reads a cell text as the date the date picker opens with (the current date and time when it is not set).
+    TCustomStrToDateEvent OnCustomStrToDate;
     // The grid an event's Sender belongs to: the grid itself, or one of its editors (the combo editor fires the
     // grid's OnKeyPress with itself as Sender); nullptr for anything else.
     static TZurIrovodUdav* GridOfSender(TObject* Sender);
@@ -3286,6 +3311,22 @@ private:
     friend class TEditLink;
     friend class TInplaceRichEdit;
     friend bool StopFixedCellEdit(TZurIrovodUdav* Grid, QWidget* Editor);
+    friend class TGridSpin;
+    friend class TGridEditBtn;
+    friend class TGridUnitEditBtn;
+    friend class TGridButton;
+    friend class TGridDatePicker;
+    friend class TGridDateTimePicker;
+    // The special editors of AdvGrid_speceditors.cpp: show one over a cell (RC real), commit it into its cell,
+    // the text it would commit (false for none of them), and their notifications.
+    void showSpecEditor(int RC, int ARow, const TRect& R, const QString& Value, TColor Color, const TFont& Font);
+    void commitSpecEditor(int RC, int ARow);
+    bool specEditorText(QString& Text);
+    void destroySpecEditors();
+    void datePickerChange();
+    void datePickerCloseUp();
+    void datePickerDropDown();
+    TGridSpecEditState specEdit;
     // Enter or Space on a clickable cell graphic (RC real); a press on a check box or column radio button.
     void keyOnControlGraphic(int Key, int RC);
     void clickOnCheckBox(int ACol, int ARow, int RC, bool RadioButton, bool Hotmail);

@@ -5,6 +5,7 @@
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridDatePickers.h"
 #include "platform/AppStyle.h"
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
@@ -218,6 +219,17 @@ void TZurIrovodUdav::SetColorTones(const TColorTones& ATones)
             combo->SetBorderColor(Color());
             combo->SetFlat(true);
         }
+        // The date picker takes the tones as its flat look.
+        TGridDatePicker* date = DateTimePicker();
+        date->SetButtonColor(ATones.Background.BrushColor);
+        date->SetButtonColorHot(ATones.Hover.BrushColor);
+        date->SetButtonColorDown(ATones.Selected.BrushColor);
+        date->SetButtonTextColor(ATones.Background.TextColor);
+        date->SetButtonTextColorHot(ATones.Hover.TextColor);
+        date->SetButtonTextColorDown(ATones.Selected.TextColor);
+        date->SetButtonBorderColor(ATones.Background.BorderColor);
+        date->SetBorderColor(ATones.Background.BorderColor);
+        date->SetMetroStyle(true);
         for (IQeltTones* dropDown : TonedDropDowns())
             if (dropDown) dropDown->SetColorTones(ATones);
     }

@@ -4,6 +4,9 @@
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_edit/AsgEdit.h"
+#include "controls/grid_edit/AsgSpin.h"
+#include "controls/grid_edit/GridDatePickers.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
@@ -54,14 +57,8 @@ std::uint16_t registerMessage()
 }
 
 // Stand-ins for the classes not built yet keep their names reserved in the registry.
-class TGridSpin;
-class TGridEditBtn;
-class TGridDateTimePicker;
-class TGridUnitEditBtn;
 class TGridGridDropDown;
 class TGridColorDropDown;
-class TGridButton;
-class TGridDatePicker;
 class TScrollBar;
 
 }  // namespace

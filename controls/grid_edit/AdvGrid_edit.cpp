@@ -17,7 +17,7 @@
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
     return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || Kind == edCustom ||
-           Kind == edRichEdit || IsDropDownEditorKind(Kind);
+           Kind == edRichEdit || IsDropDownEditorKind(Kind) || SpecEditorKind(Kind);
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -48,6 +48,7 @@ void TZurIrovodUdav::destroyEditors()
     destroyDropDownEditors();
     delete editing.EditCombo;
     editing.EditCombo = nullptr;
+    destroySpecEditors();
     delete InplaceEditor();
 }
 
@@ -210,6 +211,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         showDropDownEditor(R, W, H, RC, ARow, value, brush.Color());
     } else if (ed.EditControl == edCustom || ed.EditControl == edRichEdit) {
         showOwnSpecialEditor(ACol, ARow, R, brush.Color(), font);
+    } else if (SpecEditorKind(ed.EditControl)) {
+        showSpecEditor(RC, ARow, R, value, brush.Color(), font);
     }
     ed.FStartEditChar = QChar();
 }
@@ -236,6 +239,8 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         combo->SetEnabled(false);
     } else if ((ed.EditControl == edCustom || ed.EditControl == edRichEdit) && ed.EditMode) {
         commitOwnSpecialEditor(RC, ARow);
+    } else if (SpecEditorKind(ed.EditControl)) {
+        commitSpecEditor(RC, ARow);
     }
     if (IsDropDownEditorKind(ed.EditControl) && ed.EditMode) commitDropDownEditor(RC, ARow);
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);
@@ -416,6 +421,9 @@ bool TZurIrovodUdav::CommitInplaceEdit()
                 dd->SetText(ed.FNewCellText);
                 return false;
             }
+        } else if (QString T; specEditorText(T)) {
+            SetCurrentGridCell(T);
+            if (!ValidateCell(T)) return false;
         }
         HideInplaceEdit();
         return true;

@@ -517,12 +517,14 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         const bool dropDown = k == edTrackbarDropDown || k == edMemoDropDown || k == edCalculatorDropDown ||
                               k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown;
         const bool own = k == edCustom || k == edRichEdit;
+        // The spin, edit-button, unit, button and date/time kinds (AdvGrid_speceditors_test.cpp walks them).
+        const bool special = TZurIrovodUdav::SpecEditorKind(k);
         EXPECT_EQ(TZurIrovodUdav::IsDropDownEditorKind(k), dropDown) << "kind " << i;
-        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || dropDown || own) << "kind " << i;
+        EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || dropDown || own || special) << "kind " << i;
         kind(k);
         go(2, 3);
         key(Qt::Key_F2);
-        EXPECT_EQ(g->EditMode(), text || combo || dropDown || own) << "kind " << i;
+        EXPECT_EQ(g->EditMode(), text || combo || dropDown || own || special) << "kind " << i;
         EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
         EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
         EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;

@@ -1,0 +1,747 @@
+// The date/time picker: values, kinds, the calendar pop-up, the field advance after digits, the flat painting,
+// the embedded time picker and the attached label.
+#include "controls/dropdown/AdvDateTimePicker.h"
+
+#include "controls/foundation/AdvUtil_parse.h"
+#include "platform/EventGuard.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QEnterEvent>
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QDate Epoch(1899, 12, 30);
+constexpr double MsPerDay = 86400000.0;
+
+bool isDigitKey(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+void frameRect(QPainter& p, const QRect& r, TColor c)
+{
+    p.setPen(platform::ToQColor(c));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+}  // namespace
+
+QDateTime DateTimeToQt(TDateTime Value)
+{
+    if (!std::isfinite(Value) || Value < -693593.0 || Value > 2958466.0) return QDateTime(Epoch, QTime(0, 0));
+    const double days = std::floor(Value);
+    int ms = static_cast<int>(std::llround((Value - days) * MsPerDay));
+    qint64 d = static_cast<qint64>(days);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        ++d;
+    }
+    return QDateTime(Epoch.addDays(d), QTime::fromMSecsSinceStartOfDay(ms));
+}
+
+TDateTime QtToDateTime(const QDateTime& Value)
+{
+    if (!Value.isValid()) return 0;
+    return static_cast<double>(Epoch.daysTo(Value.date())) + Value.time().msecsSinceStartOfDay() / MsPerDay;
+}
+
+QString LocaleTimeFormat(QLocale::FormatType Type)
+{
+    QString f = QLocale().timeFormat(Type);
+    f.remove(QLatin1Char('t'));
+    return f.trimmed();
+}
+
+TDateTime TimeOfDayInSeconds(TDateTime Value)
+{
+    if (!std::isfinite(Value)) return 0;
+    const double frac = Value - std::floor(Value);
+    const double secs = std::floor(frac * 86400.0 + 1e-6);
+    return std::min(secs, 86399.0) / 86400.0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TCustomDateTimePicker
+
+TCustomDateTimePicker::TCustomDateTimePicker(QWidget* AOwner) : TControlT<QDateTimeEdit>(AOwner)
+{
+    FButtonWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    setMouseTracking(true);
+    setCalendarPopup(true);
+    setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    applyFormat();
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (FSettingValue) return;
+        platform::Guarded([this] { DoChange(); });
+    });
+}
+
+TCustomDateTimePicker::~TCustomDateTimePicker() = default;
+
+void TCustomDateTimePicker::SetBaseDateTime(TDateTime Value)
+{
+    FSettingValue = true;
+    setDateTime(DateTimeToQt(Value));
+    FSettingValue = false;
+}
+
+void TCustomDateTimePicker::SetTimeKind(bool Value)
+{
+    if (FTimeKind == Value) return;
+    FTimeKind = Value;
+    applyFormat();
+}
+
+void TCustomDateTimePicker::SetFormat(const QString& Value)
+{
+    FFormat = Value;
+    applyFormat();
+}
+
+void TCustomDateTimePicker::SetDateMode(TDTDateMode Value)
+{
+    FDateMode = Value;
+    applyFormat();
+}
+
+void TCustomDateTimePicker::applyFormat()
+{
+    const QDateTime keep = dateTime();
+    FSettingValue = true;
+    if (!FFormat.isEmpty())
+        setDisplayFormat(FFormat);
+    else
+        setDisplayFormat(FTimeKind ? LocaleTimeFormat(QLocale::LongFormat) : currentLocaleSettings().shortDateFormat);
+    setCalendarPopup(!FTimeKind && FDateMode == dmComboBox);
+    setDateTime(keep);
+    FSettingValue = false;
+    update();
+}
+
+void TCustomDateTimePicker::SetMinDate(TDateTime Value)
+{
+    FMinDate = Value;
+    applyLimits();
+}
+
+void TCustomDateTimePicker::SetMaxDate(TDateTime Value)
+{
+    FMaxDate = Value;
+    applyLimits();
+}
+
+void TCustomDateTimePicker::applyLimits()
+{
+    FSettingValue = true;
+    setMinimumDate(FMinDate != 0 ? DateTimeToQt(FMinDate).date() : QDate(100, 1, 1));
+    setMaximumDate(FMaxDate != 0 ? DateTimeToQt(FMaxDate).date() : QDate(9999, 12, 31));
+    FSettingValue = false;
+}
+
+void TCustomDateTimePicker::SetShowCheckbox(bool Value)
+{
+    FShowCheckbox = Value;
+    update();
+}
+
+void TCustomDateTimePicker::SetChecked(bool Value)
+{
+    if (FChecked == Value) return;
+    FChecked = Value;
+    update();
+}
+
+bool TCustomDateTimePicker::DroppedDown() const
+{
+    return FDropped;
+}
+
+void TCustomDateTimePicker::DropDownCalendar()
+{
+    if (!calendarPopup() || !isVisible()) return;
+    // The edit opens its calendar for a press on its drop-down button, the area at its right end.
+    QStyleOptionComboBox opt;
+    opt.initFrom(this);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
+    const QPoint at = r.isValid() && !r.isEmpty() ? r.center() : QPoint(width() - 4, height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QDateTimeEdit::mousePressEvent(&press);
+    if (QCalendarWidget* cal = calendarWidget()) {
+        cal->window()->removeEventFilter(this);
+        cal->window()->installEventFilter(this);
+        if (cal->window()->isVisible() && !FDropped) CalendarDropped();
+    }
+}
+
+void TCustomDateTimePicker::SetBorderStyle(TDTBorderStyle Value)
+{
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    update();
+}
+
+void TCustomDateTimePicker::SetBorderColor(TColor Value)
+{
+    if (FBorderColor == Value) return;
+    FBorderColor = Value;
+    update();
+}
+
+void TCustomDateTimePicker::SetFocusBorderColor(TColor Value)
+{
+    FFocusBorderColor = Value;
+    update();
+}
+
+void TCustomDateTimePicker::SetMetroStyle(bool Value)
+{
+    if (FMetroStyle == Value) return;
+    FMetroStyle = Value;
+    update();
+}
+
+void TCustomDateTimePicker::SetButtonColor(TColor Value)
+{
+    FButtonColor = Value;
+    update();
+}
+
+void TCustomDateTimePicker::SetColor(TColor Value)
+{
+    FColor = Value;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, platform::ToQColor(Value));
+    setPalette(pal);
+}
+
+void TCustomDateTimePicker::SetFont(const TFont& Value)
+{
+    setFont(Value.ToQFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, platform::ToQColor(Value.Color()));
+    setPalette(pal);
+}
+
+void TCustomDateTimePicker::SelectField(int Index)
+{
+    if (Index < 0 || Index >= sectionCount()) return;
+    setCurrentSectionIndex(Index);
+    setSelectedSection(currentSection());
+}
+
+void TCustomDateTimePicker::NextField()
+{
+    SelectField(std::min(currentSectionIndex() + 1, sectionCount() - 1));
+}
+
+void TCustomDateTimePicker::KeyDown(int& Key, TShiftState Shift)
+{
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TCustomDateTimePicker::KeyPress(QChar& Key)
+{
+    if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+TFieldShift DateFieldShift(const QDate& Before, const QDate& Now, const QString& Format)
+{
+    const bool day = Now.day() != Before.day();
+    const bool month = Now.month() != Before.month();
+    const bool year = Now.year() != Before.year();
+    if (!Format.isEmpty()) {
+        const QChar C = Format.back().toLower();
+        if ((day && C == u'd') || (month && C == u'm') || (year && C == u'y')) return fsLastField;
+        return day || month || year ? fsNextField : fsStay;
+    }
+    if (day || month) return fsNextField;
+    return year ? fsLastField : fsStay;
+}
+
+void TCustomDateTimePicker::RememberFields()
+{
+    const QDate d = date();
+    Fy = static_cast<std::uint16_t>(d.year());
+    Fmo = static_cast<std::uint16_t>(d.month());
+    Fd = static_cast<std::uint16_t>(d.day());
+    FKeySection = currentSectionIndex();
+    const QTime t = time();
+    Fh = static_cast<std::uint16_t>(t.hour());
+    Fm = static_cast<std::uint16_t>(t.minute());
+    Fs = static_cast<std::uint16_t>(t.second());
+    Fms = static_cast<std::uint16_t>(t.msec());
+}
+
+void TCustomDateTimePicker::ShiftFocus()
+{
+    // The field the digit was typed into decides (Qt's edit may already have moved on by itself).
+    SelectField(FKeySection);
+    if (FTimeKind) {
+        const QTime t = time();
+        if (t.hour() != Fh || t.minute() != Fm || t.second() != Fs) NextField();
+        return;
+    }
+    // A year counts as typed once it has four digits (the fields before hold a year still being typed).
+    QDate now = date();
+    if (now.year() != Fy && now.year() < 1000) now = QDate(Fy, Fmo, Fd);
+    switch (DateFieldShift(QDate(Fy, Fmo, Fd), now, FFormat)) {
+    case fsNextField: NextField(); break;
+    case fsLastField: LastDateFieldTyped(); break;
+    case fsStay: break;
+    }
+}
+
+void TCustomDateTimePicker::DoChange()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TCustomDateTimePicker::CalendarDropped()
+{
+    FDropped = true;
+    if (OnDropDown) OnDropDown(this);
+}
+
+void TCustomDateTimePicker::CalendarClosed()
+{
+    FDropped = false;
+    if (OnCloseUp) OnCloseUp(this);
+}
+
+void TCustomDateTimePicker::DoEnter()
+{
+    FHasFocus = true;
+    update();
+}
+
+void TCustomDateTimePicker::DoExit(QWidget*)
+{
+    FHasFocus = false;
+    update();
+}
+
+bool TCustomDateTimePicker::event(QEvent* e)
+{
+    // Tab and Shift+Tab reach the key steps when the picker claims them (else they move the focus).
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && WantsKey(k->key(), k->modifiers())) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return TControlT<QDateTimeEdit>::event(e);
+}
+
+bool TCustomDateTimePicker::eventFilter(QObject* o, QEvent* e)
+{
+    QCalendarWidget* cal = calendarPopup() ? calendarWidget() : nullptr;
+    if (cal && o == cal->window()) {
+        if (e->type() == QEvent::Show && !FDropped) platform::Guarded([this] { CalendarDropped(); });
+        if (e->type() == QEvent::Hide && FDropped) platform::Guarded([this] { CalendarClosed(); });
+    }
+    return TControlT<QDateTimeEdit>::eventFilter(o, e);
+}
+
+void TCustomDateTimePicker::keyPressEvent(QKeyEvent* e)
+{
+    QPointer<TCustomDateTimePicker> self(this);
+    bool passOn = false;
+    platform::Guarded([&] {
+        int key = e->key();
+        KeyDown(key, e->modifiers());
+        if (!self || key == 0) return;
+        QChar ch = KeyEventChar(key, e->text());
+        if (!ch.isNull()) {
+            KeyPress(ch);
+            if (!self || ch.isNull()) return;
+        }
+        if (FAutoTab && isDigitKey(ch)) {
+            RememberFields();
+            QDateTimeEdit::keyPressEvent(e);
+            // The "DTPShiftFocus" message: after the platform has taken the digit.
+            QMetaObject::invokeMethod(
+                this, [self] { if (self) platform::Guarded([&] { self->ShiftFocus(); }); }, Qt::QueuedConnection);
+            return;
+        }
+        passOn = true;
+    });
+    if (self && passOn) {
+        // F4 opens the calendar, as the platform's picker does.
+        if (e->key() == Qt::Key_F4 && calendarPopup()) {
+            DropDownCalendar();
+            return;
+        }
+        QDateTimeEdit::keyPressEvent(e);
+    }
+    e->accept();
+}
+
+void TCustomDateTimePicker::focusInEvent(QFocusEvent* e)
+{
+    QDateTimeEdit::focusInEvent(e);
+    // The field the input is in shows selected, so that typed digits replace it (not after a click, which puts
+    // the caret where it was).
+    if (e->reason() != Qt::MouseFocusReason) SelectField(currentSectionIndex());
+    platform::Guarded([this] { DoEnter(); });
+}
+
+void TCustomDateTimePicker::focusOutEvent(QFocusEvent* e)
+{
+    QDateTimeEdit::focusOutEvent(e);
+    // The calendar pop-up takes the focus while it is open: that is no exit.
+    if (FDropped || e->reason() == Qt::PopupFocusReason) return;
+    QWidget* to = QApplication::focusWidget();
+    platform::Guarded([&] { DoExit(to); });
+}
+
+void TCustomDateTimePicker::enterEvent(QEnterEvent* e)
+{
+    FMouseInControl = isEnabled();
+    QDateTimeEdit::enterEvent(e);
+    update();
+}
+
+void TCustomDateTimePicker::leaveEvent(QEvent* e)
+{
+    FMouseInControl = false;
+    FButtonHover = false;
+    QDateTimeEdit::leaveEvent(e);
+    update();
+}
+
+void TCustomDateTimePicker::mouseMoveEvent(QMouseEvent* e)
+{
+    const int x = static_cast<int>(e->position().x());
+    const bool hover = x > width() - FButtonWidth && x < width();
+    if (hover != FButtonHover) {
+        FButtonHover = hover;
+        update();
+    }
+    QDateTimeEdit::mouseMoveEvent(e);
+}
+
+void TCustomDateTimePicker::mousePressEvent(QMouseEvent* e)
+{
+    QDateTimeEdit::mousePressEvent(e);
+    if (QCalendarWidget* cal = calendarPopup() ? calendarWidget() : nullptr) {
+        cal->window()->removeEventFilter(this);
+        cal->window()->installEventFilter(this);
+        if (cal->window()->isVisible() && !FDropped) platform::Guarded([this] { CalendarDropped(); });
+    }
+    if (OnClick) platform::Guarded([this] { OnClick(this); });
+}
+
+void TCustomDateTimePicker::paintEvent(QPaintEvent* e)
+{
+    QDateTimeEdit::paintEvent(e);
+    if (!IsMetroActive()) return;
+    QPainter p(this);
+    const QRect r = rect();
+    // The drop-down button in its own colours (date pickers only).
+    if (!FTimeKind && calendarPopup() && FButtonColor != clNone) {
+        const QRect b(width() - FButtonWidth + 2, 1, FButtonWidth - 3, height() - 2);
+        const bool down = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
+        TColor face = FButtonColor;
+        if (FButtonHover) face = down && FButtonColorDown != clNone ? FButtonColorDown : (FButtonColorHot != clNone ? FButtonColorHot : FButtonColor);
+        p.fillRect(b.adjusted(2, 0, 0, 0), platform::ToQColor(face));
+        if (FButtonBorderColor != clNone) {
+            p.setPen(platform::ToQColor(FButtonBorderColor));
+            p.drawLine(b.left(), b.top(), b.left(), b.bottom());
+        }
+        const TColor arrow = down && FButtonTextColorDown != clNone ? FButtonTextColorDown
+                             : FButtonTextColor != clNone          ? FButtonTextColor
+                                                                   : clBlack;
+        const int ox = b.left() + (b.width() - 14) / 2;
+        const int oy = b.top() + (b.height() - 17) / 2;
+        const QPoint tri[3] = {{ox + 5, oy + 7}, {ox + 11, oy + 7}, {ox + 8, oy + 10}};
+        p.setPen(Qt::NoPen);
+        p.setBrush(platform::ToQColor(arrow));
+        p.drawPolygon(tri, 3);
+    }
+    // The border step.
+    if (!isEnabled() && !FDisabledBorder) {
+        frameRect(p, r, static_cast<TColor>(0xB99D7F));
+    } else if (FHasFocus && FFocusBorderColor != clNone) {
+        frameRect(p, r, FFocusBorderColor);
+    } else if (FBorderColor != clNone) {
+        frameRect(p, r, FBorderColor);
+    } else if (FFocusBorderColor == clNone) {
+        const TColor parentColor = platform::ColorToRGB(clBtnFace);
+        frameRect(p, r, parentColor);
+        frameRect(p, r.adjusted(1, 1, -1 - FButtonWidth, -1), parentColor);
+        frameRect(p, r.adjusted(2, 2, -2, -2), FColor);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// RAriRezeZidiDorazu
+
+RAriRezeZidiDorazu::RAriRezeZidiDorazu(QWidget* AOwner) : TCustomDateTimePicker(AOwner)
+{
+    SetBorderStyle(dtbsSingle);
+    SetMetroStyle(false);
+    SetKind(dkDateTime);
+}
+
+RAriRezeZidiDorazu::~RAriRezeZidiDorazu()
+{
+    // The label lives on the parent: it goes with the control (its events no longer reach this one).
+    if (QLabel* l = FLabel) {
+        l->removeEventFilter(this);
+        delete l;
+    }
+}
+
+void RAriRezeZidiDorazu::SetKind(TAdvDateTimeKind Value)
+{
+    if (FKind == Value && (Value != dkDateTime || FTimePicker)) return;
+    FKind = Value;
+    SetTimeKind(Value == dkTime);
+    if (Value == dkTime && !FTimeFormat.isEmpty()) SetFormat(FTimeFormat);
+    if (Value == dkDateTime) CreateTimePicker();
+    UpdateTimePicker();
+}
+
+void RAriRezeZidiDorazu::CreateTimePicker()
+{
+    if (FTimePicker || FKind != dkDateTime) return;
+    auto* tp = new TCustomDateTimePicker(this);
+    tp->resize(90, 17);
+    // Inside the control's own frame.
+    tp->setFrame(false);
+    tp->hide();
+    tp->setEnabled(isEnabled());
+    tp->SetTimeKind(true);
+    tp->OnChange = [this](TObject*) {
+        DoChange();
+        if (OnTimeChange) OnTimeChange(this);
+    };
+    tp->OnClick = [this](TObject*) {
+        if (OnClick) OnClick(this);
+    };
+    tp->OnKeyPress = [this](TObject*, QChar& Key) { TimePickerKeyPress(Key); };
+    tp->OnKeyDown = [this](TObject*, int& Key, TShiftState Shift) { KeyDown(Key, Shift); };
+    tp->SetBaseDateTime(BaseDateTime());
+    FTimePicker = tp;
+}
+
+void RAriRezeZidiDorazu::UpdateTimePicker()
+{
+    if (!FTimePicker) return;
+    if (FKind != dkDateTime) {
+        delete FTimePicker.data();
+        return;
+    }
+    TCustomDateTimePicker* tp = FTimePicker;
+    tp->SetColor(Color());
+    tp->setEnabled(isEnabled() && (!ShowCheckbox() || Checked()));
+    tp->SetFormat(FTimeFormat);
+    tp->setFont(font());
+    const int W = width();
+    const int H = height();
+    const int A = QFontMetrics(font()).horizontalAdvance(tp->text()) + 31;
+    // Left of the calendar button, whose room is wider without the metro button.
+    const int left = W - A - (MetroStyle() ? 21 : 34);
+    tp->setGeometry(std::max(0, left), 1, A, std::max(1, H - 2));
+    tp->setVisible(true);
+}
+
+TDateTime RAriRezeZidiDorazu::DateTime() const
+{
+    if (FTimePicker) return std::floor(BaseDateTime()) + TimeOfDayInSeconds(FTimePicker->BaseDateTime());
+    return BaseDateTime();
+}
+
+void RAriRezeZidiDorazu::SetDateTime(TDateTime Value)
+{
+    const TDateTime v = std::floor(Value) + TimeOfDayInSeconds(Value);
+    SetBaseDateTime(v);
+    if (FKind == dkDateTime) CreateTimePicker();
+    if (FTimePicker) FTimePicker->SetBaseDateTime(v);
+}
+
+TDateTime RAriRezeZidiDorazu::Date() const
+{
+    return std::floor(BaseDateTime());
+}
+
+void RAriRezeZidiDorazu::SetDate(TDateTime Value)
+{
+    SetDateTime(std::floor(Value) + TimeOfDayInSeconds(DateTime()));
+}
+
+TDateTime RAriRezeZidiDorazu::Time() const
+{
+    const QTime t = FKind == dkDateTime && FTimePicker ? FTimePicker->time() : time();
+    return t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+void RAriRezeZidiDorazu::SetTime(TDateTime Value)
+{
+    SetBaseDateTime(std::floor(BaseDateTime()) + (Value - std::floor(Value)));
+    if (FTimePicker) FTimePicker->SetBaseDateTime(BaseDateTime());
+    UpdateTimePicker();
+}
+
+void RAriRezeZidiDorazu::SetTimeFormat(const QString& Value)
+{
+    FTimeFormat = Value;
+    if (FTimePicker) FTimePicker->SetFormat(Value);
+    if (FKind == dkTime) SetFormat(Value);
+    UpdateTimePicker();
+}
+
+void RAriRezeZidiDorazu::SetAutoTab(bool Value)
+{
+    TCustomDateTimePicker::SetAutoTab(Value);
+    if (FTimePicker) FTimePicker->SetAutoTab(Value);
+}
+
+void RAriRezeZidiDorazu::SetBorderStyle(TDTBorderStyle Value)
+{
+    TCustomDateTimePicker::SetBorderStyle(Value);
+    UpdateTimePicker();
+}
+
+void RAriRezeZidiDorazu::LastDateFieldTyped()
+{
+    if (FTimePicker) FTimePicker->setFocus(Qt::TabFocusReason);
+}
+
+void RAriRezeZidiDorazu::DoEnter()
+{
+    TCustomDateTimePicker::DoEnter();
+    if (FFocusLabel && FLabel) {
+        QFont f = FLabel->font();
+        f.setBold(true);
+        FLabel->setFont(f);
+        UpdateLabel();
+    }
+}
+
+void RAriRezeZidiDorazu::DoExit(QWidget* NewFocus)
+{
+    TCustomDateTimePicker::DoExit(NewFocus);
+    if (FFocusLabel && FLabel) {
+        QFont f = FLabel->font();
+        f.setBold(false);
+        FLabel->setFont(f);
+        UpdateLabel();
+    }
+}
+
+void RAriRezeZidiDorazu::SetLabelCaption(const QString& Value)
+{
+    if (!FLabel) {
+        auto* l = new QLabel(parentWidget());
+        l->setFont(font());
+        l->installEventFilter(this);
+        FLabel = l;
+    }
+    FLabel->setText(Value);
+    UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::SetLabelPosition(TLabelPosition Value)
+{
+    FLabelPosition = Value;
+    UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::SetLabelMargin(int Value)
+{
+    FLabelMargin = Value;
+    UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::SetLabelTransparent(bool Value)
+{
+    FLabelTransparent = Value;
+    UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::SetLabelAlwaysEnabled(bool Value)
+{
+    FLabelAlwaysEnabled = Value;
+    if (Value && FLabel) FLabel->setEnabled(true);
+    update();
+}
+
+void RAriRezeZidiDorazu::SetLabelFont(const TFont& Value)
+{
+    FLabelFont = Value;
+    if (FLabel) FLabel->setFont(Value.ToQFont());
+    UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::UpdateLabel()
+{
+    if (!FLabel) return;
+    QLabel* l = FLabel;
+    if (l->parentWidget() != parentWidget()) l->setParent(parentWidget());
+    l->setAutoFillBackground(!FLabelTransparent);
+    l->adjustSize();
+    const int cw = l->fontMetrics().horizontalAdvance(l->text());
+    l->move(LabelPlacement(FLabelPosition, geometry(), cw, l->size(), FLabelMargin));
+    l->setVisible(isVisibleTo(parentWidget() ? parentWidget() : this) && !isHidden());
+    l->setEnabled(isEnabled() || FLabelAlwaysEnabled);
+}
+
+bool RAriRezeZidiDorazu::event(QEvent* e)
+{
+    const bool r = TCustomDateTimePicker::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+    case QEvent::EnabledChange:
+        UpdateLabel();
+        if (e->type() == QEvent::EnabledChange && FTimePicker)
+            FTimePicker->setEnabled(isEnabled() && (!ShowCheckbox() || Checked()));
+        break;
+    case QEvent::FontChange: UpdateTimePicker(); break;
+    default: break;
+    }
+    return r;
+}
+
+bool RAriRezeZidiDorazu::eventFilter(QObject* o, QEvent* e)
+{
+    if (FLabel && o == FLabel.data()) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            setFocus(Qt::MouseFocusReason);
+            if (OnLabelClick) platform::Guarded([this] { OnLabelClick(this); });
+        } else if (e->type() == QEvent::MouseButtonDblClick && OnLabelDblClick) {
+            platform::Guarded([this] { OnLabelDblClick(this); });
+        }
+    }
+    return TCustomDateTimePicker::eventFilter(o, e);
+}
+
+void RAriRezeZidiDorazu::resizeEvent(QResizeEvent* e)
+{
+    TCustomDateTimePicker::resizeEvent(e);
+    UpdateTimePicker();
+    UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::moveEvent(QMoveEvent* e)
+{
+    TCustomDateTimePicker::moveEvent(e);
+    UpdateLabel();
+}

@@ -1,0 +1,264 @@
+// The date/time picker: TCustomDateTimePicker, a date-time edit with its own flat border and drop-down button
+// painting and the move to the next field after typed digits, and RAriRezeZidiDorazu, which adds an attached
+// label and a date-and-time kind whose time part is an embedded time picker at its right end. Both stand on
+// Qt's date-time edit with its calendar pop-up.
+//
+// Colours are TColor values; 0x1FFFFFFF (clNone) means "not set".
+#pragma once
+
+#include "controls/dropdown/AdvDropDown_label.h"
+#include "platform/Controls.h"
+#include "platform/DateUtils.h"
+#include "platform/Graphics.h"
+#include "platform/InplaceCtrls.h"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+
+// A TDateTime (days since 1899-12-30, the time as the day's fraction, whole milliseconds) as Qt's value and
+// back. Values outside years 1..9999 or not finite give the epoch.
+QDateTime DateTimeToQt(TDateTime Value);
+TDateTime QtToDateTime(const QDateTime& Value);
+// The time of day of a value cut to whole seconds (the pickers keep no milliseconds).
+TDateTime TimeOfDayInSeconds(TDateTime Value);
+// The run-time locale's long or short time format, without time-zone fields.
+QString LocaleTimeFormat(QLocale::FormatType Type);
+
+// What a typed digit does to the input field of a date: stay, move to the next field, or mark that the last
+// field was typed. With a format, its last character names the last field; without one, a changed day or
+// month moves on and a changed year alone is the last field.
+enum TFieldShift : std::uint8_t { fsStay, fsNextField, fsLastField };
+TFieldShift DateFieldShift(const QDate& Before, const QDate& Now, const QString& Format);
+
+enum TAdvDateTimeKind : std::uint8_t { dkDate, dkTime, dkDateTime };
+// How a date picker changes its date: a calendar that drops down, or up-down arrows.
+enum TDTDateMode : std::uint8_t { dmComboBox, dmUpDown };
+enum TDTBorderStyle : std::uint8_t { dtbsNone, dtbsSingle };
+
+// The painting layer and the embedded time picker of the date/time picker.
+class TCustomDateTimePicker : public TControlT<QDateTimeEdit> {
+    Q_OBJECT
+public:
+    explicit TCustomDateTimePicker(QWidget* AOwner = nullptr);
+    ~TCustomDateTimePicker() override;
+
+    // The base picker's value, date and time of day.
+    TDateTime BaseDateTime() const { return QtToDateTime(dateTime()); }
+    void SetBaseDateTime(TDateTime Value);
+    // Whether the base picker edits a time of day (else a date).
+    bool TimeKind() const { return FTimeKind; }
+    void SetTimeKind(bool Value);
+    // The picker's display format; empty: the locale's short date (or long time for the time kind).
+    QString Format() const { return FFormat; }
+    void SetFormat(const QString& Value);
+    TDTDateMode DateMode() const { return FDateMode; }
+    void SetDateMode(TDTDateMode Value);
+    // Limits of the date; 0 means none.
+    TDateTime MinDate() const { return FMinDate; }
+    void SetMinDate(TDateTime Value);
+    TDateTime MaxDate() const { return FMaxDate; }
+    void SetMaxDate(TDateTime Value);
+    // The picker's check box: unchecked means "no date" (the value is kept, the text is drawn greyed).
+    bool ShowCheckbox() const { return FShowCheckbox; }
+    void SetShowCheckbox(bool Value);
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value);
+    // The calendar is dropped down.
+    bool DroppedDown() const;
+    // Opens the calendar (the F4 key of the platform picker); nothing for the time kind or up-down mode.
+    void DropDownCalendar();
+    QString Text() const { return text(); }
+
+    TDTBorderStyle BorderStyle() const { return FBorderStyle; }
+    virtual void SetBorderStyle(TDTBorderStyle Value);
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value);
+    TColor FocusBorderColor() const { return FFocusBorderColor; }
+    void SetFocusBorderColor(TColor Value);
+    bool MetroStyle() const { return FMetroStyle; }
+    void SetMetroStyle(bool Value);
+    bool DisabledBorder() const { return FDisabledBorder; }
+    void SetDisabledBorder(bool Value) { FDisabledBorder = Value; }
+    bool FocusBorder() const { return FFocusBorder; }
+    void SetFocusBorder(bool Value) { FFocusBorder = Value; }
+    TColor ButtonColor() const { return FButtonColor; }
+    void SetButtonColor(TColor Value);
+    TColor ButtonColorHot() const { return FButtonColorHot; }
+    void SetButtonColorHot(TColor Value) { FButtonColorHot = Value; }
+    TColor ButtonColorDown() const { return FButtonColorDown; }
+    void SetButtonColorDown(TColor Value) { FButtonColorDown = Value; }
+    TColor ButtonTextColor() const { return FButtonTextColor; }
+    void SetButtonTextColor(TColor Value) { FButtonTextColor = Value; }
+    TColor ButtonTextColorHot() const { return FButtonTextColorHot; }
+    void SetButtonTextColorHot(TColor Value) { FButtonTextColorHot = Value; }
+    TColor ButtonTextColorDown() const { return FButtonTextColorDown; }
+    void SetButtonTextColorDown(TColor Value) { FButtonTextColorDown = Value; }
+    TColor ButtonBorderColor() const { return FButtonBorderColor; }
+    void SetButtonBorderColor(TColor Value) { FButtonBorderColor = Value; }
+    int ButtonWidth() const { return FButtonWidth; }
+    bool ButtonHover() const { return FButtonHover; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    void SetFont(const TFont& Value);
+    bool AutoTab() const { return FAutoTab; }
+    virtual void SetAutoTab(bool Value) { FAutoTab = Value; }
+    // The embedded time picker keeps the platform look (no flat border, no metro button).
+    virtual bool IsEmbeddedPicker() const { return true; }
+    // The metro look is in effect.
+    bool IsMetroActive() const { return FMetroStyle && !IsEmbeddedPicker(); }
+    // Moves the input to the next field (the right-arrow key of the platform picker).
+    void NextField();
+    // Puts the input into field Index (0-based), the field selected.
+    void SelectField(int Index);
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    // The key steps: KeyDown sees every key first (Key := 0 swallows it); KeyPress every typed character.
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    virtual void KeyPress(QChar& Key);
+    // Runs after a digit was typed with AutoTab (the posted "DTPShiftFocus" message): a time picker moves on
+    // when hour, minute or second changed; a date picker as DateFieldShift says.
+    virtual void ShiftFocus();
+    // A typed digit changed the last date field (the time picker of the date-and-time kind takes over).
+    virtual void LastDateFieldTyped() {}
+    // Remembers the fields of the value before a typed digit.
+    void RememberFields();
+    virtual void DoExit(QWidget* NewFocus);
+    virtual void DoEnter();
+    virtual void DoChange();
+    virtual void CalendarDropped();
+    virtual void CalendarClosed();
+    // The special keys the picker claims (Tab would otherwise move the focus).
+    virtual bool WantsKey(int /*Key*/, TShiftState /*Shift*/) { return false; }
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void applyFormat();
+    void applyLimits();
+
+    std::uint16_t Fh = 0, Fm = 0, Fs = 0, Fms = 0;
+    std::uint16_t Fy = 0, Fmo = 0, Fd = 0;
+    int FKeySection = -1;
+    bool FHasFocus = false;
+    bool FMouseInControl = false;
+
+private:
+    bool FTimeKind = false;
+    QString FFormat;
+    TDTDateMode FDateMode = dmComboBox;
+    TDateTime FMinDate = 0;
+    TDateTime FMaxDate = 0;
+    bool FShowCheckbox = false;
+    bool FChecked = true;
+    bool FDropped = false;
+    TDTBorderStyle FBorderStyle = dtbsNone;
+    TColor FBorderColor = 0;
+    TColor FFocusBorderColor = clNone;
+    bool FMetroStyle = false;
+    bool FDisabledBorder = false;
+    bool FFocusBorder = false;
+    TColor FButtonColor = clNone;
+    TColor FButtonColorHot = clNone;
+    TColor FButtonColorDown = clNone;
+    TColor FButtonTextColor = clNone;
+    TColor FButtonTextColorHot = clNone;
+    TColor FButtonTextColorDown = clNone;
+    TColor FButtonBorderColor = clNone;
+    int FButtonWidth = 0;
+    bool FButtonHover = false;
+    bool FAutoTab = false;
+    TColor FColor = clWindow;
+    bool FSettingValue = false;
+};
+
+class RAriRezeZidiDorazu : public TCustomDateTimePicker {
+    Q_OBJECT
+public:
+    explicit RAriRezeZidiDorazu(QWidget* AOwner = nullptr);
+    ~RAriRezeZidiDorazu() override;
+
+    TAdvDateTimeKind Kind() const { return FKind; }
+    void SetKind(TAdvDateTimeKind Value);
+    // The date of the control with the time of the embedded picker (when there is one).
+    TDateTime DateTime() const;
+    // The time of day cut to whole seconds; the embedded picker gets the same value.
+    virtual void SetDateTime(TDateTime Value);
+    TDateTime Date() const;
+    // Keeps the current time of day (whole seconds) and replaces the date.
+    void SetDate(TDateTime Value);
+    TDateTime Time() const;
+    void SetTime(TDateTime Value);
+    QString TimeFormat() const { return FTimeFormat; }
+    void SetTimeFormat(const QString& Value);
+    TCustomDateTimePicker* TimePicker() const { return FTimePicker; }
+    void SetAutoTab(bool Value) override;
+    void SetBorderStyle(TDTBorderStyle Value) override;
+    bool IsEmbeddedPicker() const override { return false; }
+    QString Version() const { return QStringLiteral("1.2.0.0"); }
+
+    // The attached label: created by the first caption.
+    QLabel* PickerLabel() const { return FLabel; }
+    QString LabelCaption() const { return FLabel ? FLabel->text() : QString(); }
+    void SetLabelCaption(const QString& Value);
+    TLabelPosition LabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(TLabelPosition Value);
+    int LabelMargin() const { return FLabelMargin; }
+    void SetLabelMargin(int Value);
+    bool LabelTransparent() const { return FLabelTransparent; }
+    void SetLabelTransparent(bool Value);
+    bool LabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
+    void SetLabelAlwaysEnabled(bool Value);
+    bool FocusLabel() const { return FFocusLabel; }
+    void SetFocusLabel(bool Value) { FFocusLabel = Value; }
+    const TFont& LabelFont() const { return FLabelFont; }
+    void SetLabelFont(const TFont& Value);
+
+    TNotifyEvent OnTimeChange;
+    TNotifyEvent OnLabelClick;
+    TNotifyEvent OnLabelDblClick;
+
+protected:
+    void LastDateFieldTyped() override;
+    void DoEnter() override;
+    void DoExit(QWidget* NewFocus) override;
+    // Receives the embedded picker's typed characters.
+    virtual void TimePickerKeyPress(QChar& /*Key*/) {}
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void UpdateTimePicker();
+    void UpdateLabel();
+
+private:
+    void CreateTimePicker();
+    TAdvDateTimeKind FKind = dkDate;
+    QString FTimeFormat;
+    QPointer<QLabel> FLabel;
+    TFont FLabelFont;
+    TLabelPosition FLabelPosition = lpLeftTop;
+    int FLabelMargin = 4;
+    bool FLabelTransparent = false;
+    bool FFocusLabel = false;
+    bool FLabelAlwaysEnabled = false;
+    QPointer<TCustomDateTimePicker> FTimePicker;
+};

@@ -1,0 +1,458 @@
+// The edit-button editors: the button at the edit's edge, F4, the unit text and its pop-up menu; the grid's
+// edit-button, unit and push-button editors with their character filters and keys.
+#include "controls/grid_edit/AsgEdit.h"
+
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridEditorSteps.h"
+#include "platform/EventGuard.h"
+#include "platform/Modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace {
+
+// The numeric and float character filters of the edit-button kinds; false drops the character (Beep: with
+// the platform's beep).
+bool acceptsEditBtnChar(TEditorType Kind, const TCustomMaskEdit& E, QChar Key, TShiftState Shift, bool& Beep)
+{
+    Beep = false;
+    const ushort k = Key.unicode();
+    const bool control = k == 8 || k == 9 || k == 13 || k == 27;
+    const bool minusOk = (E.SelStart() == 0 && !E.Text().contains(u'-')) || E.SelText().contains(u'-');
+    switch (Kind) {
+    case edEditBtn:
+    case edMaskEditBtn:
+    case edUnitEditBtn: return true;
+    case edNumericEditBtn:
+    case edNumericUnitEditBtn:
+        if (control || Key.isDigit()) return true;
+        if (Key == u'-' && E.SelStart() == 0 && !E.Text().contains(u'-')) return true;
+        Beep = true;
+        return false;
+    case edFloatEditBtn:
+    case edFloatUnitEditBtn: {
+        const LocaleSettings loc = currentLocaleSettings();
+        if (control || Key.isDigit()) return true;
+        if (Key == loc.decimalSeparator)
+            return !E.Text().contains(Key) || E.SelText().contains(Key);
+        if (Key == loc.thousandSeparator) return false;
+        if (Key == u'-') {
+            Beep = !minusOk;
+            return minusOk;
+        }
+        if (Key == u',' || Key == u'.') return false;
+        return Shift.testFlag(Qt::ControlModifier);
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// TAsgEditBtn
+
+TAsgEditBtn::TAsgEditBtn(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new QToolButton(this))
+{
+    FButton->setFocusPolicy(Qt::NoFocus);
+    FButton->resize(18, 18);
+    FButton->setCursor(Qt::ArrowCursor);
+    connect(FButton, &QToolButton::released, this, [this] {
+        platform::Guarded([this] { ClickBtn(); });
+        if (isEnabled() && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    });
+    SetText(QStringLiteral("0"));
+}
+
+void TAsgEditBtn::SetButtonWidth(int Value)
+{
+    FButtonWidth = Value;
+    layoutButton();
+}
+
+void TAsgEditBtn::SetRightAlign(bool Value)
+{
+    FRightAlign = Value;
+    setAlignment(Value ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TAsgEditBtn::ClickBtn()
+{
+    if (OnClickBtn) OnClickBtn(this);
+}
+
+void TAsgEditBtn::KeyDown(int& Key, TShiftState Shift)
+{
+    TCustomMaskEdit::KeyDown(Key, Shift);
+    if (Key == Qt::Key_F4 && !Shift.testFlag(Qt::ControlModifier) && !Shift.testFlag(Qt::AltModifier)) ClickBtn();
+}
+
+void TAsgEditBtn::KeyPress(QChar& Key)
+{
+    if (!FEditorEnabled) {
+        Key = QChar();
+        return;
+    }
+    TCustomMaskEdit::KeyPress(Key);
+}
+
+void TAsgEditBtn::DoEnter(Qt::FocusReason Reason)
+{
+    // AutoSelect, unless the edit is entered by a click into it.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) selectAll();
+    TCustomMaskEdit::DoEnter(Reason);
+}
+
+void TAsgEditBtn::resizeEvent(QResizeEvent* e)
+{
+    TCustomMaskEdit::resizeEvent(e);
+    layoutButton();
+}
+
+void TAsgEditBtn::layoutButton()
+{
+    const int bw = FButtonWidth > 0 ? FButtonWidth : 18;
+    FButton->setGeometry(width() - bw - 1, 1, bw, std::max(1, height() - 2));
+    setTextMargins(0, 0, bw + FUnitSize + (FUnitSize > 0 ? 5 : 2), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TAsgUnitEditBtn
+
+TAsgUnitEditBtn::TAsgUnitEditBtn(QWidget* AOwner) : TAsgEditBtn(AOwner)
+{
+    FUnitSize = 20;
+    SetRightAlign(true);
+    layoutButton();
+}
+
+void TAsgUnitEditBtn::SetUnitID(const QString& Value)
+{
+    FUnitID = Value;
+    update();
+}
+
+void TAsgUnitEditBtn::SetUnitSpace(int Value)
+{
+    FUnitSize = Value;
+    layoutButton();
+    update();
+}
+
+void TAsgUnitEditBtn::SetTextAndUnit(const QString& Value)
+{
+    for (int i = 0; i < FUnits.Count(); ++i) {
+        const QString u = FUnits.Get(i);
+        if (u.isEmpty()) continue;
+        const qsizetype at = Value.indexOf(u);
+        if (at >= 0 && at + u.size() == Value.size()) {
+            SetText(Value.left(at));
+            SetUnitID(Value.mid(at));
+            return;
+        }
+    }
+}
+
+void TAsgUnitEditBtn::ChooseUnit(int Index)
+{
+    if (Index < 0 || Index >= FUnits.Count()) return;
+    const QString u = FUnits.Get(Index);
+    const bool changed = u != FUnitID;
+    SetUnitID(u);
+    if (changed && OnUnitChanged) OnUnitChanged(this, u);
+}
+
+void TAsgUnitEditBtn::ClickBtn()
+{
+    TAsgEditBtn::ClickBtn();
+    if (FUnits.Count() == 0) return;
+    QStringList items;
+    for (int i = 0; i < FUnits.Count(); ++i) items << FUnits.Get(i);
+    QPointer<TAsgUnitEditBtn> self(this);
+    const QPoint at = mapToGlobal(QPoint(width() - 15, height()));
+    const int chosen = PopupMenuAt(items, static_cast<int>(items.indexOf(FUnitID)), at.x(), at.y());
+    if (self && chosen >= 0) ChooseUnit(chosen);
+}
+
+void TAsgUnitEditBtn::paintEvent(QPaintEvent* e)
+{
+    TAsgEditBtn::paintEvent(e);
+    const int bw = Button()->width();
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    const QRect r(width() - bw - 3 - FUnitSize, 2, FUnitSize, height() - 4);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, FUnitID);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TGridEditBtn
+
+TGridEditBtn::TGridEditBtn(QWidget* AOwner) : TAsgEditBtn(AOwner), FGrid(GridOwnerOf(AOwner))
+{
+    OnClickBtn = [this](TObject*) { gridButtonClick(); };
+}
+
+void TGridEditBtn::gridButtonClick()
+{
+    QString S = Text();
+    FGrid->DoEllipsClick(FGrid->RealColIndex(FGrid->Col()), FGrid->Row(), S);
+    SetText(S);
+    selectAll();
+    update();
+    if (FStopEditAfterClick) {
+        FGrid->HideInplaceEdit();
+        FGrid->SetFocus();
+    }
+}
+
+bool TGridEditBtn::WantsKey(int Key, TShiftState)
+{
+    return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->EditorWantsTab();
+}
+
+void TGridEditBtn::KeyPress(QChar& Key)
+{
+    TZurIrovodUdav* g = FGrid;
+    if (g->OnKeyPress) g->OnKeyPress(g, Key);
+    const ushort k = Key.unicode();
+    if (k == 13 || k == 9) {
+        Key = QChar();
+        return;
+    }
+    bool beep = false;
+    if (!acceptsEditBtnChar(g->EditControl(), *this, Key, QGuiApplication::keyboardModifiers(), beep)) {
+        if (beep) MessageBeep();
+        Key = QChar();
+        return;
+    }
+    TAsgEditBtn::KeyPress(Key);
+}
+
+void TGridEditBtn::KeyDown(int& Key, TShiftState Shift)
+{
+    TZurIrovodUdav* g = FGrid;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
+    const bool handled = tab || enter || Key == Qt::Key_Escape || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown ||
+                         Key == Qt::Key_Up || Key == Qt::Key_Down;
+    if (!handled && g->OnKeyDown) g->OnKeyDown(g, Key, Shift);
+    if (Shift.testFlag(Qt::ControlModifier) || !handled) {
+        TAsgEditBtn::KeyDown(Key, Shift);
+        return;
+    }
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    QPointer<TGridEditBtn> self(this);
+    const TEditorType kind = g->EditControl();
+    if (tab || enter || Key == Qt::Key_Up || Key == Qt::Key_Down) {
+        g->SetCurrentGridCell(Text());
+        const bool ok = g->ValidateCell(Text());
+        if (!self) return;
+        SetText(g->NewCellText());
+        if (!ok) {
+            selectAll();
+            update();
+            Key = 0;
+            g->editing.EditControl = kind;
+            return;
+        }
+    }
+    if (tab && g->EditorWantsTab() && TabOutOfEditor(*g, Key, Shift)) {
+        Key = 0;
+        return;
+    }
+    if (Key == Qt::Key_Escape) {
+        SetText(g->CellCache());
+        EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
+        Key = 0;
+        return;
+    }
+    g->DoneInplaceEdit(Key, Shift);
+    Key = 0;
+}
+
+void TGridEditBtn::Change()
+{
+    TAsgEditBtn::Change();
+    if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+}
+
+void TGridEditBtn::DoExit(QWidget* NewFocus)
+{
+    if (NewFocus) FGrid->HideInplaceEdit();
+    TAsgEditBtn::DoExit(NewFocus);
+}
+
+void TGridEditBtn::DblClick()
+{
+    TAsgEditBtn::DblClick();
+    if (FGrid->OnDblClickCell) FGrid->OnDblClickCell(FGrid, FGrid->Row(), FGrid->Col());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TGridUnitEditBtn
+
+TGridUnitEditBtn::TGridUnitEditBtn(QWidget* AOwner) : TAsgUnitEditBtn(AOwner), FGrid(GridOwnerOf(AOwner))
+{
+    OnClickBtn = [this](TObject*) {
+        QString S = Text();
+        FGrid->DoEllipsClick(FGrid->RealColIndex(FGrid->Col()), FGrid->Row(), S);
+        SetText(S);
+        selectAll();
+    };
+    OnUnitChanged = [this](TObject*, const QString& NewUnit) {
+        if (FGrid->OnUnitChanged) FGrid->OnUnitChanged(FGrid, FGrid->Col(), FGrid->Row(), NewUnit);
+    };
+}
+
+bool TGridUnitEditBtn::WantsKey(int Key, TShiftState)
+{
+    return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->Options().Contains(Grids::goTabs);
+}
+
+void TGridUnitEditBtn::KeyPress(QChar& Key)
+{
+    if (Key.unicode() == 13) {
+        Key = QChar();
+        return;
+    }
+    bool beep = false;
+    if (!acceptsEditBtnChar(FGrid->EditControl(), *this, Key, QGuiApplication::keyboardModifiers(), beep)) {
+        if (beep) MessageBeep();
+        Key = QChar();
+        return;
+    }
+    TAsgUnitEditBtn::KeyPress(Key);
+}
+
+void TGridUnitEditBtn::KeyDown(int& Key, TShiftState Shift)
+{
+    TZurIrovodUdav* g = FGrid;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
+    const bool handled = tab || enter || Key == Qt::Key_Escape || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown ||
+                         Key == Qt::Key_Up || Key == Qt::Key_Down;
+    if (!handled) {
+        TAsgUnitEditBtn::KeyDown(Key, Shift);
+        return;
+    }
+    QPointer<TGridUnitEditBtn> self(this);
+    if (tab || enter || Key == Qt::Key_Up || Key == Qt::Key_Down) {
+        g->SetCurrentGridCell(TextAndUnit());
+        const bool ok = g->ValidateCell(TextAndUnit());
+        if (!self) return;
+        if (!ok) {
+            SetText(g->GetCurrentGridCell());
+            Key = 0;
+            return;
+        }
+        SetTextAndUnit(g->GetCurrentGridCell());
+    }
+    if (enter && g->Navigation().AdvanceOnEnter()) {
+        g->HideInplaceEdit();
+        g->SetFocus();
+        Key = 0;
+        g->AdvanceCell(g->Col(), g->Row(), false, false, true, false, false);
+        return;
+    }
+    if (tab && g->Options().Contains(Grids::goTabs)) {
+        TabOutOfEditor(*g, Key, Shift);
+        Key = 0;
+        return;
+    }
+    if (Key == Qt::Key_Escape) {
+        SetUnitID(QString());
+        SetText(g->GetCurrentGridCell());
+        EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
+        Key = 0;
+        return;
+    }
+    g->DoneInplaceEdit(Key, Shift);
+    Key = 0;
+}
+
+void TGridUnitEditBtn::DoExit(QWidget* NewFocus)
+{
+    if (NewFocus) FGrid->HideInplaceEdit();
+    TAsgUnitEditBtn::DoExit(NewFocus);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TGridButton
+
+TGridButton::TGridButton(QWidget* AOwner) : QPushButton(AOwner), FGrid(GridOwnerOf(AOwner))
+{
+    connect(this, &QPushButton::clicked, this, [this] {
+        platform::Guarded([this] { FGrid->GridButtonClick(FGrid); });
+    });
+}
+
+void TGridButton::takeValue()
+{
+    QString S = text();
+    FGrid->DoEllipsClick(FGrid->RealColIndex(FGrid->Col()), FGrid->Row(), S);
+    setText(S);
+    FGrid->SetCurrentGridCell(S);
+}
+
+void TGridButton::putAway()
+{
+    hide();
+    setEnabled(false);
+    FGrid->editing.EditMode = false;
+    FGrid->SetFocus();
+}
+
+void TGridButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) platform::Guarded([this] { takeValue(); });
+    QPushButton::mouseReleaseEvent(e);
+}
+
+void TGridButton::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key();
+    QPointer<TGridButton> self(this);
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        platform::Guarded([&] {
+            TZurIrovodUdav* g = FGrid;
+            g->HideInplaceEdit();
+            if (self) putAway();
+            int k = key;
+            g->KeyDown(k, e->modifiers());
+        });
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        platform::Guarded([&] {
+            TZurIrovodUdav* g = FGrid;
+            // The text the cell had when the button opened (ending the edit selects the cell anew).
+            const QString cached = g->CellCache();
+            {
+                FlagScope cancel(g->editing.FCancelEdit, true);
+                g->HideInplaceEdit();
+            }
+            if (self) putAway();
+            g->editing.FCellCache = cached;
+            g->RestoreCellCache();
+        });
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+void TGridButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) platform::Guarded([this] { takeValue(); });
+    QPushButton::keyReleaseEvent(e);
+}
+
+void TGridButton::focusOutEvent(QFocusEvent* e)
+{
+    QPushButton::focusOutEvent(e);
+    if (QApplication::focusWidget() && isVisible()) platform::Guarded([this] { FGrid->HideInplaceEdit(); });
+}

@@ -1,0 +1,146 @@
+// The edit-button editors (unit ASGEdit): TAsgEditBtn, an edit with a small button at its right edge (F4 or a
+// click runs its click step), TAsgUnitEditBtn, which shows a unit beside the value and offers the units in a
+// pop-up menu; and the grid's editors TGridEditBtn, TGridUnitEditBtn and the push button TGridButton.
+#pragma once
+
+#include "platform/InplaceCtrls.h"
+#include "platform/Classes.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+class TZurIrovodUdav;
+
+using TUnitChangeEvent = std::function<void(TObject* Sender, const QString& NewUnit)>;
+
+class TAsgEditBtn : public TCustomMaskEdit {
+    Q_OBJECT
+public:
+    explicit TAsgEditBtn(QWidget* AOwner = nullptr);
+
+    QToolButton* Button() const { return FButton; }
+    QString ButtonCaption() const { return FButton->text(); }
+    void SetButtonCaption(const QString& Value) { FButton->setText(Value); }
+    // 0 until set (the button then keeps its own width of 18).
+    int ButtonWidth() const { return FButtonWidth; }
+    void SetButtonWidth(int Value);
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
+    bool RightAlign() const { return FRightAlign; }
+    void SetRightAlign(bool Value);
+    bool IsWinXP() const { return FIsWinXP; }
+    void SetIsWinXP(bool Value) { FIsWinXP = Value; }
+    // Runs the click step (the button's release, F4).
+    void ClickButton() { ClickBtn(); }
+
+    TNotifyEvent OnClickBtn;
+
+protected:
+    // Fires OnClickBtn.
+    virtual void ClickBtn();
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    void DoEnter(Qt::FocusReason Reason) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void layoutButton();
+
+    int FUnitSize = 0;
+    bool FRightAlign = false;
+
+private:
+    QToolButton* FButton;
+    bool FEditorEnabled = true;
+    int FButtonWidth = 0;
+    bool FIsWinXP = false;
+};
+
+class TAsgUnitEditBtn : public TAsgEditBtn {
+    Q_OBJECT
+public:
+    explicit TAsgUnitEditBtn(QWidget* AOwner = nullptr);
+
+    const TStringList& Units() const { return FUnits; }
+    void SetUnits(const TStringList& Value) { FUnits = Value; }
+    TStringList& UnitsList() { return FUnits; }
+    QString UnitID() const { return FUnitID; }
+    void SetUnitID(const QString& Value);
+    int UnitSpace() const { return FUnitSize; }
+    void SetUnitSpace(int Value);
+    // The text followed by the unit; written, the first unit (in list order) that ends the value splits it.
+    QString TextAndUnit() const { return Text() + FUnitID; }
+    void SetTextAndUnit(const QString& Value);
+    // Chooses unit number Index (0-based) as the pop-up menu does.
+    void ChooseUnit(int Index);
+
+    TUnitChangeEvent OnUnitChanged;
+
+protected:
+    void ClickBtn() override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString FUnitID;
+    TStringList FUnits;
+};
+
+// The grid's edit-button editor. Its owner is the grid; any other owner is a cast error (std::bad_cast).
+class TGridEditBtn : public TAsgEditBtn {
+    Q_OBJECT
+public:
+    explicit TGridEditBtn(QWidget* AOwner);
+    TZurIrovodUdav* Grid() const { return FGrid; }
+    bool StopEditAfterClick() const { return FStopEditAfterClick; }
+    void SetStopEditAfterClick(bool Value) { FStopEditAfterClick = Value; }
+
+protected:
+    bool WantsKey(int Key, TShiftState Shift) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    void Change() override;
+    void DoExit(QWidget* NewFocus) override;
+    void DblClick() override;
+
+private:
+    void gridButtonClick();
+    TZurIrovodUdav* FGrid;
+    bool FStopEditAfterClick = false;
+};
+
+class TGridUnitEditBtn : public TAsgUnitEditBtn {
+    Q_OBJECT
+public:
+    explicit TGridUnitEditBtn(QWidget* AOwner);
+    TZurIrovodUdav* Grid() const { return FGrid; }
+
+protected:
+    bool WantsKey(int Key, TShiftState Shift) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    void DoExit(QWidget* NewFocus) override;
+
+private:
+    TZurIrovodUdav* FGrid;
+};
+
+// The grid's button editor: a push button filling the cell whose press asks the application for the value.
+class TGridButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TGridButton(QWidget* AOwner);
+    TZurIrovodUdav* Grid() const { return FGrid; }
+    QString Text() const { return text(); }
+    void SetText(const QString& Value) { setText(Value); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    // The caption through the grid's ellipsis step, stored into the current cell.
+    void takeValue();
+    // Hides the button and gives the grid the focus (leaving edit mode).
+    void putAway();
+    TZurIrovodUdav* FGrid;
+};

@@ -1,0 +1,518 @@
+// The spin edit: value reading and writing with limits, stepping by kind, the character filter, the keys, the
+// arrow buttons; and the grid's spin editor with its keys and spin events.
+#include "controls/grid_edit/AsgSpin.h"
+
+#include "controls/dropdown/AdvDateTimePicker.h"
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridEditorSteps.h"
+#include "platform/EventGuard.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace {
+
+const QDate Epoch(1899, 12, 30);
+
+QString timeFormatOf(bool Seconds)
+{
+    return Seconds ? LocaleTimeFormat(QLocale::LongFormat) : QStringLiteral("h:mm");
+}
+
+template <class T>
+T limited(T v, T lo, T hi)
+{
+    if (lo == hi) return v;
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+QDate dateOfValue(TDateTime v)
+{
+    return Epoch.addDays(static_cast<qint64>(std::floor(v)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Arrow buttons
+
+TAdvTimerSpeedButton::TAdvTimerSpeedButton(QWidget* AOwner, TButtonDirection Direction)
+    : QToolButton(AOwner), FButtonDirection(Direction)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRepeat(true);
+    setAutoRepeatDelay(400);
+    setAutoRepeatInterval(100);
+    SetButtonDirection(Direction);
+}
+
+void TAdvTimerSpeedButton::SetButtonDirection(TButtonDirection Value)
+{
+    FButtonDirection = Value;
+    switch (Value) {
+    case bdLeft: setArrowType(Qt::LeftArrow); break;
+    case bdRight: setArrowType(Qt::RightArrow); break;
+    case bdUp: setArrowType(Qt::UpArrow); break;
+    case bdDown: setArrowType(Qt::DownArrow); break;
+    }
+}
+
+TAsgSpinButton::TAsgSpinButton(QWidget* AOwner)
+    : QWidget(AOwner), FUpButton(new TAdvTimerSpeedButton(this, bdUp)), FDownButton(new TAdvTimerSpeedButton(this, bdDown))
+{
+    setFocusPolicy(Qt::NoFocus);
+    connect(FUpButton, &QToolButton::clicked, this, [this] {
+        if (OnUpClick) platform::Guarded([this] { OnUpClick(this); });
+    });
+    connect(FDownButton, &QToolButton::clicked, this, [this] {
+        if (OnDownClick) platform::Guarded([this] { OnDownClick(this); });
+    });
+    resize(15, 25);
+}
+
+void TAsgSpinButton::SetDirection(TSpinDirection Value)
+{
+    FDirection = Value;
+    FUpButton->SetButtonDirection(Value == spHorizontal ? bdRight : bdUp);
+    FDownButton->SetButtonDirection(Value == spHorizontal ? bdLeft : bdDown);
+    resize(Value == spHorizontal ? 20 : 15, height());
+    resizeEvent(nullptr);
+}
+
+void TAsgSpinButton::resizeEvent(QResizeEvent*)
+{
+    const int w = width();
+    const int h = height();
+    if (FDirection == spVertical) {
+        FUpButton->setGeometry(0, 0, w, h / 2);
+        FDownButton->setGeometry(0, h / 2 - 1, w, h - h / 2 + 1);
+    } else {
+        FDownButton->setGeometry(0, 0, w / 2, h);
+        FUpButton->setGeometry(w / 2 + 1, 0, w / 2, h);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TAsgSpinEdit
+
+TAsgSpinEdit::TAsgSpinEdit(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new TAsgSpinButton(this))
+{
+    SetText(QStringLiteral("0"));
+    FButton->OnUpClick = [this](TObject*) { UpClick(); };
+    FButton->OnDownClick = [this](TObject*) { DownClick(); };
+    FButton->show();
+}
+
+int TAsgSpinEdit::Value() const
+{
+    const QString t = Text().trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    return ok ? v : FMinValue;
+}
+
+void TAsgSpinEdit::SetValue(int AValue)
+{
+    SetText(QString::number(limited(AValue, FMinValue, FMaxValue)));
+    if (!FEditorEnabled) selectAll();
+}
+
+double TAsgSpinEdit::FloatValue() const
+{
+    const LocaleSettings loc = currentLocaleSettings();
+    QString t = Text().trimmed();
+    if (loc.decimalSeparator != u'.') t.replace(loc.decimalSeparator, u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : FMinValue;
+}
+
+void TAsgSpinEdit::SetFloatValue(double AValue)
+{
+    const double v = limited(AValue, FMinFloatValue, FMaxFloatValue);
+    QString t = FPrecision != 0 ? QString::number(v, 'f', FPrecision) : QString::number(v, 'g', 15);
+    const QChar sep = currentLocaleSettings().decimalSeparator;
+    if (sep != u'.') t.replace(u'.', sep);
+    SetText(t);
+}
+
+TDateTime TAsgSpinEdit::DateValue() const
+{
+    const QString t = Text().trimmed();
+    if (t.isEmpty() || t == QStringLiteral("0")) return QtToDateTime(QDateTime::currentDateTime());
+    const QDate d = QDate::fromString(t, currentLocaleSettings().shortDateFormat);
+    if (!d.isValid()) return FMinDateValue;
+    return static_cast<double>(Epoch.daysTo(d));
+}
+
+void TAsgSpinEdit::SetDateValue(TDateTime AValue)
+{
+    FDateValue = limited(AValue, FMinDateValue, FMaxDateValue);
+    const int caret = cursorPosition();
+    SetText(dateOfValue(FDateValue).toString(currentLocaleSettings().shortDateFormat));
+    setCursorPosition(std::min(caret, static_cast<int>(Text().size())));
+}
+
+TDateTime TAsgSpinEdit::TimeValue() const
+{
+    QTime t = QTime::fromString(Text().trimmed(), timeFormatOf(true));
+    if (!t.isValid()) t = QTime::fromString(Text().trimmed(), timeFormatOf(false));
+    if (!t.isValid()) return 0;
+    return t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TAsgSpinEdit::SetTimeValue(TDateTime AValue)
+{
+    FTimeValue = limited(AValue, FMinDateValue, FMaxDateValue);
+    const double frac = FTimeValue - std::floor(FTimeValue);
+    const int ms = static_cast<int>(std::llround(frac * 86400000.0)) % 86400000;
+    const int caret = cursorPosition();
+    SetText(QTime::fromMSecsSinceStartOfDay(ms).toString(timeFormatOf(FShowSeconds)));
+    setCursorPosition(std::min(caret, static_cast<int>(Text().size())));
+}
+
+void TAsgSpinEdit::SetSpinType(TAsgSpinType Value)
+{
+    FSpinType = Value;
+    switch (Value) {
+    case sptNormal: SetValue(this->Value()); break;
+    case sptFloat: SetFloatValue(FloatValue()); break;
+    case sptDate: SetDateValue(DateValue()); break;
+    case sptTime: SetTimeValue(TimeValue()); break;
+    }
+}
+
+void TAsgSpinEdit::SetPrecision(int Value)
+{
+    FPrecision = Value;
+    if (FSpinType == sptFloat) SetFloatValue(FloatValue());
+}
+
+void TAsgSpinEdit::IncreaseValue(bool Page)
+{
+    if (isReadOnly()) {
+        MessageBeep();
+        return;
+    }
+    switch (FSpinType) {
+    case sptNormal: SetValue(Value() + FIncrement); break;
+    case sptFloat: SetFloatValue(FloatValue() + (Page ? FIncrementFloatPage : FIncrementFloat)); break;
+    case sptDate: stepDate(1); break;
+    case sptTime: stepTime(1); break;
+    }
+}
+
+void TAsgSpinEdit::DecreaseValue(bool Page)
+{
+    if (isReadOnly()) {
+        MessageBeep();
+        return;
+    }
+    switch (FSpinType) {
+    case sptNormal: SetValue(Value() - FIncrement); break;
+    case sptFloat: SetFloatValue(FloatValue() - (Page ? FIncrementFloatPage : FIncrementFloat)); break;
+    case sptDate: stepDate(-1); break;
+    case sptTime: stepTime(-1); break;
+    }
+}
+
+void TAsgSpinEdit::stepTime(int Sign)
+{
+    const QChar sep = currentLocaleSettings().timeSeparator;
+    const QString t = Text();
+    const int caret = cursorPosition();
+    const int s1 = static_cast<int>(t.indexOf(sep));
+    const int s2 = s1 >= 0 ? static_cast<int>(t.indexOf(sep, s1 + 1)) : -1;
+    double step;
+    if (s1 < 0 || caret <= s1)
+        step = FIncrementHours / 24.0;
+    else if (FShowSeconds && s2 >= 0 && caret > s2)
+        step = FIncrementSeconds / 86400.0;
+    else
+        step = FIncrementMinutes / 1440.0;
+    double v = TimeValue();
+    if (Sign > 0) {
+        v += step;
+    } else {
+        v = v + 1.0 - step;
+        if (v >= 1.0) v -= 1.0;
+    }
+    SetTimeValue(v - std::floor(v));
+}
+
+void TAsgSpinEdit::stepDate(int Sign)
+{
+    const LocaleSettings loc = currentLocaleSettings();
+    const QString upper = loc.shortDateFormat.toUpper();
+    const bool usDates = upper.indexOf(u'M') < upper.indexOf(u'D');
+    const QString t = Text();
+    const int caret = cursorPosition();
+    const int s1 = static_cast<int>(t.indexOf(loc.dateSeparator));
+    const int s2 = s1 >= 0 ? static_cast<int>(t.indexOf(loc.dateSeparator, s1 + 1)) : -1;
+    QDate d = dateOfValue(DateValue());
+    enum { Day, Month, Year } field;
+    if (s1 >= 0 && caret <= s1)
+        field = usDates ? Month : Day;
+    else if (s2 >= 0 && caret <= s2)
+        field = usDates ? Day : Month;
+    else
+        field = Year;
+    if (s1 < 0) field = Year;
+    switch (field) {
+    case Day: d = d.addDays(Sign); break;
+    case Month: d = d.addMonths(Sign); break;  // keeps the day within the month
+    case Year: d = d.addYears(Sign); break;    // 29 February becomes the 28th
+    }
+    if (d.isValid()) SetDateValue(static_cast<double>(Epoch.daysTo(d)));
+}
+
+void TAsgSpinEdit::UpClick()
+{
+    IncreaseValue(false);
+}
+
+void TAsgSpinEdit::DownClick()
+{
+    DecreaseValue(false);
+}
+
+bool TAsgSpinEdit::IsValidChar(QChar Key)
+{
+    const LocaleSettings loc = currentLocaleSettings();
+    const ushort k = Key.unicode();
+    if (k == 8) return FEditorEnabled;
+    bool ok = Key == loc.decimalSeparator || Key == loc.thousandSeparator || Key == loc.timeSeparator ||
+              Key == loc.dateSeparator || Key.isDigit() || Key == u'-' || (k < 32 && k != 13);
+    if (!ok) return false;
+    if (Key == loc.timeSeparator && FSpinType != sptTime && Key != loc.decimalSeparator && Key != loc.thousandSeparator) {
+        if (FSpinType == sptDate) return false;
+        if (!(Key == u'-' || Key == u'+')) return false;
+    }
+    if (Key == loc.dateSeparator && FSpinType != sptDate && Key != loc.decimalSeparator && Key != loc.thousandSeparator) {
+        if (FSpinType == sptTime) return false;
+        if (!(Key == u'-' || Key == u'+')) return false;
+    }
+    if (Key == u'-') {
+        const bool selHasMinus = hasSelectedText() && selectedText().contains(u'-');
+        if (SelStart() != 0 || (Text().contains(u'-') && !selHasMinus)) return false;
+    }
+    if (FSpinType == sptNormal && !(Key.isDigit() || Key == u'-' || k < 32)) return false;
+    if (FSpinType == sptFloat && k != 27 && k != 13 && k != 8) {
+        if (Key == loc.thousandSeparator && Key != loc.decimalSeparator) return false;
+        if (Key == loc.decimalSeparator && Text().contains(Key) && !selectedText().contains(Key)) return false;
+        const int sep = static_cast<int>(Text().indexOf(loc.decimalSeparator));
+        if (FPrecision > 0 && sep >= 0 && !hasSelectedText() && SelStart() > sep && Key.isDigit() &&
+            Text().size() >= sep + 1 + FPrecision)
+            return false;
+    }
+    if (FSpinType == sptTime && Key == loc.timeSeparator && Text().count(Key) >= 2) return false;
+    if (!FEditorEnabled && !(k < 32 && k != 8)) return false;
+    return true;
+}
+
+void TAsgSpinEdit::WMKeyDown(int& Key, TShiftState)
+{
+    switch (Key) {
+    case Qt::Key_PageUp: IncreaseValue(true); Key = 0; break;
+    case Qt::Key_PageDown: DecreaseValue(true); Key = 0; break;
+    case Qt::Key_Up: IncreaseValue(false); Key = 0; break;
+    case Qt::Key_Down: DecreaseValue(false); Key = 0; break;
+    default: break;
+    }
+}
+
+void TAsgSpinEdit::KeyDown(int& Key, TShiftState Shift)
+{
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && FReturnIsTab) {
+        Key = Qt::Key_Tab;
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    }
+    if (Key == Qt::Key_Delete && !FEditorEnabled) Key = 0;
+    TCustomMaskEdit::KeyDown(Key, Shift);
+}
+
+void TAsgSpinEdit::WMChar(QChar& Key, TShiftState, bool Keypad)
+{
+    if (Keypad && Key == u'.' && FExcelStyleDecimalSeparator) Key = currentLocaleSettings().decimalSeparator;
+}
+
+void TAsgSpinEdit::KeyPress(QChar& Key)
+{
+    if (!IsValidChar(Key)) {
+        Key = QChar();
+        MessageBeep();
+        return;
+    }
+    TCustomMaskEdit::KeyPress(Key);
+}
+
+void TAsgSpinEdit::DoEnter(Qt::FocusReason Reason)
+{
+    // AutoSelect: a typed value replaces the whole text.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FEditorEnabled) selectAll();
+    TCustomMaskEdit::DoEnter(Reason);
+}
+
+void TAsgSpinEdit::DoExit(QWidget* NewFocus)
+{
+    switch (FSpinType) {
+    case sptNormal:
+        if (const int v = Value(); limited(v, FMinValue, FMaxValue) != v) SetValue(v);
+        break;
+    case sptFloat:
+        if (const double v = FloatValue(); limited(v, FMinFloatValue, FMaxFloatValue) != v) SetFloatValue(v);
+        break;
+    case sptDate:
+        if (const TDateTime v = DateValue(); limited(v, FMinDateValue, FMaxDateValue) != v) SetDateValue(v);
+        break;
+    case sptTime:
+        if (const TDateTime v = TimeValue(); limited(v, FMinDateValue, FMaxDateValue) != v) SetTimeValue(v);
+        break;
+    }
+    TCustomMaskEdit::DoExit(NewFocus);
+}
+
+void TAsgSpinEdit::resizeEvent(QResizeEvent* e)
+{
+    TCustomMaskEdit::resizeEvent(e);
+    const int bw = FButton->width();
+    FButton->setGeometry(width() - bw - 1, 1, bw, std::max(1, height() - 2));
+    setTextMargins(0, 0, bw + 2, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TGridSpin
+
+TGridSpin::TGridSpin(QWidget* AOwner) : TAsgSpinEdit(AOwner), FGrid(GridOwnerOf(AOwner))
+{
+    SetMaxValue(100);
+    SetMinValue(0);
+    SetIncrement(1);
+}
+
+void TGridSpin::fireSpin(bool Up)
+{
+    TZurIrovodUdav* g = FGrid;
+    const int c = g->Col();
+    const int r = g->Row();
+    switch (SpinType()) {
+    case sptNormal:
+        if (g->OnSpinClick) g->OnSpinClick(g, c, r, Value(), Up);
+        break;
+    case sptFloat:
+        if (g->OnFloatSpinClick) g->OnFloatSpinClick(g, c, r, FloatValue(), Up);
+        break;
+    case sptDate:
+        if (g->OnDateSpinClick) g->OnDateSpinClick(g, c, r, DateValue(), Up);
+        break;
+    case sptTime:
+        if (g->OnTimeSpinClick) g->OnTimeSpinClick(g, c, r, TimeValue(), Up);
+        break;
+    }
+}
+
+void TGridSpin::UpClick()
+{
+    TAsgSpinEdit::UpClick();
+    fireSpin(true);
+}
+
+void TGridSpin::DownClick()
+{
+    TAsgSpinEdit::DownClick();
+    fireSpin(false);
+}
+
+void TGridSpin::Change()
+{
+    TAsgSpinEdit::Change();
+    if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+}
+
+bool TGridSpin::WantsKey(int Key, TShiftState)
+{
+    return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->Options().Contains(Grids::goTabs);
+}
+
+void TGridSpin::KeyPress(QChar& Key)
+{
+    const ushort k = Key.unicode();
+    if (k == 9) {
+        Key = QChar();
+        return;
+    }
+    if (k == 13) {
+        Key = QChar();
+        return;
+    }
+    if (k == 27) {
+        Key = QChar();
+        return;
+    }
+    TAsgSpinEdit::KeyPress(Key);
+}
+
+void TGridSpin::KeyDown(int& Key, TShiftState Shift)
+{
+    TZurIrovodUdav* g = FGrid;
+    if (Key == Qt::Key_Home || Key == Qt::Key_End) {
+        const bool home = Key == Qt::Key_Home;
+        if (SpinType() == sptNormal) SetValue(home ? MaxValue() : MinValue());
+        if (SpinType() == sptFloat) SetFloatValue(home ? MaxFloatValue() : MinFloatValue());
+        if (g->OnSpinClick) g->OnSpinClick(g, g->Col(), g->Row(), Value(), home);
+        TAsgSpinEdit::KeyDown(Key, Shift);
+        return;
+    }
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
+    if (!enter && !tab && Key != Qt::Key_Escape) {
+        TAsgSpinEdit::KeyDown(Key, Shift);
+        return;
+    }
+    QPointer<TGridSpin> self(this);
+    if (Key == Qt::Key_Escape) {
+        // The cell keeps the value it had when editing began.
+        const QString cached = g->CellCache();
+        SetText(cached);
+        if (SpinType() == sptNormal) SetValue(Value());
+        if (SpinType() == sptFloat) SetFloatValue(FloatValue());
+        EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
+        Key = 0;
+        return;
+    }
+    g->SetCurrentGridCell(Text());
+    if (!g->ValidateCell(Text())) {
+        if (!self) return;
+        SetText(g->GetCurrentGridCell());
+        setCursorPosition(static_cast<int>(Text().size()));
+        Key = 0;
+        update();
+        return;
+    }
+    if (!self) return;
+    SetText(g->GetCurrentGridCell());
+    if (tab && g->Options().Contains(Grids::goTabs)) {
+        TabOutOfEditor(*g, Key, Shift);
+        Key = 0;
+        return;
+    }
+    g->DoneInplaceEdit(Key, Shift);
+    if (g->Navigation().AdvanceOnEnter() && g->Navigation().AdvanceAutoEdit()) g->ShowInplaceEdit();
+    Key = 0;
+}
+
+void TGridSpin::DoExit(QWidget* NewFocus)
+{
+    if (NewFocus) FGrid->HideInplaceEdit();
+    TAsgSpinEdit::DoExit(NewFocus);
+}

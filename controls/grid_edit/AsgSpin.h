@@ -1,0 +1,176 @@
+// The spin edit (unit asgspin): TAsgSpinEdit, an edit of integer, float, date or time values with limits,
+// steps, a character filter and keyboard stepping; TAsgSpinButton, its pair of arrow buttons that repeat
+// while held (first after 400 ms, then every 100 ms); and TGridSpin, the grid's in-place spin editor.
+#pragma once
+
+#include "platform/DateUtils.h"
+#include "platform/InplaceCtrls.h"
+
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstdint>
+
+class TZurIrovodUdav;
+
+enum TAsgSpinType : std::uint8_t { sptNormal, sptFloat, sptDate, sptTime };
+enum TSpinDirection : std::uint8_t { spVertical, spHorizontal };
+enum TButtonDirection : std::uint8_t { bdLeft, bdRight, bdUp, bdDown };
+
+// One arrow button that repeats its click while held down.
+class TAdvTimerSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    TAdvTimerSpeedButton(QWidget* AOwner, TButtonDirection Direction);
+    TButtonDirection ButtonDirection() const { return FButtonDirection; }
+    void SetButtonDirection(TButtonDirection Value);
+
+private:
+    TButtonDirection FButtonDirection;
+};
+
+class TAsgSpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAsgSpinButton(QWidget* AOwner);
+    TSpinDirection Direction() const { return FDirection; }
+    void SetDirection(TSpinDirection Value);
+    TAdvTimerSpeedButton* UpButton() const { return FUpButton; }
+    TAdvTimerSpeedButton* DownButton() const { return FDownButton; }
+    TNotifyEvent OnUpClick;
+    TNotifyEvent OnDownClick;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    TAdvTimerSpeedButton* FUpButton;
+    TAdvTimerSpeedButton* FDownButton;
+    TSpinDirection FDirection = spVertical;
+};
+
+class TAsgSpinEdit : public TCustomMaskEdit {
+    Q_OBJECT
+public:
+    explicit TAsgSpinEdit(QWidget* AOwner = nullptr);
+
+    // The value read from the text (see each for its fall-back) and written limited.
+    int Value() const;
+    void SetValue(int AValue);
+    double FloatValue() const;
+    void SetFloatValue(double AValue);
+    TDateTime DateValue() const;
+    void SetDateValue(TDateTime AValue);
+    TDateTime TimeValue() const;
+    void SetTimeValue(TDateTime AValue);
+
+    TAsgSpinType SpinType() const { return FSpinType; }
+    // Stores the kind and rewrites the current value in that kind's format.
+    void SetSpinType(TAsgSpinType Value);
+    int MinValue() const { return FMinValue; }
+    void SetMinValue(int Value) { FMinValue = Value; }
+    int MaxValue() const { return FMaxValue; }
+    void SetMaxValue(int Value) { FMaxValue = Value; }
+    double MinFloatValue() const { return FMinFloatValue; }
+    void SetMinFloatValue(double Value) { FMinFloatValue = Value; }
+    double MaxFloatValue() const { return FMaxFloatValue; }
+    void SetMaxFloatValue(double Value) { FMaxFloatValue = Value; }
+    TDateTime MinDateValue() const { return FMinDateValue; }
+    void SetMinDateValue(TDateTime Value) { FMinDateValue = Value; }
+    TDateTime MaxDateValue() const { return FMaxDateValue; }
+    void SetMaxDateValue(TDateTime Value) { FMaxDateValue = Value; }
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int Value) { FIncrement = Value; }
+    double IncrementFloat() const { return FIncrementFloat; }
+    void SetIncrementFloat(double Value) { FIncrementFloat = Value; }
+    double IncrementFloatPage() const { return FIncrementFloatPage; }
+    void SetIncrementFloatPage(double Value) { FIncrementFloatPage = Value; }
+    int IncrementHours() const { return FIncrementHours; }
+    void SetIncrementHours(int Value) { FIncrementHours = Value; }
+    int IncrementMinutes() const { return FIncrementMinutes; }
+    void SetIncrementMinutes(int Value) { FIncrementMinutes = Value; }
+    int IncrementSeconds() const { return FIncrementSeconds; }
+    void SetIncrementSeconds(int Value) { FIncrementSeconds = Value; }
+    int Precision() const { return FPrecision; }
+    void SetPrecision(int Value);
+    bool EditorEnabled() const { return FEditorEnabled; }
+    void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
+    bool ShowSeconds() const { return FShowSeconds; }
+    void SetShowSeconds(bool Value) { FShowSeconds = Value; }
+    bool AllowEmptyValue() const { return FAllowEmptyValue; }
+    void SetAllowEmptyValue(bool Value) { FAllowEmptyValue = Value; }
+    bool ReturnIsTab() const { return FReturnIsTab; }
+    void SetReturnIsTab(bool Value) { FReturnIsTab = Value; }
+    bool ExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
+    void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
+    bool IsWinXP() const { return FIsWinXP; }
+    void SetIsWinXP(bool Value) { FIsWinXP = Value; }
+    TAsgSpinButton* Button() const { return FButton; }
+
+    // The steps (also run by the arrow buttons and Up, Down, Page Up, Page Down).
+    virtual void IncreaseValue(bool Page);
+    virtual void DecreaseValue(bool Page);
+    virtual void UpClick();
+    virtual void DownClick();
+    // The character test: false refuses Key.
+    virtual bool IsValidChar(QChar Key);
+
+protected:
+    void WMKeyDown(int& Key, TShiftState Shift) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void WMChar(QChar& Key, TShiftState Shift, bool Keypad) override;
+    void KeyPress(QChar& Key) override;
+    void DoEnter(Qt::FocusReason Reason) override;
+    void DoExit(QWidget* NewFocus) override;
+    void resizeEvent(QResizeEvent* e) override;
+    // Steps the time or date field under the caret by Sign.
+    void stepTime(int Sign);
+    void stepDate(int Sign);
+
+private:
+    int FMinValue = 0;
+    int FMaxValue = 100;
+    double FMinFloatValue = 0.0;
+    double FMaxFloatValue = 100.0;
+    TDateTime FMinDateValue = 0;
+    TDateTime FMaxDateValue = 0;
+    TDateTime FDateValue = 0;
+    TDateTime FTimeValue = 0;
+    int FIncrement = 1;
+    double FIncrementFloat = 0.1;
+    TAsgSpinButton* FButton;
+    bool FEditorEnabled = true;
+    TAsgSpinType FSpinType = sptNormal;
+    int FPrecision = 0;
+    bool FReturnIsTab = false;
+    bool FIsWinXP = false;
+    bool FExcelStyleDecimalSeparator = false;
+    bool FShowSeconds = true;
+    int FIncrementSeconds = 1;
+    int FIncrementMinutes = 1;
+    int FIncrementHours = 1;
+    bool FAllowEmptyValue = false;
+    double FIncrementFloatPage = 1.0;
+};
+
+// The grid's spin editor: reports every step to the grid and hands Enter, Tab and Escape back to it. Its owner
+// is the grid; any other owner is a cast error (std::bad_cast).
+class TGridSpin : public TAsgSpinEdit {
+    Q_OBJECT
+public:
+    explicit TGridSpin(QWidget* AOwner);
+    TZurIrovodUdav* Grid() const { return FGrid; }
+    void UpClick() override;
+    void DownClick() override;
+
+protected:
+    void Change() override;
+    bool WantsKey(int Key, TShiftState Shift) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    void DoExit(QWidget* NewFocus) override;
+
+private:
+    void fireSpin(bool Up);
+    TZurIrovodUdav* FGrid;
+};

@@ -1,0 +1,173 @@
+// The grid's date and time editors: the flat picker's defaults, the keys that end editing, the field advance
+// and the calendar notifications.
+#include "controls/grid_edit/GridDatePickers.h"
+
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridEditorSteps.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLocale>
+
+
+// ---------------------------------------------------------------------------------------------------------
+// TAsgDateTimePicker
+
+TAsgDateTimePicker::TAsgDateTimePicker(QWidget* AOwner) : TCustomDateTimePicker(AOwner)
+{
+    SetBorderColor(clNone);
+    SetBorderStyle(dtbsNone);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TGridDatePicker
+
+TGridDatePicker::TGridDatePicker(QWidget* AOwner) : TAsgDateTimePicker(AOwner), FGrid(GridOwnerOf(AOwner))
+{
+    // Every typed digit moves on to the next field once it changed one.
+    SetAutoTab(true);
+}
+
+bool TGridDatePicker::WantsKey(int Key, TShiftState)
+{
+    return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->EditorWantsTab();
+}
+
+void TGridDatePicker::KeyPress(QChar& Key)
+{
+    TAsgDateTimePicker::KeyPress(Key);
+    if (FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, Key);
+}
+
+void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
+{
+    TZurIrovodUdav* g = FGrid;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
+    if (!(tab || enter || Key == Qt::Key_Escape || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown ||
+          Key == Qt::Key_End)) {
+        TAsgDateTimePicker::KeyDown(Key, Shift);
+        return;
+    }
+    QPointer<TGridDatePicker> self(this);
+    const auto storeAndValidate = [&] {
+        g->SetCurrentGridCell(Text());
+        return g->ValidateCell(Text());
+    };
+    const auto refused = [&] {
+        // The text validation produced, read back in the picker's own format.
+        const QDateTime v = QDateTime::fromString(g->NewCellText(), displayFormat());
+        if (v.isValid()) setDateTime(v);
+        update();
+        Key = 0;
+    };
+    if (Key == Qt::Key_Escape) {
+        const QString stored = g->GetCurrentGridCell().trimmed();
+        if (TimeKind()) {
+            const QTime t = QTime::fromString(stored, LocaleTimeFormat(QLocale::LongFormat));
+            setTime(t.isValid() ? t : QTime::currentTime());
+        } else {
+            const QDate d = QDate::fromString(stored, currentLocaleSettings().shortDateFormat);
+            setDate(d.isValid() ? d : QDate::currentDate());
+        }
+        if (!DroppedDown()) EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
+        Key = 0;
+        return;
+    }
+    if (enter) {
+        if (!storeAndValidate()) {
+            if (!self) return;
+            refused();
+            return;
+        }
+        if (!self) return;
+    } else if (tab && g->EditorWantsTab()) {
+        if (!storeAndValidate()) {
+            if (self) refused();
+            return;
+        }
+        if (!self) return;
+        if (TabOutOfEditor(*g, Key, Shift)) {
+            Key = 0;
+            return;
+        }
+    }
+    if (!DroppedDown()) g->DoneInplaceEdit(Key, Shift);
+    Key = 0;
+}
+
+void TGridDatePicker::DoExit(QWidget* NewFocus)
+{
+    if (NewFocus) FGrid->HideInplaceEdit();
+    TAsgDateTimePicker::DoExit(NewFocus);
+}
+
+void TGridDatePicker::CalendarDropped()
+{
+    FOldDropped = true;
+    if (QCalendarWidget* cal = calendarWidget()) {
+        cal->setVerticalHeaderFormat(FWeekNumbers ? QCalendarWidget::ISOWeekNumbers : QCalendarWidget::NoVerticalHeader);
+        cal->setGridVisible(false);
+    }
+    TAsgDateTimePicker::CalendarDropped();
+    FGrid->datePickerDropDown();
+}
+
+void TGridDatePicker::CalendarClosed()
+{
+    FOldDropped = false;
+    TAsgDateTimePicker::CalendarClosed();
+    FGrid->datePickerCloseUp();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TGridDateTimePicker
+
+TGridDateTimePicker::TGridDateTimePicker(QWidget* AOwner) : RAriRezeZidiDorazu(AOwner), FGrid(GridOwnerOf(AOwner)) {}
+
+bool TGridDateTimePicker::WantsKey(int Key, TShiftState)
+{
+    return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->EditorWantsTab();
+}
+
+void TGridDateTimePicker::KeyDown(int& Key, TShiftState Shift)
+{
+    TZurIrovodUdav* g = FGrid;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
+    if (Key == Qt::Key_Escape) {
+        // Back to the date the edit started with; the cell keeps its text.
+        SetDate(g->specEdit.FOriginalDateTime);
+        {
+            FlagScope cancel(g->editing.FCancelEdit, true);
+            g->HideInplaceEdit();
+        }
+        g->SetFocus();
+        Key = 0;
+        return;
+    }
+    if (enter) {
+        g->HideInplaceEdit();
+        g->SetFocus();
+        if (g->Navigation().AdvanceOnEnter()) g->AdvanceCell(g->Col(), g->Row(), false, false, true, false, false);
+        Key = 0;
+        return;
+    }
+    if (tab && g->EditorWantsTab()) {
+        g->HideInplaceEdit();
+        g->SetFocus();
+        g->AdvanceOnTab(Shift.testFlag(Qt::ShiftModifier) || Key == Qt::Key_Backtab);
+        Key = 0;
+        return;
+    }
+    RAriRezeZidiDorazu::KeyDown(Key, Shift);
+}
+
+void TGridDateTimePicker::DoExit(QWidget* NewFocus)
+{
+    // The focus moving into the embedded time part stays inside the editor.
+    if (NewFocus && NewFocus != TimePicker() && !isAncestorOf(NewFocus)) FGrid->HideInplaceEdit();
+    RAriRezeZidiDorazu::DoExit(NewFocus);
+}

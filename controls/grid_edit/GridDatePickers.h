@@ -1,0 +1,62 @@
+// The grid's date and time editors: TAsgDateTimePicker, the flat date-time picker (metro painting with its own
+// border and button colours); TGridDatePicker on it for the date, up-down date and time kinds; and
+// TGridDateTimePicker, the date-and-time picker with its embedded time part. Both hand Enter, Esc and Tab to
+// the grid.
+#pragma once
+
+#include "controls/dropdown/AdvDateTimePicker.h"
+
+class TZurIrovodUdav;
+
+class TAsgDateTimePicker : public TCustomDateTimePicker {
+    Q_OBJECT
+public:
+    explicit TAsgDateTimePicker(QWidget* AOwner = nullptr);
+    bool IsEmbeddedPicker() const override { return false; }
+    QString Version() const { return QStringLiteral("1.0.0.0"); }
+};
+
+// Its owner is the grid; any other owner is a cast error (std::bad_cast).
+class TGridDatePicker : public TAsgDateTimePicker {
+    Q_OBJECT
+public:
+    explicit TGridDatePicker(QWidget* AOwner);
+    TZurIrovodUdav* Grid() const { return FGrid; }
+    bool Weeknumbers() const { return FWeekNumbers; }
+    void SetWeeknumbers(bool Value) { FWeekNumbers = Value; }
+    bool ShowToday() const { return FShowToday; }
+    void SetShowToday(bool Value) { FShowToday = Value; }
+    bool ShowTodayCircle() const { return FShowTodayCircle; }
+    void SetShowTodayCircle(bool Value) { FShowTodayCircle = Value; }
+    bool OldDropped() const { return FOldDropped; }
+
+protected:
+    bool WantsKey(int Key, TShiftState Shift) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    void DoExit(QWidget* NewFocus) override;
+    void CalendarDropped() override;
+    void CalendarClosed() override;
+
+private:
+    TZurIrovodUdav* FGrid;
+    bool FOldDropped = false;
+    bool FWeekNumbers = false;
+    bool FShowToday = true;
+    bool FShowTodayCircle = true;
+};
+
+class TGridDateTimePicker : public RAriRezeZidiDorazu {
+    Q_OBJECT
+public:
+    explicit TGridDateTimePicker(QWidget* AOwner);
+    TZurIrovodUdav* Grid() const { return FGrid; }
+
+protected:
+    bool WantsKey(int Key, TShiftState Shift) override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void DoExit(QWidget* NewFocus) override;
+
+private:
+    TZurIrovodUdav* FGrid;
+};

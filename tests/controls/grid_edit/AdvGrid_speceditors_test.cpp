@@ -1,0 +1,623 @@
+// The spin, edit-button, unit, button and date/time editors over a grid cell, driven with real keys and
+// clicks: each kind opens on its cell, is filled from it, commits through the validation and reports the end
+// of the edit once; Esc leaves the cell as it was. Also the spin editor's steps and limits, the edit-button
+// filters and ellipsis, the unit split, the date editor's value in the cell, the column grid's per-column
+// editors, and a picture of every editor open.
+#include "controls/foundation/AdvUtil_parse.h"
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/AdvCGrid.h"
+#include "controls/grid_edit/AsgEdit.h"
+#include "controls/grid_edit/AsgSpin.h"
+#include "controls/grid_edit/GridDatePickers.h"
+#include "common/TestSupport.h"
+#include "platform/Modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The C locale's times ("HH:mm:ss") and day-first short dates, whatever the machine's settings.
+class FixedLocale {
+public:
+    FixedLocale() { QLocale::setDefault(QLocale::c()); }
+    ~FixedLocale() { QLocale::setDefault(QLocale::system()); }
+
+private:
+    LocaleSettingsOverride locale{LocaleSettings{u'.', u',', u'/', u':', QStringLiteral("dd/MM/yyyy")}};
+};
+
+// A grid of 6 real columns (real column 1 hidden, so real 3 is displayed 2) and 8 rows, editing on, each cell
+// "column,row"; the events of the end of an edit are counted.
+class SpecGrid : public testing::Test {
+public:
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : g; }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    void type(const QString& s)
+    {
+        for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
+        QApplication::processEvents();
+    }
+
+protected:
+    void SetUp() override
+    {
+        win.resize(560, 300);
+        g = new TZurIrovodUdav(&win);
+        g->SetBounds(0, 0, 540, 280);
+        g->SetColCount(6);
+        g->SetRowCount(8);
+        g->SetDefaultColWidth(110);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        g->HideColumn(1);
+        Grids::TGridOptions o = g->Options();
+        o.Include(Grids::goEditing);
+        g->SetOptions(o);
+        win.show();
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        g->SetFocus();
+        g->OnEditingDone = [this](TObject*) { ++editingDone; };
+        g->OnEditCellDone = [this](TObject*, int c, int r) {
+            ++editCellDone;
+            doneAt = QPoint(c, r);
+        };
+    }
+    void kind(TEditorType k)
+    {
+        g->OnGetEditorType = [k](TObject*, int, int, TEditorType& e) { e = k; };
+    }
+    // The cell at real column 3, row 3, current and holding Text.
+    void cell(const QString& Text)
+    {
+        g->SetAllCells(3, 3, Text);
+        g->SetRow(3);
+        g->SetCol(2);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    FixedLocale fixed;
+    QWidget win;
+    TZurIrovodUdav* g = nullptr;
+    int editingDone = 0;
+    int editCellDone = 0;
+    QPoint doneAt{-1, -1};
+};
+
+// One editor kind: the cell's text, what is done in the open editor, and the text the cell then holds.
+struct KindCase {
+    const char* name;
+    TEditorType kind;
+    QString cellText;
+    std::function<void(SpecGrid&)> use;
+    QString committed;
+    // The key that commits (Enter, or Down for the button, which a press already stored).
+    Qt::Key commitKey = Qt::Key_Return;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+// The editor widget a kind shows.
+QWidget* editorOf(TZurIrovodUdav* g, TEditorType k)
+{
+    switch (k) {
+    case edSpinEdit:
+    case edFloatSpinEdit:
+    case edTimeSpinEdit:
+    case edDateSpinEdit: return g->SpinEdit();
+    case edUnitEditBtn:
+    case edNumericUnitEditBtn:
+    case edFloatUnitEditBtn: return g->UnitEditBtn();
+    case edButton: return g->GridButton();
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit: return g->DateTimePicker();
+    case edDateTimeEdit: return g->DateAndTimePicker();
+    default: return g->EditBtn();
+    }
+}
+
+class EachKind : public SpecGrid, public testing::WithParamInterface<KindCase> {};
+
+}  // namespace
+
+TEST_P(EachKind, OpensOnItsCellCommitsThroughTheValidationAndReportsTheEndOnce)
+{
+    const KindCase& c = GetParam();
+    kind(c.kind);
+    int validations = 0;
+    g->OnCellValidate = [&](TObject*, int col, int row, QString&, bool& valid) {
+        validations += col == 3 && row == 3;
+        valid = true;
+    };
+    g->OnEllipsClick = [](TObject*, int, int, QString& S) { S += "!"; };
+    g->OnGetEditorProp = [this](TObject*, int, int, TEditLink*) {
+        TStringList units;
+        units.Add("mm");
+        units.Add("m");
+        g->UnitEditBtn()->SetUnits(units);
+    };
+    cell(c.cellText);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    QWidget* e = editorOf(g, c.kind);
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_TRUE(e == QApplication::focusWidget() || e->isAncestorOf(QApplication::focusWidget()));
+    const TRect R = g->CellRect(2, 3);
+    EXPECT_NEAR(e->x(), R.Left, 1) << "over its cell";
+    EXPECT_NEAR(e->y(), R.Top, 1);
+    c.use(*this);
+    key(c.commitKey);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_FALSE(e->isVisible()) << "put away";
+    EXPECT_EQ(g->AllCells(3, 3), c.committed);
+    EXPECT_EQ(editingDone, 1);
+    settle();
+    EXPECT_EQ(editCellDone, 1);
+    EXPECT_EQ(doneAt, QPoint(3, 3)) << "the real column";
+    if (c.kind != edButton && c.kind != edDateTimeEdit) EXPECT_EQ(validations, 1) << "committed through the validation";
+    EXPECT_TRUE(g->hasFocus()) << "the grid has the focus back";
+
+    // Esc: the same use, and the cell keeps what it had.
+    g->SetRow(3);
+    g->SetCol(2);
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    c.use(*this);
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(g->AllCells(3, 3), c.committed) << "Esc keeps the cell";
+    EXPECT_EQ(editCellDone, 2) << "the end of the cancelled edit is reported once too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EachKind,
+    testing::Values(
+        KindCase{"SpinUpTwice", edSpinEdit, "5", [](SpecGrid& t) { t.key(Qt::Key_Up); t.key(Qt::Key_Up); }, "7"},
+        KindCase{"SpinTyped", edSpinEdit, "5", [](SpecGrid& t) { t.type("42"); }, "42"},
+        // Written back as the grid writes floats (SetFloats, its float format).
+        KindCase{"FloatSpinUp", edFloatSpinEdit, "1.5", [](SpecGrid& t) { t.key(Qt::Key_Up); }, "1.60"},
+        KindCase{"TimeSpinHourUp", edTimeSpinEdit, "10:30:00",
+                 [](SpecGrid& t) { t.key(Qt::Key_Home); t.key(Qt::Key_Up); }, "11:30:00"},
+        KindCase{"DateSpinDayUp", edDateSpinEdit, "05/03/2024",
+                 [](SpecGrid& t) { t.key(Qt::Key_Home); t.key(Qt::Key_Up); }, "06/03/2024"},
+        KindCase{"EditBtnTyped", edEditBtn, "abc", [](SpecGrid& t) { t.key(Qt::Key_End); t.type("d"); }, "abcd"},
+        KindCase{"NumericEditBtnDropsLetters", edNumericEditBtn, "12",
+                 [](SpecGrid& t) { t.key(Qt::Key_End); t.type("x3"); }, "123"},
+        KindCase{"FloatEditBtnOneSeparator", edFloatEditBtn, "1.5",
+                 [](SpecGrid& t) { t.key(Qt::Key_End); t.type(".2"); }, "1.52"},
+        KindCase{"MaskEditBtnTyped", edMaskEditBtn, "ab", [](SpecGrid& t) { t.key(Qt::Key_End); t.type("c"); }, "abc"},
+        KindCase{"UnitEditBtnKeepsItsUnit", edUnitEditBtn, "12.5mm",
+                 [](SpecGrid& t) { t.key(Qt::Key_End); t.type("0"); }, "12.50mm"},
+        KindCase{"NumericUnitDropsLetters", edNumericUnitEditBtn, "7m",
+                 [](SpecGrid& t) { t.key(Qt::Key_End); t.type("a1"); }, "71m"},
+        KindCase{"FloatUnit", edFloatUnitEditBtn, "2m", [](SpecGrid& t) { t.key(Qt::Key_End); t.type(".5"); }, "2.5m"},
+        KindCase{"ButtonPressed", edButton, "Press", [](SpecGrid& t) { t.key(Qt::Key_Space); }, "Press!",
+                 Qt::Key_Down},
+        KindCase{"DateDayUp", edDateEdit, "05/03/2024", [](SpecGrid& t) { t.key(Qt::Key_Up); }, "06/03/2024"},
+        KindCase{"DateUpDownTyped", edDateEditUpDown, "05/03/2024", [](SpecGrid& t) { t.type("7"); },
+                 "07/03/2024"},
+        KindCase{"TimeHourUp", edTimeEdit, "10:30:00", [](SpecGrid& t) { t.key(Qt::Key_Up); }, "11:30:00"},
+        KindCase{"DateAndTimeDayUp", edDateTimeEdit, "05/03/2024 10:30:00", [](SpecGrid& t) { t.key(Qt::Key_Up); },
+                 "06/03/2024 10:30:00"}),
+    [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SpecGrid, TheEditorsAreMadeOnFirstUseAsChildrenOfTheGridAndTheUnitRegistersTheirRealClasses)
+{
+    EXPECT_EQ(g->SpinEdit()->parentWidget(), g);
+    EXPECT_EQ(g->SpinEdit(), g->SpinEdit()) << "made once";
+    EXPECT_FALSE(g->DateTimePicker()->isVisible());
+    EXPECT_FALSE(g->DateAndTimePicker()->isEnabled());
+    EXPECT_EQ(g->EditBtn()->ButtonCaption(), "...");
+    TClassRegistry registry;
+    RegisterGridClasses(registry);
+    EXPECT_EQ(registry.FindClass("TGridSpin"), ClassIdOf<TGridSpin>());
+    EXPECT_EQ(registry.FindClass("TGridDatePicker"), ClassIdOf<TGridDatePicker>());
+    EXPECT_EQ(registry.FindClass("TGridDateTimePicker"), ClassIdOf<TGridDateTimePicker>());
+    EXPECT_EQ(registry.FindClass("TGridEditBtn"), ClassIdOf<TGridEditBtn>());
+    EXPECT_EQ(registry.FindClass("TGridUnitEditBtn"), ClassIdOf<TGridUnitEditBtn>());
+    EXPECT_EQ(registry.FindClass("TGridButton"), ClassIdOf<TGridButton>());
+    QWidget other;
+    EXPECT_THROW(TGridSpin{&other}, std::bad_cast) << "the owner must be a grid";
+}
+
+TEST_F(SpecGrid, ColourTonesGiveTheDatePickerItsFlatLook)
+{
+    EXPECT_FALSE(g->DateTimePicker()->MetroStyle()) << "off until the tones are set";
+    TColorTones tones;
+    tones.Background = {0x00F0E0D0, 0x00806040, 0x00202020};
+    tones.Hover = {0x00E0D0C0, clNone, 0x00101010};
+    tones.Selected = {0x00C0A080, clNone, 0x00FFFFFF};
+    g->SetColorTones(tones);
+    TGridDatePicker* d = g->DateTimePicker();
+    EXPECT_TRUE(d->MetroStyle());
+    EXPECT_EQ(d->ButtonColor(), 0x00F0E0D0u);
+    EXPECT_EQ(d->ButtonColorHot(), 0x00E0D0C0u);
+    EXPECT_EQ(d->ButtonColorDown(), 0x00C0A080u);
+    EXPECT_EQ(d->ButtonTextColorDown(), 0x00FFFFFFu);
+    EXPECT_EQ(d->BorderColor(), 0x00806040u);
+}
+
+TEST_F(SpecGrid, ATypedDigitOpensTheSpinEditorWithThatDigit)
+{
+    kind(edSpinEdit);
+    cell("5");
+    type("8");
+    ASSERT_TRUE(g->EditMode());
+    settle();
+    EXPECT_EQ(g->SpinEdit()->Text(), "8") << "the start key replaces the selected value";
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 3), "8");
+}
+
+TEST_F(SpecGrid, TheSpinEditorStaysWithinItsLimitsAndReportsItsSteps)
+{
+    kind(edSpinEdit);
+    std::vector<std::pair<int, bool>> steps;
+    g->OnSpinClick = [&](TObject*, int, int, int v, bool up) { steps.emplace_back(v, up); };
+    g->OnGetEditorProp = [&](TObject*, int, int, TEditLink*) {
+        g->SpinEdit()->SetMinValue(0);
+        g->SpinEdit()->SetMaxValue(100);
+        g->SpinEdit()->SetIncrement(5);
+    };
+    cell("99");
+    key(Qt::Key_F2);
+    TGridSpin* s = g->SpinEdit();
+    s->UpClick();
+    EXPECT_EQ(s->Text(), "100") << "99 + 5 stops at the maximum";
+    s->DownClick();
+    EXPECT_EQ(s->Text(), "95");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0], std::make_pair(100, true));
+    EXPECT_EQ(steps[1], std::make_pair(95, false));
+    key(Qt::Key_Home);
+    EXPECT_EQ(s->Text(), "100") << "Home: the maximum";
+    key(Qt::Key_End);
+    EXPECT_EQ(s->Text(), "0") << "End: the minimum";
+    s->SetMinValue(5);
+    s->SetMaxValue(5);
+    s->SetValue(5);
+    s->UpClick();
+    EXPECT_EQ(s->Text(), "10") << "equal limits mean no limit";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(g->AllCells(3, 3), "99");
+}
+
+TEST_F(SpecGrid, TheSpinEditorRefusesCharactersItsKindCannotHold)
+{
+    TAsgSpinEdit s(&win);
+    s.show();
+    s.setFocus();
+    s.SetText("12");
+    s.setCursorPosition(1);
+    QTest::keyClick(&s, 'x');
+    QTest::keyClick(&s, '-');
+    EXPECT_EQ(s.Text(), "12") << "a letter, and \"-\" away from position 0";
+    s.setCursorPosition(0);
+    QTest::keyClick(&s, '-');
+    EXPECT_EQ(s.Text(), "-12");
+    s.setCursorPosition(0);
+    QTest::keyClick(&s, '-');
+    EXPECT_EQ(s.Text(), "-12") << "only one minus";
+    s.SetSpinType(sptFloat);
+    s.SetPrecision(2);
+    s.SetText("3.14");
+    s.setCursorPosition(4);
+    QTest::keyClick(&s, '5');
+    EXPECT_EQ(s.Text(), "3.14") << "Precision 2: no third decimal";
+    s.setCursorPosition(0);
+    QTest::keyClick(&s, '2');
+    EXPECT_EQ(s.Text(), "23.14") << "before the separator digits go in";
+}
+
+TEST_F(SpecGrid, TimeAndDateSpinsStepTheFieldUnderTheCaretAndWrapAtMidnight)
+{
+    TAsgSpinEdit s(&win);
+    s.show();
+    s.SetSpinType(sptTime);
+    s.SetText("23:30:00");
+    s.setCursorPosition(0);
+    s.IncreaseValue(false);
+    EXPECT_EQ(s.Text(), "00:30:00");
+    s.setCursorPosition(0);
+    s.DecreaseValue(false);
+    EXPECT_EQ(s.Text(), "23:30:00");
+    s.setCursorPosition(4);
+    s.IncreaseValue(false);
+    EXPECT_EQ(s.Text(), "23:31:00") << "the minutes";
+    s.SetSpinType(sptDate);
+    s.SetText("31/01/2024");
+    s.setCursorPosition(4);
+    s.IncreaseValue(false);
+    EXPECT_EQ(s.Text(), "29/02/2024") << "the month keeps the day within the month (day-first format)";
+    s.setCursorPosition(0);
+    s.IncreaseValue(false);
+    EXPECT_EQ(s.Text(), "01/03/2024") << "the day";
+}
+
+TEST_F(SpecGrid, TheEllipsisButtonAndF4LetTheApplicationSupplyTheValue)
+{
+    kind(edEditBtn);
+    int clicks = 0;
+    g->OnEllipsClick = [&](TObject*, int c, int r, QString& S) {
+        ++clicks;
+        EXPECT_EQ(QPoint(c, r), QPoint(3, 3));
+        S = S + "+";
+    };
+    cell("x");
+    key(Qt::Key_F2);
+    QTest::mouseClick(g->EditBtn()->Button(), Qt::LeftButton);
+    EXPECT_EQ(g->EditBtn()->Text(), "x+");
+    key(Qt::Key_F4);
+    EXPECT_EQ(g->EditBtn()->Text(), "x++");
+    key(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2) << "F4 with Ctrl does nothing";
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 3), "x++");
+}
+
+TEST_F(SpecGrid, ARefusedValueKeepsTheEditorOpenWithTheCellsText)
+{
+    kind(edSpinEdit);
+    g->OnCellValidate = [](TObject*, int, int, QString& v, bool& valid) { valid = v.toInt() < 50; };
+    cell("5");
+    key(Qt::Key_F2);
+    type("77");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode()) << "refused: still editing";
+    EXPECT_TRUE(g->SpinEdit()->isVisible());
+    EXPECT_EQ(g->AllCells(3, 3), "5");
+    g->SpinEdit()->selectAll();
+    type("9");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 3), "9");
+}
+
+TEST_F(SpecGrid, TheUnitEditorSplitsTheValueByTheFirstUnitThatEndsIt)
+{
+    TAsgUnitEditBtn u(&win);
+    TStringList units;
+    units.Add("mm");
+    units.Add("m");
+    u.SetUnits(units);
+    u.SetTextAndUnit("12.5mm");
+    EXPECT_EQ(u.Text(), "12.5");
+    EXPECT_EQ(u.UnitID(), "mm");
+    units.Clear();
+    units.Add("m");
+    units.Add("mm");
+    u.SetUnits(units);
+    u.SetTextAndUnit("12.5mm");
+    EXPECT_EQ(u.UnitID(), "mm") << "the first m is not at the end";
+    u.SetTextAndUnit("7kg");
+    EXPECT_EQ(u.TextAndUnit(), "12.5mm") << "no unit ends it: nothing changes";
+    QStringList changes;
+    u.OnUnitChanged = [&](TObject*, const QString& n) { changes << n; };
+    u.ChooseUnit(1);
+    EXPECT_TRUE(changes.isEmpty()) << "choosing the unit shown fires nothing";
+    u.ChooseUnit(0);
+    u.ChooseUnit(0);
+    EXPECT_EQ(changes, QStringList{"m"});
+    EXPECT_EQ(u.TextAndUnit(), "12.5m");
+}
+
+TEST_F(SpecGrid, F4InTheUnitEditorOffersTheUnitsAndTheChosenOneGoesIntoTheCell)
+{
+    kind(edUnitEditBtn);
+    g->OnGetEditorProp = [this](TObject*, int, int, TEditLink*) {
+        TStringList units;
+        units.Add("mm");
+        units.Add("m");
+        g->UnitEditBtn()->SetUnits(units);
+    };
+    QStringList changed;
+    g->OnUnitChanged = [&](TObject* s, int c, int r, const QString& u) {
+        EXPECT_EQ(s, g);
+        EXPECT_EQ(QPoint(c, r), QPoint(2, 3)) << "the displayed column";
+        changed << u;
+    };
+    modal::Script script;
+    QStringList offered;
+    script.Push([&](ModalRequest& r) {
+        offered = r.items;
+        EXPECT_EQ(r.checked, 0) << "the unit shown is checked";
+        return 1;
+    });
+    cell("12.5mm");
+    key(Qt::Key_F2);
+    key(Qt::Key_F4);
+    EXPECT_EQ(offered, (QStringList{"mm", "m"}));
+    EXPECT_EQ(changed, QStringList{"m"});
+    EXPECT_TRUE(script.Unexpected().isEmpty());
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 3), "12.5m");
+}
+
+TEST_F(SpecGrid, TheDateEditorWritesTheShortDateAndOpensInsideItsLimits)
+{
+    kind(edDateEdit);
+    g->OnGetEditorProp = [&](TObject*, int, int, TEditLink*) {};
+    g->DateTimePicker()->SetMaxDate(platform::EncodeDate(2024, 12, 31));
+    cell("15/06/2030");
+    key(Qt::Key_F2);
+    EXPECT_EQ(g->DateTimePicker()->date(), QDate(2024, 12, 30)) << "after the maximum: the maximum less one day";
+    key(Qt::Key_Escape);
+    g->DateTimePicker()->SetMaxDate(0);
+    cell("not a date");
+    key(Qt::Key_F2);
+    EXPECT_EQ(g->DateTimePicker()->date(), QDate::currentDate()) << "unreadable text: today";
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 3), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_NO_THROW(g->Dates(3, 3)) << "the grid reads the written date back";
+    EXPECT_DOUBLE_EQ(g->Dates(3, 3), QtToDateTime(QDate::currentDate().startOfDay()));
+}
+
+TEST_F(SpecGrid, F4DropsTheCalendarAndTheGridReportsItsDropDownAndCloseUp)
+{
+    kind(edDateEdit);
+    QStringList events;
+    g->OnDatePickerDropDown = [&](TObject* s, int r, int c) { events << QStringLiteral("down %1,%2").arg(c).arg(r); EXPECT_EQ(s, g); };
+    g->OnDatePickerCloseUp = [&](TObject*, int r, int c) { events << QStringLiteral("up %1,%2").arg(c).arg(r); };
+    cell("05/03/2024");
+    key(Qt::Key_F2);
+    key(Qt::Key_F4);
+    settle();
+    EXPECT_TRUE(g->DateTimePicker()->DroppedDown());
+    EXPECT_EQ(events, QStringList{"down 2,3"});
+    g->DateTimePicker()->calendarWidget()->window()->hide();
+    settle();
+    EXPECT_FALSE(g->DateTimePicker()->DroppedDown());
+    EXPECT_EQ(events, (QStringList{"down 2,3", "up 2,3"}));
+    EXPECT_TRUE(g->EditMode()) << "without DirectDateClose the edit goes on";
+    key(Qt::Key_Escape);
+}
+
+TEST_F(SpecGrid, EscInTheDateEditorOverATextThatIsNoDateLeavesTheCellAlone)
+{
+    kind(edDateEdit);
+    cell("someday");
+    key(Qt::Key_F2);
+    key(Qt::Key_Up);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(g->AllCells(3, 3), "someday");
+}
+
+TEST_F(SpecGrid, EnterOnTheDateAndTimeEditorWithoutAdvanceOnEnterStaysOnTheCell)
+{
+    kind(edDateTimeEdit);
+    g->Navigation().SetAdvanceOnEnter(false);
+    cell("05/03/2024 10:30:00");
+    key(Qt::Key_F2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->AllCells(3, 3), "05/03/2024 10:30:00");
+    g->Navigation().SetAdvanceOnEnter(true);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    key(Qt::Key_Return);
+    EXPECT_NE(QPoint(g->Col(), g->Row()), QPoint(2, 3)) << "with AdvanceOnEnter the cursor moves on";
+}
+
+TEST_F(SpecGrid, ScreenOfEveryEditorOpenOverItsCell)
+{
+    const std::vector<std::pair<TEditorType, QString>> kinds = {
+        {edSpinEdit, "42"},
+        {edFloatSpinEdit, "3.25"},
+        {edTimeSpinEdit, "08:15:00"},
+        {edDateSpinEdit, "24/12/2024"},
+        {edEditBtn, "browse"},
+        {edUnitEditBtn, "12.5mm"},
+        {edButton, "Press"},
+        {edDateEdit, "05/03/2024"},
+        {edDateEditUpDown, "05/03/2024"},
+        {edTimeEdit, "10:30:00"},
+        {edDateTimeEdit, "05/03/2024 10:30:00"},
+    };
+    g->SetDefaultRowHeight(24);
+    g->SetColWidths(2, 200);
+    g->OnGetEditorProp = [&](TObject*, int, int, TEditLink*) {
+        TStringList units;
+        units.Add("mm");
+        units.Add("m");
+        g->UnitEditBtn()->SetUnits(units);
+    };
+    const int h = g->CellRect(2, 3).Bottom + 4;
+    QImage sheet(540, h * static_cast<int>(kinds.size()), QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        kind(kinds[i].first);
+        cell(kinds[i].second);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode()) << i;
+        settle();
+        p.drawPixmap(0, static_cast<int>(i) * h, g->grab(QRect(0, 0, 540, h)));
+        key(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(g->AllCells(3, 3), kinds[i].second);
+    }
+    p.end();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    EXPECT_TRUE(sheet.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_spin_button_date_editors.png"));
+}
+
+// ---- The column grid's per-column editors -------------------------------------------------------------------
+
+namespace {
+
+class ColumnEditors : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(480, 200);
+        g = new TAdvColumnGrid(&win);
+        g->setGeometry(0, 0, 460, 180);
+        g->SetColCount(5);
+        g->SetRowCount(4);
+        g->SetDefaultRowHeight(22);
+        g->Columns()[1]->SetEditor(edSpinEdit);
+        g->Columns()[2]->SetEditor(edDateEdit);
+        g->Columns()[3]->SetEditor(edEditBtn);
+        g->Columns()[4]->SetEditor(edDateTimeEdit);
+        for (int c = 1; c < 5; ++c) g->Columns()[c]->SetWidth(c == 4 ? 160 : 90);
+        g->SetCells(1, 1, "3");
+        g->SetCells(2, 1, "01/02/2025");
+        g->SetCells(3, 1, "path");
+        g->SetCells(4, 1, "01/02/2025 09:00:00");
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        g->SetFocus();
+    }
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : g; }
+    void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    QPoint centreOf(int c, int r) const
+    {
+        const TRect R = g->CellRect(c, r);
+        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    }
+    FixedLocale fixed;
+    QWidget win;
+    TAdvColumnGrid* g = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ColumnEditors, EachColumnOpensItsOwnEditorAndStoresItsValue)
+{
+    struct Case {
+        int col;
+        Qt::Key step;
+        QString committed;
+    };
+    const Case cases[] = {{1, Qt::Key_Up, "4"}, {2, Qt::Key_Up, "02/02/2025"}, {3, Qt::Key_F4, "path"},
+                          {4, Qt::Key_Up, "02/02/2025 09:00:00"}};
+    for (const Case& c : cases) {
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centreOf(c.col, 1));
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode()) << c.col;
+        EXPECT_EQ(g->EditControl(), g->Columns()[c.col]->Editor()) << "the column answers the kind";
+        key(c.step);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(g->EditMode()) << c.col;
+        EXPECT_EQ(g->Cells(c.col, 1), c.committed) << c.col;
+    }
+}
