@@ -45,6 +45,34 @@ int lastAtMost(int lo, int hi, std::int64_t v, Key&& key)
     return found;
 }
 
+// The same answer, searched outwards from the end it is expected near (lo when FromLow, else hi) in steps
+// that double, then between the last two steps: the calls of key grow with the distance from that end, not
+// with the range. A position near the top row, the last whole line on screen and the last page's first line
+// are each a screen or so from their end of a range of any length, and key (a sum of sizes) is not O(1).
+template <class Key>
+int lastAtMostNear(int lo, int hi, std::int64_t v, bool FromLow, Key&& key)
+{
+    if (lo > hi) return lo - 1;
+    if (FromLow) {
+        if (key(lo) > v) return lo - 1;
+        // key(ok) <= v; the answer lies in ok..hi.
+        int ok = lo;
+        for (int step = 1;; step = step < (1 << 29) ? step * 2 : step) {
+            if (hi - ok <= step) return lastAtMost(ok + 1, hi, v, key);
+            if (key(ok + step) > v) return lastAtMost(ok + 1, ok + step - 1, v, key);
+            ok += step;
+        }
+    }
+    if (key(hi) <= v) return hi;
+    // key(bad) > v; the answer lies in lo - 1 .. bad - 1.
+    int bad = hi;
+    for (int step = 1;; step = step < (1 << 29) ? step * 2 : step) {
+        if (bad - lo <= step) return lastAtMost(lo, bad - 1, v, key);
+        if (key(bad - step) <= v) return lastAtMost(bad - step, bad - 1, v, key);
+        bad -= step;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -272,7 +300,7 @@ int TStringGrid::axisAt(bool rows, std::int64_t p) const
     const int count = axisCount(rows);
     if (first >= count) return -1;
     const std::int64_t q = p - fixedExt + axisAbs(rows, first);
-    const int d = lastAtMost(first, count, q, [&](int i) { return axisAbs(rows, i); });
+    const int d = lastAtMostNear(first, count, q, true, [&](int i) { return axisAbs(rows, i); });
     return d >= first && d < count ? d : -1;
 }
 
@@ -283,7 +311,7 @@ int TStringGrid::axisVisible(bool rows) const
     if (first >= count) return 0;
     const std::int64_t room = axisLimit(rows) - axisAbs(rows, axisFixed(rows)) + axisAbs(rows, first);
     // The last boundary that still lies inside the client area: the lines before it are whole.
-    const int e = lastAtMost(first, count, room, [&](int i) { return axisAbs(rows, i); });
+    const int e = lastAtMostNear(first, count, room, true, [&](int i) { return axisAbs(rows, i); });
     return std::max(e - first, 0);
 }
 
@@ -295,7 +323,7 @@ int TStringGrid::axisMaxFirst(bool rows) const
     const std::int64_t room = axisLimit(rows) - axisAbs(rows, fixed);
     const std::int64_t end = axisAbs(rows, count);
     // The smallest first line whose lines to the end fit: the last t with end - abs(t) > room, plus one.
-    const int t = lastAtMost(fixed, count - 1, end - room - 1, [&](int i) { return axisAbs(rows, i); });
+    const int t = lastAtMostNear(fixed, count - 1, end - room - 1, false, [&](int i) { return axisAbs(rows, i); });
     return std::clamp(t + 1, fixed, count - 1);
 }
 
@@ -429,7 +457,7 @@ void TStringGrid::scrollInView(int ACol, int ARow)
         const std::int64_t end = axisAbs(rows, d + 1);
         if (end - axisAbs(rows, first) <= room) return first;
         // The first line that lets d end inside the client area (d itself when it alone is too large).
-        const int t = lastAtMost(first, d, end - room - 1, [&](int i) { return axisAbs(rows, i); });
+        const int t = lastAtMostNear(first, d, end - room - 1, false, [&](int i) { return axisAbs(rows, i); });
         return std::min(t + 1, d);
     };
     left = fit(false, ACol, left);

@@ -8,8 +8,10 @@
 #include "controls/foundation/AdvUtil_filter.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/GridStoredText.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -28,6 +30,67 @@ struct BusyScope {
     ~BusyScope() { flag = false; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Whether a plain search may compare the key with a text in place: not a markup, expression or empty-cell
+// search; without match case only texts that are ASCII like the (upper-cased) key, so that a
+// case-insensitive compare answers as the upper-cased copy would ("ß" upper-cases to "SS").
+struct PlainCompare {
+    bool on = false;
+    bool matchCase = false;
+    bool keyAscii = false;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+
+    PlainCompare(const QString& Key, TFindParams P)
+        : on(!P.Contains(fnIgnoreHTMLTags) && !P.Contains(fnMatchRegular) && !Key.isEmpty() &&
+             Key != QLatin1String("\"\"")),
+          matchCase(P.Contains(fnMatchCase)), keyAscii(QtPrivate::isAscii(Key)),
+          cs(matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive)
+    {
+    }
+    bool applies(QStringView Text) const { return on && (matchCase || (keyAscii && QtPrivate::isAscii(Text))); }
+    bool match(QStringView Text, const QString& Key, TFindParams P) const
+    {
+        if (P.Contains(fnMatchFull)) return Text.compare(Key, cs) == 0;
+        if (P.Contains(fnMatchStart)) return Text.startsWith(Key, cs);
+        return Text.contains(Key, cs);
+    }
+};
+
+// A plain search reads the cells the grid shows as stored in place; the others through matchCell.
+class StoredTextScan {
+public:
+    StoredTextScan(TZurIrovodUdav& G, const QString& Key, TFindParams P, bool Wide)
+        : g(G), reader(G), key(Key), params(P), plain(Key, P), realRows(P.Contains(fnIncludeHiddenRows)),
+          realCols(P.Contains(fnIncludeHiddenColumns)), on(plain.on && !Wide && reader.On())
+    {
+    }
+    // 1 or 0 for a match or none, -1 when the cell needs the general path.
+    int match(int c, int r)
+    {
+        if (!on) return -1;
+        if (c != lastCol) {
+            lastCol = c;
+            realCol = realCols ? c : g.DisplToRealCol(c);
+        }
+        if (realCol < 0 || realCol >= g.TotalColCount()) return 0;
+        if (r < 0 || r >= (realRows ? g.TotalRowCount() : g.RowCount())) return 0;
+        const QString* text = reader.Text(realCol, realRows ? r : reader.Store().RealRowOf(r));
+        if (!text || !plain.applies(*text)) return -1;
+        return plain.match(*text, key, params) ? 1 : 0;
+    }
+
+private:
+    TZurIrovodUdav& g;
+    TStoredTextReader reader;
+    const QString& key;
+    TFindParams params;
+    PlainCompare plain;
+    bool realRows;
+    bool realCols;
+    bool on;
+    int lastCol = INT_MIN;
+    int realCol = -1;
 };
 
 }  // namespace
@@ -154,13 +217,15 @@ TPoint TZurIrovodUdav::findCells(TPoint StartCell, const QString& s, TFindParams
                 go = o >= o0;
             }
         }
+        StoredTextScan stored(*this, key, P, Wide);
         for (; go && (back ? o >= o0 : o <= o1); back ? --o : ++o) {
             for (; back ? i >= i0 : i <= i1; back ? --i : ++i) {
                 const int c = lr ? i : o;
                 const int r = lr ? o : i;
                 if (lr && IsIgnoredColumn(c)) continue;
                 ExportNotification(esExportNewRow, r);
-                if (matchCell(c, r, P, Wide)) {
+                const int quick = stored.match(c, r);
+                if (quick > 0 || (quick < 0 && matchCell(c, r, P, Wide))) {
                     hit = TPoint{c, r};
                     break;
                 }
@@ -192,16 +257,8 @@ bool TZurIrovodUdav::matchCell(int c, int r, TFindParams P, bool Wide)
         text = realRows ? GetCellsEx(rc, r) : Cells(rc, r);
     const bool matchCase = P.Contains(fnMatchCase);
     const QString& key = Wide ? finder.SearchCacheWide : finder.SearchCache;
-    // A plain search compares in place: with match case as it stands, without it case-insensitively when
-    // the text and the (upper-cased) key are ASCII, which answers as the upper-cased copy would. Other texts
-    // take that copy: upper-casing may change a text's length ("ß" becomes "SS").
-    if (!P.Contains(fnIgnoreHTMLTags) && !P.Contains(fnMatchRegular) && !key.isEmpty() &&
-        key != QLatin1String("\"\"") && (matchCase || (QtPrivate::isAscii(key) && QtPrivate::isAscii(text)))) {
-        const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        if (P.Contains(fnMatchFull)) return text.compare(key, cs) == 0;
-        if (P.Contains(fnMatchStart)) return text.startsWith(key, cs);
-        return text.contains(key, cs);
-    }
+    // A plain search compares in place; other texts take the upper-cased copy.
+    if (const PlainCompare plain(key, P); plain.applies(text)) return plain.match(text, key, P);
     if (!matchCase) text = text.toUpper();
     if (P.Contains(fnIgnoreHTMLTags)) text = HTMLToPlainText(text);
     if (key == QLatin1String("\"\"")) return text.isEmpty();

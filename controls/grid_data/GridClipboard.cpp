@@ -6,6 +6,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridCellStream.h"
 #include "controls/grid_data/GridSmartPaste.h"
+#include "controls/grid_data/GridStoredText.h"
 #include "platform/Streams.h"
 
 #include <QApplication>
@@ -82,6 +83,16 @@ bool unwrapCells(const QByteArray& Block, QByteArray& Stream, TGridIdentity& Sou
     Stream = Block.mid(kEnvelopeHeader, static_cast<qsizetype>(n));
     return true;
 }
+
+namespace {
+
+// Whether a text may be a wide, HTML or rich text (what cellValue converts).
+bool hasCellMarks(QStringView T)
+{
+    return std::any_of(T.cbegin(), T.cend(), [](QChar ch) { return ch == u'|' || ch == u'<' || ch == u'{'; });
+}
+
+}  // namespace
 
 void appendValue(QString& Out, QStringView Value, bool ExcelVT)
 {
@@ -287,8 +298,7 @@ QString TGridClipboard::cellValue(int c, int r)
     QString t;
     g_.GetSaveCellText(rc, r, t);
     // Most cells hold none of the marks below: one pass over the text tells.
-    const bool marked = std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch == u'|' || ch == u'<' || ch == u'{'; });
-    if (!marked) return t;
+    if (!hasCellMarks(t)) return t;
     if (t.startsWith(QStringLiteral("|\\"))) t = DecodeWideCellText(t);
     if (!g_.Navigation().CopyHTMLTagsToClipboard() && t.contains(QStringLiteral("</")))
         t = g_.GetStrippedCell(rc, r);
@@ -298,6 +308,17 @@ QString TGridClipboard::cellValue(int c, int r)
 }
 
 namespace {
+
+// A stored text the copy takes as it stands, or null: a cell shown as stored whose save text is that text
+// too (not empty, which may stand for a check box, and without the marks of wide, HTML and rich texts that
+// cellValue converts).
+const QString* storedValue(const TStoredTextReader& Stored, int RealCol, int StorageRow)
+{
+    if (RealCol < 0) return nullptr;
+    const QString* t = Stored.Text(RealCol, StorageRow);
+    if (!t || t->isEmpty()) return nullptr;
+    return hasCellMarks(*t) ? nullptr : t;
+}
 
 // The rows and columns of R a copy takes.
 struct RangeWalk {
@@ -332,13 +353,22 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     // Room for typical short values up front: growing a text of millions of cells step by step copies it
     // again and again.
     out.reserve(qsizetype(w.rows.size()) * qsizetype(w.cols.size()) * 12);
+    // Cells shown as stored are copied from where they are stored (see storedValue).
+    const TStoredTextReader stored(g_);
+    // (A formatted save text differs from the stored one only through the float format event.)
+    const bool inPlace = stored.On() && !(g_.SaveVirtCells() && g_.OnGetFloatFormat) && !g_.OnSaveCell;
+    std::vector<int> realCols;
+    for (int c : w.cols) realCols.push_back(g_.DisplToRealCol(c));
     for (int r : w.rows) {
         g_.ExportNotification(esExportNextRow, r);
-        bool first = true;
-        for (int c : w.cols) {
-            if (!first) out += u'\t';
-            first = false;
-            appendValue(out, cellValue(c, r), excel);
+        const int sr = inPlace ? stored.Store().RealRowOf(r) : -1;
+        for (std::size_t k = 0; k < w.cols.size(); ++k) {
+            if (k) out += u'\t';
+            const QString* t = inPlace ? storedValue(stored, realCols[k], sr) : nullptr;
+            if (t)
+                appendValue(out, *t, excel);
+            else
+                appendValue(out, cellValue(w.cols[k], r), excel);
         }
         if (multiRow) out += QStringLiteral("\r\n");
     }

@@ -241,6 +241,45 @@ TEST_F(GeometryGrid, VisibleCountsAndTheTopRowLimit)
     EXPECT_EQ(g.TopRow(), 1);
 }
 
+TEST_F(GeometryGrid, VisibleCountsHitTestsAndTheTopRowLimitFollowRowsOfManyHeights)
+{
+    // Rows of many heights in a long grid: each answer against a walk over the heights.
+    const int rows = 3000;
+    g.SetRowCount(rows);
+    const auto height = [](int r) { return r == 0 ? 20 : 5 + (r * 7) % 23; };
+    for (int r = 1; r < rows; ++r) g.SetRowHeights(r, height(r));
+    const int area = 200 - 21;  // below the fixed row and its line
+    int maxTop = rows - 1;
+    for (int used = height(rows - 1) + 1; maxTop > 1 && used + height(maxTop - 1) + 1 <= area; --maxTop)
+        used += height(maxTop - 1) + 1;
+    EXPECT_EQ(g.MaxTopRow(), maxTop);
+    for (int top : {1, 2, 17, 1499, 2980, maxTop}) {
+        g.SetTopRow(top);
+        ASSERT_EQ(g.TopRow(), top);
+        int visible = 0;
+        for (int used = 0; top + visible < rows && used + height(top + visible) + 1 <= area; ++visible)
+            used += height(top + visible) + 1;
+        EXPECT_EQ(g.VisibleRowCount(), visible) << "top row " << top;
+        // Every pixel row below the fixed row belongs to the row the heights put there.
+        int r = top;
+        int end = 21 + height(top) + 1;
+        for (int y = 21; y < 200; ++y) {
+            while (y >= end && r + 1 < rows) end += height(++r) + 1;
+            int mc = -2;
+            int mr = -2;
+            g.MouseToCell(5, y, mc, mr);
+            ASSERT_EQ(mr, y < end ? r : -1) << "top row " << top << ", y " << y;
+        }
+    }
+    // Moving the cursor down scrolls just far enough for its row to end inside the area.
+    g.SetTopRow(1);
+    g.MoveColRow(1, 2500, true, true);
+    int used = 0;
+    int first = 2500;
+    for (used = height(2500) + 1; used + height(first - 1) + 1 <= area; --first) used += height(first - 1) + 1;
+    EXPECT_EQ(g.TopRow(), first);
+}
+
 TEST_F(GeometryGrid, ScrollBarsAppearWhenTheCellsDoNotFit)
 {
     g.SetScrollBars(Grids::ssBoth);

@@ -2,6 +2,7 @@
 // FindNext visit, in order), continuing from the last hit and starting over, hidden columns and rows, the
 // ignore list, what a hit does to the cursor (nodes expanded), the notifications, bad ranges, Replace, the
 // row lookup and the highlight markup.
+#include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 
 #include <gtest/gtest.h>
@@ -131,12 +132,78 @@ TEST(GridFind, EveryOptionVisitsItsCellsInScanOrder)
         {"selection outside the grid", "ab", {fnSelectedCells}, {},
          [](TZurIrovodUdav& g) { g.SetSelection(TGridRect{7, 7, 9, 9}); }},
     };
+    // The grid class itself compares stored texts in place; a descendant goes through its display step.
     for (const OptionCase& c : cases) {
         RecGrid g;
         fill(g);
         if (c.setup) c.setup(g);
         EXPECT_EQ(show(visit(g, c.text, c.params)), show(c.hits)) << c.name;
+        TZurIrovodUdav plain;
+        fill(plain);
+        if (c.setup) c.setup(plain);
+        EXPECT_EQ(show(visit(plain, c.text, c.params)), show(c.hits)) << c.name << " (grid class)";
     }
+}
+
+TEST(GridFind, CellsAreFoundByTheTextsTheyShow)
+{
+    // A search compares what a cell shows: a merged cell's parts show its base cell's text, the display
+    // events and the group count change texts, and a descendant's display step may show any text.
+    struct ShownGrid : TZurIrovodUdav {
+        void DoGetDisplText(int ACol, int ARow, QString& Value) override
+        {
+            TZurIrovodUdav::DoGetDisplText(ACol, ARow, Value);
+            if (ACol == 2 && ARow == 2) Value = QStringLiteral("shown");
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> setup;
+        QString key;
+        TFindParams params;
+        Hits hits;
+    };
+    const Case cases[] = {
+        {"a merged cell's parts", [](TZurIrovodUdav& g) { g.MergeCells(1, 1, 2, 1); }, "abc", {fnMatchCase},
+         {{1, 1}, {2, 1}, {2, 3}, {3, 4}}},
+        {"a merged cell's parts without case", [](TZurIrovodUdav& g) { g.MergeCells(1, 1, 2, 1); }, "ABC", {},
+         {{1, 1}, {2, 1}, {2, 3}, {3, 1}, {3, 4}}},
+        {"the display event", [](TZurIrovodUdav& g) {
+             g.OnGetDisplText = [](TObject*, int ACol, int ARow, QString& Value) {
+                 if (ACol == 1 && ARow == 2) Value = QStringLiteral("event");
+             };
+         },
+         "event", {fnMatchCase}, {{1, 2}}},
+        {"the wide display event", [](TZurIrovodUdav& g) {
+             g.OnGetDisplWideText = [](TObject*, int ACol, int ARow, QString& Value) {
+                 if (ACol == 3 && ARow == 3) Value = QStringLiteral("wide");
+             };
+         },
+         EncodeWideCellText(QStringLiteral("wide")), {fnMatchCase}, {{3, 3}}},
+        {"the group count", [](TZurIrovodUdav& g) {
+             g.Grouping().SetShowGroupCount(true);
+             g.AddNode(1, 3);
+         },
+         "abc (2)", {fnMatchCase}, {{1, 1}}},
+        {"hidden rows with the display event", [](TZurIrovodUdav& g) {
+             g.HideRow(2);
+             g.OnGetDisplText = [](TObject*, int ACol, int ARow, QString& Value) {
+                 if (ACol == 1 && ARow == 2) Value = QStringLiteral("event");
+             };
+         },
+         // The event sees hidden real row 2 by its real index and real row 3 by its displayed one (2).
+         "event", {fnMatchCase, fnIncludeHiddenRows}, {{1, 2}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        TZurIrovodUdav g;
+        fill(g);
+        c.setup(g);
+        EXPECT_EQ(show(visit(g, c.key, c.params)), show(c.hits)) << c.name;
+    }
+    ShownGrid d;
+    fill(d);
+    EXPECT_EQ(show(visit(d, "shown", {fnMatchCase})), show({{2, 2}})) << "a descendant's display step";
+    EXPECT_EQ(show(visit(d, "SHOWN", {})), show({{2, 2}})) << "a descendant's display step without case";
 }
 
 TEST(GridFind, TextsBeyondAsciiMatchAsTheirUpperCasedForms)

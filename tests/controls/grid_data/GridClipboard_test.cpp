@@ -4,6 +4,7 @@
 // grids with its bounds, refused malformed blocks, cut, and the keyboard shortcuts.
 #include "controls/grid/AdvGrid.h"
 
+#include "controls/foundation/AdvUtil_text.h"
 #include "controls/foundation/BaseGrid_undo.h"
 #include "controls/grid_data/GridCellStream.h"
 #include "controls/grid_data/GridClipboard.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,69 @@ TEST_F(Clipboard, TextFormOfARangeQuotesWhatWouldMisSplit)
     }
     auto g = makeGrid();
     EXPECT_EQ(g->SelectionToText(TGridRect{3, 4, 3, 4}, false), "3,4") << "one cell: no TAB, no line break";
+}
+
+TEST_F(Clipboard, TheTextFormHoldsWhatEachCellShowsAndSaves)
+{
+    // The grid class copies cells shown as stored from where they are stored; a descendant reads every cell
+    // through its save text. Both give the same text whatever the cells hold or the grid shows.
+    struct Descendant : TZurIrovodUdav {};
+    struct Case {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"plain cells", [](TZurIrovodUdav&) {}},
+        {"a merged cell", [](TZurIrovodUdav& g) { g.MergeCells(1, 1, 2, 2); }},
+        {"check boxes", [](TZurIrovodUdav& g) {
+             g.SetCells(2, 2, QString());
+             g.AddCheckBox(2, 2, true, false);
+             g.AddCheckBox(3, 2, false, false);
+         }},
+        {"marked texts", [](TZurIrovodUdav& g) {
+             g.SetCells(1, 1, QStringLiteral("<b>bold</b>"));
+             g.SetCells(2, 1, EncodeWideCellText(QStringLiteral("w\u00e9de")));
+             g.SetCells(3, 1, QStringLiteral("a|b{c"));
+         }},
+        {"the display event", [](TZurIrovodUdav& g) {
+             g.OnGetDisplText = [](TObject*, int ACol, int ARow, QString& Value) {
+                 if (ACol == 2) Value += QStringLiteral("+") + QString::number(ARow);
+             };
+         }},
+        {"the save event", [](TZurIrovodUdav& g) {
+             g.OnSaveCell = [](TObject*, int ACol, int, QString& Value) {
+                 if (ACol == 3) Value = QStringLiteral("saved");
+             };
+         }},
+        {"formatted cells", [](TZurIrovodUdav& g) {
+             g.SetCells(1, 2, QStringLiteral("1.5"));
+             g.SetSaveVirtCells(true);
+             g.OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, QString& Format) {
+                 IsFloat = true;
+                 Format = QStringLiteral("%.3f");
+             };
+         }},
+        {"hidden rows and columns", [](TZurIrovodUdav& g) {
+             g.HideRow(2);
+             g.HideColumn(2);
+         }},
+        {"the group count", [](TZurIrovodUdav& g) {
+             g.Grouping().SetShowGroupCount(true);
+             g.AddNode(1, 3);
+         }},
+    };
+    for (const Case& k : cases) {
+        auto plain = makeGrid();
+        Descendant d;
+        d.SetColCount(5);
+        d.SetRowCount(6);
+        for (int r = 1; r < 6; ++r)
+            for (int c = 1; c < 5; ++c) d.SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        k.setup(*plain);
+        k.setup(d);
+        const TGridRect all{0, 0, plain->ColCount() - 1, plain->RowCount() - 1};
+        EXPECT_EQ(plain->SelectionToText(all, false), d.SelectionToText(all, false)) << k.name;
+    }
 }
 
 TEST_F(Clipboard, CopiedValuesPasteBackExactlyIntoAnotherGrid)
