@@ -291,13 +291,9 @@ void TAdvDetailDropDown::HandleChange()
         FItemIdx = c.Item;
         FItemSel = c.TypedLength;
         FItemChange = true;
-        SetText(c.Text);
-        const int start = int(Prefix().length());
-        setSelection(start + int(c.Text.length()), c.TypedLength - int(c.Text.length()));
-    } else {
-        SetText(c.Text);
-        setCursorPosition(int(Prefix().length() + c.Text.length()));
     }
+    SetText(c.Text);
+    ShowCompletion(*this, int(Prefix().length()), c);
     FWorkMode = work;
 }
 

@@ -1,29 +1,42 @@
 #include "controls/dropdown/AdvDetail_complete.h"
 
-TCompletion CompleteTypedText(const QString& Text, int SelStart, int Count,
-                              const std::function<QString(int)>& Caption, bool MatchCase)
+TCompletion CompleteTypedText(const QString& Text, int SelStart, const std::function<int(const QString&)>& FirstMatch,
+                              const std::function<QString(int)>& Caption)
 {
     TCompletion r;
     SelStart = std::clamp(SelStart, 0, int(Text.length()));
     const QString P = Text.left(SelStart);
-    const QString L = MatchCase ? P : P.toUpper();
-    if (!L.isEmpty()) {
+    if (P.isEmpty()) return r;
+    r.TypedLength = int(P.length());
+    r.Changed = true;
+    const int i = FirstMatch(P);
+    if (i < 0) {
+        r.Text = P;
+        return r;
+    }
+    r.Item = i;
+    r.Text = P + Caption(i).mid(P.length(), 255);
+    return r;
+}
+
+TCompletion CompleteTypedText(const QString& Text, int SelStart, int Count,
+                              const std::function<QString(int)>& Caption, bool MatchCase)
+{
+    const auto first = [&](const QString& P) {
+        const QString L = MatchCase ? P : P.toUpper();
         for (int i = 0; i < Count; ++i) {
             const QString c = Caption(i);
             if (c.length() < L.length()) continue;
-            const bool match = MatchCase ? c.startsWith(L) : c.left(L.length()).toUpper() == L;
-            if (!match) continue;
-            r.Item = i;
-            r.Text = Text.left(L.length()) + c.mid(L.length(), 255);
-            r.TypedLength = int(L.length());
-            r.Changed = true;
-            return r;
+            if (MatchCase ? c.startsWith(L) : c.left(L.length()).toUpper() == L) return i;
         }
-    }
-    if (!P.isEmpty()) {
-        r.Text = P;
-        r.TypedLength = int(P.length());
-        r.Changed = true;
-    }
-    return r;
+        return -1;
+    };
+    return CompleteTypedText(Text, SelStart, first, Caption);
+}
+
+void ShowCompletion(QLineEdit& Edit, int PrefixLength, const TCompletion& C)
+{
+    const int end = PrefixLength + int(C.Text.length());
+    if (C.Item >= 0) Edit.setSelection(end, C.TypedLength - int(C.Text.length()));
+    else Edit.setCursorPosition(end);
 }

@@ -2,6 +2,7 @@
 // does while the user types.
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,11 @@ struct TCompletion {
 // An empty typed part matches nothing; without a match the text is cut at the caret.
 TCompletion CompleteTypedText(const QString& Text, int SelStart, int Count,
                               const std::function<QString(int)>& Caption, bool MatchCase);
+// The same with the match found by FirstMatch (typed part -> the first matching item, -1 for none), for
+// lists searched through an index.
+TCompletion CompleteTypedText(const QString& Text, int SelStart, const std::function<int(const QString&)>& FirstMatch,
+                              const std::function<QString(int)>& Caption);
+
+// After the completed text is written into Edit (whose value starts after PrefixLength characters): the
+// completed tail selected with the caret after the typed characters, or the caret at the end without a match.
+void ShowCompletion(QLineEdit& Edit, int PrefixLength, const TCompletion& C);

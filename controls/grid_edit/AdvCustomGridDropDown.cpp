@@ -1,0 +1,914 @@
+// The grid drop-down: construction and styles, the value (ItemIndex and lookup), type-ahead, completion,
+// keys of the edit and of the grid, opening with the grid's preparation, sizing, and choosing a row.
+#include "controls/grid_edit/AdvCustomGridDropDown.h"
+
+#include "controls/dropdown/AdvDetail_complete.h"
+#include "platform/EventGuard.h"
+#include "platform/ImageList.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <cmath>
+
+namespace AdvCustomGridDropDown {
+
+namespace {
+
+bool isNavigationKey(int Key)
+{
+    switch (Key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return false;
+    }
+}
+
+bool isEnter(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
+
+int scrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+// The grid keeps its own image list: the drop-down's list is copied into it (emptied for none).
+void copyImages(const TImageList* From, TImageList& To)
+{
+    To.Clear();
+    if (!From) return;
+    To.SetSize(From->Width(), From->Height());
+    for (int i = 0; i < From->Count(); ++i) To.Add(*From->Image(i));
+}
+
+}  // namespace
+
+// ---- Construction and styles ---------------------------------------------------------------------------
+
+TCustomAdvGridDropDown::TCustomAdvGridDropDown(QWidget* AOwner, bool Designing)
+    : TAdvCustomDropDown(AOwner),
+      FDesignTime(Designing),
+      FItems(std::make_unique<TDropDownItems>(this)),
+      FColumns(this),
+      FSearchFooter(std::make_unique<TSearchFooter>(this, Designing)),
+      FBands(this),
+      FNavigation(this),
+      FMouseActions(this)
+{
+    // The base constructor could not reach this class's style step.
+    SetComponentStyle(GetComponentStyle());
+    FHeaderColor = 0xFFFFFF;
+    FHeaderColorTo = 0x808080;
+    FNavigation.SetHomeEndKey(heFirstLastRow);
+    if (FDesignTime) {
+        FColumns.Clear();
+        for (int i = 0; i < 3; ++i) FColumns.Add();
+    }
+    SetDropDownColor(0xFFFFFF);
+    SetDropDownHeight(200);
+    SetSelectionColorStyle(scOffice2007);
+    // The grid exists from construction at run time; a designer gets no pop-up.
+    if (!FDesignTime) DropDownForm();
+}
+
+TCustomAdvGridDropDown::~TCustomAdvGridDropDown()
+{
+    // The grid's events reach into this object: the grid goes first, before the base removes the form.
+    delete FAdvColGrid.data();
+}
+
+void TCustomAdvGridDropDown::SetStyle(TDropDownStyle Value)
+{
+    FStyle = Value;
+    SetEditorEnabled(Value == dsDropDown);
+}
+
+void TCustomAdvGridDropDown::SetGridImages(const TImageList* Value)
+{
+    FGridImages = Value;
+    if (FAdvColGrid) copyImages(Value, FAdvColGrid->GridImages());
+}
+
+void TCustomAdvGridDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
+{
+    if (Value == scOffice2007) {
+        FLineColor = 0xF1EDEB;
+        FFixedLineColor = 0xD1BBA4;
+    } else if (Value == scWindowsVista || Value == scWindows7) {
+        FLineColor = 0xECECF0;
+        FFixedLineColor = 0xD4D2D1;
+    }
+    TAdvCustomDropDown::SetSelectionColorStyle(Value);
+}
+
+void TCustomAdvGridDropDown::SetComponentStyle(TQeltStyle AStyle)
+{
+    TAdvCustomDropDown::SetComponentStyle(AStyle);
+    struct Look {
+        TQeltStyle Style;
+        TColor Header, HeaderTo;
+        TSelectionColorStyle Selection;
+        bool FontColorSet;
+        TColor FontColor, Lines;
+    };
+    static constexpr Look looks[] = {
+        {tsOffice2003Blue, 0xD68759, 0x933803, scOffice2007, true, 0xFFFFFF, 0x962D00},
+        {tsOffice2003Silver, 0xBDA4A5, 0x957475, scOffice2007, false, 0, 0x947C7C},
+        {tsOffice2003Olive, 0x82C0AF, 0x447A63, scOffice2007, false, 0, 0x588060},
+        {tsOffice2003Classic, 0x808080, 0x808080, scOffice2007, false, 0, 0x808080},
+        {tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, scOffice2007, true, 0x723708, 0xFFD2AF},
+        {tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, scOffice2007, true, 0x433C37, 0x5C534C},
+        {tsWhidbey, 0xEBEEEF, 0x7E9898, scOffice2007, true, 0xFFFFFF, 0x962D00},
+        {tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, scOffice2007, true, 0x8B4215, 0x74706F},
+        {tsWindowsVista, 0xFFFDF9, 0xFFFAF0, scWindowsVista, true, 0, 0xFCF2DA},
+        {tsWindows7, 0xFDFBFA, 0xFDF3EB, scWindows7, true, 0, 0xFBD6B8},
+    };
+    for (const Look& l : looks) {
+        if (l.Style != AStyle) continue;
+        FHeaderColor = l.Header;
+        FHeaderColorTo = l.HeaderTo;
+        SetSelectionColorStyle(l.Selection);
+        if (l.FontColorSet) FHeaderFont.SetColor(l.FontColor);
+        FLineColor = FFixedLineColor = l.Lines;
+        FSelectionTextColor = 0;
+        return;
+    }
+    if (AStyle == tsWindowsXP || AStyle == tsTerminal) {
+        FFixedLineColor = AStyle == tsWindowsXP ? 0 : 0x808080;
+        FLineColor = AStyle == tsWindowsXP ? 0xC0C0C0 : 0x808080;
+        FHeaderColor = FHeaderColorTo = clBtnFace;
+        SetSelectionColorStyle(scCustom);
+        SetSelectionColor(clHighlight);
+        SetSelectionColorTo(clHighlight);
+        FHeaderFont.SetColor(0);
+        FSelectionTextColor = clHighlightText;
+    }
+}
+
+void TCustomAdvGridDropDown::Loaded()
+{
+    RebuildLookupList();
+    if (FAdvColGrid) FAdvColGrid->FillFromItems();
+}
+
+// ---- Value -----------------------------------------------------------------------------------------------
+
+QString TCustomAdvGridDropDown::lookupText(int Item) const
+{
+    const TDropDownItem* item = FItems->GetItem(Item);
+    return item && FLookupColumn >= 0 ? item->Str(FLookupColumn) : QString();
+}
+
+QString TCustomAdvGridDropDown::gridCell(int ACol, int ARow) const
+{
+    if (!FAdvColGrid || ACol < 0 || ARow < 0 || ACol >= FAdvColGrid->ColCount() || ARow >= FAdvColGrid->RowCount())
+        return QString();
+    return FAdvColGrid->Cells(ACol, ARow);
+}
+
+void TCustomAdvGridDropDown::SetItemIndex(int Value)
+{
+    if (FUseItems) {
+        if (Value >= FItems->Count()) return;
+        FItemIndex = Value;
+        writeText(Value >= 0 && FLookupColumn >= 0 ? lookupText(Value) : QString());
+        return;
+    }
+    if (!FAdvColGrid) {
+        FItemIndex = Value;
+        return;
+    }
+    // Only data rows: the grid's last row is RowCount - 1, so index RowCount - FixedRows is beyond it.
+    if (Value == FItemIndex || Value >= FAdvColGrid->RowCount() - FAdvColGrid->FixedRows()) return;
+    FItemIndex = Value;
+    writeText(Value >= 0 ? gridCell(FLookupColumn, Value + FAdvColGrid->FixedRows()) : QString());
+}
+
+int TCustomAdvGridDropDown::ItemCount() const
+{
+    if (FUseItems) return FItems->Count();
+    return FAdvColGrid ? FAdvColGrid->RowCount() - FAdvColGrid->FixedRows() : 0;
+}
+
+int TCustomAdvGridDropDown::RowToItem(int Row) const
+{
+    if (!FAdvColGrid || Row < 0 || Row >= FAdvColGrid->RowCount() || FAdvColGrid->ColCount() < 1) return Row;
+    return tagItem(FAdvColGrid->Objects(0, Row));
+}
+
+int TCustomAdvGridDropDown::ItemToRow(int Index) const
+{
+    if (Index < 0 || !FAdvColGrid || FAdvColGrid->ColCount() < 1) return FItemIndex;
+    const int first = FAdvColGrid->FixedRows();
+    // Unsorted, item j sits in row j + first.
+    if (Index + first < FAdvColGrid->RowCount() && tagItem(FAdvColGrid->Objects(0, Index + first)) == Index)
+        return Index + first;
+    for (int r = first; r < FAdvColGrid->RowCount(); ++r)
+        if (tagItem(FAdvColGrid->Objects(0, r)) == Index) return r;
+    return FItemIndex;
+}
+
+void TCustomAdvGridDropDown::RebuildLookupList()
+{
+    if (FLookupColumn < 0 || FItems->Count() == 0) return;
+    FLookupItems.clear();
+    FLookupItems.reserve(FItems->Count());
+    for (int i = 0; i < FItems->Count(); ++i) FLookupItems.append(lookupText(i));
+    FLookupListColumn = FLookupColumn;
+    FItemsTouched = false;
+    FLookupUpper.Clear();
+    FLookupExact.Clear();
+}
+
+int TCustomAdvGridDropDown::firstListEntry(const QString& Key, bool Exact)
+{
+    PrefixIndex& index = Exact ? FLookupExact : FLookupUpper;
+    if (!index.Built() || index.Count() != FLookupItems.size()) index.Build(FLookupItems, Exact);
+    return index.FirstWithPrefix(Key);
+}
+
+int TCustomAdvGridDropDown::firstItemWithPrefix(const QString& Key, bool Exact)
+{
+    const QString k = Exact ? Key : Key.toUpper();
+    const auto matches = [&](int i) { return (Exact ? lookupText(i) : lookupText(i).toUpper()).startsWith(k); };
+    // The lookup list holds the items as of the last EndUpdate; once they may have changed it is not used.
+    if (!FItemsTouched && FLookupListColumn == FLookupColumn && FLookupItems.size() == FItems->Count()) {
+        const int i = firstListEntry(Key, Exact);
+        if (i < 0 || matches(i)) return i;
+    }
+    for (int i = 0; i < FItems->Count(); ++i)
+        if (matches(i)) return i;
+    return -1;
+}
+
+bool TCustomAdvGridDropDown::FindLookupEntry(const QString& Text, QString& Found, int& Row)
+{
+    Row = -1;
+    Found.clear();
+    if (Text.isEmpty()) return false;
+    if (FUseItems) {
+        const int i = firstItemWithPrefix(Text, FCaseSensitive);
+        if (i < 0) return false;
+        Found = lookupText(i);
+        Row = i;
+        return true;
+    }
+    if (!FAdvColGrid) return false;
+    const QString k = FCaseSensitive ? Text : Text.toUpper();
+    for (int r = FAdvColGrid->FixedRows(); r < FAdvColGrid->RowCount(); ++r) {
+        const QString c = gridCell(FLookupColumn, r);
+        if ((FCaseSensitive ? c : c.toUpper()).startsWith(k)) {
+            Found = c;
+            Row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCustomAdvGridDropDown::writeText(const QString& Value)
+{
+    const bool was = FInChange;
+    FInChange = true;
+    SetText(Value);
+    FInChange = was;
+}
+
+void TCustomAdvGridDropDown::selectAfterLookupEntry()
+{
+    if (FStyle != dsDropDown) return;
+    const int start = static_cast<int>(Prefix().size() + FLookupEntry.size());
+    const int len = static_cast<int>(Text().size() - FLookupEntry.size());
+    if (len > 0) setSelection(start + len, -len);
+    else setCursorPosition(static_cast<int>(Prefix().size() + Text().size()));
+}
+
+void TCustomAdvGridDropDown::takeLookupMatch(const QString& Found, int Row)
+{
+    FItemIndex = FUseItems ? Row : Row - (FAdvColGrid ? FAdvColGrid->FixedRows() : 1);
+    writeText(Found);
+    selectAfterLookupEntry();
+}
+
+int TCustomAdvGridDropDown::LookupTypedChar(QChar Key)
+{
+    if (FLookupMethod == lmNone) return -1;
+    if (Key.unicode() == 8) {
+        if (!hasSelectedText()) {
+            FLookupEntry.chop(1);
+            writeText(FLookupEntry);
+        } else {
+            QString t = text();
+            t.remove(selectionStart(), static_cast<int>(selectedText().size()));
+            const bool was = FInChange;
+            FInChange = true;
+            setText(t);
+            FInChange = was;
+        }
+        setCursorPosition(static_cast<int>(text().size()));
+        // Narrowed rows follow the shorter text (all rows again once it is empty).
+        if (FLookupMethod == lmNarrowDown && FAdvColGrid) {
+            const QString rest = FLookupEntry.trimmed();
+            if (rest.isEmpty()) FAdvColGrid->RemoveAllFilters();
+            else FAdvColGrid->NarrowDown(rest, FLookupColumn);
+            return FAdvColGrid->FixedRows();
+        }
+        return -1;
+    }
+    if (Key.unicode() != 9) FLookupEntry += Key;
+    const QString s = FLookupEntry.trimmed();
+    if (FLookupMethod == lmNarrowDown) {
+        if (!FAdvColGrid) return -1;
+        if (!s.isEmpty()) {
+            FAdvColGrid->SetFixedRowAlways(true);
+            FAdvColGrid->NarrowDown(s, FLookupColumn);
+            if (FStyle == dsDropDown && FAdvColGrid->RowCount() > FAdvColGrid->FixedRows()) {
+                writeText(gridCell(FLookupColumn, FAdvColGrid->FixedRows()));
+                selectAfterLookupEntry();
+            }
+        } else {
+            FAdvColGrid->RemoveAllFilters();
+        }
+        return FAdvColGrid->FixedRows();
+    }
+    QString found;
+    int row = -1;
+    if (FindLookupEntry(s, found, row)) {
+        takeLookupMatch(found, row);
+        return row;
+    }
+    if (FStyle == dsDropDown) return -1;
+    // A list-only edit starts the search again with the character alone.
+    if (FindLookupEntry(QString(Key), found, row)) {
+        FLookupEntry = QString(Key);
+        takeLookupMatch(found, row);
+        return row;
+    }
+    FLookupEntry.clear();
+    return -1;
+}
+
+void TCustomAdvGridDropDown::SelectFirstItem()
+{
+    if (ItemCount() > 0) SetItemIndex(0);
+}
+
+void TCustomAdvGridDropDown::SelectLastItem()
+{
+    if (ItemCount() > 0) SetItemIndex(ItemCount() - 1);
+}
+
+void TCustomAdvGridDropDown::SelectNextItem()
+{
+    if (ItemCount() == 0) return;
+    if (FItemIndex < 0) SetItemIndex(0);
+    else if (FItemIndex + 1 < ItemCount()) SetItemIndex(FItemIndex + 1);
+}
+
+void TCustomAdvGridDropDown::SelectPreviousItem()
+{
+    if (ItemCount() == 0) return;
+    if (FItemIndex < 0) SetItemIndex(0);
+    else if (FItemIndex > 0) SetItemIndex(FItemIndex - 1);
+}
+
+void TCustomAdvGridDropDown::PageDownItem()
+{
+    if (ItemCount() == 0) return;
+    SetItemIndex(FItemIndex < 0 ? 0 : std::min(FItemIndex + 10, ItemCount() - 1));
+}
+
+void TCustomAdvGridDropDown::PageUpItem()
+{
+    if (ItemCount() == 0) return;
+    SetItemIndex(FItemIndex - 10 >= 0 ? FItemIndex - 10 : 0);
+}
+
+// ---- Keys of the edit ------------------------------------------------------------------------------------
+
+void TCustomAdvGridDropDown::HandleChange()
+{
+    FItemChange = false;
+    TAdvCustomDropDown::HandleChange();
+    if (FDesignTime || !workmode || FInChange) return;
+    SetModified(!Text().isEmpty());
+    if (FLookupItems.isEmpty()) return;
+    const int caret = (hasSelectedText() ? selectionStart() : cursorPosition()) - static_cast<int>(Prefix().size());
+    const TCompletion c = CompleteTypedText(
+        Text(), caret, [this](const QString& P) { return firstListEntry(P, FMatchCase); },
+        [this](int i) { return FLookupItems.value(i); });
+    if (!c.Changed) return;
+    if (c.Item >= 0) {
+        FItemIndex = c.Item;
+        FItemIdx = c.Item;
+        FItemSel = c.TypedLength;
+        FItemChange = true;
+    }
+    writeText(c.Text);
+    ShowCompletion(*this, static_cast<int>(Prefix().size()), c);
+}
+
+void TCustomAdvGridDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (FGridEditable && FAdvColGrid && FAdvColGrid->EditMode() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
+        FAdvColGrid->HideInplaceEdit();
+        writeText(gridCell(FLookupColumn, FAdvColGrid->Row()));
+        FItemIndex = FAdvColGrid->Row() - FAdvColGrid->FixedRows();
+        Key = 0;
+        return;
+    }
+    if (FLookupColumn < 0 || FItems->Count() == 0) {
+        TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+        return;
+    }
+    const int key = Key;
+    if (Key == Qt::Key_Backspace || Key == Qt::Key_Escape || Key == Qt::Key_Delete) workmode = false;
+    else if (!isEnter(Key)) workmode = true;
+    else {
+        const int i = lookupListIndexOf(Text());
+        if (i >= 0) {
+            writeText(FLookupItems[i]);
+            SetItemIndex(i);
+            HandleChange();
+        }
+    }
+    if (Key == Qt::Key_Escape || (Key >= Qt::Key_Home && Key <= Qt::Key_PageDown)) FLookupEntry.clear();
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    if (key == Qt::Key_Escape) SetItemIndex(lookupListIndexOf(Text()));
+}
+
+int TCustomAdvGridDropDown::lookupListIndexOf(const QString& Value)
+{
+    if (Value.isEmpty()) return FLookupItems.indexOf(Value);
+    // The first entry equal without regard to case: the first one that starts with it and is as long.
+    const int i = firstListEntry(Value, false);
+    if (i >= 0 && FLookupItems[i].size() == Value.size()) return i;
+    for (int j = 0; j < FLookupItems.size(); ++j)
+        if (FLookupItems[j].compare(Value, Qt::CaseInsensitive) == 0) return j;
+    return -1;
+}
+
+void TCustomAdvGridDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (FGridEditable && FAdvColGrid && FAdvColGrid->EditMode() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
+        if (FAdvColGrid->Col() == FLookupColumn) HideDropDown(false);
+        else FAdvColGrid->HideInplaceEdit();
+    }
+    if (FItemChange) {
+        SetItemIndex(FItemIdx);
+        const int start = static_cast<int>(Prefix().size());
+        setSelection(start + static_cast<int>(Text().size()), FItemSel - static_cast<int>(Text().size()));
+        FItemChange = false;
+    }
+}
+
+void TCustomAdvGridDropDown::HandleKeyPress(QChar& Key)
+{
+    if (Key.unicode() == 13 && ReturnIsTab()) {
+        Key = QChar();
+        return;
+    }
+    HandleChar(Key, Qt::NoModifier);
+}
+
+void TCustomAdvGridDropDown::HandleWMChar(QChar Key)
+{
+    LookupTypedChar(Key);
+    if (FAutoShowDropDown) ShowDropDown();
+}
+
+void TCustomAdvGridDropDown::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const QChar ch = dropdown::typedCharOf(e);
+    if (isEnter(key) && FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
+    TAdvCustomDropDown::keyPressEvent(e);
+    platform::Guarded([&] {
+        if (!isEnabled() || (mods & Qt::AltModifier)) return;
+        if (isNavigationKey(key)) {
+            FLookupEntry.clear();
+            switch (key) {
+            case Qt::Key_PageUp: PageUpItem(); break;
+            case Qt::Key_PageDown: PageDownItem(); break;
+            case Qt::Key_Up: SelectPreviousItem(); break;
+            case Qt::Key_Down: SelectNextItem(); break;
+            case Qt::Key_End:
+                if (FStyle == dsDropDownList && !(mods & Qt::ShiftModifier)) SelectLastItem();
+                break;
+            case Qt::Key_Home:
+                if (FStyle == dsDropDownList && !(mods & Qt::ShiftModifier)) SelectFirstItem();
+                break;
+            default: break;
+            }
+            return;
+        }
+        // The characters the edit's character step saw (not Enter, Escape or the clipboard keys).
+        const ushort c = ch.unicode();
+        if (!ch.isNull() && c != 13 && c != 27 && c != 3 && c != 22 && c != 24) HandleWMChar(ch);
+    });
+}
+
+void TCustomAdvGridDropDown::keyReleaseEvent(QKeyEvent* e)
+{
+    TAdvCustomDropDown::keyReleaseEvent(e);
+    platform::Guarded([&] {
+        int key = e->key();
+        HandleKeyUp(key, e->modifiers());
+    });
+}
+
+void TCustomAdvGridDropDown::focusInEvent(QFocusEvent* e)
+{
+    TAdvCustomDropDown::focusInEvent(e);
+    if (e->reason() == Qt::PopupFocusReason) return;
+    platform::Guarded([&] { HandleDoEnter(); });
+}
+
+void TCustomAdvGridDropDown::HandleDoEnter()
+{
+    if (FAdvColGrid) FAdvColGrid->RemoveAllFilters();
+    FLookupEntry.clear();
+}
+
+// ---- Keys of the grid ------------------------------------------------------------------------------------
+
+void TCustomAdvGridDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
+    const bool alt = Shift & Qt::AltModifier;
+    if (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) {
+        Key = 0;
+    } else if (isEnter(Key) && FAdvColGrid) {
+        // The grid's Enter chooses its row.
+        Key = 0;
+        FAdvColGrid->DoSelect();
+    } else if (!isNavigationKey(Key) || alt) {
+        TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+    }
+    if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+}
+
+void TCustomAdvGridDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (isNavigationKey(Key) && !(Shift & Qt::AltModifier)) FLookupEntry.clear();
+    else HandleKeyUp(Key, Shift);
+    if (OnGridKeyUp) OnGridKeyUp(this, Key, Shift);
+}
+
+void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
+{
+    const ushort k = Key.unicode();
+    const bool editable = FAdvColGrid && FAdvColGrid->Options().Contains(Grids::goEditing);
+    if (k == 13 || k == 27 || editable) {
+        FLookupEntry.clear();
+    } else if (FAdvColGrid) {
+        int r = LookupTypedChar(Key);
+        // The grid row of a found item, wherever sorting put it.
+        if (r >= 0 && FUseItems && FLookupMethod == lmLookup) r = ItemToRow(r);
+        TAdvColGrid& g = *FAdvColGrid;
+        if (r >= g.FixedRows() && r < g.RowCount()) {
+            if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) g.SetTopRow(std::min(r, g.RowCount() - g.VisibleRowCount()));
+            g.SetRow(r);
+            g.SetCol(0);
+            g.RepaintRow(r);
+        } else {
+            FLookupEntry.clear();
+        }
+    }
+    QChar shown = Key;
+    if (OnGridKeyPress) OnGridKeyPress(this, shown);
+    if (!editable) Key = QChar();
+}
+
+// ---- Opening ---------------------------------------------------------------------------------------------
+
+void TCustomAdvGridDropDown::CreateDropDownForm()
+{
+    TAdvCustomDropDown::CreateDropDownForm();
+    TDropDownForm* form = ExistingDropDownForm();
+    if (!form) return;
+    if (!FAdvColGrid) {
+        FAdvColGrid = new TAdvColGrid(form);
+        FAdvColGrid->hide();
+    }
+    FAdvColGrid->SetDropDown(this);
+    FAdvColGrid->SetBounds(0, 0, FAdvColGrid->width(), 180);
+    FAdvColGrid->SetColor(DropDownColor());
+    FAdvColGrid->Navigation().SetHomeEndKey(heFirstLastRow);
+    SetFocusControl(FAdvColGrid);
+}
+
+void TCustomAdvGridDropDown::PlaceDropDownControl()
+{
+    SetControl(FAdvColGrid);
+    TAdvCustomDropDown::PlaceDropDownControl();
+}
+
+void TCustomAdvGridDropDown::bindGridEvents()
+{
+    TAdvColGrid& g = *FAdvColGrid;
+    const auto fwd = [](auto& ev) {
+        return [&ev](auto&&... a) {
+            if (ev) ev(std::forward<decltype(a)>(a)...);
+        };
+    };
+    // Events that run a window of their own keep the pop-up open meanwhile.
+    const auto blocked = [this](auto& ev) {
+        return [this, &ev](auto&&... a) {
+            if (!ev) return;
+            TDropDownForm* form = ExistingDropDownForm();
+            const bool was = form && form->BlockActivate();
+            if (form) form->SetBlockActivate(true);
+            struct Restore {
+                TDropDownForm* f;
+                bool v;
+                ~Restore()
+                {
+                    if (f) f->SetBlockActivate(v);
+                }
+            } restore{form, was};
+            ev(std::forward<decltype(a)>(a)...);
+        };
+    };
+    g.OnStartBlockFocus = [this](TObject*) {
+        if (TDropDownForm* f = ExistingDropDownForm()) f->SetBlockActivate(true);
+    };
+    g.OnEndBlockFocus = [this](TObject*) {
+        if (TDropDownForm* f = ExistingDropDownForm()) f->SetBlockActivate(false);
+    };
+    g.OnSelect = [this](TObject* Sender) { GridSelect(Sender); };
+    g.OnAnchorClick = blocked(OnGridAnchorClick);
+    g.OnAnchorEnter = fwd(OnGridAnchorEnter);
+    g.OnAnchorExit = fwd(OnGridAnchorExit);
+    g.OnAnchorHint = fwd(OnGridAnchorHint);
+    g.OnButtonClick = blocked(OnGridButtonClick);
+    g.OnColumnSize = fwd(OnGridColumnSize);
+    g.OnColumnSizing = fwd(OnGridColumnSizing);
+    g.OnEndColumnSize = fwd(OnGridEndColumnSize);
+    g.OnRowSize = fwd(OnGridRowSize);
+    g.OnRowSizing = fwd(OnGridRowSizing);
+    g.OnEndRowSize = fwd(OnGridEndRowSize);
+    g.OnRowMove = fwd(OnGridRowMove);
+    g.OnRowMoving = fwd(OnGridRowMoving);
+    g.OnRowMoved = fwd(OnGridRowMoved);
+    g.OnColumnMove = fwd(OnGridColumnMove);
+    g.OnColumnMoving = fwd(OnGridColumnMoving);
+    g.OnColumnMoved = fwd(OnGridColumnMoved);
+    g.OnCellBalloon = fwd(OnGridCellBalloon);
+    g.OnGetAlignment = [this](TObject* S, int ARow, int ACol, TAlignment& H, TVAlignment& V) {
+        DoGridGetAlignment(S, ARow, ACol, H, V);
+    };
+    g.OnGetCellColor = [this](TObject* S, int ARow, int ACol, TGridDrawState St, TBrush* B, TFont* F) {
+        DoGridGetCellColor(S, ARow, ACol, St, B, F);
+    };
+    g.OnGetCellGradient = fwd(OnGridGetCellGradient);
+    g.OnGetFloatFormat = [this](TObject* S, int ACol, int ARow, bool& IsFloat, QString& Format) {
+        DoGridGetFloatFormat(S, ACol, ARow, IsFloat, Format);
+    };
+    g.OnGetEditorType = fwd(OnGridGetEditorType);
+    g.OnGetEditorProp = fwd(OnGridGetEditorProp);
+    g.OnCanEditCell = fwd(OnGridCanEditCell);
+    g.OnGetDisplText = fwd(OnGridGetDiplText);
+    g.OnGetFormat = fwd(OnGridGetFormat);
+    g.OnGridHint = fwd(OnGridHint);
+    g.OnMouseDown = fwd(OnGridMouseDown);
+    g.OnMouseUp = fwd(OnGridMouseUp);
+    g.OnRightClickCell = fwd(OnGridRightClickCell);
+    g.OnScrollHint = fwd(OnGridScrollHint);
+    g.OnTopLeftChanged = [this](TObject* S) { DoGridTopLeftChanged(S); };
+    g.OnSearchEditChange = fwd(OnGridSearchEditChange);
+    g.OnAutoAddRow = fwd(OnGridAutoAddRow);
+    g.OnAutoInsertRow = fwd(OnGridInsertRow);
+    g.OnAutoInsertCol = fwd(OnGridInsertCol);
+    g.OnAutoDeleteRow = fwd(OnGridDeleteRow);
+    g.OnCanAddRow = fwd(OnGridCanAddRow);
+    g.OnCanInsertRow = fwd(OnGridCanInsertRow);
+    g.OnCanDeleteRow = fwd(OnGridCanDeleteRow);
+    g.OnCheckBoxClick = fwd(OnGridCheckBoxClick);
+    g.OnCustomCellDraw = OnGridCustomCellDraw ? decltype(g.OnCustomCellDraw)(fwd(OnGridCustomCellDraw)) : nullptr;
+    g.OnCustomCellBkgDraw =
+        OnGridCustomCellBkgDraw ? decltype(g.OnCustomCellBkgDraw)(fwd(OnGridCustomCellBkgDraw)) : nullptr;
+    g.OnCanSort = [this](TObject* S, int ACol, bool& DoSort) { GridCanSort(S, ACol, DoSort); };
+    g.OnClickSort = [this](TObject* S, int ACol) { GridClickSort(S, ACol); };
+    g.OnSelectCell = [this](TObject* S, int ACol, int ARow, bool& CanSelect) { GridSelectCell(S, ACol, ARow, CanSelect); };
+}
+
+void TCustomAdvGridDropDown::prepareGrid()
+{
+    TAdvColGrid& g = *FAdvColGrid;
+    g.ConfigureFromDropDown(this);
+    g.SetColor(DropDownColor());
+    g.SortSettings().SetShow(FSorting != gsNone);
+    g.SortSettings().SetIndexShow(FSorting == gsMultiColumn);
+    FBalloonInit = false;
+    bindGridEvents();
+    g.SearchFooter().Assign(*FSearchFooter);
+    g.MouseActions().Assign(FMouseActions);
+    g.Navigation().Assign(FNavigation);
+    g.Bands().Assign(FBands);
+    Grids::TGridOptions o = g.Options();
+    o.Include(Grids::goThumbTracking);
+    if (FRowSelect) o.Include(Grids::goRowSelect);
+    else o.Exclude(Grids::goRowSelect);
+    if (FGridEditable) o.Include(Grids::goEditing);
+    else o.Exclude(Grids::goEditing);
+    g.SetOptions(o);
+    copyImages(FGridImages, g.GridImages());
+    g.SetComponentStyle(GetComponentStyle());
+    if (FUseItems) {
+        TAdvCustomDropDown::BeforeDropDown();
+        // Rows narrowed before are refilled; the typed narrowing is applied again to the new rows.
+        g.RemoveAllFilters();
+        g.SetRowCount(FItems->Count() + 1);
+        g.SetFixedRows(1);
+        g.FillFromItems();
+        const int r = ItemToRow(FItemIndex);
+        if (r >= g.FixedRows() && r < g.RowCount()) g.SetRow(r);
+        if (FLookupMethod == lmNarrowDown && !FLookupEntry.trimmed().isEmpty())
+            g.NarrowDown(FLookupEntry.trimmed(), FLookupColumn);
+    } else {
+        QString found;
+        int row = -1;
+        if (FindLookupEntry(Text(), found, row)) g.SetRow(row);
+        else if (g.RowCount() > g.FixedRows()) g.SetRow(g.FixedRows());
+    }
+    if (g.SortSettings().Column() >= 0 && g.SortSettings().Show()) g.QSort();
+}
+
+void TCustomAdvGridDropDown::BeforeDropDown()
+{
+    if (TDropDownForm* form = ExistingDropDownForm()) form->SetCancelOnDeActivate(false);
+    if (FAdvColGrid) prepareGrid();
+    else if (FUseItems) TAdvCustomDropDown::BeforeDropDown();
+    FOldItemIndex = FItemIndex;
+    if (!FUseItems) TAdvCustomDropDown::BeforeDropDown();
+}
+
+void TCustomAdvGridDropDown::AdaptDropDownHeight(int& Height)
+{
+    int hf = 0;
+    if (DropDownHeader().Visible()) hf += DropDownHeader().Height();
+    if (DropDownFooter().Visible()) hf += DropDownFooter().Height();
+    const int fixed = hf + FHeaderHeight + 2;
+    const int rows = std::max(0, (Height - fixed) / FDropDownRowHeight);
+    Height = fixed + rows * FDropDownRowHeight + 4;
+}
+
+void TCustomAdvGridDropDown::UpdateDropDownSize()
+{
+    TAdvCustomDropDown::UpdateDropDownSize();
+    TDropDownForm* form = ExistingDropDownForm();
+    if (!FDropDownAutoWidth || !form || !FAdvColGrid) return;
+    const int w = FAdvColGrid->GetTotalWidth();
+    FAdvColGrid->resize(w, FAdvColGrid->height());
+    form->resize(w + 2 * DropDownBorderWidth(), form->height());
+}
+
+void TCustomAdvGridDropDown::DoShowDropDown()
+{
+    TAdvCustomDropDown::DoShowDropDown();
+    if (!DroppedDown() || !FAdvColGrid) return;
+    TAdvColGrid& g = *FAdvColGrid;
+    if (!FUseItems)
+        for (int i = FColumns.Count(); i < g.ColCount(); ++i) FColumns.Add()->SetWidth(g.ColWidths(i));
+    SizeColumnsToDropDown();
+    g.SetLeftCol(0);
+    if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) {
+        if (g.Row() >= g.TopRow() + g.VisibleRowCount() || g.Row() < g.TopRow())
+            g.SetTopRow(std::min(g.Row(), g.RowCount() - g.VisibleRowCount()));
+    }
+    FSelRow = g.Row();
+    g.setFocusPolicy(Qt::StrongFocus);
+    g.setFocus(Qt::PopupFocusReason);
+}
+
+std::vector<int> TCustomAdvGridDropDown::ScaleColumnWidths(const std::vector<int>& Widths, int FormWidth, int ScrollBar)
+{
+    std::vector<int> out;
+    if (Widths.empty()) return out;
+    // Negative widths count as 0, so the total is never 0 and no width turns negative.
+    double total = 1;
+    for (int w : Widths) total += std::max(0, w);
+    const double f = std::max(0, FormWidth - ScrollBar) / total;
+    double r = 0;
+    for (int w : Widths) {
+        const double x = std::max(0, w) * f;
+        const int n = static_cast<int>(std::nearbyint(x));  // ties to even
+        r += x - n;
+        if (r > 1) {
+            out.push_back(n + 1);
+            r -= 1;
+        } else {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+void TCustomAdvGridDropDown::SizeColumnsToDropDown()
+{
+    TDropDownForm* form = ExistingDropDownForm();
+    if (!FColumnSizeWithDropDown || !FAdvColGrid || !form || FColumns.Count() == 0) return;
+    TAdvColGrid& g = *FAdvColGrid;
+    g.SetScrollBars(Grids::ssVertical);
+    std::vector<int> widths;
+    for (int i = 0; i < FColumns.Count() && i < g.ColCount(); ++i) widths.push_back(FColumns.GetItem(i)->Width());
+    const bool allVisible = g.VisibleRowCount() + g.FixedRows() >= g.RowCount();
+    // The grid's own width (inside the pop-up's border) less its lines: every column stays wholly in view,
+    // so a click on the last one does not scroll the first out from under the mouse.
+    const std::vector<int> sized = ScaleColumnWidths(widths, g.width() - g.ColumnLinesWidth(), allVisible ? 0 : scrollBarWidth());
+    for (size_t i = 0; i < sized.size(); ++i) g.SetColWidths(static_cast<int>(i), std::max(0, sized[i]));
+}
+
+void TCustomAdvGridDropDown::DropDownResized() { SizeColumnsToDropDown(); }
+
+// ---- Choosing --------------------------------------------------------------------------------------------
+
+void TCustomAdvGridDropDown::GridSelectCell(TObject*, int, int ARow, bool&)
+{
+    FSelRow = ARow;
+    if (!FAdvColGrid || FAdvColGrid->MouseWheelSelection()) return;
+    if (FUseItems) {
+        SetItemIndex(RowToItem(ARow));
+    } else {
+        writeText(gridCell(FLookupColumn, ARow));
+        FItemIndex = ARow - FAdvColGrid->FixedRows();
+    }
+}
+
+void TCustomAdvGridDropDown::GridSelect(TObject*)
+{
+    if (FAdvColGrid && FAdvColGrid->ConfirmSelection()) {
+        const int row = FAdvColGrid->Row();
+        if (FUseItems) SetItemIndex(RowToItem(row));
+        else SetItemIndex(row - FAdvColGrid->FixedRows());
+        if (!FGridEditable) DoHideDropDown(false);
+    }
+    if (OnSelect) OnSelect(this);
+}
+
+void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort)
+{
+    FTempItemIndex = FItemIndex;
+    if (OnGridCanSort) OnGridCanSort(Sender, ACol, DoSort);
+}
+
+void TCustomAdvGridDropDown::GridClickSort(TObject* Sender, int ACol)
+{
+    const int r = ItemToRow(FTempItemIndex);
+    if (FAdvColGrid && r >= FAdvColGrid->FixedRows() && r < FAdvColGrid->RowCount()) FAdvColGrid->SetRow(r);
+    if (OnGridClickSort) OnGridClickSort(Sender, ACol);
+}
+
+void TCustomAdvGridDropDown::DoHideDropDown(bool Cancelled)
+{
+    TDropDownForm* form = ExistingDropDownForm();
+    if (form && form->isVisible()) {
+        if (Cancelled) {
+            SetItemIndex(FOldItemIndex);
+        } else if (FAdvColGrid && FAdvColGrid->ConfirmSelection()) {
+            if (FUseItems) SetItemIndex(RowToItem(FSelRow));
+            else SetItemIndex(FSelRow - FAdvColGrid->FixedRows());
+        }
+        FOldItemIndex = FItemIndex;
+        if (FAdvColGrid) FAdvColGrid->SetConfirmSelection(false);
+    }
+    // The text restored on a cancel is the item's own: not completed again.
+    const bool was = FInChange;
+    FInChange = true;
+    TAdvCustomDropDown::DoHideDropDown(Cancelled);
+    FInChange = was;
+}
+
+// ---- Forwarders ------------------------------------------------------------------------------------------
+
+void TCustomAdvGridDropDown::DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign,
+                                                TVAlignment& VAlign)
+{
+    if (const TDropDownColumn* c = FColumns.GetItem(ACol)) HAlign = c->Alignment();
+    if (OnGridGetAlignment) OnGridGetAlignment(Sender, ARow, ACol, HAlign, VAlign);
+}
+
+void TCustomAdvGridDropDown::DoGridGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState,
+                                                TBrush* ABrush, TFont* AFont)
+{
+    const TDropDownColumn* c = FColumns.GetItem(ACol);
+    if (c && ABrush) ABrush->SetColor(c->Color());
+    if (OnGridGetCellColor) OnGridGetCellColor(Sender, ARow, ACol, AState, ABrush, AFont);
+}
+
+void TCustomAdvGridDropDown::DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat,
+                                                  QString& FloatFormat)
+{
+    FloatFormat.clear();
+    if (OnGridGetFloatFormat) OnGridGetFloatFormat(Sender, ACol, ARow, IsFloat, FloatFormat);
+}
+
+void TCustomAdvGridDropDown::DoGridTopLeftChanged(TObject*)
+{
+    if (OnGridTopLeftChanged) OnGridTopLeftChanged(this);
+}
+
+}  // namespace AdvCustomGridDropDown

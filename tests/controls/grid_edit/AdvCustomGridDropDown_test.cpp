@@ -1,0 +1,647 @@
+// The grid drop-down: lookup and type-ahead on typed prefixes, completion, narrowing, sorting by a header
+// click in the pop-up, whole-row sizing, opening, using and closing it with real events, styles, and the
+// pop-up rendered open.
+#include "controls/dropdown/KindTestSupport.h"
+#include "controls/grid_edit/AdvCustomGridDropDown.h"
+#include "controls/grid_edit/GridDropDownLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QWheelEvent>
+
+using namespace AdvCustomGridDropDown;
+
+namespace {
+
+std::string s(const QString& q) { return q.toStdString(); }
+
+// Two columns (name, code) and one item per name.
+void fill(TCustomAdvGridDropDown& d, const QStringList& names)
+{
+    d.Columns().Clear();
+    d.Columns().Add()->SetHeader("Name");
+    d.Columns().Add()->SetHeader("Code");
+    d.Items().Clear();
+    for (int i = 0; i < names.size(); ++i) {
+        TDropDownItem* item = d.Items().Add();
+        item->Text().Add(names[i]);
+        item->Text().Add(QString("C%1").arg(i));
+    }
+    d.EndUpdate();
+}
+
+const QStringList fruits = {"Apple", "banana", "Banana split", "Blueberry", QString::fromUtf8("Éclair"), "eclipse",
+                            "Cherry"};
+
+// A character typed where Qt sends typed keys, with its text (also for characters beyond ASCII).
+void typeChar(QChar c)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target && target->focusWidget()) target = target->focusWidget();
+    if (!target) target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    // Qt's key code of a Latin-1 letter is its upper-case character.
+    const int key = c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+void typeChars(const QString& t)
+{
+    for (QChar c : t) typeChar(c);
+}
+
+QPoint cellCenter(TAdvColGrid& g, int c, int r)
+{
+    const TRect R = g.CellRect(c, r);
+    return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
+
+// The data rows the grid shows, by their lookup text.
+QStringList shownRows(TAdvColGrid& g)
+{
+    QStringList l;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) l << g.Cells(0, r);
+    return l;
+}
+
+// A window with a grid drop-down filled with Names, opened by a click on its button with Index chosen.
+struct OpenDropDown : KindWindow<TAdvGridDropDown> {
+    TAdvColGrid& openWith(const QStringList& Names, int Index = -1)
+    {
+        fill(*edit, Names);
+        if (Index >= 0) edit->SetItemIndex(Index);
+        clickOn(edit->Button());
+        EXPECT_TRUE(open());
+        return *edit->GetDropDownGrid();
+    }
+};
+
+// ---- The prefix index --------------------------------------------------------------------------------------
+
+TEST(GridDropDownPrefixIndex, FindsTheFirstEntryInListOrderForEachPrefix)
+{
+    struct Case {
+        const char* prefix;
+        bool exact;
+        int expected;
+    };
+    PrefixIndex upper, exact;
+    upper.Build(fruits, false);
+    exact.Build(fruits, true);
+    const Case cases[] = {
+        {"b", false, 1},       {"B", false, 1},      {"B", true, 2},     {"ban", false, 1},
+        {"banana s", false, 2}, {"BL", false, 3},    {"bl", true, -1},   {"x", false, -1},
+        {"", false, -1},       {"e", false, 5},      {"\xc3\xa9", false, 4}, {"\xc3\x89", true, 4},
+        {"\xc3\xa9", true, -1}, {"applex", false, -1}, {"APPLE", false, 0},
+    };
+    for (const Case& c : cases) {
+        const PrefixIndex& index = c.exact ? exact : upper;
+        EXPECT_EQ(index.FirstWithPrefix(QString::fromUtf8(c.prefix)), c.expected) << c.prefix << " exact " << c.exact;
+    }
+}
+
+TEST(GridDropDownPrefixIndex, AgreesWithALinearScanOnRandomKeys)
+{
+    QRandomGenerator rng(7);
+    QStringList keys;
+    for (int i = 0; i < 2000; ++i) {
+        QString k;
+        const int n = 1 + int(rng.bounded(4));
+        for (int j = 0; j < n; ++j) k += QChar(u"abAB"[rng.bounded(4)]);
+        keys << k;
+    }
+    PrefixIndex index;
+    index.Build(keys, false);
+    for (const QString p : {"a", "ab", "ABA", "bbbb", "b", "aaaaa", "Ba"}) {
+        int linear = -1;
+        for (int i = 0; i < keys.size() && linear < 0; ++i)
+            if (keys[i].toUpper().startsWith(p.toUpper())) linear = i;
+        EXPECT_EQ(index.FirstWithPrefix(p), linear) << s(p);
+    }
+}
+
+// ---- Lookup ------------------------------------------------------------------------------------------------
+
+TEST(GridDropDownLookup, FindLookupEntryInItemsAndInGridModeOnATableOfPrefixes)
+{
+    struct Case {
+        const char* text;
+        bool caseSensitive;
+        int item;  // -1: no match
+        const char* found;
+    };
+    const Case cases[] = {
+        {"b", false, 1, "banana"},
+        {"B", true, 2, "Banana split"},
+        {"banana ", false, 2, "Banana split"},
+        {"BLUE", false, 3, "Blueberry"},
+        {"blue", true, -1, ""},
+        {"\xc3\xa9", false, 4, "\xc3\x89" "clair"},  // é finds Éclair, not eclipse
+        {"e", false, 5, "eclipse"},                   // no accent folding
+        {"z", false, -1, ""},
+        {"", false, -1, ""},
+    };
+    for (bool useItems : {true, false}) {
+        TAdvGridDropDown d;
+        fill(d, fruits);
+        if (!useItems) {
+            // The program fills the grid itself.
+            d.SetUseItems(false);
+            TAdvColGrid& g = *d.GetDropDownGrid();
+            g.SetColCount(2);
+            g.SetRowCount(int(fruits.size()) + 1);
+            for (int i = 0; i < fruits.size(); ++i) g.SetCells(0, i + 1, fruits[i]);
+        }
+        for (const Case& c : cases) {
+            d.SetCaseSensitive(c.caseSensitive);
+            QString found;
+            int row = 99;
+            const bool ok = d.FindLookupEntry(QString::fromUtf8(c.text), found, row);
+            EXPECT_EQ(ok, c.item >= 0) << c.text << " items " << useItems;
+            EXPECT_EQ(row, c.item < 0 ? -1 : c.item + (useItems ? 0 : 1)) << c.text << " items " << useItems;
+            EXPECT_EQ(s(found), c.found) << c.text;
+        }
+    }
+}
+
+TEST(GridDropDownLookup, ItemsChangedWithoutEndUpdateAreStillFound)
+{
+    TAdvGridDropDown d;
+    fill(d, {"Apple", "Cherry"});
+    d.Items().GetItem(1)->Text().Put(0, "Banana");  // no EndUpdate: the lookup list is out of step
+    QString found;
+    int row = -1;
+    EXPECT_TRUE(d.FindLookupEntry("b", found, row));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(s(found), "Banana");
+    EXPECT_FALSE(d.FindLookupEntry("ch", found, row));
+}
+
+TEST(GridDropDownTyping, TypingCompletesAndBackspaceRemovesTheCompletionAndOneCharacter)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana", "Blueberry"});
+    typeChar('b');
+    EXPECT_EQ(s(w.edit->text()), "Banana");
+    EXPECT_EQ(s(w.edit->selectedText()), "anana");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    typeChar('l');
+    EXPECT_EQ(s(w.edit->text()), "Blueberry");
+    EXPECT_EQ(s(w.edit->selectedText()), "ueberry");
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(s(w.edit->text()), "b");
+}
+
+TEST(GridDropDownTyping, TypedPrefixesOnATable)
+{
+    struct Case {
+        const char* typed;
+        const char* text;
+        int item;
+    };
+    const Case cases[] = {
+        {"BAN", "banana", 1},                   // the found item's text as stored
+        {"banana s", "Banana split", 2},        // a prefix of several rows takes the first, then narrows
+        {"\xc3\xa9", "\xc3\x89" "clair", 4},  // accented: upper-cased, not folded
+        {"ecl", "eclipse", 5},
+        {"zz", "zz", -1},                       // no match: the typed text stays
+    };
+    for (const Case& c : cases) {
+        KindWindow<TAdvGridDropDown> w;
+        fill(*w.edit, fruits);
+        typeChars(QString::fromUtf8(c.typed));
+        EXPECT_EQ(s(w.edit->text()), c.text) << c.typed;
+        EXPECT_EQ(w.edit->ItemIndex(), c.item) << c.typed;
+    }
+}
+
+TEST(GridDropDownTyping, AListOnlyEditRestartsTheSearchWithTheTypedCharacter)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Xylophone"});
+    w.edit->SetStyle(TCustomAdvGridDropDown::dsDropDownList);
+    typeChar('a');
+    EXPECT_EQ(s(w.edit->text()), "Apple");
+    typeChar('x');
+    EXPECT_EQ(s(w.edit->text()), "Xylophone");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(s(w.edit->LookupEntry()), "x");
+    typeChar('q');  // neither "xq" nor "q": the typed characters are forgotten
+    EXPECT_EQ(s(w.edit->LookupEntry()), "");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+}
+
+TEST(GridDropDownTyping, EscapeTakesTheItemOfTheTextOrNone)
+{
+    for (const char* typed : {"cherry", "nothing"}) {
+        KindWindow<TAdvGridDropDown> w;
+        fill(*w.edit, {"Apple", "Cherry"});
+        w.edit->SetText(typed);
+        typeKey(Qt::Key_Escape);
+        const bool known = std::string(typed) == "cherry";
+        EXPECT_EQ(w.edit->ItemIndex(), known ? 1 : -1) << typed;
+        EXPECT_EQ(s(w.edit->Text()), known ? "Cherry" : "") << typed;
+    }
+}
+
+// ---- Index moves -------------------------------------------------------------------------------------------
+
+TEST(GridDropDownIndex, ItemIndexAndPageKeysStayWithinTheItems)
+{
+    TAdvGridDropDown d;
+    fill(d, {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7"});
+    d.PageDownItem();
+    EXPECT_EQ(d.ItemIndex(), 0);
+    d.SetItemIndex(3);
+    d.PageDownItem();
+    EXPECT_EQ(d.ItemIndex(), 7);
+    d.SelectNextItem();
+    EXPECT_EQ(d.ItemIndex(), 7);
+    d.PageUpItem();
+    EXPECT_EQ(d.ItemIndex(), 0);
+    d.SetItemIndex(8);  // the item count: ignored
+    EXPECT_EQ(d.ItemIndex(), 0);
+    EXPECT_EQ(s(d.Text()), "a0");
+    d.SetLookupColumn(5);  // beyond the item's strings: empty texts
+    d.SetItemIndex(2);
+    EXPECT_EQ(s(d.Text()), "");
+}
+
+TEST(GridDropDownIndex, GridModeIgnoresAnIndexBeyondTheDataRows)
+{
+    TAdvGridDropDown d;
+    d.SetUseItems(false);
+    TAdvColGrid& g = *d.GetDropDownGrid();
+    g.SetColCount(1);
+    g.SetRowCount(4);  // header and three data rows
+    for (int r = 1; r < 4; ++r) g.SetCells(0, r, QString("row %1").arg(r));
+    d.SetItemIndex(2);
+    EXPECT_EQ(s(d.Text()), "row 3");
+    EXPECT_NO_THROW(d.SetItemIndex(3));
+    EXPECT_EQ(d.ItemIndex(), 2);
+    d.SetLookupColumn(4);  // no such column: empty text, no error
+    EXPECT_NO_THROW(d.SetItemIndex(0));
+    EXPECT_EQ(s(d.Text()), "");
+}
+
+TEST(GridDropDownIndex, AssignedItemsKeepTheirTexts)
+{
+    TAdvGridDropDown a, b;
+    fill(a, {"Apple", "Cherry"});
+    a.Items().GetItem(1)->SetImageIndex(3);
+    b.SetItems(a.Items());
+    ASSERT_EQ(b.Items().Count(), 2);
+    EXPECT_EQ(s(b.Items().GetItem(1)->Str(0)), "Cherry");
+    EXPECT_EQ(b.Items().GetItem(1)->ImageIndex(), 3);
+}
+
+// ---- Sizing ------------------------------------------------------------------------------------------------
+
+TEST(GridDropDownSizing, HeightInWholeRowsAndColumnsScaledToThePopup)
+{
+    TAdvGridDropDown d;
+    d.DropDownHeader().SetVisible(false);
+    d.DropDownFooter().SetVisible(false);
+    int h = 200;
+    d.AdaptDropDownHeight(h);
+    EXPECT_EQ(h, 25 + 2 + 7 * 22 + 4);
+    h = 10;  // less than the header: no row, never negative
+    d.AdaptDropDownHeight(h);
+    EXPECT_EQ(h, 31);
+    EXPECT_EQ(TCustomAdvGridDropDown::ScaleColumnWidths({50, 50, 100}, 300, 0), (std::vector<int>{75, 75, 149}));
+    EXPECT_EQ(TCustomAdvGridDropDown::ScaleColumnWidths({80}, 217, 17), (std::vector<int>{198}));
+    EXPECT_TRUE(TCustomAdvGridDropDown::ScaleColumnWidths({}, 300, 0).empty());
+    // Widths a program set below 0 (total 0 without the guard) and a pop-up narrower than its scroll bar.
+    EXPECT_EQ(TCustomAdvGridDropDown::ScaleColumnWidths({-1, 0}, 100, 0), (std::vector<int>{0, 0}));
+    EXPECT_EQ(TCustomAdvGridDropDown::ScaleColumnWidths({10, 10}, 5, 17), (std::vector<int>{0, 0}));
+}
+
+TEST(GridDropDownSizing, ARowHeightBelowOneIsTakenAsOne)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Cherry"});
+    w.edit->SetDropDownRowHeight(-5);
+    EXPECT_EQ(w.edit->DropDownRowHeight(), 1);
+    w.edit->SetDropDownRowHeight(0);
+    EXPECT_EQ(w.edit->DropDownRowHeight(), 1);
+    w.edit->ShowDropDown();  // the pop-up height is counted in rows of this height
+    EXPECT_TRUE(w.open());
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownSizing, TheOpenPopupShowsWholeRows)
+{
+    KindWindow<TAdvGridDropDown> w;
+    QStringList many;
+    for (int i = 0; i < 40; ++i) many << QString("row %1").arg(i, 2, 10, QChar('0'));
+    fill(*w.edit, many);
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    const int h = w.popup()->height();
+    EXPECT_EQ((h - 25 - 2 - 4) % 22, 0) << h;
+    EXPECT_EQ(h, 185);
+    // The columns fill the grid's width less the scroll bar, and the first stays in view.
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    const int sb = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int lines = g.ColumnLinesWidth();
+    EXPECT_LE(g.ColWidths(0) + g.ColWidths(1), g.width() - sb - lines);
+    EXPECT_GE(g.ColWidths(0) + g.ColWidths(1), g.width() - sb - lines - 2);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(g.LeftCol(), 0);
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownSizing, WordWrapRowsAndAutoSizedImageColumns)
+{
+    KindWindow<TAdvGridDropDown> w;
+    TImageList images(16, 16);
+    w.edit->SetImages(&images);
+    fill(*w.edit, {"short", "a long text that wraps over several lines of the column", "x"});
+    TDropDownColumn* c0 = w.edit->Columns().GetItem(0);
+    c0->SetWordwrap(true);
+    c0->SetWidth(60);
+    TDropDownColumn* c1 = w.edit->Columns().GetItem(1);
+    c1->SetAutoSize(true);
+    c1->SetColumnType(ctImage);
+    w.edit->Items().GetItem(1)->SetImageIndex(0);
+    w.edit->SetColumnSizeWithDropDown(false);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    const QFontMetrics fm0(c0->Font().ToQFont());
+    const int wrapped =
+        fm0.boundingRect(QRect(0, 0, 60, 500), Qt::TextWordWrap, w.edit->Items().GetItem(1)->Str(0)).height();
+    ASSERT_GT(wrapped, 24);
+    EXPECT_EQ(g.RowHeights(2), wrapped + 6);
+    EXPECT_EQ(g.RowHeights(1), 24);
+    const QFontMetrics fm1(c1->Font().ToQFont());
+    EXPECT_EQ(g.ColWidths(1), 16 + 4 + fm1.boundingRect(QRect(0, 0, 1000, 500), Qt::TextSingleLine, "C1").width() + 6);
+    EXPECT_EQ(w.edit->Columns().GetItem(1)->Width(), 80);  // the drop-down's own column keeps its width
+    w.edit->HideDropDown(true);
+}
+
+// ---- Opening, using and closing ----------------------------------------------------------------------------
+
+TEST(GridDropDownPopup, OpenMoveWithKeysAndEnterOrEscape)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    EXPECT_TRUE(g.hasFocus());
+    EXPECT_EQ(g.Row(), 1);
+    typeKey(Qt::Key_Return);  // at once: the current item stays
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(s(w.edit->Text()), "Banana");  // the value follows the selection at once
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Tab);  // nothing
+    EXPECT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    EXPECT_EQ(s(w.edit->Text()), "Cherry");
+}
+
+TEST(GridDropDownPopup, AClickOnADataRowChoosesItAndAHeaderClickDoesNot)
+{
+    OpenDropDown w;
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"});
+    clickAt(&g, cellCenter(g, 0, 0));
+    EXPECT_TRUE(w.open());
+    clickAt(&g, cellCenter(g, 1, 2));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+    EXPECT_EQ(selects, 1);
+}
+
+TEST(GridDropDownPopup, TheWheelMovesTheSelectionButNotTheValueUntilEnter)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    const QPoint p = cellCenter(g, 0, 2);
+    QWheelEvent wheel(p, g.mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&g, &wheel);
+    QApplication::processEvents();
+    const int row = g.Row();
+    EXPECT_GT(row, 1);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), row - 1);
+    EXPECT_EQ(s(w.edit->Text()), s(g.Cells(0, row)));
+}
+
+TEST(GridDropDownPopup, AltDownInTheGridClosesItKeepingTheRow)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana"});
+    typeKey(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+}
+
+TEST(GridDropDownPopup, TypingInTheOpenGridSelectsTheFoundRow)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = w.openWith(fruits);
+    typeChars("bl");
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(s(w.edit->Text()), "Blueberry");
+    typeChars("x");  // no match: the entry starts again
+    EXPECT_EQ(s(w.edit->LookupEntry()), "");
+    EXPECT_EQ(g.Row(), 4);
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownPopup, NarrowingHidesRowsWithoutTheTypedTextAndBackspaceShowsThemAgain)
+{
+    OpenDropDown w;
+    w.edit->SetLookupMethod(TCustomAdvGridDropDown::lmNarrowDown);
+    TAdvColGrid& g = w.openWith({"Banana", "Apple", "Mango", "Cherry", "Ananas"});
+    typeChars("a");
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Ananas"}));
+    typeChars("n");
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Mango", "Ananas"}));
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(s(g.Cells(0, 0)), "Name");  // the header row stays
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Ananas"}));
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(shownRows(g).size(), 5);
+    typeChars("zz");
+    EXPECT_TRUE(shownRows(g).isEmpty());
+    EXPECT_EQ(g.RowCount(), 1);
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownPopup, AHeaderClickSortsAndKeepsTheChosenItemSelected)
+{
+    OpenDropDown w;
+    w.edit->SetSorting(TCustomAdvGridDropDown::gsSingleColumn);
+    TAdvColGrid& g = w.openWith({"Mango", "Apple", "Cherry", "Banana"}, 2);  // Cherry
+    EXPECT_EQ(g.Row(), 3);
+    int canSort = 0;
+    w.edit->OnGridCanSort = [&](TObject*, int, bool&) { ++canSort; };
+    clickAt(&g, cellCenter(g, 0, 0));
+    EXPECT_EQ(canSort, 1);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(shownRows(g), (QStringList{"Apple", "Banana", "Cherry", "Mango"}));
+    EXPECT_EQ(s(g.Cells(0, g.Row())), "Cherry");
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    // A row chosen in the sorted grid is the item in that row.
+    clickAt(&g, cellCenter(g, 0, 1));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+    // Typing finds the item's row wherever the sort put it.
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeChars("m");
+    EXPECT_EQ(s(g.Cells(0, g.Row())), "Mango");
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownPopup, GridModeShowsTheProgramsRowsAndChoosesByRow)
+{
+    KindWindow<TAdvGridDropDown> w;
+    w.edit->SetUseItems(false);
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    g.SetColCount(2);
+    g.SetRowCount(4);
+    const QStringList names = {"North", "South", "West"};
+    for (int i = 0; i < 3; ++i) {
+        g.SetCells(0, i + 1, names[i]);
+        g.SetCells(1, i + 1, QString::number(i));
+    }
+    w.edit->SetText("so");
+    clickOn(w.edit->Button());
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(w.edit->Columns().Count(), 2);  // columns added for the grid's
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    EXPECT_EQ(s(w.edit->Text()), "West");
+}
+
+// ---- Styles and looks --------------------------------------------------------------------------------------
+
+TEST(GridDropDownStyles, DefaultsAndTheStyleTable)
+{
+    TAdvGridDropDown d;
+    EXPECT_EQ(d.HeaderColor(), 0xFFFFFFu);
+    EXPECT_EQ(d.HeaderColorTo(), 0x808080u);
+    EXPECT_EQ(d.LineColor(), 0xF1EDEBu);
+    EXPECT_EQ(d.FixedLineColor(), 0xD1BBA4u);
+    EXPECT_EQ(d.HeaderFont().Color(), 0x723708u);
+    EXPECT_EQ(d.DropDownHeight(), 200);
+    EXPECT_EQ(d.GetVersionNr(), 0x06000101);
+    EXPECT_NE(d.GetDropDownGrid(), nullptr);
+    struct Case {
+        TQeltStyle style;
+        TColor header, headerTo, lines, font;
+    };
+    const Case cases[] = {
+        {tsOffice2003Blue, 0xD68759, 0x933803, 0x962D00, 0xFFFFFF},
+        {tsOffice2003Silver, 0xBDA4A5, 0x957475, 0x947C7C, 0xFFFFFF},  // font colour unchanged
+        {tsWindows7, 0xFDFBFA, 0xFDF3EB, 0xFBD6B8, 0},
+        {tsWindowsXP, clBtnFace, clBtnFace, 0, 0},
+    };
+    for (const Case& c : cases) {
+        d.SetComponentStyle(c.style);
+        EXPECT_EQ(d.HeaderColor(), c.header) << int(c.style);
+        EXPECT_EQ(d.HeaderColorTo(), c.headerTo) << int(c.style);
+        EXPECT_EQ(d.FixedLineColor(), c.lines) << int(c.style);
+        EXPECT_EQ(d.HeaderFont().Color(), c.font) << int(c.style);
+    }
+    EXPECT_EQ(d.LineColor(), 0xC0C0C0u);
+    EXPECT_EQ(d.SelectionTextColor(), clHighlightText);
+    TAdvGridDropDown designed(nullptr, true);
+    EXPECT_EQ(designed.Columns().Count(), 3);
+    EXPECT_EQ(designed.GetDropDownGrid(), nullptr);
+}
+
+TEST(GridDropDownStyles, ColumnAlignmentAndColourReachTheGrid)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana"});
+    w.edit->Columns().GetItem(1)->SetAlignment(taRightJustify);
+    w.edit->Columns().GetItem(1)->SetColor(0x00FFFF);
+    int asked = 0;
+    w.edit->OnGridGetAlignment = [&](TObject*, int, int ACol, TAlignment& H, TVAlignment&) {
+        if (ACol == 1) EXPECT_EQ(H, taRightJustify);
+        ++asked;
+    };
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    ASSERT_TRUE(g.OnGetAlignment);
+    TAlignment h = taLeftJustify;
+    TVAlignment v = vtaTop;
+    g.OnGetAlignment(&g, 1, 1, h, v);
+    EXPECT_EQ(h, taRightJustify);
+    EXPECT_GT(asked, 0);
+    TBrush brush;
+    g.OnGetCellColor(&g, 1, 1, TGridDrawState{}, &brush, nullptr);
+    EXPECT_EQ(brush.Color(), 0x00FFFFu);
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownStyles, RenderedOpenInTwoStyles)
+{
+    for (TQeltStyle style : {tsOffice2007Luna, tsWindows7}) {
+        KindWindow<TAdvGridDropDown> w;
+        w.edit->SetComponentStyle(style);
+        fill(*w.edit, fruits);
+        w.edit->SetSorting(TCustomAdvGridDropDown::gsSingleColumn);
+        w.edit->SetItemIndex(3);
+        clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        w.render(QString("griddropdown_style%1").arg(int(style)));
+        QImage img = w.popup()->grab().toImage();
+        // Header row and selected row are painted: not one flat colour.
+        TAdvColGrid& g = *w.edit->GetDropDownGrid();
+        // Right of the short codes in column 1: background only.
+        const auto free = [&](int r) {
+            const TRect R = g.CellRect(1, r);
+            return g.mapTo(w.popup(), QPoint(R.Right - 4, (R.Top + R.Bottom) / 2));
+        };
+        const QPoint header = free(0), selected = free(g.Row()), plain = free(g.Row() == 1 ? 2 : 1);
+        EXPECT_NE(img.pixel(header), img.pixel(plain));
+        EXPECT_NE(img.pixel(selected), img.pixel(plain));
+        w.edit->HideDropDown(true);
+    }
+}
+
+}  // namespace
