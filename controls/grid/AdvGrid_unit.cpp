@@ -60,8 +60,6 @@ class TGridTransCombo;
 class TGridEditBtn;
 class TGridDateTimePicker;
 class TGridUnitEditBtn;
-class TGridGridDropDown;
-class TGridColorDropDown;
 class TGridButton;
 class TGridDatePicker;
 class TScrollBar;

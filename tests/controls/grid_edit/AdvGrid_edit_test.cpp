@@ -515,7 +515,8 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         const bool text = std::find(textKinds.begin(), textKinds.end(), k) != textKinds.end();
         const bool combo = k == edComboEdit || k == edComboList;
         const bool dropDown = k == edTrackbarDropDown || k == edMemoDropDown || k == edCalculatorDropDown ||
-                              k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown;
+                              k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown ||
+                              k == edGridDropDown || k == edColorPickerDropDown;
         EXPECT_EQ(TZurIrovodUdav::IsDropDownEditorKind(k), dropDown) << "kind " << i;
         EXPECT_EQ(TZurIrovodUdav::EditorKindOpens(k), text || combo || dropDown) << "kind " << i;
         kind(k);
