@@ -47,6 +47,20 @@ void addImage(TZurIrovodUdav& g, TColor c)
     g.GridImages().Add(b);
 }
 
+// Two columns under Headers and one item per row (the first column looked up), the lookup list built.
+void twoColumns(TAdvMultiColumnDropDown& d, const std::pair<QString, QString>& Headers,
+                const std::vector<std::pair<QString, QString>>& Rows)
+{
+    for (const QString& h : {Headers.first, Headers.second}) d.Columns().Add().SetHeader(h);
+    d.BeginUpdate();
+    for (const auto& [first, second] : Rows) {
+        TAdvMultiColumnDropDown::TDropDownItem& i = d.Items().Add();
+        i.Text().Add(first);
+        i.Text().Add(second);
+    }
+    d.EndUpdate();
+}
+
 void typeInto(QWidget* w, const QString& s)
 {
     for (QChar c : s) QTest::keyClick(w, c.toLatin1());
@@ -577,14 +591,7 @@ TEST_F(DropDownGrid, TheMultiColumnEditorShowsTheValuesItemAndStoresTheItemChose
 {
     const Wrapper& multi = wrappers()[6];
     TAdvMultiColumnDropDown* e = g->GridDropDown();
-    for (const char* h : {"Code", "Fruit"}) e->Columns().Add().SetHeader(h);
-    e->BeginUpdate();
-    for (const auto& [code, fruit] : {std::pair{"A1", "Apple"}, {"B2", "Banana"}, {"C3", "Cherry"}}) {
-        TAdvMultiColumnDropDown::TDropDownItem& i = e->Items().Add();
-        i.Text().Add(code);
-        i.Text().Add(fruit);
-    }
-    e->EndUpdate();
+    twoColumns(*e, {"Code", "Fruit"}, {{"A1", "Apple"}, {"B2", "Banana"}, {"C3", "Cherry"}});
     // Filled from the cell: the value's item, item 0 for an empty cell, and the value as the text.
     struct Fill {
         QString value;
@@ -724,15 +731,7 @@ TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
     g->CreateCellGraphic(2, 3)->SetImageIdx(1, haLeft, vaTop);
     g->DetailPickerDropDown()->Items().Add().SetCaption("alpha");
     g->DetailPickerDropDown()->Items().Add().SetCaption("beta");
-    TAdvMultiColumnDropDown* multi = g->GridDropDown();
-    for (const char* h : {"Name", "Colour"}) multi->Columns().Add().SetHeader(h);
-    multi->BeginUpdate();
-    for (const auto& [name, tone] : {std::pair{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}}) {
-        TAdvMultiColumnDropDown::TDropDownItem& i = multi->Items().Add();
-        i.Text().Add(name);
-        i.Text().Add(tone);
-    }
-    multi->EndUpdate();
+    twoColumns(*g->GridDropDown(), {"Name", "Colour"}, {{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}});
     g->SetColors(2, 3, 0x00FFFF);
     for (const Wrapper& w : wrappers()) {
         SCOPED_TRACE(w.name);
