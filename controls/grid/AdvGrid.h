@@ -2600,6 +2600,8 @@ public:
     TGridTimepickerDropDown* TimePickerDropDown();
     TGridDetailPickerDropDown* DetailPickerDropDown();
     TGridImageDropDown* ImagePickerDropDown();
+    TGridGridDropDown* GridDropDown();
+    TGridColorDropDown* ColorPickerDropDown();
     // The kinds edited with a drop-down editor of the kind table.
     static bool IsDropDownEditorKind(TEditorType Kind);
     // The header and footer button clicks of a shown drop-down editor, and the memo editor's change: its
@@ -2609,13 +2611,20 @@ public:
     void MemoDropDownChange(TObject* Sender);
     // The image picker editor's selection changed: OnImageSelect.
     virtual void DoImageSelect();
+    // The colour picker editor's selection changed: OnColorSelect.
+    virtual void DoColorSelect();
     // The image index of a ctImageList graphic (-1 for another cell), and setting it (RC real).
     int cellImageIndex(int RC, int ARow);
     void setCellImageIndex(int RC, int ARow, int Index);
+    // The fill colour of a ctShape graphic (0x1FFFFFFF for another cell), and setting it (RC real).
+    TColor cellShapeColor(int RC, int ARow);
+    void setCellShapeColor(int RC, int ARow, TColor Value);
     TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
     TDropDownButtonClickEvent OnDropDownFooterButtonClick;
     TImageSelectedEvent OnImageSelected;
     TImageSelectEvent OnImageSelect;
+    TColorSelectedEvent OnColorSelected;
+    TColorSelectEvent OnColorSelect;
 
 protected:
     // Makes the editor of a drop-down kind at its first use: the kind table's wrapper. A descendant may give

@@ -56,9 +56,7 @@ std::uint16_t registerMessage()
     return t > 0 && t <= 0xFFFF ? static_cast<std::uint16_t>(t) : 0;
 }
 
-// Stand-ins for the classes not built yet keep their names reserved in the registry.
-class TGridGridDropDown;
-class TGridColorDropDown;
+// A stand-in keeps the name of a class the grid does not build reserved in the registry.
 class TScrollBar;
 
 }  // namespace

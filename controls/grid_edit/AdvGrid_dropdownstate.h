@@ -15,6 +15,8 @@ class TGridMemoDropDown;
 class TGridCalculatorDropDown;
 class TGridTimepickerDropDown;
 class TGridDetailPickerDropDown;
+class TGridGridDropDown;
+class TGridColorDropDown;
 class TGridImageDropDown;
 
 // A header or footer button of an open drop-down editor was clicked (ACol, ARow: the grid's current cell).
@@ -23,6 +25,12 @@ using TDropDownButtonClickEvent = std::function<void(TObject* Sender, int ACol, 
 using TImageSelectedEvent = std::function<void(TObject* Sender, int ACol, int ARow, int& ImageIndex)>;
 // The image picker's selection changed while it edits the current cell.
 using TImageSelectEvent = std::function<void(TObject* Sender, int ACol, int ARow, int ItemIndex)>;
+// The colour picker's choice and its text, before they go into the cell (real column); the handler may change
+// both.
+using TColorSelectedEvent = std::function<void(TObject* Sender, int ACol, int ARow, TColor& AColor, QString& AText)>;
+// The colour picker's selection changed while it edits the current cell.
+using TColorSelectEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, TColor AColor, const QString& AText)>;
 
 struct TGridDropDownState {
     // One slot per editor kind; a slot stays empty until its kind is first edited. Guarded: the grid

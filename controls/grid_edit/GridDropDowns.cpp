@@ -251,6 +251,14 @@ void takeGridLook(TZurIrovodUdav& Grid, TAdvCustomDropDown& Editor)
     if (Grid.ColorTones().Background.BrushColor != clNone) Editor.SetColorTones(Grid.ColorTones());
 }
 
+// The editor's background: the colour of the cell it edits.
+void paintBackground(TAdvCustomDropDown& Editor, TColor Colour)
+{
+    QPalette pal = Editor.palette();
+    pal.setColor(QPalette::Base, platform::ToQColor(Colour));
+    Editor.setPalette(pal);
+}
+
 template <class W>
 W* as(TAdvCustomDropDown& Editor)
 {
@@ -368,6 +376,39 @@ const TGridDropDownKind dropDownKinds[] = {
          if (type == ctImageList) g.setCellImageIndex(RC, ARow, I);
          else if (type == ctDataImage) g.StoreEditorValue(RC, ARow, QString::number(I));
      }},
+    {edGridDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return new TGridGridDropDown(&g); },
+     [](TZurIrovodUdav&, TAdvCustomDropDown& e, TColor Colour) {
+         paintBackground(e, Colour);
+         e.SetEditorEnabled(true);
+     },
+     [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) {
+         auto* d = as<TGridGridDropDown>(e);
+         d->SetItemIndex(v.isEmpty() ? 0 : d->GetItemIndex(v));
+         d->SetText(v);
+     },
+     noAfterFocus, storeText},
+    {edColorPickerDropDown,
+     [](TZurIrovodUdav& g) -> TAdvCustomDropDown* {
+         auto* e = new TGridColorDropDown(&g);
+         e->AddDefaultColors();
+         e->OnSelect = [&g](TObject*) { g.DoColorSelect(); };
+         return e;
+     },
+     nullptr,
+     [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow, const QString&) {
+         as<TGridColorDropDown>(e)->SetSelectedColor(g.GetCellType(RC, ARow) == ctShape ? g.cellShapeColor(RC, ARow)
+                                                                                         : g.GetColors(RC, ARow));
+     },
+     noAfterFocus,
+     [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow) {
+         auto* p = as<TGridColorDropDown>(e);
+         TColor C = p->SelectedColor();
+         QString T = p->SelectedColorText();
+         if (g.OnColorSelected) g.OnColorSelected(&g, RC, ARow, C, T);
+         g.StoreEditorValue(RC, ARow, T);
+         if (g.GetCellType(RC, ARow) == ctShape) g.setCellShapeColor(RC, ARow, C);
+         else g.SetColors(RC, ARow, C);
+     }},
 };
 
 const TGridDropDownKind* kindEntry(TEditorType Kind)
@@ -438,6 +479,16 @@ TGridImageDropDown* TZurIrovodUdav::ImagePickerDropDown()
     return dynamic_cast<TGridImageDropDown*>(dropDownEditor(edImagePickerDropDown));
 }
 
+TGridGridDropDown* TZurIrovodUdav::GridDropDown()
+{
+    return dynamic_cast<TGridGridDropDown*>(dropDownEditor(edGridDropDown));
+}
+
+TGridColorDropDown* TZurIrovodUdav::ColorPickerDropDown()
+{
+    return dynamic_cast<TGridColorDropDown*>(dropDownEditor(edColorPickerDropDown));
+}
+
 std::vector<TAdvCustomDropDown*> TZurIrovodUdav::existingDropDownEditors() const
 {
     std::vector<TAdvCustomDropDown*> list;
@@ -476,9 +527,7 @@ void TZurIrovodUdav::showDropDownEditor(const TRect& R, int W, int H, int RC, in
     wrapper->SetLoading(true);
     k->Fill(*this, *dd, RC, ARow, Value);
     wrapper->SetLoading(false);
-    QPalette pal = dd->palette();
-    pal.setColor(QPalette::Base, platform::ToQColor(Colour));
-    dd->setPalette(pal);
+    paintBackground(*dd, Colour);
     dd->setVisible(true);
     dd->raise();
     const bool clicked = ed.LButFlg;
@@ -518,6 +567,20 @@ void TZurIrovodUdav::setCellImageIndex(int RC, int ARow, int Index)
     RepaintCell(RealToDisplCol(RC), ARow);
 }
 
+TColor TZurIrovodUdav::cellShapeColor(int RC, int ARow)
+{
+    const TCellGraphic* cg = GetCellGraphic(RC, ARow);
+    return cg && cg->CellType() == ctShape ? static_cast<TColor>(cg->CellIndex()) : TColor(0x1FFFFFFF);
+}
+
+void TZurIrovodUdav::setCellShapeColor(int RC, int ARow, TColor Value)
+{
+    TCellGraphic* cg = GetCellGraphic(RC, ARow);
+    if (!cg || cg->CellType() != ctShape) return;
+    cg->SetCellIndex(static_cast<int>(Value));
+    RepaintCell(RealToDisplCol(RC), ARow);
+}
+
 void TZurIrovodUdav::DoDropDownHeaderButtonClick(TObject*, int ButtonIndex)
 {
     if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, Col(), Row(), ButtonIndex);
@@ -539,4 +602,12 @@ void TZurIrovodUdav::DoImageSelect()
 {
     TGridImageDropDown* p = dynamic_cast<TGridImageDropDown*>(dropDowns.FEditors[edImagePickerDropDown].data());
     if (OnImageSelect && p) OnImageSelect(this, Col(), Row(), p->ItemIndex());
+}
+
+void TZurIrovodUdav::DoColorSelect()
+{
+    auto* p = dynamic_cast<TGridColorDropDown*>(dropDowns.FEditors[edColorPickerDropDown].data());
+    // Filling the editor from the cell is no selection.
+    if (!OnColorSelect || !p || p->Loading()) return;
+    OnColorSelect(this, Col(), Row(), p->SelectedColor(), p->SelectedColorText());
 }

@@ -10,10 +10,12 @@
 #pragma once
 
 #include "controls/dropdown/AdvCalculatorDropdown.h"
+#include "controls/dropdown/AdvColorPickerDropDown.h"
 #include "controls/dropdown/AdvDetailDropDown.h"
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/dropdown/AdvImagePickerDropDown.h"
 #include "controls/dropdown/AdvMemoDropDown.h"
+#include "controls/dropdown/AdvMultiColumnDropDown.h"
 #include "controls/dropdown/AdvTimePickerDropDown.h"
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 
@@ -165,5 +167,15 @@ public:
     using TGridDropDown::TGridDropDown;
 };
 
-// The traits of the colour picker's wrapper (TGridColorDropDown over TAdvColorPickerDropDown).
+class TGridGridDropDown final : public TGridDropDown<TAdvMultiColumnDropDown, TGridDropDownTraits{}> {
+public:
+    using TGridDropDown::TGridDropDown;
+};
+
+// The traits of the colour picker's wrapper.
 inline constexpr TGridDropDownTraits ColorDropDownTraits{.ClaimsEnterEsc = true, .ColorKeys = true};
+
+class TGridColorDropDown final : public TGridDropDown<TAdvColorPickerDropDown, ColorDropDownTraits> {
+public:
+    using TGridDropDown::TGridDropDown;
+};

@@ -515,7 +515,8 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         const bool text = std::find(textKinds.begin(), textKinds.end(), k) != textKinds.end();
         const bool combo = k == edComboEdit || k == edComboList;
         const bool dropDown = k == edTrackbarDropDown || k == edMemoDropDown || k == edCalculatorDropDown ||
-                              k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown;
+                              k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown ||
+                              k == edGridDropDown || k == edColorPickerDropDown;
         const bool own = k == edCustom || k == edRichEdit;
         // The spin, edit-button, unit, button and date/time kinds (AdvGrid_speceditors_test.cpp walks them).
         const bool special = TZurIrovodUdav::SpecEditorKind(k);

@@ -1,8 +1,9 @@
 // The grid's drop-down editors, driven headless with real keys and clicks: every wrapper over a table of
 // the drop-down kinds (opening over its cell, Esc, Alt+Down, End, Enter / Up / Down with a refusing
 // validation, Tab with and without EditorWantsTab and goTabs, caret at the click, the end of the edit
-// reported once), the memo's store on every change, the image picker's cell graphic, the header and footer
-// button handlers, and the colour picker's key handling on a stand-in of the family.
+// reported once), the memo's store on every change, the image picker's cell graphic, the colour picker's
+// colour in the cell or its shape, the multi-column list's item, the header and footer button handlers, and
+// the colour picker's key handling, on its own wrapper and on a stand-in of the family.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridDropDowns.h"
 #include "common/TestSupport.h"
@@ -46,6 +47,20 @@ void addImage(TZurIrovodUdav& g, TColor c)
     g.GridImages().Add(b);
 }
 
+// Two columns under Headers and one item per row (the first column looked up), the lookup list built.
+void twoColumns(TAdvMultiColumnDropDown& d, const std::pair<QString, QString>& Headers,
+                const std::vector<std::pair<QString, QString>>& Rows)
+{
+    for (const QString& h : {Headers.first, Headers.second}) d.Columns().Add().SetHeader(h);
+    d.BeginUpdate();
+    for (const auto& [first, second] : Rows) {
+        TAdvMultiColumnDropDown::TDropDownItem& i = d.Items().Add();
+        i.Text().Add(first);
+        i.Text().Add(second);
+    }
+    d.EndUpdate();
+}
+
 void typeInto(QWidget* w, const QString& s)
 {
     for (QChar c : s) QTest::keyClick(w, c.toLatin1());
@@ -78,6 +93,10 @@ const std::vector<Wrapper>& wrappers()
          [](QWidget* w) { typeInto(w, "beta"); }},
         {"image picker", edImagePickerDropDown,
          [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.ImagePickerDropDown(); }, "", "", nullptr},
+        {"multi-column", edGridDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.GridDropDown(); },
+         "alpha", "beta", [](QWidget* w) { typeInto(w, "beta"); }},
+        {"colour picker", edColorPickerDropDown,
+         [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.ColorPickerDropDown(); }, "", "", nullptr},
     };
     return table;
 }
@@ -181,6 +200,8 @@ TEST_F(DropDownGrid, TheGridUnitRegistersTheWrapperClassesThemselves)
         {"TGridTimepickerDropDown", ClassIdOf<TGridTimepickerDropDown>()},
         {"TGridDetailPickerDropDown", ClassIdOf<TGridDetailPickerDropDown>()},
         {"TGridImageDropDown", ClassIdOf<TGridImageDropDown>()},
+        {"TGridGridDropDown", ClassIdOf<TGridGridDropDown>()},
+        {"TGridColorDropDown", ClassIdOf<TGridColorDropDown>()},
     };
     for (const auto& [name, id] : classes) EXPECT_EQ(GridClassRegistry().FindClass(name), id) << name;
 }
@@ -234,6 +255,16 @@ TEST_F(DropDownGrid, EndMovesTheCaretWhileClosedAndEndsTheEditWhileOpen)
         QApplication::processEvents();
         ASSERT_TRUE(e->DroppedDown());
         key(Qt::Key_End);
+        if (w.kind == edColorPickerDropDown) {
+            // The colour picker's open pop-up takes End: its last colour.
+            EXPECT_TRUE(g->EditMode());
+            EXPECT_TRUE(e->DroppedDown());
+            EXPECT_EQ(static_cast<TGridColorDropDown*>(e)->SelectedColorText(), "White");
+            key(Qt::Key_Escape);
+            EXPECT_EQ(g->Cells(2, 3), w.cell);
+            expectEndReportedOnce();
+            continue;
+        }
         EXPECT_FALSE(g->EditMode()) << "open: the edit ends";
         EXPECT_FALSE(e->DroppedDown());
         EXPECT_FALSE(e->isVisible());
@@ -248,7 +279,9 @@ TEST_F(DropDownGrid, EnterUpAndDownCommitThroughTheValidationWhichMayKeepTheEdit
         int rowAfter;
     };
     for (const Wrapper& w : wrappers()) {
-        if (w.kind == edImagePickerDropDown) continue;  // its text is the chosen image's caption
+        // The image picker's text is the chosen image's caption; the colour picker commits on Enter only and
+        // stores its colour's text.
+        if (w.kind == edImagePickerDropDown || w.kind == edColorPickerDropDown) continue;
         for (const Key k : {Key{Qt::Key_Return, 3}, Key{Qt::Key_Up, 2}, Key{Qt::Key_Down, 4}}) {
             SCOPED_TRACE(std::string(w.name) + " key " + std::to_string(k.key));
             // The validation refuses every value but the accepted one and offers its own instead.
@@ -309,9 +342,10 @@ TEST_F(DropDownGrid, TabIsClaimedOnlyWhileTheGridWantsIt)
             TAdvCustomDropDown* e = open(w);
             auto* wrapper = dynamic_cast<TGridDropDownEditor*>(e);
             EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Tab), c.claimed);
-            // Enter and Esc are claimed by the track bar only (the colour picker too, not built here).
-            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Return), w.kind == edTrackbarDropDown);
-            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Escape), w.kind == edTrackbarDropDown);
+            // Enter and Esc are claimed by the track bar and the colour picker only.
+            const bool claimsEnterEsc = w.kind == edTrackbarDropDown || w.kind == edColorPickerDropDown;
+            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Return), claimsEnterEsc);
+            EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Escape), claimsEnterEsc);
             if (w.change && &w != &memo) w.change(e);
             const QString value = e->Text();
             key(Qt::Key_Tab);
@@ -488,6 +522,112 @@ TEST_F(DropDownGrid, TheImagePickerEditsTheCellsImageIndex)
     EXPECT_EQ(g->cellImageIndex(2, 3), 0);
 }
 
+TEST_F(DropDownGrid, TheColourPickerShowsTheCellsColourAndPutsTheChosenOneIntoTheCellOrItsShape)
+{
+    const Wrapper& colour = wrappers()[7];
+    struct Selected {
+        int col, row;
+        TColor colour;
+        QString text;
+        bool operator==(const Selected&) const = default;
+    };
+    std::vector<Selected> selects, selected;
+    g->OnColorSelect = [&](TObject* Sender, int ACol, int ARow, TColor C, const QString& T) {
+        EXPECT_EQ(Sender, g);
+        selects.push_back({ACol, ARow, C, T});
+    };
+    g->OnColorSelected = [&](TObject* Sender, int ACol, int ARow, TColor& C, QString& T) {
+        EXPECT_EQ(Sender, g);
+        selected.push_back({ACol, ARow, C, T});
+    };
+    // A cell of its own colour: Red, the tenth of the default colours.
+    g->SetColors(2, 3, 0x0000FF);
+    auto* e = static_cast<TGridColorDropDown*>(open(colour));
+    EXPECT_EQ(e->Colors().Count(), 16) << "the default colours";
+    EXPECT_EQ(e->SelectedColor(), 0x0000FFu);
+    EXPECT_EQ(e->SelectedColorText(), "Red");
+    EXPECT_TRUE(selects.empty()) << "filling the editor is no selection";
+    // Down in the open list selects Lime; Enter takes it into the cell.
+    key(Qt::Key_Down, Qt::AltModifier);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(selects, (std::vector<Selected>{{2, 3, 0x00FF00, "Lime"}}));
+    EXPECT_TRUE(selected.empty()) << "nothing stored before Enter";
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(selected, (std::vector<Selected>{{2, 3, 0x00FF00, "Lime"}}));
+    EXPECT_EQ(g->Cells(2, 3), "Lime");
+    EXPECT_EQ(g->GetColors(2, 3), 0x00FF00u);
+    expectEndReportedOnce();
+
+    // The handler has the last word on both.
+    g->OnColorSelected = [](TObject*, int, int, TColor& C, QString& T) {
+        C = 0x336699;
+        T = "brick";
+    };
+    open(colour);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 3), "brick");
+    EXPECT_EQ(g->GetColors(2, 3), 0x336699u);
+
+    // A shape cell: the editor shows the shape's fill, the choice fills the shape and leaves the cell's colour.
+    g->OnColorSelected = nullptr;
+    TCellGraphic* shape = g->CreateCellGraphic(2, 4);
+    shape->SetCellType(ctShape);
+    shape->SetCellIndex(0xFF0000);  // Blue
+    const TColor cellColour = g->GetColors(2, 4);
+    open(colour, 4);
+    EXPECT_EQ(e->SelectedColor(), 0xFF0000u);
+    key(Qt::Key_Down, Qt::AltModifier);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->cellShapeColor(2, 4), 0x00FFFFu) << "Yellow, the colour before Blue";
+    EXPECT_EQ(g->GetColors(2, 4), cellColour);
+    EXPECT_EQ(g->Cells(2, 4), "Yellow");
+}
+
+TEST_F(DropDownGrid, TheMultiColumnEditorShowsTheValuesItemAndStoresTheItemChosenByKeys)
+{
+    const Wrapper& multi = wrappers()[6];
+    TAdvMultiColumnDropDown* e = g->GridDropDown();
+    twoColumns(*e, {"Code", "Fruit"}, {{"A1", "Apple"}, {"B2", "Banana"}, {"C3", "Cherry"}});
+    // Filled from the cell: the value's item, item 0 for an empty cell, and the value as the text.
+    struct Fill {
+        QString value;
+        int item;
+    };
+    for (const Fill& f : {Fill{"B2", 1}, Fill{"", 0}}) {
+        SCOPED_TRACE(f.value.toStdString());
+        g->SetCells(2, 5, f.value);
+        g->SetRow(5);
+        g->SetCol(2);
+        g->OnGetEditorType = [](TObject*, int c, int, TEditorType& k) {
+            if (c == 2) k = edGridDropDown;
+        };
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_EQ(g->EditCtrl(), e);
+        EXPECT_EQ(e->ItemIndex(), f.item);
+        EXPECT_EQ(e->Text(), f.value);
+        key(Qt::Key_Escape);
+    }
+    // Alt+Down opens the list at the value's item, Down moves to the next one, Enter takes it.
+    g->SetCells(2, 3, "A1");
+    open(Wrapper{multi.name, multi.kind, multi.editor, "A1", "", nullptr});
+    EXPECT_EQ(e->ItemIndex(), 0);
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(e->DroppedDown());
+    key(Qt::Key_Down);
+    EXPECT_TRUE(g->EditMode());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode()) << "one Enter takes the item and ends the edit";
+    EXPECT_FALSE(e->DroppedDown());
+    EXPECT_EQ(g->Cells(2, 3), "B2");
+    EXPECT_EQ(e->ItemIndex(), 1);
+    expectEndReportedOnce();
+}
+
 TEST_F(DropDownGrid, HeaderAndFooterButtonClicksReachTheGridWithTheCurrentCell)
 {
     std::vector<std::vector<int>> clicks;
@@ -591,6 +731,8 @@ TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
     g->CreateCellGraphic(2, 3)->SetImageIdx(1, haLeft, vaTop);
     g->DetailPickerDropDown()->Items().Add().SetCaption("alpha");
     g->DetailPickerDropDown()->Items().Add().SetCaption("beta");
+    twoColumns(*g->GridDropDown(), {"Name", "Colour"}, {{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}});
+    g->SetColors(2, 3, 0x00FFFF);
     for (const Wrapper& w : wrappers()) {
         SCOPED_TRACE(w.name);
         TAdvCustomDropDown* e = open(w);
