@@ -2602,6 +2602,7 @@ public:
     TGridImageDropDown* ImagePickerDropDown();
     TGridGridDropDown* GridDropDown();
     TGridColorDropDown* ColorPickerDropDown();
+    TGridAdvGridDropDown* AdvGridDropDown();
     // The kinds edited with a drop-down editor of the kind table.
     static bool IsDropDownEditorKind(TEditorType Kind);
     // The header and footer button clicks of a shown drop-down editor, and the memo editor's change: its

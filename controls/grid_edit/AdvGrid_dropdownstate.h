@@ -17,6 +17,7 @@ class TGridTimepickerDropDown;
 class TGridDetailPickerDropDown;
 class TGridGridDropDown;
 class TGridColorDropDown;
+class TGridAdvGridDropDown;
 class TGridImageDropDown;
 
 // A header or footer button of an open drop-down editor was clicked (ACol, ARow: the grid's current cell).

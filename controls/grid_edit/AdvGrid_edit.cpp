@@ -6,6 +6,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_edit/GridCheckBox.h"
 #include "controls/grid_edit/GridDropDowns.h"
 
 #include "platform/EventGuard.h"
@@ -17,7 +18,7 @@
 bool TZurIrovodUdav::EditorKindOpens(TEditorType Kind)
 {
     return IsTextEditorKind(Kind) || Kind == edComboEdit || Kind == edComboList || Kind == edCustom ||
-           Kind == edRichEdit || IsDropDownEditorKind(Kind) || SpecEditorKind(Kind);
+           Kind == edRichEdit || Kind == edCheckBox || IsDropDownEditorKind(Kind) || SpecEditorKind(Kind);
 }
 
 TZurIrovodUdav* TZurIrovodUdav::GridOfSender(TObject* Sender)
@@ -213,6 +214,20 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         showOwnSpecialEditor(ACol, ARow, R, brush.Color(), font);
     } else if (SpecEditorKind(ed.EditControl)) {
         showSpecEditor(RC, ARow, R, value, brush.Color(), font);
+    } else if (ed.EditControl == edCheckBox) {
+        // The value is the caption of an unchecked box; nothing is written back.
+        TGridCheckBox& check = EditCheck();
+        check.SetCaption(value);
+        check.SetChecked(false);
+        check.setGeometry(R.Left, R.Top, std::max(W, 1), std::max(H, 1));
+        QPalette pal = check.palette();
+        pal.setColor(QPalette::Window, platform::ToQColor(brush.Color()));
+        check.setPalette(pal);
+        check.setAutoFillBackground(true);
+        check.show();
+        check.raise();
+        check.setFocus(Qt::OtherFocusReason);
+        ed.EditCtrl = &check;
     }
     ed.FStartEditChar = QChar();
 }
@@ -241,6 +256,12 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         commitOwnSpecialEditor(RC, ARow);
     } else if (SpecEditorKind(ed.EditControl)) {
         commitSpecEditor(RC, ARow);
+    } else if (ed.EditControl == edCheckBox && ed.EditMode) {
+        ed.EditMode = false;
+        TGridCheckBox& check = EditCheck();
+        if (check.hasFocus()) setFocus(Qt::OtherFocusReason);
+        check.hide();
+        if (ed.EditCtrl == &check) ed.EditCtrl = nullptr;
     }
     if (IsDropDownEditorKind(ed.EditControl) && ed.EditMode) commitDropDownEditor(RC, ARow);
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);

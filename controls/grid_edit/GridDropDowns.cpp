@@ -409,6 +409,25 @@ const TGridDropDownKind dropDownKinds[] = {
          if (g.GetCellType(RC, ARow) == ctShape) g.setCellShapeColor(RC, ARow, C);
          else g.SetColors(RC, ARow, C);
      }},
+    {edAdvGridDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return new TGridAdvGridDropDown(&g); },
+     [](TZurIrovodUdav&, TAdvCustomDropDown& e, TColor Colour) {
+         paintBackground(e, Colour);
+         e.SetEditorEnabled(true);
+         if (auto* inner = as<TGridAdvGridDropDown>(e)->GetDropDownGrid()) inner->SetFixedRowAlways(true);
+     },
+     [](TZurIrovodUdav&, TAdvCustomDropDown& e, int, int, const QString& v) {
+         // The item whose lookup text is the value, when the drop-down lists items.
+         auto* d = as<TGridAdvGridDropDown>(e);
+         if (d->UseItems()) {
+             QString found;
+             int row = -1;
+             const bool hit = !v.isEmpty() && d->FindLookupEntry(v, found, row) &&
+                              found.compare(v, d->CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+             d->SetItemIndex(hit ? row : -1);
+         }
+         d->SetText(v);
+     },
+     noAfterFocus, storeText},
 };
 
 const TGridDropDownKind* kindEntry(TEditorType Kind)
@@ -487,6 +506,11 @@ TGridGridDropDown* TZurIrovodUdav::GridDropDown()
 TGridColorDropDown* TZurIrovodUdav::ColorPickerDropDown()
 {
     return dynamic_cast<TGridColorDropDown*>(dropDownEditor(edColorPickerDropDown));
+}
+
+TGridAdvGridDropDown* TZurIrovodUdav::AdvGridDropDown()
+{
+    return dynamic_cast<TGridAdvGridDropDown*>(dropDownEditor(edAdvGridDropDown));
 }
 
 std::vector<TAdvCustomDropDown*> TZurIrovodUdav::existingDropDownEditors() const

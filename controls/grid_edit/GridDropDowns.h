@@ -18,6 +18,7 @@
 #include "controls/dropdown/AdvMultiColumnDropDown.h"
 #include "controls/dropdown/AdvTimePickerDropDown.h"
 #include "controls/dropdown/AdvTrackBarDropDown.h"
+#include "controls/grid_edit/AdvCustomGridDropDown.h"
 
 class QEvent;
 class QFocusEvent;
@@ -178,4 +179,18 @@ inline constexpr TGridDropDownTraits ColorDropDownTraits{.ClaimsEnterEsc = true,
 class TGridColorDropDown final : public TGridDropDown<TAdvColorPickerDropDown, ColorDropDownTraits> {
 public:
     using TGridDropDown::TGridDropDown;
+};
+
+class TGridAdvGridDropDown final : public TGridDropDown<TCustomAdvGridDropDown, TGridDropDownTraits{}> {
+public:
+    using TGridDropDown::TGridDropDown;
+    // The pop-up's embedded grid (the owner grid is OwnerGrid()).
+    TZurIrovodUdav* Grid() const { return dynamic_cast<TZurIrovodUdav*>(GetDropDownGrid()); }
+    // A cell's text is shown as it is: completing it is for typed text only.
+    void HandleChange() override
+    {
+        if (!Loading()) return TGridDropDown::HandleChange();
+        TAdvCustomDropDown::HandleChange();
+        editorChange();
+    }
 };

@@ -6,6 +6,7 @@
 // and hidden rows, and committing before a window reads the grid.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridCheckBox.h"
 #include "common/TestSupport.h"
 #include "EditTestSupport.h"
 
@@ -516,8 +517,8 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         const bool combo = k == edComboEdit || k == edComboList;
         const bool dropDown = k == edTrackbarDropDown || k == edMemoDropDown || k == edCalculatorDropDown ||
                               k == edTimePickerDropDown || k == edDetailDropDown || k == edImagePickerDropDown ||
-                              k == edGridDropDown || k == edColorPickerDropDown;
-        const bool own = k == edCustom || k == edRichEdit;
+                              k == edGridDropDown || k == edColorPickerDropDown || k == edAdvGridDropDown;
+        const bool own = k == edCustom || k == edRichEdit || k == edCheckBox;
         // The spin, edit-button, unit, button and date/time kinds (AdvGrid_speceditors_test.cpp walks them).
         const bool special = TZurIrovodUdav::SpecEditorKind(k);
         EXPECT_EQ(TZurIrovodUdav::IsDropDownEditorKind(k), dropDown) << "kind " << i;
@@ -532,10 +533,39 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         EXPECT_EQ(g->InplaceRichEdit().isVisible(), k == edRichEdit) << "kind " << i;
         // Without an editor link a custom cell shows nothing; the next commit ends its edit.
         if (k == edCustom) EXPECT_TRUE(g->CommitInplaceEdit());
-        if (g->EditMode()) key(Qt::Key_Escape);
+        EXPECT_EQ(g->EditCheck().isVisible(), k == edCheckBox) << "kind " << i;
+        // The check box hands Enter back to the grid; Esc is the box's own.
+        if (g->EditMode()) key(k == edCheckBox ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode()) << "kind " << i;
         EXPECT_EQ(g->AllCells(3, 3), "3,3") << "kind " << i;
     }
+}
+
+TEST_F(EditGrid, TheCheckBoxEditorShowsTheValueAsAnUncheckedCaptionAndWritesNothingBack)
+{
+    kind(edCheckBox);
+    const QString value = g->AllCells(3, 3);
+    go(2, 3);
+    log.clear();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TGridCheckBox& check = g->EditCheck();
+    ASSERT_TRUE(check.isVisible());
+    EXPECT_EQ(check.text(), value);
+    EXPECT_FALSE(check.Checked());
+    EXPECT_EQ(QApplication::focusWidget(), &check);
+    // Over the cell.
+    const TRect r = g->CellRect(2, 3);
+    EXPECT_TRUE(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top).contains(check.geometry().center()));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(check.Checked());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_FALSE(check.isVisible());
+    EXPECT_EQ(g->AllCells(3, 3), value) << "the box writes nothing back";
+    QApplication::processEvents();
+    EXPECT_EQ(count("EditingDone"), 1);
+    EXPECT_EQ(count("EditCellDone"), 1);
 }
 
 TEST_F(EditGrid, CurrentEditorIsTheKindOfTheEditorInUse)

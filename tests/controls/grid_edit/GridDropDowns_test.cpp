@@ -97,6 +97,9 @@ const std::vector<Wrapper>& wrappers()
          "alpha", "beta", [](QWidget* w) { typeInto(w, "beta"); }},
         {"colour picker", edColorPickerDropDown,
          [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.ColorPickerDropDown(); }, "", "", nullptr},
+        {"grid drop-down", edAdvGridDropDown,
+         [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.AdvGridDropDown(); }, "alpha", "beta",
+         [](QWidget* w) { typeInto(w, "beta"); }},
     };
     return table;
 }
@@ -261,6 +264,17 @@ TEST_F(DropDownGrid, EndMovesTheCaretWhileClosedAndEndsTheEditWhileOpen)
             EXPECT_TRUE(e->DroppedDown());
             EXPECT_EQ(static_cast<TGridColorDropDown*>(e)->SelectedColorText(), "White");
             key(Qt::Key_Escape);
+            EXPECT_EQ(g->Cells(2, 3), w.cell);
+            expectEndReportedOnce();
+            continue;
+        }
+        if (w.kind == edAdvGridDropDown) {
+            // The grid drop-down's open pop-up is a grid of its own: End is its key there.
+            EXPECT_TRUE(g->EditMode());
+            EXPECT_TRUE(e->DroppedDown());
+            key(Qt::Key_Escape);
+            if (g->EditMode()) key(Qt::Key_Escape);
+            EXPECT_FALSE(g->EditMode());
             EXPECT_EQ(g->Cells(2, 3), w.cell);
             expectEndReportedOnce();
             continue;
@@ -626,6 +640,48 @@ TEST_F(DropDownGrid, TheMultiColumnEditorShowsTheValuesItemAndStoresTheItemChose
     EXPECT_EQ(g->Cells(2, 3), "B2");
     EXPECT_EQ(e->ItemIndex(), 1);
     expectEndReportedOnce();
+}
+
+TEST_F(DropDownGrid, TheGridDropDownEditorShowsTheValuesItemAndItsEmbeddedGrid)
+{
+    TGridAdvGridDropDown* e = g->AdvGridDropDown();
+    ASSERT_NE(e, nullptr);
+    // The wrapper's Grid is the pop-up's own grid, not the grid it edits.
+    ASSERT_NE(e->Grid(), nullptr);
+    EXPECT_NE(e->Grid(), g);
+    EXPECT_EQ(e->OwnerGrid(), g);
+    for (const QString& h : {QStringLiteral("Code"), QStringLiteral("Fruit")}) e->Columns().Add()->SetHeader(h);
+    e->BeginUpdate();
+    for (const auto& [code, fruit] : std::vector<std::pair<QString, QString>>{{"A1", "Apple"}, {"B2", "Banana"}, {"C3", "Cherry"}}) {
+        AdvCustomGridDropDown::TDropDownItem* i = e->Items().Add();
+        i->Text().Add(code);
+        i->Text().Add(fruit);
+    }
+    e->EndUpdate();
+    // Filled from the cell: the item whose lookup text is the value (any case), none for another text.
+    struct Fill {
+        QString value;
+        int item;
+    };
+    for (const Fill& f : {Fill{"B2", 1}, Fill{"c3", 2}, Fill{"B", -1}, Fill{"zz", -1}}) {
+        SCOPED_TRACE(f.value.toStdString());
+        g->SetCells(2, 5, f.value);
+        g->SetRow(5);
+        g->SetCol(2);
+        g->OnGetEditorType = [](TObject*, int c, int, TEditorType& k) {
+            if (c == 2) k = edAdvGridDropDown;
+        };
+        g->SetFocus();
+        log.clear();
+        key(Qt::Key_F2);
+        ASSERT_EQ(g->EditCtrl(), e);
+        EXPECT_EQ(e->ItemIndex(), f.item);
+        EXPECT_EQ(e->Text(), f.value);
+        EXPECT_TRUE(e->Grid()->FixedRowAlways());
+        key(Qt::Key_Escape);
+        EXPECT_EQ(g->Cells(2, 5), f.value);
+        expectEndReportedOnce();
+    }
 }
 
 TEST_F(DropDownGrid, HeaderAndFooterButtonClicksReachTheGridWithTheCurrentCell)
