@@ -2,7 +2,11 @@
 // (off screen unless the caller chose a platform).
 #pragma once
 
+#include "platform/FileUtils.h"
+
 #include <QApplication>
+#include <QByteArray>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,14 @@ inline int RunWithApplication(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// A whole file (the figures compare against reading it), up to 2 GB.
+inline QByteArray ReadWholeFile(const QString& path)
+{
+    QByteArray b;
+    platform::ReadFileBytes(path, b, nullptr, qint64(1) << 31);
+    return b;
 }
 
 }  // namespace benchmain

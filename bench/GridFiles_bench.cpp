@@ -67,12 +67,7 @@ std::unique_ptr<TZurIrovodUdav>& filled()
     return g;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QByteArray b;
-    platform::ReadFileBytes(path, b, nullptr, qint64(1) << 31);
-    return b;
-}
+using benchmain::ReadWholeFile;
 
 // ---- Save -------------------------------------------------------------------------------------------------
 
@@ -141,7 +136,7 @@ void BM_ReadSplitBin_Limit(benchmark::State& state)
     // The files are made before the first timed iteration.
     const QString path = files().bin;
     for (auto _ : state) {
-        const QByteArray b = readAll(path);
+        const QByteArray b = ReadWholeFile(path);
         const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
         qsizetype pos = 5 + u32At(p + 1);  // past the header object
         std::int64_t sum = 0;
@@ -185,7 +180,7 @@ std::int64_t splitText(const QByteArray& b, Field field)
 void BM_ReadSplitText_Limit(benchmark::State& state)
 {
     const QString path = files().text;
-    for (auto _ : state) benchmark::DoNotOptimize(splitText(readAll(path), [](const QString& t) { return t.size(); }));
+    for (auto _ : state) benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [](const QString& t) { return t.size(); }));
 }
 BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -196,7 +191,7 @@ void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
     for (auto _ : state) {
         std::vector<QString> fields;
         fields.reserve(static_cast<std::size_t>(kRows) * kCols);
-        benchmark::DoNotOptimize(splitText(readAll(path), [&fields](QString t) {
+        benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [&fields](QString t) {
             fields.push_back(std::move(t));
             return 1;
         }));

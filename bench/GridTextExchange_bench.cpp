@@ -71,12 +71,7 @@ Files& files()
     return f;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QByteArray b;
-    platform::ReadFileBytes(path, b, nullptr, qint64(1) << 31);
-    return b;
-}
+using benchmain::ReadWholeFile;
 
 // ---- CSV import ---------------------------------------------------------------------------------------------
 
@@ -114,7 +109,7 @@ void BM_CsvFillAndSplit_Limit(benchmark::State& state)
         state.ResumeTiming();
         g->SetColCount(kCols);
         g->SetRowCount(kRows);
-        const QByteArray b = readAll(path);
+        const QByteArray b = ReadWholeFile(path);
         const char* p = b.constData();
         const qsizetype n = b.size();
         qsizetype i = 3;

@@ -452,15 +452,20 @@ void TAdvMultiColumnDropDown::keyReleaseEvent(QKeyEvent* e)
 
 // ---- Styles --------------------------------------------------------------------------------------------
 
+void ListLineColorsOfStyle(TSelectionColorStyle Style, TColor& Line, TColor& FixedLine)
+{
+    if (Style == scOffice2007) {
+        Line = 0xF1EDEB;
+        FixedLine = 0xD1BBA4;
+    } else if (Style == scWindowsVista || Style == scWindows7) {
+        Line = 0xECECF0;
+        FixedLine = 0xD4D2D1;
+    }
+}
+
 void TAdvMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
-    if (Value == scOffice2007) {
-        FLineColor = 0xF1EDEB;
-        FFixedLineColor = 0xD1BBA4;
-    } else if (Value == scWindowsVista || Value == scWindows7) {
-        FLineColor = 0xECECF0;
-        FFixedLineColor = 0xD4D2D1;
-    }
+    ListLineColorsOfStyle(Value, FLineColor, FFixedLineColor);
     TAdvCustomDropDown::SetSelectionColorStyle(Value);
 }
 

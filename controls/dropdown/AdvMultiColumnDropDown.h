@@ -198,6 +198,10 @@ using TMultiColGetItemTextEvent = std::function<void(TObject* Sender, int Column
 using TMultiColGetItemPropEvent =
     std::function<void(TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo)>;
 
+// The grid lines of a list drop-down in a selection colour style; left as they are for a style without
+// colours of its own.
+void ListLineColorsOfStyle(TSelectionColorStyle Style, TColor& Line, TColor& FixedLine);
+
 class TAdvMultiColumnDropDown : public TAdvCustomDropDown {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
 
 #include "controls/dropdown/AdvDetail_complete.h"
+#include "controls/dropdown/AdvMultiColumnDropDown.h"
 #include "platform/EventGuard.h"
 #include "platform/ImageList.h"
 
@@ -92,13 +93,7 @@ void TCustomAdvGridDropDown::SetGridImages(const TImageList* Value)
 
 void TCustomAdvGridDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
-    if (Value == scOffice2007) {
-        FLineColor = 0xF1EDEB;
-        FFixedLineColor = 0xD1BBA4;
-    } else if (Value == scWindowsVista || Value == scWindows7) {
-        FLineColor = 0xECECF0;
-        FFixedLineColor = 0xD4D2D1;
-    }
+    ListLineColorsOfStyle(Value, FLineColor, FFixedLineColor);
     TAdvCustomDropDown::SetSelectionColorStyle(Value);
 }
 
