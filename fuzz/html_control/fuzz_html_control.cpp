@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QString type, id, val, width, height, prop, maxLen;
     ParseHTMLControlTag(text, type, id, val, width, height, prop, maxLen);
-    if (type != type.toUpper()) __builtin_trap();
+    // Upper-cased a character at a time: a whole-string upper case would also turn ß into SS.
+    for (const QChar c : type)
+        if (c != c.toUpper()) __builtin_trap();
     (void)HasHTMLControl(text);
     (void)HTMLControlMaxLen(text, id);
     (void)HTMLControlProp(text, id);
