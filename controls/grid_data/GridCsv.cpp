@@ -189,7 +189,7 @@ Source prepare(const QByteArray& Bytes, QChar Delimiter, const gridtext::TCodePa
     }
     // A delimiter that is not one byte in the file's encoding: the file is read as decoded text.
     const char* q = reinterpret_cast<const char*>(s.units());
-    s.wide = s.cp ? s.cp->decode(q, s.size()) : QString::fromUtf8(q, s.size());
+    s.wide = s.cp ? s.cp->decode(q, s.size()) : gridtext::fromUtf8(q, s.size());
     s.bytes.clear();
     s.offset = 0;
     s.useWide = true;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace gridfiles {
 
@@ -54,7 +55,13 @@ QString decodeUtf8(const char* Bytes, qsizetype Size)
 {
     qsizetype i = 0;
     while (i < Size && static_cast<unsigned char>(Bytes[i]) < 0x80) ++i;
-    if (i < Size) return QString::fromUtf8(Bytes, Size);
+    if (i < Size) {
+        // Qt drops a leading byte-order mark; here it is a cell's own character and is kept.
+        qsizetype marks = 0;
+        while (Size - 3 * marks >= 3 && std::memcmp(Bytes + 3 * marks, "\xEF\xBB\xBF", 3) == 0) ++marks;
+        if (marks == 0) return QString::fromUtf8(Bytes, Size);
+        return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(Bytes + 3 * marks, Size - 3 * marks);
+    }
     QString s(Size, Qt::Uninitialized);
     QChar* d = s.data();
     for (i = 0; i < Size; ++i) d[i] = QChar(static_cast<char16_t>(Bytes[i]));

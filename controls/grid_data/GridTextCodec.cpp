@@ -161,7 +161,7 @@ QString decodeFile(const QByteArray& Bytes, const TCodePage& CodePage)
     case TBom::None:
         break;
     }
-    return looksUtf8(p, n) ? QString::fromUtf8(p, n) : CodePage.decode(p, n);
+    return looksUtf8(p, n) ? fromUtf8(p, n) : CodePage.decode(p, n);
 }
 
 bool looksUtf8(const char* Bytes, qsizetype Size)

@@ -161,7 +161,7 @@ struct Units8 {
     char16_t at(qsizetype i) const { return p[i]; }
     QString text(qsizetype from, qsizetype len) const
     {
-        if (utf8) return QString::fromUtf8(reinterpret_cast<const char*>(p + from), len);
+        if (utf8) return gridfiles::decodeUtf8(reinterpret_cast<const char*>(p + from), len);
         QString s(len, Qt::Uninitialized);
         QChar* d = s.data();
         for (qsizetype i = 0; i < len; ++i) d[i] = QChar(gridfiles::decodeAnsi(p[from + i]));

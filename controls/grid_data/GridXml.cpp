@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,7 +38,7 @@ bool nameChar(QChar c)
 
 QString fromPugi(const pugi::char_t* s)
 {
-    return QString::fromUtf8(s);
+    return gridfiles::decodeUtf8(s, static_cast<qsizetype>(std::strlen(s)));
 }
 
 // The text of a node's whole subtree, without recursion.

@@ -120,6 +120,31 @@ TEST(CsvRoundTrip, EveryTrickyTextReadsBackExactlyInEveryMode)
     }
 }
 
+TEST(CsvRoundTrip, ByteOrderMarksThatBeginACellAreItsOwnCharacters)
+{
+    // Qt's decoder drops a leading mark: a cell that begins with one (also the file's first cell, behind the
+    // file's own mark) must keep it, in UTF-8 and in UTF-16 files.
+    const QString bom(QChar(0xFEFF));
+    const QStringList texts = {bom + bom + "first", bom + QString::fromUtf8("é"), bom, "x" + bom, bom + "n"};
+    QTemporaryDir dir;
+    for (const Mode& m : modes()) {
+        SCOPED_TRACE(m.name);
+        TZurIrovodUdav out;
+        m.set(out);
+        out.SetColCount(2);
+        out.SetRowCount(3);
+        for (int i = 0; i < texts.size(); ++i) out.SetCells(i % 2, i / 2, texts[i]);
+        const QString file = path(dir, "bom.csv");
+        out.SaveToCSV(file, m.unicode);
+        TZurIrovodUdav in;
+        m.set(in);
+        in.SetColCount(2);
+        in.SetRowCount(3);
+        in.LoadFromCSV(file, 0);
+        EXPECT_EQ(cellsOf(in), cellsOf(out));
+    }
+}
+
 TEST(CsvRoundTrip, HiddenColumnsWithSaveHiddenCellsFixedCellsAndMergedCells)
 {
     QTemporaryDir dir;

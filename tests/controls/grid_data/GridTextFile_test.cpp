@@ -130,6 +130,7 @@ const QStringList& awkwardTexts()
         "\\",
         " , commas, , ",
         QString::fromUtf8("Grüße € ✓ 𝄞"),
+        QString(QChar(0xFEFF)) + QString::fromUtf8("é begins with a byte-order mark"),
     };
     return texts;
 }

@@ -122,6 +122,13 @@ TEST(XmlReader, RecordsAttributesAndFieldNames)
     EXPECT_EQ(g.Cells(4, 2), "ris");
     EXPECT_EQ(g.Cells(3, 1), "Rome");
 
+    // A field that begins with U+FEFF keeps it (Qt's decoder would take it for a byte-order mark).
+    writeAll(path(dir, "mark.xml"), "<list><rec k=\"\xEF\xBB\xBFk\"><v>\xEF\xBB\xBF\xEF\xBB\xBFv</v></rec></list>");
+    TZurIrovodUdav mark;
+    mark.LoadFromXML(path(dir, "mark.xml"), false, false);
+    EXPECT_EQ(mark.Cells(0, 0), QString(QChar(0xFEFF)) + "k");
+    EXPECT_EQ(mark.Cells(1, 0), QString(QChar(0xFEFF)) + QChar(0xFEFF) + "v");
+
     writeAll(path(dir, "one.xml"), "<list><rec><a><b>deep <c>text</c></b></a></rec></list>");
     TZurIrovodUdav one;
     one.LoadFromXML(path(dir, "one.xml"), false, false);
