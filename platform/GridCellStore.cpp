@@ -39,7 +39,7 @@ static_assert(sizeof(QString) % alignof(QString) == 0);
 TGridCellStore::RowPtr TGridCellStore::makeRow(int width)
 {
     static_assert(alignof(TGridStoreRow) >= alignof(QString) && sizeof(TGridStoreRow) % alignof(QString) == 0);
-    void* mem = ::operator new(sizeof(TGridStoreRow) + static_cast<std::size_t>(width) * sizeof(QString));
+    void* mem = pool_.Allocate(sizeof(TGridStoreRow) + static_cast<std::size_t>(width) * sizeof(QString));
     auto* row = new (mem) TGridStoreRow;
     row->width = width;
     auto* cells = reinterpret_cast<QString*>(row + 1);
@@ -52,7 +52,7 @@ void TGridCellStore::RowDeleter::operator()(TGridStoreRow* row) const noexcept
     QString* cells = row->cells();
     for (int i = 0; i < row->width; ++i) cells[i].~QString();
     row->~TGridStoreRow();
-    ::operator delete(static_cast<void*>(row));
+    TGridRowPool::Free(row);
 }
 
 TGridStoreRow& TGridCellStore::denseRow(int row)

@@ -33,9 +33,12 @@
 //   objects released at once, and freed by FreeRemovedRows, by the store's destructor, or by the edit that
 //   makes them more than max(StorageRowCount(), PendingFloor) blocks: freeing the texts of many removed rows
 //   costs more than the removal itself, and an owner with an event loop spreads it over later turns.
+// - Row blocks come from the store's own pool (TGridRowPool), blocks of one width cut from shared chunks, so
+//   that filling many rows does not allocate once per row; the pool outlives every block.
 #pragma once
 
 #include "platform/GridIndexMap.h"
+#include "platform/GridRowPool.h"
 #include "platform/Property.h"
 
 #include <QString>
@@ -393,7 +396,7 @@ private:
     using OverflowMap = std::map<std::pair<int, int>, TOverflowCell>;  // key (storage row, column)
 
     TCellObject* overflowObject(int col, int row) const;
-    static RowPtr makeRow(int width);
+    RowPtr makeRow(int width);
     TGridStoreRow& denseRow(int row);
     const QString& overflowTextRef(int col, int row) const;
     static const QString& emptyText();
@@ -431,6 +434,7 @@ private:
     // Frees blocks kept aside beyond what the invariants allow.
     void boundRemoved();
 
+    TGridRowPool pool_;  // first: every row block goes back to it before it goes
     TEvents* events_ = nullptr;
     bool reportMoves_ = false;
     std::vector<RowPtr> removed_;  // before rows_: the array may hand blocks to it until the end
