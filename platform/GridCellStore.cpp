@@ -31,28 +31,28 @@ inline void fetchForWrite(const void* P)
 
 }  // namespace
 
-static_assert(sizeof(QString) % alignof(QString) == 0);
+static_assert(sizeof(TCellText) % alignof(TCellText) == 0);
 
 // ---------------------------------------------------------------------------------------------------------
 // Row blocks
 
 TGridCellStore::RowPtr TGridCellStore::makeRow(int width)
 {
-    static_assert(alignof(TGridStoreRow) >= alignof(QString) && sizeof(TGridStoreRow) % alignof(QString) == 0);
-    void* mem = ::operator new(sizeof(TGridStoreRow) + static_cast<std::size_t>(width) * sizeof(QString));
+    static_assert(alignof(TGridStoreRow) >= alignof(TCellText) && sizeof(TGridStoreRow) % alignof(TCellText) == 0);
+    void* mem = pool_.Allocate(sizeof(TGridStoreRow) + static_cast<std::size_t>(width) * sizeof(TCellText));
     auto* row = new (mem) TGridStoreRow;
     row->width = width;
-    auto* cells = reinterpret_cast<QString*>(row + 1);
-    for (int i = 0; i < width; ++i) new (cells + i) QString();
+    auto* cells = reinterpret_cast<TCellText*>(row + 1);
+    for (int i = 0; i < width; ++i) new (cells + i) TCellText();
     return RowPtr(row);
 }
 
 void TGridCellStore::RowDeleter::operator()(TGridStoreRow* row) const noexcept
 {
-    QString* cells = row->cells();
-    for (int i = 0; i < row->width; ++i) cells[i].~QString();
+    TCellText* cells = row->cells();
+    for (int i = 0; i < row->width; ++i) cells[i].~TCellText();
     row->~TGridStoreRow();
-    ::operator delete(static_cast<void*>(row));
+    TGridRowPool::Free(row);
 }
 
 TGridStoreRow& TGridCellStore::denseRow(int row)
@@ -416,7 +416,7 @@ int TGridCellStore::FreeRemovedRows(int MaxRows)
         }
         if (n > 2) {
             TGridStoreRow* next = removed_[n - 3].get();
-            for (int c = 0; c < next->width; ++c) fetchForWrite(next->cells()[c].data_ptr().d_ptr());
+            for (int c = 0; c < next->width; ++c) fetchForWrite(next->cells()[c].textAddress());
         }
         removed_.pop_back();
     }
@@ -837,7 +837,7 @@ void TGridCellStore::ClearCells(const TGridRect& R)
         TGridStoreRow* row = rows_.get(static_cast<std::size_t>(y));
         if (!row) continue;
         for (int x = l; x <= r; ++x) {
-            row->cells()[x] = QString();
+            row->cells()[x].clear();
             if (row->objects) releaseObject(row->objects[static_cast<std::size_t>(x)], row);
         }
     }

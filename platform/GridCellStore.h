@@ -13,8 +13,10 @@
 // - Storage columns are the mapped ones (colMap_: shown and hidden, each with its width) followed by
 //   StorageExtraCols() columns that are never displayed. ColCount() == colMap_.ShownCount().
 // - Every allocated row has width == StorageColCount(); a column change rebuilds every allocated row.
-// - A plain text cell is one QString inside its row block (implicitly shared, no heap object of its own);
-//   objects live in a per-row slot array that exists only once a cell of that row holds one.
+// - A plain text cell is one TCellText inside its row block: a short text in place (no heap string of its
+//   own), any other an implicitly shared QString. Readers get a view (CellRef, valid until the store
+//   changes) or a deep copy (Cells), never a QString that refers into a block. Objects live in a per-row
+//   slot array that exists only once a cell of that row holds one.
 // - Cells outside the storage live in overflow_ (sparse, keyed by storage row) and move into the dense rows
 //   when the grid grows over them; shrinking a count discards every cell beyond the new count.
 // - objectCount_ counts every object in rows_ and overflow_, so an edit can skip object work when 0.
@@ -33,12 +35,17 @@
 //   objects released at once, and freed by FreeRemovedRows, by the store's destructor, or by the edit that
 //   makes them more than max(StorageRowCount(), PendingFloor) blocks: freeing the texts of many removed rows
 //   costs more than the removal itself, and an owner with an event loop spreads it over later turns.
+// - Row blocks come from the store's own pool (TGridRowPool), blocks of one width cut from shared chunks, so
+//   that filling many rows does not allocate once per row; the pool outlives every block.
 #pragma once
 
+#include "platform/GridCellText.h"
 #include "platform/GridIndexMap.h"
+#include "platform/GridRowPool.h"
 #include "platform/Property.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <climits>
@@ -90,15 +97,15 @@ public:
     [[noreturn]] static void RaiseFixedRows() { throw EStringGridError("Fixed row count out of range"); }
 };
 
-// One row block of the store: a header followed by width QStrings in the same allocation. Only the store
+// One row block of the store: a header followed by width cell texts in the same allocation. Only the store
 // creates and reads them; it is named here because a cell object refers to its block.
 struct TGridStoreRow {
     int width = 0;
     int objectCount = 0;
     std::size_t slot = 0;  // its place in the row array (block number and place in it), kept while marked
     std::unique_ptr<std::unique_ptr<TCellObject>[]> objects;  // width slots, null until a cell gets one
-    QString* cells() noexcept { return std::launder(reinterpret_cast<QString*>(this + 1)); }
-    const QString* cells() const noexcept { return std::launder(reinterpret_cast<const QString*>(this + 1)); }
+    TCellText* cells() noexcept { return std::launder(reinterpret_cast<TCellText*>(this + 1)); }
+    const TCellText* cells() const noexcept { return std::launder(reinterpret_cast<const TCellText*>(this + 1)); }
 };
 
 class TGridCellStore {
@@ -186,13 +193,14 @@ public:
         SetStorageObjects(ACol, RealRowOf(ARow), std::move(Obj));
     }
     std::unique_ptr<TCellObject> TakeObject(int ACol, int ARow) { return TakeStorageObject(ACol, RealRowOf(ARow)); }
-    // The stored text without a copy; the reference is valid until the store changes.
-    const QString& CellRef(int ACol, int ARow) const { return StorageCellRef(ACol, RealRowOf(ARow)); }
-    const QString& StorageCellRef(int ACol, int ARow) const
+    // The stored text without a copy; the view is valid until the store changes (copy it with toString()
+    // to keep it).
+    QStringView CellRef(int ACol, int ARow) const { return StorageCellRef(ACol, RealRowOf(ARow)); }
+    QStringView StorageCellRef(int ACol, int ARow) const
     {
         if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
             const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)];
-            return row ? row->cells()[ACol] : emptyText();
+            return row ? row->cells()[ACol].view() : QStringView();
         }
         return overflowTextRef(ACol, ARow);
     }
@@ -200,7 +208,7 @@ public:
     {
         if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
             const TGridStoreRow* row = rows_[static_cast<std::size_t>(ARow)];
-            return row ? row->cells()[ACol] : QString();
+            return row ? row->cells()[ACol].toString() : QString();
         }
         return overflowTextRef(ACol, ARow);
     }
@@ -393,7 +401,7 @@ private:
     using OverflowMap = std::map<std::pair<int, int>, TOverflowCell>;  // key (storage row, column)
 
     TCellObject* overflowObject(int col, int row) const;
-    static RowPtr makeRow(int width);
+    RowPtr makeRow(int width);
     TGridStoreRow& denseRow(int row);
     const QString& overflowTextRef(int col, int row) const;
     static const QString& emptyText();
@@ -431,6 +439,7 @@ private:
     // Frees blocks kept aside beyond what the invariants allow.
     void boundRemoved();
 
+    TGridRowPool pool_;  // first: every row block goes back to it before it goes
     TEvents* events_ = nullptr;
     bool reportMoves_ = false;
     std::vector<RowPtr> removed_;  // before rows_: the array may hand blocks to it until the end

@@ -164,10 +164,10 @@ public:
         return out;
     }
 
-    // The stored text without a copy, for bulk readers (sorting keys, export, search); the reference is valid
+    // The stored text without a copy, for bulk readers (sorting keys, export, search); the view is valid
     // until the grid changes.
-    const QString& CellRef(int ACol, int ARow) const { return store_.CellRef(ACol, ARow); }
-    const QString& StorageCellRef(int ACol, int ARow) const { return store_.StorageCellRef(ACol, ARow); }
+    QStringView CellRef(int ACol, int ARow) const { return store_.CellRef(ACol, ARow); }
+    QStringView StorageCellRef(int ACol, int ARow) const { return store_.StorageCellRef(ACol, ARow); }
 
     // The same by storage row (hidden rows included).
     QString StorageCells(int ACol, int ARow) const { return store_.StorageCells(ACol, ARow); }

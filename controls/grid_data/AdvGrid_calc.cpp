@@ -46,7 +46,7 @@ const TColumnValueCache::TColumn& TColumnValueCache::Column(const TZurIrovodUdav
     c.Values.assign(static_cast<std::size_t>(rows), 0.0);
     c.Kinds.assign(static_cast<std::size_t>(rows), cvNumber);
     for (int r = 0; r < rows; ++r) {
-        const QString& text = store.StorageCellRef(ACol, r);
+        const QStringView text = store.StorageCellRef(ACol, r);
         if (text.isEmpty()) continue;
         // Stripping markup or entities could change what the text reads as: those cells go the long way.
         if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'))) {
@@ -54,7 +54,7 @@ const TColumnValueCache::TColumn& TColumnValueCache::Column(const TZurIrovodUdav
             continue;
         }
         double v = 0;
-        if (readCellFloat(text, v))
+        if (readCellFloat(text.toString(), v))
             c.Values[static_cast<std::size_t>(r)] = v;
         else
             c.Kinds[static_cast<std::size_t>(r)] = cvNotNumber;

@@ -75,7 +75,7 @@ public:
         }
         if (realCol < 0 || realCol >= g.TotalColCount()) return 0;
         if (r < 0 || r >= (realRows ? g.TotalRowCount() : g.RowCount())) return 0;
-        const QString* text = reader.Text(realCol, realRows ? r : reader.Store().RealRowOf(r));
+        const std::optional<QStringView> text = reader.Text(realCol, realRows ? r : reader.Store().RealRowOf(r));
         if (!text || !plain.applies(*text)) return -1;
         return plain.match(*text, key, params) ? 1 : 0;
     }

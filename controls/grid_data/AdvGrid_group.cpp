@@ -153,13 +153,13 @@ void TZurIrovodUdav::Group(int Colindex)
         const int keep = StorageColCount();
         SetStorageExtraCols(StorageExtraCols() + 1);
         for (int r = 0; r < TotalRowCount(); ++r)
-            if (IsHiddenRow(r)) SetStorageCells(keep, r, keptMark() + StorageCellRef(Colindex, r));
+            if (IsHiddenRow(r)) SetStorageCells(keep, r, keptMark() + StorageCellRef(Colindex, r).toString());
     }
     const int insertAt = dataEnd;
 
     const int n = dataEnd - first;
     std::vector<QString> keys(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = StorageCellRef(Colindex, RealRowIndex(first + i));
+    for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = StorageCellRef(Colindex, RealRowIndex(first + i)).toString();
     const TGroupLayout plan = PlanGroups(keys, FGrouping.Summary());
     keys.clear();
     keys.shrink_to_fit();
@@ -293,8 +293,8 @@ void TZurIrovodUdav::UnGroup()
     if (keep >= 0) {
         // Texts kept for rows hidden at Group come back wherever those rows are now.
         for (int r = 0; r < TotalRowCount(); ++r)
-            if (const QString& t = StorageCellRef(keep, r); !t.isEmpty() && t.front() == keptMark())
-                SetStorageCells(gc, r, t.mid(1));
+            if (const QStringView t = StorageCellRef(keep, r); !t.isEmpty() && t.front() == keptMark())
+                SetStorageCells(gc, r, t.mid(1).toString());
         SetStorageExtraCols(StorageExtraCols() - 1);
     }
     grouped.FKeptHiddenTexts = false;

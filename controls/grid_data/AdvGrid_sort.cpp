@@ -253,7 +253,7 @@ private:
     QString cellText(int col, int row)
     {
         if (virtualCells) return g.GetCellEx(col, row);
-        return g.CellRef(col, row);
+        return g.CellRef(col, row).toString();
     }
 
     int rawCompare(const SortLevel& L, int a, int b)

@@ -312,12 +312,12 @@ namespace {
 // A stored text the copy takes as it stands, or null: a cell shown as stored whose save text is that text
 // too (not empty, which may stand for a check box, and without the marks of wide, HTML and rich texts that
 // cellValue converts).
-const QString* storedValue(const TStoredTextReader& Stored, int RealCol, int StorageRow)
+std::optional<QStringView> storedValue(const TStoredTextReader& Stored, int RealCol, int StorageRow)
 {
-    if (RealCol < 0) return nullptr;
-    const QString* t = Stored.Text(RealCol, StorageRow);
-    if (!t || t->isEmpty()) return nullptr;
-    return hasCellMarks(*t) ? nullptr : t;
+    if (RealCol < 0) return std::nullopt;
+    const std::optional<QStringView> t = Stored.Text(RealCol, StorageRow);
+    if (!t || t->isEmpty() || hasCellMarks(*t)) return std::nullopt;
+    return t;
 }
 
 // The rows and columns of R a copy takes.
@@ -364,7 +364,7 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
         const int sr = inPlace ? stored.Store().RealRowOf(r) : -1;
         for (std::size_t k = 0; k < w.cols.size(); ++k) {
             if (k) out += u'\t';
-            const QString* t = inPlace ? storedValue(stored, realCols[k], sr) : nullptr;
+            const std::optional<QStringView> t = inPlace ? storedValue(stored, realCols[k], sr) : std::nullopt;
             if (t)
                 appendValue(out, *t, excel);
             else

@@ -10,6 +10,7 @@
 
 #include "controls/grid/AdvGrid.h"
 
+#include <optional>
 #include <typeinfo>
 
 class TStoredTextReader {
@@ -22,12 +23,12 @@ public:
     {
     }
     bool On() const { return on_; }
-    // The stored text of a cell by real column and storage row, or null when the cell is read through the
-    // grid. The reference is valid until the grid changes.
-    const QString* Text(int RealCol, int StorageRow) const
+    // The stored text of a cell by real column and storage row, or none when the cell is read through the
+    // grid. The view is valid until the grid changes.
+    std::optional<QStringView> Text(int RealCol, int StorageRow) const
     {
-        if (!on_ || store_.StorageObjects(RealCol, StorageRow)) return nullptr;
-        return &store_.StorageCellRef(RealCol, StorageRow);
+        if (!on_ || store_.StorageObjects(RealCol, StorageRow)) return std::nullopt;
+        return store_.StorageCellRef(RealCol, StorageRow);
     }
     const TGridCellStore& Store() const { return store_; }
 

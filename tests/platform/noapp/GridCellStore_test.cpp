@@ -173,7 +173,14 @@ TEST(GridCellStoreAlone, NeedsNoApplicationObject)
 
 namespace {
 
-void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int checkEvery)
+// The text op 0 writes at a step (short ones by default).
+QString shortText(int step)
+{
+    return QStringLiteral("t%1").arg(step);
+}
+
+void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int checkEvery,
+                QString (*textAt)(int step) = shortText)
 {
     std::set<int> freed;
     TGridCellStore s;
@@ -245,7 +252,7 @@ void randomWalk(std::uint32_t seed, int startRows, int steps, int bigEdit, int c
         } else if (op == 0 && shown > 0) {  // a text by displayed row
             const int d = rng(shown);
             const int c = rng(m.cols);
-            const QString t = QStringLiteral("t%1").arg(step);
+            const QString t = textAt(step);
             s.SetCells(c, d, t);
             m.rows[static_cast<std::size_t>(m.realOf(d))].cells[static_cast<std::size_t>(c)] = t;
         } else if (op == 1 && total > 0) {  // an object by storage row (hidden rows too)
@@ -389,6 +396,27 @@ TEST(GridCellStoreModel, GridsOfSeveralBlocksFollowTheModel)
         SCOPED_TRACE(seed);
         randomWalk(seed, 3 * TRowIndexMap::kMaxBlock, 160, 2 * TRowIndexMap::kMaxBlock + 1, 40);
     }
+}
+
+TEST(GridCellStoreModel, TextsOfEveryLengthFollowTheModel)
+{
+    // Texts kept in place and texts kept as strings of their own, overwriting each other in cells that move
+    // between rows, columns and row blocks.
+    const auto mixed = [](int step) {
+        switch (step % 6) {
+        case 0: return QString();
+        case 1: return QStringLiteral("%1").arg(step);
+        case 2: return QStringLiteral("t%1").arg(step, int(TCellText::InlineMax) - 1, 10, QLatin1Char('0'));  // in place
+        case 3: return QStringLiteral("t%1").arg(step, int(TCellText::InlineMax), 10, QLatin1Char('0'));  // one more
+        case 4: return QStringLiteral("a longer text of step %1").arg(step);
+        default: return QStringLiteral("\U0001F600%1").arg(step % 100);
+        }
+    };
+    for (std::uint32_t seed : {31u, 32u, 33u}) {
+        SCOPED_TRACE(seed);
+        randomWalk(seed, 6, 600, 12, 3, mixed);
+    }
+    randomWalk(34u, 3 * TRowIndexMap::kMaxBlock, 120, 2 * TRowIndexMap::kMaxBlock + 1, 30, mixed);
 }
 
 // --- Events --------------------------------------------------------------------------------------------------
