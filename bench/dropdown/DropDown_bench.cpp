@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,16 @@ void BM_DropDownOpen_AdvDropDown(benchmark::State& state)
     }
 }
 
+// Filling 100,000 items leaves the caches full of items, 100 items do not; both openings start from
+// caches that hold none of what opening reads, so that the figure compares the work and not the caches.
+void evictCaches()
+{
+    static std::vector<char> junk(std::size_t(64) << 20);
+    static char sum = 0;
+    for (std::size_t i = 0; i < junk.size(); i += 64) sum = char(sum + ++junk[i]);
+    benchmark::DoNotOptimize(sum);
+}
+
 // A hidden selector filled with n items in a shown window.
 TAdvCustomItemSelector* filledSelector(QWidget& window, const QStringList& texts)
 {
@@ -152,6 +163,7 @@ void BM_ItemSelectorFirstOpen(benchmark::State& state)
         state.PauseTiming();
         std::unique_ptr<TAdvCustomItemSelector> s(filledSelector(window, texts));
         PaintWatch watch(s.get());
+        evictCaches();
         state.ResumeTiming();
         s->show();
         watch.waitForPaint();
