@@ -12,13 +12,14 @@
 
 namespace benchmain {
 
-inline int RunWithApplication(int argc, char** argv)
+// Reporter null: the default console report.
+inline int RunWithApplication(int argc, char** argv, benchmark::BenchmarkReporter* Reporter = nullptr)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(Reporter);
     benchmark::Shutdown();
     return 0;
 }

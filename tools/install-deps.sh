@@ -9,7 +9,9 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-dev qt6-base-dev libgl1-mesa-dev l
       # Other programs' readers of the files the grid writes (CSV, HTML, XML, PDF, workbooks, documents,
       # databases) and a real X server for drags between windows, used by the tests.
       python3 python3-lxml python3-openpyxl python3-docx libreoffice-calc-nogui libreoffice-writer-nogui
-      sqlite3 poppler-utils xvfb xauth xdotool)
+      sqlite3 poppler-utils xvfb xauth xdotool
+      # The start-up benchmark reads the X screen.
+      libxcb1-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,13 @@
 // Drop-down figures, each against its peer or limit in the same program:
 // - from the drop-down key to the pop-up's first paint: a drop-down edit whose pop-up shows a list of N items
 //   against a QComboBox opening a list of the same N items;
-// - the item selector with N items (100 and 100,000): opening (to the first paint), one scroll step and one
-//   key step, each to the repaint it causes.
-// Run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 and read the medians.
+// - the item selector with N items (100 and 100,000): the first opening after the items were filled, opening
+//   again, one scroll step and one key step, each to the paint it causes. The captions are as wide at both
+//   counts ("item 000042"), so that a paint shows the same pixels and only the count differs.
+// The program runs interleaved with 5 repetitions by default and ends with the ratios of the medians (the
+// drop-down against the combo box, 100,000 items against 100); flags given on the command line win.
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/dropdown/AdvDropDown_selector.h"
 
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,7 +52,7 @@ QStringList itemTexts(int n)
 {
     QStringList l;
     l.reserve(n);
-    for (int i = 0; i < n; ++i) l << QStringLiteral("item %1").arg(i);
+    for (int i = 0; i < n; ++i) l << QStringLiteral("item %1").arg(i, 6, 10, QChar(u'0'));
     return l;
 }
 
@@ -114,26 +118,71 @@ void BM_DropDownOpen_AdvDropDown(benchmark::State& state)
     }
 }
 
+// Filling 100,000 items leaves the caches full of items, 100 items do not; both openings start from
+// caches that hold none of what opening reads, so that the figure compares the work and not the caches.
+void evictCaches()
+{
+    static std::vector<char> junk(std::size_t(64) << 20);
+    static char sum = 0;
+    for (std::size_t i = 0; i < junk.size(); i += 64) sum = char(sum + ++junk[i]);
+    benchmark::DoNotOptimize(sum);
+}
+
+// A hidden selector filled with n items in a shown window.
+TAdvCustomItemSelector* filledSelector(QWidget& window, const QStringList& texts)
+{
+    auto* s = new TAdvCustomItemSelector(&window);
+    s->setGeometry(10, 10, 200, 200);
+    s->hide();
+    s->Items().BeginUpdate();
+    for (const QString& t : texts) s->Items().Add().SetCaption(t);
+    s->Items().EndUpdate();
+    QApplication::processEvents();
+    return s;
+}
+
 struct SelectorFixture {
     QWidget window;
     TAdvCustomItemSelector* s;
     explicit SelectorFixture(int n)
     {
         window.resize(220, 220);
-        s = new TAdvCustomItemSelector(&window);
-        s->setGeometry(10, 10, 200, 200);
-        s->Items().BeginUpdate();
-        for (const QString& t : itemTexts(n)) s->Items().Add().SetCaption(t);
-        s->Items().EndUpdate();
-        s->hide();
         window.show();
-        QApplication::processEvents();
+        s = filledSelector(window, itemTexts(n));
     }
 };
+
+// The first show of a selector after its items were filled: whatever filling left for later is paid here.
+void BM_ItemSelectorFirstOpen(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(220, 220);
+    window.show();
+    const QStringList texts = itemTexts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TAdvCustomItemSelector> s(filledSelector(window, texts));
+        PaintWatch watch(s.get());
+        evictCaches();
+        state.ResumeTiming();
+        s->show();
+        watch.waitForPaint();
+        state.PauseTiming();
+        if (!watch.painted) state.SkipWithError("the selector was not painted");
+        s.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
 
 void BM_ItemSelectorOpen(benchmark::State& state)
 {
     SelectorFixture f(static_cast<int>(state.range(0)));
+    // Opened once before, as a pop-up is at its second opening.
+    f.s->show();
+    QApplication::processEvents();
+    f.s->hide();
+    QApplication::processEvents();
     for (auto _ : state) {
         PaintWatch watch(f.s);
         f.s->show();
@@ -179,8 +228,23 @@ void BM_ItemSelectorKeyStep(benchmark::State& state)
 
 BENCHMARK(BM_DropDownOpen_QComboBox)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DropDownOpen_AdvDropDown)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Each first opening fills a selector beforehand (untimed): a fixed count keeps the run short.
+BENCHMARK(BM_ItemSelectorFirstOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(10);
 BENCHMARK(BM_ItemSelectorOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemSelectorScrollStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemSelectorKeyStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return benchmain::RunWithApplication(argc, argv); }
+int main(int argc, char** argv)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
+    benchratio::RatioReporter report({
+        {"BM_DropDownOpen_AdvDropDown/100", "BM_DropDownOpen_QComboBox/100"},
+        {"BM_DropDownOpen_AdvDropDown/10000", "BM_DropDownOpen_QComboBox/10000"},
+        {"BM_ItemSelectorFirstOpen/100000", "BM_ItemSelectorFirstOpen/100"},
+        {"BM_ItemSelectorOpen/100000", "BM_ItemSelectorOpen/100"},
+        {"BM_ItemSelectorScrollStep/100000", "BM_ItemSelectorScrollStep/100"},
+        {"BM_ItemSelectorKeyStep/100000", "BM_ItemSelectorKeyStep/100"},
+    }, true);
+    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+}

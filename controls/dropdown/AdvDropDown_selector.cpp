@@ -22,7 +22,15 @@
 
 void TSelectorItem::changed()
 {
-    if (FCollection) FCollection->changed(FIndex);
+    if (!FCollection) return;
+    FCollection->Unmeasure(*this);
+    FCollection->changed(FIndex);
+}
+
+void TSelectorItem::SetImage(const TBitmap& Value)
+{
+    FImage.Assign(Value);
+    if (FCollection) FCollection->Unmeasure(*this);
 }
 
 void TSelectorItem::SetCaption(const QString& Value)
@@ -52,7 +60,7 @@ void TSelectorItem::Assign(const TSelectorItem& S)
     SetCaption(S.FCaption);
     SetColor(S.FColor);
     SetImageIndex(S.FImageIndex);
-    FImage.Assign(S.FImage);
+    SetImage(S.FImage);
     FEnabled = S.FEnabled;
     FHint = S.FHint;
 }
@@ -78,6 +86,50 @@ void TSelectorItems::changed(int Item, bool Append)
     if (OnChange) OnChange(this);
 }
 
+void TSelectorItems::untally(const TSelectorItem& Item)
+{
+    FCaptionW.remove(Item.FCaptionExtent.cx);
+    FCaptionH.remove(Item.FCaptionExtent.cy);
+    FImageW.remove(Item.FImageExtent.cx);
+    FImageH.remove(Item.FImageExtent.cy);
+}
+
+void TSelectorItems::SetExtents(TSelectorItem& Item, const TSize& Caption, const TSize& Image)
+{
+    if (Item.FMeasured) untally(Item);
+    else --FUnmeasured;
+    Item.FMeasured = true;
+    Item.FCaptionExtent = Caption;
+    Item.FImageExtent = Image;
+    FCaptionW.add(Caption.cx);
+    FCaptionH.add(Caption.cy);
+    FImageW.add(Image.cx);
+    FImageH.add(Image.cy);
+    // Every item before the first unmeasured one stays measured.
+    if (FUnmeasured == 0) FFirstUnmeasured = Count();
+    else if (Item.FIndex == FFirstUnmeasured) ++FFirstUnmeasured;
+}
+
+void TSelectorItems::Unmeasure(TSelectorItem& Item)
+{
+    if (!Item.FMeasured) return;
+    untally(Item);
+    Item.FMeasured = false;
+    ++FUnmeasured;
+    FFirstUnmeasured = std::min(FFirstUnmeasured, Item.FIndex);
+}
+
+void TSelectorItems::UnmeasureAll()
+{
+    FCaptionW.clear();
+    FCaptionH.clear();
+    FImageW.clear();
+    FImageH.clear();
+    for (const auto& it : FItems) it->FMeasured = false;
+    FUnmeasured = Count();
+    FFirstUnmeasured = 0;
+}
+
 void TSelectorItems::renumber(int From)
 {
     for (int i = std::max(0, From); i < Count(); ++i) FItems[static_cast<std::size_t>(i)]->FIndex = i;
@@ -98,6 +150,8 @@ TSelectorItem& TSelectorItems::Insert(int Index)
     if (Index < 0 || Index > Count()) throw platform::EListError(Index);
     TSelectorItem& it = **FItems.insert(FItems.begin() + Index, std::make_unique<TSelectorItem>(this));
     renumber(Index);
+    ++FUnmeasured;
+    FFirstUnmeasured = std::min(FFirstUnmeasured, Index);
     changed(Index, Index == Count() - 1);
     return it;
 }
@@ -111,6 +165,10 @@ TSelectorItem& TSelectorItems::GetItem(int Index) const
 void TSelectorItems::Delete(int Index)
 {
     if (Index < 0 || Index >= Count()) throw platform::EListError(Index);
+    const TSelectorItem& gone = *FItems[static_cast<std::size_t>(Index)];
+    if (gone.FMeasured) untally(gone);
+    else --FUnmeasured;
+    if (FFirstUnmeasured > Index) --FFirstUnmeasured;
     FItems.erase(FItems.begin() + Index);
     renumber(Index);
     changed();
@@ -119,6 +177,7 @@ void TSelectorItems::Delete(int Index)
 void TSelectorItems::Clear()
 {
     FItems.clear();
+    UnmeasureAll();
     changed();
 }
 
@@ -127,6 +186,7 @@ void TSelectorItems::Assign(const TSelectorItems& Source)
     if (&Source == this) return;
     BeginUpdate();
     FItems.clear();
+    UnmeasureAll();
     for (const auto& s : Source.FItems) Add().Assign(*s);
     FPending = true;
     FChangedItem = -1;
@@ -312,32 +372,28 @@ void TCustomItemSelector::GetItemsArea(TRect& R) { R = TRect{FOffSetX, FOffSetY,
 void TCustomItemSelector::measureItems()
 {
     const TAdvCustomItemSelector* o = FAdvItemSelector;
-    const TSelectorItems& items = o->Items();
-    if (!FMeasureValid) {
-        FMeasured = 0;
-        FMaxImage = o->SelectorType() == stColor ? TSize{o->ColorBoxWidth(), o->ColorBoxHeight()} : TSize{0, 0};
-        FMaxCaption = TSize{0, 0};
-        FMeasureValid = true;
+    TSelectorItems& items = FAdvItemSelector->Items();
+    // The colour of the font changes no extent.
+    TFont font = o->ItemAppearance().Font();
+    font.SetColor(FMeasuredFont.Color());
+    if (!(font == FMeasuredFont)) {
+        FMeasuredFont = font;
+        items.UnmeasureAll();
     }
-    if (FMeasured >= items.Count()) return;
-    TBitmap probe;
-    probe.SetSize(1, 1);
-    TCanvas& c = probe.Canvas();
-    c.SetFont(o->ItemAppearance().Font());
-    for (; FMeasured < items.Count(); ++FMeasured) {
-        const TSelectorItem& it = items.GetItem(FMeasured);
-        if (o->SelectorType() == stImage) {
-            if (!it.Image().Empty()) {
-                FMaxImage.cx = std::max(FMaxImage.cx, it.Image().Width());
-                FMaxImage.cy = std::max(FMaxImage.cy, it.Image().Height());
-            } else if (o->Images() && it.ImageIndex() >= 0) {
-                FMaxImage.cx = std::max(FMaxImage.cx, o->Images()->Width());
-                FMaxImage.cy = std::max(FMaxImage.cy, o->Images()->Height());
-            }
-        }
-        const TSize s = measureCaption(c, it.Caption(), o->Images());
-        FMaxCaption.cx = std::max(FMaxCaption.cx, s.cx);
-        FMaxCaption.cy = std::max(FMaxCaption.cy, s.cy);
+    if (items.UnmeasuredCount() <= 0) return;
+    if (!FProbe) {
+        FProbe = std::make_unique<TBitmap>();
+        FProbe->SetSize(1, 1);
+    }
+    TCanvas& c = FProbe->Canvas();
+    c.SetFont(FMeasuredFont);
+    for (int i = std::max(0, items.FirstUnmeasured()); i < items.Count() && items.UnmeasuredCount() > 0; ++i) {
+        TSelectorItem& it = items.GetItem(i);
+        if (it.Measured()) continue;
+        TSize image{0, 0};
+        if (!it.Image().Empty()) image = TSize{it.Image().Width(), it.Image().Height()};
+        else if (o->Images() && it.ImageIndex() >= 0) image = TSize{o->Images()->Width(), o->Images()->Height()};
+        items.SetExtents(it, measureCaption(c, it.Caption(), o->Images()), image);
     }
 }
 
@@ -349,9 +405,10 @@ void TCustomItemSelector::GetItemSize(TSize& Size)
         return;
     }
     measureItems();
-    const int w = FMaxImage.cx, h = FMaxImage.cy;
-    int cw = FMaxCaption.cx;
-    const int ch = FMaxCaption.cy;
+    const TSize image = o->SelectorType() == stColor ? TSize{o->ColorBoxWidth(), o->ColorBoxHeight()} : o->Items().MaxImageExtent();
+    const int w = image.cx, h = image.cy;
+    int cw = o->Items().MaxCaptionExtent().cx;
+    const int ch = o->Items().MaxCaptionExtent().cy;
     if (cw > 0) cw += 4;
     if (o->ItemLayout() == ilCaptionLeft || o->ItemLayout() == ilCaptionRight) {
         Size.cx = 2 * FItemOffSetX + (w > 0 ? w : 0) + (cw > 0 ? (w > 0 ? FCaptionGap : 0) + cw : 0);
@@ -718,10 +775,9 @@ void TAdvCustomItemSelector::ItemsChanged()
 {
     TCustomItemSelector* p = FItemSelectorPanel;
     if (!p) return;
-    // Appended items, or an item not measured yet, are measured when the layout is next needed; any other
-    // change may have made the largest item smaller, so every item is measured anew.
-    const int i = FItems->ChangedItem();
-    if (!(FItems->ChangeWasAppend() || (i >= 0 && i >= p->FMeasured))) p->FMeasureValid = false;
+    // The changed items are measured now, so that opening the selector measures nothing; a size handler
+    // makes measuring needless.
+    if (!OnItemSize) p->measureItems();
     if (p->FItemIndex >= FItems->Count()) p->FItemIndex = -1;
     if (p->FItemHot >= FItems->Count()) p->FItemHot = -1;
     p->FLayoutDirty = true;
@@ -732,7 +788,6 @@ void TAdvCustomItemSelector::SetSelectorType(TSelectorType Value)
 {
     if (FSelectorType == Value) return;
     FSelectorType = Value;
-    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
     UpdateSelectorPanel();
 }
 
@@ -748,7 +803,6 @@ void TAdvCustomItemSelector::SetColorBoxWidth(int Value)
     Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxWidth == Value) return;
     FColorBoxWidth = Value;
-    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
     UpdateSelectorPanel();
 }
 
@@ -757,7 +811,6 @@ void TAdvCustomItemSelector::SetColorBoxHeight(int Value)
     Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxHeight == Value) return;
     FColorBoxHeight = Value;
-    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
     UpdateSelectorPanel();
 }
 
@@ -765,7 +818,8 @@ void TAdvCustomItemSelector::SetImages(const TImageList* Value)
 {
     if (FImages == Value) return;
     FImages = Value;
-    if (FItemSelectorPanel) FItemSelectorPanel->FMeasureValid = false;
+    // Captions may show the list's pictures, and items without a picture of their own show the list's.
+    FItems->UnmeasureAll();
     UpdateSelectorPanel();
 }
 

@@ -2,7 +2,9 @@
 // Columns per row, with a hot and a selected item, scrolled vertically.
 //
 // The cell size is the largest item's; item rectangles follow from the index, so laying out, opening and
-// scrolling cost the same for 100 items as for 100,000, and a paint draws only the items it shows.
+// scrolling cost the same for 100 items as for 100,000, and a paint draws only the items it shows. Each item
+// keeps its measured extents and the collection tallies them, so a changed item is measured alone and the
+// largest extents follow it; items are measured as they change, never all again when the selector opens.
 #pragma once
 
 #include "controls/dropdown/AdvDropDown.h"
@@ -13,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,12 +46,15 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     const TBitmap& Image() const { return FImage; }
-    void SetImage(const TBitmap& Value) { FImage.Assign(Value); }
+    // The new picture is measured at the next layout; it raises no change.
+    void SetImage(const TBitmap& Value);
     PROPERTY(QString, Hint, FHint)
     // Only enabled items become hot or selected.
     PROPERTY(bool, Enabled, FEnabled)
     void Assign(const TSelectorItem& Source);
     int Index() const;
+    // Whether the panel has measured the item since its last change.
+    bool Measured() const { return FMeasured; }
 
 private:
     friend class TSelectorItems;
@@ -61,6 +67,25 @@ private:
     TColor FColor = clNone;
     TBitmap FImage;
     QString FHint;
+    // Set by the panel's measuring; the collection's tallies hold them while FMeasured.
+    bool FMeasured = false;
+    TSize FCaptionExtent, FImageExtent;
+};
+
+// The largest of a bag of values that changes one value at a time.
+class MaxTally {
+public:
+    void add(int Value) { ++FCounts[Value]; }
+    void remove(int Value)
+    {
+        const auto it = FCounts.find(Value);
+        if (it != FCounts.end() && --it->second == 0) FCounts.erase(it);
+    }
+    int max() const { return FCounts.empty() ? 0 : FCounts.rbegin()->first; }
+    void clear() { FCounts.clear(); }
+
+private:
+    std::map<int, int> FCounts;
 };
 
 class TSelectorItems : public TObject {
@@ -88,10 +113,25 @@ public:
     int ChangedItem() const { return FChangedItem; }
     bool ChangeWasAppend() const { return FAppend; }
 
+    // Measured extents: the largest caption and picture of the measured items, how many items wait to be
+    // measured, and the first index that may (none before it does).
+    TSize MaxCaptionExtent() const { return TSize{FCaptionW.max(), FCaptionH.max()}; }
+    TSize MaxImageExtent() const { return TSize{FImageW.max(), FImageH.max()}; }
+    int UnmeasuredCount() const { return FUnmeasured; }
+    int FirstUnmeasured() const { return FFirstUnmeasured; }
+    void SetExtents(TSelectorItem& Item, const TSize& Caption, const TSize& Image);
+    void Unmeasure(TSelectorItem& Item);
+    // A new font or image list: every item is measured again.
+    void UnmeasureAll();
+
 private:
     friend class TSelectorItem;
     void changed(int Item = -1, bool Append = false);
     void renumber(int From);
+    void untally(const TSelectorItem& Item);
+    MaxTally FCaptionW, FCaptionH, FImageW, FImageH;
+    int FUnmeasured = 0;
+    int FFirstUnmeasured = 0;
     TObject* FMyOwner;
     int FChangedItem = -1;
     bool FAppend = false;
@@ -201,6 +241,7 @@ protected:
 private:
     friend class TAdvCustomItemSelector;
     int offsetY() const;
+    // Measures the items that changed since the last call (all of them after a change of the font).
     void measureItems();
     bool FLayoutDirty = true;
     int FItemIndex = -1;
@@ -208,10 +249,9 @@ private:
     TAdvCustomItemSelector* FAdvItemSelector;
     QSize FPanelSize{100, 50};
     TSize FCell;
-    // Captions and images measured so far and their largest extents; a change of an item measures anew.
-    int FMeasured = 0;
-    TSize FMaxImage, FMaxCaption;
-    bool FMeasureValid = false;
+    // The font the items' extents were measured with, and the canvas that measures them.
+    TFont FMeasuredFont;
+    std::unique_ptr<TBitmap> FProbe;
 };
 
 class TAdvCustomItemSelector : public TControlT<QAbstractScrollArea> {

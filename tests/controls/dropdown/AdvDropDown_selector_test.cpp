@@ -6,6 +6,7 @@
 #include "DropDownTestKind.h"
 
 #include "platform/ClassErrors_grid.h"
+#include "platform/ImageList.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -71,6 +73,102 @@ TEST(ItemSelector, TheCellTakesTheLargestCaption)
     TSize top;
     s.GetPanelSize(top);
     EXPECT_NE(top, small);
+}
+
+// The panel of a new selector with the same settings and copies of the items: measured from scratch.
+TSize freshPanelSize(const TAdvCustomItemSelector& s)
+{
+    TAdvCustomItemSelector f;
+    f.SetSelectorType(s.SelectorType());
+    f.SetItemLayout(s.ItemLayout());
+    f.SetImages(s.Images());
+    f.ItemAppearance().SetFont(s.ItemAppearance().Font());
+    f.SetItems(s.Items());
+    f.UpdateSelectorPanel();
+    TSize size;
+    f.GetPanelSize(size);
+    return size;
+}
+
+// The cell is the largest item's after every kind of change, however the items were measured before.
+// Fault mended: a larger font or a new picture was never measured once every item had been, so
+// UpdateSelectorPanel kept the old cell.
+TEST(ItemSelector, TheCellFollowsEveryChangeOfTheItems)
+{
+    TImageList list(32, 30);
+    TAdvCustomItemSelector s;
+    fill(s, 20);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a wide caption inserted in the middle", [&] { s.Items().Insert(5).SetCaption(QStringLiteral("a much wider caption than the others")); }},
+        {"the widest item deleted", [&] { s.Items().Delete(5); }},
+        {"a caption made the widest", [&] { s.Items().GetItem(7).SetCaption(QStringLiteral("wide wide wide wide wide")); }},
+        {"the widest caption shortened", [&] { s.Items().GetItem(7).SetCaption(QStringLiteral("x")); }},
+        {"a picture larger than any, at the next UpdateSelectorPanel",
+         [&] {
+             TBitmap picture;
+             picture.SetSize(40, 44);
+             s.Items().GetItem(3).SetImage(picture);
+             s.UpdateSelectorPanel();
+         }},
+        {"the picture's item deleted", [&] { s.Items().Delete(3); }},
+        {"a larger font, at the next UpdateSelectorPanel",
+         [&] {
+             s.ItemAppearance().Font().SetSize(20);
+             s.UpdateSelectorPanel();
+         }},
+        {"an image list, and an item showing its picture",
+         [&] {
+             s.SetImages(&list);
+             s.Items().GetItem(2).SetImageIndex(0);
+         }},
+        {"colour boxes", [&] { s.SetSelectorType(stColor); }},
+        {"items copied from another selector",
+         [&] {
+             TAdvCustomItemSelector other;
+             fill(other, 3, "other item with a long caption");
+             s.SetItems(other.Items());
+         }},
+        {"cleared and filled again",
+         [&] {
+             s.Items().Clear();
+             fill(s, 4, "x");
+         }},
+    };
+    TSize before;
+    s.GetPanelSize(before);
+    EXPECT_EQ(before, freshPanelSize(s));
+    for (const auto& [name, change] : steps) {
+        change();
+        TSize now;
+        s.GetPanelSize(now);
+        EXPECT_EQ(now, freshPanelSize(s)) << name;
+        EXPECT_NE(now, before) << name << ": the step changes the cell";
+        before = now;
+    }
+}
+
+// Opening a long list measures nothing: the items are measured as they are filled or changed, and a
+// change measures only the items it touched.
+TEST(ItemSelector, ItemsAreMeasuredWhenTheyChangeNotWhenShown)
+{
+    TAdvCustomItemSelector s;
+    const auto measured = [&] {
+        int n = 0;
+        for (int i = 0; i < s.Items().Count(); ++i) n += s.Items().GetItem(i).Measured() ? 1 : 0;
+        return n;
+    };
+    fill(s, 1000);
+    EXPECT_EQ(measured(), 1000) << "measured by the fill, before any layout or paint";
+    s.Items().GetItem(500).SetCaption(QStringLiteral("changed"));
+    s.Items().Insert(10);
+    EXPECT_EQ(measured(), 1001) << "the changed and the inserted item, measured at once";
+    s.OnItemSize = [](TObject*, TSize& z) { z = TSize{40, 20}; };
+    s.Items().GetItem(3).SetCaption(QStringLiteral("sized by the handler"));
+    EXPECT_FALSE(s.Items().GetItem(3).Measured()) << "with a size handler nothing is measured";
+    EXPECT_EQ(measured(), 1000);
+    s.OnItemSize = nullptr;
+    s.UpdateSelectorPanel();
+    EXPECT_EQ(measured(), 1001);
 }
 
 TEST(ItemSelector, SelectionSteps)
