@@ -8,6 +8,22 @@ TImageList::TImageList(int AWidth, int AHeight)
 {
 }
 
+TImageList::~TImageList()
+{
+    // A holder told first may drop another holder's handle: each one is locked just before it is told.
+    const std::vector<std::weak_ptr<TImageListRemoved>> holders = std::move(FHolders);
+    for (const auto& h : holders)
+        if (const TImageListFreeNotification n = h.lock()) (*n)(this);
+}
+
+TImageListFreeNotification TImageList::FreeNotification(TImageListRemoved Removed) const
+{
+    std::erase_if(FHolders, [](const std::weak_ptr<TImageListRemoved>& h) { return h.expired(); });
+    auto n = std::make_shared<TImageListRemoved>(std::move(Removed));
+    FHolders.push_back(n);
+    return n;
+}
+
 void TImageList::SetSize(int AWidth, int AHeight)
 {
     FWidth = std::clamp(AWidth, 1, 1024);

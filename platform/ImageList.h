@@ -3,12 +3,39 @@
 
 #include "platform/Graphics.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
+
+class TImageList;
+
+// What a holder of an image list is told when the list is destroyed (the list is still whole during the call).
+// The holder keeps the handle: dropping it (or letting it go with the holder) ends the notification.
+using TImageListRemoved = std::function<void(const TImageList* List)>;
+using TImageListFreeNotification = std::shared_ptr<TImageListRemoved>;
 
 class TImageList {
 public:
     explicit TImageList(int AWidth = 16, int AHeight = 16);
+    TImageList(const TImageList&) = delete;
+    TImageList& operator=(const TImageList&) = delete;
+    // The images move; the holders stay with the list they hold (the moved-from one tells them when it goes).
+    TImageList(TImageList&& Other) noexcept
+        : FWidth(Other.FWidth), FHeight(Other.FHeight), FImages(std::move(Other.FImages))
+    {
+    }
+    TImageList& operator=(TImageList&& Other) noexcept
+    {
+        FWidth = Other.FWidth;
+        FHeight = Other.FHeight;
+        FImages = std::move(Other.FImages);
+        return *this;
+    }
+    // Tells every holder whose handle is still kept.
+    ~TImageList();
+    // Registers Removed for the list's destruction; the returned handle keeps it registered.
+    [[nodiscard]] TImageListFreeNotification FreeNotification(TImageListRemoved Removed) const;
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     int Count() const { return static_cast<int>(FImages.size()); }
@@ -30,4 +57,5 @@ private:
     int FWidth;
     int FHeight;
     std::vector<std::unique_ptr<TBitmap>> FImages;
+    mutable std::vector<std::weak_ptr<TImageListRemoved>> FHolders;
 };

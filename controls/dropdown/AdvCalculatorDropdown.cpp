@@ -148,6 +148,15 @@ void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
     if (Key == thou || (Key == dec && Text().contains(dec))) Key = QChar();
 }
 
+void TAdvCalculatorDropdown::TypedBeforeFilter(QChar& Key)
+{
+    // With the pad showing its own key step calculates; Enter never gets this far.
+    if (isReadOnly() || padShowing() || !FEngine.ClosedKey(Key)) return;
+    // The operator is done: it is not typed into the display (a "-" too).
+    Key = QChar();
+    SetModified(true);
+}
+
 void TAdvCalculatorDropdown::insertTyped(QChar Key)
 {
     HandleKeyPress(Key);

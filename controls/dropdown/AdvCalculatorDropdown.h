@@ -36,6 +36,8 @@ public:
     virtual void BeforeCalculate() {}
 
 protected:
+    // Operators typed into the closed edit calculate (the float edit type would drop them).
+    void TypedBeforeFilter(QChar& Key) override;
     void insertTyped(QChar Key) override;
     void focusInEvent(QFocusEvent* e) override;
 

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
@@ -34,6 +36,40 @@ void frameRect(QPainter& p, const QRect& r, TColor c)
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
+
+// The picker's check box, drawn in the platform's look over the left end of the edit; a press toggles it.
+class PickerCheckBox : public QWidget {
+public:
+    PickerCheckBox(TCustomDateTimePicker* Picker, std::function<void()> Toggle)
+        : QWidget(Picker), FPicker(Picker), FToggle(std::move(Toggle))
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QStyleOptionButton o;
+        o.initFrom(this);
+        o.rect = rect();
+        o.state |= FPicker->Checked() ? QStyle::State_On : QStyle::State_Off;
+        if (!FPicker->isEnabled()) o.state &= ~QStyle::State_Enabled;
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, this);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (e->button() != Qt::LeftButton) return;
+        if (!FPicker->hasFocus()) FPicker->setFocus(Qt::MouseFocusReason);
+        platform::Guarded([this] { FToggle(); });
+    }
+
+private:
+    TCustomDateTimePicker* FPicker;
+    std::function<void()> FToggle;
+};
 
 }  // namespace
 
@@ -83,7 +119,11 @@ TCustomDateTimePicker::TCustomDateTimePicker(QWidget* AOwner) : TControlT<QDateT
     applyFormat();
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (FSettingValue) return;
-        platform::Guarded([this] { DoChange(); });
+        platform::Guarded([this] {
+            // A date the user sets is a date again.
+            if (FShowCheckbox && !FChecked) SetChecked(true);
+            DoChange();
+        });
     });
 }
 
@@ -94,6 +134,8 @@ void TCustomDateTimePicker::SetBaseDateTime(TDateTime Value)
     FSettingValue = true;
     setDateTime(DateTimeToQt(Value));
     FSettingValue = false;
+    // A date handed to the picker is a date: its check box is set (SetChecked(false) clears it again).
+    if (FShowCheckbox) SetChecked(true);
 }
 
 void TCustomDateTimePicker::SetTimeKind(bool Value)
@@ -151,7 +193,10 @@ void TCustomDateTimePicker::applyLimits()
 
 void TCustomDateTimePicker::SetShowCheckbox(bool Value)
 {
+    if (FShowCheckbox == Value) return;
     FShowCheckbox = Value;
+    applyCheckBox();
+    CheckedChanged();
     update();
 }
 
@@ -159,7 +204,49 @@ void TCustomDateTimePicker::SetChecked(bool Value)
 {
     if (FChecked == Value) return;
     FChecked = Value;
+    applyCheckBox();
+    CheckedChanged();
     update();
+}
+
+void TCustomDateTimePicker::ToggleChecked()
+{
+    if (!FShowCheckbox || !isEnabled()) return;
+    SetChecked(!FChecked);
+    DoChange();
+}
+
+QRect TCustomDateTimePicker::CheckBoxRect() const
+{
+    if (!FShowCheckbox) return {};
+    const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
+    const QRect f = lineEdit()->geometry();
+    return {f.left() + 2, f.top() + (f.height() - h) / 2, w, h};
+}
+
+void TCustomDateTimePicker::applyCheckBox()
+{
+    QLineEdit* edit = lineEdit();
+    if (!FShowCheckbox) {
+        delete FCheckBox.data();
+        edit->setTextMargins(0, 0, 0, 0);
+        edit->setPalette(QPalette());
+        return;
+    }
+    if (!FCheckBox) {
+        FCheckBox = new PickerCheckBox(this, [this] { ToggleChecked(); });
+        FCheckBox->show();
+    }
+    const QRect box = CheckBoxRect();
+    FCheckBox->setGeometry(box);
+    FCheckBox->raise();
+    FCheckBox->update();
+    edit->setTextMargins(box.right() + 4 - edit->x(), 0, 0, 0);
+    // Unchecked: the fields read in the system's grey text colour (the font's colour is the picker's own).
+    QPalette pal;
+    if (!FChecked) pal.setColor(QPalette::Text, platform::ToQColor(clGrayText));
+    edit->setPalette(pal);
 }
 
 bool TCustomDateTimePicker::DroppedDown() const
@@ -381,6 +468,12 @@ void TCustomDateTimePicker::keyPressEvent(QKeyEvent* e)
         passOn = true;
     });
     if (self && passOn) {
+        // Space sets or clears the date of a picker with a check box.
+        if (e->key() == Qt::Key_Space && FShowCheckbox && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            platform::Guarded([this] { ToggleChecked(); });
+            e->accept();
+            return;
+        }
         // F4 opens the calendar, as the platform's picker does.
         if (e->key() == Qt::Key_F4 && calendarPopup()) {
             DropDownCalendar();
@@ -444,6 +537,12 @@ void TCustomDateTimePicker::mousePressEvent(QMouseEvent* e)
         if (cal->window()->isVisible() && !FDropped) platform::Guarded([this] { CalendarDropped(); });
     }
     if (OnClick) platform::Guarded([this] { OnClick(this); });
+}
+
+void TCustomDateTimePicker::resizeEvent(QResizeEvent* e)
+{
+    QDateTimeEdit::resizeEvent(e);
+    if (FShowCheckbox) applyCheckBox();
 }
 
 void TCustomDateTimePicker::paintEvent(QPaintEvent* e)
@@ -621,6 +720,11 @@ void RAriRezeZidiDorazu::SetBorderStyle(TDTBorderStyle Value)
 void RAriRezeZidiDorazu::LastDateFieldTyped()
 {
     if (FTimePicker) FTimePicker->setFocus(Qt::TabFocusReason);
+}
+
+void RAriRezeZidiDorazu::CheckedChanged()
+{
+    if (FTimePicker) FTimePicker->setEnabled(isEnabled() && (!ShowCheckbox() || Checked()));
 }
 
 void RAriRezeZidiDorazu::DoEnter()

@@ -47,7 +47,7 @@ public:
     explicit TCustomDateTimePicker(QWidget* AOwner = nullptr);
     ~TCustomDateTimePicker() override;
 
-    // The base picker's value, date and time of day.
+    // The base picker's value, date and time of day; setting it sets the check box.
     TDateTime BaseDateTime() const { return QtToDateTime(dateTime()); }
     void SetBaseDateTime(TDateTime Value);
     // Whether the base picker edits a time of day (else a date).
@@ -63,11 +63,15 @@ public:
     void SetMinDate(TDateTime Value);
     TDateTime MaxDate() const { return FMaxDate; }
     void SetMaxDate(TDateTime Value);
-    // The picker's check box: unchecked means "no date" (the value is kept, the text is drawn greyed).
+    // The picker's check box at its left end: unchecked means "no date" (the value is kept and still read,
+    // the text is drawn greyed). A click on the box or Space toggles it and fires OnChange; a date the user
+    // changes or the program sets checks it again.
     bool ShowCheckbox() const { return FShowCheckbox; }
     void SetShowCheckbox(bool Value);
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value);
+    // The check box's rectangle in the control (empty without ShowCheckbox).
+    QRect CheckBoxRect() const;
     // The calendar is dropped down.
     bool DroppedDown() const;
     // Opens the calendar (the F4 key of the platform picker); nothing for the time kind or up-down mode.
@@ -139,6 +143,10 @@ protected:
     virtual void DoChange();
     virtual void CalendarDropped();
     virtual void CalendarClosed();
+    // The check state changed (by the user or by SetChecked).
+    virtual void CheckedChanged() {}
+    // The user toggled the check box: the change notification of a date set or cleared.
+    void ToggleChecked();
     // The special keys the picker claims (Tab would otherwise move the focus).
     virtual bool WantsKey(int /*Key*/, TShiftState /*Shift*/) { return false; }
 
@@ -152,7 +160,10 @@ protected:
     void leaveEvent(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void applyFormat();
+    // The text's room and colour for the check box.
+    void applyCheckBox();
     void applyLimits();
 
     std::uint16_t Fh = 0, Fm = 0, Fs = 0, Fms = 0;
@@ -188,6 +199,7 @@ private:
     bool FAutoTab = false;
     TColor FColor = clWindow;
     bool FSettingValue = false;
+    QPointer<QWidget> FCheckBox;
 };
 
 class RAriRezeZidiDorazu : public TCustomDateTimePicker {
@@ -238,6 +250,7 @@ public:
 
 protected:
     void LastDateFieldTyped() override;
+    void CheckedChanged() override;
     void DoEnter() override;
     void DoExit(QWidget* NewFocus) override;
     // Receives the embedded picker's typed characters.

@@ -186,6 +186,15 @@ void TAdvCustomDropDown::SetDropDownButtonHint(const QString& Value)
     }
 }
 
+void TAdvCustomDropDown::SetImages(const TImageList* Value)
+{
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    FImages = Value;
+    // The header and footer of an open pop-up keep their own pointer to the list (taken again at each opening).
+    if (FDropDownForm && FDropDownForm->isVisible()) FDropDownForm->InitializeAndUpdate();
+    update();
+}
+
 void TAdvCustomDropDown::SetEditorEnabled(bool Value)
 {
     FEditorEnabled = Value;
@@ -406,7 +415,7 @@ void TAdvCustomDropDown::Assign(const TAdvCustomDropDown& S)
         FButton->SetButtonCaption(S.FButton->ButtonCaption());
     }
     FEtched = S.FEtched;
-    FImages = S.FImages;
+    SetImages(S.FImages);
     FSelectionColorStyle = S.FSelectionColorStyle;
     FSelectionColor = S.FSelectionColor;
     FSelectionColorTo = S.FSelectionColorTo;
@@ -612,6 +621,8 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
         OnKeyPress(this, Key);
         if (Key.isNull()) return;
     }
+    TypedBeforeFilter(Key);
+    if (Key.isNull()) return;
     // 7. The edit-type filter.
     if (!FilterTypedChar(Key, NumericKeypad)) {
         Key = QChar();

@@ -26,6 +26,7 @@
 #include "controls/foundation/AdvStyleIF.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/ImageList.h"
 #include "platform/Property.h"
 #include "platform/StdCtrls.h"
 #include "platform/Types.h"
@@ -313,11 +314,8 @@ public:
     void SetEditorEnabled(bool Value);
     PROPERTY(bool, DropDownEnabled, FDropDownEnabled)
     const TImageList* Images() const { return FImages; }
-    void SetImages(const TImageList* Value)
-    {
-        FImages = Value;
-        update();
-    }
+    // The list's destruction sets Images back to none (and the pop-up's header and footer with it).
+    void SetImages(const TImageList* Value);
     // "1.2.1.4" from GetVersionNr.
     QString Version() const;
     TAdvButtonAppearance& ButtonAppearance() { return FButtonAppearance; }
@@ -517,6 +515,8 @@ protected:
     void leaveEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
+    // A typed character just before the edit-type filter (after OnKeyPress): a kind may take it (Key 0).
+    virtual void TypedBeforeFilter(QChar& /*Key*/) {}
     // Edit-type filter of one typed character (after the common character steps); false when dropped.
     bool FilterTypedChar(QChar& Key, bool NumericKeypad);
     // Number formatting when the focus leaves the edit.
@@ -561,6 +561,7 @@ private:
     TDropPosition FDropPosition = dpAuto;
     bool FFlat = false;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     bool FDropDownShadow = true;
     int FDropDownBorderWidth = 1;
     QString FButtonHint;

@@ -87,8 +87,12 @@ void TCustomAdvGridDropDown::SetStyle(TDropDownStyle Value)
 
 void TCustomAdvGridDropDown::SetGridImages(const TImageList* Value)
 {
+    FGridImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetGridImages(nullptr); }) : nullptr;
     FGridImages = Value;
-    if (FAdvColGrid) copyImages(Value, FAdvColGrid->GridImages());
+    if (FAdvColGrid) {
+        copyImages(Value, FAdvColGrid->GridImages());
+        FAdvColGrid->Invalidate();
+    }
 }
 
 void TCustomAdvGridDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)

@@ -154,15 +154,30 @@ public:
 
     TDropDownColumns& Columns() { return FColumns; }
     void SetColumns(const TDropDownColumns& Value) { FColumns.Assign(Value); }
-    PROPERTY(TColor, HeaderColor, FHeaderColor)
-    PROPERTY(TColor, HeaderColorTo, FHeaderColorTo)
-    PROPERTY(TColor, LineColor, FLineColor)
-    PROPERTY(TColor, FixedLineColor, FFixedLineColor)
+    // The header row is painted from HeaderColor down to HeaderColorTo in HeaderFont (a HeaderColor of none
+    // leaves the header to the style's look); LineColor draws the lines between the rows, FixedLineColor the
+    // header's.
+    TColor HeaderColor() const { return FHeaderColor; }
+    void SetHeaderColor(TColor Value);
+    TColor HeaderColorTo() const { return FHeaderColorTo; }
+    void SetHeaderColorTo(TColor Value);
+    TColor LineColor() const { return FLineColor; }
+    void SetLineColor(TColor Value);
+    TColor FixedLineColor() const { return FFixedLineColor; }
+    void SetFixedLineColor(TColor Value);
     PROPERTY(int, HeaderHeight, FHeaderHeight)
     const TFont& HeaderFont() const { return FHeaderFont; }
-    void SetHeaderFont(const TFont& Value) { FHeaderFont.Assign(Value); }
+    void SetHeaderFont(const TFont& Value);
+    // The style's look, then the line colours again (they are the drop-down's).
+    void SetComponentStyle(TQeltStyle AStyle) override;
+    // The header row in the header colours and font.
+    void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                             TBrush& ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                             TFont& AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                             TCellGradientDirection& GD) override;
     const TImageList* Images() const { return FImages; }
-    void SetImages(const TImageList* Value) { FImages = Value; }
+    // The list's destruction sets Images back to none.
+    void SetImages(const TImageList* Value);
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int Value);
 
@@ -206,6 +221,7 @@ private:
     TDropDownColumns FColumns;
     TColor FHeaderColor = 0xFFFFFF, FHeaderColorTo = 0x808080, FLineColor = 0x808080, FFixedLineColor = 0;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     int FHeaderHeight = 25;
     TFont FHeaderFont;
     int FGridLineWidth = 1;
@@ -473,6 +489,7 @@ private:
     TGridSorting FSorting = gsNone;
     bool FGridEditable = false;
     const TImageList* FGridImages = nullptr;
+    TImageListFreeNotification FGridImagesGone;
     bool FRowMoving = false, FRowSizing = false;
     bool FAutoShowDropDown = false;
     bool FAutoSizeColumns = true;

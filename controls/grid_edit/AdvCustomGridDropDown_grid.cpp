@@ -33,10 +33,70 @@ TAdvColGrid::TAdvColGrid(QWidget* AOwner) : TZurIrovodUdav(AOwner), FColumns(thi
     Grids::TGridOptions o = Options();
     o.Include(goHorzLine).Include(goRowSelect).Exclude(goRangeSelect);
     SetOptions(o);
+    SetGridLineColor(FLineColor);
+    SetGridFixedLineColor(FFixedLineColor);
     FOldRow = Row();
 }
 
 TAdvColGrid::~TAdvColGrid() = default;
+
+void TAdvColGrid::SetImages(const TImageList* Value)
+{
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    FImages = Value;
+}
+
+void TAdvColGrid::SetHeaderColor(TColor Value)
+{
+    FHeaderColor = Value;
+    Invalidate();
+}
+
+void TAdvColGrid::SetHeaderColorTo(TColor Value)
+{
+    FHeaderColorTo = Value;
+    Invalidate();
+}
+
+void TAdvColGrid::SetLineColor(TColor Value)
+{
+    FLineColor = Value;
+    SetGridLineColor(Value);
+}
+
+void TAdvColGrid::SetFixedLineColor(TColor Value)
+{
+    FFixedLineColor = Value;
+    SetGridFixedLineColor(Value);
+}
+
+void TAdvColGrid::SetHeaderFont(const TFont& Value)
+{
+    FHeaderFont.Assign(Value);
+    Invalidate();
+}
+
+void TAdvColGrid::SetComponentStyle(TQeltStyle AStyle)
+{
+    TZurIrovodUdav::SetComponentStyle(AStyle);
+    SetGridLineColor(FLineColor);
+    SetGridFixedLineColor(FFixedLineColor);
+}
+
+void TAdvColGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select,
+                                      bool Remap, TBrush& ABrush, TColor& AColorTo, TColor& AMirrorColor,
+                                      TColor& AMirrorColorTo, TFont& AFont, TAlignment& HA, TVAlignment& VA,
+                                      bool& WW, TCellGradientDirection& GD)
+{
+    TZurIrovodUdav::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
+                                        AMirrorColorTo, AFont, HA, VA, WW, GD);
+    if (ARow < 0 || ARow >= FixedRows() || FHeaderColor == clNone) return;
+    ABrush.SetColor(FHeaderColor);
+    AColorTo = FHeaderColorTo;
+    AMirrorColor = AMirrorColorTo = clNone;
+    GD = GradientVertical;
+    AFont.Assign(FHeaderFont);
+}
 
 void TAdvColGrid::SetGridLineWidth(int Value)
 {
@@ -82,16 +142,16 @@ void TAdvColGrid::ConfigureFromDropDown(TCustomAdvGridDropDown* D)
     if (ColCount() < n) SetColCount(n);
     if (D->UseItems()) SetRowCount(D->ItemCount() + 1);
     for (int i = 0; i < n && i < ColCount(); ++i) SetColWidths(i, D->Columns().GetItem(i)->Width());
-    FLineColor = D->LineColor();
-    FFixedLineColor = D->FixedLineColor();
-    FHeaderColor = D->HeaderColor();
-    FHeaderColorTo = D->HeaderColorTo();
+    SetLineColor(D->LineColor());
+    SetFixedLineColor(D->FixedLineColor());
+    SetHeaderColor(D->HeaderColor());
+    SetHeaderColorTo(D->HeaderColorTo());
     FHeaderHeight = D->HeaderHeight();
-    FHeaderFont.Assign(D->HeaderFont());
+    SetHeaderFont(D->HeaderFont());
     SetHoverRow(D->HoverRow());
     SetHoverRowColor(D->HoverRowColor());
     SetHoverRowColorTo(D->HoverRowColorTo());
-    FImages = D->Images();
+    SetImages(D->Images());
     SetDefaultRowHeight(D->DropDownRowHeight());
     SetRowHeights(0, D->HeaderHeight());
     Grids::TGridOptions o = Options();

@@ -53,8 +53,10 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
     }
     QPointer<TGridDatePicker> self(this);
     const auto storeAndValidate = [&] {
-        g->SetCurrentGridCell(Text());
-        return g->ValidateCell(Text());
+        // An unchecked picker holds no date: the cell gets (and the validation sees) an empty text.
+        const QString value = Checked() ? Text() : QString();
+        g->SetCurrentGridCell(value);
+        return g->ValidateCell(value);
     };
     const auto refused = [&] {
         // The text validation produced, read back in the picker's own format.

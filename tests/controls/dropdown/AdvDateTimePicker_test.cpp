@@ -1,6 +1,7 @@
 // The date/time picker: the value of its kinds (the embedded time part of the date-and-time kind, Date keeping
 // the time of day), typing with real keys, the date limits, the field advance after digits, the attached label
 // in every position, and what it looks like.
+#include "DropDownTestKind.h"
 #include "controls/dropdown/AdvDateTimePicker.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "common/TestSupport.h"
@@ -9,8 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 #include <cmath>
 
@@ -214,6 +219,124 @@ TEST_F(Picker, AClickOnTheLabelFocusesThePickerAndFiresOnLabelClick)
     QTest::mouseClick(p->PickerLabel(), Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(p->hasFocus() || p->isAncestorOf(QApplication::focusWidget()));
+}
+
+// ---- The check box ----
+
+namespace {
+
+// The picker's own line edit (not the embedded time picker's).
+QLineEdit* fieldsOf(TCustomDateTimePicker* p)
+{
+    return p->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+TEST_F(Picker, TheCheckBoxIsToggledByAClickOnItAndBySpace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RAriRezeZidiDorazu*)> toggle;
+    };
+    const Case cases[] = {
+        {"click", [](RAriRezeZidiDorazu* q) { clickAt(q, q->CheckBoxRect().center()); }},
+        {"Space", [](RAriRezeZidiDorazu* q) { QTest::keyClick(q, Qt::Key_Space); }},
+    };
+    const TDateTime value = day(2024, 3, 5) + at(14, 25, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->SetShowCheckbox(true);
+        p->SetDateTime(value);
+        p->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(p->Checked()) << "a date set is a checked date";
+        ASSERT_FALSE(p->CheckBoxRect().isEmpty());
+        EXPECT_TRUE(p->rect().contains(p->CheckBoxRect()));
+        int changes = 0;
+        p->OnChange = [&](TObject*) { ++changes; };
+        const QColor normal = fieldsOf(p)->palette().color(QPalette::Text);
+
+        c.toggle(p);
+        EXPECT_FALSE(p->Checked());
+        EXPECT_EQ(changes, 1) << "the change notification of a cleared date";
+        EXPECT_FALSE(p->TimePicker()->isEnabled()) << "no date: the time part is disabled";
+        EXPECT_DOUBLE_EQ(p->DateTime(), value) << "the value is kept and still read";
+        EXPECT_EQ(p->Text(), QStringLiteral("05/03/2024"));
+        EXPECT_EQ(fieldsOf(p)->palette().color(QPalette::Text), platform::ToQColor(clGrayText))
+            << "the fields read greyed";
+
+        c.toggle(p);
+        EXPECT_TRUE(p->Checked());
+        EXPECT_EQ(changes, 2);
+        EXPECT_TRUE(p->TimePicker()->isEnabled());
+        EXPECT_EQ(fieldsOf(p)->palette().color(QPalette::Text), normal);
+        p->OnChange = nullptr;
+    }
+}
+
+TEST_F(Picker, AnUncheckedPickerIsCheckedByADateTheUserOrTheProgramSets)
+{
+    p->SetKind(dkDate);
+    p->SetShowCheckbox(true);
+    p->SetDateTime(day(2020, 1, 1));
+    int changes = 0;
+    p->OnChange = [&](TObject*) { ++changes; };
+    p->SetChecked(false);
+    EXPECT_EQ(changes, 0) << "the program's SetChecked is no user change";
+    p->setFocus();
+    QApplication::processEvents();
+    p->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(p, Qt::Key_Up);
+    EXPECT_EQ(p->date(), QDate(2020, 1, 2));
+    EXPECT_TRUE(p->Checked()) << "a date the user changes is a date again";
+    EXPECT_GE(changes, 1);
+    p->SetChecked(false);
+    p->SetDate(day(2021, 6, 7));
+    EXPECT_TRUE(p->Checked()) << "a date the program sets checks it";
+}
+
+TEST_F(Picker, WithoutTheCheckBoxSpaceAndTheLeftEndChangeNothing)
+{
+    p->SetKind(dkDate);
+    p->SetDateTime(day(2020, 1, 1));
+    EXPECT_TRUE(p->CheckBoxRect().isEmpty());
+    EXPECT_EQ(fieldsOf(p)->textMargins().left(), 0);
+    p->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(p, Qt::Key_Space);
+    EXPECT_TRUE(p->Checked());
+    p->SetShowCheckbox(true);
+    EXPECT_GT(fieldsOf(p)->textMargins().left(), p->CheckBoxRect().width()) << "the text starts after the box";
+    const QPointer<QWidget> box = p->childAt(p->CheckBoxRect().center());
+    ASSERT_FALSE(box.isNull());
+    EXPECT_NE(box.data(), fieldsOf(p)) << "the box lies over the fields";
+    p->SetShowCheckbox(false);
+    EXPECT_EQ(fieldsOf(p)->textMargins().left(), 0);
+    EXPECT_TRUE(box.isNull()) << "the box is gone";
+}
+
+TEST_F(Picker, ScreenOfCheckedAndUncheckedPickers)
+{
+    p->setGeometry(150, 80, 240, 22);
+    p->SetShowCheckbox(true);
+    p->SetDateTime(day(2024, 3, 5) + at(14, 25, 0));
+    p->SetLabelCaption(QStringLiteral("On"));
+    auto* off = new RAriRezeZidiDorazu(&win);
+    off->setGeometry(150, 120, 240, 22);
+    off->SetShowCheckbox(true);
+    off->SetDateTime(day(2024, 3, 5) + at(14, 25, 0));
+    off->SetChecked(false);
+    off->SetLabelCaption(QStringLiteral("Off"));
+    off->show();
+    QApplication::processEvents();
+    testsupport::RenderToPng(&win, "datetime_picker_checkbox");
+    const QImage on = p->grab().toImage(), no = off->grab().toImage();
+    const QRect box = p->CheckBoxRect();
+    bool differs = false;
+    for (int y = box.top(); y <= box.bottom() && !differs; ++y)
+        for (int x = box.left(); x <= box.right() && !differs; ++x) differs = on.pixel(x, y) != no.pixel(x, y);
+    EXPECT_TRUE(differs) << "the box shows its check";
 }
 
 TEST_F(Picker, ScreenOfThePickerInItsKindsWithLabelAndMetroButton)

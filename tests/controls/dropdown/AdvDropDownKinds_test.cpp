@@ -234,6 +234,34 @@ TEST(CalculatorDropDown, OperatorsHandedToTheClosedControlCalculate)
     EXPECT_EQ(s(c.Text()), "-");
 }
 
+TEST(CalculatorDropDown, OperatorsTypedIntoTheClosedEditCalculateAndAreNotTyped)
+{
+    DotDecimal dot;
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"12+", "12.00"},       // the pending sum shows what it has so far
+        {"12+3", "3.00"},       // a digit after an operator starts a new number
+        {"12+3=", "15.00"},
+        {"2+3*4=", "20.00"},    // left to right
+        {"9-4=", "5.00"},       // a typed minus subtracts: it is not a sign in the text
+        {"8/2=", "4.00"},
+        {"5/0=", "Error"},
+        {"200+10%", "20.00"},
+        {"200+10%=", "220.00"},
+        {"7+c4=", "4.00"},      // "c" clears the pending operation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        KindWindow<TAdvCalculatorDropdown> w;
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(w.open()) << "typing does not open the pad";
+        EXPECT_EQ(s(w.edit->Text()), c.shown);
+    }
+}
+
 TEST(CalculatorDropDown, ThousandSeparatorsComeAndGo)
 {
     DotDecimal dot;

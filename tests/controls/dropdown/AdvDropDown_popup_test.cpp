@@ -2,6 +2,7 @@
 // click outside and focus loss; the edit keeping the focus; the steps a kind relies on in their order; no
 // pop-up left behind a hidden or destroyed edit; sizing and the user's size.
 #include "DropDownTestKind.h"
+#include "common/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -429,6 +430,41 @@ TEST(DropDownOnAScreen, ThePopupStaysInsideTheWorkAreaAtEveryEdge)
         EXPECT_EQ(g.size(), QSize(400, 300));
         EXPECT_EQ(QApplication::focusWidget(), edit) << "the edit keeps the focus";
         edit->HideDropDown(false);
+    }
+}
+
+// ---- The image list going away -----------------------------------------------------------------------------
+
+TEST(DropDownImages, ALostImageListLeavesTheDropDownAndItsPopupWithoutOne)
+{
+    for (const bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "the pop-up open" : "the pop-up closed");
+        DropDownWindow w;
+        w.edit->DropDownHeader().SetVisible(true);
+        w.edit->DropDownHeader().Buttons().Add().SetImageIndex(0);
+        w.edit->DropDownFooter().SetVisible(true);
+        w.edit->DropDownFooter().Buttons().Add().SetImageIndex(0);
+        auto images = std::make_unique<TImageList>(16, 16);
+        TBitmap red;
+        red.SetSize(16, 16);
+        red.Canvas().Brush().SetColor(0x0000FF);
+        red.Canvas().FillRect(TRect{0, 0, 16, 16});
+        images->Add(red);
+        w.edit->SetImages(images.get());
+        if (openFirst) {
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+        }
+        images.reset();
+        EXPECT_EQ(w.edit->Images(), nullptr);
+        if (!w.open()) typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        // The bars and their buttons paint without the list.
+        const QImage shot = w.popup()->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        testsupport::RenderToPng(w.popup(), openFirst ? "dropdown_images_lost_open" : "dropdown_images_lost");
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
     }
 }
 

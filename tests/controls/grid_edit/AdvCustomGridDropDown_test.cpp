@@ -10,6 +10,10 @@
 #include <QRandomGenerator>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 using namespace AdvCustomGridDropDown;
 
 namespace {
@@ -641,6 +645,114 @@ TEST(GridDropDownStyles, RenderedOpenInTwoStyles)
         EXPECT_NE(img.pixel(header), img.pixel(plain));
         EXPECT_NE(img.pixel(selected), img.pixel(plain));
         w.edit->HideDropDown(true);
+    }
+}
+
+TEST(GridDropDownStyles, TheHeaderAndLineColoursItIsGivenArePainted)
+{
+    // Header from HeaderColor (top) to HeaderColorTo (bottom) in HeaderFont; LineColor between the rows,
+    // FixedLineColor round the header cells.
+    struct Case {
+        TQeltStyle style;
+        TColor header, headerTo, line, fixedLine, font;
+    };
+    const Case cases[] = {
+        {tsOffice2007Luna, 0x00E0FF, 0x0080FF, 0x00C000, 0xC00000, 0x800080},
+        {tsWindows7, 0xF0F0F0, 0x404040, 0x0000FF, 0x00FF00, 0xFF0000},
+    };
+    const auto distance = [](QRgb p, TColor c) {
+        const QColor q = platform::ToQColor(c);
+        return std::max({std::abs(qRed(p) - q.red()), std::abs(qGreen(p) - q.green()), std::abs(qBlue(p) - q.blue())});
+    };
+    const auto near = [&](QRgb p, TColor c) { return distance(p, c) <= 24; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.style));
+        KindWindow<TAdvGridDropDown> w;
+        w.edit->SetComponentStyle(c.style);
+        fill(*w.edit, fruits);
+        w.edit->SetHeaderColor(c.header);
+        w.edit->SetHeaderColorTo(c.headerTo);
+        w.edit->SetLineColor(c.line);
+        w.edit->SetFixedLineColor(c.fixedLine);
+        TFont f = w.edit->HeaderFont();
+        f.SetColor(c.font);
+        TFontStyles bold;
+        bold.Include(fsBold);
+        f.SetStyle(bold);
+        w.edit->SetHeaderFont(f);
+        w.edit->SetItemIndex(4);
+        clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        w.render(QString("griddropdown_colours%1").arg(int(c.style)));
+        TAdvColGrid& g = *w.edit->GetDropDownGrid();
+        const QImage img = g.grab().toImage();
+        const TRect H = g.CellRect(1, 0);
+        const int x = H.Right - 6;  // right of the header text
+        // (A style may frame the grid: its first pixel row is the frame's.)
+        EXPECT_TRUE(near(img.pixel(x, H.Top + 3), c.header)) << std::hex << img.pixel(x, H.Top + 3);
+        const QRgb low = img.pixel(x, H.Bottom - 3);
+        EXPECT_LT(distance(low, c.headerTo), distance(low, c.header)) << "down to HeaderColorTo " << std::hex << low;
+        // The header text in the header font's colour.
+        bool text = false;
+        for (int y = H.Top; y < H.Bottom && !text; ++y)
+            for (int xx = g.CellRect(0, 0).Left; xx < g.CellRect(0, 0).Right && !text; ++xx)
+                text = near(img.pixel(xx, y), c.font);
+        EXPECT_TRUE(text) << "header text in the header font's colour";
+        // The line under a data row that is not the selected one, and the header's line.
+        const auto lineIn = [&](int top, int bottom, TColor colour) {
+            for (int y = std::max(0, top); y < bottom && y < img.height(); ++y)
+                if (img.pixel(x, y) == platform::ToQColor(colour).rgb()) return true;
+            return false;
+        };
+        const int plainRow = g.TopRow() == g.Row() ? g.TopRow() + 1 : g.TopRow();
+        const TRect R1 = g.CellRect(1, plainRow);
+        ASSERT_FALSE(R1.IsEmpty());
+        EXPECT_TRUE(lineIn(R1.Bottom - 3, R1.Bottom + 3, c.line)) << "line colour between the rows";
+        EXPECT_TRUE(lineIn(H.Bottom - 3, H.Bottom + 3, c.fixedLine)) << "fixed line colour under the header";
+        w.edit->HideDropDown(true);
+    }
+}
+
+// ---- The image lists going away ----------------------------------------------------------------------------
+
+TEST(GridDropDownImages, ALostImageListIsClearedFromTheDropDownAndItsGrid)
+{
+    struct Case {
+        bool gridImages;  // else Images
+        bool openFirst;
+    };
+    for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.gridImages ? "GridImages" : "Images") + (c.openFirst ? ", open" : ", closed"));
+        KindWindow<TAdvGridDropDown> w;
+        fill(*w.edit, fruits);
+        // An auto-sized image column measures with Images at every opening.
+        TDropDownColumn* col = w.edit->Columns().GetItem(1);
+        col->SetAutoSize(true);
+        col->SetColumnType(ctImage);
+        w.edit->Items().GetItem(0)->SetImageIndex(0);
+        auto images = std::make_unique<TImageList>(16, 16);
+        TBitmap b;
+        b.SetSize(16, 16);
+        images->Add(b);
+        if (c.gridImages) w.edit->SetGridImages(images.get());
+        else w.edit->SetImages(images.get());
+        TAdvColGrid& g = *w.edit->GetDropDownGrid();
+        if (c.openFirst) {
+            clickOn(w.edit->Button());
+            ASSERT_TRUE(w.open());
+            if (c.gridImages) EXPECT_EQ(g.GridImages().Count(), 1);
+            else EXPECT_EQ(g.Images(), images.get());
+        }
+        images.reset();
+        EXPECT_EQ(w.edit->GridImages(), nullptr);
+        EXPECT_EQ(w.edit->Images(), nullptr);
+        EXPECT_EQ(g.Images(), nullptr);
+        EXPECT_EQ(g.GridImages().Count(), 0);
+        if (!w.open()) clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        g.repaint();
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
     }
 }
 

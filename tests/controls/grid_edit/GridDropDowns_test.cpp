@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -507,6 +508,27 @@ TEST_F(DropDownGrid, TheCharacterThatStartsTheEditReachesTheEditor)
         EXPECT_EQ(e->Text(), c.text);
         key(Qt::Key_Escape);
         EXPECT_EQ(g->Cells(2, 5), w.cell);
+    }
+}
+
+TEST_F(DropDownGrid, OperatorsTypedIntoTheCalculatorEditorCalculateAndEnterStoresTheResult)
+{
+    const Wrapper& calc = wrappers()[2];
+    ASSERT_EQ(calc.kind, edCalculatorDropDown);
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    // The cell holds 12.00.
+    for (const Case& c : {Case{"+3", "15.00"}, Case{"*2-4", "20.00"}, Case{"/4", "3.00"}, Case{"-", "0.00"}}) {
+        SCOPED_TRACE(c.typed);
+        TAdvCustomDropDown* e = open(calc);
+        ASSERT_TRUE(g->EditMode());
+        typeInto(e, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(e->Text().contains(QRegularExpression("[-+*/]"))) << "operators are not typed into the text";
+        key(Qt::Key_Return);
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_EQ(g->Cells(2, 3).toStdString(), c.stored);
     }
 }
 
