@@ -1699,8 +1699,10 @@ public:
     // ---- end of the cell graphics family ----
 
     // ---- Highlighting, marking and cell checking (controls/grid_edit/AdvGrid_highlight.cpp) ---------------
-    // Columns are real, rows displayed. The "hi" and "e" tags are an overlay the painter lays over the text:
-    // the cell texts themselves never change, so Cells, exports, copies and saves never see the tags. Only
+    // Columns are real, rows displayed. The "hi" and "e" tags are an overlay the painter and the printout
+    // lay over the text: the cell texts themselves never change, so Cells, exports, copies and saves never
+    // see the tags. Highlights and marks stay with their cells through sorts, row and column inserts,
+    // deletes, moves and swaps, hiding and filtering (rows hidden when they were made stay without). Only
     // base cells of merged ranges are decorated. DoFixed false keeps to the normal cells.
     static QString HilightText(bool DoCase, const QString& S, const QString& Text);
     static QString UnHilightText(const QString& S);
@@ -1742,7 +1744,16 @@ private:
     QString autoCorrectValue(int ACol, int ARow, const QString& V);
     void autoMarkValue(int ACol, int ARow, const QString& V);
     void setCheckMark(int ACol, int ARow, const QString& Source, const QString& Marked);
+    // The storage rows of displayed rows FromRow .. ToRow.
+    TGridLineSet shownStorageRows(int FromRow, int ToRow) const;
+    // Single-column sorts move the cells of some columns only: their overlays follow Order (as PermuteRows
+    // takes it) in columns FromCol .. ToCol.
+    void highlightRowsReordered(int FromRow, const std::vector<int>& Order, int FromCol, int ToCol);
     TGridHighlightState highlight;
+
+protected:
+    void LinesEditing(const TLineEditNotice& N) override;
+    void LinesEdited() override;
 
 public:
     // ---- end of highlighting, marking and cell checking ----

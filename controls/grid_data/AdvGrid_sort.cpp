@@ -876,6 +876,7 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
             SetStorageCells(c, real, texts[s]);
             if (objs[s]) SetStorageObjects(c, real, std::move(objs[s]));
         }
+        highlightRowsReordered(FromRow, Order, c, c);
     } else {
         // Column 0 stays with NormalCellsOnly.
         const bool keepCol0 = FSortSettings.NormalCellsOnly() && FixedCols() > 0;
@@ -903,6 +904,12 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
                 if (col0Objs[static_cast<std::size_t>(i)])
                     SetStorageObjects(0, real, std::move(col0Objs[static_cast<std::size_t>(i)]));
             }
+        if (keepCol0) {
+            // Column 0's highlights go back with its cells.
+            std::vector<int> back(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) back[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
+            highlightRowsReordered(FromRow, back, 0, 0);
+        }
         // Everything kept per row beside the store.
         const bool persistent = FMouseActions.RowSelectPersistent();
         if (persistent && HiddenRowCount() > 0) {

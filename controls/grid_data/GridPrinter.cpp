@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -62,6 +63,31 @@ QColor qcolor(TColor c) { return platform::ToQColor(c); }
 
 // A rectangle of the page (y upwards, Top above Bottom) as a painter rectangle.
 QRectF qrect(double l, double t, double r, double b) { return QRectF(l, -t, r - l, t - b); }
+
+// The highlight ("hi") and mark ("e") tags of a decorated cell text as the document printing lays out
+// understands them: the highlight colours, and the mark's red wavy underline.
+QString printableOverlay(const QString& Html)
+{
+    static const QRegularExpression tag(QStringLiteral("<(/?)(hi|e)>"), QRegularExpression::CaseInsensitiveOption);
+    const QString hiOpen = QStringLiteral("<span style=\"background-color:%1; color:%2\">")
+                               .arg(qcolor(HTMLHighlightBackColor()).name(), qcolor(HTMLHighlightTextColor()).name());
+    const QString markOpen =
+        QStringLiteral("<span style=\"text-decoration:underline; text-decoration-color:#ff0000; "
+                       "text-underline-style:wave\">");
+    QString out;
+    qsizetype at = 0;
+    for (auto it = tag.globalMatch(Html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(Html).mid(at, m.capturedStart() - at);
+        if (!m.capturedView(1).isEmpty())
+            out += QStringLiteral("</span>");
+        else
+            out += m.capturedView(2).size() == 2 ? hiOpen : markOpen;
+        at = m.capturedEnd();
+    }
+    out += QStringView(Html).mid(at);
+    return out;
+}
 
 }  // namespace
 
@@ -173,6 +199,14 @@ struct TGridPrinter::Impl {
             t.kind = 0;
         } else if (t.kind != 1) {
             t.kind = 0;
+        }
+        if (G.HasTextOverlay()) {
+            // Highlights and marks print as the screen shows them; a plain text becomes markup for that.
+            const QString shown = G.DecoratedCellText(rc, row, t.text);
+            if (shown != t.text) {
+                t.text = printableOverlay(t.kind == 1 ? shown : QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+                t.kind = 1;
+            }
         }
         return t;
     }

@@ -15,9 +15,22 @@ std::uint64_t cellKey(int ACol, int ARow)
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ACol)) << 32) | static_cast<std::uint32_t>(ARow);
 }
 
-bool covers(const TGridTextOverlay& O, int ACol, int ARow)
+int keyCol(std::uint64_t Key) { return static_cast<int>(Key >> 32); }
+int keyRow(std::uint64_t Key) { return static_cast<int>(Key & 0xFFFFFFFFu); }
+
+// The marks re-keyed by where their cells went; those of removed cells go.
+template <class F>
+void remapMarks(std::unordered_map<std::uint64_t, TGridCheckMark>& Marks, F&& Where)
 {
-    return ACol >= O.FromCol && ACol <= O.ToCol && ARow >= O.FromRow && ARow <= O.ToRow;
+    if (Marks.empty()) return;
+    std::unordered_map<std::uint64_t, TGridCheckMark> moved;
+    moved.reserve(Marks.size());
+    for (auto& [key, mark] : Marks) {
+        int c = keyCol(key), r = keyRow(key);
+        if (!Where(c, r)) continue;
+        moved.emplace(cellKey(c, r), std::move(mark));
+    }
+    Marks.swap(moved);
 }
 
 }  // namespace
@@ -56,6 +69,140 @@ QString TZurIrovodUdav::UnMarkText(const QString& S)
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Following the cells
+
+void TGridHighlightState::rowsEdited(const TGridLineEdit& E, int FromCol, int ToCol)
+{
+    const TGridLineSet edited(FromCol, ToCol);
+    std::vector<TGridTextOverlay> split;
+    for (TGridTextOverlay& O : FOverlays) {
+        if (!O.Cols.meets(FromCol, ToCol)) continue;
+        TGridLineSet rest = O.Cols.minus(edited);
+        if (!rest.empty()) {
+            // Only some of its columns moved: those become an overlay of their own.
+            TGridTextOverlay part = O;
+            part.Cols = O.Cols.intersect(edited);
+            part.Rows.apply(E);
+            O.Cols = std::move(rest);
+            split.push_back(std::move(part));
+            continue;
+        }
+        O.Rows.apply(E);
+    }
+    for (TGridTextOverlay& O : split) FOverlays.push_back(std::move(O));
+    std::erase_if(FOverlays, [](const TGridTextOverlay& O) { return O.Rows.empty(); });
+    remapMarks(FCheckMarks, [&](int c, int& r) {
+        if (c >= FromCol && c <= ToCol) r = E.map(r);
+        return r >= 0;
+    });
+}
+
+void TGridHighlightState::colsEdited(const TGridLineEdit& E)
+{
+    for (TGridTextOverlay& O : FOverlays) O.Cols.apply(E);
+    std::erase_if(FOverlays, [](const TGridTextOverlay& O) { return O.Cols.empty(); });
+    remapMarks(FCheckMarks, [&](int& c, int) {
+        c = E.map(c);
+        return c >= 0;
+    });
+}
+
+void TGridHighlightState::clip(int Cols, int Rows)
+{
+    for (TGridTextOverlay& O : FOverlays) {
+        O.Cols.clip(Cols);
+        O.Rows.clip(Rows);
+    }
+    std::erase_if(FOverlays, [](const TGridTextOverlay& O) { return O.Cols.empty() || O.Rows.empty(); });
+    std::erase_if(FCheckMarks, [&](const auto& m) { return keyCol(m.first) >= Cols || keyRow(m.first) >= Rows; });
+}
+
+TGridLineSet TZurIrovodUdav::shownStorageRows(int FromRow, int ToRow) const
+{
+    FromRow = std::max(FromRow, 0);
+    ToRow = std::min(ToRow, RowCount() - 1);
+    if (FromRow > ToRow) return {};
+    if (HiddenRowCount() == 0) return TGridLineSet(FromRow, ToRow);
+    TGridLineSet s;
+    const int last = RealRowIndex(ToRow);
+    int r = RealRowIndex(FromRow);
+    while (r <= last) {
+        const int start = r;
+        while (r <= last && !RowHidden(r)) ++r;
+        s.add(start, r - 1);
+        r = NextShownRow(r);
+    }
+    return s;
+}
+
+void TZurIrovodUdav::LinesEditing(const TLineEditNotice& N)
+{
+    highlight.FPendingEdit.reset();
+    if (highlight.empty()) return;
+    using K = TLineEditNotice;
+    const auto real = [this](int d) { return RealRowIndex(d); };
+    switch (N.Kind) {
+    case K::InsertRows:
+        highlight.FPendingEdit = TGridLineEdit::insert(N.A < RowCount() ? real(N.A) : StorageRowCount(), N.B);
+        break;
+    case K::DeleteRows: {
+        // Hidden rows among them stay.
+        const int from = real(N.A), to = real(N.A + N.B - 1);
+        if (to - from + 1 == N.B) {
+            highlight.FPendingEdit = TGridLineEdit::erase(from, N.B);
+        } else {
+            std::vector<int> rows;
+            const TGridLineSet shown = shownStorageRows(N.A, N.A + N.B - 1);
+            for (const auto& [a, b] : shown.ranges())
+                for (int r = a; r <= b; ++r) rows.push_back(r);
+            highlight.FPendingEdit = TGridLineEdit::eraseList(std::move(rows));
+        }
+        break;
+    }
+    case K::DeleteRowList: {
+        std::vector<int> rows(*N.Lines);
+        if (HiddenRowCount() > 0)
+            for (int& r : rows) r = real(r);
+        highlight.FPendingEdit = TGridLineEdit::eraseList(std::move(rows));
+        break;
+    }
+    case K::MoveRow: highlight.FPendingEdit = TGridLineEdit::move(real(N.A), real(N.B)); break;
+    case K::SwapRows: highlight.FPendingEdit = TGridLineEdit::swap(real(N.A), real(N.B)); break;
+    case K::PermuteRows: {
+        std::vector<int> places(static_cast<std::size_t>(N.B));
+        for (int i = 0; i < N.B; ++i) places[static_cast<std::size_t>(i)] = real(N.A + i);
+        highlight.FPendingEdit = TGridLineEdit::permute(places, *N.Lines);
+        break;
+    }
+    // Columns are storage indexes already.
+    case K::InsertCols: highlight.FPendingEdit = TGridLineEdit::insert(N.A, N.B); break;
+    case K::DeleteCols: highlight.FPendingEdit = TGridLineEdit::erase(N.A, N.B); break;
+    case K::MoveColumn: highlight.FPendingEdit = TGridLineEdit::move(N.A, N.B); break;
+    case K::SwapCols: highlight.FPendingEdit = TGridLineEdit::swap(N.A, N.B); break;
+    }
+    highlight.FPendingRows = N.Kind < K::InsertCols;
+}
+
+void TZurIrovodUdav::LinesEdited()
+{
+    if (!highlight.FPendingEdit) return;
+    const TGridLineEdit E = std::move(*highlight.FPendingEdit);
+    highlight.FPendingEdit.reset();
+    if (highlight.FPendingRows)
+        highlight.rowsEdited(E);
+    else
+        highlight.colsEdited(E);
+}
+
+void TZurIrovodUdav::highlightRowsReordered(int FromRow, const std::vector<int>& Order, int FromCol, int ToCol)
+{
+    if (highlight.empty() || Order.size() < 2) return;
+    std::vector<int> places(Order.size());
+    for (std::size_t i = 0; i < Order.size(); ++i) places[i] = RealRowIndex(FromRow + static_cast<int>(i));
+    highlight.rowsEdited(TGridLineEdit::permute(places, Order), FromCol, ToCol);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // The overlay
 
 void TZurIrovodUdav::highlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow, bool DoCase,
@@ -63,53 +210,45 @@ void TZurIrovodUdav::highlightRange(const QString& Tag, int FromCol, int FromRow
 {
     if (HiText.isEmpty()) return;
     FromCol = std::max(FromCol, 0);
-    FromRow = std::max(FromRow, 0);
     ToCol = std::min(ToCol, TotalColCount() - 1);
-    ToRow = std::min(ToRow, RowCount() - 1);
-    if (FromCol > ToCol || FromRow > ToRow) return;
-    highlight.FOverlays.push_back(
-        TGridTextOverlay{Tag, EncodeHTMLEntities(HiText, false), DoCase, FromCol, FromRow, ToCol, ToRow});
+    if (FromCol > ToCol) return;
+    TGridLineSet rows = shownStorageRows(FromRow, ToRow);
+    if (rows.empty()) return;
+    highlight.FOverlays.push_back(TGridTextOverlay{Tag, EncodeHTMLEntities(HiText, false), DoCase,
+                                                   TGridLineSet(FromCol, ToCol), std::move(rows)});
     Invalidate();
 }
 
 void TZurIrovodUdav::unhighlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow)
 {
     FromCol = std::max(FromCol, 0);
-    FromRow = std::max(FromRow, 0);
-    if (FromCol > ToCol || FromRow > ToRow) return;
-    // Every overlay of the tag loses the rectangle: what is left of it is at most four rectangles around it.
+    if (FromCol > ToCol) return;
+    const TGridLineSet cols(FromCol, ToCol);
+    const TGridLineSet rows = shownStorageRows(FromRow, ToRow);
+    if (rows.empty()) return;
+    // Every overlay of the tag loses the cells: its other columns keep all its rows, its columns in the
+    // range keep the rows outside it.
     std::vector<TGridTextOverlay> kept;
     kept.reserve(highlight.FOverlays.size());
-    for (const TGridTextOverlay& O : highlight.FOverlays) {
-        const bool apart = O.Tag != Tag || O.ToCol < FromCol || O.FromCol > ToCol || O.ToRow < FromRow ||
-                           O.FromRow > ToRow;
-        if (apart) {
-            kept.push_back(O);
+    for (TGridTextOverlay& O : highlight.FOverlays) {
+        if (O.Tag != Tag || !O.Cols.meets(FromCol, ToCol) || O.Rows.intersect(rows).empty()) {
+            kept.push_back(std::move(O));
             continue;
         }
-        const auto piece = [&](int c0, int r0, int c1, int r1) {
-            if (c0 > c1 || r0 > r1) return;
-            TGridTextOverlay P = O;
-            P.FromCol = c0, P.FromRow = r0, P.ToCol = c1, P.ToRow = r1;
-            kept.push_back(P);
-        };
-        piece(O.FromCol, O.FromRow, O.ToCol, FromRow - 1);
-        piece(O.FromCol, ToRow + 1, O.ToCol, O.ToRow);
-        const int r0 = std::max(O.FromRow, FromRow), r1 = std::min(O.ToRow, ToRow);
-        piece(O.FromCol, r0, FromCol - 1, r1);
-        piece(ToCol + 1, r0, O.ToCol, r1);
+        TGridTextOverlay inside = O;
+        inside.Cols = O.Cols.intersect(cols);
+        inside.Rows = O.Rows.minus(rows);
+        O.Cols = O.Cols.minus(cols);
+        if (!O.Cols.empty()) kept.push_back(std::move(O));
+        if (!inside.Rows.empty()) kept.push_back(std::move(inside));
     }
     highlight.FOverlays.swap(kept);
     // A checker's marks are mark tags too.
-    if (Tag == markTag && !highlight.FCheckMarks.empty()) {
-        for (auto it = highlight.FCheckMarks.begin(); it != highlight.FCheckMarks.end();) {
-            const int c = static_cast<int>(it->first >> 32), r = static_cast<int>(it->first & 0xFFFFFFFFu);
-            if (c >= FromCol && c <= ToCol && r >= FromRow && r <= ToRow)
-                it = highlight.FCheckMarks.erase(it);
-            else
-                ++it;
-        }
-    }
+    if (Tag == markTag && !highlight.FCheckMarks.empty())
+        std::erase_if(highlight.FCheckMarks, [&](const auto& m) {
+            const int c = keyCol(m.first);
+            return c >= FromCol && c <= ToCol && rows.contains(keyRow(m.first));
+        });
     Invalidate();
 }
 
@@ -118,8 +257,9 @@ QString TZurIrovodUdav::DecoratedCellText(int ACol, int ARow, const QString& Tex
     if (!HasTextOverlay()) return Text;
     if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return Text;
     if (!IsBaseCell(ACol, ARow)) return Text;
+    const int real = RealRowIndex(ARow);
     QString S = Text;
-    if (auto it = highlight.FCheckMarks.find(cellKey(ACol, ARow)); it != highlight.FCheckMarks.end()) {
+    if (auto it = highlight.FCheckMarks.find(cellKey(ACol, real)); it != highlight.FCheckMarks.end()) {
         // Marks made for another text (the cell was edited since) are not shown.
         if (it->second.Source == GridCells(ACol, ARow)) S = it->second.Marked;
     }
@@ -127,7 +267,7 @@ QString TZurIrovodUdav::DecoratedCellText(int ACol, int ARow, const QString& Tex
     const QString base = CellTextKind(S, true) == 1 ? S : EncodeHTMLEntities(S, false);
     QString D = base;
     for (const TGridTextOverlay& O : highlight.FOverlays)
-        if (covers(O, ACol, ARow)) D = HighlightHTMLText(D, O.Needle, O.Tag, O.DoCase);
+        if (O.Cols.contains(ACol) && O.Rows.contains(real)) D = HighlightHTMLText(D, O.Needle, O.Tag, O.DoCase);
     return D == base ? S : D;
 }
 
@@ -263,7 +403,7 @@ void TZurIrovodUdav::UnMarkInGrid(bool DoFixed)
 
 void TZurIrovodUdav::setCheckMark(int ACol, int ARow, const QString& Source, const QString& Marked)
 {
-    const std::uint64_t key = cellKey(ACol, ARow);
+    const std::uint64_t key = cellKey(ACol, RealRowIndex(ARow));
     if (UnMarkText(Marked) == Marked)
         highlight.FCheckMarks.erase(key);
     else
@@ -346,7 +486,7 @@ void TZurIrovodUdav::autoMarkValue(int ACol, int ARow, const QString& V)
     TZurIrovodUdavCheck* checker = highlight.FCellChecker;
     if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return;
     if (!checker || !checker->AutoMarkError) {
-        highlight.FCheckMarks.erase(cellKey(ACol, ARow));
+        highlight.FCheckMarks.erase(cellKey(ACol, RealRowIndex(ARow)));
         return;
     }
     setCheckMark(ACol, ARow, V, checker->MarkError(ACol, ARow, UnMarkText(V)));

@@ -3,6 +3,7 @@
 // cell is painted, so what Cells returns, exports, copies and saves never carries them.
 #pragma once
 
+#include "controls/grid_edit/GridLineSet.h"
 #include "platform/GridTypes.h"
 #include "platform/Types.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,12 +34,14 @@ public:
     bool UseMarkError = false;
 };
 
-// One highlight or mark laid over a rectangle of cells (real columns, displayed rows, both inclusive).
+// One highlight or mark laid over the cells of some storage columns in some storage rows. Kept on storage
+// lines, so hiding and filtering leave it alone, and moved with the lines by every row and column edit.
 struct TGridTextOverlay {
     QString Tag;
     QString Needle;  // entity-encoded search text
     bool DoCase = false;
-    int FromCol = 0, FromRow = 0, ToCol = 0, ToRow = 0;
+    TGridLineSet Cols;
+    TGridLineSet Rows;
 };
 
 // The marks a checker put on one cell: shown only while the cell still holds the text they were made for.
@@ -48,6 +52,17 @@ struct TGridCheckMark {
 
 struct TGridHighlightState {
     std::vector<TGridTextOverlay> FOverlays;
+    // By storage column (high half) and storage row.
     std::unordered_map<std::uint64_t, TGridCheckMark> FCheckMarks;
     QPointer<TZurIrovodUdavCheck> FCellChecker;
+    // The store edit under way, on storage lines (set only while there is something to move).
+    std::optional<TGridLineEdit> FPendingEdit;
+    bool FPendingRows = true;
+
+    bool empty() const { return FOverlays.empty() && FCheckMarks.empty(); }
+    // The overlays and marks of columns FromCol .. ToCol follow a row edit; the others stay.
+    void rowsEdited(const TGridLineEdit& E, int FromCol = 0, int ToCol = TGridLineSet::kLastLine);
+    void colsEdited(const TGridLineEdit& E);
+    // Drops what lies beyond a store that shrank.
+    void clip(int Cols, int Rows);
 };

@@ -2,6 +2,7 @@
 // taller than a page), PDF files read back with poppler's own tools (page count and size, which texts land on
 // which page, titles, page numbers, repeated fixed rows, hidden and merged cells, selected rows only), the
 // preview window's pages, and printers that fail.
+#include "controls/foundation/AsgHTMLE.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/CellGraphic.h"
 
@@ -819,6 +820,57 @@ TEST_F(Printing, PreviewPageDrawsTheChosenPageOnACanvas)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 500);
+}
+
+// Highlights and marks print as the screen shows them, on paper and in the preview; the printed words are the
+// texts as typed.
+TEST_F(Printing, HighlightsAndMarksPrintAndPreviewAsOnTheScreen)
+{
+    fill(3, 6);
+    g.SetCells(1, 2, "find me here");
+    g.HilightInGrid(false, false, "me");
+    g.MarkInCell(false, 2, 4, "R004");
+    g.Print();
+    keepForLooking(pdf(), "grid_print_highlight.pdf");
+    const PrintedPage page(pdf(), dir.filePath("highlight"));
+    keepForLooking(dir.filePath("highlight.png"), "grid_print_highlight.png");
+    const QRgb hi = platform::ToQColor(HTMLHighlightBackColor()).rgb();
+    const QRect me = page.box("me").toAlignedRect();
+    ASSERT_FALSE(me.isEmpty());
+    int behind = 0, beside = 0, red = 0;
+    page.inkOf(hi, me, &behind);
+    const QRect here = page.box("here").toAlignedRect();
+    ASSERT_FALSE(here.isEmpty());
+    page.inkOf(hi, here, &beside);
+    EXPECT_GT(behind, me.width() * me.height() / 4);
+    EXPECT_EQ(beside, 0);
+    // The mark's red wave runs under the marked word.
+    const QRect marked = page.box("R004C2").toAlignedRect();
+    ASSERT_FALSE(marked.isEmpty());
+    page.inkOf(qRgb(255, 0, 0), marked.adjusted(0, 0, 0, 4), &red);
+    EXPECT_GT(red, 3);
+    const QString text = pdfPages(pdf()).join(' ');
+    EXPECT_TRUE(words(text).contains("R004C2"));
+    EXPECT_FALSE(text.contains("<hi>") || text.contains("<e>") || text.contains("span"));
+
+    TBitmap bmp;
+    bmp.SetSize(420, 594);
+    bmp.Canvas().Brush().SetColor(clWhite);
+    bmp.Canvas().FillRect(TRect{0, 0, 420, 594});
+    bmp.Canvas().SetPixelsPerInch(51);
+    g.SetPreviewPage(1);
+    g.PrintPreview(bmp.Canvas(), TRect{0, 0, 420, 594});
+    const QImage img = bmp.Image();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    img.save(QStringLiteral(CFG_SCREENS_DIR "/print_preview_highlight.png"));
+    int shown = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            shown += std::abs(qRed(p) - qRed(hi)) < 40 && std::abs(qGreen(p) - qGreen(hi)) < 40 &&
+                     std::abs(qBlue(p) - qBlue(hi)) < 40;
+        }
+    EXPECT_GT(shown, 4);
 }
 
 // Share of the 8 x 8 blocks with ink whose mean grey differs by more than a quarter between the pictures

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <set>
+#include <string>
+
 namespace {
 
 // Wraps every "err" in the mark tag and corrects "teh" to "the".
@@ -271,4 +275,158 @@ TEST_F(HighlightGrid, ScreenOfHighlightedAndMarkedCells)
     };
     EXPECT_EQ(count(plain, 1, 2), 0);
     EXPECT_GT(count(decorated, 1, 2), 10);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Highlights and marks stay with their cells
+
+namespace {
+
+// Marks every "k" of a text.
+class KChecker : public TZurIrovodUdavCheck {
+public:
+    QString MarkError(int, int, const QString& s) override { return TZurIrovodUdav::MarkText(true, s, "k"); }
+};
+
+// Cells "k<row>.<col>" (each text once), one fixed row and column; highlights and marks on a cell, a row, a
+// column and column 0, and a checker's mark.
+class FollowGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g.SetColCount(7);
+        g.SetRowCount(14);
+        for (int r = 0; r < 14; ++r)
+            for (int c = 0; c < 7; ++c) g.SetCells(c, r, QStringLiteral("k%1.%2").arg(r, 2, 10, QChar('0')).arg(c));
+        g.HilightInCell(false, 2, 3, "k");
+        g.HilightInRow(false, false, 6, "k");
+        g.HilightInCol(false, false, 4, "k");
+        g.MarkInCell(false, 0, 4, "k");
+        g.MarkInCell(false, 5, 9, "k");
+        checker.UseMarkError = true;
+        g.SetCellChecker(&checker);
+        g.CheckCell(3, 11);
+    }
+    // The texts shown with each tag, over the displayed rows and every real column.
+    // "tag text" for each tag a shown text carries.
+    std::set<std::string> decorated()
+    {
+        std::set<std::string> out;
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.TotalColCount(); ++c) {
+                const QString text = g.Cells(c, r);
+                const QString shown = g.DecoratedCellText(c, r, text);
+                for (const QString tag : {"hi", "e"})
+                    if (shown.contains("<" + tag + ">")) out.insert((tag + " " + text).toStdString());
+            }
+        return out;
+    }
+    std::set<QString> texts()
+    {
+        std::set<QString> out;
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.TotalColCount(); ++c) out.insert(g.Cells(c, r));
+        return out;
+    }
+    TZurIrovodUdav g;
+    KChecker checker;
+};
+
+}  // namespace
+
+TEST_F(FollowGrid, HighlightsAndMarksFollowTheirCellsThroughEveryRowAndColumnEdit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"sort", [](TZurIrovodUdav& g) { g.Sort(2, sdDescending); }},
+        {"sort of one column",
+         [](TZurIrovodUdav& g) {
+             g.SortSettings().SetSingleColumn(true);
+             g.Sort(2, sdDescending);
+         }},
+        {"sort keeping column 0",
+         [](TZurIrovodUdav& g) {
+             g.SortSettings().SetNormalCellsOnly(true);
+             g.Sort(3, sdDescending);
+         }},
+        {"sort with hidden rows, then shown", [](TZurIrovodUdav& g) {
+             g.HideRows(5, 7);
+             g.Sort(1, sdDescending);
+             g.UnHideRowsAll();
+         }},
+        {"rows inserted", [](TZurIrovodUdav& g) { g.InsertRows(4, 2); }},
+        {"rows removed", [](TZurIrovodUdav& g) { g.RemoveRows(2, 3); }},
+        {"rows removed among hidden ones", [](TZurIrovodUdav& g) {
+             g.HideRow(4);
+             g.RemoveRows(2, 4);
+             g.UnHideRowsAll();
+         }},
+        {"a list of rows removed", [](TZurIrovodUdav& g) { g.DeleteRowList({2, 6, 9}); }},
+        {"a row moved down", [](TZurIrovodUdav& g) { g.MoveRow(3, 10); }},
+        {"a row moved up", [](TZurIrovodUdav& g) { g.MoveRow(11, 1); }},
+        {"a block of rows moved", [](TZurIrovodUdav& g) { g.MoveRows(2, 9, 3); }},
+        {"rows swapped", [](TZurIrovodUdav& g) { g.SwapRows(3, 9); }},
+        {"rows hidden", [](TZurIrovodUdav& g) { g.HideRows(2, 5); }},
+        {"rows hidden, then rows above them removed and all shown",
+         [](TZurIrovodUdav& g) {
+             g.HideRows(8, 9);
+             g.RemoveRows(1, 2);
+             g.UnHideRowsAll();
+         }},
+        {"filtered",
+         [](TZurIrovodUdav& g) {
+             TFilterData* f = g.Filter().Add();
+             f->SetColumn(1);
+             f->SetCondition("!k0*");
+             g.ApplyFilter();
+         }},
+        {"columns inserted", [](TZurIrovodUdav& g) { g.InsertCols(3, 2); }},
+        {"columns removed", [](TZurIrovodUdav& g) { g.RemoveCols(1, 2); }},
+        {"a column moved", [](TZurIrovodUdav& g) { g.MoveColumn(2, 5); }},
+        {"columns swapped", [](TZurIrovodUdav& g) { g.SwapColumns(2, 4); }},
+        {"a column hidden", [](TZurIrovodUdav& g) { g.HideColumn(4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const auto before = decorated();
+        // 19 highlighted cells (a cell, six of a row, thirteen of a column, one shared) and three marked.
+        ASSERT_EQ(before.size(), 22u);
+        c.edit(g);
+        const std::set<QString> left = texts();
+        std::set<std::string> expected;
+        for (const std::string& d : before)
+            if (left.count(QString::fromStdString(d.substr(d.find(' ') + 1)))) expected.insert(d);
+        EXPECT_EQ(decorated(), expected);
+        // Cells that came new show none, whatever they are given to hold.
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int col = 0; col < g.TotalColCount(); ++col)
+                if (g.Cells(col, r).isEmpty()) {
+                    g.SetCells(col, r, "k new");
+                    EXPECT_EQ(g.DecoratedCellText(col, r, g.Cells(col, r)), "k new") << col << "," << r;
+                }
+        g.SetCellChecker(nullptr);
+        g.UnHilightInGrid(true);
+        g.UnMarkInGrid(true);
+        g.RemoveAllFilters();
+        g.UnHideRowsAll();
+        g.UnHideColumnsAll();
+        g.SortSettings().SetSingleColumn(false);
+        g.SortSettings().SetNormalCellsOnly(false);
+        while (g.TotalColCount() > 7) g.RemoveCols(g.TotalColCount() - 1, 1);
+    }
+}
+
+TEST_F(FollowGrid, ARowShrunkAwayTakesItsHighlightsAlong)
+{
+    g.SetRowCount(5);
+    g.SetRowCount(14);
+    g.SetCells(4, 8, "k back");
+    g.SetCells(5, 9, "k back");
+    EXPECT_EQ(g.DecoratedCellText(4, 8, g.Cells(4, 8)), "k back");
+    EXPECT_EQ(g.DecoratedCellText(5, 9, g.Cells(5, 9)), "k back");
+    EXPECT_TRUE(g.DecoratedCellText(2, 3, g.Cells(2, 3)).contains("<hi>"));
 }
