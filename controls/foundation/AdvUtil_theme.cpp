@@ -62,14 +62,18 @@ void bevelWithArrow(QPainter& p, QWidget* w, const QRect& r, int base, QStyle::P
     style->drawPrimitive(arrow, &glyph, &p, w);
 }
 
-enum class Part { None, Push, Radio, Check, DropDown, SpinUp, SpinDown, HeaderItem, ProgressBar, ProgressChunk };
+enum class Part { None, Push, Radio, Check, DropDown, SpinUp, SpinDown, SpinRight, SpinLeft, HeaderItem, ProgressBar, ProgressChunk };
 
 Part partOf(const QString& cls, int part)
 {
     const QString c = cls.toLower();
     if (c == QLatin1String("button")) return part == 1 ? Part::Push : part == 2 ? Part::Radio : part == 3 ? Part::Check : Part::None;
     if (c == QLatin1String("combobox")) return part == 1 ? Part::DropDown : Part::None;
-    if (c == QLatin1String("spin")) return part == 1 ? Part::SpinUp : part == 2 ? Part::SpinDown : Part::None;
+    if (c == QLatin1String("spin")) {
+        // The horizontal pair: up points right, down points left.
+        static constexpr Part spin[] = {Part::None, Part::SpinUp, Part::SpinDown, Part::SpinRight, Part::SpinLeft};
+        return part >= 1 && part <= 4 ? spin[part] : Part::None;
+    }
     if (c == QLatin1String("header")) return part == 1 ? Part::HeaderItem : Part::None;
     if (c == QLatin1String("progress")) return part == 1 ? Part::ProgressBar : part == 3 ? Part::ProgressChunk : Part::None;
     return Part::None;
@@ -102,6 +106,8 @@ void styledPart(QPainter& p, QWidget* w, Part part, int stateId, const QRect& r)
     case Part::DropDown: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowDown); break;
     case Part::SpinUp: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowUp); break;
     case Part::SpinDown: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowDown); break;
+    case Part::SpinRight: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowRight); break;
+    case Part::SpinLeft: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowLeft); break;
     case Part::HeaderItem: {
         QStyleOptionHeader opt;
         initOption(opt, w, r);

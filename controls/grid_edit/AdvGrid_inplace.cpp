@@ -6,10 +6,10 @@
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridEditorText.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -415,22 +415,7 @@ void TAdvInplaceEdit::WMKeyUp(int&, TShiftState)
 void TAdvInplaceEdit::DoChange()
 {
     if (!Workmode || hasSelectedText()) return;
-    TGridEditState& ed = FGrid->editing;
-    const TStringList& items = FGrid->LookupItems();
-    if (!ed.FLookup || items.Count() == 0) return;
-    const int caret = cursorPosition();
-    QString P = text().left(caret);
-    if (P.isEmpty()) return;
-    const Qt::CaseSensitivity cs = ed.FLookupCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (int i = 0; i < items.Count(); ++i) {
-        const QString item = items.Get(i);
-        if (!item.startsWith(P, cs)) continue;
-        const QString tail = item.mid(P.size(), 255);
-        SetText(P + tail);
-        setSelection(static_cast<int>(P.size()), static_cast<int>(tail.size()));
-        GotKey = false;
-        return;
-    }
+    if (CompleteFromLookup(*FGrid, *this)) GotKey = false;
 }
 
 void TAdvInplaceEdit::Change()
@@ -511,18 +496,13 @@ void TAdvInplaceEdit::CutToClipboard()
 
 void TAdvInplaceEdit::PasteFromClipboard()
 {
-    const QClipboard* cb = QApplication::clipboard();
-    QString S = cb ? cb->text() : QString();
-    bool allow = cb && cb->mimeData() && cb->mimeData()->hasText();
-    if (FGrid->OnClipboardPaste) FGrid->OnClipboardPaste(this, allow);
-    if (allow && FGrid->OnClipboardBeforePasteCell) FGrid->OnClipboardBeforePasteCell(this, FGrid->Col(), FGrid->Row(), S, allow);
+    QString S;
+    const bool allow = ClipboardTextToPaste(*FGrid, this, S);
     const bool hadSel = hasSelectedText();
     if (allow && (FLengthLimit < 1 || S.size() <= FLengthLimit)) {
-        const qsizetype br = S.indexOf(QStringLiteral("\r\n"));
-        if (br >= 0 && br == S.size() - 2) S.chop(2);
+        DropClosingLineBreak(S);
         const int start = SelStart();
-        QString N = text();
-        N.replace(start, SelLength(), S);
+        QString N = TextWithPasted(*this, S);
         if (FLengthLimit < 1 || N.size() <= FLengthLimit) {
             const int kind = ClassifyNumberText(N);
             bool take = true;
@@ -544,13 +524,7 @@ void TAdvInplaceEdit::PasteFromClipboard()
                 break;
             default: break;
             }
-            if (take) {
-                SetText(N);
-                if (hadSel)
-                    setSelection(start, static_cast<int>(S.size()));
-                else
-                    setCursorPosition(start + static_cast<int>(S.size()));
-            }
+            if (take) PlacePasted(*this, N, start, S, hadSel);
         }
     }
     FGrid->SetCurrentEditText(text());
@@ -773,25 +747,7 @@ void TGridCombo::KeyUp(int& Key, TShiftState Shift)
         ((Key == Qt::Key_Left && SelStart() == 0) || (Key == Qt::Key_Right && SelStart() == Text().size()))) {
         const bool left = Key == Qt::Key_Left;
         Key = 0;
-        const int c = g->Col();
-        const int r = g->Row();
-        const int next = left ? c - 1 : c + g->CellSpan(g->RealColIndex(c), r).x() + 1;
-        const bool graphic = left ? c > g->FixedCols() && g->HasControlGraphic(g->RealColIndex(c - 1), r)
-                                  : c < g->ColCount() - g->FixedRightCols() - 1 &&
-                                        g->HasControlGraphic(g->RealColIndex(next), r);
-        if (graphic) {
-            if (g->ValidateCell(Text())) {
-                g->HideInplaceEdit();
-                g->SetCol(next);
-            }
-        } else {
-            g->SetFocus();
-            const TAdvanceDirection dir = nav.AdvanceDirection();
-            nav.SetAdvanceDirection(adLeftRight);
-            g->AdvanceCell(c, r, true, false, !left, false, false);
-            nav.SetAdvanceDirection(dir);
-            if (nav.CursorWalkAlwaysEdit()) g->ShowEditor();
-        }
+        WalkOutOfEditor(*g, left, Text());
     }
     QPointer<TGridCombo> self(this);
     if (Key != Qt::Key_Return && Key != Qt::Key_Enter && Key != 0) TAsgComboBox::KeyUp(Key, Shift);

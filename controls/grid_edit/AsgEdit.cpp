@@ -2,9 +2,12 @@
 // edit-button, unit and push-button editors with their character filters and keys.
 #include "controls/grid_edit/AsgEdit.h"
 
+#include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AdvUtil_theme.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridEditorSteps.h"
+#include "controls/grid_edit/GridEditorText.h"
 #include "platform/EventGuard.h"
 #include "platform/Modal.h"
 
@@ -54,18 +57,84 @@ bool acceptsEditBtnChar(TEditorType Kind, const TCustomMaskEdit& E, QChar Key, T
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
+// TAdvSpeedButton, TAsgEditButton
+
+TAdvSpeedButton::TAdvSpeedButton(TAsgEditButton* AOwner) : PaintedSpeedButton(AOwner), FHolder(AOwner) {}
+
+void TAdvSpeedButton::Paint(TCanvas& Canvas)
+{
+    TRect r{0, 0, width(), height()};
+    if (FHolder->ButtonColor() != clNone) {
+        // A flat face in the holder's colours.
+        FillRectColor(Canvas, r, FHolder->FaceColour(Pressed(), Hot()));
+    } else if (IsWinXP()) {
+        drawThemePart(Canvas, this, QStringLiteral("button"), 1, Pressed() ? 3 : Hot() ? 2 : 1, r);
+    } else if (Flat()) {
+        DrawEdge(Canvas, r, Pressed() ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_SOFT | BF_MIDDLE);
+        r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    } else {
+        DrawFrameControl(Canvas, r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Pressed() ? DFCS_PUSHED : 0));
+    }
+    PaintGlyphAndCaption(Canvas, r);
+}
+
+TAsgEditButton::TAsgEditButton(QWidget* AOwner) : QWidget(AOwner), FButton(new TAdvSpeedButton(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    FButton->OnMouseUp = [this] {
+        QPointer<TAsgEditButton> self(this);
+        if (OnClick) OnClick(this);
+        if (!self) return;
+        QWidget* target = FFocusControl ? FFocusControl.data() : this;
+        if (target->isEnabled() && target->isVisible() && target->focusPolicy() != Qt::NoFocus && !target->hasFocus())
+            target->setFocus(Qt::MouseFocusReason);
+    };
+    resize(20, 25);
+}
+
+void TAsgEditButton::SetFlat(bool Value)
+{
+    FFlat = Value;
+    FButton->SetFlat(Value);
+}
+
+void TAsgEditButton::ColoursChanged()
+{
+    FButton->update();
+}
+
+void TAsgEditButton::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    FButton->setGeometry(0, 0, width(), height());
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // TAsgEditBtn
 
-TAsgEditBtn::TAsgEditBtn(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new QToolButton(this))
+TAsgEditBtn::TAsgEditBtn(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new TAsgEditButton(this))
 {
-    FButton->setFocusPolicy(Qt::NoFocus);
     FButton->resize(18, 18);
-    FButton->setCursor(Qt::ArrowCursor);
-    connect(FButton, &QToolButton::released, this, [this] {
-        platform::Guarded([this] { ClickBtn(); });
-        if (isEnabled() && !hasFocus()) setFocus(Qt::MouseFocusReason);
-    });
+    FButton->SetFocusControl(this);
+    FButton->OnClick = [this](TObject*) { ClickBtn(); };
     SetText(QStringLiteral("0"));
+}
+
+void TAsgEditBtn::SetIsWinXP(bool Value)
+{
+    FIsWinXP = Value;
+    FButton->Button()->SetIsWinXP(Value);
+}
+
+void TAsgEditBtn::PasteFromClipboard()
+{
+    if (FEditorEnabled && !isReadOnly()) TCustomMaskEdit::PasteFromClipboard();
+}
+
+void TAsgEditBtn::CutToClipboard()
+{
+    if (FEditorEnabled && !isReadOnly()) TCustomMaskEdit::CutToClipboard();
 }
 
 void TAsgEditBtn::SetButtonWidth(int Value)
@@ -241,6 +310,8 @@ void TGridEditBtn::KeyDown(int& Key, TShiftState Shift)
     const bool handled = tab || enter || Key == Qt::Key_Escape || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown ||
                          Key == Qt::Key_Up || Key == Qt::Key_Down;
     if (!handled && g->OnKeyDown) g->OnKeyDown(g, Key, Shift);
+    WorkMode = Key != Qt::Key_Backspace && Key != Qt::Key_Delete;
+    FSelKeyDown = cursorPosition();
     if (Shift.testFlag(Qt::ControlModifier) || !handled) {
         TAsgEditBtn::KeyDown(Key, Shift);
         return;
@@ -273,6 +344,37 @@ void TGridEditBtn::KeyDown(int& Key, TShiftState Shift)
     }
     g->DoneInplaceEdit(Key, Shift);
     Key = 0;
+}
+
+void TGridEditBtn::KeyUp(int& Key, TShiftState Shift)
+{
+    TZurIrovodUdav* g = FGrid;
+    QPointer<TGridEditBtn> self(this);
+    if (g->OnKeyUp) g->OnKeyUp(g, Key, Shift);
+    if (!self) return;
+    const bool noModifier = !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (g->Navigation().CursorWalkEditor() && noModifier && !hasSelectedText()) {
+        const bool right = Key == Qt::Key_Right && cursorPosition() == Text().size();
+        const bool left = Key == Qt::Key_Left && cursorPosition() == 0 && FSelKeyDown == 0;
+        if (right || left) {
+            Key = 0;
+            WalkOutOfEditor(*g, left, Text());
+            return;
+        }
+    }
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) TAsgEditBtn::KeyUp(Key, Shift);
+    if (self && WorkMode && !hasSelectedText()) CompleteFromLookup(*g, *this);
+}
+
+void TGridEditBtn::PasteFromClipboard()
+{
+    if (!EditorEnabled() || isReadOnly()) return;
+    QString S;
+    if (!ClipboardTextToPaste(*FGrid, this, S)) return;
+    DropClosingLineBreak(S);
+    const int start = SelStart();
+    PlacePasted(*this, TextWithPasted(*this, S), start, S, hasSelectedText());
+    FGrid->SetCurrentEditText(Text());
 }
 
 void TGridEditBtn::Change()

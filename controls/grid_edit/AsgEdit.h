@@ -3,13 +3,60 @@
 // pop-up menu; and the grid's editors TGridEditBtn, TGridUnitEditBtn and the push button TGridButton.
 #pragma once
 
+#include "controls/grid_edit/AsgSpeedButton.h"
 #include "platform/InplaceCtrls.h"
 #include "platform/Classes.h"
 
+#include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 
 class TZurIrovodUdav;
+class TAsgEditButton;
+
+// The button of the edit-button editors. Its look comes from its holder: the holder's ButtonColor makes it a
+// flat face in the holder's colours; else the visual style (IsWinXP), the flat soft edge or the push frame.
+class TAdvSpeedButton : public PaintedSpeedButton {
+    Q_OBJECT
+public:
+    explicit TAdvSpeedButton(TAsgEditButton* AOwner);
+
+protected:
+    void Paint(TCanvas& Canvas) override;
+
+private:
+    TAsgEditButton* FHolder;
+};
+
+// Holds the speed button (which always fills it) and passes its release on as the click.
+class TAsgEditButton : public QWidget, public SpeedButtonColours {
+    Q_OBJECT
+public:
+    explicit TAsgEditButton(QWidget* AOwner);
+
+    TAdvSpeedButton* Button() const { return FButton; }
+    QString ButtonCaption() const { return FButton->Caption(); }
+    void SetButtonCaption(const QString& Value) { FButton->SetCaption(Value); }
+    const TBitmap& Glyph() const { return FButton->Glyph(); }
+    void SetGlyph(const TBitmap* Value) { FButton->SetGlyph(Value); }
+    int NumGlyphs() const { return FButton->NumGlyphs(); }
+    void SetNumGlyphs(int Value) { FButton->SetNumGlyphs(Value); }
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value);
+    // Takes the focus on a click (when it can and has not got it).
+    QWidget* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+
+    TNotifyEvent OnClick;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void ColoursChanged() override;
+
+private:
+    TAdvSpeedButton* FButton;
+    QPointer<QWidget> FFocusControl;
+    bool FFlat = false;
+};
 
 using TUnitChangeEvent = std::function<void(TObject* Sender, const QString& NewUnit)>;
 
@@ -18,9 +65,11 @@ class TAsgEditBtn : public TCustomMaskEdit {
 public:
     explicit TAsgEditBtn(QWidget* AOwner = nullptr);
 
-    QToolButton* Button() const { return FButton; }
-    QString ButtonCaption() const { return FButton->text(); }
-    void SetButtonCaption(const QString& Value) { FButton->setText(Value); }
+    TAsgEditButton* Button() const { return FButton; }
+    QString ButtonCaption() const { return FButton->ButtonCaption(); }
+    void SetButtonCaption(const QString& Value) { FButton->SetButtonCaption(Value); }
+    const TBitmap& Glyph() const { return FButton->Glyph(); }
+    void SetGlyph(const TBitmap* Value) { FButton->SetGlyph(Value); }
     // 0 until set (the button then keeps its own width of 18).
     int ButtonWidth() const { return FButtonWidth; }
     void SetButtonWidth(int Value);
@@ -29,7 +78,7 @@ public:
     bool RightAlign() const { return FRightAlign; }
     void SetRightAlign(bool Value);
     bool IsWinXP() const { return FIsWinXP; }
-    void SetIsWinXP(bool Value) { FIsWinXP = Value; }
+    void SetIsWinXP(bool Value);
     // Runs the click step (the button's release, F4).
     void ClickButton() { ClickBtn(); }
 
@@ -41,6 +90,9 @@ protected:
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
     void DoEnter(Qt::FocusReason Reason) override;
+    // Paste and cut only while typing is allowed.
+    void PasteFromClipboard() override;
+    void CutToClipboard() override;
     void resizeEvent(QResizeEvent* e) override;
     void layoutButton();
 
@@ -48,7 +100,7 @@ protected:
     bool FRightAlign = false;
 
 private:
-    QToolButton* FButton;
+    TAsgEditButton* FButton;
     bool FEditorEnabled = true;
     int FButtonWidth = 0;
     bool FIsWinXP = false;
@@ -96,14 +148,22 @@ protected:
     bool WantsKey(int Key, TShiftState Shift) override;
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
+    // The cursor walk out of the editor, then the lookup completion.
+    void KeyUp(int& Key, TShiftState Shift) override;
     void Change() override;
     void DoExit(QWidget* NewFocus) override;
     void DblClick() override;
+    // The clipboard's text replaces the selection and goes into the cell.
+    void PasteFromClipboard() override;
 
 private:
     void gridButtonClick();
     TZurIrovodUdav* FGrid;
     bool FStopEditAfterClick = false;
+    // The lookup completion may run after this key (not after Backspace or Delete).
+    bool WorkMode = true;
+    // The caret position when the last key went down.
+    int FSelKeyDown = 0;
 };
 
 class TGridUnitEditBtn : public TAsgUnitEditBtn {

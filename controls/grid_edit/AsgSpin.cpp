@@ -3,7 +3,9 @@
 #include "controls/grid_edit/AsgSpin.h"
 
 #include "controls/dropdown/AdvDateTimePicker.h"
+#include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AdvUtil_theme.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridEditorSteps.h"
 #include "platform/EventGuard.h"
@@ -45,38 +47,127 @@ QDate dateOfValue(TDateTime v)
 // ---------------------------------------------------------------------------------------------------------
 // Arrow buttons
 
-TAdvTimerSpeedButton::TAdvTimerSpeedButton(QWidget* AOwner, TButtonDirection Direction)
-    : QToolButton(AOwner), FButtonDirection(Direction)
+namespace {
+
+// The default glyph: 9 x 6 pixels, a solid black triangle 7 pixels wide and 4 rows high on a plain
+// background (the bottom-left pixel, so see-through).
+void loadDefaultGlyph(TBitmap& Glyph, bool Up)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAutoRepeat(true);
-    setAutoRepeatDelay(400);
-    setAutoRepeatInterval(100);
-    SetButtonDirection(Direction);
+    Glyph.SetSize(9, 6);
+    Glyph.Canvas().Brush().SetStyle(bsSolid);
+    Glyph.Canvas().Brush().SetColor(clOlive);
+    Glyph.Canvas().FillRect(TRect{0, 0, 9, 6});
+    for (int row = 0; row < 4; ++row) {
+        const int half = Up ? row : 3 - row;
+        for (int x = 4 - half; x <= 4 + half; ++x) Glyph.Canvas().SetPixels(x, 1 + row, clBlack);
+    }
+}
+
+}  // namespace
+
+TAdvTimerSpeedButton::TAdvTimerSpeedButton(TAsgSpinButton* AOwner, TButtonDirection Direction)
+    : PaintedSpeedButton(AOwner), FSpinButton(AOwner), FButtonDirection(Direction)
+{
+    SetAllowTimer(true);
 }
 
 void TAdvTimerSpeedButton::SetButtonDirection(TButtonDirection Value)
 {
     FButtonDirection = Value;
-    switch (Value) {
-    case bdLeft: setArrowType(Qt::LeftArrow); break;
-    case bdRight: setArrowType(Qt::RightArrow); break;
-    case bdUp: setArrowType(Qt::UpArrow); break;
-    case bdDown: setArrowType(Qt::DownArrow); break;
+    update();
+}
+
+void TAdvTimerSpeedButton::Paint(TCanvas& Canvas)
+{
+    TRect r{0, 0, width(), height()};
+    const TAsgSpinButton& sb = *FSpinButton;
+    if (sb.ButtonColor() != clNone) {
+        PlainCanvasTools tools(Canvas);
+        tools.both(sb.FaceColour(Pressed(), Hot()));
+        Canvas.Rectangle(r);
+        tools.both(clBlack);
+        const int L = r.Left;
+        const int T = r.Top;
+        switch (FButtonDirection) {
+        case bdUp: Canvas.Polygon({TPoint{L + 4, T + 4}, TPoint{L + 8, T + 4}, TPoint{L + 6, T + 2}}); break;
+        case bdDown: Canvas.Polygon({TPoint{L + 4, T + 2}, TPoint{L + 8, T + 2}, TPoint{L + 6, T + 4}}); break;
+        case bdLeft: Canvas.Polygon({TPoint{L + 5, T + 5}, TPoint{L + 3, T + 7}, TPoint{L + 5, T + 9}}); break;
+        case bdRight: Canvas.Polygon({TPoint{L + 3, T + 5}, TPoint{L + 5, T + 7}, TPoint{L + 3, T + 9}}); break;
+        }
+        return;
     }
+    if (IsWinXP()) {
+        static constexpr int parts[] = {4, 3, 1, 2};  // bdLeft, bdRight, bdUp, bdDown
+        drawThemePart(Canvas, this, QStringLiteral("spin"), parts[FButtonDirection], Pressed() ? 3 : Hot() ? 2 : 1, r);
+        return;
+    }
+    if (FButtonDirection == bdLeft || FButtonDirection == bdRight) {
+        DrawFrameControl(Canvas, r, DFC_SCROLL,
+                         (FButtonDirection == bdLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT) |
+                             (Pressed() ? DFCS_PUSHED : 0) | (Flat() ? DFCS_FLAT : 0));
+        return;
+    }
+    PaintedSpeedButton::Paint(Canvas);
 }
 
 TAsgSpinButton::TAsgSpinButton(QWidget* AOwner)
     : QWidget(AOwner), FUpButton(new TAdvTimerSpeedButton(this, bdUp)), FDownButton(new TAdvTimerSpeedButton(this, bdDown))
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(FUpButton, &QToolButton::clicked, this, [this] {
-        if (OnUpClick) platform::Guarded([this] { OnUpClick(this); });
-    });
-    connect(FDownButton, &QToolButton::clicked, this, [this] {
-        if (OnDownClick) platform::Guarded([this] { OnDownClick(this); });
-    });
+    SetUpGlyph(nullptr);
+    SetDownGlyph(nullptr);
+    FUpButton->OnMouseDown = [this] { pressed(); };
+    FDownButton->OnMouseDown = [this] { pressed(); };
+    FUpButton->OnClick = [this] {
+        if (OnUpClick) OnUpClick(this);
+    };
+    FDownButton->OnClick = [this] {
+        if (OnDownClick) OnDownClick(this);
+    };
     resize(15, 25);
+}
+
+void TAsgSpinButton::pressed()
+{
+    QWidget* target = FFocusControl ? FFocusControl.data() : nullptr;
+    if (target && target->isEnabled() && target->isVisible() && target->focusPolicy() != Qt::NoFocus &&
+        !target->hasFocus())
+        target->setFocus(Qt::MouseFocusReason);
+}
+
+void TAsgSpinButton::SetUpGlyph(const TBitmap* Value)
+{
+    setGlyph(FUpButton, Value);
+}
+
+void TAsgSpinButton::SetDownGlyph(const TBitmap* Value)
+{
+    setGlyph(FDownButton, Value);
+}
+
+void TAsgSpinButton::setGlyph(TAdvTimerSpeedButton* Button, const TBitmap* Value)
+{
+    if (Value) {
+        Button->SetGlyph(Value);
+        return;
+    }
+    TBitmap glyph;
+    loadDefaultGlyph(glyph, Button == FUpButton);
+    Button->SetGlyph(&glyph);
+    Button->SetNumGlyphs(1);
+}
+
+void TAsgSpinButton::ColoursChanged()
+{
+    FUpButton->update();
+    FDownButton->update();
+}
+
+void TAsgSpinButton::SetIsWinXP(bool Value)
+{
+    FIsWinXP = Value;
+    FUpButton->SetIsWinXP(Value);
+    FDownButton->SetIsWinXP(Value);
 }
 
 void TAsgSpinButton::SetDirection(TSpinDirection Value)
@@ -107,9 +198,40 @@ void TAsgSpinButton::resizeEvent(QResizeEvent*)
 TAsgSpinEdit::TAsgSpinEdit(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new TAsgSpinButton(this))
 {
     SetText(QStringLiteral("0"));
+    FButton->SetFocusControl(this);
     FButton->OnUpClick = [this](TObject*) { UpClick(); };
     FButton->OnDownClick = [this](TObject*) { DownClick(); };
     FButton->show();
+}
+
+void TAsgSpinEdit::SetIsWinXP(bool Value)
+{
+    FIsWinXP = Value;
+    FButton->SetIsWinXP(Value);
+}
+
+void TAsgSpinEdit::SetSpinFlat(bool Value)
+{
+    FSpinFlat = Value;
+    FButton->UpButton()->SetFlat(Value);
+    FButton->DownButton()->SetFlat(Value);
+}
+
+void TAsgSpinEdit::SetSpinTransparent(bool Value)
+{
+    FSpinTransparent = Value;
+    FButton->UpButton()->SetTransparent(Value);
+    FButton->DownButton()->SetTransparent(Value);
+}
+
+void TAsgSpinEdit::PasteFromClipboard()
+{
+    if (FEditorEnabled && !isReadOnly()) TCustomMaskEdit::PasteFromClipboard();
+}
+
+void TAsgSpinEdit::CutToClipboard()
+{
+    if (FEditorEnabled && !isReadOnly()) TCustomMaskEdit::CutToClipboard();
 }
 
 int TAsgSpinEdit::Value() const
@@ -382,9 +504,22 @@ void TAsgSpinEdit::DoExit(QWidget* NewFocus)
     TCustomMaskEdit::DoExit(NewFocus);
 }
 
+void TAsgSpinEdit::SetDirection(TSpinDirection Value)
+{
+    if (Value == FDirection) return;
+    FDirection = Value;
+    FButton->SetDirection(Value);
+    layoutButton();
+}
+
 void TAsgSpinEdit::resizeEvent(QResizeEvent* e)
 {
     TCustomMaskEdit::resizeEvent(e);
+    layoutButton();
+}
+
+void TAsgSpinEdit::layoutButton()
+{
     const int bw = FButton->width();
     FButton->setGeometry(width() - bw - 1, 1, bw, std::max(1, height() - 2));
     setTextMargins(0, 0, bw + 2, 0);

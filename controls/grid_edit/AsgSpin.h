@@ -3,10 +3,11 @@
 // while held (first after 400 ms, then every 100 ms); and TGridSpin, the grid's in-place spin editor.
 #pragma once
 
+#include "controls/grid_edit/AsgSpeedButton.h"
 #include "platform/DateUtils.h"
 #include "platform/InplaceCtrls.h"
 
-#include <QToolButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,19 +18,27 @@ enum TAsgSpinType : std::uint8_t { sptNormal, sptFloat, sptDate, sptTime };
 enum TSpinDirection : std::uint8_t { spVertical, spHorizontal };
 enum TButtonDirection : std::uint8_t { bdLeft, bdRight, bdUp, bdDown };
 
-// One arrow button that repeats its click while held down.
-class TAdvTimerSpeedButton : public QToolButton {
+class TAsgSpinButton;
+
+// One arrow button that repeats its click while held down (first after 400 ms, then every 100 ms). With its
+// spin button's ButtonColor it is a face in that colour with a small black triangle; else the visual style
+// (IsWinXP), the scroll arrow frame (left, right) or a speed button showing its glyph (up, down).
+class TAdvTimerSpeedButton : public PaintedSpeedButton {
     Q_OBJECT
 public:
-    TAdvTimerSpeedButton(QWidget* AOwner, TButtonDirection Direction);
+    TAdvTimerSpeedButton(TAsgSpinButton* AOwner, TButtonDirection Direction);
     TButtonDirection ButtonDirection() const { return FButtonDirection; }
     void SetButtonDirection(TButtonDirection Value);
 
+protected:
+    void Paint(TCanvas& Canvas) override;
+
 private:
+    TAsgSpinButton* FSpinButton;
     TButtonDirection FButtonDirection;
 };
 
-class TAsgSpinButton : public QWidget {
+class TAsgSpinButton : public QWidget, public SpeedButtonColours {
     Q_OBJECT
 public:
     explicit TAsgSpinButton(QWidget* AOwner);
@@ -37,16 +46,36 @@ public:
     void SetDirection(TSpinDirection Value);
     TAdvTimerSpeedButton* UpButton() const { return FUpButton; }
     TAdvTimerSpeedButton* DownButton() const { return FDownButton; }
+    // A glyph is copied into its arrow button; nullptr gives it back the default triangle (one image).
+    const TBitmap& UpGlyph() const { return FUpButton->Glyph(); }
+    void SetUpGlyph(const TBitmap* Value);
+    const TBitmap& DownGlyph() const { return FDownButton->Glyph(); }
+    void SetDownGlyph(const TBitmap* Value);
+    int UpNumGlyphs() const { return FUpButton->NumGlyphs(); }
+    void SetUpNumGlyphs(int Value) { FUpButton->SetNumGlyphs(Value); }
+    int DownNumGlyphs() const { return FDownButton->NumGlyphs(); }
+    void SetDownNumGlyphs(int Value) { FDownButton->SetNumGlyphs(Value); }
+    bool IsWinXP() const { return FIsWinXP; }
+    void SetIsWinXP(bool Value);
+    // Takes the focus on a press of an arrow (when it can and has not got it).
+    QWidget* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void ColoursChanged() override;
 
 private:
+    void pressed();
+    void setGlyph(TAdvTimerSpeedButton* Button, const TBitmap* Value);
     TAdvTimerSpeedButton* FUpButton;
     TAdvTimerSpeedButton* FDownButton;
     TSpinDirection FDirection = spVertical;
+    bool FIsWinXP = false;
+    QPointer<QWidget> FFocusControl;
 };
 
 class TAsgSpinEdit : public TCustomMaskEdit {
@@ -104,8 +133,16 @@ public:
     bool ExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
     void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
     bool IsWinXP() const { return FIsWinXP; }
-    void SetIsWinXP(bool Value) { FIsWinXP = Value; }
+    void SetIsWinXP(bool Value);
+    // Flat and transparent arrow buttons.
+    bool SpinFlat() const { return FSpinFlat; }
+    void SetSpinFlat(bool Value);
+    bool SpinTransparent() const { return FSpinTransparent; }
+    void SetSpinTransparent(bool Value);
     TAsgSpinButton* Button() const { return FButton; }
+    // The arrows' layout; the edit lays its text and button out anew.
+    TSpinDirection Direction() const { return FDirection; }
+    void SetDirection(TSpinDirection Value);
 
     // The steps (also run by the arrow buttons and Up, Down, Page Up, Page Down).
     virtual void IncreaseValue(bool Page);
@@ -122,7 +159,11 @@ protected:
     void KeyPress(QChar& Key) override;
     void DoEnter(Qt::FocusReason Reason) override;
     void DoExit(QWidget* NewFocus) override;
+    // Paste and cut only while typing is allowed.
+    void PasteFromClipboard() override;
+    void CutToClipboard() override;
     void resizeEvent(QResizeEvent* e) override;
+    void layoutButton();
     // Steps the time or date field under the caret by Sign.
     void stepTime(int Sign);
     void stepDate(int Sign);
@@ -151,6 +192,9 @@ private:
     int FIncrementHours = 1;
     bool FAllowEmptyValue = false;
     double FIncrementFloatPage = 1.0;
+    bool FSpinFlat = false;
+    bool FSpinTransparent = false;
+    TSpinDirection FDirection = spVertical;
 };
 
 // The grid's spin editor: reports every step to the grid and hands Enter, Tab and Escape back to it. Its owner

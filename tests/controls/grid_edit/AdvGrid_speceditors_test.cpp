@@ -1,8 +1,9 @@
 // The spin, edit-button, unit, button and date/time editors over a grid cell, driven with real keys and
 // clicks: each kind opens on its cell, is filled from it, commits through the validation and reports the end
 // of the edit once; Esc leaves the cell as it was. Also the spin editor's steps and limits, the edit-button
-// filters and ellipsis, the unit split, the date editor's value in the cell, the column grid's per-column
-// editors, and a picture of every editor open.
+// filters and ellipsis, paste, lookup completion and cursor walk, the unit split, the date editor's value in
+// the cell, the painted buttons of the spin and edit-button editors, the column grid's per-column editors, and
+// pictures of every editor open and of the button looks.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/AdvCGrid.h"
@@ -16,13 +17,16 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
 
 #include <functional>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -363,7 +367,7 @@ TEST_F(SpecGrid, TheEllipsisButtonAndF4LetTheApplicationSupplyTheValue)
     };
     cell("x");
     key(Qt::Key_F2);
-    QTest::mouseClick(g->EditBtn()->Button(), Qt::LeftButton);
+    QTest::mouseClick(g->EditBtn()->Button()->Button(), Qt::LeftButton);
     EXPECT_EQ(g->EditBtn()->Text(), "x+");
     key(Qt::Key_F4);
     EXPECT_EQ(g->EditBtn()->Text(), "x++");
@@ -558,6 +562,401 @@ TEST_F(SpecGrid, ScreenOfEveryEditorOpenOverItsCell)
     p.end();
     QDir().mkpath(CFG_SCREENS_DIR);
     EXPECT_TRUE(sheet.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_spin_button_date_editors.png"));
+}
+
+// ---- The edit-button editor's paste, lookup completion and cursor walk ------------------------------------
+
+namespace {
+
+// What the clipboard holds, where it is pasted, and what the editor then shows.
+struct PasteCase {
+    const char* name;
+    QString clip;
+    int selStart;
+    int selLength;
+    QString shown;
+    // The pasted text left selected (a replaced selection), else the caret after it.
+    int selAfter;
+    int caretAfter;
+    std::function<void(TZurIrovodUdav&)> setup = {};
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class EditBtnPaste : public SpecGrid, public testing::WithParamInterface<PasteCase> {};
+
+}  // namespace
+
+TEST_P(EditBtnPaste, PastedTextFollowsTheEditorsOwnRuleAndReachesTheCell)
+{
+    const PasteCase& c = GetParam();
+    kind(edEditBtn);
+    if (c.setup) c.setup(*g);
+    cell("abcd");
+    key(Qt::Key_F2);
+    TGridEditBtn* e = g->EditBtn();
+    ASSERT_TRUE(e->hasFocus());
+    e->setSelection(c.selStart, c.selLength);
+    QApplication::clipboard()->setText(c.clip);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->Text(), c.shown);
+    EXPECT_EQ(e->SelLength(), c.selAfter);
+    EXPECT_EQ(e->cursorPosition(), c.caretAfter);
+    EXPECT_EQ(g->AllCells(3, 3), c.shown) << "the cell takes the pasted text at once";
+    key(Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditBtnPaste,
+    testing::Values(
+        PasteCase{"AtTheCaretWithoutItsLineEnd", "xy\r\n", 2, 0, "abxycd", 0, 4},
+        PasteCase{"TwoLinesKeepBothLineBreaks", "x\r\ny\r\n", 1, 0, "ax\r\ny\r\nbcd", 0, 7},
+        PasteCase{"OverTheSelectionLeavesItSelected", "QQQ", 1, 2, "aQQQd", 3, 4},
+        PasteCase{"BeforePasteCellMayChangeTheText", "q", 4, 0, "abcdQ!", 0, 6,
+                  [](TZurIrovodUdav& g) {
+                      g.OnClipboardBeforePasteCell = [&g](TObject* s, int c, int r, QString& v, bool&) {
+                          EXPECT_EQ(s, g.EditBtn());
+                          EXPECT_EQ(QPoint(c, r), QPoint(2, 3)) << "the displayed column";
+                          v = v.toUpper() + "!";
+                      };
+                  }},
+        PasteCase{"RefusedByClipboardPaste", "zz", 0, 4, "abcd", 4, 4,
+                  [](TZurIrovodUdav& g) { g.OnClipboardPaste = [](TObject*, bool& allow) { allow = false; }; }},
+        PasteCase{"RefusedByBeforePasteCell", "zz", 0, 0, "abcd", 0, 0,
+                  [](TZurIrovodUdav& g) {
+                      g.OnClipboardBeforePasteCell = [](TObject*, int, int, QString&, bool& allow) { allow = false; };
+                  }},
+        PasteCase{"NothingWhileTypingIsOff", "zz", 0, 0, "abcd", 0, 0,
+                  [](TZurIrovodUdav& g) { g.EditBtn()->SetEditorEnabled(false); }}),
+    [](const testing::TestParamInfo<PasteCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// Typing into an open edit-button editor with the grid's lookup list "Alpha", "alpine", "Beta".
+struct LookupCase {
+    const char* name;
+    bool lookup;
+    bool caseSensitive;
+    std::vector<std::variant<QString, Qt::Key>> typed;
+    QString shown;
+    QString selected;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
+class EditBtnLookup : public SpecGrid, public testing::WithParamInterface<LookupCase> {};
+
+}  // namespace
+
+TEST_P(EditBtnLookup, TypedTextIsCompletedFromTheLookupList)
+{
+    const LookupCase& c = GetParam();
+    kind(edEditBtn);
+    g->SetLookup(c.lookup);
+    g->SetLookupCaseSensitive(c.caseSensitive);
+    for (const char* item : {"Alpha", "alpine", "Beta"}) g->LookupItems().Add(item);
+    cell("x");
+    key(Qt::Key_F2);
+    for (const auto& t : c.typed) {
+        if (const QString* s = std::get_if<QString>(&t)) type(*s);
+        else key(std::get<Qt::Key>(t));
+    }
+    EXPECT_EQ(g->EditBtn()->Text(), c.shown);
+    EXPECT_EQ(g->EditBtn()->SelText(), c.selected) << "the completed tail is selected";
+    key(Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditBtnLookup,
+    testing::Values(LookupCase{"FirstItemIgnoringCase", true, false, {QString("al")}, "alpha", "pha"},
+                    LookupCase{"CaseSensitive", true, true, {QString("al")}, "alpine", "pine"},
+                    LookupCase{"KeepsTheTypedCase", true, false, {QString("BE")}, "BEta", "ta"},
+                    LookupCase{"NoItemStartsSo", true, false, {QString("zz")}, "zz", ""},
+                    LookupCase{"NotAfterBackspace", true, false, {QString("alp"), Qt::Key_Backspace}, "alp", ""},
+                    LookupCase{"LookupOff", false, false, {QString("al")}, "al", ""}),
+    [](const testing::TestParamInfo<LookupCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// Cursor keys in an open edit-button editor holding "abc" with the caret at Caret: where the cursor is then
+// (displayed column; the editor's cell is column 2) and whether an editor is open.
+struct WalkCase {
+    const char* name;
+    int caret;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    int col;
+    bool editing;
+    bool alwaysEdit = false;
+    bool walk = true;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+class EditBtnWalk : public SpecGrid, public testing::WithParamInterface<WalkCase> {};
+
+}  // namespace
+
+TEST_P(EditBtnWalk, CursorKeysAtTheEdgeOfTheTextWalkToTheNextCell)
+{
+    const WalkCase& c = GetParam();
+    kind(edEditBtn);
+    g->Navigation().SetCursorWalkEditor(c.walk);
+    g->Navigation().SetCursorWalkAlwaysEdit(c.alwaysEdit);
+    cell("x");
+    key(Qt::Key_F2);
+    type("abc");
+    g->EditBtn()->setCursorPosition(c.caret);
+    for (const auto& [k, m] : c.keys) key(k, m);
+    settle();
+    EXPECT_EQ(g->Col(), c.col);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->EditMode(), c.editing);
+    if (c.col != 2) EXPECT_EQ(g->AllCells(3, 3), "abc") << "the text typed is kept when the cursor walks";
+    if (g->EditMode()) key(Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditBtnWalk,
+    testing::Values(WalkCase{"RightAtTheEnd", 3, {{Qt::Key_Right, Qt::NoModifier}}, 3, false},
+                    WalkCase{"RightOntoTheEnd", 2, {{Qt::Key_Right, Qt::NoModifier}}, 3, false},
+                    WalkCase{"RightInsideTheText", 1, {{Qt::Key_Right, Qt::NoModifier}}, 2, true},
+                    WalkCase{"LeftAtTheStart", 0, {{Qt::Key_Left, Qt::NoModifier}}, 1, false},
+                    WalkCase{"LeftOntoTheStartStays", 1, {{Qt::Key_Left, Qt::NoModifier}}, 2, true},
+                    WalkCase{"LeftOntoTheStartThenAgain", 1,
+                             {{Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier}}, 1, false},
+                    WalkCase{"ShiftDoesNotWalk", 3, {{Qt::Key_Right, Qt::ShiftModifier}}, 2, true},
+                    WalkCase{"AlwaysEditOpensTheNextCell", 3, {{Qt::Key_Right, Qt::NoModifier}}, 3, true, true},
+                    WalkCase{"WalkOff", 3, {{Qt::Key_Right, Qt::NoModifier}}, 2, true, false, false}),
+    [](const testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
+
+// ---- The painted buttons of the spin and edit-button editors ---------------------------------------------
+
+namespace {
+
+QColor colourOf(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QImage shot(QWidget* w)
+{
+    QApplication::processEvents();
+    return w->grab().toImage();
+}
+
+// Presses W (left button) and keeps it down; the caller releases.
+void press(QWidget* w) { QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void release(QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+void hover(QWidget* w)
+{
+    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST_F(SpecGrid, TheEditButtonTakesItsHoldersColoursForEachState)
+{
+    TAsgEditBtn e(&win);
+    e.setGeometry(10, 10, 120, 24);
+    e.show();
+    TAsgEditButton* holder = e.Button();
+    holder->SetButtonColor(0x00FFC080);
+    holder->SetButtonColorHot(0x0080FFC0);
+    holder->SetButtonColorDown(0x00C080FF);
+    TAdvSpeedButton* b = holder->Button();
+    const QPoint corner(1, 1);
+    EXPECT_EQ(shot(b).pixelColor(corner), colourOf(0x00FFC080)) << "normal";
+    hover(b);
+    EXPECT_EQ(shot(b).pixelColor(corner), colourOf(0x0080FFC0)) << "hot";
+    press(b);
+    EXPECT_EQ(shot(b).pixelColor(corner), colourOf(0x00C080FF)) << "pressed";
+    release(b);
+    holder->SetButtonColorHot(clNone);
+    EXPECT_EQ(shot(b).pixelColor(corner), colourOf(0x00FFC080)) << "hot without a colour of its own";
+}
+
+TEST_F(SpecGrid, TheEditButtonsLooksDifferAndItsCaptionAndGlyphAreCentred)
+{
+    TAsgEditBtn e(&win);
+    e.setGeometry(10, 10, 120, 24);
+    e.show();
+    TAdvSpeedButton* b = e.Button()->Button();
+    const QImage classic = shot(b);
+    const QColor face = colourOf(platform::ColorToRGB(clBtnFace));
+    EXPECT_NE(classic.pixelColor(0, 0), face) << "the push frame";
+    EXPECT_NE(classic.pixelColor(b->width() - 1, b->height() - 1), face);
+    e.Button()->SetFlat(true);
+    const QImage flat = shot(b);
+    EXPECT_NE(flat, classic);
+    EXPECT_NE(flat.pixelColor(0, 0), face) << "the soft edge";
+    EXPECT_EQ(flat.pixelColor(1, 1), face) << "one edge only";
+    press(b);
+    const QImage sunken = shot(b);
+    EXPECT_NE(sunken.pixelColor(0, 0), flat.pixelColor(0, 0)) << "pressed: sunken, not raised";
+    release(b);
+    e.SetIsWinXP(true);
+    EXPECT_NE(shot(b), flat) << "the visual style's push button";
+    e.SetIsWinXP(false);
+
+    // A 4 x 4 red glyph on a green (see-through) strip, then the caption in black.
+    TBitmap glyph;
+    glyph.SetSize(6, 6);
+    glyph.Canvas().Brush().SetColor(clLime);
+    glyph.Canvas().FillRect(TRect{0, 0, 6, 6});
+    glyph.Canvas().Brush().SetColor(clRed);
+    glyph.Canvas().FillRect(TRect{1, 1, 5, 5});
+    e.SetGlyph(&glyph);
+    QImage withGlyph = shot(b);
+    const QPoint mid(b->width() / 2, b->height() / 2);
+    EXPECT_EQ(withGlyph.pixelColor(mid), QColor(Qt::red));
+    EXPECT_NE(withGlyph.pixelColor(mid.x() - 3, mid.y()), QColor(Qt::green)) << "the strip's colour is see-through";
+    e.SetGlyph(nullptr);
+    e.SetButtonCaption("...");
+    const QImage caption = shot(b);
+    int dark = 0;
+    for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x) dark += qGray(caption.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 2) << "the caption in black";
+}
+
+TEST_F(SpecGrid, TheSpinArrowsTakeTheirColoursAndTriangles)
+{
+    TAsgSpinEdit s(&win);
+    s.setGeometry(10, 10, 120, 24);
+    s.show();
+    TAsgSpinButton* sb = s.Button();
+    TAdvTimerSpeedButton* up = sb->UpButton();
+    TAdvTimerSpeedButton* down = sb->DownButton();
+    // The default glyphs: a black triangle, its point up (fewest black pixels in the top row) or down.
+    auto rows = [](const QImage& i) {
+        std::vector<int> n;
+        for (int y = 0; y < i.height(); ++y) {
+            int k = 0;
+            for (int x = 0; x < i.width(); ++x) k += i.pixelColor(x, y) == QColor(Qt::black);
+            if (k > 0) n.push_back(k);
+        }
+        return n;
+    };
+    const std::vector<int> upRows = rows(shot(up));
+    const std::vector<int> downRows = rows(shot(down));
+    EXPECT_EQ(upRows, (std::vector<int>{1, 3, 5, 7}));
+    EXPECT_EQ(downRows, (std::vector<int>{7, 5, 3, 1}));
+
+    sb->SetButtonColor(0x00FFC080);
+    sb->SetButtonColorDown(0x00C080FF);
+    QImage i = shot(up);
+    EXPECT_EQ(i.pixelColor(0, 0), colourOf(0x00FFC080)) << "filled and outlined in ButtonColor";
+    EXPECT_EQ(i.pixelColor(i.width() - 1, i.height() - 1), colourOf(0x00FFC080));
+    EXPECT_EQ(i.pixelColor(6, 3), QColor(Qt::black)) << "the small triangle";
+    EXPECT_EQ(rows(i), (std::vector<int>{1, 3, 5})) << "(4,4) (8,4) (6,2) pointing up";
+    press(down);
+    EXPECT_EQ(shot(down).pixelColor(0, 0), colourOf(0x00C080FF));
+    release(down);
+
+    sb->SetButtonColor(clNone);
+    sb->SetDirection(spHorizontal);
+    const QImage left = shot(down);
+    s.SetSpinFlat(true);
+    EXPECT_NE(shot(down), left) << "the flat scroll arrow";
+    TBitmap glyph;
+    glyph.SetSize(5, 5);
+    glyph.Canvas().Brush().SetColor(clLime);
+    glyph.Canvas().FillRect(TRect{0, 0, 5, 5});
+    glyph.Canvas().Brush().SetColor(clRed);
+    glyph.Canvas().FillRect(TRect{1, 1, 4, 4});
+    sb->SetDirection(spVertical);
+    sb->SetUpGlyph(&glyph);
+    EXPECT_EQ(shot(up).pixelColor(up->width() / 2, up->height() / 2), QColor(Qt::red)) << "a glyph of its own";
+    sb->SetUpGlyph(nullptr);
+    EXPECT_EQ(rows(shot(up)), (std::vector<int>{1, 3, 5, 7})) << "nil: the default again";
+}
+
+TEST_F(SpecGrid, HoldingAnArrowRepeatsTheStepAfterADelay)
+{
+    TAsgSpinEdit s(&win);
+    s.setGeometry(10, 10, 120, 24);
+    s.show();
+    s.SetText("0");
+    TAdvTimerSpeedButton* up = s.Button()->UpButton();
+    press(up);
+    QTest::qWait(250);
+    EXPECT_EQ(s.Value(), 0) << "no step before the first repeat";
+    QElapsedTimer held;
+    held.start();
+    while (s.Value() < 2 && held.elapsed() < 3000) QTest::qWait(20);
+    EXPECT_GE(s.Value(), 2) << "then it repeats while held";
+    release(up);
+    const int steps = s.Value();
+    QTest::qWait(250);
+    EXPECT_EQ(s.Value(), steps) << "the release stops the repeat";
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(s.Value(), steps + 1) << "a click is one step";
+}
+
+TEST_F(SpecGrid, PasteAndCutNeedTypingAllowed)
+{
+    TAsgSpinEdit s(&win);
+    s.show();
+    s.setFocus();
+    s.SetText("12");
+    s.selectAll();
+    s.SetEditorEnabled(false);
+    QApplication::clipboard()->setText("77");
+    QTest::keyClick(&s, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&s, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.Text(), "12");
+    s.SetEditorEnabled(true);
+    s.selectAll();
+    QTest::keyClick(&s, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s.Text(), "77");
+}
+
+TEST_F(SpecGrid, ScreenOfTheEditorButtonLooks)
+{
+    struct Look {
+        const char* name;
+        std::function<void(TAsgSpinEdit&, TAsgEditBtn&)> set;
+    };
+    const std::vector<Look> looks = {
+        {"classic", [](TAsgSpinEdit&, TAsgEditBtn&) {}},
+        {"flat",
+         [](TAsgSpinEdit& s, TAsgEditBtn& e) {
+             s.SetSpinFlat(true);
+             e.Button()->SetFlat(true);
+         }},
+        {"colours",
+         [](TAsgSpinEdit& s, TAsgEditBtn& e) {
+             s.Button()->SetButtonColor(0x00F0D0B0);
+             e.Button()->SetButtonColor(0x00F0D0B0);
+         }},
+        {"visual style",
+         [](TAsgSpinEdit& s, TAsgEditBtn& e) {
+             s.SetIsWinXP(true);
+             e.SetIsWinXP(true);
+         }},
+        {"horizontal",
+         [](TAsgSpinEdit& s, TAsgEditBtn&) { s.SetDirection(spHorizontal); }},
+    };
+    QImage sheet(300, 30 * static_cast<int>(looks.size()), QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        TAsgSpinEdit s(&win);
+        TAsgEditBtn e(&win);
+        s.setGeometry(0, 0, 120, 22);
+        e.setGeometry(0, 0, 120, 22);
+        e.SetButtonCaption("...");
+        s.SetText("42");
+        e.SetText("browse");
+        s.show();
+        e.show();
+        looks[i].set(s, e);
+        const int y = static_cast<int>(i) * 30 + 4;
+        p.drawImage(10, y, shot(&s));
+        p.drawImage(150, y, shot(&e));
+    }
+    p.end();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    // Three times the size: the buttons are a few pixels wide.
+    EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/spin_and_edit_button_looks.png"));
 }
 
 // ---- The column grid's per-column editors -------------------------------------------------------------------
