@@ -622,7 +622,7 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
             const qint64 end = c.object(kCell, "cell");
             const qint64 col = c.i32("Col");
             const qint64 row = c.i32("Row");
-            const QString text = c.text(true, "Cell");
+            QString text = c.text(true, "Cell");
             const bool hasProp = c.flag("HasProp");
             c.close(end, "cell");
             if (!haveOrigin) {
@@ -634,12 +634,11 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
             const qint64 tr = row + Point.y() - originRow;
             bool place = tc >= 0 && tr >= 0 && tc < TStringGrid::MaxStorageColCount && tr < TStringGrid::MaxRowCount;
             const int tcol = static_cast<int>(tc), trow = static_cast<int>(tr);
-            QString value = text;
-            if (place && Gate && Gate->Allow) place = Gate->Allow(tcol, trow, value);
+            if (place && Gate && Gate->Allow) place = Gate->Allow(tcol, trow, text);
             if (place) {
                 if (g.MergeCount() > 0 && tcol < g.AllColCount() && trow < g.RowCount() && g.IsMergedCell(tcol, trow))
                     g.SplitCells(tcol, trow);
-                g.SetGridCell(tcol, trow, value);
+                g.SetGridCell(tcol, trow, text);
                 if (tr != lastRow) {
                     progress.report(trow);
                     lastRow = tr;

@@ -5,6 +5,7 @@
 #include "controls/foundation/BaseGrid_undo.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridCellStream.h"
+#include "controls/grid_data/GridPlainWrite.h"
 #include "controls/grid_data/GridSmartPaste.h"
 #include "controls/grid_data/GridStoredText.h"
 #include "platform/Streams.h"
@@ -518,7 +519,7 @@ bool TGridClipboard::mayWrite(int c, int r)
     return rc >= 0 && g_.IsEditable(rc, r);
 }
 
-bool TGridClipboard::writeValue(int c, int r, QString Value)
+bool TGridClipboard::writeValue(int c, int r, QString Value, int PlainCol)
 {
     bool Allow = true;
     if (Value.startsWith(QStringLiteral("|\\"))) {
@@ -531,7 +532,13 @@ bool TGridClipboard::writeValue(int c, int r, QString Value)
     }
     if (g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, c, r, Value, Allow);
     if (!Allow) return false;
-    g_.PasteCell(c, r, Value);
+    if (PlainCol >= 0) {
+        // What PasteCell does for a plain cell.
+        g_.SetGridCell(PlainCol, r, Value);
+        if (PlainCol != c) g_.RepaintCell(c, r);
+    } else {
+        g_.PasteCell(c, r, Value);
+    }
     if (g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, c, r, Value);
     return true;
 }
@@ -566,6 +573,11 @@ int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
         if (nav.AllowClipboardColGrow() && ACol + shape.MaxCols > g_.ColCount() && ACol + shape.MaxCols <= kMaxPasteCols)
             g_.SetColCount(ACol + shape.MaxCols);
         const TGridImportState lineCode = g_.clip.FPasteAll ? isImportNewRow : isImportSelRow;
+        // Cells that only take their text are written straight (PasteCell records undo itself; a before
+        // event may change the cell it is asked about).
+        const TPlainCellWriter plain(g_);
+        const bool plainOn = plain.On() && !step.undo() && !g_.OnClipboardBeforePasteCell;
+        const bool always = nav.AllowClipboardAlways();
         reader.walk([&](int line, int col, const QString& v, bool eol, bool final) {
             const int r = ARow + line;
             if (col == 0) {
@@ -576,8 +588,14 @@ int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
             ++N;
             if (eol && final && v.isEmpty()) return;
             const int c = ACol + col;
-            if (c >= g_.ColCount() || r >= g_.RowCount() || !mayWrite(c, r)) return;
-            if (!writeValue(c, r, v)) return;
+            if (c >= g_.ColCount() || r >= g_.RowCount()) return;
+            const int rc = plainOn ? g_.DisplToRealCol(c) : -1;
+            if (rc >= 0 && plain.Plain(rc, r)) {
+                if (!always && !plain.Editable(rc, r)) return;
+                if (!writeValue(c, r, v, rc)) return;
+            } else if (!mayWrite(c, r) || !writeValue(c, r, v)) {
+                return;
+            }
             area.Left = std::min(area.Left, c);
             area.Right = std::max(area.Right, c);
             area.Bottom = std::max(area.Bottom, r);

@@ -184,8 +184,9 @@ public:
 private:
     void clearCut(const TGridRect& S);
     bool mayWrite(int c, int r);
-    // Fires the before event (wide or plain), writes, and fires the after event; false when refused.
-    bool writeValue(int c, int r, QString Value);
+    // Fires the before event (wide or plain), writes, and fires the after event; false when refused. A
+    // PlainCol (the real column of a cell TPlainCellWriter finds plain) is written straight.
+    bool writeValue(int c, int r, QString Value, int PlainCol = -1);
     void growForLines(int ARow, int Lines);
     TZurIrovodUdav& g_;
 };

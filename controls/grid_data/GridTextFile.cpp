@@ -4,6 +4,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
 #include "controls/grid_data/GridFileIO.h"
+#include "controls/grid_data/GridPlainWrite.h"
 #include "platform/DateUtils.h"
 #include "platform/Streams.h"
 #include "platform/SysUtils.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -269,6 +271,24 @@ private:
     TZurIrovodUdav& g_;
 };
 
+// Stores the loaded cells: straight where the grid would only store the text, else through DoLoadCell.
+class CellLoader {
+public:
+    explicit CellLoader(TZurIrovodUdav& g) : g_(g), plain_(g), on_(plain_.On() && !g.OnLoadCell) {}
+    void load(int col, int row, const QString& text)
+    {
+        if (on_ && plain_.Plain(col, row))
+            plain_.Write(col, row, text);
+        else
+            g_.DoLoadCell(col, row, text);
+    }
+
+private:
+    TZurIrovodUdav& g_;
+    TPlainCellWriter plain_;
+    bool on_;
+};
+
 void finishLoad(TZurIrovodUdav& g)
 {
     g.DoCellsChanged(TGridRect{0, 0, g.ColCount(), g.RowCount()});
@@ -316,6 +336,7 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
     UpdateGuard update(g);
     resizeAndClear(g, static_cast<int>(cols), static_cast<int>(rows), a, b);
     const bool multi = g.MultilineCells();
+    CellLoader cells(g);
     gridfiles::TProgress progress(g, g.RowCount() - 1);
     while (lines.next(lb, le)) {
         if (le - lb >= 2 && u.at(lb) == u'c' && u.at(lb + 1) == u'w') {
@@ -334,8 +355,7 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
         const std::int64_t col = lenient(u, lb, c1);
         const std::int64_t row = lenient(u, c1 + 1, c2);
         if (col < 0 || row < 0 || col >= g.ColCount() || row >= g.RowCount()) continue;
-        g.DoLoadCell(static_cast<int>(col), static_cast<int>(row),
-                     TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
+        cells.load(static_cast<int>(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
         progress.report(static_cast<int>(row));
     }
     finishLoad(g);
@@ -378,6 +398,8 @@ struct StreamWalk {
             if (g) resizeAndClear(*g, cols, static_cast<int>(newRows), startCol, startRow);
         }
         const bool multi = g && g->MultilineCells();
+        std::optional<CellLoader> cells;
+        if (g) cells.emplace(*g);
         end = pos;
         while (end < u.n) {
             qsizetype next = end;
@@ -399,8 +421,7 @@ struct StreamWalk {
             const std::int64_t col = std::int64_t(strictNumber(u, lb, c1)) + startCol;
             const std::int64_t row = std::int64_t(strictNumber(u, c1 + 1, c2)) + startRow;
             if (g && col >= 0 && row >= 0 && col < g->ColCount() && row < g->RowCount())
-                g->DoLoadCell(static_cast<int>(col), static_cast<int>(row),
-                              TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
+                cells->load(static_cast<int>(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
             end = next;
         }
     }
