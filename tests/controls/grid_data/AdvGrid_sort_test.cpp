@@ -361,6 +361,46 @@ TEST_F(SortGrid, ManyTiedRunsSortByTheFollowingColumnsAsEachRunWould)
     }
 }
 
+// The same with IgnoreBlanks: blanks of a following column go to their end of each tied run whatever the
+// direction, the rest by value, ties by the column after.
+TEST_F(SortGrid, ManyTiedRunsPutTheirBlanksWhereBlankPosSays)
+{
+    const int n = 60;
+    for (const TSortBlankPosition pos : {blFirst, blLast}) {
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            g.SetRowCount(n + 1);
+            g.SetFixedRows(1);
+            struct Row {
+                QString key, second, id;
+            };
+            std::vector<Row> ref;
+            for (int i = 0; i < n; ++i) {
+                const Row r{QStringLiteral("k%1").arg(i % 3), i % 4 == 0 ? QString() : QString::number((i * 7) % 5),
+                            QStringLiteral("i%1").arg(i, 2, 10, QLatin1Char('0'))};
+                g.SetCells(0, i + 1, r.key);
+                g.SetCells(1, i + 1, r.second);
+                g.SetCells(2, i + 1, r.id);
+                ref.push_back(r);
+            }
+            const int sign = dir == sdAscending ? 1 : -1;
+            std::stable_sort(ref.begin(), ref.end(), [&](const Row& a, const Row& b) {
+                if (const int c = a.key.compare(b.key)) return sign * c < 0;
+                if (a.second.isEmpty() != b.second.isEmpty()) return a.second.isEmpty() == (pos == blFirst);
+                const double x = a.second.toDouble(), y = b.second.toDouble();
+                if (x != y) return sign * (x < y ? -1 : 1) < 0;
+                return sign * a.id.compare(b.id) < 0;
+            });
+            g.SortSettings().SetIgnoreBlanks(true);
+            g.SortSettings().SetBlankPos(pos);
+            g.Sort(0, dir);
+            QStringList want;
+            for (const Row& r : ref) want << r.id;
+            EXPECT_EQ(column(2).join(u' ').toStdString(), want.join(u' ').toStdString())
+                << (pos == blFirst ? "first " : "last ") << (dir == sdAscending ? "ascending" : "descending");
+        }
+    }
+}
+
 TEST_F(SortGrid, IndexedSortOrdersByEachEntryWithItsOwnDirection)
 {
     fill(1, {"b", "a", "b", "a", "b"});
