@@ -88,6 +88,15 @@ std::string snapshot(TZurIrovodUdav& g)
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
+// Grids filled with the sample rows and prepared alike.
+void prepareAlike(std::initializer_list<TZurIrovodUdav*> Grids, int Footers, const std::function<void(TZurIrovodUdav&)>& Prepare)
+{
+    for (TZurIrovodUdav* g : Grids) {
+        fill(*g, sample(), Footers);
+        if (Prepare) Prepare(*g);
+    }
+}
+
 struct RoundTripCase {
     const char* name;
     int col;
@@ -104,10 +113,7 @@ TEST_P(RoundTrip, UnGroupLeavesWhatAPlainSortLeaves)
     QWidget win;
     TZurIrovodUdav grouped(&win);
     TZurIrovodUdav sorted(&win);
-    for (TZurIrovodUdav* g : {&grouped, &sorted}) {
-        fill(*g, sample(), c.footers);
-        if (c.prepare) c.prepare(*g);
-    }
+    prepareAlike({&grouped, &sorted}, c.footers, c.prepare);
     if (c.look) c.look(grouped);
     grouped.Group(c.col);
     ASSERT_EQ(grouped.GroupColumn(), c.col);
@@ -200,11 +206,8 @@ TEST_P(OneMove, GroupLeavesWhatASortThenAGroupingLeave)
     QWidget win;
     TZurIrovodUdav one(&win);
     TZurIrovodUdav two(&win);
-    for (TZurIrovodUdav* g : {&one, &two}) {
-        fill(*g, sample(), c.footers);
-        g->SetRow(4);
-        if (c.prepare) c.prepare(*g);
-    }
+    prepareAlike({&one, &two}, c.footers, c.prepare);
+    for (TZurIrovodUdav* g : {&one, &two}) g->SetRow(4);
     one.Group(c.col);
     two.SortSettings().SetColumn(c.col);
     two.QSort();
