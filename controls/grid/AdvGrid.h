@@ -2348,9 +2348,15 @@ private:
     friend class TGridSorter;
     enum class TSortRun : std::uint8_t { Column, Indexed, Group, GroupIndexed };
     void resetStaleSortXRef();
-    void runRowSort(TSortRun Kind);
-    // Puts the rows FromRow + Order[i] at FromRow + i with everything kept per row.
-    void applyRowOrder(int FromRow, std::vector<int> Order);
+    // Moves the rows FromRow + Order[i] to FromRow + i itself, in place of applyRowOrder.
+    using TRowOrderStep = std::function<void(int FromRow, std::vector<int> Order)>;
+    void runRowSort(TSortRun Kind, const TRowOrderStep& Apply = {});
+    // QSort whose single order (when there are rows to order) goes to Apply instead of being applied.
+    void qsortThen(const TRowOrderStep& Apply);
+    // Puts the rows FromRow + Order[i] at FromRow + i with everything kept per row; the cross-reference
+    // too unless MoveXRef is off.
+    void applyRowOrder(int FromRow, std::vector<int> Order, bool MoveXRef = true);
+    void permuteSortXRef(int FromRow, const std::vector<int>& Order);
     // The row range of the group under node row ARow, or false.
     bool nodeGroupRange(int ARow, int& First, int& Last);
 

@@ -16,20 +16,27 @@ QString groupSentinel()
 
 TGroupLayout PlanGroups(const std::vector<QString>& Keys, bool Summary)
 {
+    std::vector<QStringView> keys(Keys.begin(), Keys.end());
+    return PlanGroupsByRef(keys, Summary);
+}
+
+TGroupLayout PlanGroupsByRef(const std::vector<QStringView>& Keys, bool Summary)
+{
     TGroupLayout L;
     const int n = static_cast<int>(Keys.size());
     L.Rows.reserve(static_cast<std::size_t>(n) + (Summary ? 2u : 1u) * static_cast<std::size_t>(std::min(n, 1 << 20)));
-    QString last = groupSentinel();
+    const QString sentinel = groupSentinel();
+    QStringView last = sentinel;
     int open = -1;  // the group being filled
     for (int i = 0; i < n; ++i) {
-        const QString& v = Keys[static_cast<std::size_t>(i)];
+        const QStringView v = Keys[static_cast<std::size_t>(i)];
         if (v != last) {
             // The rows before (the previous group's, or the sentinel rows before the first group) are closed.
             if (Summary && !L.Rows.empty()) {
                 L.Summaries.push_back(static_cast<int>(L.Rows.size()));
                 L.Rows.push_back(TGroupLayout::Summary);
             }
-            L.Groups.push_back({static_cast<int>(L.Rows.size()), 0, v});
+            L.Groups.push_back({static_cast<int>(L.Rows.size()), 0, v.toString()});
             L.Rows.push_back(TGroupLayout::Header);
             open = static_cast<int>(L.Groups.size()) - 1;
             last = v;
@@ -142,11 +149,6 @@ void TZurIrovodUdav::Group(int Colindex)
     grouped.FGroupFooter = FixedFooters() > 0 ? StorageCells(Colindex, RealRowIndex(RowCount() - 1)) : QString();
     const int h = Colindex == 1 ? 2 : 1;
 
-    if (FSortSettings.AutoSortForGrouping()) {
-        FSortSettings.SetColumn(Colindex);
-        QSort();
-    }
-
     // Hidden rows take no part; their group texts go aside with the rows, as the column goes.
     grouped.FKeptHiddenTexts = NumHiddenRows() > 0;
     if (grouped.FKeptHiddenTexts) {
@@ -156,23 +158,59 @@ void TZurIrovodUdav::Group(int Colindex)
             if (IsHiddenRow(r)) SetStorageCells(keep, r, keptMark() + StorageCellRef(Colindex, r).toString());
     }
     const int insertAt = dataEnd;
-
     const int n = dataEnd - first;
-    std::vector<QString> keys(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = StorageCellRef(Colindex, RealRowIndex(first + i)).toString();
-    const TGroupLayout plan = PlanGroups(keys, FGrouping.Summary());
-    keys.clear();
-    keys.shrink_to_fit();
-    const int m = plan.NewRows();
 
-    if (m > 0) {
-        InsertRows(insertAt, m, true);
-        // Every row moves once: data rows to their places, the new rows to the header and summary places.
+    // Sorted (entry i: the data row, as offset, that goes to place i; empty while unsorted), the rows are
+    // planned into groups and moved once, sort and grouping together, to their places among the new
+    // header and summary rows.
+    TGroupLayout plan;
+    bool arranged = false;
+    const auto arrange = [&](const std::vector<int>& sorted) {
+        arranged = true;
+        const auto source = [&](int i) { return sorted.empty() ? i : sorted[static_cast<std::size_t>(i)]; };
+        {
+            // Views into the store: no row changes until the plan is made.
+            std::vector<QStringView> keys(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = StorageCellRef(Colindex, RealRowIndex(first + source(i)));
+            plan = PlanGroupsByRef(keys, FGrouping.Summary());
+        }
+        const int m = plan.NewRows();
+        if (m == 0 && sorted.empty()) return;
+        if (m > 0) InsertRows(insertAt, m, true);
+        // Data rows to their places, the new rows to the header and summary places.
         std::vector<int> order(plan.Rows.size());
         int fresh = n;
-        for (std::size_t i = 0; i < plan.Rows.size(); ++i) order[i] = plan.Rows[i] >= 0 ? plan.Rows[i] : fresh++;
-        applyRowOrder(first, std::move(order));
+        for (std::size_t i = 0; i < plan.Rows.size(); ++i) order[i] = plan.Rows[i] >= 0 ? source(plan.Rows[i]) : fresh++;
+        if (sorted.empty()) {
+            applyRowOrder(first, std::move(order));
+            return;
+        }
+        // The cross-reference goes as the sort and then the grouping would have moved it.
+        std::vector<int> groupOrder(plan.Rows.size());
+        fresh = n;
+        for (std::size_t i = 0; i < plan.Rows.size(); ++i) groupOrder[i] = plan.Rows[i] >= 0 ? plan.Rows[i] : fresh++;
+        applyRowOrder(first, std::move(order), false);
+        permuteSortXRef(first, sorted);
+        permuteSortXRef(first, groupOrder);
+    };
+    if (FSortSettings.AutoSortForGrouping()) {
+        FSortSettings.SetColumn(Colindex);
+        if (FSortSettings.SingleColumn()) {
+            // Such a sort moves the column's cells alone: it goes first, the rows after.
+            QSort();
+        } else {
+            qsortThen([&](int From, std::vector<int> Order) {
+                // The one order of a column sort covers the data rows.
+                if (From == first && static_cast<int>(Order.size()) == n)
+                    arrange(Order);
+                else
+                    applyRowOrder(From, std::move(Order));
+            });
+        }
     }
+    if (!arranged) arrange({});
+    plan.Rows.clear();
+    plan.Rows.shrink_to_fit();
 
     {
         // The column goes before the rows get their node properties: fewer objects to carry over. The

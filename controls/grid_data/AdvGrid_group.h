@@ -31,3 +31,5 @@ QString groupSentinel();
 // Rows before the first run (those holding the sentinel) stay outside every group; with Summary a summary
 // row follows them when a group comes after.
 TGroupLayout PlanGroups(const std::vector<QString>& Keys, bool Summary);
+// The same over texts that stay where they are while the plan is made.
+TGroupLayout PlanGroupsByRef(const std::vector<QStringView>& Keys, bool Summary);

@@ -315,6 +315,10 @@ private:
         L.col = levels[k].col;
         L.sign = levels[k].sign;
         if (const SortLevel* W = k > 0 ? wholeLevel(k) : nullptr) {
+            if (std::is_sorted(first, last)) {
+                sortRangeByWhole(first, last, k, *W);
+                return;
+            }
             takeKeys(L, *W, first, last);
         } else {
             L.rows.reserve(m);
@@ -353,12 +357,19 @@ private:
             for (std::size_t i = 0; i < m; ++i) first[static_cast<std::ptrdiff_t>(i)] = seg[static_cast<std::size_t>(idx[i])];
         }
         if (k + 1 >= levels.size() || !ties) return;
-        // Runs the level leaves tied go by the next level.
+        sortTiedRuns(first, m, k, [&](std::size_t a, std::size_t b) { return levelCompare(L, idx[a], idx[b]) == 0; });
+    }
+
+    // Runs of the m sorted positions from first on that level k leaves tied (Same tells two places apart)
+    // go by the next level.
+    template <class Same>
+    void sortTiedRuns(std::vector<int>::iterator first, std::size_t m, std::size_t k, Same same)
+    {
         std::vector<std::pair<std::size_t, std::size_t>> runs;
         std::size_t tied = 0;
         for (std::size_t i = 0; i < m;) {
             std::size_t j = i + 1;
-            while (j < m && levelCompare(L, idx[j - 1], idx[j]) == 0) ++j;
+            while (j < m && same(j - 1, j)) ++j;
             if (j - i > 1) {
                 runs.emplace_back(i, j);
                 tied += j - i;
@@ -369,6 +380,29 @@ private:
         if (tied * 4 >= rows.size()) wholeWanted(k + 1);
         for (const auto& [i, j] : runs)
             sortRange(first + static_cast<std::ptrdiff_t>(i), first + static_cast<std::ptrdiff_t>(j), k + 1);
+    }
+
+    // sortRange on keys built for all rows, read where they stand: the positions index them. The run's
+    // positions ascend, so ordering ties by position keeps them as a run with keys of its own would.
+    void sortRangeByWhole(std::vector<int>::iterator first, std::vector<int>::iterator last, std::size_t k,
+                          const SortLevel& W)
+    {
+        const auto m = static_cast<std::size_t>(last - first);
+        sawTie = false;
+        if (W.blank.empty() && W.kind == KeyKind::Text)
+            sortTexts(first, last, W);
+        else if (W.blank.empty() && W.kind == KeyKind::Number)
+            sortNumbers(first, last, W);
+        else
+            std::sort(first, last, [&](int a, int b) {
+                const int c = levelCompare(W, a, b);
+                sawTie |= c == 0;
+                return c != 0 ? c < 0 : a < b;
+            });
+        if (k + 1 >= levels.size() || !sawTie) return;
+        sortTiedRuns(first, m, k, [&](std::size_t a, std::size_t b) {
+            return levelCompare(W, first[static_cast<std::ptrdiff_t>(a)], first[static_cast<std::ptrdiff_t>(b)]) == 0;
+        });
     }
 
     void wholeWanted(std::size_t k)
@@ -808,7 +842,7 @@ void permuteList(std::vector<T>& v, int From, const std::vector<int>& Order)
 // ---------------------------------------------------------------------------------------------------------
 // Applying an order
 
-void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
+void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool MoveXRef)
 {
     // Only the part that changes moves (so merged ranges elsewhere stay whole).
     int lo = 0;
@@ -941,13 +975,21 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order)
         }
         if (sorting.FSortRow >= FromRow && sorting.FSortRow < FromRow + n) sorting.FSortRow = displDest(sorting.FSortRow);
     }
-    // The cross-reference entries of the range.
+    if (MoveXRef) permuteSortXRef(FromRow, Order);
+}
+
+void TZurIrovodUdav::permuteSortXRef(int FromRow, const std::vector<int>& Order)
+{
+    // The cross-reference entries of the part that changes, when the list reaches that far.
     TIntList& x = sorting.FSortRowXRef;
-    if (x.Count() >= FromRow + n) {
-        std::vector<int> old(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) old[static_cast<std::size_t>(i)] = x[FromRow + i];
-        for (int i = 0; i < n; ++i) x.SetItems(FromRow + i, old[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])]);
-    }
+    int lo = 0;
+    int hi = static_cast<int>(Order.size()) - 1;
+    while (lo <= hi && Order[static_cast<std::size_t>(lo)] == lo) ++lo;
+    while (hi >= lo && Order[static_cast<std::size_t>(hi)] == hi) --hi;
+    if (lo > hi || x.Count() <= FromRow + hi) return;
+    std::vector<int> old(static_cast<std::size_t>(hi - lo + 1));
+    for (int i = lo; i <= hi; ++i) old[static_cast<std::size_t>(i - lo)] = x[FromRow + i];
+    for (int i = lo; i <= hi; ++i) x.SetItems(FromRow + i, old[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)] - lo)]);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -981,7 +1023,7 @@ bool TZurIrovodUdav::nodeGroupRange(int ARow, int& First, int& Last)
     return Last - First + 1 > 1;
 }
 
-void TZurIrovodUdav::runRowSort(TSortRun Kind)
+void TZurIrovodUdav::runRowSort(TSortRun Kind, const TRowOrderStep& Apply)
 {
     const int top = TopRow();
     const int oldRow = Row();
@@ -1002,7 +1044,10 @@ void TZurIrovodUdav::runRowSort(TSortRun Kind)
             addIndexLevels(S, *this);
         else
             addColumnLevels(S, *this, FSortSettings.Column(), FSortSettings.Direction() == sdAscending);
-        applyRowOrder(From, S.order());
+        if (Apply)
+            Apply(From, S.order());
+        else
+            applyRowOrder(From, S.order());
     };
     if (Kind == TSortRun::Column || Kind == TSortRun::Indexed) {
         sortRows(first, last);
@@ -1031,11 +1076,16 @@ void TZurIrovodUdav::runRowSort(TSortRun Kind)
 
 void TZurIrovodUdav::QSort()
 {
+    qsortThen({});
+}
+
+void TZurIrovodUdav::qsortThen(const TRowOrderStep& Apply)
+{
     if (FSortSettings.Column() < 0) return;
     if (FSortSettings.Column() >= AllColCount()) raiseInvalidColumn();
     resetStaleSortXRef();
     sorting.FSortIndexes.Clear();
-    runRowSort(TSortRun::Column);
+    runRowSort(TSortRun::Column, Apply);
 }
 
 void TZurIrovodUdav::QSortIndexed()

@@ -88,6 +88,15 @@ std::string snapshot(TZurIrovodUdav& g)
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
+// Grids filled with the sample rows and prepared alike.
+void prepareAlike(std::initializer_list<TZurIrovodUdav*> Grids, int Footers, const std::function<void(TZurIrovodUdav&)>& Prepare)
+{
+    for (TZurIrovodUdav* g : Grids) {
+        fill(*g, sample(), Footers);
+        if (Prepare) Prepare(*g);
+    }
+}
+
 struct RoundTripCase {
     const char* name;
     int col;
@@ -104,10 +113,7 @@ TEST_P(RoundTrip, UnGroupLeavesWhatAPlainSortLeaves)
     QWidget win;
     TZurIrovodUdav grouped(&win);
     TZurIrovodUdav sorted(&win);
-    for (TZurIrovodUdav* g : {&grouped, &sorted}) {
-        fill(*g, sample(), c.footers);
-        if (c.prepare) c.prepare(*g);
-    }
+    prepareAlike({&grouped, &sorted}, c.footers, c.prepare);
     if (c.look) c.look(grouped);
     grouped.Group(c.col);
     ASSERT_EQ(grouped.GroupColumn(), c.col);
@@ -160,6 +166,111 @@ const std::vector<RoundTripCase>& roundTripCases()
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundTrip, testing::ValuesIn(roundTripCases()),
                          [](const testing::TestParamInfo<RoundTripCase>& i) { return std::string(i.param.name); });
+
+// ---- Sorting and grouping in one move ----
+
+// What one Group leaves per row besides the cells: the row kinds, node spans, selection flags, the
+// cursor's row as the sort followed it, and the sort's cross-reference.
+std::string groupedState(TZurIrovodUdav& g)
+{
+    QStringList out;
+    out << QString::fromStdString(snapshot(g));
+    for (int r = 0; r < g.RowCount(); ++r)
+        out << QStringLiteral("%1 node %2 span %3 summary %4 sel %5")
+                   .arg(r)
+                   .arg(g.IsNode(r))
+                   .arg(g.IsNode(r) ? g.GetNodeSpan(r) : 0)
+                   .arg(g.IsSummary(r))
+                   .arg(g.RowSelect(r));
+    out << QStringLiteral("sortrow %1").arg(g.SortRow());
+    QStringList x;
+    for (int i = 0; i < g.SortRowXRef().Count(); ++i) x << QString::number(g.SortRowXRef()[i]);
+    out << QStringLiteral("xref ") + x.join(QLatin1Char(','));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+struct OneMoveCase {
+    const char* name;
+    int col;
+    int footers;
+    std::function<void(TZurIrovodUdav&)> prepare;
+};
+
+class OneMove : public testing::TestWithParam<OneMoveCase> {};
+
+// Group sorts with the grouping's own move; the peer sorts first and groups the sorted rows after. Both
+// must leave the same grid, and after UnGroup and QUnSort the same rows again.
+TEST_P(OneMove, GroupLeavesWhatASortThenAGroupingLeave)
+{
+    const OneMoveCase& c = GetParam();
+    QWidget win;
+    TZurIrovodUdav one(&win);
+    TZurIrovodUdav two(&win);
+    prepareAlike({&one, &two}, c.footers, c.prepare);
+    for (TZurIrovodUdav* g : {&one, &two}) g->SetRow(4);
+    one.Group(c.col);
+    two.SortSettings().SetColumn(c.col);
+    two.QSort();
+    two.SortSettings().SetAutoSortForGrouping(false);
+    two.Group(c.col);
+    two.SortSettings().SetAutoSortForGrouping(true);
+    EXPECT_EQ(groupedState(one), groupedState(two));
+    for (TZurIrovodUdav* g : {&one, &two}) {
+        g->UnGroup();
+        g->QUnSort();
+    }
+    EXPECT_EQ(groupedState(one), groupedState(two));
+}
+
+const std::vector<OneMoveCase>& oneMoveCases()
+{
+    static const std::vector<OneMoveCase> cases = {
+        {"Plain", 2, 0, nullptr},
+        {"WithSummaryRows", 2, 0, [](TZurIrovodUdav& g) { g.Grouping().SetSummary(true); }},
+        {"Descending", 2, 0, [](TZurIrovodUdav& g) { g.SortSettings().SetDirection(sdDescending); }},
+        {"KeysOnly", 2, 0, [](TZurIrovodUdav& g) { g.SortSettings().SetFull(false); }},
+        {"WithHiddenRows", 2, 0, [](TZurIrovodUdav& g) { g.HideRow(2); g.HideRow(6); }},
+        {"WithAnActiveFilter", 2, 0,
+         [](TZurIrovodUdav& g) {
+             TFilterData* f = g.Filter().Add();
+             f->SetColumn(3);
+             f->SetCondition(QStringLiteral("<5"));
+             g.ApplyFilter();
+             g.Grouping().SetSummary(true);
+         }},
+        {"WithAFooterRow", 2, 1, [](TZurIrovodUdav& g) { g.Grouping().SetSummary(true); }},
+        {"WithTwoFooterRows", 3, 2, nullptr},
+        {"WithSelectedRows", 2, 0,
+         [](TZurIrovodUdav& g) {
+             g.MouseActions().SetDisjunctRowSelect(true);
+             for (int r : {1, 3, 6}) g.SetRowSelect(r, true);
+         }},
+        {"WithPersistentSelectionAndHiddenRows", 2, 0,
+         [](TZurIrovodUdav& g) {
+             g.MouseActions().SetDisjunctRowSelect(true);
+             g.MouseActions().SetRowSelectPersistent(true);
+             for (int r : {2, 5}) g.SetRowSelect(r, true);
+             g.HideRow(3);
+         }},
+        {"NodeColumnStaysWithNormalCellsOnly", 2, 0,
+         [](TZurIrovodUdav& g) {
+             g.SortSettings().SetNormalCellsOnly(true);
+             for (int r = 1; r < g.RowCount(); ++r) g.SetCells(0, r, QString::number(r));
+         }},
+        {"SingleColumn", 2, 0, [](TZurIrovodUdav& g) { g.SortSettings().SetSingleColumn(true); }},
+        {"WithMergedCellsInAnotherColumn", 2, 0, [](TZurIrovodUdav& g) { g.MergeCells(3, 1, 1, 2); }},
+        {"GroupedOnColumnOne", 1, 0, [](TZurIrovodUdav& g) { g.Grouping().SetSummary(true); }},
+        {"AlreadySorted", 2, 0,
+         [](TZurIrovodUdav& g) {
+             g.SortSettings().SetColumn(2);
+             g.QSort();
+         }},
+    };
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneMove, testing::ValuesIn(oneMoveCases()),
+                         [](const testing::TestParamInfo<OneMoveCase>& i) { return std::string(i.param.name); });
 
 class GroupGrid : public testing::Test {
 public:

@@ -51,6 +51,25 @@ public:
             x = Suffix;
         };
     }
+    // 60 rows in columns 0..2: one of Runs keys, Second(i) and an id in row order.
+    struct TiedRow {
+        QString key, second, id;
+    };
+    std::vector<TiedRow> fillTiedRows(int Runs, const std::function<QString(int)>& Second)
+    {
+        const int n = 60;
+        g.SetRowCount(n + 1);
+        g.SetFixedRows(1);
+        std::vector<TiedRow> rows;
+        for (int i = 0; i < n; ++i) {
+            const TiedRow r{QStringLiteral("k%1").arg(i % Runs), Second(i), QStringLiteral("i%1").arg(i, 2, 10, QLatin1Char('0'))};
+            g.SetCells(0, i + 1, r.key);
+            g.SetCells(1, i + 1, r.second);
+            g.SetCells(2, i + 1, r.id);
+            rows.push_back(r);
+        }
+        return rows;
+    }
     TZurIrovodUdav g;
 };
 
@@ -318,22 +337,10 @@ TEST_F(SortGrid, ManyTiedRunsSortByTheFollowingColumnsAsEachRunWould)
         {"numbers in some runs, texts in others",
          [](int i) { return i % 4 == 0 ? QStringLiteral("x%1").arg(i % 3) : QString::number((i * 5) % 11); }},
     };
-    const int n = 60;
     for (const Case& k : cases) {
         for (const TSortDirection dir : {sdAscending, sdDescending}) {
-            g.SetRowCount(n + 1);
-            g.SetFixedRows(1);
-            struct Row {
-                QString key, second, id;
-            };
-            std::vector<Row> ref;
-            for (int i = 0; i < n; ++i) {
-                const Row r{QStringLiteral("k%1").arg(i % 4), k.second(i), QStringLiteral("i%1").arg(i, 2, 10, QLatin1Char('0'))};
-                g.SetCells(0, i + 1, r.key);
-                g.SetCells(1, i + 1, r.second);
-                g.SetCells(2, i + 1, r.id);
-                ref.push_back(r);
-            }
+            using Row = TiedRow;
+            std::vector<Row> ref = fillTiedRows(4, k.second);
             // Each run of equal keys: by value where the run holds numbers (or blanks) only, else by text.
             std::map<QString, bool> runNumeric;
             for (const Row& r : ref) {
@@ -357,6 +364,34 @@ TEST_F(SortGrid, ManyTiedRunsSortByTheFollowingColumnsAsEachRunWould)
             QStringList want;
             for (const Row& r : ref) want << r.id;
             EXPECT_EQ(column(2).join(u' ').toStdString(), want.join(u' ').toStdString()) << k.name << (dir == sdAscending ? " ascending" : " descending");
+        }
+    }
+}
+
+// The same with IgnoreBlanks: blanks of a following column go to their end of each tied run whatever the
+// direction, the rest by value, ties by the column after.
+TEST_F(SortGrid, ManyTiedRunsPutTheirBlanksWhereBlankPosSays)
+{
+    for (const TSortBlankPosition pos : {blFirst, blLast}) {
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            using Row = TiedRow;
+            std::vector<Row> ref =
+                fillTiedRows(3, [](int i) { return i % 4 == 0 ? QString() : QString::number((i * 7) % 5); });
+            const int sign = dir == sdAscending ? 1 : -1;
+            std::stable_sort(ref.begin(), ref.end(), [&](const Row& a, const Row& b) {
+                if (const int c = a.key.compare(b.key)) return sign * c < 0;
+                if (a.second.isEmpty() != b.second.isEmpty()) return a.second.isEmpty() == (pos == blFirst);
+                const double x = a.second.toDouble(), y = b.second.toDouble();
+                if (x != y) return sign * (x < y ? -1 : 1) < 0;
+                return sign * a.id.compare(b.id) < 0;
+            });
+            g.SortSettings().SetIgnoreBlanks(true);
+            g.SortSettings().SetBlankPos(pos);
+            g.Sort(0, dir);
+            QStringList want;
+            for (const Row& r : ref) want << r.id;
+            EXPECT_EQ(column(2).join(u' ').toStdString(), want.join(u' ').toStdString())
+                << (pos == blFirst ? "first " : "last ") << (dir == sdAscending ? "ascending" : "descending");
         }
     }
 }
