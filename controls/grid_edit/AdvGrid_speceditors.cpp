@@ -421,7 +421,7 @@ void TZurIrovodUdav::commitSpecEditor(int RC, int ARow)
     case Family::Date: {
         TGridDatePicker* e = specEdit.FEditDate;
         if (!e) break;
-        if (store) StoreEditorValue(RC, ARow, e->Checked() ? e->Text() : QString());
+        if (store) StoreEditorValue(RC, ARow, e->CommitText());
         ed.EditMode = false;
         shown = e;
         break;

@@ -53,8 +53,8 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
     }
     QPointer<TGridDatePicker> self(this);
     const auto storeAndValidate = [&] {
-        // An unchecked picker holds no date: the cell gets (and the validation sees) an empty text.
-        const QString value = Checked() ? Text() : QString();
+        // The validation sees what the cell gets.
+        const QString value = CommitText();
         g->SetCurrentGridCell(value);
         return g->ValidateCell(value);
     };

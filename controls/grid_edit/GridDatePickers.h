@@ -29,6 +29,9 @@ public:
     bool ShowTodayCircle() const { return FShowTodayCircle; }
     void SetShowTodayCircle(bool Value) { FShowTodayCircle = Value; }
     bool OldDropped() const { return FOldDropped; }
+    // What ending the edit stores: an unchecked date picker holds no date (an empty text); the time kind
+    // always stores its text.
+    QString CommitText() const { return Checked() || TimeKind() ? Text() : QString(); }
 
 protected:
     bool WantsKey(int Key, TShiftState Shift) override;
