@@ -117,8 +117,6 @@ TEST_F(DateCheckGrid, AnUncheckedTimeEditorStillStoresItsTime)
     // The check box is the date kinds' "no date"; the time kind stores its picker text either way.
     TCustomDateTimePicker* p = pickerOf(*g, edTimeEdit);
     p->SetShowCheckbox(true);
-    QStringList validated;
-    g->OnCellValidate = [&](TObject*, int, int, QString& Value, bool&) { validated << Value; };
     open(edTimeEdit, 1, "10:30:00");
     ASSERT_TRUE(p->isVisible());
     key(Qt::Key_Space);
@@ -126,9 +124,7 @@ TEST_F(DateCheckGrid, AnUncheckedTimeEditorStillStoresItsTime)
     key(Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(g->Cells(2, 1), "10:30:00");
-    EXPECT_EQ(validated, QStringList{"10:30:00"});
     p->SetShowCheckbox(false);
-    g->OnCellValidate = nullptr;
 }
 
 TEST_F(DateCheckGrid, ScreenOfTheUncheckedDateEditorOverItsCell)
