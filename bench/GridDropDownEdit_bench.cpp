@@ -78,6 +78,9 @@ void BM_OpenCommit_CalculatorDropDown(benchmark::State& State) { benchOpenCommit
 void BM_OpenCommit_TimePickerDropDown(benchmark::State& State) { benchOpenCommit(State, edTimePickerDropDown); }
 void BM_OpenCommit_DetailDropDown(benchmark::State& State) { benchOpenCommit(State, edDetailDropDown); }
 void BM_OpenCommit_ImagePickerDropDown(benchmark::State& State) { benchOpenCommit(State, edImagePickerDropDown); }
+void BM_OpenCommit_ColorPickerDropDown(benchmark::State& State) { benchOpenCommit(State, edColorPickerDropDown); }
+void BM_OpenCommit_MultiColumnDropDown(benchmark::State& State) { benchOpenCommit(State, edGridDropDown); }
+void BM_OpenCommit_GridDropDown(benchmark::State& State) { benchOpenCommit(State, edAdvGridDropDown); }
 
 }  // namespace
 
@@ -87,6 +90,9 @@ BENCHMARK(BM_OpenCommit_CalculatorDropDown)->Arg(1000)->Arg(1000000)->Unit(bench
 BENCHMARK(BM_OpenCommit_TimePickerDropDown)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCommit_DetailDropDown)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCommit_ImagePickerDropDown)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCommit_ColorPickerDropDown)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCommit_MultiColumnDropDown)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCommit_GridDropDown)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
