@@ -5,6 +5,9 @@
 // Loads go into a new grid each iteration (made and freed untimed). The load benchmarks also report the
 // memory: PeakOverStart (the most the process held above its start during the load), Grid (what the
 // filled grid holds once loaded) and File (the file's size); the bound is PeakOverStart <= Grid + File.
+// Every iteration starts from a heap that keeps no free memory (benchmem::releaseFreeMemory, untimed), so
+// each side reads its file into fresh pages whatever ran before it; Faults counts the page faults an
+// iteration took (they should not differ between repetitions).
 // Compare the pairs of one run:
 //   GridFiles_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 //                   --benchmark_report_aggregates_only=true
@@ -69,13 +72,31 @@ std::unique_ptr<TZurIrovodUdav>& filled()
 
 using benchmain::ReadWholeFile;
 
+// Runs Body once per iteration from a heap without free memory, reporting the page faults of the last one.
+template <class Body>
+void freshHeap(benchmark::State& state, Body body)
+{
+    long faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchmem::releaseFreeMemory();
+        const long before = benchmem::minorFaults();
+        state.ResumeTiming();
+        body();
+        state.PauseTiming();
+        faults = benchmem::minorFaults() - before;
+        state.ResumeTiming();
+    }
+    state.counters["Faults"] = static_cast<double>(faults);
+}
+
 // ---- Save -------------------------------------------------------------------------------------------------
 
 void BM_SaveBin_Grid(benchmark::State& state)
 {
     TZurIrovodUdav& g = *filled();
     const QString out = files().dir.filePath("save.bin");
-    for (auto _ : state) g.SaveToBinFile(out);
+    freshHeap(state, [&] { g.SaveToBinFile(out); });
 }
 BENCHMARK(BM_SaveBin_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -83,7 +104,7 @@ void BM_SaveText_Grid(benchmark::State& state)
 {
     TZurIrovodUdav& g = *filled();
     const QString out = files().dir.filePath("save.txt");
-    for (auto _ : state) g.SaveToFile(out, false);
+    freshHeap(state, [&] { g.SaveToFile(out, false); });
 }
 BENCHMARK(BM_SaveText_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -94,19 +115,24 @@ void loadBench(benchmark::State& state, const QString& path, Load load)
 {
     const double fileKb = QFile(path).size() / 1024.0;
     double peak = 0, grid = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<TZurIrovodUdav>();
+        benchmem::releaseFreeMemory();
         const long start = benchmem::rssKb();
         benchmem::PeakSampler sampler;
+        const long faultsBefore = benchmem::minorFaults();
         state.ResumeTiming();
         load(*g, path);
         state.PauseTiming();
+        faults = benchmem::minorFaults() - faultsBefore;
         peak = sampler.stop() - start;
         grid = benchmem::rssKb() - start;
         g.reset();
         state.ResumeTiming();
     }
+    state.counters["Faults"] = static_cast<double>(faults);
     state.counters["PeakOverStartKB"] = peak;
     state.counters["GridKB"] = grid;
     state.counters["FileKB"] = fileKb;
@@ -135,7 +161,7 @@ void BM_ReadSplitBin_Limit(benchmark::State& state)
 {
     // The files are made before the first timed iteration.
     const QString path = files().bin;
-    for (auto _ : state) {
+    freshHeap(state, [&] {
         const QByteArray b = ReadWholeFile(path);
         const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
         qsizetype pos = 5 + u32At(p + 1);  // past the header object
@@ -150,7 +176,7 @@ void BM_ReadSplitBin_Limit(benchmark::State& state)
             pos += 5 + len;
         }
         benchmark::DoNotOptimize(sum);
-    }
+    });
 }
 BENCHMARK(BM_ReadSplitBin_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -180,7 +206,7 @@ std::int64_t splitText(const QByteArray& b, Field field)
 void BM_ReadSplitText_Limit(benchmark::State& state)
 {
     const QString path = files().text;
-    for (auto _ : state) benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [](const QString& t) { return t.size(); }));
+    freshHeap(state, [&] { benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [](const QString& t) { return t.size(); })); });
 }
 BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -188,7 +214,12 @@ BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->It
 void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
 {
     const QString path = files().text;
+    long faults = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        benchmem::releaseFreeMemory();
+        const long before = benchmem::minorFaults();
+        state.ResumeTiming();
         std::vector<QString> fields;
         fields.reserve(static_cast<std::size_t>(kRows) * kCols);
         benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [&fields](QString t) {
@@ -196,9 +227,11 @@ void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
             return 1;
         }));
         state.PauseTiming();
+        faults = benchmem::minorFaults() - before;
         fields = {};
         state.ResumeTiming();
     }
+    state.counters["Faults"] = static_cast<double>(faults);
 }
 BENCHMARK(BM_ReadSplitTextKeep_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
