@@ -5,6 +5,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridFileIO.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/GridCellText.h"
 #include "platform/Streams.h"
 
 #include <QBuffer>
@@ -181,6 +182,26 @@ public:
         pos_ += k;
         return s;
     }
+    // The same text into Buf. A short ASCII text (most cells) reuses Buf's characters, so a load does not
+    // allocate a string per cell only for the store to copy it into its own short form.
+    void textInto(QString& Buf, const char* what)
+    {
+        const std::uint32_t k = u32(what);
+        need(k, what);
+        const unsigned char* b = p_ + pos_;
+        pos_ += k;
+        std::uint32_t i = 0;
+        if (k <= TCellText::InlineMax)
+            while (i < k && b[i] < 0x80) ++i;
+        if (k == 0 || i < k) {
+            Buf = gridfiles::decodeUtf8(reinterpret_cast<const char*>(b), k);
+            return;
+        }
+        Buf.resize(k);
+        char16_t* d = reinterpret_cast<char16_t*>(Buf.data());
+        for (i = 0; i < k; ++i) d[i] = b[i];
+    }
+    void skipTo(qint64 Pos) { pos_ = Pos; }
     // An object header of the expected kind; returns where its body must end.
     qint64 object(Kind expected, const char* what)
     {
@@ -207,14 +228,26 @@ std::vector<int> sizeList(Cursor& c, const QString& text, int count, const char*
 {
     std::vector<int> out;
     if (count == 0 && text.isEmpty()) return out;
-    const QStringList parts = text.split(u',');
-    if (parts.size() != count) c.fail(QStringLiteral("%1 lists %2 values for %3").arg(QLatin1String(what)).arg(parts.size()).arg(count));
-    out.reserve(parts.size());
-    for (const QString& p : parts) {
-        bool ok = false;
-        const int v = p.toInt(&ok);
-        if (!ok || v < 0 || v > kMaxSize) c.fail(QStringLiteral("%1 value \"%2\" is not a size").arg(QLatin1String(what), p));
+    const qsizetype parts = text.count(u',') + 1;
+    if (parts != count) c.fail(QStringLiteral("%1 lists %2 values for %3").arg(QLatin1String(what)).arg(parts).arg(count));
+    out.reserve(static_cast<std::size_t>(parts));
+    // A million row heights: walked in place, plain digits read directly, anything else as toInt reads it.
+    const QStringView all(text);
+    for (qsizetype from = 0;;) {
+        qsizetype to = all.indexOf(u',', from);
+        if (to < 0) to = all.size();
+        const QStringView p = all.sliced(from, to - from);
+        bool ok = p.size() >= 1 && p.size() <= 5;
+        int v = 0;
+        for (qsizetype i = 0; ok && i < p.size(); ++i) {
+            ok = p[i] >= u'0' && p[i] <= u'9';
+            v = 10 * v + (p[i].unicode() - u'0');
+        }
+        if (!ok) v = p.toInt(&ok);
+        if (!ok || v < 0 || v > kMaxSize) c.fail(QStringLiteral("%1 value \"%2\" is not a size").arg(QLatin1String(what), p.toString()));
         out.push_back(v);
+        if (to == all.size()) break;
+        from = to + 1;
     }
     return out;
 }
@@ -580,9 +613,12 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
     Stream.SetPosition(start);
 
     // Pass 1: the whole stream is checked; nothing of the grid is touched.
+    Header h;
+    qint64 cellsAt = 0;
     {
         Cursor c(bytes, start);
-        const Header h = readHeader(c);
+        h = readHeader(c);
+        cellsAt = c.pos();
         for (qint64 i = 0, n = qint64(h.cols) * h.rows; i < n; ++i) {
             const qint64 end = c.object(kCell, "cell");
             c.i32("Col");
@@ -594,9 +630,9 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
         }
     }
 
-    // Pass 2: the same walk, placing the cells; it cannot fail on the stream's contents.
+    // Pass 2: the same walk from the first cell, placing the cells; it cannot fail on the stream's contents.
     Cursor c(bytes, start);
-    Header h = readHeader(c);
+    c.skipTo(cellsAt);
     if (Gate) {
         h.fullGrid = false;
         if (Gate->Prepare && !Gate->Prepare(h.cols, h.rows)) {
@@ -616,13 +652,14 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
     std::vector<Merge> merges;
     gridfiles::TProgress progress(g, g.RowCount());
     qint64 lastRow = -1;
+    QString text;
     g.BeginUpdate();
     try {
         for (qint64 i = 0, n = qint64(h.cols) * h.rows; i < n; ++i) {
             const qint64 end = c.object(kCell, "cell");
             const qint64 col = c.i32("Col");
             const qint64 row = c.i32("Row");
-            QString text = c.text(true, "Cell");
+            c.textInto(text, "Cell");
             const bool hasProp = c.flag("HasProp");
             c.close(end, "cell");
             if (!haveOrigin) {

@@ -218,6 +218,50 @@ TEST(GridCellStream, AWholeGridComesBackExactlyWithItsSizesThroughAFile)
     EXPECT_EQ(dst.CellSpan(2, 1), QPoint(1, 1));
 }
 
+TEST(GridCellStream, TextsOfEveryLengthAndKindComeBackInAnyOrder)
+{
+    // Short texts are read through one buffer: each cell must get its own text whatever came before it.
+    const QStringList texts = {
+        "a",          "ten chars!", "eleven char", "",          QString::fromUtf8("ä"),   "b",
+        QString(300, u'x'),       "cd",         QString::fromUtf8("\xEF\xBB\xBF" "bom"), "e\r\nf", "",
+        QString::fromUtf8("日本"), "0123456789", "g",          QString(11, u'y'),         "h",
+    };
+    TZurIrovodUdav src;
+    src.SetColCount(4);
+    src.SetRowCount(4);
+    for (int i = 0; i < texts.size(); ++i) src.SetCells(i % 4, i / 4, texts[i]);
+    platform::TMemoryStream s;
+    src.SaveToBinStream(s);
+    s.SetPosition(0);
+    TZurIrovodUdav dst;
+    dst.LoadFromBinStream(s);
+    for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(dst.Cells(i % 4, i / 4), texts[i]) << i;
+}
+
+TEST(GridCellStream, AGateKeepsTheTextsItIsHandedAndItsChangesLand)
+{
+    TZurIrovodUdav src;
+    src.SetColCount(3);
+    src.SetRowCount(2);
+    const QStringList texts = {"one", "two", "a longer text", "four", "5", "six"};
+    for (int i = 0; i < texts.size(); ++i) src.SetCells(i % 3, i / 3, texts[i]);
+    const QByteArray bytes = streamOf(src, {0, 0, 2, 1});
+    QStringList seen;
+    TCellPlaceGate gate;
+    gate.Allow = [&](int Col, int Row, QString& Text) {
+        seen << Text;
+        if (Col == 1) Text = Text.toUpper();
+        return Row == 0 || Col != 2;
+    };
+    TZurIrovodUdav dst;
+    dst.SetCells(2, 1, "kept");
+    platform::TMemoryStream s(bytes);
+    TGridCellStream(dst, 0).loadAtPoint(QPoint(0, 0), s, &gate);
+    EXPECT_EQ(seen, texts);
+    EXPECT_EQ(QStringList({dst.Cells(0, 0), dst.Cells(1, 0), dst.Cells(2, 0), dst.Cells(0, 1), dst.Cells(1, 1), dst.Cells(2, 1)}),
+              QStringList({"one", "TWO", "a longer text", "four", "5", "kept"}));
+}
+
 TEST(GridCellStream, RowsBeyondSixteenBitsKeepTheirPlace)
 {
     TZurIrovodUdav src;
@@ -363,8 +407,8 @@ TEST(GridCellStream, HeadersThatLieAboutTheirSizeAreRefusedBeforeTheGridIsCleare
     }
 }
 
-// A full-grid header of the given size with lists as long as it claims.
-QByteArray fullGridHeader(int cols, int rows)
+// A full-grid header of the given size with lists as long as it claims (or the widths given).
+QByteArray fullGridHeader(int cols, int rows, const QByteArray& widths = {})
 {
     QByteArray body("ZGC1");
     const auto u32 = [&](std::uint32_t v) {
@@ -379,7 +423,7 @@ QByteArray fullGridHeader(int cols, int rows)
     QByteArrayList w, h;
     for (int i = 0; i < cols; ++i) w << "64";
     for (int i = 0; i < rows; ++i) h << "24";
-    text(w.join(','));
+    text(widths.isNull() ? w.join(',') : widths);
     text(h.join(','));
     body.append('\x01');
     u32(0);
@@ -403,6 +447,52 @@ TEST(GridCellStream, AFullGridStreamLargerThanItsBytesIsRefused)
     EXPECT_NE(errorOf([&] { dst.LoadFromBinStream(s); }).find("larger than the stream holds"), std::string::npos);
     EXPECT_EQ(dst.RowCount(), 10);
     EXPECT_EQ(dst.Cells(1, 1), "kept");
+}
+
+TEST(GridCellStream, HeaderSizeListsTakeDecimalSizesAndRefuseTheRest)
+{
+    TZurIrovodUdav src;
+    src.SetCells(0, 0, "x");
+    src.SetCells(1, 0, "y");
+    const QByteArray two = streamOf(src, {0, 0, 1, 0});
+    const QByteArray cells = two.mid(5 + (static_cast<unsigned char>(two[1]) | static_cast<unsigned char>(two[2]) << 8));
+    struct Case {
+        const char* widths;
+        int width;  // of the second column; -1: refused
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"64,91", 91, ""},
+        {"0,65535", 65535, ""},
+        {"064,00091", 91, ""},
+        {"64,000000000091", 91, ""},
+        {"64,+91", 91, ""},
+        {"64, 91", 91, ""},
+        {"64,65536", -1, "ColWidths value \"65536\" is not a size"},
+        {"64,-1", -1, "ColWidths value \"-1\" is not a size"},
+        {"64,", -1, "ColWidths value \"\" is not a size"},
+        {"64,9x", -1, "ColWidths value \"9x\" is not a size"},
+        {"64,0x10", -1, "ColWidths value \"0x10\" is not a size"},
+        {"64,99999999999", -1, "ColWidths value \"99999999999\" is not a size"},
+        {"64,91,5", -1, "ColWidths lists 3 values for 2"},
+        {"64", -1, "ColWidths lists 1 values for 2"},
+        {"", -1, "ColWidths lists 1 values for 2"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.widths);
+        TZurIrovodUdav dst;
+        dst.SetCells(3, 3, "kept");
+        platform::TMemoryStream s(fullGridHeader(2, 1, QByteArray(k.widths)) + cells);
+        const std::string message = errorOf([&] { dst.LoadFromBinStream(s); });
+        if (k.width < 0) {
+            EXPECT_NE(message.find(k.error), std::string::npos) << message;
+            EXPECT_EQ(dst.Cells(3, 3), "kept");
+        } else {
+            EXPECT_EQ(message, "no error");
+            EXPECT_EQ(dst.ColWidths(1), k.width);
+            EXPECT_EQ(dst.Cells(1, 0), "y");
+        }
+    }
 }
 
 // --- What a stream no longer carries ------------------------------------------------------------------------
