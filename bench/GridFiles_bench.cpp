@@ -72,9 +72,10 @@ std::unique_ptr<TZurIrovodUdav>& filled()
 
 using benchmain::ReadWholeFile;
 
-// Runs Body once per iteration from a heap without free memory, reporting the page faults of the last one.
-template <class Body>
-void freshHeap(benchmark::State& state, Body body)
+// Runs Body once per iteration from a heap without free memory, reporting the page faults of the last one;
+// After runs untimed after each.
+template <class Body, class After = void (*)()>
+void freshHeap(benchmark::State& state, Body body, After after = [] {})
 {
     long faults = 0;
     for (auto _ : state) {
@@ -85,6 +86,7 @@ void freshHeap(benchmark::State& state, Body body)
         body();
         state.PauseTiming();
         faults = benchmem::minorFaults() - before;
+        after();
         state.ResumeTiming();
     }
     state.counters["Faults"] = static_cast<double>(faults);
@@ -214,24 +216,17 @@ BENCHMARK(BM_ReadSplitText_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->It
 void BM_ReadSplitTextKeep_Limit(benchmark::State& state)
 {
     const QString path = files().text;
-    long faults = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        benchmem::releaseFreeMemory();
-        const long before = benchmem::minorFaults();
-        state.ResumeTiming();
-        std::vector<QString> fields;
-        fields.reserve(static_cast<std::size_t>(kRows) * kCols);
-        benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [&fields](QString t) {
-            fields.push_back(std::move(t));
-            return 1;
-        }));
-        state.PauseTiming();
-        faults = benchmem::minorFaults() - before;
-        fields = {};
-        state.ResumeTiming();
-    }
-    state.counters["Faults"] = static_cast<double>(faults);
+    std::vector<QString> fields;
+    freshHeap(
+        state,
+        [&] {
+            fields.reserve(static_cast<std::size_t>(kRows) * kCols);
+            benchmark::DoNotOptimize(splitText(ReadWholeFile(path), [&fields](QString t) {
+                fields.push_back(std::move(t));
+                return 1;
+            }));
+        },
+        [&] { fields = {}; });
 }
 BENCHMARK(BM_ReadSplitTextKeep_Limit)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
