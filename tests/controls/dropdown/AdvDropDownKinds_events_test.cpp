@@ -9,7 +9,6 @@
 #include "controls/dropdown/AdvTimePickerDropDown.h"
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 #include "controls/foundation/AdvUtil_parse.h"
-#include "platform/ImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -134,10 +133,7 @@ TEST(KindEvents, DetailList)
         addDetail(*w.edit);
         w.edit->OnSelect = [&](TObject*) { ++w.own; };
         w.openByButton();
-        TCustomItemSelector* panel = w.edit->ItemSelector()->ItemSelectorPanel();
-        TRect r;
-        panel->GetItemRect(2, r);
-        clickIn(panel, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        clickItem(w.edit, 2);
         EXPECT_FALSE(w.open());
         EXPECT_EQ(w.edit->ItemIndex(), 2);
         EXPECT_EQ(s(w.edit->text()), "Cherry");
@@ -165,20 +161,6 @@ TEST(KindEvents, DetailList)
     }
 }
 
-TImageList* colours()
-{
-    static TImageList list(16, 16);
-    if (list.Count() == 0)
-        for (TColor c : {clRed, clLime, clBlue, clYellow}) {
-            TBitmap b;
-            b.SetSize(16, 16);
-            b.Canvas().Brush().SetColor(c);
-            b.Canvas().FillRect(Rect(0, 0, 16, 16));
-            list.Add(b);
-        }
-    return &list;
-}
-
 // The colour at the middle of the edit's text area, where the selected image is shown.
 QRgb shownColour(TAdvImagePickerDropDown* p)
 {
@@ -190,15 +172,12 @@ TEST(KindEvents, ImagePicker)
 {
     {
         Counted<TAdvImagePickerDropDown> w;
-        w.edit->SetImages(colours());
+        w.edit->SetImages(colourImages());
         w.edit->AddImagesFromImageList();
         w.edit->SetColumns(2);
         w.edit->OnSelect = [&](TObject*) { ++w.own; };
         w.openByButton();
-        TCustomItemSelector* panel = w.edit->ItemSelector()->ItemSelectorPanel();
-        TRect r;
-        panel->GetItemRect(2, r);
-        clickIn(panel, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        clickItem(w.edit, 2);
         EXPECT_FALSE(w.open());
         EXPECT_EQ(w.edit->ItemIndex(), 2);
         EXPECT_EQ(shownColour(w.edit), qRgb(0, 0, 255));
@@ -207,7 +186,7 @@ TEST(KindEvents, ImagePicker)
     }
     {
         Counted<TAdvImagePickerDropDown> w;
-        w.edit->SetImages(colours());
+        w.edit->SetImages(colourImages());
         w.edit->AddImagesFromImageList();
         w.edit->SetColumns(2);
         w.edit->OnSelect = [&](TObject*) { ++w.own; };
@@ -225,25 +204,13 @@ TEST(KindEvents, ImagePicker)
     }
 }
 
-QPoint keyOf(TCustomButtonPanel* pad, const QString& caption)
-{
-    for (int i = 0; i < pad->Buttons().Count(); ++i)
-        if (pad->Buttons().Items(i).Caption() == caption) {
-            TRect r;
-            pad->GetButtonRect(i, r);
-            return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        }
-    ADD_FAILURE() << "no key " << s(caption);
-    return {};
-}
-
 TEST(KindEvents, Calculator)
 {
     DotAndColon locale;
     {
         Counted<TAdvCalculatorDropdown> w;
         w.openByButton();
-        clickIn(w.edit->ButtonPanel(), keyOf(w.edit->ButtonPanel(), "7"));
+        clickIn(w.edit->ButtonPanel(), padKey(w.edit->ButtonPanel(), 7));
         EXPECT_EQ(s(w.edit->Text()), "7.00");
         w.clickOutside();
         EXPECT_EQ(s(w.edit->Text()), "7.00");

@@ -193,17 +193,6 @@ TEST(MemoDropDown, AutoDropOpensOnTabbingInAndClosingDoesNotReopen)
 
 // ---- Calculator ----
 
-QPoint keyCentre(TCustomButtonPanel* pad, const QString& caption)
-{
-    for (int i = 0; i < pad->Buttons().Count(); ++i)
-        if (pad->Buttons().Items(i).Caption() == caption) {
-            TRect r;
-            pad->GetButtonRect(i, r);
-            return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        }
-    return {};
-}
-
 struct DotDecimal {
     LocaleSettingsOverride o{[] {
         LocaleSettings l = currentLocaleSettings();
@@ -221,7 +210,7 @@ TEST(CalculatorDropDown, ThePadCalculatesLeftToRightAndEnterKeepsTheResult)
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
     TCustomButtonPanel* pad = w.edit->ButtonPanel();
-    for (const char* k : {"2", "+", "3", "*", "4", "="}) clickIn(pad, keyCentre(pad, k));
+    for (const char* k : {"2", "+", "3", "*", "4", "="}) clickIn(pad, padKey(pad, tagOf(k)));
     EXPECT_EQ(s(w.edit->Text()), "20.00");
     EXPECT_TRUE(w.open());
     w.render("calculator_luna");
@@ -301,19 +290,6 @@ TEST(CalculatorDropDown, ThousandSeparatorsComeAndGo)
     EXPECT_DOUBLE_EQ(c.Value(), 1234.5);
     c.SetShowThousandSeparator(false);
     EXPECT_EQ(s(c.Text()), "1234.50");
-}
-
-// The key of the pad with a tag, at its middle.
-QPoint padKey(TCustomButtonPanel* pad, int tag)
-{
-    for (int i = 0; i < pad->Buttons().Count(); ++i)
-        if (pad->Buttons().Items(i).Tag() == tag) {
-            TRect r;
-            pad->GetButtonRect(i, r);
-            return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        }
-    ADD_FAILURE() << "no key with tag " << tag;
-    return {};
 }
 
 void clickKeys(TCustomButtonPanel* pad, const QString& keys)
