@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -186,6 +187,49 @@ TEST(ImagePickerDropDown, FolderPicturesLoadWhatTheyCan)
         }
     }
     EXPECT_EQ(loaded, 1);
+}
+
+// A wheel notch over the open list moves only the hot frame; Enter takes the hot item and closes. Enter with
+// no hot item announces the selection again without changing it.
+TEST(ImagePickerDropDown, TheWheelMovesTheHotFrameAndEnterTakesIt)
+{
+    KindWindow<TAdvImagePickerDropDown> w;
+    w.edit->SetImages(colourImages());
+    w.edit->AddImagesFromImageList();
+    w.edit->SetColumns(4);
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    auto notch = [&] {
+        const QPoint p = w.popup()->rect().center();
+        QWheelEvent e(p, w.popup()->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.popup(), &e);
+        QApplication::processEvents();
+    };
+    notch();
+    notch();
+    EXPECT_EQ(w.edit->ItemSelector()->ItemHot(), 1);
+    EXPECT_EQ(w.edit->ItemIndex(), -1);
+    EXPECT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(selects, 1);
+
+    KindWindow<TAdvImagePickerDropDown> v;
+    v.edit->SetImages(colourImages());
+    v.edit->AddImagesFromImageList();
+    v.edit->SetItemIndex(3);
+    selects = 0;
+    v.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(v.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(v.open());
+    EXPECT_EQ(v.edit->ItemIndex(), 3);
+    EXPECT_EQ(selects, 1);
 }
 
 // ---- Type-ahead and completion on tables of typed prefixes ----
