@@ -1,13 +1,21 @@
 // The detail drop-down with 100 and 100,000 items: opening the pop-up (filling and laying out its list,
-// showing it off screen) and closing it again, and one type-ahead key in the open list that finds an
-// item. Neither may show the item count: the 100-item figure is the floor the 100,000-item one is read
-// against. Compare the pairs of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
+// showing it off screen) and closing it again, the first opening after the items were filled, and one
+// type-ahead key in the open list, once finding the first item and once the last (the one caption that
+// starts with Z), so that a search reading the list up to its match would show, and the first such key
+// after a fill, which indexes the captions. None of the repeated steps may show the item count: the
+// 100-item figure is the floor the 100,000-item one is read against.
+// The program runs interleaved with 5 repetitions by default and ends with the ratios of the medians
+// (100,000 items against 100); flags given on the command line win.
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "controls/dropdown/AdvDetailDropDown.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,7 +23,7 @@ void fill(TAdvDetailDropDown& d, int count)
 {
     for (int i = 0; i < count; ++i) {
         TDetailItem& item = d.Items().Add();
-        item.SetCaption(QStringLiteral("Item %1").arg(i, 6, 10, QChar(u'0')));
+        item.SetCaption(QStringLiteral("%1 %2").arg(i + 1 == count ? "Zone" : "Item").arg(i, 6, 10, QChar(u'0')));
         item.SetNotes(QStringLiteral("notes of <b>item</b> %1").arg(i));
     }
 }
@@ -37,7 +45,42 @@ void BM_DetailOpenClose(benchmark::State& State)
 }
 BENCHMARK(BM_DetailOpenClose)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_DetailTypeAhead(benchmark::State& State)
+// A step taken once on a new drop-down after its fill: Before (untimed) prepares it, Step is timed, and
+// Check (untimed) reads the result.
+template <class B, class S, class C>
+void onceAfterFill(benchmark::State& State, B&& Before, S&& Step, C&& Check)
+{
+    QWidget window;
+    window.show();
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto d = std::make_unique<TAdvDetailDropDown>(&window);
+        fill(*d, int(State.range(0)));
+        d->show();
+        d->setFocus();
+        Before(*d);
+        QApplication::processEvents();
+        State.ResumeTiming();
+        Step(*d);
+        QApplication::processEvents();
+        State.PauseTiming();
+        Check(*d);
+        d->HideDropDown(true);
+        d.reset();
+        QApplication::processEvents();
+        State.ResumeTiming();
+    }
+}
+
+// The first opening after a fill copies the items into the list: it grows with the count by nature.
+void BM_DetailFirstOpen(benchmark::State& State)
+{
+    onceAfterFill(State, [](TAdvDetailDropDown&) {}, [](TAdvDetailDropDown& d) { d.ShowDropDown(); },
+                  [](TAdvDetailDropDown&) {});
+}
+BENCHMARK(BM_DetailFirstOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void typeAheadKey(benchmark::State& State, int Key, int Expected)
 {
     QWidget window;
     auto* d = new TAdvDetailDropDown(&window);
@@ -46,18 +89,54 @@ void BM_DetailTypeAhead(benchmark::State& State)
     d->setFocus();
     d->ShowDropDown();
     QApplication::processEvents();
+    // The first key after the fill indexes the captions (BM_DetailFirstTypeAhead): not a repeated cost.
+    int first = Key;
+    d->DropDownKeyDown(first, Qt::NoModifier);
+    d->KeyTimer().Fire();
     for (auto _ : State) {
-        int key = Qt::Key_I;
+        int key = Key;
         d->DropDownKeyDown(key, Qt::NoModifier);
+        QApplication::processEvents();
         State.PauseTiming();
         d->KeyTimer().Fire();  // the next key starts a new search
         State.ResumeTiming();
     }
-    if (d->ItemSelector()->ItemIndex() != 0) State.SkipWithError("the key found nothing");
+    if (d->ItemSelector()->ItemIndex() != Expected) State.SkipWithError("the key did not find its item");
     d->HideDropDown(true);
 }
+
+void BM_DetailTypeAhead(benchmark::State& State) { typeAheadKey(State, Qt::Key_I, 0); }
 BENCHMARK(BM_DetailTypeAhead)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_DetailTypeAheadToLast(benchmark::State& State) { typeAheadKey(State, Qt::Key_Z, int(State.range(0)) - 1); }
+BENCHMARK(BM_DetailTypeAheadToLast)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The first key after the list was filled indexes its captions: once per fill, growing with the count.
+void BM_DetailFirstTypeAhead(benchmark::State& State)
+{
+    onceAfterFill(State, [](TAdvDetailDropDown& d) { d.ShowDropDown(); },
+                  [](TAdvDetailDropDown& d) {
+                      int key = Qt::Key_Z;
+                      d.DropDownKeyDown(key, Qt::NoModifier);
+                  },
+                  [&](TAdvDetailDropDown& d) {
+                      if (d.ItemSelector()->ItemIndex() != State.range(0) - 1) State.SkipWithError("the key did not find its item");
+                  });
+}
+BENCHMARK(BM_DetailFirstTypeAhead)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchmain::RunWithApplication(argc, argv); }
+int main(int argc, char** argv)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
+    benchratio::RatioReporter report({
+        {"BM_DetailOpenClose/100000", "BM_DetailOpenClose/100"},
+        {"BM_DetailTypeAhead/100000", "BM_DetailTypeAhead/100"},
+        {"BM_DetailTypeAheadToLast/100000", "BM_DetailTypeAheadToLast/100"},
+        {"BM_DetailFirstOpen/100000", "BM_DetailFirstOpen/100"},
+        {"BM_DetailFirstTypeAhead/100000", "BM_DetailFirstTypeAhead/100"},
+    }, true);
+    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+}

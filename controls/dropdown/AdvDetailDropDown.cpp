@@ -74,6 +74,7 @@ void TAdvDetailDropDown::FillSelector()
             s.SetImageIndex(d->ImageIndex());
         }
         FItemSelector->Items().EndUpdate();
+        listRefilled();
         FFilledGeneration = FItems.Generation();
     }
     FItemSelector->UpdateSelectorPanel();
@@ -189,57 +190,9 @@ void TAdvDetailDropDown::SelectorItemSelect()
     if (!FInternalCall) DoHideDropDown(false);
 }
 
-bool TAdvDetailDropDown::listKey(int Key, Qt::KeyboardModifiers Shift)
-{
-    if (!isEnabled() || (Shift & Qt::AltModifier)) return false;
-    const bool open = DroppedDown() && FItemSelector;
-    switch (Key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (!FItemSelector) return open;
-        if (FItemSelector->Items().Count() != FItems.Count()) FillSelector();
-        const int n = FItemSelector->GetVisibleItemCount();
-        if (n < 1) return open;
-        const int cur = FItemSelector->ItemIndex();
-        const int target = Key == Qt::Key_PageUp ? std::max(0, cur - n) : std::min(FItems.Count() - 1, cur + n);
-        selectInList(target);
-        return open;
-    }
-    case Qt::Key_End:
-        if (open) internally([&] { FItemSelector->SelectLast(); });
-        else if (!EditorEnabled()) SelectLast();
-        return false;
-    case Qt::Key_Home:
-        if (open) internally([&] { FItemSelector->SelectFirst(); });
-        else if (!EditorEnabled()) SelectFirst();
-        return false;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (open && !EditorEnabled())
-            internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
-        return open;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        if (!open) {
-            Key == Qt::Key_Up ? SelectPrevious() : SelectNext();
-            return false;
-        }
-        const int cur = FItemSelector->ItemIndex();
-        const int target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -1 : 1);
-        selectInList(target);
-        update();
-        return true;
-    }
-    default:
-        break;
-    }
-    typeAhead(Key, Shift);
-    return false;
-}
-
 void TAdvDetailDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    if (listKey(Key, Shift)) {
+    if (listKeys(Key, Shift, 1, !EditorEnabled())) {
         Key = 0;
         return;
     }
@@ -263,7 +216,7 @@ void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
     }
     const int key = Key;
-    if (!DroppedDown() && listKey(Key, Shift)) {
+    if (!DroppedDown() && listKeys(Key, Shift, 1, !EditorEnabled())) {
         Key = 0;
         return;
     }

@@ -47,8 +47,7 @@ private:
     void SelectorItemSelect();
     void DrawDetailItem(TCanvas& Canvas, const TRect& R, int Index);
     void GetDetailItemSize(TSize& Size);
-    // The keys that move through the list (before the base handling); true when the key is consumed.
-    bool listKey(int Key, Qt::KeyboardModifiers Shift);
+    void refillSelector() override { FillSelector(); }
 
     TItemLayout FLayout = ilCaptionRight;
     TDetailItems FItems;

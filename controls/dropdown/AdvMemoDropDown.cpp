@@ -75,6 +75,9 @@ void TAdvMemoDropDown::CreateDropDownForm()
         };
     }
     SetControl(FMemo);
+    // The lines are typed into the memo: it takes the keys of the open pop-up (and hands on the few the
+    // edit acts on).
+    SetFocusControl(FMemo);
 }
 
 void TAdvMemoDropDown::BeforeDropDown()

@@ -1,5 +1,7 @@
 #include "controls/dropdown/AdvPickerDropDown.h"
 
+#include "controls/foundation/AsgHTMLE.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -90,8 +92,25 @@ void TAdvPickerDropDown::typeAhead(int Key, Qt::KeyboardModifiers Shift)
 {
     if ((Shift & Qt::ControlModifier) || !FItemSelector || Key <= 0 || Key >= 0x10000) return;
     FCurSearch += QChar(Key);
-    internally([&] { FItemSelector->LookupItem(FCurSearch); });
+    selectInList(lookupInList(FCurSearch));
     if (!FKeyTimer.Enabled()) FKeyTimer.SetEnabled(true);
+}
+
+int TAdvPickerDropDown::lookupInList(const QString& Search)
+{
+    // The list is filled only by the drop-down itself, which drops the index then; a list whose count
+    // changed from outside is indexed again too.
+    if (!FLookup.Built() || FLookup.Count() != FItemSelector->Items().Count()) buildLookup();
+    return FLookup.FirstWithPrefix(Search);
+}
+
+void TAdvPickerDropDown::buildLookup()
+{
+    const TSelectorItems& items = FItemSelector->Items();
+    QStringList keys;
+    keys.reserve(items.Count());
+    for (int i = 0; i < items.Count(); ++i) keys << HTMLToPlainText(items.GetItem(i).Caption()).trimmed().toUpper();
+    FLookup.Build(keys, true);
 }
 
 bool TAdvPickerDropDown::enterOnHotItem(int Key)
@@ -107,51 +126,59 @@ void TAdvPickerDropDown::listKeysAfterBase(int Key, Qt::KeyboardModifiers Shift,
                                            const TNotifyEvent& Select)
 {
     if (!isEnabled() || (Shift & Qt::AltModifier)) return;
-    const bool open = DroppedDown() && FItemSelector;
-    switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         if (!Used && Select) Select(this);
         return;
+    }
+    listKeys(Key, Shift, Columns, true);
+}
+
+bool TAdvPickerDropDown::listKeys(int Key, Qt::KeyboardModifiers Shift, int Columns, bool ClosedHomeEnd)
+{
+    if (!isEnabled() || (Shift & Qt::AltModifier)) return false;
+    const bool open = DroppedDown() && FItemSelector;
+    switch (Key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-        if (!FItemSelector) return;
+        if (!FItemSelector) return false;
         if (FItemSelector->Items().Count() != ItemCount()) refillSelector();
         const long long n = FItemSelector->GetVisibleItemCount();
-        if (n < 1) return;
+        if (n < 1) return open;
         const long long cur = FItemSelector->ItemIndex();
         const long long last = FItemSelector->Items().Count() - 1;
         selectInList(int(Key == Qt::Key_PageUp ? std::max(0LL, cur - n) : std::min(last, cur + n)));
-        return;
+        return open;
     }
     case Qt::Key_End:
         if (open) internally([&] { FItemSelector->SelectLast(); });
-        else SelectLast();
-        return;
+        else if (ClosedHomeEnd) SelectLast();
+        return false;
     case Qt::Key_Home:
         if (open) internally([&] { FItemSelector->SelectFirst(); });
-        else SelectFirst();
-        return;
+        else if (ClosedHomeEnd) SelectFirst();
+        return false;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (open && !EditorEnabled())
             internally([&] { Key == Qt::Key_Left ? FItemSelector->SelectPrevious() : FItemSelector->SelectNext(); });
-        return;
+        return open;
     case Qt::Key_Up:
     case Qt::Key_Down: {
         if (!open) {
             Key == Qt::Key_Up ? SelectPrevious() : SelectNext();
-            return;
+            return false;
         }
         const int cur = FItemSelector->ItemIndex();
         const long long target = cur < 0 ? 0 : cur + (Key == Qt::Key_Up ? -(long long)Columns : (long long)Columns);
         if (target >= 0 && target < FItemSelector->Items().Count()) selectInList(int(target));
-        return;
+        update();
+        return true;
     }
     default:
         break;
     }
     typeAhead(Key, Shift);
+    return false;
 }
 
 void TAdvPickerDropDown::listWheelStep(bool Down)
@@ -193,6 +220,7 @@ void TAdvPickerDropDown::fillList(int Columns, TItemLayout Layout, int ItemIndex
     FItemSelector->Items().Clear();
     AddItems(FItemSelector->Items());
     FItemSelector->Items().EndUpdate();
+    listRefilled();
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(ItemIndex);
     FItemSelector->OnItemSelect = [Select](TObject*) { Select(); };

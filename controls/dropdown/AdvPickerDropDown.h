@@ -4,6 +4,7 @@
 
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/dropdown/AdvDropDown_selector.h"
+#include "controls/dropdown/PrefixIndex.h"
 #include "platform/ExtCtrls.h"
 
 #include <memory>
@@ -48,12 +49,19 @@ protected:
         FInternalCall = false;
     }
     // A key that is no navigation key adds to the search text, which lives half a second from its first key.
+    // The first item whose caption (as plain text, trimmed, upper case) starts with it is selected in the
+    // list and scrolled into view.
     void typeAhead(int Key, Qt::KeyboardModifiers Shift);
+    // The list's items were filled again: the type-ahead index is built anew at the next such key (an
+    // opening does not wait for it).
+    void listRefilled() { FLookup.Clear(); }
     // Enter on the hot item of the open list selects it (its selection closes the pop-up); true when used.
     bool enterOnHotItem(int Key);
-    // The list keys after the base key handling: Enter not Used announces Select; Page Up/Down, Home, End
-    // and the arrows move in the open list (Up and Down by a row of Columns) or the value of the closed
-    // one; any other key types ahead.
+    // The list keys: Page Up/Down, Home, End and the arrows move in the open list (Up and Down by a row of
+    // Columns) or the value of the closed one (Home and End only with ClosedHomeEnd); any other key types
+    // ahead. True when the key is used up: Page Up/Down and the arrows while the list is open.
+    bool listKeys(int Key, Qt::KeyboardModifiers Shift, int Columns, bool ClosedHomeEnd);
+    // The list keys after the base key handling: Enter not Used announces Select, the others as listKeys.
     void listKeysAfterBase(int Key, Qt::KeyboardModifiers Shift, bool Used, int Columns, const TNotifyEvent& Select);
     // One wheel notch: the hot item of the open list, else the selection.
     void listWheelStep(bool Down);
@@ -73,4 +81,11 @@ protected:
     TTimer FKeyTimer;
     QString FCurSearch;
     int FOldItemIndex = -1;
+
+private:
+    // The first list item whose caption starts with Search, found through an index of the list's captions
+    // (a long list is not read at every key); -1 none.
+    int lookupInList(const QString& Search);
+    void buildLookup();
+    PrefixIndex FLookup;
 };

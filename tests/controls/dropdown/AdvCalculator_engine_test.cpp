@@ -1,4 +1,5 @@
 // The calculator's arithmetic on tables of key sequences and the displays they leave.
+#include "CalculatorSequences.h"
 #include "controls/dropdown/AdvCalculator_engine.h"
 #include "platform/Format.h"
 #include "platform/SysUtils.h"
@@ -56,19 +57,6 @@ private:
     }
 };
 
-int tagOf(const QString& key)
-{
-    static const QStringList names = {"+", "-", "*", "/", "+/-", ".", "C", "=", "%"};
-    bool digit = false;
-    const int d = key.toInt(&digit);
-    if (digit && key.length() == 1) return d;
-    if (const int i = names.indexOf(key); i >= 0) return ckAdd + i;
-    static const QStringList more = {"ON", "Back", "CE", "MC", "MR", "MS", "M+", "sqrt", "1/x"};
-    if (const int i = more.indexOf(key); i >= 0) return ckOn + i;
-    ADD_FAILURE() << "unknown key " << key.toStdString();
-    return 99;
-}
-
 // Presses the keys (space-separated) and answers the display after each.
 QStringList press(TCalculatorEngine& calc, FloatDisplay& display, const QString& keys)
 {
@@ -79,11 +67,6 @@ QStringList press(TCalculatorEngine& calc, FloatDisplay& display, const QString&
     }
     return shown;
 }
-
-struct Sequence {
-    const char* keys;
-    const char* display;  // after the last key
-};
 
 class CalculatorKeys : public ::testing::TestWithParam<Sequence> {};
 
@@ -96,26 +79,7 @@ TEST_P(CalculatorKeys, ShowTheResultOfTheSequence)
     EXPECT_EQ(shown.last(), QString(GetParam().display)) << GetParam().keys << " showed " << shown.join(" | ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CalculatorKeys, ::testing::Values(
-    // chains evaluate left to right, an operator applies the pending one first
-    Sequence{"2 + 3 * 4 =", "20.00"}, Sequence{"5 + + 3 =", "13.00"}, Sequence{"5 + - 3 =", "7.00"},
-    Sequence{"2 + 3 = =", "5.00"}, Sequence{"9 / 4 =", "2.25"}, Sequence{"1 0 - 2 5 =", "-15.00"},
-    // percent of the accumulator, then the pending operation
-    Sequence{"2 0 0 + 1 0 %", "20.00"}, Sequence{"2 0 0 + 1 0 % =", "220.00"}, Sequence{"5 0 %", "0.00"},
-    // memory
-    Sequence{"5 MS C 3 + MR =", "8.00"}, Sequence{"5 M+ M+ MR", "10.00"}, Sequence{"5 MS MC MR", "0.00"},
-    Sequence{"4 M+ C CE ON MR", "4.00"},
-    // decimals: the scale, and what the clear keys do to it
-    Sequence{"1 . 5 C 7", "7.00"}, Sequence{"1 . 5 CE 7", "0.07"}, Sequence{". 5", "0.50"},
-    // sign change
-    Sequence{"5 +/-", "-5.00"}, Sequence{"5 +/- +/-", "5.00"}, Sequence{"5 +/- + 3 =", "-2.00"},
-    // errors: division by zero, root of a negative number, reciprocal of zero; the next digit replaces them
-    Sequence{"5 / 0 =", "Error"}, Sequence{"5 / 0 = 3", "3.00"}, Sequence{"5 / 0 = + 2 =", "2.00"},
-    Sequence{"4 +/- sqrt", "Error"}, Sequence{"0 1/x", "Error"}, Sequence{"4 sqrt", "2.00"}, Sequence{"4 1/x", "0.25"},
-    // back space only while nothing is pending
-    Sequence{"7 Back", "0.00"}, Sequence{"1 2 . 5 Back", "12.00"}, Sequence{"5 + Back", "5.00"},
-    // keys without a meaning
-    Sequence{"5 C", "0.00"}));
+INSTANTIATE_TEST_SUITE_P(Table, CalculatorKeys, ::testing::ValuesIn(CalculatorSequences()));
 
 TEST(CalculatorPrecision, EveryTypedDigitIsRoundedToThePrecision)
 {

@@ -1,5 +1,6 @@
 // The track bar, memo, calculator and time picker drop-downs opened, used by keys and mouse and closed with
 // real events: the value reaches the edit, and each kind rendered open in two styles.
+#include "CalculatorSequences.h"
 #include "KindTestSupport.h"
 #include "controls/dropdown/AdvCalculatorDropdown.h"
 #include "controls/dropdown/AdvMemoDropDown.h"
@@ -8,6 +9,10 @@
 #include "controls/foundation/AdvUtil_parse.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <cmath>
 
 namespace {
 
@@ -162,18 +167,31 @@ TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)
     EXPECT_TRUE(w.open());
 }
 
-// ---- Calculator ----
-
-QPoint keyCentre(TCustomButtonPanel* pad, const QString& caption)
+TEST(MemoDropDown, AutoDropOpensOnTabbingInAndClosingDoesNotReopen)
 {
-    for (int i = 0; i < pad->Buttons().Count(); ++i)
-        if (pad->Buttons().Items(i).Caption() == caption) {
-            TRect r;
-            pad->GetButtonRect(i, r);
-            return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        }
-    return {};
+    KindWindow<TAdvMemoDropDown> w;
+    auto* other = new QLineEdit(&w.window);
+    other->move(20, 60);
+    other->show();
+    w.edit->SetAutoDrop(true);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(w.open());
+    EXPECT_TRUE(w.edit->Memo()->hasFocus());  // the lines take the keys
+    typeKey(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+    EXPECT_TRUE(w.edit->hasFocus());
+    w.edit->SetAutoDrop(false);  // without it, tabbing in leaves the pop-up closed
+    other->setFocus();
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_FALSE(w.open());
 }
+
+// ---- Calculator ----
 
 struct DotDecimal {
     LocaleSettingsOverride o{[] {
@@ -192,7 +210,7 @@ TEST(CalculatorDropDown, ThePadCalculatesLeftToRightAndEnterKeepsTheResult)
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
     TCustomButtonPanel* pad = w.edit->ButtonPanel();
-    for (const char* k : {"2", "+", "3", "*", "4", "="}) clickIn(pad, keyCentre(pad, k));
+    for (const char* k : {"2", "+", "3", "*", "4", "="}) clickIn(pad, padKey(pad, tagOf(k)));
     EXPECT_EQ(s(w.edit->Text()), "20.00");
     EXPECT_TRUE(w.open());
     w.render("calculator_luna");
@@ -272,6 +290,47 @@ TEST(CalculatorDropDown, ThousandSeparatorsComeAndGo)
     EXPECT_DOUBLE_EQ(c.Value(), 1234.5);
     c.SetShowThousandSeparator(false);
     EXPECT_EQ(s(c.Text()), "1234.50");
+}
+
+void clickKeys(TCustomButtonPanel* pad, const QString& keys)
+{
+    for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) clickIn(pad, padKey(pad, tagOf(k)));
+}
+
+class CalculatorPadKeys : public ::testing::TestWithParam<Sequence> {};
+
+// The table of the arithmetic, clicked on the pad of an open control: its edit shows the display.
+TEST_P(CalculatorPadKeys, ShowTheResultInTheEdit)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    clickKeys(w.edit->ButtonPanel(), GetParam().keys);
+    EXPECT_EQ(s(w.edit->Text()), GetParam().display) << GetParam().keys;
+    EXPECT_TRUE(w.open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalculatorPadKeys, ::testing::ValuesIn(CalculatorSequences()));
+
+TEST(CalculatorDropDown, OverflowAndVeryLongInputOnThePad)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TCustomButtonPanel* pad = w.edit->ButtonPanel();
+    const QString nines = QString("9 ").repeated(200);
+    clickKeys(pad, nines + "* " + nines + "=");
+    EXPECT_EQ(s(w.edit->Text()), "0.00");  // the product overflows: the accumulator is zeroed and shown
+    clickKeys(pad, "C " + QString("9 ").repeated(400));
+    const double v = w.edit->Value();
+    EXPECT_GT(v, 1e307);
+    EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(w.edit->Text().endsWith(".00")) << s(w.edit->Text().right(20));
+    clickKeys(pad, "/ 9 =");
+    EXPECT_GT(w.edit->Value(), 1e306);
+    EXPECT_TRUE(w.open());
 }
 
 // ---- Time picker ----
@@ -368,6 +427,37 @@ TEST(TimePickerDropDown, AnImpossibleTypedTimeLeavesTheTime)
     EXPECT_NO_THROW(t.SetPlainText("25:61:99"));
     EXPECT_DOUBLE_EQ(t.Time(), at(7, 0, 1));
 }
+
+struct ClockKey {
+    int h, m;
+    Qt::Key key;
+    const char* shows;  // after the pop-up closed with Enter
+};
+
+class TimePickerClockKeys : public ::testing::TestWithParam<ClockKey> {};
+
+// Keys typed into the open pop-up move the clock's hands; Enter takes the clock's time.
+TEST_P(TimePickerClockKeys, SetTheTimeThroughTheOpenPopup)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetAnimation(false);
+    w.edit->SetTime(at(GetParam().h, GetParam().m));
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(GetParam().key);
+    EXPECT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->text()), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimePickerClockKeys, ::testing::Values(
+    ClockKey{15, 5, Qt::Key_A, "03:05:00"}, ClockKey{10, 7, Qt::Key_A, "10:07:00"},
+    ClockKey{3, 5, Qt::Key_P, "15:05:00"}, ClockKey{22, 10, Qt::Key_PageUp, "23:10:00"},
+    ClockKey{23, 10, Qt::Key_PageUp, "00:10:00"}, ClockKey{0, 10, Qt::Key_PageDown, "23:10:00"},
+    ClockKey{7, 10, Qt::Key_Home, "12:10:00"}, ClockKey{10, 45, Qt::Key_End, "11:00:00"},
+    ClockKey{0, 0, Qt::Key_Left, "23:59:00"}, ClockKey{10, 59, Qt::Key_Right, "11:00:00"}));
 
 TEST(KindLooks, EachKindOpenInTwoStyles)
 {

@@ -3,12 +3,17 @@
 #include "KindTestSupport.h"
 #include "controls/dropdown/AdvDetailDropDown.h"
 #include "controls/dropdown/AdvImagePickerDropDown.h"
-#include "platform/ImageList.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QWheelEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -89,10 +94,7 @@ TEST(DetailDropDown, AClickOnARowSelectsItAndCloses)
     w.edit->OnChange = [&](TObject*) { ++changes; };
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
-    TAdvCustomItemSelector* list = w.edit->ItemSelector();
-    TRect r;
-    list->ItemSelectorPanel()->GetItemRect(2, r);
-    clickIn(list->ItemSelectorPanel(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    clickItem(w.edit, 2);
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), 2);
     EXPECT_EQ(s(w.edit->text()), "Cherry");
@@ -118,26 +120,12 @@ TEST(DetailDropDown, TypeAheadInTheOpenListSearchesWithinHalfASecond)
 
 // ---- Image picker ----
 
-TImageList* fourColours()
-{
-    static TImageList list(16, 16);
-    if (list.Count() == 0)
-        for (TColor c : {clRed, clLime, clBlue, clYellow, clAqua, clFuchsia, clGray, clBlack}) {
-            TBitmap b;
-            b.SetSize(16, 16);
-            b.Canvas().Brush().SetColor(c);
-            b.Canvas().FillRect(Rect(0, 0, 16, 16));
-            list.Add(b);
-        }
-    return &list;
-}
-
 TEST(ImagePickerDropDown, ItemsFromTheImageListAndSelectionByImageIndex)
 {
     TAdvImagePickerDropDown p;
     p.AddImagesFromImageList();  // without a list: nothing
     EXPECT_EQ(p.Items().Count(), 0);
-    p.SetImages(fourColours());
+    p.SetImages(colourImages());
     p.AddImagesFromImageList();
     p.AddImagesFromImageList();
     EXPECT_EQ(p.Items().Count(), 16);
@@ -159,7 +147,7 @@ TEST(ImagePickerDropDown, ItemsFromTheImageListAndSelectionByImageIndex)
 TEST(ImagePickerDropDown, UpAndDownMoveByARowOfTheGrid)
 {
     KindWindow<TAdvImagePickerDropDown> w;
-    w.edit->SetImages(fourColours());
+    w.edit->SetImages(colourImages());
     w.edit->AddImagesFromImageList();
     w.edit->SetColumns(4);
     w.edit->SetItemIndex(1);
@@ -171,10 +159,7 @@ TEST(ImagePickerDropDown, UpAndDownMoveByARowOfTheGrid)
     EXPECT_EQ(w.edit->ItemIndex(), 5);
     EXPECT_TRUE(w.open());
     w.render("imagepicker_luna");
-    TAdvCustomItemSelector* list = w.edit->ItemSelector();
-    TRect r;
-    list->ItemSelectorPanel()->GetItemRect(2, r);
-    clickIn(list->ItemSelectorPanel(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    clickItem(w.edit, 2);
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), 2);
 }
@@ -204,6 +189,193 @@ TEST(ImagePickerDropDown, FolderPicturesLoadWhatTheyCan)
     EXPECT_EQ(loaded, 1);
 }
 
+// A wheel notch over the open list moves only the hot frame; Enter takes the hot item and closes. Enter with
+// no hot item announces the selection again without changing it.
+TEST(ImagePickerDropDown, TheWheelMovesTheHotFrameAndEnterTakesIt)
+{
+    KindWindow<TAdvImagePickerDropDown> w;
+    w.edit->SetImages(colourImages());
+    w.edit->AddImagesFromImageList();
+    w.edit->SetColumns(4);
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    auto notch = [&] {
+        const QPoint p = w.popup()->rect().center();
+        QWheelEvent e(p, w.popup()->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.popup(), &e);
+        QApplication::processEvents();
+    };
+    notch();
+    notch();
+    EXPECT_EQ(w.edit->ItemSelector()->ItemHot(), 1);
+    EXPECT_EQ(w.edit->ItemIndex(), -1);
+    EXPECT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(selects, 1);
+
+    KindWindow<TAdvImagePickerDropDown> v;
+    v.edit->SetImages(colourImages());
+    v.edit->AddImagesFromImageList();
+    v.edit->SetItemIndex(3);
+    selects = 0;
+    v.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(v.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(v.open());
+    EXPECT_EQ(v.edit->ItemIndex(), 3);
+    EXPECT_EQ(selects, 1);
+}
+
+// ---- Type-ahead and completion on tables of typed prefixes ----
+
+struct TypeAhead {
+    const char* keys;  // typed in one burst into the open list
+    int item;          // the item then selected, -1 none
+};
+
+class DetailTypeAhead : public ::testing::TestWithParam<TypeAhead> {};
+
+// The captions as plain text, trimmed and upper-cased, are searched in list order; the found item becomes
+// the value and is scrolled into view, also far down a long list.
+TEST_P(DetailTypeAhead, SelectsTheFirstCaptionStartingWithTheKeys)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Banana", "Apple", "  apricot", "<b>Cherry</b>", "Apple pie"});
+    for (int i = 0; i < 200; ++i) w.edit->Items().Add().SetCaption(QString::asprintf("Item %03d", i));
+    w.edit->Items().Add().SetCaption("Zone");
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    const QString keys = GetParam().keys;
+    for (QChar c : keys) typeKey(Qt::Key(c.unicode()));
+    EXPECT_TRUE(w.open());
+    EXPECT_EQ(s(w.edit->CurSearch()), s(keys));
+    TAdvCustomItemSelector* list = w.edit->ItemSelector();
+    EXPECT_EQ(list->ItemIndex(), GetParam().item);
+    EXPECT_EQ(w.edit->ItemIndex(), GetParam().item);
+    if (GetParam().item >= 0) {
+        TRect r;
+        list->ItemSelectorPanel()->GetItemRect(GetParam().item, r);
+        const int top = list->verticalScrollBar()->value();
+        EXPECT_GE(r.Top, top);
+        EXPECT_LE(r.Bottom, top + list->viewport()->height());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DetailTypeAhead, ::testing::Values(
+    TypeAhead{"A", 1},          // list order, not alphabetical order
+    TypeAhead{"AP", 1}, TypeAhead{"APR", 2},  // leading blanks and case do not count
+    TypeAhead{"C", 3},          // the caption's plain text
+    TypeAhead{"APPLE P", 4}, TypeAhead{"I", 5}, TypeAhead{"ITEM 1", 105},
+    TypeAhead{"Z", 205},        // the last of a long list
+    TypeAhead{"Q", -1},         // nothing starts so: nothing is selected
+    TypeAhead{"BX", 0}));       // the selection of the longest prefix found stays
+
+struct Completion {
+    const char* typed;
+    bool matchCase;
+    const char* text;      // the edit's text afterwards
+    const char* selected;  // the completed part, selected
+    int item;
+};
+
+class DetailTypedCompletion : public ::testing::TestWithParam<Completion> {};
+
+TEST_P(DetailTypedCompletion, CompletesTheTypedTextWithoutAnnouncingASelection)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple", "Apricot", "banana", "Banjo", "Cherry"});
+    w.edit->SetMatchCase(GetParam().matchCase);
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeText(GetParam().typed);
+    EXPECT_EQ(s(w.edit->text()), GetParam().text);
+    EXPECT_EQ(s(w.edit->selectedText()), GetParam().selected);
+    EXPECT_EQ(w.edit->ItemIndex(), GetParam().item);
+    EXPECT_EQ(selects, 0);
+    EXPECT_FALSE(w.open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DetailTypedCompletion, ::testing::Values(
+    Completion{"ap", false, "apple", "ple", 0},          // the typed case is kept
+    Completion{"apr", false, "apricot", "icot", 1},
+    Completion{"APRI", false, "APRIcot", "cot", 1},
+    Completion{"ban", false, "banana", "ana", 2},
+    Completion{"Ban", true, "Banjo", "jo", 3},            // with case, banana does not match
+    Completion{"cherry", false, "cherry", "", 4},
+    Completion{"bx", false, "bx", "", 2},                 // no caption starts so: the text as typed; the
+                                                          // item "b" completed to stays the value
+    Completion{"q", false, "q", "", -1}));
+
+// A folder of the program's own size bounds with pictures, a file that is no picture, a cut one, one whose
+// header claims 30,000 x 30,000 pixels, one of 40 MB, a dangling link, a pipe nobody writes to and one
+// without read rights: the pictures load, every other entry stays an item without a picture or caption,
+// and nothing is reported, raised or blocked.
+TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    QImage green(10, 8, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(d + "green.png"));
+    ASSERT_TRUE(green.scaled(12, 6).save(d + "photo.jpg", "JPG"));
+    testsupport::WriteAll(d + "notes.txt", "not a picture");
+    testsupport::WriteAll(d + "cut.png", testsupport::ReadAll(d + "green.png").left(30));
+    QByteArray bmp(54, '\0');  // a BMP header without its pixels
+    auto put32 = [&](int at, quint32 v) { for (int i = 0; i < 4; ++i) bmp[at + i] = char((v >> (8 * i)) & 0xFF); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 30000);
+    put32(22, 30000);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    testsupport::WriteAll(d + "huge.bmp", bmp);
+    {
+        QFile big(d + "big.png");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(testsupport::ReadAll(d + "green.png"));
+        ASSERT_TRUE(big.resize(40LL * 1024 * 1024));
+    }
+    ASSERT_TRUE(QFile::link(d + "missing.png", d + "dangling.png"));
+    testsupport::MakeFifo(d + "pipe.png");
+    ASSERT_TRUE(green.save(d + "locked.png"));
+    QFile::setPermissions(d + "locked.png", {});
+    const bool root = ::geteuid() == 0;  // reads it all the same
+
+    testsupport::StrictScript script;
+    TAdvImagePickerDropDown p;
+    ASSERT_TRUE(testsupport::ReturnsWithoutBlocking({d + "pipe.png"}, [&] {
+        EXPECT_NO_THROW(p.AddImagesFromFolder(d + "*", true));
+    }));
+    std::map<std::string, const TImageItem*> byCaption;
+    int bare = 0;
+    for (int i = 0; i < p.Items().Count(); ++i) {
+        const TImageItem* item = p.Items().GetItem(i);
+        if (item->Image().Empty()) {
+            EXPECT_TRUE(item->Caption().isEmpty()) << s(item->Caption());
+            ++bare;
+        } else {
+            byCaption[s(item->Caption())] = item;
+        }
+    }
+    EXPECT_EQ(p.Items().Count(), 9);
+    ASSERT_EQ(byCaption.count("green.png"), 1u);
+    EXPECT_EQ(byCaption["green.png"]->Image().Width(), 10);
+    ASSERT_EQ(byCaption.count("photo.jpg"), 1u);
+    EXPECT_EQ(byCaption["photo.jpg"]->Image().Height(), 6);
+    EXPECT_EQ(byCaption.count("locked.png"), root ? 1u : 0u);
+    EXPECT_EQ(bare, root ? 6 : 7);
+    QFile::setPermissions(d + "locked.png", QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST(PickerLooks, DetailAndImagePickerOpenInTwoStyles)
 {
     for (TQeltStyle style : {tsOffice2007Luna, tsOffice2010Black}) {
@@ -221,7 +393,7 @@ TEST(PickerLooks, DetailAndImagePickerOpenInTwoStyles)
         {
             KindWindow<TAdvImagePickerDropDown> w;
             w.edit->SetComponentStyle(style);
-            w.edit->SetImages(fourColours());
+            w.edit->SetImages(colourImages());
             w.edit->AddImagesFromImageList();
             w.edit->SetColumns(4);
             w.edit->SetItemIndex(2);

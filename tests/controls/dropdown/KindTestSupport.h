@@ -3,6 +3,9 @@
 
 #include "DropDownTestKind.h"
 #include "common/TestSupport.h"
+#include "controls/dropdown/AdvCalculator_keypad.h"
+#include "controls/dropdown/AdvPickerDropDown.h"
+#include "platform/ImageList.h"
 
 #include <QApplication>
 #include <QTest>
@@ -45,3 +48,39 @@ inline void typeText(const QString& text)
 
 // A click as the window system delivers it: through the window under the point.
 inline void clickIn(QWidget* w, QPoint pos) { clickAt(w, pos); }
+
+// A click on an item of a picker's open list.
+inline void clickItem(TAdvPickerDropDown* picker, int index)
+{
+    TCustomItemSelector* panel = picker->ItemSelector()->ItemSelectorPanel();
+    TRect r;
+    panel->GetItemRect(index, r);
+    clickIn(panel, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+}
+
+// The middle of the calculator pad's key with a tag (0 to 9 the digits).
+inline QPoint padKey(TCustomButtonPanel* pad, int tag)
+{
+    for (int i = 0; i < pad->Buttons().Count(); ++i)
+        if (pad->Buttons().Items(i).Tag() == tag) {
+            TRect r;
+            pad->GetButtonRect(i, r);
+            return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        }
+    return {-1, -1};
+}
+
+// Eight 16 x 16 images of plain colours: red, lime, blue, yellow, aqua, fuchsia, grey and black.
+inline TImageList* colourImages()
+{
+    static TImageList list(16, 16);
+    if (list.Count() == 0)
+        for (TColor c : {clRed, clLime, clBlue, clYellow, clAqua, clFuchsia, clGray, clBlack}) {
+            TBitmap b;
+            b.SetSize(16, 16);
+            b.Canvas().Brush().SetColor(c);
+            b.Canvas().FillRect(Rect(0, 0, 16, 16));
+            list.Add(b);
+        }
+    return &list;
+}

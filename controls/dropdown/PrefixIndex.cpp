@@ -1,6 +1,6 @@
 // The prefix index: the keys sorted once, a prefix is a contiguous range of them, and a segment tree gives
 // the smallest list index in that range.
-#include "controls/grid_edit/GridDropDownLookup.h"
+#include "controls/dropdown/PrefixIndex.h"
 
 #include <algorithm>
 #include <numeric>
