@@ -239,7 +239,9 @@ void BM_ItemSelectorKeyStep(benchmark::State& state)
 
 BENCHMARK(BM_DropDownOpen_QComboBox)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DropDownOpen_AdvDropDown)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
-// Each first opening fills selectors beforehand (untimed): a fixed count keeps the run short.
+// Each first opening fills selectors beforehand (untimed): a fixed count keeps the run short. Its figure is
+// read on CPU time: the paint hands part of its work to Qt's worker threads and waits for them, so on a busy
+// machine real time adds the wait for a free processor.
 BENCHMARK(BM_ItemSelectorFirstOpen)->Arg(FewItems)->Arg(ManyItems)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_ItemSelectorOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemSelectorScrollStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
