@@ -152,24 +152,35 @@ struct SelectorFixture {
     }
 };
 
+constexpr int FewItems = 100, ManyItems = 100000;
+
 // The first show of a selector after its items were filled: whatever filling left for later is paid here.
+// Only the show and its paint are timed. Every iteration prepares the same, whichever count it opens: it
+// fills a selector of each count and evicts the caches. Filling only the opened one would leave the
+// 100,000-item opening behind a long burst of filling (the scheduler then lets other work run first, which
+// real time counts) and a heap of another size, so the figure would compare the preparations.
 void BM_ItemSelectorFirstOpen(benchmark::State& state)
 {
     QWidget window;
     window.resize(220, 220);
     window.show();
-    const QStringList texts = itemTexts(static_cast<int>(state.range(0)));
+    const QStringList few = itemTexts(FewItems), many = itemTexts(ManyItems);
+    const bool openMany = state.range(0) == ManyItems;
+    if (!openMany && state.range(0) != FewItems) state.SkipWithError("the counts are FewItems and ManyItems");
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TAdvCustomItemSelector> s(filledSelector(window, texts));
-        PaintWatch watch(s.get());
+        std::unique_ptr<TAdvCustomItemSelector> a(filledSelector(window, few));
+        std::unique_ptr<TAdvCustomItemSelector> b(filledSelector(window, many));
+        TAdvCustomItemSelector* s = openMany ? b.get() : a.get();
+        PaintWatch watch(s);
         evictCaches();
         state.ResumeTiming();
         s->show();
         watch.waitForPaint();
         state.PauseTiming();
         if (!watch.painted) state.SkipWithError("the selector was not painted");
-        s.reset();
+        a.reset();
+        b.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -228,8 +239,10 @@ void BM_ItemSelectorKeyStep(benchmark::State& state)
 
 BENCHMARK(BM_DropDownOpen_QComboBox)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DropDownOpen_AdvDropDown)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
-// Each first opening fills a selector beforehand (untimed): a fixed count keeps the run short.
-BENCHMARK(BM_ItemSelectorFirstOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(10);
+// Each first opening fills selectors beforehand (untimed): a fixed count keeps the run short. Its figure is
+// read on CPU time: the paint hands part of its work to Qt's worker threads and waits for them, so on a busy
+// machine real time adds the wait for a free processor.
+BENCHMARK(BM_ItemSelectorFirstOpen)->Arg(FewItems)->Arg(ManyItems)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_ItemSelectorOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemSelectorScrollStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemSelectorKeyStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);

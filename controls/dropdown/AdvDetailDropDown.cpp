@@ -63,7 +63,7 @@ void TAdvDetailDropDown::FillSelector()
     FItemSelector->ItemAppearance().Assign(*FItemAppearance);
     // The list keeps its copies while the items stay as they were: a long list is not copied at every
     // drop-down.
-    if (FFilledGeneration != FItems.Generation() || FItemSelector->Items().Count() != FItems.Count()) {
+    if (FFilledRevision != FItems.Revision() || FItemSelector->Items().Count() != FItems.Count()) {
         FItemSelector->Items().BeginUpdate();
         FItemSelector->Items().Clear();
         for (int i = 0; i < FItems.Count(); ++i) {
@@ -75,7 +75,7 @@ void TAdvDetailDropDown::FillSelector()
         }
         FItemSelector->Items().EndUpdate();
         listRefilled();
-        FFilledGeneration = FItems.Generation();
+        FFilledRevision = FItems.Revision();
     }
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(FItemIndex);

@@ -60,5 +60,5 @@ private:
     bool FMatchCase = false;
     bool FMatchStart = false;
     // The items the list was last filled from.
-    unsigned FFilledGeneration = ~0u;
+    unsigned FFilledRevision = ~0u;
 };

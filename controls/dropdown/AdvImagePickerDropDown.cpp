@@ -69,16 +69,25 @@ void TAdvImagePickerDropDown::CreateDropDownForm()
 
 void TAdvImagePickerDropDown::FillSelector()
 {
-    fillList(FColumns, FLayout, FItemIndex, [this](TSelectorItems& Items) {
-        for (int i = 0; i < FItems.Count(); ++i) {
-            const TImageItem* d = FItems.GetItem(i);
-            TSelectorItem& s = Items.Add();
-            s.SetCaption(d->Caption());
-            s.SetImage(d->Image());
-            s.SetImageIndex(d->ImageIndex());
-            s.SetHint(d->Hint());
-        }
-    }, [this] { SelectorItemSelect(); });
+    // The list keeps its copies while the items stay as they were: a long list is not copied at every
+    // drop-down. Its items are measured with the image list's size, so a new size fills it again.
+    const TImageList* images = Images();
+    const FilledFrom now{FItems.Revision(), FItems.Count(), images ? images->Width() : -1, images ? images->Height() : -1};
+    const bool same = FItemSelector && FFilledFrom && *FFilledFrom == now && FItemSelector->Items().Count() == now.Count;
+    std::function<void(TSelectorItems&)> addItems;
+    if (!same)
+        addItems = [this](TSelectorItems& Items) {
+            for (int i = 0; i < FItems.Count(); ++i) {
+                const TImageItem* d = FItems.GetItem(i);
+                TSelectorItem& s = Items.Add();
+                s.SetCaption(d->Caption());
+                s.SetImage(d->Image());
+                s.SetImageIndex(d->ImageIndex());
+                s.SetHint(d->Hint());
+            }
+        };
+    fillList(FColumns, FLayout, FItemIndex, addItems, [this] { SelectorItemSelect(); });
+    if (FItemSelector) FFilledFrom = now;
 }
 
 void TAdvImagePickerDropDown::BeforeDropDown()

@@ -5,6 +5,8 @@
 #include "controls/dropdown/AdvPickerDropDown.h"
 #include "controls/dropdown/AdvPickerItems.h"
 
+#include <optional>
+
 class TAdvImagePickerDropDown : public TAdvPickerDropDown {
     Q_OBJECT
 public:
@@ -47,4 +49,11 @@ private:
     TItemLayout FLayout = ilCaptionRight;
     TImageItems FItems;
     int FItemIndex = -1;
+    // What the list was last filled from.
+    struct FilledFrom {
+        unsigned Revision;
+        int Count, ImageWidth, ImageHeight;
+        bool operator==(const FilledFrom&) const = default;
+    };
+    std::optional<FilledFrom> FFilledFrom;
 };

@@ -216,11 +216,13 @@ void TAdvPickerDropDown::fillList(int Columns, TItemLayout Layout, int ItemIndex
     FItemSelector->SetItemLayout(Layout);
     FItemSelector->SetColor(DropDownColor());
     FItemSelector->ItemAppearance().Assign(*FItemAppearance);
-    FItemSelector->Items().BeginUpdate();
-    FItemSelector->Items().Clear();
-    AddItems(FItemSelector->Items());
-    FItemSelector->Items().EndUpdate();
-    listRefilled();
+    if (AddItems) {
+        FItemSelector->Items().BeginUpdate();
+        FItemSelector->Items().Clear();
+        AddItems(FItemSelector->Items());
+        FItemSelector->Items().EndUpdate();
+        listRefilled();
+    }
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(ItemIndex);
     FItemSelector->OnItemSelect = [Select](TObject*) { Select(); };

@@ -68,8 +68,9 @@ protected:
     // The pop-up sized to the list: the panel's own size on the sides without a set drop-down size, and
     // room for the vertical scroll bar when the list needs one.
     void listDropDownSize();
-    // Fills the list: the drop-down's layout and look, the items AddItems adds, the selection ItemIndex (not
-    // announced), then Select as its selection event.
+    // Fills the list: the drop-down's layout and look, the items AddItems adds in place of the list's (none
+    // given: the list keeps its items), the selection ItemIndex (not announced), then Select as its selection
+    // event.
     void fillList(int Columns, TItemLayout Layout, int ItemIndex, const std::function<void(TSelectorItems&)>& AddItems,
                   const std::function<void()>& Select);
     // Fills the list from the items again (before paging, when the counts differ).

@@ -9,6 +9,8 @@ void TPickerItem::SetCaption(const QString& Value)
     if (OnChanged) OnChanged();
 }
 
+void TPickerItem::SetCaptionSilently(const QString& Value) { storeSilently(FCaption, Value); }
+
 void TPickerItem::SetImageIndex(int Value)
 {
     if (Value == FImageIndex) return;
@@ -16,11 +18,23 @@ void TPickerItem::SetImageIndex(int Value)
     if (OnChanged) OnChanged();
 }
 
+TBitmap& TPickerItem::Image()
+{
+    changedSilently();
+    return *FImage;
+}
+
+void TPickerItem::SetImage(const TBitmap& Value)
+{
+    FImage->Assign(Value);
+    changedSilently();
+}
+
 void TPickerItem::assignCommon(const TPickerItem& Source)
 {
     SetCaption(Source.FCaption);
     SetImageIndex(Source.FImageIndex);
-    FImage->Assign(*Source.FImage);
+    SetImage(*Source.FImage);
     FEnabled = Source.FEnabled;
-    FHint = Source.FHint;
+    SetHint(Source.FHint);
 }

@@ -13,7 +13,8 @@
 #include <memory>
 #include <vector>
 
-// What both kinds' items share. Caption and ImageIndex raise the collection's change when they change.
+// What both kinds' items share. Caption and ImageIndex raise the collection's change when they change;
+// the other changes are only counted by it.
 class TPickerItem {
 public:
     TPickerItem();
@@ -23,21 +24,33 @@ public:
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
     // Sets the caption without telling the collection.
-    void SetCaptionSilently(const QString& Value) { FCaption = Value; }
+    void SetCaptionSilently(const QString& Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
     const TBitmap& Image() const { return *FImage; }
-    TBitmap& Image() { return *FImage; }
-    void SetImage(const TBitmap& Value) { FImage->Assign(Value); }
+    // The picture reached for writing counts as changed.
+    TBitmap& Image();
+    void SetImage(const TBitmap& Value);
     bool Enabled() const { return FEnabled; }
-    PROPERTY(QString, Hint, FHint)
+    PROPERTY_STORED(QString, Hint, FHint, storeSilently)
     // Called with the item when Caption or ImageIndex changes.
     std::function<void()> OnChanged;
+    // Called when anything else of the item changes (a silent caption, the picture, the hint).
+    std::function<void()> OnChangedSilently;
 
 protected:
     void assignCommon(const TPickerItem& Source);
 
 private:
+    void changedSilently()
+    {
+        if (OnChangedSilently) OnChangedSilently();
+    }
+    template <class T>
+    void storeSilently(T& Field, const T& Value)
+    {
+        property::storeChanged(Field, Value, [this] { changedSilently(); });
+    }
     QString FCaption;
     int FImageIndex = -1;
     bool FEnabled = true;
@@ -79,7 +92,7 @@ public:
     {
         Index = Index < 0 ? 0 : (Index > Count() ? Count() : Index);
         auto it = FItems.insert(FItems.begin() + Index, std::make_unique<Item>());
-        (*it)->OnChanged = [this] { changed(); };
+        attach(**it);
         changed();
         return **it;
     }
@@ -107,7 +120,7 @@ public:
         for (const auto& i : Source.FItems) {
             auto n = std::make_unique<Item>();
             n->Assign(*i);
-            n->OnChanged = [this] { changed(); };
+            attach(*n);
             FItems.push_back(std::move(n));
         }
         changed();
@@ -119,18 +132,29 @@ public:
             if (FItems[std::size_t(i)]->Caption() == AValue) return i;
         return -1;
     }
-    // Bumped by every change, so that a list filled from the items knows when it is out of date.
+    // Bumped by every change the collection announces.
     unsigned Generation() const { return FGeneration; }
+    // Bumped by every change, announced or not (a silent caption, a picture, a hint), so that a list filled
+    // from the items knows when it is out of date.
+    unsigned Revision() const { return FRevision; }
     TNotifyEvent OnChange;
 
 private:
-    void changed()
+    void attach(Item& I)
     {
+        I.OnChanged = [this] { changed(); };
+        if constexpr (requires { I.OnChangedSilently; }) I.OnChangedSilently = [this] { changed(false); };
+    }
+    void changed(bool Announce = true)
+    {
+        ++FRevision;
+        if (!Announce) return;
         ++FGeneration;
         if (OnChange) OnChange(nullptr);
     }
     std::vector<std::unique_ptr<Item>> FItems;
     unsigned FGeneration = 0;
+    unsigned FRevision = 0;
 };
 
 using TImageItems = TPickerItems<TImageItem>;

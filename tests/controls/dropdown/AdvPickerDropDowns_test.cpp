@@ -374,6 +374,194 @@ TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
     EXPECT_EQ(byCaption.count("locked.png"), root ? 1u : 0u);
     EXPECT_EQ(bare, root ? 6 : 7);
     QFile::setPermissions(d + "locked.png", QFile::ReadOwner | QFile::WriteOwner);
+
+// The open list keeps its copies of the items while they stay as they were, and follows every change of
+// them, announced or not.
+
+QString describe(const QString& Caption, int ImageIndex, const TBitmap& Image, const QString& Hint)
+{
+    return QStringLiteral("%1|%2|%3x%4|%5").arg(Caption).arg(ImageIndex).arg(Image.Width()).arg(Image.Height()).arg(Hint);
+}
+
+QStringList shownItems(const TAdvCustomItemSelector& list)
+{
+    QStringList l;
+    for (int i = 0; i < list.Items().Count(); ++i) {
+        const TSelectorItem& it = list.Items()[i];
+        l << describe(it.Caption(), it.ImageIndex(), it.Image(), it.Hint());
+    }
+    return l;
+}
+
+QStringList pickerItems(const TImageItems& items)
+{
+    QStringList l;
+    for (int i = 0; i < items.Count(); ++i) {
+        const TImageItem* it = items.GetItem(i);
+        l << describe(it->Caption(), it->ImageIndex(), it->Image(), it->Hint());
+    }
+    return l;
+}
+
+void fillImages(TImageList& list, int size)
+{
+    list.SetSize(size, size);
+    for (TColor c : {clRed, clLime, clBlue, clYellow}) {
+        TBitmap b;
+        b.SetSize(size, size);
+        b.Canvas().Brush().SetColor(c);
+        b.Canvas().FillRect(Rect(0, 0, size, size));
+        list.Add(b);
+    }
+}
+
+// A picker with four items of its image list, captioned and hinted, opened once and closed again; fills
+// counts the list's fillings from then on.
+struct FilledPicker {
+    TImageList images{16, 16}, other{16, 16};
+    KindWindow<TAdvImagePickerDropDown> w;
+    int fills = 0;
+    FilledPicker()
+    {
+        fillImages(images, 16);
+        fillImages(other, 40);
+        w.edit->SetImages(&images);
+        w.edit->AddImagesFromImageList();
+        for (int i = 0; i < w.edit->Items().Count(); ++i) {
+            w.edit->Items().GetItem(i)->SetCaption(QStringLiteral("image %1").arg(i));
+            w.edit->Items().GetItem(i)->SetHint(QStringLiteral("hint %1").arg(i));
+        }
+        reopen();
+        typeKey(Qt::Key_Escape);
+        TSelectorItems& shown = w.edit->ItemSelector()->Items();
+        shown.OnChange = [this, was = shown.OnChange](TObject* Sender) {
+            ++fills;
+            was(Sender);
+        };
+    }
+    TAdvImagePickerDropDown& p() { return *w.edit; }
+    void reopen()
+    {
+        if (w.open()) typeKey(Qt::Key_Escape);
+        typeKey(Qt::Key_F4);
+    }
+    // The panel of a list filled afresh from the same items.
+    QSize freshPanel()
+    {
+        TAdvImagePickerDropDown fresh;
+        fresh.SetImages(p().Images());
+        fresh.SetItems(p().Items());
+        fresh.SetColumns(p().Columns());
+        fresh.BeforeDropDown();
+        TSize s;
+        fresh.ItemSelector()->GetPanelSize(s);
+        return QSize(s.cx, s.cy);
+    }
+};
+
+TEST(ImagePickerDropDown, AnUnchangedOpeningKeepsTheListsItems)
+{
+    FilledPicker f;
+    const QStringList first = shownItems(*f.p().ItemSelector());
+    EXPECT_EQ(first, pickerItems(f.p().Items()));
+    const TImageItem* read = f.p().Items().GetItem(2);
+    EXPECT_EQ(read->Image().Width(), 0);  // read, not written
+    f.p().SetItemIndex(2);
+    f.p().SetColumns(2);
+    f.reopen();
+    f.reopen();
+    ASSERT_TRUE(f.w.open());
+    EXPECT_EQ(f.fills, 0);
+    EXPECT_EQ(shownItems(*f.p().ItemSelector()), first);
+    EXPECT_EQ(f.p().ItemSelector()->ItemIndex(), 2);
+    EXPECT_EQ(f.p().ItemSelector()->Columns(), 2);
+    TRect r;
+    f.p().ItemSelector()->ItemSelectorPanel()->GetItemRect(3, r);
+    clickIn(f.p().ItemSelector()->ItemSelectorPanel(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    EXPECT_FALSE(f.w.open());
+    EXPECT_EQ(f.p().ItemIndex(), 3);
+}
+
+TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)
+{
+    const std::vector<std::pair<const char*, std::function<void(FilledPicker&)>>> changes = {
+        {"caption", [](FilledPicker& f) { f.p().Items().GetItem(1)->SetCaption("a much longer caption"); }},
+        {"caption set silently", [](FilledPicker& f) { f.p().Items().GetItem(1)->SetCaptionSilently("quiet"); }},
+        {"image index", [](FilledPicker& f) { f.p().Items().GetItem(0)->SetImageIndex(3); }},
+        {"picture",
+         [](FilledPicker& f) {
+             TBitmap b;
+             b.SetSize(30, 24);
+             f.p().Items().GetItem(2)->SetImage(b);
+         }},
+        {"picture written in place", [](FilledPicker& f) { f.p().Items().GetItem(2)->Image().SetSize(28, 26); }},
+        {"hint", [](FilledPicker& f) { f.p().Items().GetItem(3)->SetHint("new hint"); }},
+        {"added item", [](FilledPicker& f) { f.p().Items().Add().SetCaption("added"); }},
+        {"inserted item", [](FilledPicker& f) { f.p().Items().Insert(0).SetImageIndex(2); }},
+        {"deleted item", [](FilledPicker& f) { f.p().Items().Delete(0); }},
+        {"cleared", [](FilledPicker& f) { f.p().Items().Clear(); }},
+        {"items copied in",
+         [](FilledPicker& f) {
+             TImageItems o;
+             o.Add().SetCaption("only");
+             f.p().SetItems(o);
+         }},
+        {"item set from another",
+         [](FilledPicker& f) {
+             TImageItem o;
+             o.SetCaption("image 0");
+             o.SetImageIndex(0);
+             o.SetHint("other hint");
+             f.p().Items().SetItem(0, o);
+         }},
+        {"size of the image list", [](FilledPicker& f) { fillImages(f.images, 48); }},
+        {"another image list", [](FilledPicker& f) { f.p().SetImages(&f.other); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        FilledPicker f;
+        const QSize before = f.freshPanel();
+        const QStringList itemsBefore = pickerItems(f.p().Items());
+        change(f);
+        f.reopen();
+        ASSERT_TRUE(f.w.open());
+        EXPECT_EQ(shownItems(*f.p().ItemSelector()), pickerItems(f.p().Items()));
+        TSize panel;
+        f.p().ItemSelector()->GetPanelSize(panel);
+        EXPECT_EQ(QSize(panel.cx, panel.cy), f.freshPanel());
+        // Each case changes what a list filled afresh shows.
+        EXPECT_TRUE(pickerItems(f.p().Items()) != itemsBefore || f.freshPanel() != before);
+    }
+}
+
+// The detail list keeps its copies between openings, yet follows changes its items do not announce.
+TEST(DetailDropDown, TheOpenListFollowsChangesTheItemsDoNotAnnounce)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple", "Apricot", "Cherry"});
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(w.open());
+    w.edit->Items().GetItem(1)->SetCaptionSilently("Quiet");
+    TBitmap b;
+    b.SetSize(30, 24);
+    w.edit->Items().GetItem(2)->SetImage(b);
+    w.edit->Items().GetItem(0)->Image().SetSize(28, 26);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    const TAdvCustomItemSelector& list = *w.edit->ItemSelector();
+    ASSERT_EQ(list.Items().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TDetailItem* d = w.edit->Items().GetItem(i);
+        EXPECT_EQ(s(list.Items()[i].Caption()), s(d->Caption()));
+        EXPECT_EQ(list.Items()[i].Image().Width(), d->Image().Width());
+        EXPECT_EQ(list.Items()[i].Image().Height(), d->Image().Height());
+    }
+    EXPECT_EQ(s(list.Items()[1].Caption()), "Quiet");
+    EXPECT_EQ(list.Items()[2].Image().Width(), 30);
+    EXPECT_EQ(list.Items()[0].Image().Height(), 26);
 }
 
 TEST(PickerLooks, DetailAndImagePickerOpenInTwoStyles)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 TEST(PickerItems, IndexOfFindsTheFirstExactCaption)
@@ -32,6 +35,57 @@ TEST(PickerItems, ChangesOfCaptionAndImageIndexAreCounted)
     EXPECT_EQ(items.Generation(), g + 2);
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(a.Caption(), "b");
+}
+
+TEST(PickerItems, TheRevisionCountsEveryChangeAnnouncedOrNot)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TImageItems&)> change;
+        int announced;  // OnChange raised
+        bool counted;   // the revision moved
+    };
+    const std::vector<Case> cases = {
+        {"caption", [](TImageItems& i) { i.GetItem(0)->SetCaption("new"); }, 1, true},
+        {"same caption", [](TImageItems& i) { i.GetItem(0)->SetCaption("a"); }, 0, false},
+        {"caption set silently", [](TImageItems& i) { i.GetItem(0)->SetCaptionSilently("quiet"); }, 0, true},
+        {"image index", [](TImageItems& i) { i.GetItem(0)->SetImageIndex(5); }, 1, true},
+        {"picture", [](TImageItems& i) { i.GetItem(0)->SetImage(TBitmap()); }, 0, true},
+        {"picture reached for writing", [](TImageItems& i) { i.GetItem(0)->Image().SetSize(2, 2); }, 0, true},
+        {"picture read",
+         [](TImageItems& i) {
+             const TImageItem* c = i.GetItem(0);
+             EXPECT_TRUE(c->Image().Empty());
+         },
+         0, false},
+        {"hint", [](TImageItems& i) { i.GetItem(0)->SetHint("tip"); }, 0, true},
+        {"same hint", [](TImageItems& i) { i.GetItem(0)->SetHint("h"); }, 0, false},
+        {"item set from another",
+         [](TImageItems& i) {
+             TImageItem o;
+             o.SetCaption("a");
+             o.SetHint("other");
+             i.SetItem(0, o);
+         },
+         0, true},
+        {"added", [](TImageItems& i) { i.Add(); }, 1, true},
+        {"deleted", [](TImageItems& i) { i.Delete(0); }, 1, true},
+        {"cleared", [](TImageItems& i) { i.Clear(); }, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageItems items;
+        TImageItem& a = items.Add();
+        a.SetCaption("a");
+        a.SetHint("h");
+        int announced = 0;
+        items.OnChange = [&](TObject*) { ++announced; };
+        const unsigned revision = items.Revision(), generation = items.Generation();
+        c.change(items);
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(items.Generation() - generation, unsigned(c.announced));
+        EXPECT_EQ(items.Revision() != revision, c.counted);
+    }
 }
 
 TEST(PickerItems, AssignCopiesEveryField)
