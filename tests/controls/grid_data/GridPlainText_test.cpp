@@ -36,6 +36,16 @@ TZurIrovodUdav* twoColumns(TZurIrovodUdav& g)
     return &g;
 }
 
+// One cell without fixed rows or columns.
+void oneCell(TZurIrovodUdav& g, const QString& Text)
+{
+    g.SetColCount(1);
+    g.SetRowCount(1);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, Text);
+}
+
 TEST(AlignedText, WidthsAlignmentAndPadding)
 {
     QTemporaryDir dir;
@@ -87,11 +97,7 @@ TEST(AlignedText, EncodingsKeepEveryCharacter)
 {
     QTemporaryDir dir;
     TZurIrovodUdav g;
-    g.SetColCount(1);
-    g.SetRowCount(1);
-    g.SetFixedRows(0);
-    g.SetFixedCols(0);
-    g.SetCells(0, 0, QString::fromUtf8("é"));
+    oneCell(g, QString::fromUtf8("é"));
     g.SaveToASCII(path(dir, "e.txt"), false);
     EXPECT_EQ(readAll(path(dir, "e.txt")), QByteArray("\xE9 \r\n"));
     g.SetCells(0, 0, QString::fromUtf8("中"));
@@ -140,6 +146,27 @@ TEST(FixedWidth, SaveFillsMissingWidthsAndCutsTexts)
     cut.Add(3);
     g.SaveToFixed(path(dir, "f.txt"), cut);
     EXPECT_EQ(readAll(path(dir, "f.txt")), QByteArray("abx  \r\na    \r\n"));
+}
+
+// A width that ends inside a character of two UTF-16 units (an emoji) used to write half of it, which no
+// encoding holds; the field now ends before it and is padded.
+TEST(FixedWidth, ACutNeverSplitsACharacter)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    oneCell(g, QString::fromUtf8("😀x"));
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        int width;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{1, " \r\n"}, Case{2, bom + "😀\r\n"}, Case{3, bom + "😀x\r\n"}}) {
+        SCOPED_TRACE(c.width);
+        TIntList widths(0, 0);
+        widths.Add(c.width);
+        g.SaveToFixed(path(dir, "e.txt"), widths);
+        EXPECT_EQ(readAll(path(dir, "e.txt")), c.bytes);
+    }
 }
 
 TEST(FixedWidth, LoadSortsPositionsAndReadsTheFields)
