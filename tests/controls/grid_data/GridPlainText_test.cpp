@@ -7,6 +7,7 @@
 #include "controls/grid_data/GridFilesTestSupport.h"
 #include "controls/grid_data/OutsideReaders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -223,6 +224,44 @@ TEST(FixedWidth, RoundTripOfTextsThatFit)
     in.SetRowCount(1);
     in.LoadFromFixed(path(dir, "r.txt"), pos, true, -1);
     EXPECT_EQ(cellsOf(in), cellsOf(g));
+}
+
+// LibreOffice Calc's fixed-width import, given the columns where the widths put them, finds every text in
+// its cell (Calc drops the blanks that pad a field). Widths count characters, also beyond Latin-1.
+TEST(FixedWidth, LibreOfficeCalcReadsTheExportIntoTheRightCells)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(3);
+    g.SetRowCount(4);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    const char* t[4][3] = {{"id", "name", "city"}, {"1", "Zoë", "北京"}, {"22", "", "a,b \"q\""}, {"333", "x y", "Köln"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) g.SetCells(c, r, QString::fromUtf8(t[r][c]));
+    TIntList widths(0, 0);
+    g.SaveToFixed(path(dir, "f.txt"), widths);
+    ASSERT_TRUE(readAll(path(dir, "f.txt")).startsWith("\xEF\xBB\xBF")) << "UTF-8: not every text fits 1252";
+    QList<int> starts{0};
+    for (int i = 0; i + 1 < widths.Count(); ++i) starts << starts.back() + widths[i];
+    const QList<QStringList> calc = outside::libreOfficeFixed(path(dir, "f.txt"), starts);
+    ASSERT_EQ(calc.size(), 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(calc[r].value(c), g.Cells(c, r)) << c << "," << r;
+}
+
+// Fixed-width files other programs wrote (Python's string formatting, in Windows-1252 and in UTF-8 with a
+// byte order mark), with the positions of their fields, and the cells expected.
+TEST(FixedWidth, GoldenInputFolders)
+{
+    gridfilestest::expectGoldenCases(QStringLiteral("fixed"), 2, [](const QDir& c) {
+        TIntList pos(0, 0);
+        for (const QByteArray& p : readAll(c.filePath(QStringLiteral("positions.txt"))).simplified().split(' '))
+            pos.Add(p.toInt());
+        TZurIrovodUdav g;
+        g.LoadFromFixed(c.filePath(QStringLiteral("input.txt")), pos, true, -1);
+        return cellsOf(g);
+    });
 }
 
 TEST(FixedWidth, MissingSpecialAndUnwritableFiles)
