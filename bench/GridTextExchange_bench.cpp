@@ -3,14 +3,16 @@
 // - CSV import limit: a new grid filled by code with the same cells while one loop splits the same file
 //   into its fields (one string each). The import also reports its memory: PeakOverStartKB (the most the
 //   process held above its start during the load), GridKB (what the filled grid holds) and FileKB (the
-//   file's size, whose bytes the load holds); the bound is PeakOverStart <= Grid + File.
+//   file's size, whose bytes the load holds); the bound is PeakOverStart <= Grid + File. The heap gives
+//   its free pages back before each reading, so memory freed by an earlier run neither hides the load's
+//   peak nor counts as the grid's.
 // - CSV export limit: the same texts written to a file with plain quoting (quotes around a text with a
 //   comma or a quote, inner quotes doubled), UTF-8.
-// Compare the pairs of one run:
-//   GridTextExchange_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
-//                          --benchmark_report_aggregates_only=true
-// and read the medians.
+// The report ends with the ratios of the medians of one run (interleaved, 5 repetitions by default):
+//   GridTextExchange_bench --benchmark_report_aggregates_only=true
+// The small HTML and XML runs export their 1,000 rows 1,000 times, so their ratio is the one per row.
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "bench/MemorySampler.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridTextCodec.h"
@@ -21,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,7 +31,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,12 +87,14 @@ void BM_CsvImport_Grid(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<TZurIrovodUdav>();
+        malloc_trim(0);
         const long start = benchmem::rssKb();
         benchmem::PeakSampler sampler;
         state.ResumeTiming();
         g->LoadFromCSV(path, 0);
         state.PauseTiming();
         peak = sampler.stop() - start;
+        malloc_trim(0);
         cells = benchmem::rssKb() - start;
         g.reset();
         state.ResumeTiming();
@@ -182,25 +189,36 @@ void BM_HtmlExport_Grid(benchmark::State& state)
 {
     TZurIrovodUdav& g = grid(static_cast<int>(state.range(0)));
     const QString out = files().dir.filePath("save.html");
-    for (auto _ : state) g.SaveToHTML(out, false, false);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const int passes = kRows / static_cast<int>(state.range(0));
+    for (auto _ : state)
+        for (int i = 0; i < passes; ++i) g.SaveToHTML(out, false, false);
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_HtmlExport_Grid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlExport_Grid)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HtmlExport_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_XmlExport_Grid(benchmark::State& state)
 {
     TZurIrovodUdav& g = grid(static_cast<int>(state.range(0)));
     const QString out = files().dir.filePath("save.xml");
-    for (auto _ : state) g.SaveToXML(out, "list", "rec", nullptr, false);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const int passes = kRows / static_cast<int>(state.range(0));
+    for (auto _ : state)
+        for (int i = 0; i < passes; ++i) g.SaveToXML(out, "list", "rec", nullptr, false);
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_XmlExport_Grid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlExport_Grid)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XmlExport_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return benchmain::RunWithApplication(argc, argv);
+    std::vector<std::string> flags;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, flags);
+    int n = static_cast<int>(args.size()) - 1;
+    benchratio::RatioReporter report({{"BM_CsvImport_Grid/1000000", "BM_CsvFillAndSplit_Limit/1000000"},
+                                      {"BM_CsvExport_Grid/1000000", "BM_CsvPlainQuoting_Limit/1000000"},
+                                      {"BM_HtmlExport_Grid/1000000", "BM_HtmlExport_Grid/1000"},
+                                      {"BM_XmlExport_Grid/1000000", "BM_XmlExport_Grid/1000"}});
+    return benchmain::RunWithApplication(n, args.data(), &report);
 }

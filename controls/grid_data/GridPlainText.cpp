@@ -125,6 +125,8 @@ QByteArray TGridPlainText::writeFixed(TIntList& Widths)
             g.GetSaveCellText(H ? c : g.RealColIndex(c), r, t);
             const int w = std::max(0, Widths[c - c0]);
             QString f = firstLine(t).left(w);
+            // A cut never leaves half of a character of two UTF-16 units: no encoding could write it.
+            if (f.size() == w && w > 0 && f.back().isHighSurrogate()) f.chop(1);
             padTo(f, w);
             line += f;
         }

@@ -296,15 +296,11 @@ print('[]')
 // Golden folders: inputs made by other programs (kept as they wrote them) and the cells expected.
 TEST(CsvOutsideFiles, GoldenInputFolders)
 {
-    const QDir root(testsupport::Fixture(QStringLiteral("csv")));
-    const QStringList cases = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_GE(cases.size(), 4);
-    for (const QString& c : cases) {
-        SCOPED_TRACE(c.toStdString());
+    gridfilestest::expectGoldenCases(QStringLiteral("csv"), 4, [](const QDir& c) {
         TZurIrovodUdav g;
-        g.LoadFromCSV(root.filePath(c + QStringLiteral("/input.csv")), 0);
-        expectGolden(QStringLiteral("csv/") + c + QStringLiteral("/expected.txt"), cellsOf(g).toUtf8() + '\n');
-    }
+        g.LoadFromCSV(c.filePath(QStringLiteral("input.csv")), 0);
+        return cellsOf(g);
+    });
 }
 
 TEST(CsvGolden, DefaultExportBytes)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace gridfilestest {
 
 // Compares Actual with the golden file tests/fixtures/<Sub> (written once with CFG_UPDATE_GOLDEN=1).
@@ -25,6 +27,19 @@ inline void expectGolden(const QString& Sub, const QByteArray& Actual)
     }
     ASSERT_TRUE(QFileInfo::exists(golden)) << "no golden file at " << golden.toStdString();
     EXPECT_EQ(Actual, testsupport::ReadAll(golden)) << "golden " << Sub.toStdString();
+}
+
+// For each case folder of tests/fixtures/<Sub> (at least Min of them): what Load makes of the folder's
+// input, compared with its expected.txt.
+inline void expectGoldenCases(const QString& Sub, int Min, const std::function<QString(const QDir& Case)>& Load)
+{
+    const QDir root(testsupport::Fixture(Sub));
+    const QStringList cases = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_GE(cases.size(), Min);
+    for (const QString& c : cases) {
+        SCOPED_TRACE(c.toStdString());
+        expectGolden(Sub + u'/' + c + QStringLiteral("/expected.txt"), Load(QDir(root.filePath(c))).toUtf8() + '\n');
+    }
 }
 
 // Size, widths and every stored text (hidden columns included), one line each: two grids that print the

@@ -7,6 +7,7 @@
 #include "controls/grid_data/GridFilesTestSupport.h"
 #include "controls/grid_data/OutsideReaders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -34,6 +35,16 @@ TZurIrovodUdav* twoColumns(TZurIrovodUdav& g)
     g.SetCells(1, 1, "mid");
     g.SetAlignments(1, 1, taCenter);
     return &g;
+}
+
+// One cell without fixed rows or columns.
+void oneCell(TZurIrovodUdav& g, const QString& Text)
+{
+    g.SetColCount(1);
+    g.SetRowCount(1);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, Text);
 }
 
 TEST(AlignedText, WidthsAlignmentAndPadding)
@@ -87,11 +98,7 @@ TEST(AlignedText, EncodingsKeepEveryCharacter)
 {
     QTemporaryDir dir;
     TZurIrovodUdav g;
-    g.SetColCount(1);
-    g.SetRowCount(1);
-    g.SetFixedRows(0);
-    g.SetFixedCols(0);
-    g.SetCells(0, 0, QString::fromUtf8("é"));
+    oneCell(g, QString::fromUtf8("é"));
     g.SaveToASCII(path(dir, "e.txt"), false);
     EXPECT_EQ(readAll(path(dir, "e.txt")), QByteArray("\xE9 \r\n"));
     g.SetCells(0, 0, QString::fromUtf8("中"));
@@ -140,6 +147,27 @@ TEST(FixedWidth, SaveFillsMissingWidthsAndCutsTexts)
     cut.Add(3);
     g.SaveToFixed(path(dir, "f.txt"), cut);
     EXPECT_EQ(readAll(path(dir, "f.txt")), QByteArray("abx  \r\na    \r\n"));
+}
+
+// A width that ends inside a character of two UTF-16 units (an emoji) used to write half of it, which no
+// encoding holds; the field now ends before it and is padded.
+TEST(FixedWidth, ACutNeverSplitsACharacter)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    oneCell(g, QString::fromUtf8("😀x"));
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        int width;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{1, " \r\n"}, Case{2, bom + "😀\r\n"}, Case{3, bom + "😀x\r\n"}}) {
+        SCOPED_TRACE(c.width);
+        TIntList widths(0, 0);
+        widths.Add(c.width);
+        g.SaveToFixed(path(dir, "e.txt"), widths);
+        EXPECT_EQ(readAll(path(dir, "e.txt")), c.bytes);
+    }
 }
 
 TEST(FixedWidth, LoadSortsPositionsAndReadsTheFields)
@@ -196,6 +224,44 @@ TEST(FixedWidth, RoundTripOfTextsThatFit)
     in.SetRowCount(1);
     in.LoadFromFixed(path(dir, "r.txt"), pos, true, -1);
     EXPECT_EQ(cellsOf(in), cellsOf(g));
+}
+
+// LibreOffice Calc's fixed-width import, given the columns where the widths put them, finds every text in
+// its cell (Calc drops the blanks that pad a field). Widths count characters, also beyond Latin-1.
+TEST(FixedWidth, LibreOfficeCalcReadsTheExportIntoTheRightCells)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(3);
+    g.SetRowCount(4);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    const char* t[4][3] = {{"id", "name", "city"}, {"1", "Zoë", "北京"}, {"22", "", "a,b \"q\""}, {"333", "x y", "Köln"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) g.SetCells(c, r, QString::fromUtf8(t[r][c]));
+    TIntList widths(0, 0);
+    g.SaveToFixed(path(dir, "f.txt"), widths);
+    ASSERT_TRUE(readAll(path(dir, "f.txt")).startsWith("\xEF\xBB\xBF")) << "UTF-8: not every text fits 1252";
+    QList<int> starts{0};
+    for (int i = 0; i + 1 < widths.Count(); ++i) starts << starts.back() + widths[i];
+    const QList<QStringList> calc = outside::libreOfficeFixed(path(dir, "f.txt"), starts);
+    ASSERT_EQ(calc.size(), 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(calc[r].value(c), g.Cells(c, r)) << c << "," << r;
+}
+
+// Fixed-width files other programs wrote (Python's string formatting, in Windows-1252 and in UTF-8 with a
+// byte order mark), with the positions of their fields, and the cells expected.
+TEST(FixedWidth, GoldenInputFolders)
+{
+    gridfilestest::expectGoldenCases(QStringLiteral("fixed"), 2, [](const QDir& c) {
+        TIntList pos(0, 0);
+        for (const QByteArray& p : readAll(c.filePath(QStringLiteral("positions.txt"))).simplified().split(' '))
+            pos.Add(p.toInt());
+        TZurIrovodUdav g;
+        g.LoadFromFixed(c.filePath(QStringLiteral("input.txt")), pos, true, -1);
+        return cellsOf(g);
+    });
 }
 
 TEST(FixedWidth, MissingSpecialAndUnwritableFiles)

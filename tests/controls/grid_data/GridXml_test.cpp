@@ -9,6 +9,7 @@
 #include "controls/grid_data/OutsideReaders.h"
 #include "platform/ClassErrors_grid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -70,6 +71,36 @@ TEST(XmlOutsideReaders, StrictParserReadsEveryFieldExactlyInEachEncoding)
         in.LoadFromXML(path(dir, "x.xml"), false, false);
         EXPECT_EQ(cellsOf(in), cellsOf(g));
     }
+}
+
+// XML 1.0 cannot hold most control characters, not even as references: they are left out of the field,
+// and every other character of the text stays.
+TEST(XmlWriter, CharactersXmlCannotHoldAreLeftOutOfAWellFormedDocument)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(2);
+    g.SetRowCount(1);
+    g.SetFixedCols(0);
+    g.SetCells(0, 0, QStringLiteral("a") + QChar(1) + "b" + QChar(11) + "c" + QChar(0x1F) + QChar(0xFFFE) + "d");
+    g.SetCells(1, 0, QStringLiteral("tab\there") + QChar(0xD800) + "x");
+    g.SaveToXML(path(dir, "c.xml"), "L", "R", nullptr, false);
+    QString why;
+    EXPECT_TRUE(testsupport::IsWellFormedXml(readAll(path(dir, "c.xml")), &why)) << why.toStdString();
+    EXPECT_EQ(outside::parseXmlRecords(path(dir, "c.xml")),
+              (QList<QStringList>{{"FIELD0=abcd", "FIELD1=tab\therex"}}));
+}
+
+// Documents other programs wrote (lxml pretty-printed and in UTF-16 with CDATA, Python's ElementTree in
+// Latin-1 with attributes), kept as they wrote them, and the cells expected: field names in row 0, the
+// data below.
+TEST(XmlOutsideFiles, GoldenInputFolders)
+{
+    gridfilestest::expectGoldenCases(QStringLiteral("xml"), 3, [](const QDir& c) {
+        TZurIrovodUdav g;
+        g.LoadFromXML(c.filePath(QStringLiteral("input.xml")), false, true);
+        return cellsOf(g);
+    });
 }
 
 TEST(XmlGolden, ExportBytes)

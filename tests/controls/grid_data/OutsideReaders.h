@@ -91,9 +91,9 @@ with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:
     return rowsOf(runPython(script, {Path, Encoding, Delimiter}));
 }
 
-// LibreOffice Calc headless opens the CSV (comma, double quote, UTF-8) and saves it as tab-separated UTF-8,
-// which Python's csv module reads: the cells Calc made of the file.
-inline QList<QStringList> libreOfficeCsv(const QString& Path)
+// LibreOffice Calc headless opens the file with the CSV import's options InFilter and saves it as
+// tab-separated UTF-8, which Python's csv module reads: the cells Calc made of the file.
+inline QList<QStringList> libreOfficeCells(const QString& Path, const QString& InFilter)
 {
     QTemporaryDir out;
     // A profile of its own, so that other instances on the machine do not get in the way.
@@ -104,7 +104,7 @@ inline QList<QStringList> libreOfficeCsv(const QString& Path)
     p.setWorkingDirectory(out.path());
     p.start(QStringLiteral("soffice"),
             {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-             QStringLiteral("--infilter=CSV:44,34,76,1"),
+             QStringLiteral("--infilter=Text - txt - csv (StarCalc):") + InFilter,
              QStringLiteral("--convert-to"), QStringLiteral("tsv:Text - txt - csv (StarCalc):9,34,76,1"),
              QStringLiteral("--outdir"), out.filePath(QStringLiteral("o")), src});
     if (!p.waitForFinished(180000) || p.exitCode() != 0) {
@@ -118,6 +118,21 @@ inline QList<QStringList> libreOfficeCsv(const QString& Path)
         return {};
     }
     return pythonCsv(tsv, QStringLiteral("utf-8-sig"), QStringLiteral("\t"));
+}
+
+// Calc's CSV import: comma, double quote, UTF-8.
+inline QList<QStringList> libreOfficeCsv(const QString& Path)
+{
+    return libreOfficeCells(Path, QStringLiteral("44,34,76,1"));
+}
+
+// Calc's fixed-width import (UTF-8, every column text) with the columns starting at the 0-based character
+// positions Starts.
+inline QList<QStringList> libreOfficeFixed(const QString& Path, const QList<int>& Starts)
+{
+    QStringList columns;
+    for (int s : Starts) columns << QString::number(s) << QStringLiteral("2");
+    return libreOfficeCells(Path, QStringLiteral("FIX,34,76,1,") + columns.join(u'/'));
 }
 
 // LibreOffice Calc's own CSV export of a CSV file read as Python wrote it (every text quoted).
