@@ -1,8 +1,9 @@
 // Printing figures. Counting the pages of a grid (the pass a print job runs before the first sheet), against
 // the limit of one pass that only measures the same rows' printed heights and sums them; and the preview of
 // page 1 with FastPrint at 1,000,000 rows against the same preview at 1,000 rows.
-// Compare the pairs of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
+// The pairs of one run are compared at the end (interleaved, 5 repetitions, ratios of the medians).
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "controls/grid/AdvGrid.h"
 
 #include <benchmark/benchmark.h>
@@ -87,4 +88,14 @@ BENCHMARK(BM_PreviewPage1_FastPrint)->Arg(1000)->Arg(1000000)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchmain::RunWithApplication(argc, argv); }
+int main(int argc, char** argv)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
+    // Limits: counting at most 3x the summed heights; page 1 at a million rows within 1.5x of a thousand.
+    benchratio::RatioReporter report({
+        {"BM_CountPages_PrintPages/1000000", "BM_CountPages_SumRowHeights/1000000"},
+        {"BM_PreviewPage1_FastPrint/1000000", "BM_PreviewPage1_FastPrint/1000"},
+    }, true);
+    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+}

@@ -9,10 +9,13 @@
 #include "common/TestSupport.h"
 #include "platform/Printers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -453,6 +456,134 @@ TEST_F(Printing, SelectedRowsOnlyAndTheSelectionRectangle)
     EXPECT_FALSE(w.contains("R010C1"));
 }
 
+// The entry points that print a part of the grid: which cells land in the PDF.
+struct SelectionCase {
+    const char* name;
+    std::function<void(TZurIrovodUdav&)> setup, print;
+    std::vector<const char*> printed, left;
+};
+
+TEST_F(Printing, SelectionEntryPointsPrintOnlyTheChosenCells)
+{
+    const SelectionCase cases[] = {
+        {"selection rectangle, fixed rows repeated",
+         [](TZurIrovodUdav& G) {
+             G.PrintSettings().SetRepeatFixedRows(true);
+             G.SetSelection(TGridRect{2, 5, 3, 9});
+         },
+         [](TZurIrovodUdav& G) { G.PrintSelection(); },
+         {"R005C2", "R009C3", "R007C2", "Head2", "Head3"},
+         {"R005C1", "R004C2", "R010C3", "Head1", "R005C0"}},
+        {"selected columns (disjunct), the rows of the selection",
+         [](TZurIrovodUdav& G) {
+             G.SetSelection(TGridRect{1, 1, 1, 11});
+             G.PrintSettings().SetFixedCellsAlways(true);
+             G.MouseActions().SetDisjunctColSelect(true);
+             G.SetColSelect(1, true);
+             G.SetColSelect(3, true);
+         },
+         [](TZurIrovodUdav& G) { G.PrintSelectedCols(); },
+         {"R001C1", "R011C3", "Head1", "Head3"},
+         {"R001C0", "R011C2", "Head0", "Head2"}},
+        {"selected rows of a plain selection take its columns too",
+         [](TZurIrovodUdav& G) { G.SetSelection(TGridRect{1, 4, 2, 6}); },
+         [](TZurIrovodUdav& G) { G.PrintSelectedRows(); },
+         {"R004C1", "R006C2", "R005C1"},
+         {"R004C0", "R004C3", "R003C1", "R007C2", "Head1"}},
+        {"selected rows with the fixed cells always",
+         [](TZurIrovodUdav& G) {
+             G.SetSelection(TGridRect{1, 4, 2, 6});
+             G.PrintSettings().SetFixedCellsAlways(true);
+         },
+         [](TZurIrovodUdav& G) { G.PrintSelectedRows(); },
+         {"R004C1", "R006C2", "Head1", "Head2"},
+         {"R004C0", "R003C1", "R007C2", "Head0"}},
+    };
+    for (const SelectionCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        TZurIrovodUdav grid;
+        grid.PrintSettings().SetTitle(ppNone);
+        grid.SetColCount(4);
+        grid.SetRowCount(12);
+        grid.SetFixedCols(0);
+        for (int c = 0; c < 4; ++c) {
+            grid.SetCells(c, 0, QStringLiteral("Head%1").arg(c));
+            for (int r = 1; r < 12; ++r) grid.SetCells(c, r, QStringLiteral("R%1C%2").arg(r, 3, 10, QChar('0')).arg(c));
+        }
+        k.setup(grid);
+        QFile::remove(pdf());
+        k.print(grid);
+        const QStringList w = words(pdfPages(pdf()).join(' '));
+        ASSERT_FALSE(w.isEmpty());
+        for (const char* t : k.printed) EXPECT_TRUE(w.contains(t)) << t;
+        for (const char* t : k.left) EXPECT_FALSE(w.contains(t)) << t;
+    }
+}
+
+double inkMismatch(const QImage& a, const QImage& b);
+
+// Every print entry point and its preview twin: the preview counts the pages the PDF has, and its pages look
+// like the PDF's.
+struct TwinCase {
+    const char* name;
+    std::function<void(TZurIrovodUdav&)> print;
+    std::function<void(TZurIrovodUdav&, TCanvas&, const TRect&)> preview;
+};
+
+TEST_F(Printing, EachPreviewEntryPointShowsThePagesItsPrintTwinPrints)
+{
+    fill(4, 400);
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetPageNumSep("/");
+    g.PrintSettings().SetRepeatFixedRows(true);
+    g.PrintSettings().SetFixedCellsAlways(true);
+    // The print runs first and leaves the selection its preview twin reads.
+    const TwinCase cases[] = {
+        {"whole grid", [](TZurIrovodUdav& G) { G.Print(); },
+         [](TZurIrovodUdav& G, TCanvas& C, const TRect& R) { G.PrintPreview(C, R); }},
+        {"rectangle", [](TZurIrovodUdav& G) { G.PrintRect(TGridRect{1, 100, 3, 399}); },
+         [](TZurIrovodUdav& G, TCanvas& C, const TRect& R) { G.PrintPreviewRect(C, R, TGridRect{1, 100, 3, 399}); }},
+        {"selection", [](TZurIrovodUdav& G) {
+             G.SetSelection(TGridRect{1, 20, 2, 260});
+             G.PrintSelection();
+         },
+         [](TZurIrovodUdav& G, TCanvas& C, const TRect& R) { G.PrintPreviewSelection(C, R); }},
+        {"selected rows", [](TZurIrovodUdav& G) {
+             G.MouseActions().SetDisjunctRowSelect(true);
+             for (int r = 30; r < 300; r += 2) G.SetRowSelect(r, true);
+             G.PrintSelectedRows();
+         },
+         [](TZurIrovodUdav& G, TCanvas& C, const TRect& R) { G.PrintPreviewSelectedRows(C, R); }},
+        {"selected columns", [](TZurIrovodUdav& G) {
+             G.MouseActions().SetDisjunctRowSelect(false);
+             G.SetSelection(TGridRect{2, 50, 3, 300});
+             G.PrintSelectedCols();
+         },
+         [](TZurIrovodUdav& G, TCanvas& C, const TRect& R) { G.PrintPreviewSelectedCols(C, R); }},
+    };
+    int i = 0;
+    for (const TwinCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(pdf());
+        k.print(g);
+        const int n = pdfPageCount(pdf());
+        ASSERT_GT(n, 1);
+        EXPECT_EQ(g.PrintNrOfPages(), n);
+        const QString prefix = dir.filePath(QStringLiteral("twin%1").arg(++i));
+        runTool("pdftoppm", {"-r", "50", "-gray", "-png", "-f", "2", "-l", "2", pdf(), prefix});
+        // pdftoppm pads the page number to the width of the last one.
+        const QImage fromPdf(prefix + QStringLiteral("-%1.png").arg(2, int(QString::number(n).size()), 10, QChar('0')));
+        ASSERT_FALSE(fromPdf.isNull());
+        TBitmap bmp;
+        bmp.SetSize(fromPdf.width(), fromPdf.height());
+        bmp.Canvas().SetPixelsPerInch(50);
+        g.SetPreviewPage(2);
+        k.preview(g, bmp.Canvas(), TRect{0, 0, fromPdf.width(), fromPdf.height()});
+        EXPECT_EQ(g.PrintNrOfPages(), n);
+        EXPECT_LT(inkMismatch(bmp.Image(), fromPdf), 0.1);
+    }
+}
+
 TEST_F(Printing, StartEventChoosesPagesAndAnEmptyRangePrintsNothing)
 {
     fill(2, 300);
@@ -737,6 +868,77 @@ TEST_F(PrintingGraphics, APageWithEveryKind)
     }
 }
 
+// Cells whose graphic reads a number from the cell's text, holding texts that are no number: each prints as 0
+// (an empty bar, the list's first image) and the job goes on.
+TEST_F(PrintingGraphics, NumberReadingGraphicsWithTextsThatAreNoNumberPrintAsZero)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool dataImage;  // else a progress bar
+        QRgb ink;        // the ink the cell prints in
+        const char* word;  // the text the cell prints
+    } cases[] = {
+        {"data image, letters", "abc", true, Red, nullptr},
+        {"data image, a fraction", "0.5", true, Red, nullptr},
+        {"data image, a number", "2", true, Blue, nullptr},
+        {"progress, letters", "not a number", false, 0, "0%"},
+        {"progress, a number", "40", false, 0, "40%"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fill(3, 4);
+        g.RemoveCellGraphic(1, 2);
+        g.SetCells(1, 2, k.text);
+        if (k.dataImage) g.CreateCellGraphic(1, 2)->SetDataImage(0, haLeft, vaTop);
+        else g.CreateCellGraphic(1, 2)->SetCellType(ctProgress);
+        QFile::remove(pdf());
+        EXPECT_NO_THROW(g.Print());
+        ASSERT_EQ(pdfPageCount(pdf()), 1);
+        const QStringList w = words(pdfPages(pdf()).join(' '));
+        EXPECT_TRUE(w.contains("R003C2"));  // the rows after the cell printed too
+        if (k.word) EXPECT_TRUE(w.contains(k.word)) << w.join(' ').toStdString();
+        if (k.dataImage) {
+            const PrintedPage page(pdf(), dir.filePath("number"));
+            EXPECT_FALSE(page.inkOf(k.ink).isEmpty());
+        }
+        TBitmap bmp;
+        bmp.SetSize(420, 594);
+        bmp.Canvas().SetPixelsPerInch(51);
+        g.SetPreviewPage(1);
+        EXPECT_NO_THROW(g.PrintPreview(bmp.Canvas(), TRect{0, 0, 420, 594}));
+    }
+}
+
+// A cell merged over two columns prints as one cell: the line between the columns stops at its row.
+TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
+{
+    fill(3, 5);
+    g.SetCells(0, 2, "M");
+    g.SetCells(1, 2, QString());
+    g.MergeCells(0, 2, 2, 1);
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("merged"));
+    const QRectF left = page.box("R001C0"), right = page.box("R001C1"), merged = page.box("M"),
+                 below = page.box("R003C0");
+    ASSERT_FALSE(left.isNull() || right.isNull() || merged.isNull() || below.isNull());
+    // Darkness of the one-pixel column at x over the middle of a row's text band.
+    const auto inkAt = [&](int x, const QRectF& band) {
+        int n = 0;
+        for (int y = int(band.top()) + 1; y < int(band.bottom()); ++y) n += qGray(page.image.pixel(x, y)) < 160;
+        return n;
+    };
+    // The line between columns 0 and 1: the darkest column between their texts in row 1.
+    int line = -1, best = 0;
+    for (int x = int(left.right()) + 1; x < int(right.left()); ++x)
+        if (const int n = inkAt(x, left); n > best) best = n, line = x;
+    ASSERT_GT(best, int(left.height()) / 2) << "no line between the columns";
+    EXPECT_GT(inkAt(line, below), int(below.height()) / 2);  // the row after the merged one has it again
+    const QRectF band(0, merged.top(), 1, merged.height());
+    EXPECT_EQ(inkAt(line - 1, band) + inkAt(line, band) + inkAt(line + 1, band), 0);
+    EXPECT_LT(merged.right(), line);  // the short text stands in the first column's part
+}
+
 TEST_F(Printing, RowsTallerThanThePageInAPdf)
 {
     fill(2, 4);
@@ -756,6 +958,49 @@ TEST_F(Printing, AnEmptyGridPrintsOnePage)
     TZurIrovodUdav empty;
     empty.Print();
     EXPECT_EQ(pdfPageCount(pdf()), 1);
+}
+
+// Tables with nothing to show still print one page with its title and page number, in the PDF and the preview.
+TEST_F(Printing, EmptyTablesPrintOnePageWithTitleAndPageNumber)
+{
+    const struct Case {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> setup;
+    } cases[] = {
+        {"a new grid", [](TZurIrovodUdav&) {}},
+        {"the header row only", [](TZurIrovodUdav& G) {
+             G.SetFixedRows(0);
+             G.SetRowCount(1);
+             G.SetCells(1, 0, "Head1");
+         }},
+        {"every data row hidden", [](TZurIrovodUdav& G) {
+             G.SetCells(1, 0, "Head1");
+             G.SetCells(1, 2, "HiddenRowText");
+             for (int r = G.RowCount() - 1; r >= 1; --r) G.HideRow(r);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TZurIrovodUdav empty;
+        empty.PrintSettings().SetTitle(ppTopCenter);
+        empty.PrintSettings().SetTitleText("Empty table");
+        empty.PrintSettings().SetPageNr(ppBottomCenter);
+        empty.PrintSettings().SetPageNumSep("/");
+        k.setup(empty);
+        QFile::remove(pdf());
+        empty.Print();
+        EXPECT_EQ(pdfPageCount(pdf()), 1);
+        const QString text = pdfPages(pdf()).join(' ');
+        EXPECT_TRUE(text.contains("Empty table"));
+        EXPECT_TRUE(words(text).contains("1")) << text.toStdString();
+        EXPECT_FALSE(text.contains("HiddenRowText"));
+        TBitmap bmp;
+        bmp.SetSize(420, 594);
+        bmp.Canvas().SetPixelsPerInch(51);
+        empty.SetPreviewPage(1);
+        empty.PrintPreview(bmp.Canvas(), TRect{0, 0, 420, 594});
+        EXPECT_EQ(empty.PrintNrOfPages(), 1);
+    }
 }
 
 // --- Failing printers ---------------------------------------------------------------------------------------
@@ -794,6 +1039,23 @@ TEST_F(Printing, AnUnknownSystemPrinterRaises)
     } catch (const EPrinter& e) {
         EXPECT_NE(QString::fromStdString(e.what()).indexOf("no-such-printer-here"), -1);
     }
+}
+
+// Without CUPS there is no default printer: the job says so and nothing is left behind.
+TEST_F(Printing, NoSystemPrinterAtAllRaisesAClearError)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+    fill(2, 5);
+    Printer().SetOutputFileName(QString());
+    Printer().SetPrinterName(QString());
+    try {
+        g.Print();
+        FAIL() << "printed without a printer";
+    } catch (const EPrinter& e) {
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf("no default printer"), -1) << e.what();
+    }
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // --- Preview ------------------------------------------------------------------------------------------------
@@ -974,6 +1236,77 @@ TEST_F(Printing, ThePreviewWindowShowsTheSamePagesAsThePdf)
     });
     EXPECT_EQ(g.ShowPrintPreview(), mrOk);
     EXPECT_EQ(shown, pdfPagesCount);
+}
+
+// The preview window people page through: each page it shows looks like the PDF's page of that number.
+TEST_F(Printing, ThePreviewWindowsPagesLookLikeThePdfPages)
+{
+    fill(3, 130);  // the last page holds a few rows only
+    g.PrintSettings().SetPageNr(ppBottomRight);
+    g.PrintSettings().SetPageNumSep("/");
+    g.PrintSettings().SetTitle(ppTopLeft);
+    g.PrintSettings().SetTitleText("Register map");
+    g.PrintSettings().SetRepeatFixedRows(true);
+    g.Print();
+    const int n = pdfPageCount(pdf());
+    ASSERT_GT(n, 1);
+    testsupport::StrictScript script;
+    script.Push([&](ModalRequest& r) {
+        auto* form = dynamic_cast<TPrintPreviewForm*>(r.form);
+        EXPECT_NE(form, nullptr);
+        if (!form) return int(mrCancel);
+        form->resize(700, 1000);
+        form->UpdatePreview();
+        form->show();  // lays the window out
+        QApplication::processEvents();
+        EXPECT_EQ(form->PageCount(), n);
+        for (int p = 1; p <= n; ++p) {
+            SCOPED_TRACE(p);
+            form->SetCurrentPage(p);
+            form->PreviewWidget()->fitInView();  // the whole sheet in sight
+            QApplication::processEvents();
+            auto* view = form->PreviewWidget()->findChild<QGraphicsView*>();
+            if (!view) {
+                ADD_FAILURE() << "no view in the preview";
+                break;
+            }
+            const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The sheet is the white area on the view's darker background.
+            QRect sheet;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (qGray(shown.pixel(x, y)) > 250) sheet |= QRect(x, y, 1, 1);
+            if (sheet.width() <= 200) {
+                ADD_FAILURE() << "no sheet in the window";
+                continue;
+            }
+            // Its neighbours may show above and below: the sheet in the middle of the view ends where its right
+            // edge meets the background.
+            const int edge = sheet.right() - 1;
+            int top = shown.height() / 2, bottom = top;
+            while (top > 0 && qGray(shown.pixel(edge, top - 1)) > 250) --top;
+            while (bottom + 1 < shown.height() && qGray(shown.pixel(edge, bottom + 1)) > 250) ++bottom;
+            sheet.setTop(top);
+            sheet.setBottom(bottom);
+            EXPECT_NEAR(double(sheet.height()) / sheet.width(), 297.0 / 210.0, 0.02);
+            const QString prefix = dir.filePath(QStringLiteral("window%1").arg(p));
+            runTool("pdftoppm", {"-gray", "-png", "-singlefile", "-f", QString::number(p), "-l", QString::number(p),
+                                 "-scale-to-x", QString::number(sheet.width()), "-scale-to-y",
+                                 QString::number(sheet.height()), pdf(), prefix});
+            const QImage fromPdf(prefix + ".png");
+            EXPECT_FALSE(fromPdf.isNull());
+            const QImage page = shown.copy(sheet);
+            if (p == 2) page.save(QStringLiteral(CFG_SCREENS_DIR "/print_preview_window_page2.png"));
+            EXPECT_LT(inkMismatch(page, fromPdf), 0.1);
+            if (p == n) {
+                // The short last page does not pass for the first one.
+                const QImage first(dir.filePath(QStringLiteral("window1.png")));
+                EXPECT_GT(inkMismatch(page, first.scaled(page.size())), 0.25);
+            }
+        }
+        return int(mrOk);
+    });
+    EXPECT_EQ(g.ShowPrintPreview(), mrOk);
 }
 
 }  // namespace
