@@ -810,6 +810,16 @@ TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
     g->DetailPickerDropDown()->Items().Add().SetCaption("alpha");
     g->DetailPickerDropDown()->Items().Add().SetCaption("beta");
     twoColumns(*g->GridDropDown(), {"Name", "Colour"}, {{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}});
+    // The grid drop-down's editor too, so that its pop-up shows rows under a header.
+    TGridAdvGridDropDown* advGrid = g->AdvGridDropDown();
+    for (const QString& h : {QStringLiteral("Name"), QStringLiteral("Colour")}) advGrid->Columns().Add()->SetHeader(h);
+    advGrid->BeginUpdate();
+    for (const auto& [name, colour] : std::vector<std::pair<QString, QString>>{{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}}) {
+        AdvCustomGridDropDown::TDropDownItem* i = advGrid->Items().Add();
+        i->Text().Add(name);
+        i->Text().Add(colour);
+    }
+    advGrid->EndUpdate();
     g->SetColors(2, 3, 0x00FFFF);
     for (const Wrapper& w : wrappers()) {
         SCOPED_TRACE(w.name);
