@@ -4,6 +4,7 @@
 // of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
 // The key is held against its 1,000-item figure; opening and narrowing read every row and grow with them.
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
 
 #include <QApplication>
@@ -103,4 +104,14 @@ BENCHMARK(BM_GridDropDownNarrowStep)->Arg(1000)->Arg(1000000)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchmain::RunWithApplication(argc, argv); }
+int main(int argc, char** argv)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
+    benchratio::RatioReporter report({
+        {"BM_GridDropDownOpenClose/1000000", "BM_GridDropDownOpenClose/1000"},
+        {"BM_GridDropDownSearchKey/1000000", "BM_GridDropDownSearchKey/1000"},
+        {"BM_GridDropDownNarrowStep/1000000", "BM_GridDropDownNarrowStep/1000"},
+    }, true);
+    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+}

@@ -727,13 +727,18 @@ void TCustomAdvGridDropDown::prepareGrid()
         if (r >= g.FixedRows() && r < g.RowCount()) g.SetRow(r);
         if (FLookupMethod == lmNarrowDown && !FLookupEntry.trimmed().isEmpty())
             g.NarrowDown(FLookupEntry.trimmed(), FLookupColumn);
-    } else {
+    }
+    if (g.SortSettings().Column() >= 0 && g.SortSettings().Show()) {
+        g.QSort();
+        // The sort moves the rows, not the cursor: the chosen item's row is selected again.
+        if (FUseItems) selectItemRow(FItemIndex);
+    }
+    if (!FUseItems) {
         QString found;
         int row = -1;
         if (FindLookupEntry(Text(), found, row)) g.SetRow(row);
         else if (g.RowCount() > g.FixedRows()) g.SetRow(g.FixedRows());
     }
-    if (g.SortSettings().Column() >= 0 && g.SortSettings().Show()) g.QSort();
 }
 
 void TCustomAdvGridDropDown::BeforeDropDown()
@@ -785,25 +790,8 @@ void TCustomAdvGridDropDown::DoShowDropDown()
 
 std::vector<int> TCustomAdvGridDropDown::ScaleColumnWidths(const std::vector<int>& Widths, int FormWidth, int ScrollBar)
 {
-    std::vector<int> out;
-    if (Widths.empty()) return out;
-    // Negative widths count as 0, so the total is never 0 and no width turns negative.
-    double total = 1;
-    for (int w : Widths) total += std::max(0, w);
-    const double f = std::max(0, FormWidth - ScrollBar) / total;
-    double r = 0;
-    for (int w : Widths) {
-        const double x = std::max(0, w) * f;
-        const int n = static_cast<int>(std::nearbyint(x));  // ties to even
-        r += x - n;
-        if (r > 1) {
-            out.push_back(n + 1);
-            r -= 1;
-        } else {
-            out.push_back(n);
-        }
-    }
-    return out;
+    // The multi-column list scales its columns by the same rule.
+    return AdvMultiColumnDropDown::ScaleColumnWidths(Widths, FormWidth - ScrollBar);
 }
 
 void TCustomAdvGridDropDown::SizeColumnsToDropDown()
@@ -856,9 +844,16 @@ void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort
 
 void TCustomAdvGridDropDown::GridClickSort(TObject* Sender, int ACol)
 {
-    const int r = ItemToRow(FTempItemIndex);
-    if (FAdvColGrid && r >= FAdvColGrid->FixedRows() && r < FAdvColGrid->RowCount()) FAdvColGrid->SetRow(r);
+    selectItemRow(FTempItemIndex);
     if (OnGridClickSort) OnGridClickSort(Sender, ACol);
+}
+
+void TCustomAdvGridDropDown::selectItemRow(int Item)
+{
+    const int r = ItemToRow(Item);
+    // ItemToRow answers the index itself when no row holds the item (narrowed away).
+    if (FAdvColGrid && r >= FAdvColGrid->FixedRows() && r < FAdvColGrid->RowCount() && RowToItem(r) == Item)
+        FAdvColGrid->SetRow(r);
 }
 
 void TCustomAdvGridDropDown::DoHideDropDown(bool Cancelled)

@@ -418,6 +418,8 @@ public:
     void GridSelect(TObject* Sender);
     void GridCanSort(TObject* Sender, int ACol, bool& DoSort);
     void GridClickSort(TObject* Sender, int ACol);
+    // Selects the grid row that holds Item after a sort has moved the rows (nothing when no shown row does).
+    void selectItemRow(int Item);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

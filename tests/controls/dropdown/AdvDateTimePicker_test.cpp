@@ -120,6 +120,53 @@ TEST_F(Picker, TheDateStaysWithinItsLimits)
     EXPECT_EQ(p->date(), QDate(2023, 5, 5)) << "0 means no limit";
 }
 
+TEST_F(Picker, TheCalendarOpensByAClickOnTheButtonAndTheDateFollowsItsKeysWithinTheLimits)
+{
+    p->SetKind(dkDate);
+    p->SetFormat(QStringLiteral("dd.MM.yyyy"));
+    p->SetDateTime(day(2024, 3, 5));
+    p->SetMaxDate(day(2024, 3, 7));
+    QStringList events;
+    p->OnDropDown = [&](TObject*) { events << "down"; };
+    p->OnCloseUp = [&](TObject*) { events << "up"; };
+    p->OnChange = [&](TObject*) { events << "change"; };
+    const auto calendarKey = [](Qt::Key k) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, k);
+        QApplication::processEvents();
+    };
+    const auto openByClick = [&] {
+        events.clear();
+        QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(p->width() - 6, p->height() / 2));
+        QApplication::processEvents();
+    };
+    openByClick();
+    ASSERT_TRUE(p->DroppedDown());
+    ASSERT_TRUE(p->calendarWidget()->isVisible());
+    EXPECT_EQ(events, QStringList{"down"});
+    QDir().mkpath(CFG_SCREENS_DIR);
+    EXPECT_TRUE(p->calendarWidget()->window()->grab().toImage().save(QStringLiteral(CFG_SCREENS_DIR) +
+                                                                     "/datetime_picker_calendar.png"));
+    // Three days on: the value follows the calendar's selection, which stops at the maximum.
+    for (int i = 0; i < 3; ++i) calendarKey(Qt::Key_Right);
+    EXPECT_EQ(p->date(), QDate(2024, 3, 7));
+    calendarKey(Qt::Key_Return);
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_FALSE(p->calendarWidget()->isVisible());
+    EXPECT_EQ(p->date(), QDate(2024, 3, 7));
+    EXPECT_EQ(p->Text(), "07.03.2024");
+    EXPECT_EQ(events, (QStringList{"down", "change", "change", "up"}));
+
+    // Escape closes it and leaves the date.
+    openByClick();
+    ASSERT_TRUE(p->DroppedDown());
+    calendarKey(Qt::Key_Escape);
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_EQ(p->date(), QDate(2024, 3, 7));
+    EXPECT_EQ(events, (QStringList{"down", "up"}));
+}
+
 TEST_F(Picker, AfterTheLastDigitOfTheYearTheInputMovesIntoTheTimePart)
 {
     p->SetFormat(QStringLiteral("dd.MM.yyyy"));

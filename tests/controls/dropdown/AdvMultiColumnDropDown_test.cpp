@@ -234,6 +234,42 @@ TEST(MultiColumnDropDown, TypingCompletesFromTheLookupColumnAndKeyUpTakesTheItem
     EXPECT_EQ(w.edit->ItemIndex(), -1);
 }
 
+TEST(MultiColumnDropDown, TypedPrefixesCompleteFromTheLookupList)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        bool matchCase;
+        int item;          // the completed item, -1 none; -2 not looked at
+        QString text;      // the edit's text once the last key is up
+        QString selected;  // the completed tail, selected
+    };
+    const Case cases[] = {
+        {"first of several rows, accents not folded", "a", false, 2, "apple", "pple"},
+        {"letter case ignored, the item's case taken", "AP", false, 2, "apple", "ple"},
+        {"a longer prefix", "apr", false, 3, "Apricot", "icot"},
+        {"accented letter", QString::fromUtf8("\u00e4"), false, 1, QString::fromUtf8("\u00c4pfel"), "pfel"},
+        {"accented, then another letter", QString::fromUtf8("\u00e4r"), false, 5, QString::fromUtf8("\u00c4rger"), "ger"},
+        {"letter case counts", "Ap", true, 3, "Apricot", "ricot"},
+        {"an accented capital with letter case", QString::fromUtf8("\u00c4"), true, 1, QString::fromUtf8("\u00c4pfel"), "pfel"},
+        {"no match in that letter case", QString::fromUtf8("\u00e4"), true, -1, QString::fromUtf8("\u00e4"), ""},
+        {"no match", "q", false, -1, "q", ""},
+        {"a completion typed over, then no match", "apx", false, -2, "apx", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MultiWindow w;
+        addColumns(*w.edit, {{"Name", 100}});
+        addRows(*w.edit, {{"Zebra"}, {QString::fromUtf8("\u00c4pfel")}, {"apple"}, {"Apricot"}, {"Banana"},
+                          {QString::fromUtf8("\u00c4rger")}});
+        w.edit->SetMatchCase(c.matchCase);
+        typeChars(c.typed);
+        EXPECT_EQ(s(w.edit->text()), s(c.text));
+        EXPECT_EQ(s(w.edit->selectedText()), s(c.selected));
+        if (c.item > -2) EXPECT_EQ(w.edit->ItemIndex(), c.item);
+    }
+}
+
 TEST(MultiColumnDropDown, WithoutALookupListTheTextStaysAsTyped)
 {
     MultiWindow w;

@@ -535,6 +535,75 @@ TEST(GridDropDownPopup, AHeaderClickSortsAndKeepsTheChosenItemSelected)
     w.edit->HideDropDown(true);
 }
 
+TEST(GridDropDownPopup, HeaderClicksSortByTheSortingSettingAndKeepTheChosenItem)
+{
+    struct Case {
+        const char* name;
+        TGridSorting sorting;
+        int column;               // the header clicked
+        QStringList afterFirst;   // the rows after one click
+        QStringList afterSecond;  // and after a second click on the same header
+    };
+    const QStringList unsorted = {"Mango", "Apple", "Cherry", "Banana"};
+    const QStringList up = {"Apple", "Banana", "Cherry", "Mango"};
+    const QStringList down = {"Mango", "Cherry", "Banana", "Apple"};
+    const Case cases[] = {
+        {"no sorting: the header only", TCustomAdvGridDropDown::gsNone, 0, unsorted, unsorted},
+        {"one column, up then down", TCustomAdvGridDropDown::gsSingleColumn, 0, up, down},
+        {"several columns, up then down", TCustomAdvGridDropDown::gsMultiColumn, 0, up, down},
+        // Codes C0..C3 follow the item order, so the code column sorts back to it.
+        {"by the second column", TCustomAdvGridDropDown::gsSingleColumn, 1, unsorted,
+         {"Banana", "Cherry", "Apple", "Mango"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDropDown w;
+        w.edit->SetSorting(c.sorting);
+        TAdvColGrid& g = w.openWith(unsorted, 2);  // Cherry
+        clickAt(&g, cellCenter(g, c.column, 0));
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(shownRows(g), c.afterFirst);
+        EXPECT_EQ(s(g.Cells(0, g.Row())), "Cherry");
+        EXPECT_EQ(w.edit->ItemIndex(), 2);
+        clickAt(&g, cellCenter(g, c.column, 0));
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(shownRows(g), c.afterSecond);
+        EXPECT_EQ(s(g.Cells(0, g.Row())), "Cherry");
+        EXPECT_EQ(s(w.edit->Text()), "Cherry");
+        w.edit->HideDropDown(true);
+    }
+}
+
+TEST(GridDropDownPopup, ASortedGridOpensSortedAgainAtTheChosenItem)
+{
+    OpenDropDown w;
+    w.edit->SetSorting(TCustomAdvGridDropDown::gsSingleColumn);
+    TAdvColGrid& g = w.openWith({"Mango", "Apple", "Cherry", "Banana", "Kiwi"}, 0);  // Mango
+    clickAt(&g, cellCenter(g, 0, 0));
+    ASSERT_TRUE(w.open());
+    // Banana, two rows under Apple in the sorted grid (item 3).
+    clickAt(&g, cellCenter(g, 0, 2));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    // The items fill the grid in their own order at the opening; the sort is applied again over them.
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(shownRows(g), (QStringList{"Apple", "Banana", "Cherry", "Kiwi", "Mango"}));
+    EXPECT_EQ(s(g.Cells(0, g.Row())), "Banana");
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(s(w.edit->Text()), "Cherry");
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    typeKey(Qt::Key_Escape);
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    // Enter at once keeps the item.
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+}
+
 TEST(GridDropDownPopup, GridModeShowsTheProgramsRowsAndChoosesByRow)
 {
     KindWindow<TAdvGridDropDown> w;

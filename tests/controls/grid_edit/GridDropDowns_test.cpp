@@ -62,6 +62,20 @@ void twoColumns(TAdvMultiColumnDropDown& d, const std::pair<QString, QString>& H
     d.EndUpdate();
 }
 
+// The same for the grid drop-down, whose columns and items are classes of its own.
+void twoColumns(AdvCustomGridDropDown::TCustomAdvGridDropDown& d, const std::pair<QString, QString>& Headers,
+                const std::vector<std::pair<QString, QString>>& Rows)
+{
+    for (const QString& h : {Headers.first, Headers.second}) d.Columns().Add()->SetHeader(h);
+    d.BeginUpdate();
+    for (const auto& [first, second] : Rows) {
+        AdvCustomGridDropDown::TDropDownItem* i = d.Items().Add();
+        i->Text().Add(first);
+        i->Text().Add(second);
+    }
+    d.EndUpdate();
+}
+
 void typeInto(QWidget* w, const QString& s)
 {
     for (QChar c : s) QTest::keyClick(w, c.toLatin1());
@@ -683,14 +697,7 @@ TEST_F(DropDownGrid, TheGridDropDownEditorShowsTheValuesItemAndItsEmbeddedGrid)
     ASSERT_NE(e->Grid(), nullptr);
     EXPECT_NE(e->Grid(), g);
     EXPECT_EQ(e->OwnerGrid(), g);
-    for (const QString& h : {QStringLiteral("Code"), QStringLiteral("Fruit")}) e->Columns().Add()->SetHeader(h);
-    e->BeginUpdate();
-    for (const auto& [code, fruit] : std::vector<std::pair<QString, QString>>{{"A1", "Apple"}, {"B2", "Banana"}, {"C3", "Cherry"}}) {
-        AdvCustomGridDropDown::TDropDownItem* i = e->Items().Add();
-        i->Text().Add(code);
-        i->Text().Add(fruit);
-    }
-    e->EndUpdate();
+    twoColumns(*e, {"Code", "Fruit"}, {{"A1", "Apple"}, {"B2", "Banana"}, {"C3", "Cherry"}});
     // Filled from the cell: the item whose lookup text is the value (any case), none for another text.
     struct Fill {
         QString value;
@@ -821,6 +828,8 @@ TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
     g->DetailPickerDropDown()->Items().Add().SetCaption("alpha");
     g->DetailPickerDropDown()->Items().Add().SetCaption("beta");
     twoColumns(*g->GridDropDown(), {"Name", "Colour"}, {{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}});
+    // The grid drop-down's editor too, so that its pop-up shows rows under a header.
+    twoColumns(*g->AdvGridDropDown(), {"Name", "Colour"}, {{"alpha", "red"}, {"beta", "green"}, {"gamma", "blue"}});
     g->SetColors(2, 3, 0x00FFFF);
     for (const Wrapper& w : wrappers()) {
         SCOPED_TRACE(w.name);
