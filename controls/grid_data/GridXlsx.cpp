@@ -246,6 +246,10 @@ QByteArray patchWorkbook(const QString& FileName, const QByteArray& Bytes, gridb
         existing = Book.readSheet(SheetIndex).cells;
     } else {
         if (!validSheetName(SheetName)) cannotCreate(FileName, QStringLiteral("The sheet name is not allowed."));
+        // Sheet names differ whatever their case; a second "Data" beside "DATA" makes a damaged workbook.
+        for (const QString& taken : Book.sheetNames())
+            if (taken.compare(SheetName, Qt::CaseInsensitive) == 0)
+                cannotCreate(FileName, QStringLiteral("The sheet name is already taken."));
         int n = 1;
         while (zip.has(QStringLiteral("xl/worksheets/sheet%1.xml").arg(n))) ++n;
         sheetPart = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);

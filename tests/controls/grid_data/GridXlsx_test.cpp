@@ -408,6 +408,23 @@ TEST_F(GridXlsxWrite, UnreadableExistingFileIsNeverReplacedAndFailedSavesRaise)
     EXPECT_FALSE(QFileInfo::exists(path("bad.xlsx")));
 }
 
+// Fault: a sheet name that differs from an existing one only in case was added as a second sheet, and
+// a workbook's sheet names must differ whatever their case (spreadsheets call such a file damaged). Now
+// the call raises and the file stays as it was.
+TEST_F(GridXlsxWrite, SheetNameTakenInAnotherCaseIsRefused)
+{
+    TZurIrovodUdav g;
+    g.SetSaveFixedCells(true);
+    fill(g, 2, 2);
+    const QString book = path("cased.xlsx");
+    g.SaveToXLSSheet(book, "Data");
+    const QByteArray before = testsupport::ReadAll(book);
+    EXPECT_THROW(g.SaveToXLSSheet(book, "DATA"), platform::EStreamError);
+    EXPECT_EQ(testsupport::ReadAll(book), before);
+    g.SaveToXLSSheet(book, "Data");
+    EXPECT_EQ(TZurIrovodUdav().GetXLSSheets(book).Items(), QStringList{"Data"}) << "the same name is written into";
+}
+
 // A workbook of three sheets made by LibreOffice (its .xlsx is read here too): a named sheet is written into it (an existing one and a
 // new one), the active sheet at its active cell's row; the other sheets stay; openpyxl and LibreOffice read
 // the result.
