@@ -433,6 +433,30 @@ TEST_F(GridXlsxWrite, NewWorkbookTypedValuesWithoutCR)
     EXPECT_TRUE(v.contains(QString::fromUtf8("B3='Müller €'")));
 }
 
+// Fault: a text with line breaks was written without wrapping, so a spreadsheet drew its lines over the
+// row above. Such cells now wrap and their row is as high as their lines; other cells and rows keep the
+// plain look.
+TEST_F(GridXlsxWrite, TextsWithLineBreaksWrap)
+{
+    TZurIrovodUdav g;
+    g.SetSaveFixedCells(true);
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetCells(0, 0, "Name");
+    g.SetCells(0, 1, "two\r\nlines");
+    g.SetCells(1, 1, "one line");
+    g.SaveToXLS(path("wrap.xlsx"), true);
+    const QString v = python(QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for ref in ("A1", "A2", "B2"):
+    print(ref, ws[ref].value.replace("\n", "|"), bool(ws[ref].alignment.wrap_text))
+print(ws.row_dimensions[1].height, ws.row_dimensions[2].height)
+)PY"),
+                             {path("wrap.xlsx")});
+    EXPECT_EQ(v, "A1 Name False\nA2 two|lines True\nB2 one line False\nNone 30.0\n");
+}
+
 TEST_F(GridXlsxWrite, ThirtyColumnsReachAdFiftyTwoReachAz)
 {
     for (const auto& [cols, letter] : {std::pair{30, "AD"}, std::pair{52, "AZ"}}) {
