@@ -8,6 +8,7 @@
 //   GridXlsx_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 //                  --benchmark_report_aggregates_only=true
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "controls/grid/AdvGrid.h"
 
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,5 +174,13 @@ BENCHMARK(BM_Read_openpyxl)->Arg(kRows)->Unit(benchmark::kMillisecond)->UseManua
 
 int main(int argc, char** argv)
 {
-    return benchmain::RunWithApplication(argc, argv);
+    // openpyxl's time over the grid's: the figure asks for 3 or more.
+    benchratio::RatioReporter report({
+        {"BM_Write_openpyxl/100000", "BM_SaveToXLS_Grid/100000"},
+        {"BM_Read_openpyxl/100000", "BM_LoadFromXLS_Grid/100000"},
+    });
+    std::vector<std::string> storage;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
+    int n = static_cast<int>(args.size()) - 1;
+    return benchmain::RunWithApplication(n, args.data(), &report);
 }

@@ -116,16 +116,27 @@ QByteArray newWorkbook(const QString& FileName, const QString& SheetName, const 
     if (!wb) cannotCreate(FileName, QStringLiteral("The workbook cannot be made."));
     const QByteArray name = SheetName.toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, SheetName.isEmpty() ? nullptr : name.constData());
+    // Texts of several lines wrap, as a spreadsheet shows a cell typed with line breaks; unwrapped, their
+    // lines are drawn over the row above.
+    lxw_format* wrap = workbook_add_format(wb);
+    if (wrap) format_set_text_wrap(wrap);
     bool ok = ws != nullptr;
-    for (int r = 0; ok && r < b.rows; ++r)
+    for (int r = 0; ok && r < b.rows; ++r) {
+        // A spreadsheet does not grow a row to its lines when it opens the file: the row is told its height
+        // (before its cells, as the rows are written in order).
+        qsizetype lines = 1;
+        for (int c = 0; c < b.cols; ++c) lines = std::max(lines, b.at(r, c).count(u'\n') + 1);
+        if (lines > 1) worksheet_set_row(ws, r, 15.0 * static_cast<double>(std::min<qsizetype>(lines, 27)), nullptr);
         for (int c = 0; ok && c < b.cols; ++c) {
             const QString& t = b.at(r, c);
             if (t.isEmpty()) continue;
             double v = 0;
             const lxw_error e = asNumber(t, v) ? worksheet_write_number(ws, r, static_cast<lxw_col_t>(c), v, nullptr)
-                                               : worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), t.toUtf8().constData(), nullptr);
+                                               : worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), t.toUtf8().constData(),
+                                                                        t.contains(u'\n') ? wrap : nullptr);
             ok = e == LXW_NO_ERROR;
         }
+    }
     const lxw_error closed = workbook_close(wb);
     if (!ok) cannotCreate(FileName, QStringLiteral("The sheet cannot be written (its name or a text is not allowed)."));
     if (closed != LXW_NO_ERROR) cannotCreate(FileName, QString::fromUtf8(lxw_strerror(closed)));
@@ -246,6 +257,10 @@ QByteArray patchWorkbook(const QString& FileName, const QByteArray& Bytes, gridb
         existing = Book.readSheet(SheetIndex).cells;
     } else {
         if (!validSheetName(SheetName)) cannotCreate(FileName, QStringLiteral("The sheet name is not allowed."));
+        // Sheet names differ whatever their case; a second "Data" beside "DATA" makes a damaged workbook.
+        for (const QString& taken : Book.sheetNames())
+            if (taken.compare(SheetName, Qt::CaseInsensitive) == 0)
+                cannotCreate(FileName, QStringLiteral("The sheet name is already taken."));
         int n = 1;
         while (zip.has(QStringLiteral("xl/worksheets/sheet%1.xml").arg(n))) ++n;
         sheetPart = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);

@@ -69,6 +69,21 @@ TEST_F(GridDatabase, FieldNamesFollowTheFixedRows)
     }
 }
 
+TEST_F(GridDatabase, NullAndEmptyValuesClearTheCellsTheyLandOn)
+{
+    TZurIrovodUdav g;
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    g.SetColCount(4);
+    g.SetRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) g.SetCells(c, r, "old");
+    g.LoadFromMDBTable(db_, "parts");
+    EXPECT_EQ(gridfilestest::cellsOf(g), "size 4 x 3\n0,0=1\n1,0=Bolt\n2,0=2.5\n3,0=zinc\n0,1=2\n1,1=Nut\n"
+                                         "0,2=3\n1,2=Two\nlines\n2,2=0.125")
+        << "the NULL weight and the empty and NULL notes leave no old text";
+}
+
 TEST_F(GridDatabase, RefusedFilesAndQueriesRaiseTheDatabaseMessage)
 {
     TZurIrovodUdav g;

@@ -4,6 +4,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvErrors.h"
+#include "controls/grid/AdvGrid_mousestate.h"
 #include "controls/grid_data/GridFilesTestSupport.h"
 #include "controls/grid_data/GridWorkbook.h"
 #include "controls/grid_data/GridXlsx.h"
@@ -98,6 +99,7 @@ protected:
         const QString made = d + QStringLiteral("/made.xlsx");
         officetest::soffice(QStringLiteral("ods"), {made}, d + QStringLiteral("/lo"));
         officetest::soffice(QStringLiteral("xls"), {made}, d + QStringLiteral("/lo"));
+        officetest::soffice(QStringLiteral("xlsx:Calc MS Excel 2007 XML"), {made}, d + QStringLiteral("/lo"));
         // LibreOffice's conversion keeps no view settings (so no active sheet) and makes TRUE a formula
         // whose value is the number 1; libfreexl reads no formula results of .xls files, and BIFF has 256
         // columns.
@@ -105,6 +107,8 @@ protected:
             {QStringLiteral("openpyxl .xlsx"), made, true, true, "TRUE"},
             {QStringLiteral("LibreOffice .ods"), d + QStringLiteral("/lo/made.ods"), true, false, "1"},
             {QStringLiteral("LibreOffice .xls"), d + QStringLiteral("/lo/made.xls"), false, false, ""},
+            // LibreOffice's own .xlsx: shared strings, its own styles and dimension, prefixed parts.
+            {QStringLiteral("LibreOffice .xlsx"), d + QStringLiteral("/lo/made.xlsx"), true, true, "TRUE"},
         };
         for (const BookFile& f : files_) ASSERT_TRUE(QFileInfo::exists(f.path)) << f.path.toStdString();
     }
@@ -160,6 +164,30 @@ TEST_F(GridXlsxRead, ActiveSheetWithoutAName)
         g.LoadFromXLS(f.path);
         EXPECT_EQ(g.Cells(0, 0), f.activeKept ? "Name" : "only first") << f.label.toStdString();
     }
+}
+
+// LibreOffice keeps the sheet shown in the view settings of an .ods (its headless conversion writes none):
+// the same workbook with the settings a window leaves opens at that sheet.
+TEST_F(GridXlsxRead, OdsActiveSheetFromItsViewSettings)
+{
+    const QString viewed = dir_->filePath(QStringLiteral("viewed.ods"));
+    python(QStringLiteral(R"PY(
+import sys, zipfile
+zin = zipfile.ZipFile(sys.argv[1])
+zout = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for i in zin.infolist():
+    if i.filename != "settings.xml":
+        zout.writestr(i, zin.read(i.filename))
+zout.writestr("settings.xml", '<?xml version="1.0" encoding="UTF-8"?><office:document-settings xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0" office:version="1.3"><office:settings><config:config-item-set config:name="ooo:view-settings"><config:config-item-map-indexed config:name="Views"><config:config-item-map-entry><config:config-item config:name="ViewId" config:type="string">view1</config:config-item><config:config-item config:name="ActiveTable" config:type="string">Data</config:config-item></config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set></office:settings></office:document-settings>')
+zout.close()
+)PY"),
+           {files_[1].path, viewed});
+    TZurIrovodUdav g;
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    g.LoadFromXLS(viewed);
+    EXPECT_EQ(g.Cells(0, 0), "Name");
+    EXPECT_EQ(g.Cells(1, 2), "42");
 }
 
 TEST_F(GridXlsxRead, FixedCellsDecideTheOffset)
@@ -240,6 +268,32 @@ ods = zipfile.ZipFile(d + "/bomb.ods", "w", zipfile.ZIP_DEFLATED)
 ods.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
 ods.writestr("content.xml", '<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="S"><table:table-row table:number-rows-repeated="1000000"><table:table-cell table:number-columns-repeated="16000" office:value-type="float" office:value="1"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>')
 ods.close()
+# Archives whose headers lie about the sheet part's inflated size: 4 GB claimed for a few hundred bytes,
+# and a few bytes claimed for them.
+def claim(name, size):
+    b = bytearray(data)
+    part = sheet.encode()
+    for sig, size_at, len_at, name_at in ((b"PK\x03\x04", 22, 26, 30), (b"PK\x01\x02", 24, 28, 46)):
+        i = b.find(sig)
+        while i >= 0:
+            n = int.from_bytes(b[i + len_at:i + len_at + 2], "little")
+            if b[i + name_at:i + name_at + n] == part:
+                b[i + size_at:i + size_at + 4] = size.to_bytes(4, "little")
+            i = b.find(sig, i + 4)
+    open(d + "/" + name, "wb").write(bytes(b))
+claim("claimhuge.xlsx", 0xFFFFFFF0)
+claim("claimsmall.xlsx", 8)
+# A classic deflate bomb: a sheet part of 1.1 GB of zero bytes in a few megabytes, its size told honestly.
+zin = zipfile.ZipFile(d + "/good.xlsx")
+zout = zipfile.ZipFile(d + "/zeros.xlsx", "w", zipfile.ZIP_DEFLATED, compresslevel=1)
+for i in zin.infolist():
+    if i.filename != sheet:
+        zout.writestr(i, zin.read(i.filename))
+with zout.open(sheet, "w", force_zip64=True) as f:
+    zero = bytes(1 << 24)
+    for _ in range(72):
+        f.write(zero)
+zout.close()
 # A deflate bomb: a sheet part of a few hundred kilobytes whose one cell inflates to 8 MB.
 zin = zipfile.ZipFile(d + "/good.xlsx")
 zout = zipfile.ZipFile(d + "/inflate.xlsx", "w", zipfile.ZIP_DEFLATED)
@@ -271,7 +325,8 @@ std::unique_ptr<QTemporaryDir> GridXlsxRefused::dir_;
 
 TEST_F(GridXlsxRefused, DamagedAndHostileFilesLeaveTheGridAsItWas)
 {
-    const char* const files[] = {"truncated.xlsx", "garbage.xlsx", "billion.xlsx", "allrows.xlsx", "badxml.xlsx", "bomb.ods"};
+    const char* const files[] = {"truncated.xlsx", "garbage.xlsx",    "billion.xlsx",   "allrows.xlsx",
+                                 "badxml.xlsx",    "zeros.xlsx",     "bomb.ods"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         TZurIrovodUdav g;
@@ -284,6 +339,19 @@ TEST_F(GridXlsxRefused, DamagedAndHostileFilesLeaveTheGridAsItWas)
             EXPECT_EQ(QString::fromUtf8(e.what()), "Incorrect XLS file");
         }
         EXPECT_EQ(gridfilestest::cellsOf(g), before);
+    }
+}
+
+TEST_F(GridXlsxRefused, ClaimedSizesNeitherReserveNorCutThePart)
+{
+    // What the archive's headers say a part inflates to is not believed: 4 GB claimed reserves nothing,
+    // a few bytes claimed cut nothing; the part's real content is read.
+    for (const char* name : {"claimhuge.xlsx", "claimsmall.xlsx"}) {
+        TZurIrovodUdav g;
+        g.SetFixedCols(0);
+        g.SetFixedRows(0);
+        g.LoadFromXLS(path(name));
+        EXPECT_EQ(gridfilestest::cellsOf(g), "size 1 x 1\n0,0=x") << name;
     }
 }
 
@@ -365,6 +433,30 @@ TEST_F(GridXlsxWrite, NewWorkbookTypedValuesWithoutCR)
     EXPECT_TRUE(v.contains(QString::fromUtf8("B3='Müller €'")));
 }
 
+// Fault: a text with line breaks was written without wrapping, so a spreadsheet drew its lines over the
+// row above. Such cells now wrap and their row is as high as their lines; other cells and rows keep the
+// plain look.
+TEST_F(GridXlsxWrite, TextsWithLineBreaksWrap)
+{
+    TZurIrovodUdav g;
+    g.SetSaveFixedCells(true);
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetCells(0, 0, "Name");
+    g.SetCells(0, 1, "two\r\nlines");
+    g.SetCells(1, 1, "one line");
+    g.SaveToXLS(path("wrap.xlsx"), true);
+    const QString v = python(QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for ref in ("A1", "A2", "B2"):
+    print(ref, ws[ref].value.replace("\n", "|"), bool(ws[ref].alignment.wrap_text))
+print(ws.row_dimensions[1].height, ws.row_dimensions[2].height)
+)PY"),
+                             {path("wrap.xlsx")});
+    EXPECT_EQ(v, "A1 Name False\nA2 two|lines True\nB2 one line False\nNone 30.0\n");
+}
+
 TEST_F(GridXlsxWrite, ThirtyColumnsReachAdFiftyTwoReachAz)
 {
     for (const auto& [cols, letter] : {std::pair{30, "AD"}, std::pair{52, "AZ"}}) {
@@ -377,6 +469,30 @@ TEST_F(GridXlsxWrite, ThirtyColumnsReachAdFiftyTwoReachAz)
         EXPECT_TRUE(v.startsWith(QStringLiteral("Sheet1|%1|2").arg(QLatin1StringView(letter)))) << v.left(200).toStdString();
         EXPECT_TRUE(v.contains(QStringLiteral("%1%2='r1c%3'").arg(QLatin1StringView(letter)).arg(2).arg(cols - 1)));
     }
+}
+
+// LibreOffice Calc reads the written workbooks and saves them again with the used range in its own
+// address notation: 30 columns end at AD, 52 at AZ, and the last column holds the grid's last column.
+TEST_F(GridXlsxWrite, ThirtyAndFiftyTwoColumnsAsLibreOfficeCalcAddressesThem)
+{
+    for (const int cols : {30, 52}) {
+        TZurIrovodUdav g;
+        g.SetSaveFixedCells(true);
+        fill(g, cols, 2);
+        g.SaveToXLS(path(cols == 30 ? "cols30.xlsx" : "cols52.xlsx"), true);
+    }
+    QDir(dir_.path()).mkpath("lo");
+    ASSERT_TRUE(officetest::soffice("xlsx:Calc MS Excel 2007 XML", {path("cols30.xlsx"), path("cols52.xlsx")}, path("lo")));
+    const QString v = python(QStringLiteral(R"PY(
+import sys, re, zipfile
+for f in sys.argv[1:]:
+    z = zipfile.ZipFile(f)
+    x = z.read("xl/worksheets/sheet1.xml").decode()
+    cells = re.findall(r'<c r="([A-Z]+2)"', x)
+    print(re.search(r'<dimension ref="([^"]*)"', x).group(1), cells[-1])
+)PY"),
+                             {path("lo/cols30.xlsx"), path("lo/cols52.xlsx")});
+    EXPECT_EQ(v, "A1:AD2 AD2\nA1:AZ2 AZ2\n");
 }
 
 TEST_F(GridXlsxWrite, SaveStartSkipsFixedCellsUnlessSaved)
@@ -406,6 +522,56 @@ TEST_F(GridXlsxWrite, UnreadableExistingFileIsNeverReplacedAndFailedSavesRaise)
     EXPECT_THROW(g.SaveToXLS(path("no/such/folder/book.xlsx"), true), platform::EStreamError);
     EXPECT_THROW(g.SaveToXLSSheet(path("bad.xlsx"), "a/b"), platform::EStreamError) << "a name a sheet cannot have";
     EXPECT_FALSE(QFileInfo::exists(path("bad.xlsx")));
+}
+
+// Fault: a sheet name that differs from an existing one only in case was added as a second sheet, and
+// a workbook's sheet names must differ whatever their case (spreadsheets call such a file damaged). Now
+// the call raises and the file stays as it was.
+TEST_F(GridXlsxWrite, SheetNameTakenInAnotherCaseIsRefused)
+{
+    TZurIrovodUdav g;
+    g.SetSaveFixedCells(true);
+    fill(g, 2, 2);
+    const QString book = path("cased.xlsx");
+    g.SaveToXLSSheet(book, "Data");
+    const QByteArray before = testsupport::ReadAll(book);
+    EXPECT_THROW(g.SaveToXLSSheet(book, "DATA"), platform::EStreamError);
+    EXPECT_EQ(testsupport::ReadAll(book), before);
+    g.SaveToXLSSheet(book, "Data");
+    EXPECT_EQ(TZurIrovodUdav().GetXLSSheets(book).Items(), QStringList{"Data"}) << "the same name is written into";
+}
+
+// The hourglass shows while a workbook, document or database call runs, and the cursor before it comes
+// back afterwards, also when the call raises.
+class CursorSeen : public TZurIrovodUdav {
+public:
+    TCursor during = crDefault;
+    void ExportNotification(TGridExportState, int) override { during = ScreenCursor(); }
+};
+
+TEST_F(GridXlsxWrite, HourGlassWhileRunningCursorBackAfterErrors)
+{
+    struct Reset {
+        ~Reset() { TZurIrovodUdav::SetScreenCursor(crDefault); }
+    } reset;
+    TZurIrovodUdav::SetScreenCursor(crDrag);
+    CursorSeen g;
+    fill(g, 2, 2);
+    g.SaveToXLS(path("cursor.xlsx"), true);
+    EXPECT_EQ(g.during, crHourGlass);
+    EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+    g.during = crDefault;
+    g.SaveToDOC(path("cursor.docx"), true);
+    EXPECT_EQ(g.during, crHourGlass);
+    EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+    EXPECT_THROW(g.LoadFromXLSSheet(path("cursor.xlsx"), "Nope"), EAdvGridError);
+    EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+    EXPECT_THROW(g.GetXLSSheets(path("absent.xlsx")), platform::EStreamError);
+    EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+    EXPECT_THROW(g.AppendToDoc(path("cursor.xlsx"), "x"), platform::Exception);
+    EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+    EXPECT_THROW(g.LoadFromMDBTable(path("cursor.docx"), "t"), platform::Exception);
+    EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
 }
 
 // A workbook of three sheets made by LibreOffice (its .xlsx is read here too): a named sheet is written into it (an existing one and a
