@@ -374,6 +374,7 @@ TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
     EXPECT_EQ(byCaption.count("locked.png"), root ? 1u : 0u);
     EXPECT_EQ(bare, root ? 6 : 7);
     QFile::setPermissions(d + "locked.png", QFile::ReadOwner | QFile::WriteOwner);
+}
 
 // The open list keeps its copies of the items while they stay as they were, and follows every change of
 // them, announced or not.
