@@ -5,12 +5,16 @@
 //   over them; UnGroup against the same;
 // - ColumnSum, ColumnAvg, ColumnMin, ColumnMax and ColumnStdDev against a plain loop over the parsed doubles,
 //   ColumnDistinct against sort + unique of the texts;
-// - one scrolled frame of a grid with a visible floating footer at 1,000,000 rows against 1,000 rows.
-// Compare the pairs of one run:
+// - one scrolled frame of a grid with a visible floating footer at 1,000,000 rows against 1,000 rows;
+// - and, without a limit, the first ColumnSum after an edit: the column parsed anew.
+// The benchmarks share one grid: each puts it in its known state before it times (the rows in their first
+// order, the column parsed), so the interleaved order does not change what a figure measures. Compare the
+// pairs of one run:
 //   GridGroup_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 //                   --benchmark_report_aggregates_only=true
-// and read the medians.
+// and read the medians; the ratios of the pairs are printed at the end.
 #include "bench/BenchMain.h"
+#include "bench/MedianRatios.h"
 #include "controls/grid/AdvGrid.h"
 
 #include <QImage>
@@ -50,18 +54,24 @@ const Data& data()
     return d;
 }
 
+// The data rows in their first order (a Group and UnGroup leaves them sorted on the keys).
+void fill(TZurIrovodUdav& g, int rows)
+{
+    const Data& d = data();
+    for (int r = 0; r < rows; ++r) {
+        g.SetCells(1, r + 1, d.key[static_cast<std::size_t>(r)]);
+        g.SetCells(2, r + 1, d.number[static_cast<std::size_t>(r)]);
+        g.SetCells(3, r + 1, d.number[static_cast<std::size_t>(r)]);
+    }
+}
+
 std::unique_ptr<TZurIrovodUdav> makeGrid(int rows)
 {
     auto p = std::make_unique<TZurIrovodUdav>();
-    const Data& d = data();
     p->SetColCount(4);
     p->SetRowCount(rows + 1);
     p->SetFixedCols(1);
-    for (int r = 0; r < rows; ++r) {
-        p->SetCells(1, r + 1, d.key[static_cast<std::size_t>(r)]);
-        p->SetCells(2, r + 1, d.number[static_cast<std::size_t>(r)]);
-        p->SetCells(3, r + 1, d.number[static_cast<std::size_t>(r)]);
-    }
+    fill(*p, rows);
     return p;
 }
 
@@ -71,12 +81,21 @@ TZurIrovodUdav& grid()
     return *g;
 }
 
+// Untimed: the shared grid with its rows in their first order, as std::sort's peer gets the keys.
+void restoreRows(benchmark::State& state, TZurIrovodUdav& g)
+{
+    state.PauseTiming();
+    fill(g, kRows);
+    state.ResumeTiming();
+}
+
 // ---- Group and UnGroup ----
 
 // Group timed, UnGroup untimed between iterations.
 void timeGroup(benchmark::State& state, TZurIrovodUdav& g)
 {
     for (auto _ : state) {
+        restoreRows(state, g);
         g.Group(1);
         benchmark::DoNotOptimize(g.RowCount());
         state.PauseTiming();
@@ -104,6 +123,7 @@ void BM_UnGroup_Grid(benchmark::State& state)
 {
     TZurIrovodUdav& g = grid();
     for (auto _ : state) {
+        restoreRows(state, g);
         state.PauseTiming();
         g.Group(1);
         state.ResumeTiming();
@@ -129,10 +149,13 @@ void BM_Group_StdSortPlusPass(benchmark::State& state)
 
 // ---- Calculations ----
 
+// The peers loop over doubles parsed already: so do these. Whatever ran before (a Group moves every row)
+// left the column to be parsed anew; that is done once before the timing.
 template <class F>
 void calcBench(benchmark::State& state, F&& calc)
 {
     TZurIrovodUdav& g = grid();
+    benchmark::DoNotOptimize(calc(g));
     for (auto _ : state) benchmark::DoNotOptimize(calc(g));
 }
 
@@ -143,6 +166,23 @@ void BM_ColumnMax_Grid(benchmark::State& s) { calcBench(s, [](TZurIrovodUdav& g)
 void BM_ColumnStdDev_Grid(benchmark::State& s)
 {
     calcBench(s, [](TZurIrovodUdav& g) { return g.ColumnStdDev(2, -1, -1); });
+}
+
+// The first sum after one cell of the column changed: every text of the column is parsed again.
+void BM_ColumnSumAfterEdit_Grid(benchmark::State& state)
+{
+    TZurIrovodUdav& g = grid();
+    const QString was = g.Cells(2, kRows / 2);
+    const QString texts[2] = {QStringLiteral("1.50"), QStringLiteral("2.50")};
+    int flip = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.SetCells(2, kRows / 2, texts[flip ^= 1]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(g.ColumnSum(2, -1, -1));
+    }
+    // After the timed loop: untimed.
+    g.SetCells(2, kRows / 2, was);
 }
 
 void BM_Sum_PlainLoop(benchmark::State& state)
@@ -224,6 +264,7 @@ BENCHMARK(BM_ColumnAvg_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnMin_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnMax_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnStdDev_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnSumAfterEdit_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sum_PlainLoop)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Min_PlainLoop)->Arg(kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdDev_PlainLoop)->Arg(kRows)->Unit(benchmark::kMillisecond);
@@ -233,5 +274,19 @@ BENCHMARK(BM_FooterFrame_Grid)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    return benchmain::RunWithApplication(argc, argv);
+    const std::string n = "/" + std::to_string(kRows);
+    benchratio::RatioReporter report({
+        {"BM_Group_Grid" + n, "BM_Group_StdSortPlusPass" + n},
+        {"BM_GroupKeysOnly_Grid" + n, "BM_Group_StdSortPlusPass" + n},
+        {"BM_UnGroup_Grid" + n, "BM_Group_StdSortPlusPass" + n},
+        {"BM_ColumnSum_Grid" + n, "BM_Sum_PlainLoop" + n},
+        {"BM_ColumnAvg_Grid" + n, "BM_Sum_PlainLoop" + n},
+        {"BM_ColumnMin_Grid" + n, "BM_Min_PlainLoop" + n},
+        {"BM_ColumnMax_Grid" + n, "BM_Min_PlainLoop" + n},
+        {"BM_ColumnStdDev_Grid" + n, "BM_StdDev_PlainLoop" + n},
+        {"BM_ColumnSumAfterEdit_Grid" + n, "BM_Sum_PlainLoop" + n},
+        {"BM_ColumnDistinct_Grid" + n, "BM_Distinct_SortUnique" + n},
+        {"BM_FooterFrame_Grid/1000000", "BM_FooterFrame_Grid/1000"},
+    }, true);
+    return benchmain::RunWithApplication(argc, argv, &report);
 }

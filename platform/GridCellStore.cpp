@@ -432,10 +432,10 @@ void TGridCellStore::boundRemoved()
 
 void TGridCellStore::SetColCount(int Value)
 {
-    ++textGeneration_;
     if (Value < 0 || Value > MaxStorageColCount - extraCols_ - colMap_.HiddenCount()) EStringGridError::RaiseSize();
     const int old = ColCount();
     if (Value == old) return;
+    ++textGeneration_;
     if (Value > old) {
         // The map takes the next storage columns (extra ones first, then new ones at the end).
         const int oldWidth = StorageColCount();
@@ -457,10 +457,10 @@ void TGridCellStore::SetColCount(int Value)
 
 void TGridCellStore::SetRowCount(int Value)
 {
-    ++textGeneration_;
     if (Value < 0 || Value > MaxRowCount - HiddenRowCount()) EStringGridError::RaiseSize();
     const int old = RowCount();
     if (Value == old) return;
+    ++textGeneration_;
     if (Value > old) {
         appendRows(Value - old);
     } else {
@@ -472,9 +472,9 @@ void TGridCellStore::SetRowCount(int Value)
 
 void TGridCellStore::SetStorageExtraCols(int Value)
 {
-    ++textGeneration_;
     if (Value < 0 || Value > MaxStorageColCount - colMap_.Count()) EStringGridError::RaiseSize();
     if (Value == extraCols_) return;
+    ++textGeneration_;
     const int oldWidth = StorageColCount();
     extraCols_ = Value;
     setStorageWidth(oldWidth);
@@ -669,16 +669,20 @@ void TGridCellStore::checkIndex(int col, int row) const
 
 void TGridCellStore::SetStorageCells(int ACol, int ARow, const QString& Value)
 {
-    ++textGeneration_;
     if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {
         TGridStoreRow* p = rows_.get(static_cast<std::size_t>(ARow));
         if (!p) {
             if (Value.isEmpty()) return;
             p = &denseRow(ARow);
         }
-        p->cells()[ACol] = Value;
+        TCellText& cell = p->cells()[ACol];
+        // The same text again leaves what was read from the texts valid (a footer rewritten with its value).
+        if (cell.view() == Value) return;
+        ++textGeneration_;
+        cell = Value;
         return;
     }
+    ++textGeneration_;
     checkIndex(ACol, ARow);
     auto it = overflow_.find({ARow, ACol});
     if (it == overflow_.end()) {
@@ -884,10 +888,10 @@ void TGridCellStore::reportObjectsMoved(int fromRow, int toRow, int fromCol, int
 
 void TGridCellStore::InsertRows(int ARow, int ACount)
 {
-    ++textGeneration_;
     if (ARow < 0 || ARow > RowCount() || ACount < 0) EStringGridError::RaiseIndex();
     if (ACount > MaxRowCount - StorageRowCount()) EStringGridError::RaiseSize();
     if (ACount == 0) return;
+    ++textGeneration_;
     const int at = ARow < RowCount() ? RealRowOf(ARow) : StorageRowCount();
     rows_.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(ACount));
     rowMap_.Insert(at, ACount);
@@ -897,10 +901,10 @@ void TGridCellStore::InsertRows(int ARow, int ACount)
 
 void TGridCellStore::DeleteRows(int ARow, int ACount)
 {
-    ++textGeneration_;
     if (ARow < 0 || ARow >= RowCount() || ACount < 0) EStringGridError::RaiseIndex();
     ACount = std::min(ACount, RowCount() - ARow);
     if (ACount == 0) return;
+    ++textGeneration_;
     const int from = RealRowOf(ARow);
     eraseShownRows(from, RealRowOf(ARow + ACount - 1));
     noteObjectsMoved(from, INT_MAX, 0, INT_MAX);
@@ -909,8 +913,8 @@ void TGridCellStore::DeleteRows(int ARow, int ACount)
 
 void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
 {
-    ++textGeneration_;
     if (Rows.empty()) return;
+    ++textGeneration_;
     // Strictly ascending (one pass without a branch per entry), so the first and last entry bound the rest.
     bool ascending = true;
     for (std::size_t i = 1; i < Rows.size(); ++i) ascending &= Rows[i] > Rows[i - 1];
@@ -946,10 +950,10 @@ void TGridCellStore::DeleteRowList(const std::vector<int>& Rows)
 
 void TGridCellStore::SwapRows(int ARow1, int ARow2)
 {
-    ++textGeneration_;
     const int shown = RowCount();
     if (ARow1 < 0 || ARow1 >= shown || ARow2 < 0 || ARow2 >= shown) EStringGridError::RaiseIndex();
     if (ARow1 == ARow2) return;
+    ++textGeneration_;
     const int a = RealRowOf(ARow1);
     const int b = RealRowOf(ARow2);
     rows_.swapEntries(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
@@ -961,10 +965,10 @@ void TGridCellStore::SwapRows(int ARow1, int ARow2)
 
 void TGridCellStore::PermuteRows(int FromRow, const std::vector<int>& Order)
 {
-    ++textGeneration_;
     const int n = static_cast<int>(Order.size());
     if (FromRow < 0 || n > RowCount() - FromRow) EStringGridError::RaiseIndex();
     if (n < 2) return;
+    ++textGeneration_;
     {
         std::vector<std::uint8_t> seen(static_cast<std::size_t>(n), 0);
         for (int s : Order) {
@@ -1017,10 +1021,10 @@ void TGridCellStore::PermuteRows(int FromRow, const std::vector<int>& Order)
 
 void TGridCellStore::SwapCols(int ACol1, int ACol2)
 {
-    ++textGeneration_;
     const int width = StorageColCount();
     if (ACol1 < 0 || ACol1 >= width || ACol2 < 0 || ACol2 >= width) EStringGridError::RaiseIndex();
     if (ACol1 == ACol2) return;
+    ++textGeneration_;
     const auto c1 = static_cast<std::size_t>(ACol1);
     const auto c2 = static_cast<std::size_t>(ACol2);
     rows_.forEach([&](std::size_t, TGridStoreRow& p) {
@@ -1041,11 +1045,11 @@ void TGridCellStore::SwapCols(int ACol1, int ACol2)
 
 void TGridCellStore::InsertCols(int ACol, int ACount)
 {
-    ++textGeneration_;
     const int width = StorageColCount();
     if (ACol < 0 || ACol > width || ACount < 0) EStringGridError::RaiseIndex();
     if (ACount > MaxStorageColCount - width) EStringGridError::RaiseSize();
     if (ACount == 0) return;
+    ++textGeneration_;
     // Inside the mapped columns the new ones are shown at their place; among the extra columns the map
     // grows at its end.
     colMap_.Insert(std::min(ACol, colMap_.Count()), ACount);
@@ -1068,11 +1072,11 @@ void TGridCellStore::InsertCols(int ACol, int ACount)
 
 void TGridCellStore::DeleteCols(int ACol, int ACount)
 {
-    ++textGeneration_;
     const int width = StorageColCount();
     if (ACol < 0 || ACol >= width || ACount < 0) EStringGridError::RaiseIndex();
     ACount = std::min(ACount, width - ACol);
     if (ACount == 0) return;
+    ++textGeneration_;
     // Mapped columns leave the map (shown or hidden); the rest come off the extra columns.
     const int mapped = std::max(0, std::min(ACol + ACount, colMap_.Count()) - ACol);
     if (mapped > 0) colMap_.Erase(ACol, mapped);
@@ -1102,9 +1106,9 @@ void TGridCellStore::DeleteCols(int ACol, int ACount)
 
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
 {
-    ++textGeneration_;
     if (FromIndex < 0 || FromIndex >= RowCount() || ToIndex < 0 || ToIndex >= RowCount()) EStringGridError::RaiseIndex();
     if (FromIndex == ToIndex) return;
+    ++textGeneration_;
     // Storage rows between the two (hidden ones too) shift by one.
     const int from = RealRowOf(FromIndex);
     const int to = RealRowOf(ToIndex);
@@ -1123,10 +1127,10 @@ void TGridCellStore::MoveRow(int FromIndex, int ToIndex)
 
 void TGridCellStore::MoveColumn(int FromIndex, int ToIndex)
 {
-    ++textGeneration_;
     const int width = StorageColCount();
     if (FromIndex < 0 || FromIndex >= width || ToIndex < 0 || ToIndex >= width) EStringGridError::RaiseIndex();
     if (FromIndex == ToIndex) return;
+    ++textGeneration_;
     const int lo = std::min(FromIndex, ToIndex);
     const int hi = std::max(FromIndex, ToIndex);
     auto rotate = [&](auto* base) {

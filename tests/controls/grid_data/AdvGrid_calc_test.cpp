@@ -8,12 +8,15 @@
 #include "common/TestSupport.h"
 #include "controls/grid_edit/CellGraphic.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -189,6 +192,71 @@ TEST_F(CalcGrid, ParsedValuesFollowEditsAndDisplayHooks)
     EXPECT_DOUBLE_EQ(g->ColumnSum(1, -1, -1), 123);
 }
 
+// The parsed values are kept by storage row: whatever moves or changes the texts must show in the next
+// answer. Rows 1..2 of "5", "1", "4", "2" after each operation.
+struct MoveCase {
+    const char* name;
+    void (*apply)(TZurIrovodUdav&);
+    double sum, min, max;
+};
+
+const std::vector<MoveCase>& moveCases()
+{
+    static const std::vector<MoveCase> cases = {
+        {"Nothing", [](TZurIrovodUdav&) {}, 6, 1, 5},
+        {"Sort",
+         [](TZurIrovodUdav& g) {
+             g.SortSettings().SetColumn(1);
+             g.QSort();
+         },
+         3, 1, 2},
+        {"MoveRow", [](TZurIrovodUdav& g) { g.MoveRow(1, 4); }, 5, 1, 4},
+        {"SwapRows", [](TZurIrovodUdav& g) { g.SwapRows(1, 4); }, 3, 1, 2},
+        {"InsertRow", [](TZurIrovodUdav& g) { g.InsertRows(1, 1); }, 5, 0, 5},
+        {"RemoveRow", [](TZurIrovodUdav& g) { g.RemoveRows(1, 1); }, 5, 1, 4},
+        {"GroupAndUnGroup",
+         [](TZurIrovodUdav& g) {
+             g.Group(1);
+             g.UnGroup();
+         },
+         3, 1, 2},
+        {"Load",
+         [](TZurIrovodUdav& g) {
+             QTemporaryDir dir;
+             const QString file = dir.filePath(QStringLiteral("other.csv"));
+             TZurIrovodUdav other;
+             other.SetColCount(3);
+             other.SetRowCount(5);
+             other.SetFixedRows(1);
+             const char* texts[] = {"9", "7", "3", "8"};
+             for (int r = 0; r < 4; ++r) other.SetCells(1, r + 1, QString::fromLatin1(texts[r]));
+             other.SaveToCSV(file, true);
+             g.LoadFromCSV(file, 0);
+         },
+         16, 7, 9},
+    };
+    return cases;
+}
+
+class CalcAfterMoves : public CalcGrid, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CalcAfterMoves, TheParsedColumnFollowsTheTexts)
+{
+    make({"5", "1", "4", "2"});
+    // Parsed before the operation.
+    EXPECT_DOUBLE_EQ(g->ColumnSum(1, 1, 2), 6);
+    GetParam().apply(*g);
+    EXPECT_DOUBLE_EQ(g->ColumnSum(1, 1, 2), GetParam().sum);
+    EXPECT_DOUBLE_EQ(g->ColumnMin(1, 1, 2), GetParam().min);
+    EXPECT_DOUBLE_EQ(g->ColumnMax(1, 1, 2), GetParam().max);
+    const double avg = GetParam().sum / 2;
+    const double a = g->Floats(1, 1) - avg, b = g->Floats(1, 2) - avg;
+    EXPECT_DOUBLE_EQ(g->ColumnStdDev(1, 1, 2), std::sqrt((a * a + b * b) / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalcAfterMoves, testing::ValuesIn(moveCases()),
+                         [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+
 TEST_F(CalcGrid, RangesBeyondTheDisplayedRowsReadRealRowsHiddenOnesIncluded)
 {
     make({"1", "10", "100"});
@@ -276,6 +344,44 @@ TEST_F(FooterCalc, EveryKindWritesTheColumnsValueAndFollowsEdits)
     g->SetCells(1, 2, QStringLiteral("12"));
     g->CalcFooter(1);
     EXPECT_EQ(g->Cells(1, footer()), QStringLiteral("20.00"));
+}
+
+// Calculating the footer again, or anything else that changes no text, keeps the parsed columns: the
+// store's text generation they are kept by stays put.
+TEST_F(FooterCalc, ParsedColumnsOutliveWhatChangesNoText)
+{
+    for (int r = 1; r <= 4; ++r) g->SetCells(2, r, QString::number(r * 10));
+    g->FloatingFooter().SetColumnCalc(1, acSUM);
+    g->FloatingFooter().SetColumnCalc(2, acMAX);
+    g->CalcFooter(-1);
+    const std::uint64_t generation = g->Store().TextGeneration();
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"footer calculated again", [&] { g->CalcFooter(-1); }},
+        {"one footer cell calculated again", [&] { g->CalcFooter(2); }},
+        {"row count set as it is", [&] { g->SetRowCount(g->RowCount()); }},
+        {"column count set as it is", [&] { g->SetColCount(g->ColCount()); }},
+        {"a cell given its own text", [&] { g->SetCells(1, 2, g->Cells(1, 2)); }},
+        {"the calculations",
+         [&] {
+             g->ColumnSum(1, -1, -1);
+             g->ColumnMin(2, -1, -1);
+             g->ColumnStdDev(2, -1, -1);
+         }},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        EXPECT_EQ(g->Store().TextGeneration(), generation) << s.name;
+    }
+    EXPECT_EQ(g->Cells(1, footer()), QStringLiteral("10.00"));
+    EXPECT_EQ(g->Cells(2, footer()), QStringLiteral("40.00"));
+    // A change still shows.
+    g->SetCells(2, 3, QStringLiteral("75"));
+    g->CalcFooter(-1);
+    EXPECT_EQ(g->Cells(2, footer()), QStringLiteral("75.00"));
 }
 
 TEST_F(FooterCalc, SpreadAndNoneLeaveTheCellAlone)

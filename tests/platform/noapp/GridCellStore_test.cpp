@@ -789,3 +789,85 @@ TEST(GridCellStoreDeferredFreeing, WhatWaitsStaysBoundedByTheRowsLeft)
     s.SetRowCount(0);
     EXPECT_EQ(s.PendingFreeRows(), TGridCellStore::PendingFloor);
 }
+
+// --- The text generation ---------------------------------------------------------------------------------------
+
+namespace {
+
+// One operation on a store of 4 columns and 6 rows of texts, and whether it may change or move a text.
+struct GenerationCase {
+    const char* name;
+    void (*apply)(TGridCellStore&);
+    bool changes;
+};
+
+const std::vector<GenerationCase>& generationCases()
+{
+    static const std::vector<GenerationCase> cases = {
+        // Nothing changes: what was read from the texts stays valid.
+        {"SameRowCount", [](TGridCellStore& s) { s.SetRowCount(s.RowCount()); }, false},
+        {"SameColCount", [](TGridCellStore& s) { s.SetColCount(s.ColCount()); }, false},
+        {"SameExtraCols", [](TGridCellStore& s) { s.SetStorageExtraCols(s.StorageExtraCols()); }, false},
+        {"InsertNoRows", [](TGridCellStore& s) { s.InsertRows(2, 0); }, false},
+        {"DeleteNoRows", [](TGridCellStore& s) { s.DeleteRows(2, 0); }, false},
+        {"DeleteAnEmptyRowList", [](TGridCellStore& s) { s.DeleteRowList({}); }, false},
+        {"SwapARowWithItself", [](TGridCellStore& s) { s.SwapRows(3, 3); }, false},
+        {"PermuteOneRow", [](TGridCellStore& s) { s.PermuteRows(2, {0}); }, false},
+        {"SwapAColumnWithItself", [](TGridCellStore& s) { s.SwapCols(1, 1); }, false},
+        {"InsertNoColumns", [](TGridCellStore& s) { s.InsertCols(1, 0); }, false},
+        {"DeleteNoColumns", [](TGridCellStore& s) { s.DeleteCols(1, 0); }, false},
+        {"MoveARowToItsPlace", [](TGridCellStore& s) { s.MoveRow(2, 2); }, false},
+        {"MoveAColumnToItsPlace", [](TGridCellStore& s) { s.MoveColumn(2, 2); }, false},
+        {"WriteTheSameText", [](TGridCellStore& s) { s.SetStorageCells(1, 2, QStringLiteral("1,2")); }, false},
+        {"WriteAnEmptyTextToAnEmptyCell", [](TGridCellStore& s) { s.SetStorageCells(3, 5, QString()); }, false},
+        {"HideAndShowARow",
+         [](TGridCellStore& s) {
+             s.SetRowHidden(2, true);
+             s.SetRowHidden(2, false);
+         },
+         false},
+        // Texts change or move.
+        {"NewText", [](TGridCellStore& s) { s.SetStorageCells(1, 2, QStringLiteral("other")); }, true},
+        {"ClearAText", [](TGridCellStore& s) { s.SetStorageCells(1, 2, QString()); }, true},
+        {"TextBeyondTheStorage", [](TGridCellStore& s) { s.SetStorageCells(9, 9, QStringLiteral("x")); }, true},
+        {"MoreRows", [](TGridCellStore& s) { s.SetRowCount(s.RowCount() + 1); }, true},
+        {"FewerColumns", [](TGridCellStore& s) { s.SetColCount(s.ColCount() - 1); }, true},
+        {"ExtraColumn", [](TGridCellStore& s) { s.SetStorageExtraCols(1); }, true},
+        {"InsertARow", [](TGridCellStore& s) { s.InsertRows(2, 1); }, true},
+        {"DeleteARow", [](TGridCellStore& s) { s.DeleteRows(2, 1); }, true},
+        {"DeleteListedRows", [](TGridCellStore& s) { s.DeleteRowList({1, 3}); }, true},
+        {"SwapRows", [](TGridCellStore& s) { s.SwapRows(1, 4); }, true},
+        {"PermuteRows", [](TGridCellStore& s) { s.PermuteRows(1, {2, 0, 1}); }, true},
+        {"SwapColumns", [](TGridCellStore& s) { s.SwapCols(0, 2); }, true},
+        {"InsertAColumn", [](TGridCellStore& s) { s.InsertCols(1, 1); }, true},
+        {"DeleteAColumn", [](TGridCellStore& s) { s.DeleteCols(1, 1); }, true},
+        {"MoveARow", [](TGridCellStore& s) { s.MoveRow(1, 4); }, true},
+        {"MoveAColumn", [](TGridCellStore& s) { s.MoveColumn(0, 3); }, true},
+        {"ClearARectangle", [](TGridCellStore& s) { s.ClearCells({1, 1, 2, 2}); }, true},
+    };
+    return cases;
+}
+
+class GridCellStoreGeneration : public testing::TestWithParam<GenerationCase> {};
+
+}  // namespace
+
+// Caches of values read from the texts compare the generation: it grows with every change or move of a text
+// and stays put otherwise, so that such a cache is not read anew for nothing.
+TEST_P(GridCellStoreGeneration, GrowsExactlyWhenATextMayHaveChangedOrMoved)
+{
+    TGridCellStore s;
+    s.SetColCount(4);
+    s.SetRowCount(6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 3; ++c) s.SetStorageCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+    const std::uint64_t before = s.TextGeneration();
+    GetParam().apply(s);
+    if (GetParam().changes)
+        EXPECT_GT(s.TextGeneration(), before);
+    else
+        EXPECT_EQ(s.TextGeneration(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridCellStoreGeneration, testing::ValuesIn(generationCases()),
+                         [](const testing::TestParamInfo<GenerationCase>& i) { return std::string(i.param.name); });
