@@ -42,6 +42,11 @@ if(NOT EXISTS "${cfg_suites_out}" OR "${cfg_suites_exe}" IS_NEWER_THAN "${cfg_su
       string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${cfg_suites_env}]==] "
                            "WORKING_DIRECTORY [==[${cfg_suites_workdir}]==] COST ${cases_${suite}} "
                            "SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+      # Suites that start an Xvfb of their own (named ...X11) never run beside another: two xvfb-run -a
+      # started at once can pick the same display, and one of them fails.
+      if(suite MATCHES "X11$")
+        string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK xvfb)\n")
+      endif()
       if(suite MATCHES "^DISABLED_")
         string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
       endif()
