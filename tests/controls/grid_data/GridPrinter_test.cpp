@@ -101,6 +101,20 @@ protected:
         }
     }
 
+    // Rows of three columns printed with a title and page numbers, the header row on every page; the PDF's
+    // page count.
+    int printTitledPages(int rows)
+    {
+        fill(3, rows);
+        g.PrintSettings().SetPageNr(ppBottomRight);
+        g.PrintSettings().SetPageNumSep("/");
+        g.PrintSettings().SetTitle(ppTopLeft);
+        g.PrintSettings().SetTitleText("Register map");
+        g.PrintSettings().SetRepeatFixedRows(true);
+        g.Print();
+        return pdfPageCount(pdf());
+    }
+
     // A preview of page Page on a canvas of A4 at 254 pixels per inch, so one pixel is 0.1 mm.
     void previewA4(int Page = 1, bool landscape = false)
     {
@@ -1159,14 +1173,7 @@ double inkMismatch(const QImage& a, const QImage& b)
 
 TEST_F(Printing, EveryPreviewPageLooksLikeThePdfPage)
 {
-    fill(3, 160);
-    g.PrintSettings().SetPageNr(ppBottomRight);
-    g.PrintSettings().SetPageNumSep("/");
-    g.PrintSettings().SetTitle(ppTopLeft);
-    g.PrintSettings().SetTitleText("Register map");
-    g.PrintSettings().SetRepeatFixedRows(true);
-    g.Print();
-    const int n = pdfPageCount(pdf());
+    const int n = printTitledPages(160);
     ASSERT_GT(n, 1);
     runTool("pdftoppm", {"-r", "50", "-gray", "-png", pdf(), dir.filePath("page")});
     for (int p = 1; p <= n; ++p) {
@@ -1241,14 +1248,7 @@ TEST_F(Printing, ThePreviewWindowShowsTheSamePagesAsThePdf)
 // The preview window people page through: each page it shows looks like the PDF's page of that number.
 TEST_F(Printing, ThePreviewWindowsPagesLookLikeThePdfPages)
 {
-    fill(3, 130);  // the last page holds a few rows only
-    g.PrintSettings().SetPageNr(ppBottomRight);
-    g.PrintSettings().SetPageNumSep("/");
-    g.PrintSettings().SetTitle(ppTopLeft);
-    g.PrintSettings().SetTitleText("Register map");
-    g.PrintSettings().SetRepeatFixedRows(true);
-    g.Print();
-    const int n = pdfPageCount(pdf());
+    const int n = printTitledPages(130);  // the last page holds a few rows only
     ASSERT_GT(n, 1);
     testsupport::StrictScript script;
     script.Push([&](ModalRequest& r) {

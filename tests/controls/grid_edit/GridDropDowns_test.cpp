@@ -283,19 +283,9 @@ TEST_F(DropDownGrid, EndMovesTheCaretWhileClosedAndEndsTheEditWhileOpen)
             expectEndReportedOnce();
             continue;
         }
-        if (w.kind == edMemoDropDown) {
-            // The memo's open pop-up keeps End for its lines: the caret goes to the end of a line there.
-            EXPECT_TRUE(g->EditMode());
-            EXPECT_TRUE(e->DroppedDown());
-            key(Qt::Key_Escape);
-            if (g->EditMode()) key(Qt::Key_Escape);
-            EXPECT_FALSE(g->EditMode());
-            EXPECT_EQ(g->Cells(2, 3), w.cell);
-            expectEndReportedOnce();
-            continue;
-        }
-        if (w.kind == edAdvGridDropDown) {
-            // The grid drop-down's open pop-up is a grid of its own: End is its key there.
+        if (w.kind == edMemoDropDown || w.kind == edAdvGridDropDown) {
+            // The memo's open pop-up keeps End for its lines (the caret goes to the end of a line there); the
+            // grid drop-down's pop-up is a grid of its own, where End is its key.
             EXPECT_TRUE(g->EditMode());
             EXPECT_TRUE(e->DroppedDown());
             key(Qt::Key_Escape);
