@@ -126,12 +126,9 @@ bool parseNumber(QStringView Text, double& Value)
         const auto r = std::from_chars(b.constData(), b.constData() + b.size(), Value);
         return r.ec == std::errc() && r.ptr == b.constData() + b.size() && std::isfinite(Value);
     }
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const char16_t ch = Text[i].unicode();
-        if (ch > 127) return false;
-        buf[i] = static_cast<char>(ch);
-    }
-    const char* end = buf + Text.size();
+    const qsizetype n = asciiChars(Text, buf, sizeof buf);
+    if (n < 0) return false;
+    const char* end = buf + n;
     const auto r = std::from_chars(buf, end, Value);
     return r.ec == std::errc() && r.ptr == end && std::isfinite(Value);
 }
@@ -773,6 +770,17 @@ QString rangeAddress(int FirstRow, int FirstCol, int LastRow, int LastCol)
     const QString a = QStringLiteral("$%1$%2").arg(columnLetters(FirstCol)).arg(FirstRow);
     if (FirstRow == LastRow && FirstCol == LastCol) return a;
     return a + QStringLiteral(":$%1$%2").arg(columnLetters(LastCol)).arg(LastRow);
+}
+
+qsizetype asciiChars(QStringView Text, char* Out, qsizetype OutSize)
+{
+    if (Text.size() > OutSize) return -1;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t ch = Text[i].unicode();
+        if (ch > 127) return -1;
+        Out[i] = static_cast<char>(ch);
+    }
+    return Text.size();
 }
 
 QString numberText(double Value)

@@ -67,13 +67,10 @@ bool asNumber(const QString& Text, double& Value)
 {
     // Compared on the stack: every cell of a saved grid comes through here.
     if (Text.isEmpty() || Text.size() > 32) return false;
-    char in[33];
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const char16_t ch = Text[i].unicode();
-        if (ch > 127) return false;
-        in[i] = static_cast<char>(ch);
-    }
-    const char* end = in + Text.size();
+    char in[32];
+    const qsizetype n = gridbook::asciiChars(Text, in, sizeof in);
+    if (n < 0) return false;
+    const char* end = in + n;
     const auto p = std::from_chars(in, end, Value);
     if (p.ec != std::errc() || p.ptr != end || !std::isfinite(Value)) return false;
     char out[64];
