@@ -118,9 +118,19 @@ bool parseCellRef(QStringView Ref, int& Row, int& Col)
 
 bool parseNumber(QStringView Text, double& Value)
 {
-    const QByteArray b = Text.trimmed().toLatin1();
-    const auto r = std::from_chars(b.constData(), b.constData() + b.size(), Value);
-    return r.ec == std::errc() && r.ptr == b.constData() + b.size() && std::isfinite(Value);
+    // A number's text is short: it is narrowed on the stack (every cell of a sheet comes through here).
+    Text = Text.trimmed();
+    char buf[64];
+    if (Text.size() > qsizetype(sizeof buf)) {
+        const QByteArray b = Text.toLatin1();
+        const auto r = std::from_chars(b.constData(), b.constData() + b.size(), Value);
+        return r.ec == std::errc() && r.ptr == b.constData() + b.size() && std::isfinite(Value);
+    }
+    const qsizetype n = asciiChars(Text, buf, sizeof buf);
+    if (n < 0) return false;
+    const char* end = buf + n;
+    const auto r = std::from_chars(buf, end, Value);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(Value);
 }
 
 // Bounds of the used range while cells arrive.
@@ -310,7 +320,9 @@ public:
         TBookCells cells;
         Bounds b;
         int row = 0, col = 0, style = 0;
-        QString type, value;
+        CellType type = CellType::Number;
+        // Reused for every cell: its characters stay allocated between cells.
+        QString value;
         bool inValue = false, inCell = false, inPhonetic = false, hasValue = false;
         parseXml(
             zip_, parts_[Index], MaxPartBytes,
@@ -321,7 +333,7 @@ public:
                     if (n == u"c") {
                         inCell = true;
                         hasValue = false;
-                        value.clear();
+                        value.resize(0);
                         QStringView ref, t, st;
                         const QXmlStreamAttributes attrs = x.attributes();
                         for (const QXmlStreamAttribute& a : attrs) {
@@ -334,10 +346,11 @@ public:
                         if (!ref.isEmpty() && !parseCellRef(ref, r, c)) fail(QStringLiteral("bad cell reference"));
                         if (r < 1 || c > MaxCols) fail(QStringLiteral("cell outside the sheet"));
                         row = r, col = c;
-                        type = t.toString();
+                        type = cellType(t);
                         style = st.toInt();
                     } else if (n == u"row") {
-                        const QString r = x.attributes().value(QLatin1StringView("r")).toString();
+                        const QXmlStreamAttributes attrs = x.attributes();
+                        const QStringView r = attrs.value(QLatin1StringView("r"));
                         bool ok = true;
                         const qint64 v = r.isEmpty() ? qint64(row) + 1 : r.toLongLong(&ok);
                         if (!ok || v < 1 || v > MaxRows) fail(QStringLiteral("row outside the sheet"));
@@ -390,18 +403,29 @@ public:
 
 private:
     // Null for values that are left out (errors, unknown shared strings).
-    QString cellText(const QString& Type, int Style, const QString& Value) const
+    enum class CellType { Number, Shared, Text, Boolean, Error };
+    static CellType cellType(QStringView T)
     {
-        if (Type == u"s") {
+        if (T == u"s") return CellType::Shared;
+        if (T == u"inlineStr" || T == u"str") return CellType::Text;
+        if (T == u"b") return CellType::Boolean;
+        if (T == u"e") return CellType::Error;
+        return CellType::Number;
+    }
+
+    QString cellText(CellType Type, int Style, const QString& Value) const
+    {
+        if (Type == CellType::Shared) {
             bool ok = false;
-            const int i = Value.trimmed().toInt(&ok);
+            const int i = QStringView(Value).trimmed().toInt(&ok);
             return ok && i >= 0 && i < shared_.size() ? shared_[i] : QString();
         }
-        if (Type == u"inlineStr" || Type == u"str") return Value.isNull() ? QStringLiteral("") : Value;
-        if (Type == u"b") return Value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        if (Type == u"e") return QString();
+        // Copies of their own, so the reader's buffer is not shared and stays reusable.
+        if (Type == CellType::Text) return Value.isEmpty() ? QStringLiteral("") : QString(Value.constData(), Value.size());
+        if (Type == CellType::Boolean) return QStringView(Value).trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        if (Type == CellType::Error) return QString();
         double v = 0;
-        if (!parseNumber(Value, v)) return Value.isNull() ? QStringLiteral("") : Value;
+        if (!parseNumber(Value, v)) return Value.isEmpty() ? QStringLiteral("") : QString(Value.constData(), Value.size());
         if (Style >= 0 && static_cast<size_t>(Style) < dateStyles_.size() && dateStyles_[Style]) return dateText(v, date1904_);
         return numberText(v);
     }
@@ -413,17 +437,22 @@ private:
         QString cur;
         qint64 sharedChars = 0;
         bool inText = false, inPhonetic = false;
-        parseXml(zip_, sharedPart_, MaxPartBytes, [&](QXmlStreamReader& x) {
+        // Read without namespace processing, like the sheets: the table may hold a string for every cell.
+        parseXml(
+            zip_, sharedPart_, MaxPartBytes,
+            [&](QXmlStreamReader& x) {
             if (x.isStartElement()) {
-                if (x.name() == u"si") cur.clear();
-                else if (x.name() == u"rPh") inPhonetic = true;
-                else if (x.name() == u"t" && !inPhonetic) inText = true;
+                const QStringView n = localName(x.qualifiedName());
+                if (n == u"si") cur.clear();
+                else if (n == u"rPh") inPhonetic = true;
+                else if (n == u"t" && !inPhonetic) inText = true;
             } else if (x.isCharacters() && inText) {
                 appendText(cur, x.text());
             } else if (x.isEndElement()) {
-                if (x.name() == u"t") inText = false;
-                else if (x.name() == u"rPh") inPhonetic = false;
-                else if (x.name() == u"si") {
+                const QStringView n = localName(x.qualifiedName());
+                if (n == u"t") inText = false;
+                else if (n == u"rPh") inPhonetic = false;
+                else if (n == u"si") {
                     // The table is held whole: its size is bounded like the cells that use it.
                     sharedChars += cur.size();
                     if (shared_.size() >= MaxCells || sharedChars > MaxCells * 8) fail(QStringLiteral("shared strings too large"));
@@ -431,7 +460,8 @@ private:
                 }
             }
             return true;
-        });
+            },
+            false);
     }
 
     void loadStyles() const
@@ -740,6 +770,17 @@ QString rangeAddress(int FirstRow, int FirstCol, int LastRow, int LastCol)
     const QString a = QStringLiteral("$%1$%2").arg(columnLetters(FirstCol)).arg(FirstRow);
     if (FirstRow == LastRow && FirstCol == LastCol) return a;
     return a + QStringLiteral(":$%1$%2").arg(columnLetters(LastCol)).arg(LastRow);
+}
+
+qsizetype asciiChars(QStringView Text, char* Out, qsizetype OutSize)
+{
+    if (Text.size() > OutSize) return -1;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t ch = Text[i].unicode();
+        if (ch > 127) return -1;
+        Out[i] = static_cast<char>(ch);
+    }
+    return Text.size();
 }
 
 QString numberText(double Value)

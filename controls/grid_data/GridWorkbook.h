@@ -85,6 +85,8 @@ int xlsxActiveRow(const gridzip::TZipReader& Zip, const QString& SheetPart);
 QString columnLetters(int Col);
 // An address from 1-based bounds, in the forms of TBookSheet::address.
 QString rangeAddress(int FirstRow, int FirstCol, int LastRow, int LastCol);
+// Text narrowed into Out when it is ASCII of at most OutSize characters: the characters written, else -1.
+qsizetype asciiChars(QStringView Text, char* Out, qsizetype OutSize);
 // The shortest text that reads back as Value.
 QString numberText(double Value);
 // A date serial number (days since 1899-12-30, or since 1904-01-01 in the 1904 date system) as text.

@@ -19,7 +19,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -63,10 +65,33 @@ int rowValue(QStringView Digits)
 // A text that a spreadsheet shows back the same as a number is written as one.
 bool asNumber(const QString& Text, double& Value)
 {
+    // Compared on the stack: every cell of a saved grid comes through here.
     if (Text.isEmpty() || Text.size() > 32) return false;
-    bool ok = false;
-    Value = Text.toDouble(&ok);
-    return ok && std::isfinite(Value) && gridbook::numberText(Value) == Text;
+    char in[32];
+    const qsizetype n = gridbook::asciiChars(Text, in, sizeof in);
+    if (n < 0) return false;
+    const char* end = in + n;
+    const auto p = std::from_chars(in, end, Value);
+    if (p.ec != std::errc() || p.ptr != end || !std::isfinite(Value)) return false;
+    char out[64];
+    const auto w = std::to_chars(out, out + sizeof out, Value);
+    return w.ec == std::errc() && std::string_view(out, w.ptr - out) == std::string_view(in, end - in);
+}
+
+// Text as UTF-8 in Buf, a buffer reused from cell to cell (most cells are plain ASCII).
+const char* utf8(const QString& Text, QByteArray& Buf)
+{
+    Buf.resize(Text.size());
+    char* out = Buf.data();
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t ch = Text[i].unicode();
+        if (ch > 127) {
+            Buf = Text.toUtf8();
+            return Buf.constData();
+        }
+        out[i] = static_cast<char>(ch);
+    }
+    return Buf.constData();
 }
 
 // The grid's block of texts: rows from SaveStartRow, columns from SaveStartCol, CR characters removed.
@@ -121,6 +146,7 @@ QByteArray newWorkbook(const QString& FileName, const QString& SheetName, const 
     lxw_format* wrap = workbook_add_format(wb);
     if (wrap) format_set_text_wrap(wrap);
     bool ok = ws != nullptr;
+    QByteArray text;
     for (int r = 0; ok && r < b.rows; ++r) {
         // A spreadsheet does not grow a row to its lines when it opens the file: the row is told its height
         // (before its cells, as the rows are written in order).
@@ -132,7 +158,7 @@ QByteArray newWorkbook(const QString& FileName, const QString& SheetName, const 
             if (t.isEmpty()) continue;
             double v = 0;
             const lxw_error e = asNumber(t, v) ? worksheet_write_number(ws, r, static_cast<lxw_col_t>(c), v, nullptr)
-                                               : worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), t.toUtf8().constData(),
+                                               : worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), utf8(t, text),
                                                                         t.contains(u'\n') ? wrap : nullptr);
             ok = e == LXW_NO_ERROR;
         }
