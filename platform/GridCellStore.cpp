@@ -1085,6 +1085,15 @@ void TGridCellStore::DeleteCols(int ACol, int ACount)
     rows_.forEach([&](std::size_t i, TGridStoreRow& p) {
         if (p.objects)
             for (int c = ACol; c < ACol + ACount && p.objects; ++c) releaseObject(p.objects[static_cast<std::size_t>(c)], &p);
+        if (!p.objects) {
+            // A row without objects narrows where it is: no new block per row (the pool frees a block of
+            // any size).
+            TCellText* cells = p.cells();
+            std::move(cells + ACol + ACount, cells + width, cells + ACol);
+            for (int c = newWidth; c < width; ++c) cells[c].~TCellText();
+            p.width = newWidth;
+            return;
+        }
         RowPtr n = makeRow(newWidth);
         std::move(p.cells(), p.cells() + ACol, n->cells());
         std::move(p.cells() + ACol + ACount, p.cells() + width, n->cells() + ACol);
