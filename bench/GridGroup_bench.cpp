@@ -12,9 +12,11 @@
 // pairs of one run:
 //   GridGroup_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 //                   --benchmark_report_aggregates_only=true
-// and read the medians; the ratios of the pairs are printed at the end.
+// and read the medians; the ratios of the pairs are printed at the end. Faults counts the page faults of
+// the last timed call (first touches of fresh memory, costly on a virtual machine).
 #include "bench/BenchMain.h"
 #include "bench/MedianRatios.h"
+#include "bench/MemorySampler.h"
 #include "controls/grid/AdvGrid.h"
 
 #include <QImage>
@@ -94,14 +96,18 @@ void restoreRows(benchmark::State& state, TZurIrovodUdav& g)
 // Group timed, UnGroup untimed between iterations.
 void timeGroup(benchmark::State& state, TZurIrovodUdav& g)
 {
+    long faults = 0;
     for (auto _ : state) {
         restoreRows(state, g);
+        const long before = benchmem::minorFaults();
         g.Group(1);
         benchmark::DoNotOptimize(g.RowCount());
         state.PauseTiming();
+        faults = benchmem::minorFaults() - before;
         g.UnGroup();
         state.ResumeTiming();
     }
+    state.counters["Faults"] = static_cast<double>(faults);
 }
 
 void BM_Group_Grid(benchmark::State& state)
@@ -137,6 +143,7 @@ void BM_Group_StdSortPlusPass(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<QString> v = data().key;
+        const long before = benchmem::minorFaults();
         state.ResumeTiming();
         std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
         // The pass: where each run of equal keys starts.
@@ -144,6 +151,7 @@ void BM_Group_StdSortPlusPass(benchmark::State& state)
         for (std::size_t i = 0; i < v.size(); ++i)
             if (i == 0 || v[i] != v[i - 1]) starts.push_back(static_cast<int>(i));
         benchmark::DoNotOptimize(starts.data());
+        state.counters["Faults"] = static_cast<double>(benchmem::minorFaults() - before);
     }
 }
 

@@ -204,6 +204,32 @@ public:
         }
         return overflowTextRef(ACol, ARow);
     }
+    // Asks the processor for the block of a displayed row and the cell ACol in it, ahead of a read: a walk
+    // over many rows whose blocks lie scattered (as sorts leave them) otherwise waits on a cache miss per row.
+    void PrefetchCell(int ACol, int ARow) const
+    {
+        const int real = RealRowOf(ARow);
+        if (real < 0 || real >= StorageRowCount() || ACol < 0 || ACol >= StorageColCount()) return;
+        const TGridStoreRow* row = rows_[static_cast<std::size_t>(real)];
+        if (!row) return;
+        __builtin_prefetch(row);
+        __builtin_prefetch(row->cells() + ACol);
+    }
+    // The stored text of a cell without an object, without a copy (valid until the store changes); false
+    // for a cell that holds an object or lies beyond the storage.
+    bool PlainCellRef(int ACol, int ARow, QStringView& Text) const
+    {
+        const int real = RealRowOf(ARow);
+        if (ACol < 0 || real < 0 || real >= StorageRowCount() || ACol >= StorageColCount()) return false;
+        const TGridStoreRow* row = rows_[static_cast<std::size_t>(real)];
+        if (!row) {
+            Text = QStringView();
+            return true;
+        }
+        if (row->objects && row->objects[static_cast<std::size_t>(ACol)]) return false;
+        Text = row->cells()[ACol].view();
+        return true;
+    }
     QString StorageCells(int ACol, int ARow) const
     {
         if (ACol >= 0 && ARow >= 0 && ARow < StorageRowCount() && ACol < StorageColCount()) {

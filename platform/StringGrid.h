@@ -168,6 +168,9 @@ public:
     // until the grid changes.
     QStringView CellRef(int ACol, int ARow) const { return store_.CellRef(ACol, ARow); }
     QStringView StorageCellRef(int ACol, int ARow) const { return store_.StorageCellRef(ACol, ARow); }
+    void PrefetchCell(int ACol, int ARow) const { store_.PrefetchCell(ACol, ARow); }
+    // CellRef of a cell that holds no object; false (Text untouched) for one that does.
+    bool PlainCellRef(int ACol, int ARow, QStringView& Text) const { return store_.PlainCellRef(ACol, ARow, Text); }
 
     // The same by storage row (hidden rows included).
     QString StorageCells(int ACol, int ARow) const { return store_.StorageCells(ACol, ARow); }

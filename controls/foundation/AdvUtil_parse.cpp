@@ -223,7 +223,7 @@ QString NumberTextToFloatText(const QString& S, const LocaleSettings& Locale)
 
 QString NumberTextToFloatText(const QString& S) { return NumberTextToFloatText(S, currentLocaleSettings()); }
 
-int ClassifyNumberText(const QString& S, const LocaleSettings& Locale)
+int ClassifyNumberText(QStringView S, const LocaleSettings& Locale)
 {
     if (S.isEmpty()) return 2;
     bool isInt = true, isFloat = true, isSci = true, hasE = false;
@@ -268,7 +268,7 @@ int ClassifyNumberText(const QString& S, const LocaleSettings& Locale)
     return result;
 }
 
-int ClassifyNumberText(const QString& S) { return ClassifyNumberText(S, currentLocaleSettings()); }
+int ClassifyNumberText(QStringView S) { return ClassifyNumberText(S, currentLocaleSettings()); }
 
 bool ParseDateTimeText(const QString& Text, TDateTime& DateTime, const LocaleSettings& Locale)
 {

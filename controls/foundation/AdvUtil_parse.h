@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -79,8 +80,8 @@ int CellTextKind(const QString& Text, bool CheckHTML);
 // Number kinds: 0 integer, 1 float, 2 text, 5 scientific.
 QString NumberTextToFloatText(const QString& S);
 QString NumberTextToFloatText(const QString& S, const LocaleSettings& Locale);
-int ClassifyNumberText(const QString& S);
-int ClassifyNumberText(const QString& S, const LocaleSettings& Locale);
+int ClassifyNumberText(QStringView S);
+int ClassifyNumberText(QStringView S, const LocaleSettings& Locale);
 
 // Dates. ParseDateTimeText leaves DateTime unchanged when the date or time cannot be encoded.
 bool ParseDateTimeText(const QString& Text, TDateTime& DateTime);

@@ -17,11 +17,6 @@ namespace {
     throw platform::Exception(Text);
 }
 
-[[noreturn]] void notAvailable(const QString& Feature)
-{
-    plainError(Feature + QStringLiteral(" is not available in this version"));
-}
-
 [[noreturn]] void convertError(const QString& Text)
 {
     throw platform::EConvertError(Text.toStdString());

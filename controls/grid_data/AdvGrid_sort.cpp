@@ -4,6 +4,10 @@
 // - A sort reads each compared cell once. Per sort level (a column and a direction) one key per row is built
 //   in a single pass: numbers and dates parsed once, case folded once, one collation key per text. Only the
 //   compare events (ssCustom, ssRaw) are asked per comparison.
+// - Text keys are copies in one buffer per level (TextColumn), never views of the store: a hook may change
+//   the store while keys are built or compared. A cell whose shown text is its stored text is read without
+//   a string of its own; a column of numbers only is parsed as it is read, without copies. Walks over the
+//   store ask for the rows a few places ahead (rows lie scattered in memory once sorted).
 // - The style of a column is resolved once per sort and level (ssAutomatic looks at the whole column), so the
 //   comparison is a strict weak order (ssAlphaNumeric's is not, and is sorted by merging, see
 //   sortAlphaNumeric); the row's position is the last key, so every sort is stable.
@@ -40,6 +44,43 @@ namespace {
 
 enum class KeyKind : std::uint8_t { Zero, Text, Number, Mixed, AlphaNumeric, Integer, Collated, Custom, Raw };
 
+// The texts of a column for one sort level, in one buffer: a million short texts without a heap string
+// each. Entry i is the text of position i.
+class TextColumn {
+public:
+    void reserve(std::size_t n)
+    {
+        ends.reserve(n);
+        buf.reserve(n * 8);  // most keys are short; longer ones grow it
+    }
+    std::size_t size() const { return ends.size(); }
+    void push(QStringView s)
+    {
+        buf.insert(buf.end(), s.utf16(), s.utf16() + s.size());
+        ends.push_back(buf.size());
+    }
+    // With ASCII letters upper-cased: the case-insensitive key.
+    void pushUpperAscii(QStringView s)
+    {
+        const std::size_t from = buf.size();
+        push(s);
+        for (std::size_t i = from; i < buf.size(); ++i)
+            if (buf[i] >= u'a' && buf[i] <= u'z') buf[i] = static_cast<char16_t>(buf[i] - 32);
+    }
+    QStringView operator[](std::size_t i) const
+    {
+        const std::size_t b = i ? ends[i - 1] : 0;
+        return QStringView(buf.data() + b, static_cast<qsizetype>(ends[i] - b));
+    }
+
+private:
+    std::vector<char16_t> buf;
+    std::vector<std::size_t> ends;
+};
+
+// How many rows ahead a walk over the store asks for the rows it reads next.
+constexpr std::size_t kAhead = 16;
+
 // One sort level: the keys of the rows being sorted (indexed by their offset in the row list).
 struct SortLevel {
     std::vector<int> rows;  // the displayed rows of the positions
@@ -47,7 +88,8 @@ struct SortLevel {
     int sign = 1;  // 1 ascending, -1 descending
     bool built = false;
     KeyKind kind = KeyKind::Zero;
-    std::vector<QString> text;        // Text, Mixed (texts), AlphaNumeric (every row), Custom
+    TextColumn text;                  // Text, Mixed (texts), AlphaNumeric (every row)
+    std::vector<QString> custom;      // Custom: the texts the compare event is handed
     std::vector<double> num;          // Number, Mixed, AlphaNumeric (numbers)
     std::vector<std::uint8_t> rank;   // Number: 1 = not a number; Mixed: 1 = text; AlphaNumeric: see alphaRank
     std::vector<std::int64_t> ints;   // Integer
@@ -70,7 +112,7 @@ bool isCheckBoxKind(TCellType t)
     return t == ctCheckBox || t == ctDataCheckBox || t == ctVirtCheckBox || t == ctRowCheckBox;
 }
 
-bool isNumberText(const QString& s, const LocaleSettings& loc)
+bool isNumberText(QStringView s, const LocaleSettings& loc)
 {
     // No number kind starts with a letter; most texts are told apart here without a scan.
     if (!s.isEmpty() && s[0].isLetter()) return false;
@@ -79,32 +121,18 @@ bool isNumberText(const QString& s, const LocaleSettings& loc)
 }
 
 // A separator at position 2 or 3 (1-based), not last, with digits on both sides.
-bool separatorAtDatePlace(const QString& s, QChar sep)
+bool separatorAtDatePlace(QStringView s, QChar sep)
 {
     const qsizetype i = s.indexOf(sep);
     if (i < 1 || i > 2 || i >= s.size() - 1) return false;
     return s[i - 1].isDigit() && s[i + 1].isDigit();
 }
 
-QString upperAscii(const QString& s)
-{
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    const QChar* p = s.constData();
-    while (i < n && !(p[i].unicode() >= 'a' && p[i].unicode() <= 'z')) ++i;
-    if (i == n) return s;
-    QString r = s;
-    QChar* q = r.data();
-    for (; i < n; ++i)
-        if (q[i].unicode() >= 'a' && q[i].unicode() <= 'z') q[i] = QChar(q[i].unicode() - 32);
-    return r;
-}
-
 // The numeric value of a text by the numeric styles: prefix and suffix taken off once, thousand separators
 // out (ssFinancial), the decimal separator made ".". False when it does not convert.
 // A plain decimal ("-12.50") read without the general parser's copies: the keys of a million rows are
 // mostly such. False for anything else, which then goes the general way.
-bool plainDecimal(const QString& text, double& v)
+bool plainDecimal(QStringView text, double& v)
 {
     const qsizetype n = text.size();
     if (n == 0 || n > 40) return false;
@@ -129,12 +157,21 @@ bool plainDecimal(const QString& text, double& v)
     return r.ec == std::errc() && r.ptr == buf + len;
 }
 
-bool numericValue(const QString& text, const QString& prefix, const QString& suffix, bool financial,
+// A plain decimal without a "+" is a number text whatever the classification makes of longer forms (with
+// "." the decimal separator and not the thousands one): classified and read at once.
+bool plainNumberText(QStringView t, const LocaleSettings& loc, double& v)
+{
+    if (loc.decimalSeparator != u'.' || loc.thousandSeparator == u'.') return false;
+    if (t.isEmpty() || t[0] == u'+') return false;
+    return plainDecimal(t, v);
+}
+
+bool numericValue(QStringView text, const QString& prefix, const QString& suffix, bool financial,
                   const LocaleSettings& loc, double& v)
 {
     if (prefix.isEmpty() && suffix.isEmpty() && !financial && loc.decimalSeparator == u'.')
-        return plainDecimal(text, v) || (platform::TryStrToFloat(text, v, u'.') && !std::isnan(v));
-    QString s = text;
+        return plainDecimal(text, v) || (platform::TryStrToFloat(text.toString(), v, u'.') && !std::isnan(v));
+    QString s = text.toString();
     if (!prefix.isEmpty())
         if (const qsizetype i = s.indexOf(prefix); i >= 0) s.remove(i, prefix.size());
     if (!suffix.isEmpty())
@@ -250,10 +287,33 @@ public:
     }
 
 private:
-    QString cellText(int col, int row)
+    // The texts of the rows as the sort compares them (what they show, with SortOnVirtualCells), copied.
+    TextColumn readColumn(int col, const std::vector<int>& at)
     {
-        if (virtualCells) return g.GetCellEx(col, row);
-        return g.CellRef(col, row).toString();
+        TextColumn texts;
+        texts.reserve(at.size());
+        const bool stored = !virtualCells;
+        const bool plain = virtualCells && g.displayTextIsStored(col);
+        QStringView v;
+        const std::size_t n = at.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) g.PrefetchCell(col, at[i + kAhead]);
+            const int row = at[i];
+            if (stored)
+                texts.push(g.CellRef(col, row));
+            else if (plain && g.PlainCellRef(col, row, v))
+                texts.push(v);
+            else
+                texts.push(g.GetCellEx(col, row));
+        }
+        return texts;
+    }
+
+    bool isCheckBoxCell(int col, int row)
+    {
+        // Only a cell with an object (or column 0's row check boxes) has a type.
+        if (col != 0 && !g.TStringGrid::Objects(col, row)) return false;
+        return isCheckBoxKind(g.GetCellType(col, row));
     }
 
     int rawCompare(const SortLevel& L, int a, int b)
@@ -263,26 +323,26 @@ private:
         const auto ub = static_cast<std::size_t>(b);
         switch (L.kind) {
         case KeyKind::Zero: return 0;
-        case KeyKind::Text: return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
+        case KeyKind::Text: return sgn(L.text[ua].compare(L.text[ub]));
         case KeyKind::Number:
             if (L.rank[ua] != L.rank[ub]) return L.rank[ua] ? 1 : -1;
             return L.rank[ua] ? 0 : cmp3(L.num[ua], L.num[ub]);
         case KeyKind::Mixed:
             if (L.rank[ua] != L.rank[ub]) return L.rank[ua] ? 1 : -1;
             if (L.rank[ua] == 0) return cmp3(L.num[ua], L.num[ub]);
-            return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
+            return sgn(L.text[ua].compare(L.text[ub]));
         case KeyKind::AlphaNumeric:
             // Two numbers by value (two that do not convert are equal), any other pair by text.
             if (L.rank[ua] != alphaText && L.rank[ub] != alphaText) {
                 if (L.rank[ua] != L.rank[ub]) return L.rank[ua] == alphaBadNumber ? 1 : -1;
                 return L.rank[ua] == alphaBadNumber ? 0 : cmp3(L.num[ua], L.num[ub]);
             }
-            return sgn(QStringView(L.text[ua]).compare(QStringView(L.text[ub])));
+            return sgn(L.text[ua].compare(L.text[ub]));
         case KeyKind::Integer: return cmp3(L.ints[ua], L.ints[ub]);
         case KeyKind::Collated: return sgn(L.coll[ua].compare(L.coll[ub]));
         case KeyKind::Custom: {
             int res = 0;
-            if (g.OnCustomCompare) g.OnCustomCompare(&g, L.text[ua], L.text[ub], res);
+            if (g.OnCustomCompare) g.OnCustomCompare(&g, L.custom[ua], L.custom[ub], res);
             return sgn(res);
         }
         case KeyKind::Raw: {
@@ -331,8 +391,9 @@ private:
         // Two rows that end up side by side were compared with each other, so a sort that never met an
         // equal pair left no tied run.
         sawTie = false;
+        std::vector<std::uint8_t> tied;  // from the text sort: place i ties with place i - 1
         if (plain && L.kind == KeyKind::Text)
-            sortTexts(idx.begin(), idx.end(), L);
+            sortTexts(idx.begin(), idx.end(), L, &tied);
         else if (plain && L.kind == KeyKind::Number)
             sortNumbers(idx.begin(), idx.end(), L);
         else if (L.kind == KeyKind::AlphaNumeric)
@@ -357,7 +418,9 @@ private:
             for (std::size_t i = 0; i < m; ++i) first[static_cast<std::ptrdiff_t>(i)] = seg[static_cast<std::size_t>(idx[i])];
         }
         if (k + 1 >= levels.size() || !ties) return;
-        sortTiedRuns(first, m, k, [&](std::size_t a, std::size_t b) { return levelCompare(L, idx[a], idx[b]) == 0; });
+        sortTiedRuns(first, m, k, [&](std::size_t a, std::size_t b) {
+            return tied.empty() ? levelCompare(L, idx[a], idx[b]) == 0 : tied[b] != 0;
+        });
     }
 
     // Runs of the m sorted positions from first on that level k leaves tied (Same tells two places apart)
@@ -389,8 +452,9 @@ private:
     {
         const auto m = static_cast<std::size_t>(last - first);
         sawTie = false;
+        std::vector<std::uint8_t> tied;
         if (W.blank.empty() && W.kind == KeyKind::Text)
-            sortTexts(first, last, W);
+            sortTexts(first, last, W, &tied);
         else if (W.blank.empty() && W.kind == KeyKind::Number)
             sortNumbers(first, last, W);
         else
@@ -401,6 +465,7 @@ private:
             });
         if (k + 1 >= levels.size() || !sawTie) return;
         sortTiedRuns(first, m, k, [&](std::size_t a, std::size_t b) {
+            if (!tied.empty()) return tied[b] != 0;
             return levelCompare(W, first[static_cast<std::ptrdiff_t>(a)], first[static_cast<std::ptrdiff_t>(b)]) == 0;
         });
     }
@@ -441,14 +506,17 @@ private:
             style != ssNumeric && style != ssFinancial)
             return false;
         const std::size_t n = rows.size();
-        std::vector<QString> texts(n);
-        for (std::size_t i = 0; i < n; ++i) texts[i] = cellText(L.col, rows[i]);
+        if (style == ssAutomatic && automaticNumbers(L, rows, prefix, suffix)) {
+            L.rows = rows;
+            return true;
+        }
+        TextColumn texts = readColumn(L.col, rows);
         if (style == ssAutomatic) {
             // Numbers only, or texts that are neither numbers, dates nor times only: any part of the column
             // resolves alike (or is empty, and then all its keys are equal either way).
             bool numbers = false, others = false;
             for (std::size_t i = 0; i < n; ++i) {
-                const QString& t = texts[i];
+                const QStringView t = texts[i];
                 if (t.isEmpty()) continue;
                 if (isNumberText(t, loc))
                     numbers = true;
@@ -459,7 +527,7 @@ private:
                 if (numbers && others) return false;
             }
             for (std::size_t i = 0; i < n; ++i)
-                if (isCheckBoxKind(g.GetCellType(L.col, rows[i]))) return false;
+                if (isCheckBoxCell(L.col, rows[i])) return false;
             style = numbers ? ssNumeric : textStyle;
         }
         L.rows = rows;
@@ -482,7 +550,7 @@ private:
         for (auto it = first; it != last; ++it) L.rows.push_back(W.rows[static_cast<std::size_t>(*it)]);
         if (W.kind == KeyKind::Text) {
             L.text.reserve(m);
-            for (auto it = first; it != last; ++it) L.text.push_back(W.text[static_cast<std::size_t>(*it)]);
+            for (auto it = first; it != last; ++it) L.text.push(W.text[static_cast<std::size_t>(*it)]);
         } else {
             L.num.reserve(m);
             L.rank.reserve(m);
@@ -497,25 +565,52 @@ private:
         }
     }
 
-    void sortTexts(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L)
+    // Sorts by plain text comparison. Each entry carries its text's first eight UTF-16 units packed into an
+    // integer (first unit highest, missing units 0) when each of them is at most 0xFF: where two packed
+    // prefixes differ they order their texts as the whole comparison would (a missing unit sorts before
+    // any unit, as a shorter text before a longer one it begins), so short keys mostly compare as one
+    // integer. Texts no longer than the prefix compare whole by it and their lengths; any other pair is
+    // compared in full.
+    // With ties, Tied (when given) gets a flag per place: equal to the text at the place before.
+    void sortTexts(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L,
+                   std::vector<std::uint8_t>* Tied = nullptr)
     {
         struct Entry {
-            const QChar* p;
-            qsizetype n;
+            std::uint64_t pre;
             int i;
+            std::uint32_t form;  // 0: not packed; 1: packed, longer than the prefix; 2 + length: packed whole
         };
         std::vector<Entry> v;
         v.reserve(static_cast<std::size_t>(last - first));
         for (auto it = first; it != last; ++it) {
-            const QString& t = L.text[static_cast<std::size_t>(*it)];
-            v.push_back({t.constData(), t.size(), *it});
+            const QStringView t = L.text[static_cast<std::size_t>(*it)];
+            const qsizetype len = t.size();
+            const qsizetype m = std::min<qsizetype>(len, 8);
+            std::uint64_t pre = 0;
+            std::uint32_t form = len > 8 ? 1 : 2 + static_cast<std::uint32_t>(len);
+            for (qsizetype k = 0; k < m; ++k) {
+                const char16_t c = t.utf16()[k];
+                if (c > 0xFF) {
+                    form = 0;
+                    pre = 0;
+                    break;
+                }
+                pre |= static_cast<std::uint64_t>(c) << (56 - 8 * k);
+            }
+            v.push_back({pre, *it, form});
         }
         long long n = 0;
         bool tie = false;
         const int sign = L.sign;
-        std::sort(v.begin(), v.end(), [&n, &tie, sign](const Entry& a, const Entry& b) {
+        std::sort(v.begin(), v.end(), [&n, &tie, sign, &L](const Entry& a, const Entry& b) {
             ++n;
-            const int c = QStringView(a.p, a.n).compare(QStringView(b.p, b.n));
+            int c;
+            if (a.form != 0 && b.form != 0 && a.pre != b.pre)
+                c = a.pre < b.pre ? -1 : 1;
+            else if (a.form > 1 && b.form > 1)
+                c = cmp3(a.form, b.form);
+            else
+                c = L.text[static_cast<std::size_t>(a.i)].compare(L.text[static_cast<std::size_t>(b.i)]);
             if (c != 0) return sign > 0 ? c < 0 : c > 0;
             tie = true;
             return a.i < b.i;
@@ -523,6 +618,20 @@ private:
         compares += n;
         sawTie = tie;
         for (std::size_t i = 0; i < v.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = v[i].i;
+        if (!tie || !Tied) return;
+        Tied->assign(v.size(), 0);
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            const Entry& a = v[i - 1];
+            const Entry& b = v[i];
+            bool same;
+            if (a.form != 0 && b.form != 0 && a.pre != b.pre)
+                same = false;
+            else if (a.form > 1 && b.form > 1)
+                same = a.form == b.form;
+            else
+                same = L.text[static_cast<std::size_t>(a.i)] == L.text[static_cast<std::size_t>(b.i)];
+            (*Tied)[i] = same ? 1 : 0;
+        }
     }
 
     void sortNumbers(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L)
@@ -583,7 +692,7 @@ private:
             ++compares;
             const auto un = static_cast<std::size_t>(numbers[i]);
             const auto ut = static_cast<std::size_t>(texts[j]);
-            const int c = L.sign * sgn(QStringView(L.text[un]).compare(QStringView(L.text[ut])));
+            const int c = L.sign * sgn(L.text[un].compare(L.text[ut]));
             *out++ = c < 0 || (c == 0 && numbers[i] < texts[j]) ? numbers[i++] : texts[j++];
         }
         out = std::copy(numbers.begin() + static_cast<std::ptrdiff_t>(i), numbers.end(), out);
@@ -609,17 +718,21 @@ private:
         g.DoGetFormat(L.col, style, prefix, suffix);
         const TSortStyle textStyle = s.IgnoreCase() ? ssAlphaNoCase : ssAlphabetic;
 
-        std::vector<QString> texts(n);
+        if (style == ssAutomatic && automaticNumbers(L, L.rows, prefix, suffix)) return;
+        TextColumn texts;
         const bool needsTexts = style != ssRaw && style != ssImages && style != ssCheckBox;
-        if (needsTexts)
-            for (std::size_t i = 0; i < n; ++i)
-                texts[i] = style == ssHTML ? g.GetStrippedCell(L.col, L.rows[i]) : cellText(L.col, L.rows[i]);
+        if (needsTexts && style == ssHTML) {
+            texts.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) texts.push(g.GetStrippedCell(L.col, L.rows[i]));
+        } else if (needsTexts) {
+            texts = readColumn(L.col, L.rows);
+        }
 
         if (style == ssAutomatic) style = resolveAutomatic(L, texts, textStyle);
         if (style == ssAlphaNumeric || style == ssAlphaNumericNoCase) {
             // A column of numbers only or of texts only sorts by one rule; only a mixed one needs both.
             std::size_t numbers = 0;
-            for (const QString& t : texts) numbers += isNumberText(t, loc) ? 1 : 0;
+            for (std::size_t i = 0; i < n; ++i) numbers += isNumberText(texts[i], loc) ? 1 : 0;
             if (numbers == n)
                 style = ssNumeric;
             else if (numbers == 0)
@@ -632,11 +745,54 @@ private:
         fillKeys(L, style, std::move(texts), prefix, suffix, textStyle);
     }
 
-    TSortStyle resolveAutomatic(SortLevel& L, const std::vector<QString>& texts, TSortStyle textStyle)
+    // The keys of an automatic level of numbers (and blanks) only, read from the stored texts as the
+    // column is walked: no text is copied and no hook can run while the views are read. False, L left as
+    // it was, for a column this way does not fit (texts, hooks, cell objects, prefixes); the general way
+    // then reads it.
+    bool automaticNumbers(SortLevel& L, const std::vector<int>& at, const QString& prefix, const QString& suffix)
+    {
+        if (!virtualCells || L.col == 0 || !g.displayTextIsStored(L.col)) return false;
+        const std::size_t n = at.size();
+        std::vector<double> num(n, 0);
+        std::vector<std::uint8_t> rank(n, 0);
+        std::vector<std::uint8_t> blank;
+        if (ignoreBlanks) blank.assign(n, 0);
+        const bool plainFormat = prefix.isEmpty() && suffix.isEmpty();
+        bool numbers = false;
+        QStringView t;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) g.PrefetchCell(L.col, at[i + kAhead]);
+            if (!g.PlainCellRef(L.col, at[i], t)) return false;
+            if (t.isEmpty()) {
+                if (ignoreBlanks) blank[i] = 1;
+                continue;
+            }
+            if (plainFormat && plainNumberText(t, loc, num[i])) {
+                numbers = true;
+                continue;
+            }
+            if (!isNumberText(t, loc)) return false;
+            numbers = true;
+            if (!numericValue(t, prefix, suffix, false, loc, num[i])) {
+                num[i] = 0;
+                rank[i] = 1;
+            }
+        }
+        if (!numbers) return false;
+        L.built = true;
+        L.kind = KeyKind::Number;
+        L.num = std::move(num);
+        L.rank = std::move(rank);
+        L.blank = std::move(blank);
+        return true;
+    }
+
+    TSortStyle resolveAutomatic(SortLevel& L, const TextColumn& texts, TSortStyle textStyle)
     {
         if (!L.rows.empty() && isCheckBoxKind(g.GetCellType(L.col, L.rows.front()))) return ssCheckBox;
         int numbers = 0, dates = 0, times = 0, others = 0;
-        for (const QString& t : texts) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const QStringView t = texts[i];
             if (t.isEmpty()) continue;
             if (isNumberText(t, loc))
                 ++numbers;
@@ -660,24 +816,28 @@ private:
         return ssAutomatic;
     }
 
-    void fillKeys(SortLevel& L, TSortStyle style, std::vector<QString> texts, const QString& prefix,
+    void fillKeys(SortLevel& L, TSortStyle style, TextColumn texts, const QString& prefix,
                   const QString& suffix, TSortStyle textStyle)
     {
         const std::size_t n = L.rows.size();
         if (L.kind == KeyKind::Mixed) {
             L.num.assign(n, 0);
             L.rank.assign(n, 1);
-            L.text.resize(n);
+            L.text.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
                 double v = 0;
                 if (texts[i].isEmpty() || isNumberText(texts[i], loc)) {
                     if (numericValue(texts[i], prefix, suffix, false, loc, v) || texts[i].isEmpty()) {
                         L.num[i] = v;
                         L.rank[i] = 0;
+                        L.text.push(QStringView());
                         continue;
                     }
                 }
-                L.text[i] = textStyle == ssAlphaNoCase ? upperAscii(texts[i]) : std::move(texts[i]);
+                if (textStyle == ssAlphaNoCase)
+                    L.text.pushUpperAscii(texts[i]);
+                else
+                    L.text.push(texts[i]);
             }
             return;
         }
@@ -701,13 +861,13 @@ private:
             L.kind = KeyKind::Number;
             L.num.resize(n);
             L.rank.assign(n, 0);
-            for (std::size_t i = 0; i < n; ++i) L.num[i] = dateValue(texts[i], loc);
+            for (std::size_t i = 0; i < n; ++i) L.num[i] = dateValue(texts[i].toString(), loc);
             break;
         case ssTime:
             L.kind = KeyKind::Number;
             L.num.assign(n, 0);
             L.rank.assign(n, 0);
-            for (std::size_t i = 0; i < n; ++i) timeValue(texts[i], loc, L.num[i]);
+            for (std::size_t i = 0; i < n; ++i) timeValue(texts[i].toString(), loc, L.num[i]);
             break;
         case ssShortDateEU:
         case ssShortDateUS:
@@ -715,7 +875,8 @@ private:
             L.num.resize(n);
             L.rank.assign(n, 0);
             for (std::size_t i = 0; i < n; ++i) {
-                const double d = style == ssShortDateEU ? ParseShortDateDMY(texts[i]) : ParseShortDateMDY(texts[i]);
+                const QString t = texts[i].toString();
+                const double d = style == ssShortDateEU ? ParseShortDateDMY(t) : ParseShortDateMDY(t);
                 L.num[i] = std::isnan(d) ? 0 : d;
             }
             break;
@@ -724,16 +885,20 @@ private:
             L.kind = KeyKind::AlphaNumeric;
             L.num.assign(n, 0);
             L.rank.assign(n, alphaText);
-            L.text.resize(n);
+            L.text.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
                 if (isNumberText(texts[i], loc))
                     L.rank[i] = numericValue(texts[i], prefix, suffix, false, loc, L.num[i]) ? alphaNumber : alphaBadNumber;
-                L.text[i] = style == ssAlphaNumericNoCase ? upperAscii(texts[i]) : std::move(texts[i]);
+                if (style == ssAlphaNumericNoCase)
+                    L.text.pushUpperAscii(texts[i]);
+                else
+                    L.text.push(texts[i]);
             }
             break;
         case ssCustom:
             L.kind = KeyKind::Custom;
-            L.text = std::move(texts);
+            L.custom.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) L.custom.push_back(texts[i].toString());
             break;
         case ssRaw: L.kind = KeyKind::Raw; break;
         case ssAnsiAlphaCase:
@@ -744,7 +909,10 @@ private:
             L.coll.reserve(n);
             // Folded first: not every collation backend honours the case setting.
             const bool fold = style == ssAnsiAlphaNoCase;
-            for (std::size_t i = 0; i < n; ++i) L.coll.push_back(c.sortKey(fold ? texts[i].toCaseFolded() : texts[i]));
+            for (std::size_t i = 0; i < n; ++i) {
+                const QString t = texts[i].toString();
+                L.coll.push_back(c.sortKey(fold ? t.toCaseFolded() : t));
+            }
             break;
         }
         case ssImages:
@@ -763,8 +931,8 @@ private:
             break;
         case ssAlphaNoCase:
             L.kind = KeyKind::Text;
-            L.text.resize(n);
-            for (std::size_t i = 0; i < n; ++i) L.text[i] = upperAscii(texts[i]);
+            L.text.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) L.text.pushUpperAscii(texts[i]);
             break;
         default:  // ssAlphabetic, ssAlphaCase, ssHTML
             L.kind = KeyKind::Text;
@@ -774,7 +942,7 @@ private:
     }
 
     // Whether the cell's displayed text is empty (such a cell counts as 0 in the numeric styles).
-    bool displayedEmpty(int col, int row, const QString& compared)
+    bool displayedEmpty(int col, int row, QStringView compared)
     {
         if (virtualCells) return compared.isEmpty();
         return g.GetCellEx(col, row).isEmpty();
@@ -826,6 +994,61 @@ void addIndexLevels(TGridSorter& S, TZurIrovodUdav& g)
     for (int i = 0; i < n; ++i) S.addLevel(idx.SortColumns(i), idx.SortDirections(i));
 }
 
+// The cycles of a permutation. A walk along one cycle waits on a cache miss per step, so several walkers
+// go at once, each from the next position no walker has reached; walkers that meet share a cycle and are
+// joined (union-find over walkers), so each cycle counts once.
+int permutationCycles(const std::vector<int>& Perm)
+{
+    const std::size_t n = Perm.size();
+    std::vector<int> owner(n, -1);
+    std::vector<int> parent;
+    const auto root = [&](int w) {
+        while (parent[static_cast<std::size_t>(w)] != w) {
+            parent[static_cast<std::size_t>(w)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(w)])];
+            w = parent[static_cast<std::size_t>(w)];
+        }
+        return w;
+    };
+    constexpr int kWalkers = 16;
+    int at[kWalkers];
+    int id[kWalkers];
+    int active = 0;
+    int cycles = 0;
+    std::size_t next = 0;
+    for (;;) {
+        for (; active < kWalkers && next < n; ++next) {
+            if (owner[next] >= 0) continue;
+            const int w = static_cast<int>(parent.size());
+            parent.push_back(w);
+            owner[next] = w;
+            at[active] = Perm[next];
+            id[active] = w;
+            ++active;
+            ++cycles;
+        }
+        if (active == 0) return cycles;
+        for (int k = 0; k < active;) {
+            const auto j = static_cast<std::size_t>(at[k]);
+            if (owner[j] < 0) {
+                owner[j] = id[k];
+                at[k] = Perm[j];
+                ++k;
+                continue;
+            }
+            // Back at a walked position: its own cycle closed, or another walker's part of the same one.
+            const int a = root(id[k]);
+            const int b = root(owner[j]);
+            if (a != b) {
+                parent[static_cast<std::size_t>(a)] = b;
+                --cycles;
+            }
+            --active;
+            at[k] = at[active];
+            id[k] = id[active];
+        }
+    }
+}
+
 // Moves entries From .. From + Order.size() - 1 of a flag list (absent entries are 0) by Order.
 template <class T>
 void permuteList(std::vector<T>& v, int From, const std::vector<int>& Order)
@@ -861,16 +1084,7 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
     std::vector<int> dest(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
     // Exchanges this is worth: rows minus cycles.
-    {
-        std::vector<std::uint8_t> seen(static_cast<std::size_t>(n), 0);
-        int cycles = 0;
-        for (int i = 0; i < n; ++i) {
-            if (seen[static_cast<std::size_t>(i)]) continue;
-            ++cycles;
-            for (int j = i; !seen[static_cast<std::size_t>(j)]; j = Order[static_cast<std::size_t>(j)]) seen[static_cast<std::size_t>(j)] = 1;
-        }
-        sorting.FSwaps += std::min(n - cycles, INT32_MAX - sorting.FSwaps);
-    }
+    sorting.FSwaps += std::min(n - permutationCycles(Order), INT32_MAX - sorting.FSwaps);
 
     const auto displDest = [&](int r) {
         return r >= FromRow && r < FromRow + n ? FromRow + dest[static_cast<std::size_t>(r - FromRow)] : r;

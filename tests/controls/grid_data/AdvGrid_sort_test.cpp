@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -396,6 +398,113 @@ TEST_F(SortGrid, ManyTiedRunsPutTheirBlanksWhereBlankPosSays)
     }
 }
 
+// Text keys compare by a packed prefix where they can: every pair must still order as a whole comparison
+// of the texts does, around the prefix's length, characters above 0xFF, NUL characters and equal prefixes.
+TEST_F(SortGrid, TextKeysOrderAsAWholeComparisonOfTheTexts)
+{
+    const QString nul(QChar(0));
+    const QStringList texts = {
+        "", "a", "a" + nul, "a" + nul + "b", "a" + nul + nul, "abcdefg", "abcdefgh", "abcdefghi", "abcdefgh" + QString(QChar(0x100)),
+        "abcdefgi", "abcdefg" + QString(QChar(0xFF)), "abcdefg" + QString(QChar(0x100)), QString(QChar(0xFF)),
+        QString(QChar(0x100)), QString(8, QChar(0xFF)), QString(9, QChar(0xFF)), QString::fromUtf8("\xF0\x9F\x98\x80"),
+        QString(QChar(0xFFFF)), QString(QChar(0xE000)), "Z", "z", QString::fromUtf8("\xC3\xA9") + "a", "e", "prefix12X",
+        "prefix12Y", "prefix12", "abcdefgh", "a", "",
+    };
+    std::mt19937 rnd(8);
+    for (int round = 0; round < 4; ++round) {
+        for (const TSortDirection dir : {sdAscending, sdDescending}) {
+            QStringList shuffled = texts;
+            std::shuffle(shuffled.begin(), shuffled.end(), rnd);
+            fill(0, shuffled);
+            for (int r = 1; r <= shuffled.size(); ++r) g.SetCells(1, r, QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0')));
+            std::vector<int> want(static_cast<std::size_t>(shuffled.size()));
+            std::iota(want.begin(), want.end(), 0);
+            // Ties keep their order in either direction.
+            std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+                const int c = QStringView(shuffled[a]).compare(QStringView(shuffled[b]));
+                return dir == sdAscending ? c < 0 : c > 0;
+            });
+            QStringList wantIds;
+            for (int i : want) wantIds << QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            g.SortSettings().SetFull(false);
+            g.Sort(0, dir);
+            EXPECT_EQ(column(1).join(u' ').toStdString(), wantIds.join(u' ').toStdString())
+                << "round " << round << (dir == sdAscending ? " ascending" : " descending");
+        }
+    }
+}
+
+// Cells whose shown text is their stored text are read from the store directly, and columns of numbers are
+// parsed as they are read; a display hook that changes nothing turns both off. Every column must sort
+// exactly as it does through the hook, first and following columns, with and without IgnoreBlanks.
+TEST_F(SortGrid, StoredAndHookedTextsSortAlike)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(int)> second;
+    };
+    const std::vector<Case> cases = {
+        {"plain decimals", [](int i) { return QString::number(((i * 37) % 23 - 11) * 0.25, 'f', 2); }},
+        {"decimals and blanks", [](int i) { return i % 5 == 0 ? QString() : QString::number((i * 7) % 13); }},
+        {"signs, exponents and separators",
+         [](int i) {
+             const char* forms[] = {"+5", "1e3", "-0", "5.", ".5", "1,000", "-2.5e-1", "007", "3", "-", "1.2.3", "12"};
+             return QString::fromLatin1(forms[(i * 5) % 12]);
+         }},
+        {"texts", [](int i) { return QStringLiteral("t%1").arg((i * 11) % 17); }},
+        {"numbers and texts", [](int i) { return i % 4 == 0 ? QStringLiteral("x%1").arg(i % 3) : QString::number((i * 5) % 11); }},
+        {"dates", [](int i) { return QStringLiteral("%1/%2/2020").arg(1 + (i * 7) % 12).arg(1 + (i * 3) % 28); }},
+    };
+    const LocaleSettingsOverride locale({u'.', u',', u'/', u':', QStringLiteral("M/d/yyyy")});
+    for (const Case& k : cases) {
+        for (const bool ignoreBlanks : {false, true}) {
+            for (const int firstRuns : {4, 60}) {
+                QStringList results[2];
+                for (const bool hooked : {false, true}) {
+                    fillTiedRows(firstRuns, k.second);
+                    // Cells with properties (an object) are read through the grid either way.
+                    g.SetColors(1, 3, clRed);
+                    g.SetColors(0, 7, clBlue);
+                    g.SortSettings().SetIgnoreBlanks(ignoreBlanks);
+                    if (hooked) g.OnGetDisplText = [](TObject*, int, int, QString&) {};
+                    for (const int col : {0, 1}) {
+                        g.Sort(col, sdAscending);
+                        results[hooked] << column(2).join(u' ');
+                        g.Sort(col, sdDescending);
+                        results[hooked] << column(2).join(u' ');
+                    }
+                    g.OnGetDisplText = nullptr;
+                }
+                EXPECT_EQ(results[0].join(u'|').toStdString(), results[1].join(u'|').toStdString())
+                    << k.name << (ignoreBlanks ? ", blanks ignored" : "") << ", " << firstRuns << " keys";
+            }
+        }
+    }
+}
+
+// Hooks may change the grid while the sort reads it: the sort keeps copies of what it compares, so it
+// neither reads freed texts nor loses a row.
+TEST_F(SortGrid, HooksThatWriteCellsWhileTheSortReadsThemLoseNoRow)
+{
+    fillTiedRows(6, [](int i) { return QString::number((i * 7) % 9); });
+    int calls = 0;
+    g.OnGetDisplText = [&](TObject*, int c, int r, QString&) {
+        if (c == 3 || ++calls > 500) return;
+        g.SetCells(3, r, QString(200, QChar(u'a' + calls % 26)));
+    };
+    g.OnGetFormat = [&](TObject*, int, TSortStyle&, QString&, QString&) { g.SetCells(3, 1, QString(300, u'z')); };
+    g.Sort(0, sdAscending);
+    g.OnGetDisplText = nullptr;
+    g.OnGetFormat = nullptr;
+    QStringList ids = column(2);
+    ids.sort();
+    QStringList want;
+    for (int i = 0; i < 60; ++i) want << QStringLiteral("i%1").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(ids, want);
+    for (int r = 2; r < g.RowCount(); ++r)
+        EXPECT_LE(g.Cells(0, r - 1).compare(g.Cells(0, r)), 0) << "row " << r;
+}
+
 TEST_F(SortGrid, IndexedSortOrdersByEachEntryWithItsOwnDirection)
 {
     fill(1, {"b", "a", "b", "a", "b"});
@@ -579,6 +688,50 @@ TEST_F(SortGrid, CountersGrowWithComparisonsAndExchanges)
     EXPECT_EQ(g.Swaps() - swaps, 3);
     EXPECT_EQ(column(0), (QStringList{"d", "b", "c", "a"}));
     EXPECT_EQ(g.SortedRowIndex(1), 4) << "the exchange keeps the cross-reference";
+}
+
+// A sort's exchanges are its rows minus the cycles of its permutation, however the cycles interleave.
+TEST_F(SortGrid, ExchangesAreTheRowsMinusTheCyclesOfTheOrder)
+{
+    struct Case {
+        const char* name;
+        std::function<std::vector<int>(int)> perm;  // the key of row i
+        int rows;
+    };
+    const auto shuffled = [](unsigned seed) {
+        return [seed](int n) {
+            std::vector<int> p(static_cast<std::size_t>(n));
+            std::iota(p.begin(), p.end(), 0);
+            std::mt19937 rnd(seed);
+            std::shuffle(p.begin(), p.end(), rnd);
+            return p;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"one row", [](int) { return std::vector<int>{0}; }, 1},
+        {"in order", [](int n) { std::vector<int> p(static_cast<std::size_t>(n)); std::iota(p.begin(), p.end(), 0); return p; }, 50},
+        {"reversed", [](int n) { std::vector<int> p(static_cast<std::size_t>(n)); for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = n - 1 - i; return p; }, 51},
+        {"one long cycle", [](int n) { std::vector<int> p(static_cast<std::size_t>(n)); for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = (i + 1) % n; return p; }, 3000},
+        {"shuffled", shuffled(1), 3000},
+        {"shuffled, few rows", shuffled(2), 17},
+        {"pairs", [](int n) { std::vector<int> p(static_cast<std::size_t>(n)); for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = i ^ 1; return p; }, 2000},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> p = c.perm(c.rows);
+        QStringList keys;
+        for (int k : p) keys << QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0'));
+        fill(0, keys);
+        int cycles = 0;
+        std::vector<bool> seen(p.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (seen[i]) continue;
+            ++cycles;
+            for (std::size_t j = i; !seen[j]; j = static_cast<std::size_t>(p[j])) seen[j] = true;
+        }
+        const int before = g.Swaps();
+        g.Sort(0, sdAscending);
+        EXPECT_EQ(g.Swaps() - before, c.rows - cycles) << c.name;
+    }
 }
 
 TEST_F(SortGrid, SortLineSwapsTwoRowsStandingAgainstTheDirection)
