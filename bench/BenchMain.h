@@ -2,11 +2,15 @@
 // (off screen unless the caller chose a platform).
 #pragma once
 
+#include "bench/MedianRatios.h"
 #include "platform/FileUtils.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,15 @@ inline int RunWithApplication(int argc, char** argv, benchmark::BenchmarkReporte
     benchmark::RunSpecifiedBenchmarks(Reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The same for a program whose figures are ratios of one run: the comparison's flags go first (the command
+// line may still override them).
+inline int RunComparing(int argc, char** argv, benchmark::BenchmarkReporter* Reporter)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
+    return RunWithApplication(static_cast<int>(args.size()) - 1, args.data(), Reporter);
 }
 
 // A whole file (the figures compare against reading it), up to 2 GB.

@@ -106,12 +106,10 @@ BENCHMARK(BM_GridDropDownNarrowStep)->Arg(1000)->Arg(1000000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> storage;
-    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
     benchratio::RatioReporter report({
         {"BM_GridDropDownOpenClose/1000000", "BM_GridDropDownOpenClose/1000"},
         {"BM_GridDropDownSearchKey/1000000", "BM_GridDropDownSearchKey/1000"},
         {"BM_GridDropDownNarrowStep/1000000", "BM_GridDropDownNarrowStep/1000"},
     }, true);
-    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+    return benchmain::RunComparing(argc, argv, &report);
 }

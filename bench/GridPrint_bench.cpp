@@ -90,12 +90,10 @@ BENCHMARK(BM_PreviewPage1_FastPrint)->Arg(1000)->Arg(1000000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> storage;
-    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
     // Limits: counting at most 3x the summed heights; page 1 at a million rows within 1.5x of a thousand.
     benchratio::RatioReporter report({
         {"BM_CountPages_PrintPages/1000000", "BM_CountPages_SumRowHeights/1000000"},
         {"BM_PreviewPage1_FastPrint/1000000", "BM_PreviewPage1_FastPrint/1000"},
     }, true);
-    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+    return benchmain::RunComparing(argc, argv, &report);
 }

@@ -213,12 +213,9 @@ BENCHMARK(BM_XmlExport_Grid)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> flags;
-    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, flags);
-    int n = static_cast<int>(args.size()) - 1;
     benchratio::RatioReporter report({{"BM_CsvImport_Grid/1000000", "BM_CsvFillAndSplit_Limit/1000000"},
                                       {"BM_CsvExport_Grid/1000000", "BM_CsvPlainQuoting_Limit/1000000"},
                                       {"BM_HtmlExport_Grid/1000000", "BM_HtmlExport_Grid/1000"},
                                       {"BM_XmlExport_Grid/1000000", "BM_XmlExport_Grid/1000"}});
-    return benchmain::RunWithApplication(n, args.data(), &report);
+    return benchmain::RunComparing(argc, argv, &report);
 }

@@ -179,8 +179,5 @@ int main(int argc, char** argv)
         {"BM_Write_openpyxl/100000", "BM_SaveToXLS_Grid/100000"},
         {"BM_Read_openpyxl/100000", "BM_LoadFromXLS_Grid/100000"},
     });
-    std::vector<std::string> storage;
-    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
-    int n = static_cast<int>(args.size()) - 1;
-    return benchmain::RunWithApplication(n, args.data(), &report);
+    return benchmain::RunComparing(argc, argv, &report);
 }

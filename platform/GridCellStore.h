@@ -206,6 +206,8 @@ public:
     }
     // Asks the processor for the block of a displayed row and the cell ACol in it, ahead of a read: a walk
     // over many rows whose blocks lie scattered (as sorts leave them) otherwise waits on a cache miss per row.
+    // Such a walk asks PrefetchAhead rows before it reads them.
+    static constexpr int PrefetchAhead = 16;
     void PrefetchCell(int ACol, int ARow) const
     {
         const int real = RealRowOf(ARow);

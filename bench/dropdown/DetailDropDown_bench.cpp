@@ -129,8 +129,6 @@ BENCHMARK(BM_DetailFirstTypeAhead)->Arg(100)->Arg(100000)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> storage;
-    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
     benchratio::RatioReporter report({
         {"BM_DetailOpenClose/100000", "BM_DetailOpenClose/100"},
         {"BM_DetailTypeAhead/100000", "BM_DetailTypeAhead/100"},
@@ -138,5 +136,5 @@ int main(int argc, char** argv)
         {"BM_DetailFirstOpen/100000", "BM_DetailFirstOpen/100"},
         {"BM_DetailFirstTypeAhead/100000", "BM_DetailFirstTypeAhead/100"},
     }, true);
-    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+    return benchmain::RunComparing(argc, argv, &report);
 }

@@ -249,8 +249,6 @@ BENCHMARK(BM_ItemSelectorKeyStep)->Arg(100)->Arg(100000)->Unit(benchmark::kMicro
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> storage;
-    std::vector<char*> args = benchratio::WithComparisonFlags(argc, argv, storage);
     benchratio::RatioReporter report({
         {"BM_DropDownOpen_AdvDropDown/100", "BM_DropDownOpen_QComboBox/100"},
         {"BM_DropDownOpen_AdvDropDown/10000", "BM_DropDownOpen_QComboBox/10000"},
@@ -259,5 +257,5 @@ int main(int argc, char** argv)
         {"BM_ItemSelectorScrollStep/100000", "BM_ItemSelectorScrollStep/100"},
         {"BM_ItemSelectorKeyStep/100000", "BM_ItemSelectorKeyStep/100"},
     }, true);
-    return benchmain::RunWithApplication(int(args.size()) - 1, args.data(), &report);
+    return benchmain::RunComparing(argc, argv, &report);
 }

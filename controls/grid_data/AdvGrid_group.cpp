@@ -171,7 +171,8 @@ void TZurIrovodUdav::Group(int Colindex)
         {
             // Views into the store: no row changes until the plan is made.
             std::vector<QStringView> keys(static_cast<std::size_t>(n));
-            constexpr int ahead = 16;  // rows asked for ahead: sorted rows lie scattered in memory
+            // Sorted rows lie scattered in memory: the rows are asked for ahead.
+            constexpr int ahead = TGridCellStore::PrefetchAhead;
             for (int i = 0; i < n; ++i) {
                 if (i + ahead < n) PrefetchCell(Colindex, first + source(i + ahead));
                 keys[static_cast<std::size_t>(i)] = StorageCellRef(Colindex, RealRowIndex(first + source(i)));

@@ -78,9 +78,6 @@ private:
     std::vector<std::size_t> ends;
 };
 
-// How many rows ahead a walk over the store asks for the rows it reads next.
-constexpr std::size_t kAhead = 16;
-
 // One sort level: the keys of the rows being sorted (indexed by their offset in the row list).
 struct SortLevel {
     std::vector<int> rows;  // the displayed rows of the positions
@@ -296,8 +293,9 @@ private:
         const bool plain = virtualCells && g.displayTextIsStored(col);
         QStringView v;
         const std::size_t n = at.size();
+        constexpr std::size_t ahead = TGridCellStore::PrefetchAhead;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) g.PrefetchCell(col, at[i + kAhead]);
+            if (i + ahead < n) g.PrefetchCell(col, at[i + ahead]);
             const int row = at[i];
             if (stored)
                 texts.push(g.CellRef(col, row));
@@ -392,8 +390,9 @@ private:
         // equal pair left no tied run.
         sawTie = false;
         std::vector<std::uint8_t> tied;  // from the text sort: place i ties with place i - 1
+        const bool nextLevel = k + 1 < levels.size();
         if (plain && L.kind == KeyKind::Text)
-            sortTexts(idx.begin(), idx.end(), L, &tied);
+            sortTexts(idx.begin(), idx.end(), L, nextLevel ? &tied : nullptr);
         else if (plain && L.kind == KeyKind::Number)
             sortNumbers(idx.begin(), idx.end(), L);
         else if (L.kind == KeyKind::AlphaNumeric)
@@ -417,7 +416,7 @@ private:
             const std::vector<int> seg(first, last);
             for (std::size_t i = 0; i < m; ++i) first[static_cast<std::ptrdiff_t>(i)] = seg[static_cast<std::size_t>(idx[i])];
         }
-        if (k + 1 >= levels.size() || !ties) return;
+        if (!nextLevel || !ties) return;
         sortTiedRuns(first, m, k, [&](std::size_t a, std::size_t b) {
             return tied.empty() ? levelCompare(L, idx[a], idx[b]) == 0 : tied[b] != 0;
         });
@@ -454,7 +453,7 @@ private:
         sawTie = false;
         std::vector<std::uint8_t> tied;
         if (W.blank.empty() && W.kind == KeyKind::Text)
-            sortTexts(first, last, W, &tied);
+            sortTexts(first, last, W, k + 1 < levels.size() ? &tied : nullptr);
         else if (W.blank.empty() && W.kind == KeyKind::Number)
             sortNumbers(first, last, W);
         else
@@ -599,18 +598,17 @@ private:
             }
             v.push_back({pre, *it, form});
         }
+        const auto order = [&L](const Entry& a, const Entry& b) {
+            if (a.form != 0 && b.form != 0 && a.pre != b.pre) return a.pre < b.pre ? -1 : 1;
+            if (a.form > 1 && b.form > 1) return cmp3(a.form, b.form);
+            return L.text[static_cast<std::size_t>(a.i)].compare(L.text[static_cast<std::size_t>(b.i)]);
+        };
         long long n = 0;
         bool tie = false;
         const int sign = L.sign;
-        std::sort(v.begin(), v.end(), [&n, &tie, sign, &L](const Entry& a, const Entry& b) {
+        std::sort(v.begin(), v.end(), [&n, &tie, sign, &order](const Entry& a, const Entry& b) {
             ++n;
-            int c;
-            if (a.form != 0 && b.form != 0 && a.pre != b.pre)
-                c = a.pre < b.pre ? -1 : 1;
-            else if (a.form > 1 && b.form > 1)
-                c = cmp3(a.form, b.form);
-            else
-                c = L.text[static_cast<std::size_t>(a.i)].compare(L.text[static_cast<std::size_t>(b.i)]);
+            const int c = order(a, b);
             if (c != 0) return sign > 0 ? c < 0 : c > 0;
             tie = true;
             return a.i < b.i;
@@ -620,18 +618,7 @@ private:
         for (std::size_t i = 0; i < v.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = v[i].i;
         if (!tie || !Tied) return;
         Tied->assign(v.size(), 0);
-        for (std::size_t i = 1; i < v.size(); ++i) {
-            const Entry& a = v[i - 1];
-            const Entry& b = v[i];
-            bool same;
-            if (a.form != 0 && b.form != 0 && a.pre != b.pre)
-                same = false;
-            else if (a.form > 1 && b.form > 1)
-                same = a.form == b.form;
-            else
-                same = L.text[static_cast<std::size_t>(a.i)] == L.text[static_cast<std::size_t>(b.i)];
-            (*Tied)[i] = same ? 1 : 0;
-        }
+        for (std::size_t i = 1; i < v.size(); ++i) (*Tied)[i] = order(v[i - 1], v[i]) == 0 ? 1 : 0;
     }
 
     void sortNumbers(std::vector<int>::iterator first, std::vector<int>::iterator last, const SortLevel& L)
@@ -760,8 +747,9 @@ private:
         const bool plainFormat = prefix.isEmpty() && suffix.isEmpty();
         bool numbers = false;
         QStringView t;
+        constexpr std::size_t ahead = TGridCellStore::PrefetchAhead;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) g.PrefetchCell(L.col, at[i + kAhead]);
+            if (i + ahead < n) g.PrefetchCell(L.col, at[i + ahead]);
             if (!g.PlainCellRef(L.col, at[i], t)) return false;
             if (t.isEmpty()) {
                 if (ignoreBlanks) blank[i] = 1;

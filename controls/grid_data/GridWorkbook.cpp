@@ -118,18 +118,23 @@ bool parseCellRef(QStringView Ref, int& Row, int& Col)
 
 bool parseNumber(QStringView Text, double& Value)
 {
-    // A number's text is short: it is narrowed on the stack (every cell of a sheet comes through here).
+    // A number's text is short: it is narrowed on the stack (every cell of a sheet comes through here); a
+    // longer one on the heap.
     Text = Text.trimmed();
     char buf[64];
+    QByteArray longer;
+    const char* begin = buf;
+    const char* end = nullptr;
     if (Text.size() > qsizetype(sizeof buf)) {
-        const QByteArray b = Text.toLatin1();
-        const auto r = std::from_chars(b.constData(), b.constData() + b.size(), Value);
-        return r.ec == std::errc() && r.ptr == b.constData() + b.size() && std::isfinite(Value);
+        longer = Text.toLatin1();
+        begin = longer.constData();
+        end = begin + longer.size();
+    } else {
+        const qsizetype n = asciiChars(Text, buf, sizeof buf);
+        if (n < 0) return false;
+        end = buf + n;
     }
-    const qsizetype n = asciiChars(Text, buf, sizeof buf);
-    if (n < 0) return false;
-    const char* end = buf + n;
-    const auto r = std::from_chars(buf, end, Value);
+    const auto r = std::from_chars(begin, end, Value);
     return r.ec == std::errc() && r.ptr == end && std::isfinite(Value);
 }
 

@@ -7,7 +7,7 @@
 
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/grid/AdvGrid.h"
-#include "controls/grid_edit/GridDropDownLookup.h"
+#include "controls/dropdown/PrefixIndex.h"
 
 #include <cstdint>
 #include <memory>

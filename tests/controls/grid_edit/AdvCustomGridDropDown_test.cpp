@@ -3,7 +3,7 @@
 // pop-up rendered open.
 #include "controls/dropdown/KindTestSupport.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
-#include "controls/grid_edit/GridDropDownLookup.h"
+#include "controls/dropdown/PrefixIndex.h"
 
 #include <gtest/gtest.h>
 
