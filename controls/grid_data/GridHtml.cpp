@@ -295,11 +295,14 @@ private:
     QStringList styles_;
 };
 
+// The lines of a text file; a last line break ends the last line, it starts no empty one.
 QStringList fileLines(const QString& name)
 {
     if (name.isEmpty()) return {};
-    return gridtext::decodeFile(gridfiles::readFile(name), gridtext::TCodePage::orDefault(1252, 1252))
-        .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    QStringList lines = gridtext::decodeFile(gridfiles::readFile(name), gridtext::TCodePage::orDefault(1252, 1252))
+                            .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,72 @@ TEST(HtmlFiles, HeaderFooterPrefixAndShow)
     EXPECT_TRUE(b.startsWith("<meta charset=\"utf-8\">\r\n<h1>Head</h1>\r\n<style>"));
     EXPECT_TRUE(b.endsWith("</TABLE>\r\n<hr>\r\n<p>Foot</p>\r\n"));
     EXPECT_EQ(opened, QStringList{QFileInfo(path(dir, "h.html")).absoluteFilePath()});
+}
+
+// Python's html.parser: the document's events, one "start TAG", "end TAG" or "data TEXT" each.
+QStringList htmlEvents(const QString& Path)
+{
+    static const char* script = R"(
+import json, sys
+from html.parser import HTMLParser
+class P(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.events = []
+    def handle_starttag(self, tag, attrs): self.events.append('start ' + tag)
+    def handle_endtag(self, tag): self.events.append('end ' + tag)
+    def handle_data(self, data): self.events.append('data ' + data)
+p = P()
+p.feed(open(sys.argv[1], encoding='utf-8', newline='').read())
+p.close()
+print(json.dumps(p.events))
+)";
+    QStringList out;
+    for (const QJsonValue& v : outside::runPython(script, {Path}).toArray()) out << v.toString();
+    return out;
+}
+
+// A header or footer file's own last line break used to add an empty line after its lines.
+TEST(HtmlMended, HeaderAndFooterLinesGoInAsTheyAre)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetCells(1, 1, "x");
+    const QString fixture = testsupport::Fixture(QStringLiteral("html_export/header_footer"));
+    g.HTMLSettings().SetHeaderFile(fixture + QStringLiteral("/head.txt"));
+    g.HTMLSettings().SetFooterFile(fixture + QStringLiteral("/foot.txt"));
+    g.SaveToHTML(path(dir, "h.html"), false, false);
+    expectGolden(QStringLiteral("html_export/header_footer/expected.html"), readAll(path(dir, "h.html")));
+    const QStringList e = htmlEvents(path(dir, "h.html"));
+    const qsizetype style = e.indexOf("start style");
+    ASSERT_GE(style, 2) << e.join(u'|').toStdString();
+    EXPECT_EQ(e[style - 2], "end p");
+    EXPECT_EQ(e[style - 1], "data \r\n") << "one line break between the header's last line and the style block";
+    ASSERT_GE(e.size(), 3);
+    EXPECT_EQ(e.mid(e.size() - 3), (QStringList{"data Last", "end p", "data \r\n"})) << "nothing after the footer's last line";
+
+    // Files without a last line break, empty files and a last empty line of its own.
+    struct Case {
+        const char* name;
+        QByteArray header;
+        QByteArray start;  // what the document starts with
+    };
+    const std::vector<Case> cases = {
+        {"no last line break", "<h1>A</h1>", "<meta charset=\"utf-8\">\r\n<h1>A</h1>\r\n<style>"},
+        {"empty file", "", "<meta charset=\"utf-8\">\r\n<style>"},
+        {"a last empty line", "<h1>A</h1>\n\n", "<meta charset=\"utf-8\">\r\n<h1>A</h1>\r\n\r\n<style>"},
+        {"lone CR breaks", "<h1>A</h1>\r<p>B</p>\r", "<meta charset=\"utf-8\">\r\n<h1>A</h1>\r\n<p>B</p>\r\n<style>"},
+    };
+    g.HTMLSettings().SetFooterFile(QString());
+    for (const Case& k : cases) {
+        writeAll(path(dir, "head.txt"), k.header);
+        g.HTMLSettings().SetHeaderFile(path(dir, "head.txt"));
+        g.SaveToHTML(path(dir, "c.html"), false, false);
+        const QByteArray b = readAll(path(dir, "c.html"));
+        EXPECT_TRUE(b.startsWith(k.start)) << k.name << ": " << b.left(60).toStdString();
+    }
 }
 
 }  // namespace
