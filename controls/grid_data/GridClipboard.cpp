@@ -5,6 +5,7 @@
 #include "controls/foundation/BaseGrid_undo.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridCellStream.h"
+#include "controls/grid_data/GridHtml.h"
 #include "controls/grid_data/GridPlainWrite.h"
 #include "controls/grid_data/GridSmartPaste.h"
 #include "controls/grid_data/GridStoredText.h"
@@ -200,25 +201,6 @@ TTextDims textDimensions(QStringView Text)
     return d;
 }
 
-QString rangeHtml(const std::vector<std::vector<QString>>& Rows)
-{
-    QString h = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
-    for (const std::vector<QString>& row : Rows) {
-        h += QStringLiteral("<tr>");
-        for (const QString& v : row) {
-            h += QStringLiteral("<td>");
-            QString e = v.toHtmlEscaped();
-            e.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-            e.replace(u'\n', QStringLiteral("<br>"));
-            h += e;
-            h += QStringLiteral("</td>");
-        }
-        h += QStringLiteral("</tr>\n");
-    }
-    h += QStringLiteral("</table></body></html>\n");
-    return h;
-}
-
 QString htmlToTextForm(const QString& Html)
 {
     QTextDocument doc;
@@ -238,8 +220,9 @@ QString htmlToTextForm(const QString& Html)
             QString v = cur.selectedText();
             v.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
             v.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-            // A cell spanned by the one before it stays empty.
-            if (cell.row() != r || cell.column() != c) v.clear();
+            // A cell spanned by the one before it stays empty, and so does one that shows only a no-break
+            // space (how HTML writes an empty cell).
+            if (cell.row() != r || cell.column() != c || v == QString(QChar(0xA0))) v.clear();
             appendValue(out, v, false);
         }
         out += QStringLiteral("\r\n");
@@ -292,8 +275,9 @@ TGridEditStep::~TGridEditStep()
 // ---------------------------------------------------------------------------------------------------------
 // Copy
 
-QString TGridClipboard::cellValue(int c, int r)
+QString TGridClipboard::cellValue(int c, int r, bool* Converted)
 {
+    if (Converted) *Converted = false;
     const int rc = g_.DisplToRealCol(c);
     if (rc < 0) return {};
     QString t;
@@ -301,10 +285,13 @@ QString TGridClipboard::cellValue(int c, int r)
     // Most cells hold none of the marks below: one pass over the text tells.
     if (!hasCellMarks(t)) return t;
     if (t.startsWith(QStringLiteral("|\\"))) t = DecodeWideCellText(t);
-    if (!g_.Navigation().CopyHTMLTagsToClipboard() && t.contains(QStringLiteral("</")))
+    if (!g_.Navigation().CopyHTMLTagsToClipboard() && t.contains(QStringLiteral("</"))) {
         t = g_.GetStrippedCell(rc, r);
-    else if (t.contains(QStringLiteral("{\\")))
+        if (Converted) *Converted = true;
+    } else if (t.contains(QStringLiteral("{\\"))) {
         t = g_.richPlainText(g_.Cells(rc, r));
+        if (Converted) *Converted = true;
+    }
     return t;
 }
 
@@ -348,7 +335,9 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     g_.exchange.FClipTopLeft = TPoint{R.Left, R.Top};
     g_.ExportNotification(esExportStart, -1);
     const RangeWalk w = walkOf(g_, R, Disjunct);
-    const bool excel = g_.ExcelClipboardFormat();
+    // The spreadsheet form's vertical tabs are only for line breaks of stripped HTML and rich text, and only
+    // where carriage returns count as lines.
+    const bool excel = g_.ExcelClipboardFormat() && g_.MultilineCells();
     const bool multiRow = R.Top < R.Bottom;
     QString out;
     // Room for typical short values up front: growing a text of millions of cells step by step copies it
@@ -366,10 +355,13 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
         for (std::size_t k = 0; k < w.cols.size(); ++k) {
             if (k) out += u'\t';
             const std::optional<QStringView> t = inPlace ? storedValue(stored, realCols[k], sr) : std::nullopt;
-            if (t)
-                appendValue(out, *t, excel);
-            else
-                appendValue(out, cellValue(w.cols[k], r), excel);
+            if (t) {
+                appendValue(out, *t, false);
+            } else {
+                bool converted = false;
+                const QString v = cellValue(w.cols[k], r, &converted);
+                appendValue(out, v, excel && converted && v.contains(u'\r'));
+            }
         }
         if (multiRow) out += QStringLiteral("\r\n");
     }
@@ -382,17 +374,8 @@ QMimeData* TGridClipboard::rangeData(const TGridRect& R, bool Disjunct)
     auto* m = new QMimeData;
     m->setText(selectionToText(R, Disjunct));
     const RangeWalk w = walkOf(g_, R, Disjunct);
-    if (qint64(w.rows.size()) * qint64(w.cols.size()) <= kMaxHtmlCells) {
-        std::vector<std::vector<QString>> rows;
-        rows.reserve(w.rows.size());
-        for (int r : w.rows) {
-            std::vector<QString> line;
-            line.reserve(w.cols.size());
-            for (int c : w.cols) line.push_back(cellValue(c, r));
-            rows.push_back(std::move(line));
-        }
-        m->setHtml(rangeHtml(rows));
-    }
+    if (qint64(w.rows.size()) * qint64(w.cols.size()) <= kMaxHtmlCells)
+        m->setHtml(TGridHtml(g_).clipboardDocument(&w.rows, &w.cols));
     TNavigation& nav = g_.Navigation();
     if (nav.AllowRTFClipboard() && R.Left >= 0 && R.Top >= 0) {
         const QString rtf = g_.GetGridCell(R.Left, R.Top);
@@ -436,13 +419,7 @@ void TGridClipboard::copyAsHTML()
     auto* m = new QMimeData;
     // The plain text is the range's text form, never the HTML with a clipboard header.
     m->setText(selectionToText(R, false));
-    std::vector<std::vector<QString>> rows;
-    for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) {
-        std::vector<QString> line;
-        for (int c = std::max(R.Left, 0); c <= R.Right && c < g_.ColCount(); ++c) line.push_back(cellValue(c, r));
-        rows.push_back(std::move(line));
-    }
-    m->setHtml(rangeHtml(rows));
+    m->setHtml(TGridHtml(g_).clipboardDocument());
     clipboard()->setMimeData(m);
 }
 

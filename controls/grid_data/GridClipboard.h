@@ -121,10 +121,6 @@ bool offersText(const QMimeData& Data);
 // The text a paste or a drop takes from Data: its plain text, else the text form of its HTML.
 QString textOf(const QMimeData& Data);
 
-// A minimal HTML table of the given values, rows of cells, texts escaped; the clipboard's text/html until
-// the grid's HTML export takes its place.
-QString rangeHtml(const std::vector<std::vector<QString>>& Rows);
-
 }  // namespace gridclip
 
 // One undo step of the grid's UndoRedo (when it has one) while the object lives, with the grid's update
@@ -147,8 +143,9 @@ class TGridClipboard {
 public:
     explicit TGridClipboard(TZurIrovodUdav& Grid) : g_(Grid) {}
 
-    // One cell's value before quoting (displayed column c).
-    QString cellValue(int c, int r);
+    // One cell's value before quoting (displayed column c); Converted tells whether it is the plain text
+    // of an HTML cell stripped of its tags or of a rich-text cell.
+    QString cellValue(int c, int r, bool* Converted = nullptr);
     QString selectionToText(const TGridRect& R, bool Disjunct);
     // Everything a copy or a drag of R offers; the caller owns the result. Cells with AllowFmtClipboard.
     QMimeData* rangeData(const TGridRect& R, bool Disjunct);

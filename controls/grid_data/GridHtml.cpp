@@ -17,6 +17,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr TColor kNoColour = 0x7FFFFFFF;
@@ -74,10 +77,24 @@ public:
     {
     }
 
+    // Only the cells of Rows x Cols, without export notifications.
+    void limitTo(const std::vector<int>& Rows, const std::vector<int>& Cols)
+    {
+        rows_ = Rows;
+        cols_ = Cols;
+        limited_ = true;
+    }
+    // Each cell's look also in the attributes and tags that readers without style sheets take.
+    void withLooks() { looks_ = true; }
+
     QString run()
     {
-        const int c0 = (g_.SaveFixedCells() || g_.SaveFixedCols()) ? 0 : g_.FixedCols();
-        int r0 = (g_.SaveFixedCells() || g_.SaveFixedRows()) ? 0 : g_.FixedRows();
+        if (!limited_) {
+            const int c0 = (g_.SaveFixedCells() || g_.SaveFixedCols()) ? 0 : g_.FixedCols();
+            start_ = (g_.SaveFixedCells() || g_.SaveFixedRows()) ? 0 : g_.FixedRows();
+            for (int c = c0; c < g_.ColCount(); ++c) cols_.push_back(c);
+            for (int r = start_; r < g_.RowCount(); ++r) rows_.push_back(r);
+        }
         QString head;
         if (x_) {
             head += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
@@ -93,21 +110,24 @@ public:
         if (!s_.TableStyle().isEmpty()) t += u' ' + s_.TableStyle() + u' ';
         t += (x_ ? QStringLiteral(" width=\"") : QStringLiteral(" WIDTH=\"")) + QString::number(s_.Width()) + QStringLiteral("%\">");
         line(t);
-        header_ = g_.FixedRows() > 0 && (g_.SaveFixedCells() || g_.SaveFixedRows());
+        // Row 0 is the header row when it is a fixed row and written.
+        header_ = g_.FixedRows() > 0 && !rows_.empty() && rows_.front() == 0;
+        std::size_t body = 0;
         if (header_) {
             line(tag("TR"));
-            for (int c = c0; c < g_.ColCount(); ++c) cell(c, 0, c0, true);
+            for (std::size_t k = 0; k < cols_.size(); ++k) cell(k, 0, true);
             line(tag("/TR"));
-            r0 = 1;
+            body = 1;
         }
-        g_.ExportNotification(esExportStart, r0);
-        for (int r = r0; r < g_.RowCount(); ++r) {
-            g_.ExportNotification(esExportNextRow, r);
+        if (!limited_) g_.ExportNotification(esExportStart, header_ ? 1 : start_);
+        for (std::size_t i = body; i < rows_.size(); ++i) {
+            const int r = rows_[i];
+            if (!limited_) g_.ExportNotification(esExportNextRow, r);
             line(tag("TR"));
-            for (int c = c0; c < g_.ColCount(); ++c) cell(c, r, c0, false);
+            for (std::size_t k = 0; k < cols_.size(); ++k) cell(k, r, false);
             line(tag("/TR"));
         }
-        g_.ExportNotification(esExportDone, -1);
+        if (!limited_) g_.ExportNotification(esExportDone, -1);
         line(tag("/TABLE"));
         if (!s_.SuffixTag().isEmpty()) line(s_.SuffixTag());
         if (x_) line(QStringLiteral("</html>"));
@@ -134,7 +154,13 @@ private:
         body_ += QStringLiteral("\r\n");
     }
 
-    QString styleOf(int c, int r, bool header, bool& wrap)
+    // What the style text says, for the attributes of readers without style sheets.
+    struct Look {
+        TColor bg = kNoColour, fg = kNoColour;
+        bool bold = false, italic = false;
+    };
+
+    QString styleOf(int c, int r, bool header, bool& wrap, Look& look)
     {
         TGridDrawState state;
         TBrush brush;
@@ -151,12 +177,19 @@ private:
         const bool fixed = header || c < g_.FixedCols() || r < g_.FixedRows();
         const TColor bg = fixed ? g_.FixedColor() : brush.Color();
         QStringList items;
-        if (s_.SaveColor() && known(bg)) items << QStringLiteral("background-color: #") + ColorToHTMLHex(platform::ColorToRGB(bg));
-        if (s_.SaveColor() && known(font.Color()))
-            items << QStringLiteral("color: #") + ColorToHTMLHex(platform::ColorToRGB(font.Color()));
+        if (s_.SaveColor() && known(bg)) {
+            look.bg = platform::ColorToRGB(bg);
+            items << QStringLiteral("background-color: #") + ColorToHTMLHex(look.bg);
+        }
+        if (s_.SaveColor() && known(font.Color())) {
+            look.fg = platform::ColorToRGB(font.Color());
+            items << QStringLiteral("color: #") + ColorToHTMLHex(look.fg);
+        }
         items << QStringLiteral("font-size:%1pt").arg(font.Size());
-        if (font.Style().Contains(fsItalic)) items << QStringLiteral("font-style: italic");
-        if (font.Style().Contains(fsBold)) items << QStringLiteral("font-weight: bold");
+        look.italic = font.Style().Contains(fsItalic);
+        look.bold = font.Style().Contains(fsBold);
+        if (look.italic) items << QStringLiteral("font-style: italic");
+        if (look.bold) items << QStringLiteral("font-weight: bold");
         items << QStringLiteral("font-family: ") + font.Name();
         if (ha == taRightJustify) items << QStringLiteral("text-align: right");
         if (ha == taCenter) items << QStringLiteral("text-align: center");
@@ -261,25 +294,49 @@ private:
         return text;
     }
 
-    void cell(int c, int r, int c0, bool header)
+    static int countIn(const std::vector<int>& v, int from, int to)
     {
+        return int(std::upper_bound(v.begin(), v.end(), to) - std::lower_bound(v.begin(), v.end(), from));
+    }
+    static bool has(const std::vector<int>& v, int x) { return std::binary_search(v.begin(), v.end(), x); }
+
+    // The k-th written column in row r.
+    void cell(std::size_t k, int r, bool header)
+    {
+        const int c = cols_[k];
         const int real = g_.RealColIndex(c);
-        if (g_.IsMergedNonBaseCell(real, r)) return;
+        if (g_.IsMergedNonBaseCell(real, r)) {
+            // Covered by its base cell, unless that lies outside what is written.
+            const QPoint base = g_.BaseCell(real, r);
+            if (has(cols_, g_.RealToDisplCol(base.x())) && has(rows_, base.y())) return;
+        }
         QString item = x_ ? QStringLiteral("<td class=\"c") : QStringLiteral("<TD class=\"c");
         bool wrap = true;
-        item += QString::number(classOf(styleOf(c, r, header, wrap))) + u'"';
-        if (g_.IsMergedCell(real, r)) {
+        Look look;
+        item += QString::number(classOf(styleOf(c, r, header, wrap, look))) + u'"';
+        if (g_.IsMergedCell(real, r) && !g_.IsMergedNonBaseCell(real, r)) {
+            // Spans count the written columns and rows the merged range covers.
             const QPoint span = g_.CellSpan(real, r);
-            if (span.x() > 0) item += QStringLiteral(" colspan=\"%1\"").arg(span.x() + 1);
-            if (span.y() > 0) item += QStringLiteral(" rowspan=\"%1\"").arg(span.y() + 1);
+            const int cs = countIn(cols_, c, c + span.x()), rs = countIn(rows_, r, r + span.y());
+            if (cs > 1) item += QStringLiteral(" colspan=\"%1\"").arg(cs);
+            if (rs > 1) item += QStringLiteral(" rowspan=\"%1\"").arg(rs);
         }
+        if (looks_ && look.bg != kNoColour)
+            item += (x_ ? QStringLiteral(" bgcolor=\"#") : QStringLiteral(" BGCOLOR=\"#")) + ColorToHTMLHex(look.bg) + u'"';
         if (!wrap) item += x_ ? QStringLiteral(" nowrap=\"nowrap\"") : QStringLiteral(" nowrap");
         const TIntList& widths = s_.ColWidths();
         if (header && c < widths.Count()) item += QStringLiteral(" width=\"%1\"").arg(widths[c]);
-        if (!header && !header_ && c - c0 < widths.Count()) item += QStringLiteral(" width=\"%1\"").arg(widths[c - c0]);
+        if (!header && !header_ && int(k) < widths.Count()) item += QStringLiteral(" width=\"%1\"").arg(widths[int(k)]);
         QString raw;
         g_.GetSaveCellText(real, r, raw);
-        item += u'>' + withGraphic(real, r, raw, content(raw, header)) + QStringLiteral("</td>");
+        QString inner = withGraphic(real, r, raw, content(raw, header));
+        if (looks_) {
+            if (look.italic) inner = QStringLiteral("<i>") + inner + QStringLiteral("</i>");
+            if (look.bold) inner = QStringLiteral("<b>") + inner + QStringLiteral("</b>");
+            if (look.fg != kNoColour)
+                inner = QStringLiteral("<font color=\"#") + ColorToHTMLHex(look.fg) + QStringLiteral("\">") + inner + QStringLiteral("</font>");
+        }
+        item += u'>' + inner + QStringLiteral("</td>");
         line(item);
     }
 
@@ -289,6 +346,10 @@ private:
     QString dir_, base_;
     bool keep_;
     bool header_ = false;
+    bool limited_ = false;
+    bool looks_ = false;
+    int start_ = 0;
+    std::vector<int> rows_, cols_;
     int images_ = 0;
     QString body_;
     QHash<QString, int> classes_;
@@ -310,6 +371,14 @@ QStringList fileLines(const QString& name)
 QString TGridHtml::document(const QString& Dir, const QString& ImageBase, bool KeepExisting)
 {
     return Writer(grid_, Dir, ImageBase, KeepExisting).run();
+}
+
+QString TGridHtml::clipboardDocument(const std::vector<int>* Rows, const std::vector<int>* Cols)
+{
+    Writer w(grid_, QString(), QStringLiteral("img"), false);
+    if (Rows && Cols) w.limitTo(*Rows, *Cols);
+    w.withLooks();
+    return w.run();
 }
 
 QByteArray TGridHtml::file(const QString& FileName, bool Unicode, const QString* Existing)

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class TZurIrovodUdav;
 
 class TGridHtml {
@@ -21,6 +23,10 @@ public:
     // The document text; pictures go to Dir + "images/" + ImageBase + N + ".jpg" (numbers already taken by
     // a file are skipped when KeepExisting).
     QString document(const QString& Dir, const QString& ImageBase = QStringLiteral("img"), bool KeepExisting = false);
+    // The document a copy puts on the clipboard: with Rows and Cols (display indexes, ascending) only those
+    // cells and no export notifications, else the whole document. No picture files; each cell's colours,
+    // bold and italic also as the attributes and tags of readers that take no style sheet (spreadsheets).
+    QString clipboardDocument(const std::vector<int>* Rows = nullptr, const std::vector<int>* Cols = nullptr);
     // The whole file WriteHTML writes (the header and footer files around the document): UTF-16 LE with a
     // byte order mark when Unicode, else UTF-8 with its meta element. Existing: the current file when
     // appending (its decoded text).

@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "controls/grid_data/GridClipboard.h"
+#include "controls/grid_data/OfficeTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,8 +83,65 @@ TEST(ClipboardInCalc, TheCopysTextOpensAsTheSameCells)
 // is checked with the values HTML can carry; the text above carries the rest.
 TEST(ClipboardInCalc, TheCopysHtmlOpensAsTheSameCells)
 {
-    expectCalcReads({{"plain", "<b>not bold</b>", "quote \"q\""}, {"caf\u00e9", "a < b & c", "end"}}, "clip.html",
+    expectCalcReads({{"plain", "1 <b> 2", "quote \"q\""}, {"caf\u00e9", "a < b & c", "end"}}, "clip.html",
                     "calc_HTML_WebQuery");
+}
+
+// The HTML of a copy is the grid's HTML export of the copied range: Calc, pasting it (its HTML import, the
+// one it pastes with), gets the cells' background and font colours, bold and italic, merged cells as
+// merged, empty cells empty, and nothing from outside the range.
+TEST(ClipboardInCalc, TheCopysHtmlBringsColoursBoldAndSpans)
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TZurIrovodUdav g;
+    g.SetColCount(6);
+    g.SetRowCount(6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) g.SetCells(c, r, QStringLiteral("out %1,%2").arg(c).arg(r));
+    g.SetCells(2, 2, "red");
+    g.SetColors(2, 2, 0x0000FF);
+    g.SetCells(3, 2, "bold");
+    g.SetFontStyles(3, 2, TFontStyles{fsBold});
+    g.SetFontColors(3, 2, 0xFF0000);
+    g.SetCells(4, 2, "");
+    g.SetCells(2, 3, "merged");
+    g.MergeCells(2, 3, 2, 1);
+    g.SetCells(4, 3, "italic");
+    g.SetFontStyles(4, 3, TFontStyles{fsItalic});
+    g.SetSelection(TGridRect{2, 2, 4, 3});
+    g.CopySelectionToClipboard();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testsupport::WriteAll(dir.filePath("clip.html"), QGuiApplication::clipboard()->mimeData()->html().toUtf8());
+    QGuiApplication::clipboard()->clear();
+    QProcess p;
+    p.start("soffice", {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.filePath("profile"),
+                        "--infilter=HTML (StarCalc)", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
+                        dir.filePath("out"), dir.filePath("clip.html")});
+    ASSERT_TRUE(p.waitForFinished(240000));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("out/clip.xlsx"))) << p.readAllStandardError().toStdString();
+    const QString read = officetest::python(R"(
+import openpyxl, sys
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print('size %d x %d' % (ws.max_column, ws.max_row))
+print('merged ' + ' '.join(sorted(str(m) for m in ws.merged_cells.ranges)))
+for row in ws.iter_rows():
+    for c in row:
+        if c.coordinate in ('B2',):
+            continue
+        v = (c.value or '').strip() if isinstance(c.value, str) or c.value is None else c.value
+        fill = c.fill.fgColor.rgb if c.fill.fill_type == 'solid' else 'none'
+        font = c.font.color.rgb if c.font.color is not None else 'auto'
+        print('%s=%s fill %s font %s%s%s' % (c.coordinate, v, fill, font, ' bold' if c.font.b else '',
+                                            ' italic' if c.font.i else ''))
+)", {dir.filePath("out/clip.xlsx")});
+    EXPECT_EQ(read, "size 3 x 2\n"
+                    "merged A2:B2\n"
+                    "A1=red fill FFFF0000 font FF000000\n"
+                    "B1=bold fill FFFFFFFF font FF0000FF bold\n"
+                    "C1= fill FFFFFFFF font FF000000\n"
+                    "A2=merged fill FFFFFFFF font FF000000\n"
+                    "C2=italic fill FFFFFFFF font FF000000 italic\n");
 }
 
 }  // namespace

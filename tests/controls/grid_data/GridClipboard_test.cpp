@@ -8,11 +8,16 @@
 #include "controls/foundation/BaseGrid_undo.h"
 #include "controls/grid_data/GridCellStream.h"
 #include "controls/grid_data/GridClipboard.h"
+#include "controls/grid_data/OutsideReaders.h"
+#include "controls/grid_edit/CellGraphic.h"
 #include "platform/Streams.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
@@ -80,7 +85,7 @@ TEST_F(Clipboard, TextFormOfARangeQuotesWhatWouldMisSplit)
         {"quote doubled", {"say \"hi\"", "b", "c", "d"}, false, "\"say \"\"hi\"\"\"\tb\r\nc\td\r\n"},
         {"TAB quoted", {"a\tb", "", "", "z"}, false, "\"a\tb\"\t\r\n\tz\r\n"},
         {"lone CR", {"p\rq", "b", "c", "d"}, false, "\"p\nq\"\tb\r\nc\td\r\n"},
-        {"spreadsheet vertical tab", {"x\r\ny", "b", "c", "d"}, true, "\"x\vy\"\tb\r\nc\td\r\n"},
+        {"spreadsheet form: a plain cell keeps LF", {"x\r\ny", "b", "c", "d"}, true, "\"x\ny\"\tb\r\nc\td\r\n"},
     };
     for (const Case& k : cases) {
         auto g = makeGrid();
@@ -93,6 +98,54 @@ TEST_F(Clipboard, TextFormOfARangeQuotesWhatWouldMisSplit)
     }
     auto g = makeGrid();
     EXPECT_EQ(g->SelectionToText(TGridRect{3, 4, 3, 4}, false), "3,4") << "one cell: no TAB, no line break";
+}
+
+// Plain multi-line cells used to go out with vertical tabs in the spreadsheet form: only a value whose
+// line breaks come from stripped HTML or from a rich text saved as such (lines counted with multi-line cells
+// on) takes them.
+TEST_F(Clipboard, SpreadsheetFormPutsVerticalTabsOnlyWhereStrippedTextHasLineBreaks)
+{
+    static const char* script = R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    print(json.dumps(list(csv.reader(f, dialect='excel-tab'))))
+)";
+    const QStringList cells = {"two\r\nlines", "lone\rcr", "<b>a</b><br>b", "{\\rtf1 p\\par q}", "one"};
+    struct Case {
+        bool excel, multiline;
+        QStringList read;  // what the csv reader makes of each cell
+    };
+    const QStringList lf = {"two\nlines", "lone\ncr", "a\nb", "p\nq", "one"};
+    const std::vector<Case> cases = {
+        {false, false, lf},
+        {false, true, lf},
+        {true, false, lf},
+        {true, true, {"two\nlines", "lone\ncr", "a\vb", "p\vq", "one"}},
+    };
+    QTemporaryDir dir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("excel %1, multi-line %2").arg(k.excel).arg(k.multiline).toStdString());
+        auto g = makeGrid(6, 3);
+        for (int c = 0; c < cells.size(); ++c) g->SetCells(c + 1, 1, cells[c]);
+        g->Navigation().SetCopyHTMLTagsToClipboard(false);
+        g->SetSaveWithRTF(true);
+        g->SetExcelClipboardFormat(k.excel);
+        g->SetMultilineCells(k.multiline);
+        g->SetSelection(TGridRect{1, 1, 5, 2});
+        g->CopySelectionToClipboard();
+        const QString file = dir.filePath("clip.txt");
+        outside::writeAll(file, cb()->mimeData()->text().toUtf8());
+        const QList<QStringList> rows = outside::rowsOf(outside::runPython(script, {file}));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0], k.read) << QStringList(rows[0]).replaceInStrings("\v", "<VT>").join(u'|').toStdString();
+        EXPECT_EQ(rows[1], (QStringList{"1,2", "2,2", "3,2", "4,2", "5,2"}));
+        // Pasted back, every line break is CR LF again.
+        auto back = makeGrid(6, 3);
+        back->SetSelection(TGridRect{1, 1, 1, 1});
+        back->PasteSelectionFromClipboard();
+        for (int c = 0; c < cells.size(); ++c)
+            EXPECT_EQ(back->Cells(c + 1, 1), QString(k.read[c]).replace(u'\v', u'\n').replace(u'\n', QStringLiteral("\r\n")));
+    }
 }
 
 TEST_F(Clipboard, TheTextFormHoldsWhatEachCellShowsAndSaves)
@@ -274,6 +327,69 @@ TEST_F(Clipboard, TheHtmlIsATableThatAnHtmlReaderSeesAsTheSameCells)
     EXPECT_EQ(cellText(0, 0), "1,1");
     EXPECT_EQ(cellText(0, 1), "a < b & \"c\"");
     EXPECT_EQ(cellText(1, 0), "two\nlines");
+}
+
+// The HTML of a copy used to be a bare table of its own: no colours, no bold, no spans, nothing in an
+// empty cell. It is the grid's HTML export of the copied range, without picture files.
+TEST_F(Clipboard, TheHtmlIsTheGridsExportOfTheCopiedRangeWithoutPictures)
+{
+    auto g = makeGrid();
+    g->SetColors(1, 2, 0x00FF00);
+    g->SetFontStyles(2, 2, TFontStyles{fsBold});
+    g->SetCells(3, 2, QString());
+    g->MergeCells(1, 3, 2, 1);
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    TBitmap bmp;
+    bmp.LoadFromImage(red);
+    g->CreateCellGraphic(2, 3)->SetBitmap(&bmp, false, haLeft, vaTop);
+    g->CreateCellGraphic(3, 3)->SetBitmap(&bmp, false, haLeft, vaTop);
+    QTemporaryDir dir;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    g->SetSelection(TGridRect{1, 2, 3, 3});
+    g->CopySelectionToClipboard();
+    QDir::setCurrent(cwd);
+    const QString html = cb()->mimeData()->html();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << "no picture files";
+    EXPECT_FALSE(html.contains("<img", Qt::CaseInsensitive));
+    // The export's style block and class names; the colour and the bold in them.
+    const QString style = html.section("</style>", 0, 0);
+    EXPECT_TRUE(style.startsWith("<style>\r\n.c0 {")) << html.toStdString();
+    EXPECT_TRUE(style.contains("background-color: #00FF00"));
+    EXPECT_TRUE(style.contains("font-weight: bold"));
+    QTemporaryDir files;
+    const QString file = files.filePath("clip.html");
+    outside::writeAll(file, html.toUtf8());
+    const outside::HtmlTable t = outside::parseHtml(file, false);
+    ASSERT_EQ(t.cells.size(), 2) << "the copied rows only";
+    EXPECT_EQ(t.cells[0], (QStringList{"1,2", "2,2", QString(QChar(0xA0))}));
+    EXPECT_EQ(t.cells[1], (QStringList{"1,3", "3,3"}));
+    EXPECT_EQ(t.attrs[1][0].section(u'|', 1), "2|") << "the merged cell spans two columns";
+    EXPECT_TRUE(t.attrs[0][0].startsWith("c")) << "every cell has its class";
+
+    // The grid's own HTML without plain text pastes back as the cells, an empty cell empty.
+    auto* m = new QMimeData;
+    m->setHtml(html);
+    cb()->setMimeData(m);
+    auto dst = makeGrid();
+    dst->SetSelection(TGridRect{1, 1, 1, 1});
+    dst->PasteSelectionFromClipboard();
+    EXPECT_EQ(row(*dst, 1), "1,2|2,2||4,1");
+    EXPECT_EQ(row(*dst, 2), "1,3||3,3|4,2");
+}
+
+TEST_F(Clipboard, CopiesOfMoreThan200000CellsCarryNoHtml)
+{
+    for (const int rows : {1000, 1001}) {
+        auto g = std::make_unique<TZurIrovodUdav>();
+        g->SetColCount(201);
+        g->SetRowCount(rows + 1);
+        g->SetSelection(TGridRect{1, 1, 200, rows});
+        g->CopySelectionToClipboard();
+        EXPECT_EQ(cb()->mimeData()->hasHtml(), rows * 200 <= 200000) << rows;
+        EXPECT_TRUE(cb()->mimeData()->hasText());
+    }
 }
 
 TEST_F(Clipboard, HtmlCopyPutsTheTextFormAsPlainTextNotTheHtml)
