@@ -397,7 +397,10 @@ TEST_F(Clipboard, HtmlCopyPutsTheTextFormAsPlainTextNotTheHtml)
     auto g = makeGrid(3, 3);
     g->CopyToClipBoardAsHTML();
     const QMimeData* m = cb()->mimeData();
-    EXPECT_TRUE(m->html().contains("<td>1,1</td>"));
+    // The whole grid's HTML export: its style block, and the cells.
+    const QString html = m->html();
+    EXPECT_EQ(html.section("</style>", 0, 0), g->SaveToHTMLString(QString()).section("</style>", 0, 0));
+    EXPECT_TRUE(html.contains(">1,1</font></td>")) << html.toStdString();
     EXPECT_EQ(m->text(), "\t\t\r\n\t1,1\t2,1\r\n\t1,2\t2,2\r\n");
 }
 
