@@ -21,9 +21,13 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -1041,6 +1045,92 @@ TEST_F(Printing, AJobThatFailsHalfWayKeepsThePreviousFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(Printer().Printing());
 }
+
+// A PDF that does not fit on the disk: the job raises with the system's reason, the previous PDF stays whole
+// (poppler still reads it) and no temporary file is left. The room left is a little short of the new PDF (the
+// write that fails is the last one, when the file is closed), about half of it, or nothing; on a small tmpfs
+// that also holds the previous PDF, or as a file-size limit.
+enum class Room { JustShort, Half, None };
+struct FullDiskPrint {
+    const char* name;
+    testsupport::FullDisk::Kind kind;
+    Room room;
+};
+
+class PrintingOnAFullDisk : public Printing, public testing::WithParamInterface<FullDiskPrint> {};
+
+TEST_P(PrintingOnAFullDisk, RaisesAndKeepsThePreviousPdfWhole)
+{
+    testsupport::FullDisk disk(GetParam().kind);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why().toStdString();
+    const bool tmpfs = GetParam().kind == testsupport::FullDisk::Tmpfs;
+    // The size of the new PDF, printed where there is room.
+    fill(3, 500);
+    g.Print();
+    const qint64 size = QFileInfo(pdf()).size();
+    ASSERT_GT(size, 20000);
+    ASSERT_LT(size, 160 * 1024) << size << " bytes: too large for the tmpfs";
+    qint64 room = GetParam().room == Room::JustShort ? size - 200 : GetParam().room == Room::Half ? size / 2 : 0;
+
+    const QString target = disk.FilePath("grid.pdf");
+    Printer().SetOutputFileName(target);
+    fill(3, 20);
+    g.Print();
+    const QByteArray previous = testsupport::ReadAll(target);
+    ASSERT_EQ(pdfPageCount(target), 1);
+    fill(3, 500);
+    if (tmpfs) {
+        // A filler leaves the room in whole pages of the tmpfs.
+        struct statvfs st {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(disk.Path()).constData(), &st), 0);
+        const qint64 block = static_cast<qint64>(st.f_frsize);
+        room = room / block * block;
+        const qint64 free = static_cast<qint64>(st.f_bavail) * block;
+        ASSERT_GT(free, room);
+        disk.Put(".filler", QByteArray(free - room, 'f'));
+    }
+    QString why;
+    {
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        if (!tmpfs) {
+            rlimit lim = old;
+            lim.rlim_cur = static_cast<rlim_t>(room);
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        try {
+            g.Print();
+        } catch (const EPrinter& e) {
+            why = QString::fromStdString(e.what());
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(why.isEmpty()) << "the print reported success";
+    EXPECT_TRUE(why.contains(target) && why.contains(disk.Reason())) << why.toStdString();
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(testsupport::ReadAll(target), previous);
+    EXPECT_EQ(pdfPageCount(target), 1) << "poppler reads the previous file";
+    QStringList left = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(".filler");
+    EXPECT_EQ(left, QStringList{"grid.pdf"}) << "a temporary file was left";
+
+    // With room again the same job replaces the file.
+    QFile::remove(disk.FilePath(".filler"));
+    g.Print();
+    EXPECT_EQ(pdfPageCount(target), g.PrintNrOfPages());
+    EXPECT_GT(g.PrintNrOfPages(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, PrintingOnAFullDisk,
+    testing::Values(FullDiskPrint{"tmpfs_just_short", testsupport::FullDisk::Tmpfs, Room::JustShort},
+                    FullDiskPrint{"tmpfs_half", testsupport::FullDisk::Tmpfs, Room::Half},
+                    FullDiskPrint{"file_size_limit_just_short", testsupport::FullDisk::FileSizeLimit, Room::JustShort},
+                    FullDiskPrint{"file_size_limit_half", testsupport::FullDisk::FileSizeLimit, Room::Half},
+                    FullDiskPrint{"no_room_at_all", testsupport::FullDisk::FileSizeLimit, Room::None}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Printing, AnUnknownSystemPrinterRaises)
 {
