@@ -928,6 +928,76 @@ TEST_F(PrintingGraphics, NumberReadingGraphicsWithTextsThatAreNoNumberPrintAsZer
     }
 }
 
+// An HTML title prints as HTML (a coloured word in its colour, the line break where the markup puts it) at
+// its place on every page, the table below it or above it, and the page count of the count pass holds.
+TEST_F(Printing, AnHtmlTitlePrintsAsHtmlAtItsPlaceOnEveryPage)
+{
+    struct Case {
+        const char* name;
+        TPrintPosition pos;
+    };
+    for (const Case& c : {Case{"top left", ppTopLeft}, Case{"top centre", ppTopCenter}, Case{"bottom right", ppBottomRight}}) {
+        SCOPED_TRACE(c.name);
+        fill(3, 160);
+        g.SetEnableHTML(true);
+        TStringList lines;
+        lines.Add("<b>Register</b> <font color=\"#e01010\">redword</font>");
+        lines.Add("<br><i>Second line</i>");
+        g.PrintSettings().SetTitleLines(lines);
+        g.PrintSettings().SetTitle(c.pos);
+        g.PrintSettings().SetRepeatFixedRows(true);
+        for (auto set : {&TPrintSettings::SetHeaderSize, &TPrintSettings::SetFooterSize, &TPrintSettings::SetLeftSize,
+                         &TPrintSettings::SetRightSize})
+            (g.PrintSettings().*set)(100);
+        g.Print();
+        const int n = g.PrintNrOfPages();
+        ASSERT_GT(n, 1);
+        EXPECT_EQ(pdfPageCount(pdf()), n);
+        const QStringList pages = pdfPages(pdf());
+        ASSERT_EQ(pages.size(), n);
+        for (int p = 0; p < n; ++p) {
+            SCOPED_TRACE(p + 1);
+            const QStringList w = words(pages[p]);
+            EXPECT_TRUE(w.contains("Register") && w.contains("redword") && w.contains("Second")) << pages[p].toStdString();
+            EXPECT_FALSE(pages[p].contains('<') || pages[p].contains("font")) << "markup printed as text";
+        }
+        if (c.pos == ppTopLeft) keepForLooking(pdf(), "print_html_title.pdf");
+
+        const PrintedPage page(pdf(), dir.filePath("title"));
+        const QRectF reg = page.box("Register"), red = page.box("redword"), second = page.box("Second");
+        const QRectF head = page.box("Head0");
+        QRectF lastRow;
+        for (const auto& [t, r] : page.words)
+            if (t.startsWith("R") && t.endsWith("C0")) lastRow = r;
+        ASSERT_FALSE(reg.isEmpty() || red.isEmpty() || second.isEmpty() || head.isEmpty() || lastRow.isEmpty());
+        // The break of the markup: the second line below the first, the coloured word beside "Register".
+        EXPECT_GT(second.top(), reg.bottom() - 1);
+        EXPECT_NEAR(red.center().y(), reg.center().y(), 2);
+        EXPECT_GT(red.left(), reg.right());
+        // Reddish pixels (anti-aliased edges included) in a word's box.
+        const auto reddish = [&](const QRectF& box) {
+            int n = 0;
+            const QRect r = box.toAlignedRect() & page.image.rect();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb p = page.image.pixel(x, y);
+                    n += qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60;
+                }
+            return n;
+        };
+        EXPECT_GT(reddish(red), 20) << "the word is not in its colour";
+        EXPECT_EQ(reddish(reg), 0);
+        // The table keeps clear of the title.
+        if (c.pos == ppBottomRight) EXPECT_GT(reg.top(), lastRow.bottom());
+        else EXPECT_LT(second.bottom(), head.top());
+        const double pageWidth = page.image.width();
+        if (c.pos == ppTopLeft) EXPECT_LT(reg.left(), pageWidth / 4);
+        if (c.pos == ppTopCenter) EXPECT_NEAR((reg.left() + red.right()) / 2, pageWidth / 2, pageWidth / 8);
+        if (c.pos == ppBottomRight) EXPECT_GT(red.right(), pageWidth * 3 / 4);
+        EXPECT_LT(red.right(), pageWidth);
+    }
+}
+
 // A cell merged over two columns prints as one cell: the line between the columns stops at its row.
 TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
 {
