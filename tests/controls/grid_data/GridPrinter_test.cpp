@@ -961,7 +961,7 @@ TEST_F(Printing, AnHtmlTitlePrintsAsHtmlAtItsPlaceOnEveryPage)
             EXPECT_TRUE(w.contains("Register") && w.contains("redword") && w.contains("Second")) << pages[p].toStdString();
             EXPECT_FALSE(pages[p].contains('<') || pages[p].contains("font")) << "markup printed as text";
         }
-        if (c.pos == ppTopLeft) keepForLooking(pdf(), "print_html_title.pdf");
+        keepForLooking(pdf(), QStringLiteral("print_html_title_%1.pdf").arg(QString(c.name).replace(' ', '_')));
 
         const PrintedPage page(pdf(), dir.filePath("title"));
         const QRectF reg = page.box("Register"), red = page.box("redword"), second = page.box("Second");
