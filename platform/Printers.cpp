@@ -16,6 +16,47 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
+// Passes the PDF writer's bytes on to the file and keeps the first write that did not go through whole: the
+// PDF engine does not look at what its writes return, and a write cut short by a full disk sets no error.
+class TCheckedPdfOutput : public QIODevice {
+public:
+    explicit TCheckedPdfOutput(QFileDevice& File) : file_(File) { open(QIODevice::WriteOnly); }
+    qint64 Written() const { return written_; }
+    // The system's words for the failure of the last call on File (Qt does not always keep them).
+    static QString Reason(const QFileDevice& File)
+    {
+        if (errno != 0) return QString::fromLocal8Bit(std::strerror(errno));
+        return File.error() != QFileDevice::NoError ? File.errorString() : QStringLiteral("Write failed");
+    }
+    QString Error() const { return error_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* Data, qint64 Len) override
+    {
+        if (!error_.isEmpty()) return -1;
+        for (qint64 done = 0; done < Len;) {
+            errno = 0;
+            const qint64 n = file_.write(Data + done, Len - done);
+            if (n <= 0) {
+                error_ = Reason(file_);
+                return -1;
+            }
+            done += n;
+        }
+        written_ += Len;
+        return Len;
+    }
+
+private:
+    QFileDevice& file_;
+    qint64 written_ = 0;
+    QString error_;
+};
+
 namespace {
 
 QPageLayout layoutFor(double wMM, double hMM, TPrinterPageOrientation o)
@@ -55,12 +96,14 @@ void TPrinter::BeginDoc()
             auto file = std::make_unique<QSaveFile>(outputFileName_);
             if (!file->open(QIODevice::WriteOnly))
                 throw EPrinter(QStringLiteral("Cannot create file \"%1\": %2").arg(outputFileName_, file->errorString()));
-            auto pdf = std::make_unique<QPdfWriter>(file.get());
+            auto out = std::make_unique<TCheckedPdfOutput>(*file);
+            auto pdf = std::make_unique<QPdfWriter>(out.get());
             pdf->setResolution(resolution_);
             pdf->setPageLayout(layoutFor(paperW_, paperH_, orientation_));
             pdf->setTitle(title_);
             pdf->setCreator(QStringLiteral("ZE40318 Configurator"));
             file_ = std::move(file);
+            out_ = std::move(out);
             own_ = std::move(pdf);
         } else {
             const QPrinterInfo info =
@@ -84,8 +127,13 @@ void TPrinter::BeginDoc()
     bool active = false;
     canvas_->PaintWithQt([&](QPainter& p) { active = p.isActive(); });
     if (!active) {
+        // A PDF whose first bytes could not be written says why.
+        const QString why = out_ && !out_->Error().isEmpty()
+                                ? QStringLiteral("Cannot write file \"%1\": %2").arg(outputFileName_, out_->Error())
+                                : QStringLiteral("Printer selected is not valid");
+        if (file_) file_->cancelWriting();
         release();
-        throw EPrinter(QStringLiteral("Printer selected is not valid"));
+        throw EPrinter(why);
     }
     printing_ = true;
     pageNumber_ = 1;
@@ -106,7 +154,17 @@ void TPrinter::EndDoc()
     QString error;
     if (file_) {
         own_.reset();
-        if (!file_->commit()) error = QStringLiteral("Cannot write file \"%1\": %2").arg(outputFileName_, file_->errorString());
+        // The whole document must be in the temporary file before it replaces the target: a write that failed
+        // on the way, a last block that does not reach the disk, or fewer bytes on disk than were written.
+        QString why = out_->Error();
+        errno = 0;
+        if (why.isEmpty() && (!file_->flush() || file_->error() != QFileDevice::NoError))
+            why = TCheckedPdfOutput::Reason(*file_);
+        if (why.isEmpty() && file_->size() != out_->Written())
+            why = QStringLiteral("%1 of %2 bytes written").arg(file_->size()).arg(out_->Written());
+        if (!why.isEmpty()) file_->cancelWriting();
+        else if (!file_->commit()) why = file_->errorString();
+        if (!why.isEmpty()) error = QStringLiteral("Cannot write file \"%1\": %2").arg(outputFileName_, why);
     }
     release();
     if (!error.isEmpty()) throw EPrinter(error);
@@ -126,6 +184,7 @@ void TPrinter::release()
 {
     canvas_.reset();
     if (!attached_) own_.reset();
+    out_.reset();
     file_.reset();
 }
 

@@ -18,6 +18,7 @@ class QPagedPaintDevice;
 class QPrinter;
 class QPrintPreviewWidget;
 class QSaveFile;
+class TCheckedPdfOutput;
 
 class EPrinter : public std::runtime_error {
 public:
@@ -84,6 +85,7 @@ private:
     int pageNumber_ = 0;
     QPagedPaintDevice* attached_ = nullptr;
     std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<TCheckedPdfOutput> out_;  // between the PDF writer and file_
     std::unique_ptr<QPagedPaintDevice> own_;
     std::unique_ptr<TCanvas> canvas_;
 };

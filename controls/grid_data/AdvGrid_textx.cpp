@@ -6,6 +6,7 @@
 #include "controls/grid_data/GridExchangeErrors.h"
 #include "controls/grid_data/GridFileIO.h"
 #include "controls/grid_data/GridHtml.h"
+#include "controls/grid_data/GridOffice.h"
 #include "controls/grid_data/GridPlainText.h"
 #include "controls/grid_data/GridTextCodec.h"
 #include "controls/grid_data/GridXml.h"
@@ -77,11 +78,13 @@ void TZurIrovodUdav::LoadFromCSVStream(platform::TStream& AStream, int MaxRows)
 
 void TZurIrovodUdav::SaveToASCII(const QString& FileName, bool Unicode)
 {
+    const gridoffice::THourGlass cursor;
     gridfiles::writeFile(FileName, TGridPlainText(*this).writeAligned(Unicode));
 }
 
 void TZurIrovodUdav::AppendToASCII(const QString& FileName, bool Unicode)
 {
+    const gridoffice::THourGlass cursor;
     // A missing file is started; one that exists but cannot be read is not replaced.
     if (!QFileInfo::exists(FileName)) {
         SaveToASCII(FileName, Unicode);

@@ -2,12 +2,14 @@
 #include "controls/grid_data/GridDragDrop.h"
 
 #include "controls/foundation/BaseGrid_undo.h"
+#include "controls/foundation/AdvObj_windows.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/GridClipboard.h"
 #include "platform/Streams.h"
 
 #include <QDrag>
+#include <QGuiApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -53,6 +55,13 @@ std::vector<TGridRect> minus(const TGridRect& D, const TGridRect& X)
     if (X.Left > D.Left) out.push_back({D.Left, t, X.Left - 1, b});
     if (X.Right < D.Right) out.push_back({X.Right + 1, t, D.Right, b});
     return out;
+}
+
+// Wayland places no window at a screen position of the program's choosing, and a window shown during a drag
+// there may end the drag: the arrows are left out on it.
+bool arrowsCanShow()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace
@@ -149,9 +158,11 @@ void TGridDragDrop::startCellDrag(int, int)
         effect = runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     } catch (...) {
         g_.clip.FDragging = false;
+        hideArrows();
         throw;
     }
     g_.clip.FDragging = false;
+    hideArrows();
     // The drag took the release: the press is over.
     press.FLeftDown = false;
     press.FMouseKeepDown = false;
@@ -206,7 +217,14 @@ void TGridDragDrop::startColumnDrag(int ACol)
         const QRect area = QRect(h.Left, h.Top, h.Width(), h.Height()).intersected(g_.rect());
         if (area.isValid() && !area.isEmpty()) drag->setPixmap(g_.grab(area));
     }
-    const Qt::DropAction effect = runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    Qt::DropAction effect = Qt::IgnoreAction;
+    try {
+        effect = runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    } catch (...) {
+        hideArrows();
+        throw;
+    }
+    hideArrows();
     auto& press = g_.press;
     press.FLeftDown = false;
     press.FMouseKeepDown = false;
@@ -309,6 +327,7 @@ void TGridDragDrop::dragMove(QDragMoveEvent& E)
     Allow = Allow || F.Contains(dfFile) || F.Contains(dfGridCells);
     if (g_.OnOleDragOver) g_.OnOleDragOver(&g_, ARow, ACol, Allow);
     Allow = Allow && ((ACol >= 0 && ARow >= 0) || F.Contains(dfFile));
+    showArrows(Allow, colDrop, ACol, ARow, append);
     if (!Allow) {
         E.ignore();
         return;
@@ -320,10 +339,68 @@ void TGridDragDrop::dragMove(QDragMoveEvent& E)
 void TGridDragDrop::dragLeave()
 {
     g_.clip.FDropOk = false;
+    hideArrows();
+}
+
+void TGridDragDrop::hideArrows()
+{
+    for (TArrowDirection d : {arrUp, arrDown, arrLeft})
+        if (TArrowWindow* a = g_.MoveArrow(d)) a->hide();
+}
+
+void TGridDragDrop::showArrows(bool Allow, bool ColDrop, int ACol, int ARow, bool Append)
+{
+    TArrowWindow* up = g_.MoveArrow(arrUp);
+    TArrowWindow* down = g_.MoveArrow(arrDown);
+    TArrowWindow* left = g_.MoveArrow(arrLeft);
+    if (!up || !down || !left || !arrowsCanShow() || !Allow || ACol < 0 || ARow < 0 || g_.ColCount() == 0 ||
+        g_.RowCount() == 0) {
+        hideArrows();
+        return;
+    }
+    if (ColDrop) {
+        // Above and below the left edge of the column the drop puts the column in front of (after the last
+        // column: its right edge).
+        const bool after = ACol >= g_.ColCount();
+        const TRect R = g_.CellRect(after ? g_.ColCount() - 1 : ACol, std::min(ARow, g_.RowCount() - 1));
+        if (R.IsEmpty()) {
+            hideArrows();
+            return;
+        }
+        const int edge = after ? R.Right : R.Left;
+        down->move(g_.mapToGlobal(QPoint(edge - 5, R.Top - 8)));
+        up->move(g_.mapToGlobal(QPoint(edge - 5, R.Bottom)));
+        left->hide();
+        down->show();
+        up->show();
+        down->raise();
+        up->raise();
+        return;
+    }
+    // Left of the row the text goes into: of its first scrolling cell with entire rows, else of the cell.
+    if (ARow == 0 && g_.FixedRowAlways()) {
+        ARow = 1;
+        Append = false;
+    }
+    int col = g_.DragDropSettings().OleEntireRows() ? g_.FixedCols() : ACol;
+    if (col >= g_.FixedCols() && col < g_.LeftCol()) col = g_.LeftCol();
+    const int row = std::min(ARow, g_.RowCount() - 1);
+    const TRect R = g_.CellRect(std::min(col, g_.ColCount() - 1), row);
+    if (R.IsEmpty()) {
+        hideArrows();
+        return;
+    }
+    const int y = Append ? R.Top + g_.RowHeights(row) : R.Top;
+    left->move(g_.mapToGlobal(QPoint(R.Left - 10, y)));
+    up->hide();
+    down->hide();
+    left->show();
+    left->raise();
 }
 
 void TGridDragDrop::drop(QDropEvent& E)
 {
+    hideArrows();
     const QMimeData* m = E.mimeData();
     if (!m || !g_.clip.FDropOk) {
         E.ignore();

@@ -73,5 +73,8 @@ private:
     // Clears (or removes, for row moves) what a move drag took away.
     void finishMove();
     void noteDropped(const TGridRect& R);
+    // The arrows beside the place a drop would go to, shown while the drag moves over the grid.
+    void showArrows(bool Allow, bool ColDrop, int ACol, int ARow, bool Append);
+    void hideArrows();
     TZurIrovodUdav& g_;
 };

@@ -119,6 +119,7 @@ struct TGridPrinter::Impl {
     int D = 0, F = 0;
     bool Cancel = false;
     int TitleT = 0;
+    int htmlTitleHeight = -1;  // the HTML title's block height of this pass, -1 until measured
     int cachedRow = -1, cachedHeight = 0;
     // Row heights measured with the column widths (valid while the fit factor stays 1).
     std::vector<int> rowHeights;
@@ -504,9 +505,62 @@ struct TGridPrinter::Impl {
         return out;
     }
 
+    // The title lines as one HTML block: they are HTML and no TitleText stands in their place.
+    bool isHtmlTitle() const
+    {
+        if (PS.Title() == ppNone || !PS.TitleText().isEmpty() || PS.TitleLines().Count() == 0) return false;
+        return CellTextKind(titleLines().join(QString()), G.EnableHTML()) == 1;
+    }
+    // The HTML title laid out in the header font (top) or the footer font (bottom), scaled with the table, as
+    // wide as its widest line but no wider than the page between its margins.
+    void layoutHtmlTitle(QTextDocument& doc)
+    {
+        const double saved = S.Fontscalefactor;
+        S.Fontscalefactor = FitScale;
+        const TFont& font = isTop(PS.Title()) ? PS.HeaderFont() : PS.FooterFont();
+        const QFont f = qfont(font, font.Size());
+        S.Fontscalefactor = saved;
+        htmlDocument(doc, titleLines().join(QString()), f, std::max(1, W - PS.LeftSize() - PS.RightSize()));
+        doc.setTextWidth(std::ceil(doc.idealWidth()));
+    }
+    // Its height in 0.1 mm (0 without an HTML title), the same for every page of the pass.
+    int htmlTitleBlockHeight()
+    {
+        if (htmlTitleHeight < 0) {
+            htmlTitleHeight = 0;
+            if (isHtmlTitle()) {
+                QTextDocument doc;
+                layoutHtmlTitle(doc);
+                htmlTitleHeight = static_cast<int>(std::ceil(doc.size().height()));
+            }
+        }
+        return htmlTitleHeight;
+    }
+    // Draws the HTML title: at the top below the header margin, at the bottom ending with the footer line.
+    void drawHtmlTitle(int footerTop)
+    {
+        QTextDocument doc;
+        layoutHtmlTitle(doc);
+        const bool top = isTop(PS.Title());
+        const double w = doc.textWidth();
+        double x = PS.LeftSize();
+        if (PS.Title() == ppTopRight || PS.Title() == ppBottomRight) x = W - w - PS.RightSize() - 20;
+        else if (PS.Title() == ppTopCenter || PS.Title() == ppBottomCenter) x = (W - w) / 2;
+        const int y = top ? -PS.HeaderSize() : footerTop + std::max(0, htmlTitleBlockHeight() - FH);
+        P->save();
+        P->translate(x, -y);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.palette.setColor(QPalette::Text, qcolor(top ? PS.HeaderFont().Color() : PS.FooterFont().Color()));
+        doc.documentLayout()->draw(P, ctx);
+        P->restore();
+    }
+
+    // Draws the page's header and footer; returns the height of a title block at the top (0 for none).
     int headerFooter()
     {
-        if (!drawsPage()) return 0;
+        const bool htmlTitle = isHtmlTitle();
+        const int T = htmlTitle && isTop(PS.Title()) ? htmlTitleBlockHeight() : 0;
+        if (!drawsPage()) return T;
         const double saved = S.Fontscalefactor;
         S.Fontscalefactor = FitScale;
         if (!now.isValid()) now = QDateTime::currentDateTime();
@@ -521,10 +575,8 @@ struct TGridPrinter::Impl {
         put(PS.Date(), now.toString(qtDateFormat(PS.DateFormat())));
         if (PS.PageNr() != ppNone)
             put(PS.PageNr(), PS.PagePrefix() + QLatin1Char(' ') + pageNumberString() + QLatin1Char(' ') + PS.PageSuffix());
-        QStringList title = titleLines();
-        const bool htmlTitle = PS.TitleText().isEmpty() && !title.isEmpty() &&
-                               CellTextKind(title.join(QString()), G.EnableHTML()) == 1;
-        if (htmlTitle) title = HTMLToPlainText(title.join(QString())).split(QStringLiteral("\r\n"));
+        // An HTML title is a block of its own, drawn below.
+        const QStringList title = htmlTitle ? QStringList() : titleLines();
         if (PS.Title() != ppNone) {
             if (!PS.TitleText().isEmpty()) {
                 put(PS.Title(), PS.TitleText());
@@ -571,7 +623,8 @@ struct TGridPrinter::Impl {
             }
         }
         S.Fontscalefactor = saved;
-        return 0;
+        if (htmlTitle) drawHtmlTitle(footerTop);
+        return T;
     }
 
     void headerHeights(bool firstOfStrip)
@@ -591,7 +644,9 @@ struct TGridPrinter::Impl {
         }
         if (anyBottom) {
             F = 2 * (S8 + FH) + PS.FooterSize();
-            if (!title.isEmpty() && isBottom(PS.Title())) F += static_cast<int>(title.size() - 1) * FH;
+            // An HTML title at the bottom takes the footer line's place and as much more as it needs.
+            if (isBottom(PS.Title()) && isHtmlTitle()) F += std::max(0, htmlTitleBlockHeight() - FH);
+            else if (!title.isEmpty() && isBottom(PS.Title())) F += static_cast<int>(title.size() - 1) * FH;
         } else {
             F = S8 + FH + PS.FooterSize();
         }

@@ -1,12 +1,20 @@
 // A real mouse drag between two grid windows under X11: the test runs itself again inside Xvfb with the xcb
 // platform, where xdotool presses, drags and releases the mouse through the X server, so the system's drag
 // loop (QDrag::exec) carries the cells from one window to the other. Skipped where Xvfb or xdotool is
-// missing. (Under Wayland the same drag works, but a test cannot place windows at screen positions.)
+// missing. While the mouse is over the target, the arrow beside the target row stands where it belongs and
+// shows on the screen. (Under Wayland the same drag works, but a test cannot place windows at screen
+// positions.)
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid_data/AdvGrid_dragsettings.h"
+#include "controls/foundation/AdvObj_windows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -57,6 +65,20 @@ void dragInsideX11(bool copy)
     QTest::qWait(300);
     const QPoint from = centreOf(a, 1, 1);
     const QPoint to = centreOf(b, 2, 3);
+    // Watched from inside the drag loop: the arrow left of the target row, and the screen while it shows.
+    TArrowWindow* arrow = b->MoveArrow(arrLeft);
+    const TRect target = b->CellRect(2, 3);
+    const QPoint arrowAt = b->mapToGlobal(QPoint(target.Left - 10, target.Top));
+    QImage screen;
+    int ticksThere = 0;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ticksThere = arrow->isVisible() && arrow->pos() == arrowAt ? ticksThere + 1 : 0;
+        // A tick later than the one that found it there: mapped and painted by then.
+        if (screen.isNull() && ticksThere == 3) screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    });
+    watch.start();
     QStringList script = {"mousemove", QString::number(from.x()), QString::number(from.y()), "sleep", "0.3"};
     if (copy) script << "keydown" << "ctrl";
     script << "mousedown" << "1" << "sleep" << "0.3";
@@ -69,8 +91,18 @@ void dragInsideX11(bool copy)
     ASSERT_TRUE(QProcess::startDetached(QStandardPaths::findExecutable("xdotool"), script));
     EXPECT_TRUE(QTest::qWaitFor([&] { return b->Cells(2, 3) == "a11"; }, 15000)) << b->Cells(2, 3).toStdString();
     QTest::qWait(300);
+    watch.stop();
     EXPECT_EQ(a->Cells(1, 1), copy ? "a11" : "");
     EXPECT_EQ(b->Cells(2, 2), "b22");
+    ASSERT_FALSE(screen.isNull()) << "the arrow did not stand beside the target row";
+    // Lime inside the arrow's shape, on the screen itself.
+    const QColor inside = screen.pixelColor(arrowAt + QPoint(2, 5));
+    EXPECT_EQ(inside, QColor(0, 255, 0)) << inside.name().toStdString();
+    EXPECT_FALSE(arrow->isVisible()) << "the arrow stays after the drop";
+    if (!copy) {
+        QDir().mkpath(CFG_SCREENS_DIR);
+        screen.copy(QRect(0, 0, 900, 320)).save(QStringLiteral(CFG_SCREENS_DIR "/drag_arrow_x11.png"));
+    }
 }
 
 TEST(DragBetweenWindowsX11, TheMouseMovesOrCopiesCellsFromOneGridWindowToAnother)

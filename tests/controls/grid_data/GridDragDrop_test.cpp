@@ -5,6 +5,8 @@
 // dropped files, a column re-ordered, and malformed envelopes that change nothing.
 #include "controls/grid/AdvGrid.h"
 
+#include "controls/foundation/AdvObj_windows.h"
+
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/GridClipboard.h"
 #include "controls/grid_data/GridDragDrop.h"
@@ -458,6 +460,73 @@ TEST_F(DragDrop, AMouseDragStartsTheDragOfTheSelection)
     QCoreApplication::sendEvent(a, &move);
     EXPECT_TRUE(started);
     EXPECT_EQ(b->Cells(3, 6), "a1,1");
+}
+
+// While a drag moves over the grid the arrows stand beside the place the drop would go to: left of the row's
+// cell for text (of the first scrolling column with entire rows, one row lower when the drop appends), above
+// and below the left edge of the column a column goes in front of (the right edge after the last one). A
+// place that refuses shows none, and none are left after the drag leaves or drops.
+TEST_F(DragDrop, ArrowsBesideTheTargetWhileADragMovesOverTheGrid)
+{
+    b->DragDropSettings().SetOleColumnDragDrop(true);
+    QMimeData text;
+    text.setText("x\ty");
+    const std::unique_ptr<QMimeData> column(TGridDragDrop::columnDragData(2));
+    const auto cell = [&](int c, int r) { return b->CellRect(c, r); };
+    enum Shown { None, Left, UpDown };
+    struct Case {
+        const char* name;
+        const QMimeData* data;
+        bool entireRows;
+        QPoint at;
+        Shown shown;
+        QPoint expected;  // client position of the left arrow, or of the down arrow (the up one below the cell)
+    };
+    const TRect last = cell(4, 0);
+    const std::vector<Case> cases = {
+        {"text over a cell", &text, false, at(b, 2, 3), Left, QPoint(cell(2, 3).Left - 10, cell(2, 3).Top)},
+        {"entire rows", &text, true, at(b, 3, 4), Left, QPoint(cell(1, 4).Left - 10, cell(1, 4).Top)},
+        {"appending below the last row", &text, true, QPoint(at(b, 2, 7).x(), cell(2, 7).Bottom + 20), Left,
+         QPoint(cell(1, 7).Left - 10, cell(1, 7).Top + b->RowHeights(7))},
+        {"text over the fixed row", &text, false, at(b, 2, 0), None, {}},
+        {"a column over a header", column.get(), false, at(b, 3, 0), UpDown, QPoint(cell(3, 0).Left - 5, cell(3, 0).Top - 8)},
+        {"a column after the last one", column.get(), false, QPoint(last.Right + 30, 5), UpDown,
+         QPoint(last.Right - 5, last.Top - 8)},
+        {"a column over a row", column.get(), false, at(b, 3, 3), None, {}},
+    };
+    TArrowWindow* left = b->MoveArrow(arrLeft);
+    TArrowWindow* up = b->MoveArrow(arrUp);
+    TArrowWindow* down = b->MoveArrow(arrDown);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.at.x(), b->width());
+        b->DragDropSettings().SetOleEntireRows(c.entireRows);
+        b->DragDropSettings().SetOleAppendRows(c.entireRows);
+        const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(c.at, allowed, c.data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &enter);
+        QDragMoveEvent move(c.at, allowed, c.data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &move);
+        EXPECT_EQ(move.isAccepted(), c.shown != None);
+        EXPECT_EQ(left->isVisible(), c.shown == Left);
+        EXPECT_EQ(up->isVisible(), c.shown == UpDown);
+        EXPECT_EQ(down->isVisible(), c.shown == UpDown);
+        if (c.shown == Left) EXPECT_EQ(left->pos(), b->mapToGlobal(c.expected));
+        if (c.shown == UpDown) {
+            EXPECT_EQ(down->pos(), b->mapToGlobal(c.expected));
+            EXPECT_EQ(up->pos().x(), down->pos().x());
+            EXPECT_EQ(up->pos().y() - down->pos().y(), cell(3, 0).Bottom - cell(3, 0).Top + 8);
+        }
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(b, &leave);
+        EXPECT_FALSE(left->isVisible() || up->isVisible() || down->isVisible()) << "left after the drag left";
+    }
+    // A drop takes them away too.
+    b->DragDropSettings().SetOleEntireRows(false);
+    b->DragDropSettings().SetOleAppendRows(false);
+    EXPECT_EQ(deliver(b, at(b, 2, 3), &text, Qt::CopyAction | Qt::MoveAction, Qt::NoModifier), Qt::MoveAction);
+    EXPECT_EQ(b->Cells(2, 3), "x");
+    EXPECT_FALSE(left->isVisible() || up->isVisible() || down->isVisible());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvObj_lists.h"
+#include "controls/grid/AdvGrid_mousestate.h"
 #include "controls/grid_data/GridFilesTestSupport.h"
 #include "controls/grid_data/OutsideReaders.h"
 
@@ -12,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 using gridfilestest::cellsOf;
 using gridfilestest::expectGolden;
@@ -121,6 +126,59 @@ TEST(AlignedText, AppendKeepsTheFileAndRefusesOneItCannotRead)
     QDir(dir.path()).mkdir("d.txt");
     EXPECT_THROW(g.AppendToASCII(path(dir, "d.txt"), false), std::exception);
     EXPECT_TRUE(QFileInfo(path(dir, "d.txt")).isDir());
+}
+
+// The hourglass shows while an aligned text export runs (appending too), and the cursor shown before comes
+// back afterwards, also when the export raises.
+class CursorSeenGrid : public TZurIrovodUdav {
+public:
+    std::vector<TCursor> seen;
+    bool failOnRow = false;
+    void ExportNotification(TGridExportState State, int) override
+    {
+        seen.push_back(ScreenCursor());
+        if (failOnRow && State == esExportNextRow) throw std::runtime_error("stopped");
+    }
+};
+
+TEST(AlignedText, HourGlassWhileExportingAndThePreviousCursorAfterwardsAlsoAfterErrors)
+{
+    struct Reset {
+        ~Reset() { TZurIrovodUdav::SetScreenCursor(crDefault); }
+    } reset;
+    QTemporaryDir dir;
+    writeAll(path(dir, "old.txt"), "first");
+    QDir(dir.path()).mkdir("folder.txt");
+    struct Case {
+        const char* name;
+        bool raises;
+        bool failOnRow;
+        std::function<void(TZurIrovodUdav&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"save", false, false, [&](TZurIrovodUdav& g) { g.SaveToASCII(path(dir, "s.txt"), false); }},
+        {"append to a file", false, false, [&](TZurIrovodUdav& g) { g.AppendToASCII(path(dir, "old.txt"), false); }},
+        {"append starts a file", false, false, [&](TZurIrovodUdav& g) { g.AppendToASCII(path(dir, "n.txt"), true); }},
+        {"save over a folder", true, false, [&](TZurIrovodUdav& g) { g.SaveToASCII(path(dir, "folder.txt"), false); }},
+        {"append to a folder", true, false, [&](TZurIrovodUdav& g) { g.AppendToASCII(path(dir, "folder.txt"), false); }},
+        {"a row raises", true, true, [&](TZurIrovodUdav& g) { g.SaveToASCII(path(dir, "r.txt"), false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZurIrovodUdav::SetScreenCursor(crDrag);
+        CursorSeenGrid g;
+        twoColumns(g);
+        g.failOnRow = c.failOnRow;
+        if (c.raises)
+            EXPECT_THROW(c.run(g), std::exception);
+        else
+            EXPECT_NO_THROW(c.run(g));
+        for (TCursor during : g.seen) EXPECT_EQ(during, crHourGlass);
+        EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+        if (!c.raises || c.failOnRow) EXPECT_FALSE(g.seen.empty()) << "the export ran";
+    }
+    EXPECT_EQ(readAll(path(dir, "old.txt")), QByteArray("first\r\nabc abcde \r\n  7  mid  \r\n"));
+    EXPECT_FALSE(QFileInfo::exists(path(dir, "r.txt")));
 }
 
 // --- Fixed width --------------------------------------------------------------------------------------------

@@ -21,9 +21,13 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -924,6 +928,76 @@ TEST_F(PrintingGraphics, NumberReadingGraphicsWithTextsThatAreNoNumberPrintAsZer
     }
 }
 
+// An HTML title prints as HTML (a coloured word in its colour, the line break where the markup puts it) at
+// its place on every page, the table below it or above it, and the page count of the count pass holds.
+TEST_F(Printing, AnHtmlTitlePrintsAsHtmlAtItsPlaceOnEveryPage)
+{
+    struct Case {
+        const char* name;
+        TPrintPosition pos;
+    };
+    for (const Case& c : {Case{"top left", ppTopLeft}, Case{"top centre", ppTopCenter}, Case{"bottom right", ppBottomRight}}) {
+        SCOPED_TRACE(c.name);
+        fill(3, 160);
+        g.SetEnableHTML(true);
+        TStringList lines;
+        lines.Add("<b>Register</b> <font color=\"#e01010\">redword</font>");
+        lines.Add("<br><i>Second line</i>");
+        g.PrintSettings().SetTitleLines(lines);
+        g.PrintSettings().SetTitle(c.pos);
+        g.PrintSettings().SetRepeatFixedRows(true);
+        for (auto set : {&TPrintSettings::SetHeaderSize, &TPrintSettings::SetFooterSize, &TPrintSettings::SetLeftSize,
+                         &TPrintSettings::SetRightSize})
+            (g.PrintSettings().*set)(100);
+        g.Print();
+        const int n = g.PrintNrOfPages();
+        ASSERT_GT(n, 1);
+        EXPECT_EQ(pdfPageCount(pdf()), n);
+        const QStringList pages = pdfPages(pdf());
+        ASSERT_EQ(pages.size(), n);
+        for (int p = 0; p < n; ++p) {
+            SCOPED_TRACE(p + 1);
+            const QStringList w = words(pages[p]);
+            EXPECT_TRUE(w.contains("Register") && w.contains("redword") && w.contains("Second")) << pages[p].toStdString();
+            EXPECT_FALSE(pages[p].contains('<') || pages[p].contains("font")) << "markup printed as text";
+        }
+        keepForLooking(pdf(), QStringLiteral("print_html_title_%1.pdf").arg(QString(c.name).replace(' ', '_')));
+
+        const PrintedPage page(pdf(), dir.filePath("title"));
+        const QRectF reg = page.box("Register"), red = page.box("redword"), second = page.box("Second");
+        const QRectF head = page.box("Head0");
+        QRectF lastRow;
+        for (const auto& [t, r] : page.words)
+            if (t.startsWith("R") && t.endsWith("C0")) lastRow = r;
+        ASSERT_FALSE(reg.isEmpty() || red.isEmpty() || second.isEmpty() || head.isEmpty() || lastRow.isEmpty());
+        // The break of the markup: the second line below the first, the coloured word beside "Register".
+        EXPECT_GT(second.top(), reg.bottom() - 1);
+        EXPECT_NEAR(red.center().y(), reg.center().y(), 2);
+        EXPECT_GT(red.left(), reg.right());
+        // Reddish pixels (anti-aliased edges included) in a word's box.
+        const auto reddish = [&](const QRectF& box) {
+            int n = 0;
+            const QRect r = box.toAlignedRect() & page.image.rect();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb p = page.image.pixel(x, y);
+                    n += qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60;
+                }
+            return n;
+        };
+        EXPECT_GT(reddish(red), 20) << "the word is not in its colour";
+        EXPECT_EQ(reddish(reg), 0);
+        // The table keeps clear of the title.
+        if (c.pos == ppBottomRight) EXPECT_GT(reg.top(), lastRow.bottom());
+        else EXPECT_LT(second.bottom(), head.top());
+        const double pageWidth = page.image.width();
+        if (c.pos == ppTopLeft) EXPECT_LT(reg.left(), pageWidth / 4);
+        if (c.pos == ppTopCenter) EXPECT_NEAR((reg.left() + red.right()) / 2, pageWidth / 2, pageWidth / 8);
+        if (c.pos == ppBottomRight) EXPECT_GT(red.right(), pageWidth * 3 / 4);
+        EXPECT_LT(red.right(), pageWidth);
+    }
+}
+
 // A cell merged over two columns prints as one cell: the line between the columns stops at its row.
 TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
 {
@@ -1041,6 +1115,92 @@ TEST_F(Printing, AJobThatFailsHalfWayKeepsThePreviousFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(Printer().Printing());
 }
+
+// A PDF that does not fit on the disk: the job raises with the system's reason, the previous PDF stays whole
+// (poppler still reads it) and no temporary file is left. The room left is a little short of the new PDF (the
+// write that fails is the last one, when the file is closed), about half of it, or nothing; on a small tmpfs
+// that also holds the previous PDF, or as a file-size limit.
+enum class Room { JustShort, Half, None };
+struct FullDiskPrint {
+    const char* name;
+    testsupport::FullDisk::Kind kind;
+    Room room;
+};
+
+class PrintingOnAFullDisk : public Printing, public testing::WithParamInterface<FullDiskPrint> {};
+
+TEST_P(PrintingOnAFullDisk, RaisesAndKeepsThePreviousPdfWhole)
+{
+    testsupport::FullDisk disk(GetParam().kind);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why().toStdString();
+    const bool tmpfs = GetParam().kind == testsupport::FullDisk::Tmpfs;
+    // The size of the new PDF, printed where there is room.
+    fill(3, 500);
+    g.Print();
+    const qint64 size = QFileInfo(pdf()).size();
+    ASSERT_GT(size, 20000);
+    ASSERT_LT(size, 160 * 1024) << size << " bytes: too large for the tmpfs";
+    qint64 room = GetParam().room == Room::JustShort ? size - 200 : GetParam().room == Room::Half ? size / 2 : 0;
+
+    const QString target = disk.FilePath("grid.pdf");
+    Printer().SetOutputFileName(target);
+    fill(3, 20);
+    g.Print();
+    const QByteArray previous = testsupport::ReadAll(target);
+    ASSERT_EQ(pdfPageCount(target), 1);
+    fill(3, 500);
+    if (tmpfs) {
+        // A filler leaves the room in whole pages of the tmpfs.
+        struct statvfs st {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(disk.Path()).constData(), &st), 0);
+        const qint64 block = static_cast<qint64>(st.f_frsize);
+        room = room / block * block;
+        const qint64 free = static_cast<qint64>(st.f_bavail) * block;
+        ASSERT_GT(free, room);
+        disk.Put(".filler", QByteArray(free - room, 'f'));
+    }
+    QString why;
+    {
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        if (!tmpfs) {
+            rlimit lim = old;
+            lim.rlim_cur = static_cast<rlim_t>(room);
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        try {
+            g.Print();
+        } catch (const EPrinter& e) {
+            why = QString::fromStdString(e.what());
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(why.isEmpty()) << "the print reported success";
+    EXPECT_TRUE(why.contains(target) && why.contains(disk.Reason())) << why.toStdString();
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(testsupport::ReadAll(target), previous);
+    EXPECT_EQ(pdfPageCount(target), 1) << "poppler reads the previous file";
+    QStringList left = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(".filler");
+    EXPECT_EQ(left, QStringList{"grid.pdf"}) << "a temporary file was left";
+
+    // With room again the same job replaces the file.
+    QFile::remove(disk.FilePath(".filler"));
+    g.Print();
+    EXPECT_EQ(pdfPageCount(target), g.PrintNrOfPages());
+    EXPECT_GT(g.PrintNrOfPages(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, PrintingOnAFullDisk,
+    testing::Values(FullDiskPrint{"tmpfs_just_short", testsupport::FullDisk::Tmpfs, Room::JustShort},
+                    FullDiskPrint{"tmpfs_half", testsupport::FullDisk::Tmpfs, Room::Half},
+                    FullDiskPrint{"file_size_limit_just_short", testsupport::FullDisk::FileSizeLimit, Room::JustShort},
+                    FullDiskPrint{"file_size_limit_half", testsupport::FullDisk::FileSizeLimit, Room::Half},
+                    FullDiskPrint{"no_room_at_all", testsupport::FullDisk::FileSizeLimit, Room::None}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Printing, AnUnknownSystemPrinterRaises)
 {
