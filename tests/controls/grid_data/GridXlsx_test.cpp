@@ -699,6 +699,6 @@ TEST(GridXlsxKilledSave, TheNextSaveRemovesTheFoldersOfKilledSaves)
         qputenv("TMPDIR", oldTemp);
     else
         qunsetenv("TMPDIR");
-    EXPECT_EQ(foldersIn(temp.path()), QStringList()) << "the next save removes them and its own";
+    EXPECT_EQ(foldersIn(temp.path()).join(u' ').toStdString(), "") << "the next save removes them and its own";
     EXPECT_TRUE(openpyxlView(work.filePath("next.xlsx")).contains("Sheet1|B|2\nA1='r0c0'")) << "and is written";
 }
