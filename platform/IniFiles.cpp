@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -29,6 +30,29 @@ QString trimBlanks(const QString& s)
 bool hasLineBreak(const QString& s)
 {
     return s.contains(u'\r') || s.contains(u'\n');
+}
+
+// Text in Windows-1252, false when a character has no place there. The five unassigned bytes are left out
+// (other programs refuse them), and so is text whose first bytes would read back as a byte-order mark.
+bool toWindows1252(const QString& Text, QByteArray& Out)
+{
+    static const char16_t k80[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    Out.resize(Text.size());
+    char* d = Out.data();
+    const char16_t* p = reinterpret_cast<const char16_t*>(Text.utf16());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            d[i] = static_cast<char>(c);
+            continue;
+        }
+        const char16_t* at = std::find(std::begin(k80), std::end(k80), c);
+        if (at == std::end(k80)) return false;
+        d[i] = static_cast<char>(0x80 + (at - std::begin(k80)));
+    }
+    return !Out.startsWith("\xEF\xBB\xBF") && !Out.startsWith("\xFF\xFE") && !Out.startsWith("\xFE\xFF");
 }
 
 [[noreturn]] void raiseBadName(const QString& Name)
@@ -191,6 +215,9 @@ QByteArray TMemIniFile::ToBytes() const
         if (s.header) text += u'[' + s.name + u']' + QStringLiteral("\r\n");
         for (const Line& l : s.lines) text += l.raw + QStringLiteral("\r\n");
     }
+    // The ANSI code page where every character has its place there; else UTF-8 with its mark, so that no
+    // text is lost.
+    if (QByteArray ansi; toWindows1252(text, ansi)) return ansi;
     // Decided on the bytes, not the text: a stray surrogate is written as "?", and a file of plain ASCII
     // bytes must read back without a mark, as it was written.
     const QByteArray bytes = text.toUtf8();

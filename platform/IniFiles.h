@@ -51,8 +51,8 @@ public:
     void EraseSection(const QString& Section);
     void DeleteKey(const QString& Section, const QString& Ident);
 
-    // The file as it would be written: lines ended by CR LF; UTF-8 with a byte-order mark when any text is
-    // outside ASCII, so that reading it back gives the same texts.
+    // The file as it would be written: lines ended by CR LF; Windows-1252 (the ANSI code page) when every
+    // character fits it, else UTF-8 with a byte-order mark, so that reading it back gives the same texts.
     QByteArray ToBytes() const;
     // Writes the whole file atomically; a failure raises EIniFileException with the system's reason.
     void UpdateFile() const;

@@ -30,7 +30,7 @@ namespace {
 // The records of a query, one at a time: the field names, then each record's values (null for SQL NULL).
 struct Records {
     QStringList names;
-    int count = -1;  // -1: the database does not say
+    int count = -1;  // -1: the database does not say before the records are read
     std::function<bool(QStringList& Values)> next;
 };
 
@@ -62,6 +62,8 @@ void store(TZurIrovodUdav& g, Records& rs)
         for (int i = 0; i < rs.names.size(); ++i) g.DoLoadCell(fixedCols + i, row, values.value(i));
         ++row;
     }
+    // The records counted as read give the row count: rows the grid had below them are no records.
+    if (row > fixedRows) g.SetRowCount(row);
 }
 
 void loadSqlite(TZurIrovodUdav& g, const QString& FileName, const QString& SQL)

@@ -12,7 +12,8 @@ public:
     explicit TGridDatabase(TZurIrovodUdav& Grid) : grid_(Grid) {}
 
     // Field names into row FixedRows - 1 (when there are fixed rows), records from row FixedRows and column
-    // FixedCols on; the row count grows with the records. A file that is not a database, or a query the
+    // FixedCols on; the row count becomes FixedRows plus the number of records (a query without records
+    // leaves it as it was). A file that is not a database, or a query the
     // database refuses, raises a plain exception with the database's own message.
     void load(const QString& FileName, const QString& SQL);
 

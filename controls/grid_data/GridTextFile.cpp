@@ -325,16 +325,21 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
     const int b = g.SaveFixedCells() || g.SaveFixedRows() ? 0 : g.FixedRows();
     FileLines<U> lines(u, start);
     qsizetype lb = 0, le = 0;
-    // An empty file, or one whose size line is blank, holds no grid.
-    if (!lines.next(lb, le) || le == lb) raiseCorruptGridFile(FileName);
-    const qsizetype comma = findComma(u, lb, le);
-    const std::int64_t cols = a + lenient(u, lb, comma < 0 ? le : comma);
-    const std::int64_t rows = b + (comma < 0 ? 0 : lenient(u, comma + 1, le));
-    if (cols <= 0 || rows <= 0 || cols > maxLoadCols(u.n, 4) || rows > kMaxLoadRows) raiseCorruptGridFile(FileName);
+    // An empty file holds nothing to load, and a blank size line sets no size: the grid keeps its size and
+    // its cells, and the file's cells (if any) are loaded into it.
+    const bool sized = lines.next(lb, le) && le > lb;
+    std::int64_t cols = g.ColCount(), rows = g.RowCount();
+    if (sized) {
+        const qsizetype comma = findComma(u, lb, le);
+        cols = a + lenient(u, lb, comma < 0 ? le : comma);
+        rows = b + (comma < 0 ? 0 : lenient(u, comma + 1, le));
+    }
+    if (cols <= 0 || rows <= 0 || (sized && (cols > maxLoadCols(u.n, 4) || rows > kMaxLoadRows)))
+        raiseCorruptGridFile(FileName);
 
     // Nothing below can fail on the file's contents: the grid changes from here on.
     UpdateGuard update(g);
-    resizeAndClear(g, static_cast<int>(cols), static_cast<int>(rows), a, b);
+    if (sized) resizeAndClear(g, static_cast<int>(cols), static_cast<int>(rows), a, b);
     const bool multi = g.MultilineCells();
     CellLoader cells(g);
     gridfiles::TProgress progress(g, g.RowCount() - 1);

@@ -11,10 +11,10 @@
 #include "platform/ClassErrors_grid.h"
 #include "platform/FileUtils.h"
 #include "platform/Streams.h"
+#include "platform/TempFolders.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -130,10 +130,12 @@ void checkFits(const QString& FileName, int FirstRow, const Block& b)
 // A new workbook of one sheet through libxlsxwriter, in constant-memory mode (rows in order).
 QByteArray newWorkbook(const QString& FileName, const QString& SheetName, const Block& b)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) cannotCreate(FileName, QStringLiteral("No temporary folder."));
-    const QByteArray path = dir.filePath(QStringLiteral("book.xlsx")).toLocal8Bit();
-    QByteArray tmp = dir.path().toLocal8Bit();
+    // libxlsxwriter needs a folder for its parts; one named after this process, so that the folder of a
+    // save killed half way is removed by the next save.
+    platform::TProcessTempDir dir(QStringLiteral("gridbook"));
+    if (!dir.IsValid()) cannotCreate(FileName, QStringLiteral("No temporary folder."));
+    const QByteArray path = dir.FilePath(QStringLiteral("book.xlsx")).toLocal8Bit();
+    QByteArray tmp = dir.Path().toLocal8Bit();
     lxw_workbook_options opt{};
     opt.constant_memory = LXW_TRUE;
     opt.tmpdir = tmp.data();

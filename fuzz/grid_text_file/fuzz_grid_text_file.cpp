@@ -1,6 +1,6 @@
 // The grid text file and the text stream are outside data: any bytes are either refused, leaving the grid
-// as it was, or loaded into a grid of the size line's size; what was loaded is written and read back the
-// same.
+// as it was, or loaded into a grid of the size line's size (the grid's own without one); what was loaded is
+// written and read back the same.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridTextFile.h"
 #include "fuzz/common/FuzzApplication.h"

@@ -89,16 +89,42 @@ TEST(IniFiles, NamesAndValuesThatWouldBreakTheFileAreRefused)
     EXPECT_EQ(ini.ToBytes(), QByteArray());
 }
 
+// Texts are written in the ANSI code page (Windows-1252) where they fit it, else as UTF-8 with a
+// byte-order mark; either way they read back the same.
 TEST(IniFiles, TextsOutsideAsciiReadBackTheSame)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("t.ini");
-    TMemIniFile ini(path);
-    ini.WriteString("Größe", "Schlüssel", "Wert €");
-    ini.UpdateFile();
-    EXPECT_TRUE(testsupport::ReadAll(path).startsWith("\xEF\xBB\xBF"));
-    const TMemIniFile back(path);
-    EXPECT_EQ(back.ReadString("größe", "Schlüssel", ""), "Wert €");
+    struct Case {
+        QString value;
+        QByteArray written;  // how the file begins
+    };
+    const Case cases[] = {
+        {QStringLiteral("Wert \u20AC \u0160\u0178"), "[Gr\xF6\xDF" "e]\r\nSchl\xFCssel=Wert \x80 \x8A\x9F\r\n"},
+        {QStringLiteral("\u03A4\u00EDtle"), "\xEF\xBB\xBF[Gr\xC3\xB6\xC3\x9F" "e]"},
+        // Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character in the code page: other readers refuse them.
+        {QStringLiteral("a\u0081b"), "\xEF\xBB\xBF[Gr\xC3\xB6\xC3\x9F" "e]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        TMemIniFile ini(dir.filePath("none.ini"));
+        ini.WriteString("Größe", "Schlüssel", c.value);
+        testsupport::WriteAll(path, ini.ToBytes());
+        EXPECT_TRUE(testsupport::ReadAll(path).startsWith(c.written)) << testsupport::ReadAll(path).toStdString();
+        const TMemIniFile back(path);
+        EXPECT_EQ(back.ReadString("größe", "Schlüssel", ""), c.value);
+        EXPECT_EQ(back.ToBytes(), ini.ToBytes());
+    }
+
+    // Text whose Windows-1252 bytes would begin like a byte-order mark ("ÿþ", "þÿ", "ï»¿") is written as
+    // UTF-8, so that it does not read back as a mark.
+    for (const QString& first : {QStringLiteral("\u00FF\u00FE"), QStringLiteral("\u00FE\u00FF"), QStringLiteral("\u00EF\u00BB\u00BF")}) {
+        const TMemIniFile ini = TMemIniFile::FromBytes(QByteArray("\xEF\xBB\xBF") + (first + "=1\r\n[S]\r\nk=v\r\n").toUtf8());
+        const QByteArray once = ini.ToBytes();
+        EXPECT_TRUE(once.startsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(TMemIniFile::FromBytes(once).ReadString("S", "k", ""), "v");
+        EXPECT_EQ(TMemIniFile::FromBytes(once).ToBytes(), once);
+    }
 
     // A file of the system code page without a byte-order mark reads as such.
     testsupport::WriteAll(path, "[S]\r\nk=caf\xe9\r\n");

@@ -1,5 +1,5 @@
 // Databases: query results of SQLite files made by the sqlite3 tool loaded into the grid (field names by the
-// fixed rows, NULL and empty values, a row count that grows with the records), and the errors of files that
+// fixed rows, NULL and empty values, a row count of the fixed rows plus the records), and the errors of files that
 // are no database and of queries the database refuses.
 #include "controls/grid/AdvGrid.h"
 
@@ -82,6 +82,44 @@ TEST_F(GridDatabase, NullAndEmptyValuesClearTheCellsTheyLandOn)
     EXPECT_EQ(gridfilestest::cellsOf(g), "size 4 x 3\n0,0=1\n1,0=Bolt\n2,0=2.5\n3,0=zinc\n0,1=2\n1,1=Nut\n"
                                          "0,2=3\n1,2=Two\nlines\n2,2=0.125")
         << "the NULL weight and the empty and NULL notes leave no old text";
+}
+
+// The row count is the fixed rows plus the records read, whatever the grid had: rows left below the
+// records would read as records.
+TEST_F(GridDatabase, RowCountIsTheFixedRowsPlusTheRecords)
+{
+    struct Case {
+        int fixedRows;
+        int fixedCols;
+        int rowsBefore;
+    };
+    for (const Case& c : {Case{1, 0, 6}, Case{1, 0, 2}, Case{2, 0, 9}, Case{2, 0, 3}, Case{1, 1, 7}, Case{2, 1, 3}}) {
+        SCOPED_TRACE(testing::Message() << "fixed rows " << c.fixedRows << ", fixed cols " << c.fixedCols
+                                        << ", rows before " << c.rowsBefore);
+        TZurIrovodUdav g;
+        g.SetColCount(6);
+        g.SetRowCount(c.rowsBefore);
+        g.SetFixedRows(c.fixedRows);
+        g.SetFixedCols(c.fixedCols);
+        for (int r = 0; r < c.rowsBefore; ++r)
+            for (int col = 0; col < 6; ++col) g.SetCells(col, r, "old");
+        g.LoadFromMDBSQL(db_, "SELECT id, name FROM parts ORDER BY id");
+        EXPECT_EQ(g.ColCount(), c.fixedCols + 2);
+        EXPECT_EQ(g.RowCount(), c.fixedRows + 3);
+        const int f = c.fixedCols, top = c.fixedRows;
+        EXPECT_EQ(g.Cells(f, top - 1), "id");
+        EXPECT_EQ(g.Cells(f + 1, top - 1), "name");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(g.Cells(f, top + i), QString::number(i + 1));
+        EXPECT_EQ(g.Cells(f + 1, top + 2), "Two\nlines");
+    }
+    // A query without records says nothing of the rows: the grid keeps its row count.
+    TZurIrovodUdav g;
+    g.SetRowCount(6);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.LoadFromMDBSQL(db_, "SELECT id FROM parts WHERE id > 99");
+    EXPECT_EQ(g.RowCount(), 6);
+    EXPECT_EQ(g.Cells(0, 0), "id");
 }
 
 TEST_F(GridDatabase, RefusedFilesAndQueriesRaiseTheDatabaseMessage)

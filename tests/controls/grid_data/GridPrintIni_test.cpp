@@ -1,9 +1,10 @@
 // The print settings INI section: its golden form, a round trip of every key, the defaults of a missing
-// section, the reading rules of flags, positions and ranges, title lines with "\n", and a load that never
-// writes the file and replaces a font's style.
+// section, the reading rules of flags, positions and ranges, title lines with "\n", a load that never
+// writes the file and replaces a font's style, and the file's code page as Python's configparser reads it.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid_data/GridFilesTestSupport.h"
+#include "controls/grid_data/OutsideReaders.h"
 #include "platform/IniFiles.h"
 
 #include <QFileInfo>
@@ -109,6 +110,43 @@ TEST_F(PrintIni, AMissingSectionGivesTheDefaultsAndLoadingNeverWritesTheFile)
     testsupport::WriteAll(ini(), "[Other]\r\nx=1\r\n");
     g.LoadPrintSettings(ini(), "Print");
     EXPECT_EQ(testsupport::ReadAll(ini()), "[Other]\r\nx=1\r\n");
+}
+
+// The file is in the ANSI code page (Windows-1252) when every text fits it, else UTF-8 with a byte-order
+// mark; either way another program's INI reader, told that encoding, reads the texts as they were.
+TEST_F(PrintIni, ConfigparserReadsTheTextsInTheFilesCodePage)
+{
+    static const char* script =
+        "import configparser, json, sys\n"
+        "c = configparser.ConfigParser(interpolation=None)\n"
+        "c.optionxform = str\n"
+        "with open(sys.argv[1], encoding=sys.argv[2], newline='') as f:\n"
+        "    c.read_file(f)\n"
+        "print(json.dumps(dict(c['Print'])))\n";
+    const struct {
+        const char* encoding;
+        QString title;
+        QString prefix;
+    } cases[] = {
+        {"cp1252", QString::fromUtf8("Títle"), QString::fromUtf8("Seite € ")},
+        {"cp1252", "Title", "Page "},
+        {"utf-8-sig", QString::fromUtf8("Títle Τίτλος"), QString::fromUtf8("Seite € ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding + (" " + c.title.toStdString()));
+        TZurIrovodUdav g;
+        g.PrintSettings().SetTitleText(c.title);
+        g.PrintSettings().SetPagePrefix(c.prefix);
+        const QByteArray bytes = sectionOf(g, ini());
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), QByteArray(c.encoding) == "utf-8-sig");
+        const QJsonObject read = outside::runPython(script, {ini(), QString::fromLatin1(c.encoding)}).toObject();
+        EXPECT_EQ(read.value("TitleText").toString(), c.title);
+        EXPECT_EQ(read.value("PagePrefix").toString(), c.prefix.trimmed());
+        EXPECT_EQ(read.value("ColumnSpacing").toString(), QString::number(g.PrintSettings().ColumnSpacing()));
+        TZurIrovodUdav back;
+        back.LoadPrintSettings(ini(), "Print");
+        EXPECT_EQ(back.PrintSettings().TitleText(), c.title);
+    }
 }
 
 TEST_F(PrintIni, ValuesAreReadByTheirRules)

@@ -217,12 +217,10 @@ TEST(GridTextFile, FixedCellsLeftOutOfTheFileKeepTheirPlaceOnLoading)
 
 // --- Refused files ------------------------------------------------------------------------------------------
 
-TEST(GridTextFile, AFileWithoutAUsableSizeLineIsRefusedAndTheGridStaysAsItWas)
+TEST(GridTextFile, ASizeLineWithoutAUsableSizeIsRefusedAndTheGridStaysAsItWas)
 {
     QTemporaryDir dir;
     const std::vector<QByteArray> bad = {
-        "",                         // empty
-        "\r\n0,0,x\r\n",            // blank size line
         "0,5\r\n0,0,x\r\n",         // no columns
         "3\r\n0,0,x\r\n",           // no rows
         "abc,def\r\n",              // no numbers
@@ -241,6 +239,40 @@ TEST(GridTextFile, AFileWithoutAUsableSizeLineIsRefusedAndTheGridStaysAsItWas)
         EXPECT_EQ(cellsOf(g), before);
         EXPECT_EQ(g.ColWidths(2), 77);
     }
+}
+
+// A file without a size line sets no size: an empty one changes nothing, and one whose first line is blank
+// loads its cells into the grid as it is.
+TEST(GridTextFile, AFileWithoutASizeLineKeepsTheGridsSize)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } empty[] = {{"empty", ""}, {"UTF-8 mark only", "\xEF\xBB\xBF"}, {"UTF-16 mark only", "\xFF\xFE"}};
+    for (const auto& c : empty) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteAll(path(dir, "empty.txt"), c.bytes);
+        TZurIrovodUdav g;
+        g.SetColCount(4);
+        g.SetRowCount(3);
+        g.SetCells(1, 1, "kept");
+        g.SetColWidths(2, 77);
+        const QString before = cellsOf(g);
+        EXPECT_EQ(errorOf([&] { g.LoadFromFile(path(dir, "empty.txt")); }), "no error");
+        EXPECT_EQ(cellsOf(g), before);
+        EXPECT_EQ(g.ColWidths(2), 77);
+    }
+
+    testsupport::WriteAll(path(dir, "blank.txt"), "\r\ncw 2,50\r\ncw 9,60\r\n0,0,x\r\n3,2,a\r\n9,1,outside\r\n");
+    TZurIrovodUdav g;
+    g.SetColCount(4);
+    g.SetRowCount(3);
+    g.SetCells(1, 1, "kept");
+    g.SetCells(0, 0, "old");
+    EXPECT_EQ(errorOf([&] { g.LoadFromFile(path(dir, "blank.txt")); }), "no error");
+    EXPECT_EQ(cellsOf(g), "size 4 x 3\n0,0=x\n1,1=kept\n3,2=a");
+    EXPECT_EQ(g.ColWidths(2), 50);
 }
 
 TEST(GridTextFile, AMissingFileRaisesTheFileOpenError)

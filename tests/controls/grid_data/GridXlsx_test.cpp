@@ -12,14 +12,21 @@
 #include "platform/ClassErrors_grid.h"
 #include "platform/Streams.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <vector>
+
+#include <sys/types.h>
 
 using officetest::python;
 
@@ -629,3 +636,69 @@ wb.save(sys.argv[1] + "/three.xlsx")
 }
 
 }  // namespace
+
+// --- Temporary folders of saves killed half way -----------------------------------------------------------
+
+constexpr const char* kSaveChild = "CFG_XLSX_SAVE_CHILD";
+
+QStringList foldersIn(const QString& Dir)
+{
+    return QDir(Dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Fault: every save killed half way left its temporary folder in the system's temporary folder for good.
+// Now the next save removes the folders of processes that are gone.
+TEST(GridXlsxKilledSave, TheNextSaveRemovesTheFoldersOfKilledSaves)
+{
+    if (qEnvironmentVariableIsSet(kSaveChild)) {
+        // The child: saves a workbook over and over until it is killed.
+        TZurIrovodUdav g;
+        fill(g, 10, 4000);
+        for (;;) g.SaveToXLS(qEnvironmentVariable(kSaveChild), true);
+    }
+    QTemporaryDir work, temp;
+    ASSERT_TRUE(work.isValid() && temp.isValid());
+    const QString target = work.filePath("killed.xlsx");
+    // A runtime folder of the child's own, so that Qt makes none in the temporary folder.
+    const QString runtime = work.filePath("runtime");
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (int kill = 0; kill < 3; ++kill) {
+        const QStringList known = foldersIn(temp.path());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kSaveChild, target);
+        env.insert("TMPDIR", temp.path());
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=GridXlsxKilledSave.TheNextSaveRemovesTheFoldersOfKilledSaves"});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        // A folder that was not there before: the child is in the middle of a save.
+        const bool saving = QTest::qWaitFor(
+            [&] {
+                for (const QString& f : foldersIn(temp.path()))
+                    if (!known.contains(f)) return true;
+                return false;
+            },
+            120000);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_TRUE(saving) << child.readAll().toStdString();
+    }
+    ASSERT_FALSE(foldersIn(temp.path()).isEmpty()) << "a killed save leaves its folder until the next save";
+
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    TZurIrovodUdav g;
+    fill(g, 2, 2);
+    EXPECT_NO_THROW(g.SaveToXLS(work.filePath("next.xlsx"), true));
+    if (hadTemp)
+        qputenv("TMPDIR", oldTemp);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_EQ(foldersIn(temp.path()).join(u' ').toStdString(), "") << "the next save removes them and its own";
+    EXPECT_TRUE(openpyxlView(work.filePath("next.xlsx")).contains("Sheet1|B|2\nA1='r0c0'")) << "and is written";
+}
