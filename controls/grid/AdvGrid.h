@@ -632,8 +632,8 @@ public:
     virtual void EditorTextChanged() {}
     virtual void DoFilterDone();
     virtual void ColumnHeadersChanged() {}
-    virtual void BeforePaste() {}
-    virtual void AfterPaste() {}
+    virtual void BeginPaste() {}
+    virtual void EndPaste() {}
     // Marks the rows of the pasted rectangle modified when ShowModified is enabled.
     virtual void PasteDone(const TGridRect& Rect);
     virtual void DoCanAddRow(bool& CanAdd);
@@ -641,6 +641,8 @@ public:
     virtual void WindowMessageHook() {}
     virtual void AppendRow();
     virtual void BeforeMouseDown(int /*ACol*/, int /*ARow*/) {}
+    // The left-button press of a grid used as a cell picker (SetCellSelectorMode), once OnCanClickCell allowed it.
+    virtual void CellSelectorClick(int /*ACol*/, int /*ARow*/) {}
     virtual void SetFormulaEditMode(bool /*Active*/) {}
     virtual void MouseDownHook() {}
     virtual void MouseActionsChanged() {}
@@ -2303,9 +2305,6 @@ public:
     // ---- end of workbooks, documents and databases ----
     friend class TGridDocument;  // the cells' resolved alignment
 
-    // ---- Services of features this version does not have yet -------------------------------------------
-    // Asked for directly, each raises the plain exception naming its feature; where the grid itself must go
-    // on, it does the least its rules allow.
     // ---- Sorting (controls/grid_data/AdvGrid_sort.cpp) ------------------------------------------------
     // Every sort is stable and leaves fixed rows, footer rows and hidden rows in place. Columns are real
     // indexes, rows displayed ones. The cross-reference (SortRowXRef) maps each row's position to the place
@@ -2452,9 +2451,9 @@ public:
     // first needs goEditing, MouseActions.RangeSelectAndEdit or the suspended-editing flag.
     bool IsEditable(int ACol, int ARow);
     bool CanEditCell(int ACol, int ARow);
-    // Whether this version opens an editor for the kind: the text kinds, the two combo kinds, the spin,
-    // edit-button, unit, button and date/time kinds, the custom and rich-text kinds and the drop-down kinds of
-    // the kind table. The check-box editor, edDataCheckBox and edNone open nothing.
+    // Whether an in-place editor opens for the kind: the text kinds, the two combo kinds, the check box, the
+    // spin, edit-button, unit, button and date/time kinds, the custom and rich-text kinds and the drop-down
+    // kinds. edDataCheckBox (its check box is toggled in the cell) and edNone open nothing.
     static bool EditorKindOpens(TEditorType Kind);
 
     // ---- Spin, edit-button, unit, button and date/time editors (controls/grid_edit/AdvGrid_speceditors.cpp) ----
@@ -2511,7 +2510,8 @@ public:
     QString OldCellText() const { return editing.FOldCellText; }
     QString NewCellText() const { return editing.FNewCellText; }
     QString CellCache() const { return editing.FCellCache; }
-    // The text editor (nullptr until the first text edit), the combo editor and the special editor that is open.
+    // The text editor (nullptr until the first text edit), the combo editor and the special editor that is open
+    // (EditCtrl: nullptr for the text editor, the check box and the date-and-time picker).
     TAdvInplaceEdit* NormalEdit() const;
     TGridCombo* EditCombo() const { return editing.EditCombo; }
     QWidget* EditCtrl() const { return editing.EditCtrl; }
@@ -3214,10 +3214,10 @@ protected:
     QString GetEditMask(int ACol, int ARow) override;
     int GetEditLimit() override;
     bool SelectCell(int ACol, int ARow) override;
-    // The editing branches of the key handlers (HandleWMKeyDown, HandleWMChar, HandleKeyPress) and of the
-    // mouse handlers (HandleWMLButtonDown, HandleWMLButtonDblClk); losing the focus commits an open special
-    // editor.
     void HintShow(QString& HintStr, THintInfo& HintInfo) override;
+    // The key-down message, the character message and the key-press step (AdvGrid_keys.cpp), whose editing
+    // branches start, advance and cancel edits; the mouse handlers HandleWMLButtonDown and
+    // HandleWMLButtonDblClk have editing branches too. Losing the focus commits an open special editor.
     void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override;
     void KeyPress(QChar& Key) override;

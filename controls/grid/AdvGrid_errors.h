@@ -1,6 +1,6 @@
 // The grid's fixed exception texts, each raised through one helper so that every text is spelled once.
-// EAdvGridError for the grid's own checks, platform::Exception (the plain exception) for settings and for
-// services of the grid that this version does not have yet, platform::EConvertError for conversions.
+// EAdvGridError for the grid's own checks, platform::Exception (the plain exception) for settings,
+// platform::EConvertError for conversions.
 #pragma once
 
 #include "controls/foundation/AdvErrors.h"
@@ -21,8 +21,6 @@
 [[noreturn]] void raiseSortRowNotFixed();             // "Sort row should be smaller than number of fixed rows"
 [[noreturn]] void raiseInvalidSortSpecifier();        // "Invalid sort settings specifier"
 [[noreturn]] void raiseInvalidCell();                 // "Invalid cell"
-
-// platform::Exception: a service asked for directly whose feature this version does not have.
 
 // EFilerError (form streaming's class registry)
 [[noreturn]] void raiseDuplicateClass(const QString& Name);  // "A class named <Name> already exists"

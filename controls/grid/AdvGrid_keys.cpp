@@ -1,8 +1,8 @@
-// The grid's key handling: the key-down message (HandleWMKeyDown, its cases in their fixed order: scroll-only
+// The grid's key handling: the key-down message (WMKeyDown, its cases in their fixed order: scroll-only
 // mode, the edit start by Enter and F2, read-only cells, clickable cell graphics, Home and End, node rows,
 // sideways scrolling in row selection, Tab, fixed cells skipped, append on Down, the search footer, the
 // clipboard keys, row insert and delete, select all and the disjunct selection keys), the character message
-// (HandleWMChar: a typed character opens the editor with it) and the key-press step (HandleKeyPress: Esc
+// (WMChar: a typed character opens the editor with it) and the key-press step (KeyPress: Esc
 // restores, Enter advances, lookup typing in AdvGrid_navigation.cpp). Tab navigation is in AdvGrid_tab.cpp.
 #include "controls/grid/AdvGrid.h"
 

@@ -351,6 +351,7 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     // A grid used as a cell picker leaves the whole press to its descendant.
     if (dispatch.FCellSelector) {
         BeforeMouseDown(ACol, ARow);
+        CellSelectorClick(ACol, ARow);
         return;
     }
     // The move step found the pointer over the resize handle.

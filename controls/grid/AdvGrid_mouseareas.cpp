@@ -79,8 +79,8 @@ TRect TZurIrovodUdav::GetExpandButtonRect(int ACol, int ARow)
     if (dc < 0 || ARow < 0 || ARow >= RowCount()) return TRect{};
     const TRect R = CellRect(dc, ARow);
     if (R.Right <= R.Left) return TRect{};
-    const int dx = XYOffset().X - 1, dy = XYOffset().Y - 1;
-    return TRect{R.Right - dx - 13, R.Top + dy, R.Right - dx, R.Top + dy + 13};
+    // The chevron's 11 x 11 area inside the 13 x 13 button the painter draws at the cell's top-right corner.
+    return TRect{R.Right - 13, R.Top + 2, R.Right - 2, R.Top + 13};
 }
 
 void TZurIrovodUdav::PushButton(int ACol, int ARow, bool Down)

@@ -50,22 +50,6 @@ void remapControls(TControlList& List, const std::function<TPoint(int X, int Y)>
     List = std::move(moved);
 }
 
-void remapSelectedCells(TSelectedCellList& Cells, const std::function<TPoint(TPoint)>& Map)
-{
-    if (Cells.Count() == 0) return;
-    // A rectangle view is refilled from Selection at the next count read.
-    if (Cells.IsView()) {
-        Cells.Clear();
-        return;
-    }
-    const std::vector<TPoint> old = Cells.Cells();
-    Cells.Clear();
-    for (const TPoint& p : old) {
-        const TPoint q = Map(p);
-        Cells.Add(q.X, q.Y);
-    }
-}
-
 // Runs Move; with KeepSizes the displayed lines From..To get their sizes back afterwards, so the sizes stay
 // where they were while the contents move.
 void moveKeepingSizes(bool KeepSizes, int From, int To, const std::function<int(int)>& Size,
@@ -128,8 +112,7 @@ void TZurIrovodUdav::HandleColumnMove(int FromIndex, int ToIndex)
         for (int i = 0; i < sorting.FSortIndexes.Count(); ++i)
             sorting.FSortIndexes.SetSortColumns(i, movedIndex(sorting.FSortIndexes.SortColumns(i), RF, RT));
     moveFlag(selection.FColSelect, FromIndex, ToIndex);
-    remapSelectedCells(selection.FSelectedCells,
-                       [&](TPoint p) { return TPoint{movedIndex(p.X, FromIndex, ToIndex), p.Y}; });
+    selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{movedIndex(p.X, FromIndex, ToIndex), p.Y}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{movedIndex(X, RF, RT), Y}; });
     const int col = movedIndex(Col(), FromIndex, ToIndex);
     if (col != Col()) MoveColRow(col, Row(), true, false);
@@ -160,8 +143,7 @@ void TZurIrovodUdav::moveDisplayedRow(int FromIndex, int ToIndex)
     moveFlag(selection.FModifiedRows, FromIndex, ToIndex);
     moveFlag(selection.FEnabledRows, FromIndex, ToIndex);
     selection.FSelectedRows.Remap([&](int r) { return movedIndex(r, selFrom, selTo); });
-    remapSelectedCells(selection.FSelectedCells,
-                       [&](TPoint p) { return TPoint{p.X, movedIndex(p.Y, FromIndex, ToIndex)}; });
+    selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, movedIndex(p.Y, FromIndex, ToIndex)}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, movedIndex(Y, RF, RT)}; });
 }
 

@@ -179,24 +179,6 @@ void insertEntries(std::vector<std::uint8_t>& V, int At, int N)
     if (At >= 0 && At < static_cast<int>(V.size())) V.insert(V.begin() + At, static_cast<std::size_t>(N), 0);
 }
 
-// The same for the selected cells (a coordinate of -1 drops the cell).
-void remapSelectedCells(TSelectedCellList& Cells, const std::function<TPoint(TPoint)>& Map)
-{
-    if (Cells.Count() == 0) return;
-    // A rectangle view is refilled from Selection at the next count read; listing it here would cost
-    // a write per cell of the rectangle.
-    if (Cells.IsView()) {
-        Cells.Clear();
-        return;
-    }
-    const std::vector<TPoint> old = Cells.Cells();
-    Cells.Clear();
-    for (const TPoint& p : old) {
-        const TPoint q = Map(p);
-        if (q.X >= 0 && q.Y >= 0) Cells.Add(q.X, q.Y);
-    }
-}
-
 // The same for the cell controls; a dropped entry's control is hidden (never freed). Returns how many went.
 int remapControls(TControlList& List, const std::function<TPoint(int X, int Y)>& Map)
 {
@@ -285,7 +267,7 @@ void TZurIrovodUdav::removeRowSet(const std::vector<int>& Rows)
         selection.FSelectedRows.Remap([&](int r) { return selKeys.after(r); });
     }
     if (selection.FSelectedCells.Count() > 0)
-        remapSelectedCells(selection.FSelectedCells, [&](TPoint p) { return TPoint{p.X, shown().after(p.Y)}; });
+        selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, shown().after(p.Y)}; });
     if (cellControls.FControlList.Count() > 0) {
         const int dropped =
             remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, real().after(Y)}; });
@@ -304,8 +286,7 @@ void TZurIrovodUdav::insertRowSet(int RowIndex, int RCount, bool UpdateCellContr
     insertEntries(selection.FEnabledRows, RowIndex, RCount);
     insertEntries(selection.FRowSelect, selAt, RCount);
     selection.FSelectedRows.Remap([&](int r) { return r >= selAt ? r + RCount : r; });
-    remapSelectedCells(selection.FSelectedCells,
-                       [&](TPoint p) { return TPoint{p.X, p.Y >= RowIndex ? p.Y + RCount : p.Y}; });
+    selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, p.Y >= RowIndex ? p.Y + RCount : p.Y}; });
     // Without UpdateCellControls the caller places the controls itself.
     if (UpdateCellControls)
         remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, Y >= at ? Y + RCount : Y}; });
@@ -647,7 +628,7 @@ void TZurIrovodUdav::SwapRows(int ARow1, int ARow2)
     const int s2 = FMouseActions.RowSelectPersistent() ? r2 : ARow2;
     swapFlags(selection.FRowSelect, s1, s2);
     selection.FSelectedRows.Remap([&](int r) { return swapped(r, s1, s2); });
-    remapSelectedCells(selection.FSelectedCells, [&](TPoint p) { return TPoint{p.X, swapped(p.Y, ARow1, ARow2)}; });
+    selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, swapped(p.Y, ARow1, ARow2)}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, swapped(Y, r1, r2)}; });
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
 }
@@ -660,7 +641,7 @@ void TZurIrovodUdav::columnsRemoved(int ColIndex, int CCount, const std::vector<
     const int last = ColIndex + CCount - 1;
     const auto realAfter = [&](int c) { return c < ColIndex ? c : c > last ? c - CCount : -1; };
     eraseEntries(selection.FColSelect, DisplCols);
-    remapSelectedCells(selection.FSelectedCells, [&](TPoint p) {
+    selection.FSelectedCells.Remap([&](TPoint p) {
         return TPoint{isListed(DisplCols, p.X) ? -1 : p.X - listedBelow(DisplCols, p.X), p.Y};
     });
     const int dropped = remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{realAfter(X), Y}; });
@@ -673,8 +654,7 @@ void TZurIrovodUdav::columnsInserted(int ColIndex, int CCount)
 {
     const int displAt = RealToDisplCol(ColIndex);
     insertEntries(selection.FColSelect, displAt, CCount);
-    remapSelectedCells(selection.FSelectedCells,
-                       [&](TPoint p) { return TPoint{p.X >= displAt ? p.X + CCount : p.X, p.Y}; });
+    selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X >= displAt ? p.X + CCount : p.X, p.Y}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X >= ColIndex ? X + CCount : X, Y}; });
     if (FSortSettings.Column() >= ColIndex) FSortSettings.SetColumn(FSortSettings.Column() + CCount);
     if (ColIndex <= FColumnOrder.Count()) {

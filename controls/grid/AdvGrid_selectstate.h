@@ -39,6 +39,22 @@ public:
     TPoint At(int Index);
     // The listed cells in order (x = column, y = row).
     std::vector<TPoint> Cells() const;
+    // Re-keys every cell through Map (TPoint -> TPoint), keeping the order; a cell mapped to a column or
+    // row below 0 (its line was removed) leaves the list. A rectangle view is cleared instead: it is
+    // refilled from Selection at the next count read, where listing it would cost a write per cell.
+    template <class Map>
+    void Remap(Map&& M)
+    {
+        if (Count64() == 0) return;
+        if (FView) {
+            Clear();
+            return;
+        }
+        const std::vector<TPoint> old = Cells();
+        Clear();
+        for (const TPoint& p : old)
+            if (const TPoint q = M(p); q.X >= 0 && q.Y >= 0) Add(q.X, q.Y);
+    }
 
 private:
     std::int64_t viewArea() const

@@ -611,7 +611,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
             needRows + (nav.ClipboardPasteAction() == paInsert ? g_.RowCount() : 0) > TStringGrid::MaxRowCount)
             return false;
         if (undo) undo->StartSequence();
-        g_.BeforePaste();
+        g_.BeginPaste();
         if (nav.AllowClipboardColGrow() || nav.AllowClipboardRowGrow() || nav.ClipboardPasteAction() == paInsert) {
             if (nav.AllowClipboardColGrow() && needCols > g_.ColCount()) g_.SetColCount(int(needCols));
             if (nav.AllowClipboardRowGrow() && needRows > g_.RowCount()) g_.SetRowCount(int(needRows));
@@ -645,7 +645,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
     auto finish = [&] {
         if (!prepared) return;
         if (undo) undo->StopSequence();
-        g_.AfterPaste();
+        g_.EndPaste();
     };
     try {
         const auto prepare = gate.Prepare;

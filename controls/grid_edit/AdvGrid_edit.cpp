@@ -1,8 +1,9 @@
 // The in-place editor dispatch: edit permission, the can-show-editor query that decides the editor
-// kind, showing and committing the special editors (the combo kinds, the drop-down kinds of
-// GridDropDowns.cpp, the editor link and the rich-text editor; the kinds whose editors are not built yet
-// open nothing), storing values, the edit-done notification, the combo-item interface, the edit-text
-// query and store, and the placing of controls embedded in cells.
+// kind, showing and committing the special editors (the combo kinds and the check box here; the drop-down
+// kinds in GridDropDowns.cpp, the editor link and the rich-text editor in GridEditLink.cpp, the spin,
+// edit-button, unit, button and date/time kinds in AdvGrid_speceditors.cpp), storing values, the edit-done
+// notification, the combo-item interface, the edit-text query and store, and the placing of controls
+// embedded in cells.
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
@@ -111,8 +112,8 @@ bool TZurIrovodUdav::CanEditShow()
         ed.FCellCache = GetCurrentGridCell();
         ed.EditControl = ed.FDefaultEditor;
         DoGetEditorType(B.x(), B.y(), ed.EditControl);
-        // edNone refuses editing; the kinds whose editors are not built yet (spin, edit-button, date and
-        // time, drop-downs, button, check-box editor) open nothing.
+        // edNone refuses editing, and so do the kinds without an in-place editor (edDataCheckBox: its
+        // check box is toggled in the cell).
         if (ed.EditControl == edNone || !EditorKindOpens(ed.EditControl)) {
             ed.FNoEditChange = false;
             return false;
@@ -226,8 +227,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
         check.setAutoFillBackground(true);
         check.show();
         check.raise();
+        // EditCtrl stays nullptr: the box is reached through EditCheck.
         check.setFocus(Qt::OtherFocusReason);
-        ed.EditCtrl = &check;
     }
     ed.FStartEditChar = QChar();
 }
@@ -261,7 +262,6 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
         TGridCheckBox& check = EditCheck();
         if (check.hasFocus()) setFocus(Qt::OtherFocusReason);
         check.hide();
-        if (ed.EditCtrl == &check) ed.EditCtrl = nullptr;
     }
     if (IsDropDownEditorKind(ed.EditControl) && ed.EditMode) commitDropDownEditor(RC, ARow);
     if (ed.EditControl != edNormal && ed.FEditActive) PostEditDone(RC, ARow);

@@ -151,7 +151,7 @@ struct TGridEditState {
     // The selection at the start of the last key-down.
     TGridRect FMoveSelection{-1, -1, -1, -1};
     // The editors the grid shows itself: the combo (created by the constructor, a child of the grid) and the
-    // special editor that is open (nullptr for the text editor).
+    // special editor that is open (nullptr for the text editor, the check box and the date-and-time picker).
     TGridCombo* EditCombo = nullptr;
     QWidget* EditCtrl = nullptr;
 };

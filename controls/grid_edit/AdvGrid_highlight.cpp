@@ -4,6 +4,8 @@
 #include "controls/grid/AdvGrid.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -214,8 +216,31 @@ void TZurIrovodUdav::highlightRange(const QString& Tag, int FromCol, int FromRow
     if (FromCol > ToCol) return;
     TGridLineSet rows = shownStorageRows(FromRow, ToRow);
     if (rows.empty()) return;
-    highlight.FOverlays.push_back(TGridTextOverlay{Tag, EncodeHTMLEntities(HiText, false), DoCase,
-                                                   TGridLineSet(FromCol, ToCol), std::move(rows)});
+    const QString needle = EncodeHTMLEntities(HiText, false);
+    // Only base cells take it: a covered cell of a merged range shows nothing of it once the range is split.
+    // Covered cells carry properties, so walking the stored objects finds them all.
+    std::map<int, std::vector<int>> covered;  // column -> stored rows
+    if (MergeCount() > 0)
+        ForEachObject(std::max(FromRow, 0), std::min(ToRow, RowCount() - 1), [&](int c, int r, TCellObject*) {
+            if (c >= FromCol && c <= ToCol && IsMergedNonBaseCell(c, r)) covered[c].push_back(RealRowIndex(r));
+        });
+    TGridLineSet cols(FromCol, ToCol);
+    for (auto& [c, list] : covered) {
+        cols.remove(c, c);
+        std::sort(list.begin(), list.end());
+        TGridLineSet skipped;
+        for (std::size_t i = 0; i < list.size();) {
+            std::size_t j = i;
+            while (j + 1 < list.size() && list[j + 1] <= list[j] + 1) ++j;
+            skipped.add(list[i], list[j]);
+            i = j + 1;
+        }
+        TGridLineSet own = rows.minus(skipped);
+        if (!own.empty())
+            highlight.FOverlays.push_back(TGridTextOverlay{Tag, needle, DoCase, TGridLineSet(c, c), std::move(own)});
+    }
+    if (!cols.empty())
+        highlight.FOverlays.push_back(TGridTextOverlay{Tag, needle, DoCase, std::move(cols), std::move(rows)});
     Invalidate();
 }
 

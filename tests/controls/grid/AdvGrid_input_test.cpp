@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -338,6 +339,42 @@ TEST_F(InputTest, ClicksBuildTheDisjunctCellSelection)
         EXPECT_EQ(listed(), c.expected);
         EXPECT_EQ(selectedByModel(), c.expected);
         EXPECT_EQ(g->SelectedCellsCount(), static_cast<int>(c.expected.size()));
+    }
+}
+
+TEST_F(InputTest, TheDisjunctCellsFollowMovesAndACellWhoseLineIsDeletedLeavesTheSelection)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TZurIrovodUdav&)> edit;
+        std::vector<std::pair<int, int>> expected;  // in the order the cells were selected
+    };
+    // Selected by clicks, in this order: (2,2), (3,4), (4,5).
+    const Case cases[] = {
+        {"a row moved down", [](TZurIrovodUdav& g) { g.MoveRow(4, 6); }, {{2, 2}, {3, 6}, {4, 4}}},
+        {"a column moved right", [](TZurIrovodUdav& g) { g.MoveColumn(2, 4); }, {{4, 2}, {2, 4}, {3, 5}}},
+        {"rows swapped", [](TZurIrovodUdav& g) { g.SwapRows(2, 5); }, {{2, 5}, {3, 4}, {4, 2}}},
+        {"a row deleted", [](TZurIrovodUdav& g) { g.RemoveRows(4, 1); }, {{2, 2}, {4, 4}}},
+        {"two rows deleted", [](TZurIrovodUdav& g) { g.RemoveRows(4, 2); }, {{2, 2}}},
+        {"a column deleted", [](TZurIrovodUdav& g) { g.RemoveCols(3, 1); }, {{2, 2}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete g;
+        g = make();
+        g->MouseActions().SetDisjunctCellSelect(true);
+        click(2, 2);
+        click(3, 4, Qt::ControlModifier);
+        click(4, 5, Qt::ControlModifier);
+        ASSERT_EQ(listed(), (CellSet{{2, 2}, {3, 4}, {4, 5}}));
+        c.edit(*g);
+        std::vector<std::pair<int, int>> inOrder;
+        for (int i = 0; i < g->SelectedCellsCount(); ++i) {
+            const TPoint p = g->SelectedCell(i);
+            inOrder.push_back({p.X, p.Y});
+        }
+        EXPECT_EQ(inOrder, c.expected);
+        EXPECT_EQ(selectedByModel(), CellSet(c.expected.begin(), c.expected.end()));
     }
 }
 

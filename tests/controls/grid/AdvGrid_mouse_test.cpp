@@ -40,6 +40,8 @@ public:
     void QUnSort() override { calls.push_back("QUnSort"); }
     void ExpandNode(int ARow) override { calls.push_back("ExpandNode " + std::to_string(ARow)); }
     void ContractNode(int ARow) override { calls.push_back("ContractNode " + std::to_string(ARow)); }
+    void BeforeMouseDown(int ACol, int ARow) override { calls.push_back("BeforeMouseDown " + cell(ACol, ARow)); }
+    void CellSelectorClick(int ACol, int ARow) override { calls.push_back("CellSelectorClick " + cell(ACol, ARow)); }
     void HandleFormControlClick(const QString&, const QString& CtrlType, const QString& CtrlVal, const QString& CtrlID,
                                 const TRect&, int ACol, int ARow, int) override
     {
@@ -287,6 +289,41 @@ TEST_F(MouseGrid, AnExpandButtonFlipsAndReportsItsState)
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, face);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, face);
     EXPECT_EQ(ev, (std::vector<std::string>{"2,3 open", "2,3 shut"}));
+}
+
+TEST_F(MouseGrid, OnlyAPressInsideTheExpandGlyphTogglesIt)
+{
+    editing(true);
+    g->CreateCellGraphic(2, 3)->SetCellType(ctExpand);
+    const TRect C = g->CellRect(2, 3);
+    const TRect E = g->GetExpandButtonRect(2, 3);
+    EXPECT_EQ(E.Left, C.Right - 13);
+    EXPECT_EQ(E.Top, C.Top + 2);
+    EXPECT_EQ(E.Right, C.Right - 2);
+    EXPECT_EQ(E.Bottom, C.Top + 13);
+    const TRect none = g->GetExpandButtonRect(3, 3);
+    EXPECT_EQ(none.Right - none.Left, 0) << "a cell without the graphic";
+    int toggles = 0;
+    g->OnExpandClick = [&](TObject*, int, int, bool) { ++toggles; };
+    struct Case {
+        const char* what;
+        QPoint at;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"top-left pixel", {C.Right - 13, C.Top + 2}, true},
+        {"bottom-right pixel", {C.Right - 3, C.Top + 12}, true},
+        {"left of it", {C.Right - 14, C.Top + 6}, false},
+        {"right of it", {C.Right - 2, C.Top + 6}, false},
+        {"above it", {C.Right - 8, C.Top + 1}, false},
+        {"below it", {C.Right - 8, C.Top + 13}, false},
+    };
+    for (const Case& c : cases) {
+        const int before = toggles;
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, c.at);
+        if (g->EditorMode()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(toggles - before, c.toggles ? 1 : 0) << c.what;
+    }
 }
 
 // --- Nodes -------------------------------------------------------------------------------------------------
@@ -612,6 +649,37 @@ TEST_F(MouseGrid, APressTheApplicationRefusesChangesNothing)
     EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(g->Row(), 1);
     EXPECT_TRUE(ev.empty());
+}
+
+TEST_F(MouseGrid, InCellSelectorModeAnAllowedPressGoesToCellSelectorClickAndNothingElse)
+{
+    struct Case {
+        const char* what;
+        bool allow;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"allowed", true, {"BeforeMouseDown 4,5", "CellSelectorClick 4,5"}},
+        {"refused", false, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g->SetCellSelectorMode(true);
+        std::vector<std::string> asked;
+        g->OnCanClickCell = [&](TObject*, int r, int col, bool& allow) {
+            asked.push_back(cell(col, r));
+            allow = c.allow;
+        };
+        std::vector<std::string> clicked;
+        g->OnClickCell = [&](TObject*, int r, int col) { clicked.push_back(cell(col, r)); };
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(4, 5));
+        EXPECT_EQ(asked, std::vector<std::string>{"4,5"}) << c.what;
+        EXPECT_EQ(g->calls, c.calls) << c.what;
+        // The rest of the press is the picker's: the current cell stays and no click is reported.
+        EXPECT_EQ(g->Col(), 1) << c.what;
+        EXPECT_EQ(g->Row(), 1) << c.what;
+        EXPECT_TRUE(clicked.empty()) << c.what;
+    }
 }
 
 // --- Disjunct row flags ----------------------------------------------------------------------------------------

@@ -554,6 +554,7 @@ TEST_F(EditGrid, TheCheckBoxEditorShowsTheValueAsAnUncheckedCaptionAndWritesNoth
     EXPECT_EQ(check.text(), value);
     EXPECT_FALSE(check.Checked());
     EXPECT_EQ(QApplication::focusWidget(), &check);
+    EXPECT_EQ(g->EditCtrl(), nullptr) << "the box is no special editor control";
     // Over the cell.
     const TRect r = g->CellRect(2, 3);
     EXPECT_TRUE(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top).contains(check.geometry().center()));

@@ -171,6 +171,61 @@ TEST_F(HighlightGrid, OnlyTheBaseCellOfAMergedRangeIsDecorated)
     EXPECT_EQ(g->Cells(2, 2), "ab covered");
 }
 
+TEST_F(HighlightGrid, CellsCoveredByAMergeWhenHighlightedShowNoHighlightOnceSplit)
+{
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    const QRgb hi = platform::ToQColor(HTMLHighlightBackColor()).rgb();
+    const auto painted = [&](const QImage& img, int c, int r) {
+        const TRect R = g->CellRect(c, r);
+        int n = 0;
+        for (int y = R.Top + 1; y < R.Bottom - 1; ++y)
+            for (int x = R.Left + 1; x < R.Right - 1; ++x) n += img.pixel(x, y) == hi;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> highlight;
+        bool base;       // whether the range's base cell (1,2) takes it
+        int outsideCol;  // a cell of row 4 that takes it, -1 for none
+    };
+    // The range (1,2)-(3,3): its base (1,2) and the covered cells (2,2), (3,2), (1,3), (2,3), (3,3).
+    const std::vector<Case> cases = {
+        {"a row", [&] { g->HilightInRow(false, false, 2, "ab"); }, true, -1},
+        {"a column through covered cells only", [&] { g->HilightInCol(false, false, 2, "ab"); }, false, 2},
+        {"the grid, as the search footer does", [&] { g->HilightInGrid(false, false, "ab"); }, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->MergeCells(1, 2, 3, 2);
+        c.highlight();
+        g->SplitCells(1, 2);
+        for (int r = 2; r <= 3; ++r)
+            for (int col = 1; col <= 3; ++col) g->SetCells(col, r, QStringLiteral("ab %1,%2").arg(col).arg(r));
+        QApplication::processEvents();
+        const QImage img(testsupport::RenderToPng(&win, "grid_highlight_after_split"));
+        ASSERT_FALSE(img.isNull());
+        for (int r = 2; r <= 3; ++r)
+            for (int col = 1; col <= 3; ++col)
+                if (col != 1 || r != 2) EXPECT_EQ(painted(img, col, r), 0) << "covered cell " << col << "," << r;
+        EXPECT_EQ(painted(img, 1, 2) > 10, c.base) << "the base cell";
+        if (c.outsideCol >= 0) EXPECT_GT(painted(img, c.outsideCol, 4), 10) << "a cell outside the range";
+        g->UnHilightInGrid(true);
+    }
+    // A highlight made before the merge and cleared while merged does not come back with the split.
+    g->HilightInGrid(false, false, "ab");
+    g->MergeCells(1, 2, 3, 2);
+    g->UnHilightInGrid(false);
+    g->SplitCells(1, 2);
+    for (int r = 2; r <= 3; ++r)
+        for (int col = 1; col <= 3; ++col) g->SetCells(col, r, QStringLiteral("ab %1,%2").arg(col).arg(r));
+    QApplication::processEvents();
+    const QImage img(testsupport::RenderToPng(&win, "grid_highlight_cleared_while_merged"));
+    ASSERT_FALSE(img.isNull());
+    for (int r = 2; r <= 3; ++r)
+        for (int col = 1; col <= 3; ++col) EXPECT_EQ(painted(img, col, r), 0) << col << "," << r;
+}
+
 TEST_F(HighlightGrid, TheCheckerMarksBesideTheTextAndCorrectsIt)
 {
     EXPECT_TRUE(g->CheckGrid(false)) << "no checker: every check passes";

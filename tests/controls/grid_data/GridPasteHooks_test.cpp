@@ -1,0 +1,107 @@
+// The paste hooks BeginPaste and EndPaste bracket a cell-format paste and a smart fill made with the
+// clipboard keys, so a descendant sees every pasted cell between them; a plain text paste has no hooks.
+#include "controls/grid/AdvGrid.h"
+
+#include "common/GridPoints.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class HookGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    QStringList log;
+    void BeginPaste() override { log << "begin"; }
+    void EndPaste() override { log << "end"; }
+};
+
+class PasteHooks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::clipboard()->clear();
+        win.resize(620, 320);
+        g = new HookGrid(&win);
+        g->setGeometry(0, 0, 600, 300);
+        g->SetColCount(5);
+        g->SetRowCount(8);
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 8; ++r) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        // No in-place editing (a key would open the editor); pastes write through AllowClipboardAlways.
+        g->Navigation().SetAllowClipboardAlways(true);
+        g->Navigation().SetAllowClipboardShortCuts(true);
+        g->OnClipboardBeforePasteCell = [this](TObject*, int c, int r, QString&, bool&) {
+            g->log << QStringLiteral("cell %1,%2").arg(c).arg(r);
+        };
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+        g->SetFocus();
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) { QTest::keyClick(g, k, m); }
+    QWidget win;
+    HookGrid* g = nullptr;  // owned by win
+};
+
+}  // namespace
+
+TEST_F(PasteHooks, BeginAndEndPasteBracketTheCellsOfAFormatPasteAndOfASmartFill)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;  // sets the options and puts the source on the clipboard
+        TGridRect target;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"cells copied with their format",
+         [&] {
+             g->Navigation().SetAllowFmtClipboard(true);
+             g->SetSelection(TGridRect{1, 1, 2, 1});
+             key(Qt::Key_C);
+         },
+         TGridRect{1, 3, 1, 3},
+         {"begin", "cell 1,3", "cell 2,3", "end"}},
+        {"one value filled over a smart-pasted range",
+         [&] {
+             g->Navigation().SetAllowSmartClipboard(true);
+             auto* m = new QMimeData;
+             m->setText("7");
+             QGuiApplication::clipboard()->setMimeData(m);
+         },
+         TGridRect{3, 2, 3, 4},
+         // The value goes into the first cell as a paste of its own, then the fill runs.
+         {"cell 3,2", "begin", "cell 3,3", "cell 3,4", "end"}},
+        {"plain text",
+         [&] {
+             auto* m = new QMimeData;
+             m->setText("x\ty");
+             QGuiApplication::clipboard()->setMimeData(m);
+         },
+         TGridRect{1, 5, 1, 5},
+         {"cell 1,5", "cell 2,5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g->Navigation().SetAllowFmtClipboard(false);
+        g->Navigation().SetAllowSmartClipboard(false);
+        c.prepare();
+        g->SetSelection(c.target);
+        g->log.clear();
+        key(Qt::Key_V);
+        EXPECT_EQ(g->log, c.expected);
+    }
+    EXPECT_EQ(g->Cells(2, 3), "2,1");
+    EXPECT_EQ(g->Cells(3, 4), "7");
+    EXPECT_EQ(g->Cells(2, 5), "y");
+}
