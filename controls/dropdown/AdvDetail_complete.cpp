@@ -1,5 +1,7 @@
 #include "controls/dropdown/AdvDetail_complete.h"
 
+#include "controls/dropdown/AdvDropDown_numbers.h"
+
 TCompletion CompleteTypedText(const QString& Text, int SelStart, const std::function<int(const QString&)>& FirstMatch,
                               const std::function<QString(int)>& Caption)
 {
@@ -23,11 +25,11 @@ TCompletion CompleteTypedText(const QString& Text, int SelStart, int Count,
                               const std::function<QString(int)>& Caption, bool MatchCase)
 {
     const auto first = [&](const QString& P) {
-        const QString L = MatchCase ? P : P.toUpper();
+        const QString L = AdvDropDown::UpperCaseUnless(P, MatchCase);
         for (int i = 0; i < Count; ++i) {
             const QString c = Caption(i);
             if (c.length() < L.length()) continue;
-            if (MatchCase ? c.startsWith(L) : c.left(L.length()).toUpper() == L) return i;
+            if (AdvDropDown::UpperCaseUnless(c.left(L.length()), MatchCase) == L) return i;
         }
         return -1;
     };

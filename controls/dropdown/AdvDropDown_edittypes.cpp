@@ -38,6 +38,8 @@ namespace AdvDropDown {
 
 bool IsListSeparatorChar(QChar C) { return C == u',' || C == u'-' || C == u';'; }
 
+QString UpperCaseUnless(const QString& Text, bool KeepCase) { return KeepCase ? Text : Text.toUpper(); }
+
 QString StripThousandSeparators(const QString& S)
 {
     QString r = S;

@@ -18,5 +18,8 @@ int HexDigitValue(QChar C);
 long long HexTextToInt(const QString& S);
 // ',', '-' and ';'.
 bool IsListSeparatorChar(QChar C);
+// Text as it is when KeepCase, else in upper case (the drop-downs' lookups compare texts so unless asked
+// to match case).
+QString UpperCaseUnless(const QString& Text, bool KeepCase);
 
 }  // namespace AdvDropDown

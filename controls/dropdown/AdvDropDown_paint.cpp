@@ -1,6 +1,7 @@
 // Painting services of the drop-down controls: the banded gradient, colour mixing, boxes and captions.
 #include "controls/dropdown/AdvDropDown_paint.h"
 
+#include "controls/foundation/AsgHTMLE.h"
 #include "platform/ImageList.h"
 
 #include <algorithm>
@@ -137,4 +138,74 @@ TSize GetTextExtent(TCanvas& Canvas, const QString& Text)
     TRect r{0, 0, 1000, 500};
     Canvas.DrawText(Text, r, DT_CALCRECT | DT_SINGLELINE);
     return TSize{r.Right, r.Bottom};
+}
+
+void DrawGlyphTransparent(TCanvas& Canvas, const TBitmap& Bitmap, TColor BackColor, const TRect& Rect)
+{
+    const int w = Rect.Width(), h = Rect.Height();
+    if (w <= 0 || h <= 0) return;
+    TBitmap work;
+    work.SetSize(w, h);
+    work.Canvas().Brush().SetStyle(bsSolid);
+    work.Canvas().Brush().SetColor(BackColor);
+    work.Canvas().FillRect(TRect{0, 0, w, h});
+    if (!Bitmap.Empty()) {
+        TBitmap glyph;
+        glyph.Assign(Bitmap);
+        glyph.SetTransparentColor(Bitmap.Pixel(0, 0));
+        glyph.SetTransparent(true);
+        work.Canvas().Draw(0, 0, glyph);
+    }
+    Canvas.Draw(Rect.Left, Rect.Top, work);
+}
+
+QString FitTextToWidth(TCanvas& Canvas, const QString& Text, int MaxWidth, bool Ellipsis)
+{
+    if (GetTextExtent(Canvas, Text).cx <= MaxWidth) return Text;
+    const QString tail = Ellipsis ? QStringLiteral("...") : QString();
+    const auto fits = [&](qsizetype k) { return GetTextExtent(Canvas, Text.left(k) + tail).cx < MaxWidth; };
+    if (!fits(0)) return Text;
+    // The longest start that fits: a start is never narrower than a shorter one, so the first fitting
+    // candidate counting down from Length - 1 is found by halving (a long line costs a few dozen measures).
+    qsizetype lo = 0, hi = Text.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    // A start never ends inside a character of two code units.
+    if (lo > 0 && Text.at(lo - 1).isHighSurrogate()) --lo;
+    return Text.left(lo) + tail;
+}
+
+namespace {
+
+bool isPlainCaption(const QString& s) { return !s.contains(u'<') && !s.contains(u'&'); }
+
+}  // namespace
+
+TSize DrawHTMLCaption(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TImageList* Images, bool Draw,
+                      QWidget* Window)
+{
+    if (Text.isEmpty()) return {};
+    // A text without tags or entities renders as itself: it is measured and drawn directly, which costs a
+    // fraction of the renderer's layout (selectors measure every item).
+    if (isPlainCaption(Text)) {
+        const TSize size = Canvas.TextExtent(Text);
+        if (Draw) {
+            TRect r = Rect;
+            const TBrushStyle style = Canvas.Brush().Style();
+            Canvas.Brush().SetStyle(bsClear);
+            Canvas.DrawText(Text, r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            Canvas.Brush().SetStyle(style);
+        }
+        return size;
+    }
+    THTMLPaintOptions o;
+    o.ImageList = Images;
+    o.MeasureOnly = !Draw;
+    o.ThemeWindow = Window;
+    THTMLPaintResult r;
+    PaintHTMLText(Canvas, Text, Rect, o, r);
+    return TSize{r.MaxLineWidth, r.TotalHeight};
 }

@@ -4,6 +4,8 @@
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
+class QWidget;
+
 // Fills Rect with Steps bands (0 or less counts as 1) from FromColor to ToColor: the first band in FromColor,
 // the last in ToColor, every channel interpolated between; Horizontal runs the colour left to right, else
 // top to bottom. Bands never get narrower than a pixel (Steps is limited to the span). Pen and brush are left
@@ -32,4 +34,14 @@ void DrawImageAndCaption(TCanvas& Canvas, const TRect& Rect, const QString& Capt
                          int ImageIndex);
 // The single-line extent of Text in the canvas font; (0, 0) for an empty text.
 TSize GetTextExtent(TCanvas& Canvas, const QString& Text);
+// The top-left Rect.Width() x Rect.Height() pixels of Bitmap copied into Rect over BackColor: the pixels of
+// the bitmap's top-left colour show BackColor, and so does any part of Rect beyond the bitmap.
+void DrawGlyphTransparent(TCanvas& Canvas, const TBitmap& Bitmap, TColor BackColor, const TRect& Rect);
+// Text when it is not wider than MaxWidth; otherwise its longest start that, followed by "..." when Ellipsis,
+// is narrower than MaxWidth. When not even the empty start fits, Text unchanged.
+QString FitTextToWidth(TCanvas& Canvas, const QString& Text, int MaxWidth, bool Ellipsis);
+// A mini-HTML caption on one line in Rect (cut with an ellipsis), drawn, or only measured when Draw is false;
+// answers the size of the text. (0, 0) for an empty text. Window is the window the theme is read from.
+TSize DrawHTMLCaption(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TImageList* Images, bool Draw,
+                      QWidget* Window = nullptr);
 // --- End of colour, box and caption routines.

@@ -2,6 +2,7 @@
 // painting, hit-testing and selection, and the scrolling control around it.
 #include "controls/dropdown/AdvDropDown_selector.h"
 
+#include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "platform/ClassErrors.h"
@@ -322,18 +323,9 @@ void SetItemAppearanceStyle(TItemAppearance* A, TQeltStyle Style)
 
 namespace {
 
-bool isPlain(const QString& s) { return !s.contains(u'<') && !s.contains(u'&'); }
-
 TSize measureCaption(TCanvas& Canvas, const QString& Caption, const TImageList* Images)
 {
-    if (Caption.isEmpty()) return TSize{0, 0};
-    if (isPlain(Caption)) return Canvas.TextExtent(Caption);
-    THTMLPaintOptions o;
-    o.MeasureOnly = true;
-    o.ImageList = Images;
-    THTMLPaintResult r;
-    PaintHTMLText(Canvas, Caption, TRect{0, 0, 1000, 500}, o, r);
-    return TSize{r.MaxLineWidth, r.TotalHeight};
+    return DrawHTMLCaption(Canvas, Caption, TRect{0, 0, 1000, 500}, Images, false);
 }
 
 // Draws a caption on one line in T; answers the width drawn.
@@ -342,14 +334,7 @@ int drawCaption(TCanvas& Canvas, const QString& Caption, TRect T, const TImageLi
     const TSize s = measureCaption(Canvas, Caption, Images);
     if (Centre && s.cy < T.Height()) T.Top += (T.Height() - s.cy) / 2;
     Canvas.Brush().SetStyle(bsClear);
-    if (isPlain(Caption)) {
-        Canvas.DrawText(Caption, T, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    } else {
-        THTMLPaintOptions o;
-        o.ImageList = Images;
-        THTMLPaintResult r;
-        PaintHTMLText(Canvas, Caption, T, o, r);
-    }
+    DrawHTMLCaption(Canvas, Caption, T, Images, true);
     return s.cx;
 }
 

@@ -1,10 +1,34 @@
 #include "controls/dropdown/AdvMemoDropDown.h"
 
+#include "controls/dropdown/AdvDropDown_paint.h"
 #include "platform/EventGuard.h"
 
 #include <QFocusEvent>
 #include <QMenu>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The edit's font as a canvas font (pixel height, family and styles), to measure the shown line with.
+TFont canvasFontOf(const QFont& q)
+{
+    TFont f;
+    f.SetName(q.family());
+    const int px = q.pixelSize() > 0 ? q.pixelSize() : int(std::lround(q.pointSizeF() * TFont::PixelsPerInch / 72.0));
+    f.SetHeight(-std::max(1, px));
+    TFontStyles st;
+    if (q.bold()) st.Include(fsBold);
+    if (q.italic()) st.Include(fsItalic);
+    if (q.underline()) st.Include(fsUnderline);
+    if (q.strikeOut()) st.Include(fsStrikeOut);
+    f.SetStyle(st);
+    return f;
+}
+
+}  // namespace
 
 QStringList memodropdown::SplitLines(const QString& Text)
 {
@@ -145,18 +169,13 @@ void TAdvMemoDropDown::UpdateEditText()
     } else {
         shown = FMemoText.first();
         const TRect r = GetEditRect();
-        const QFontMetrics fm(font());
         const int width = r.Width() > 0 ? r.Width() : contentsRect().width();
-        if (fm.horizontalAdvance(shown) < width) {
+        TBitmap measure;
+        measure.Canvas().SetFont(canvasFontOf(font()));
+        if (GetTextExtent(measure.Canvas(), shown).cx < width) {
             if (FMemoText.size() > 1) shown += QStringLiteral("...");
         } else {
-            // The longest start that, with "...", is narrower than the edit.
-            QString fit;
-            for (int n = int(shown.length()); n >= 0; --n) {
-                fit = shown.left(n) + QStringLiteral("...");
-                if (fm.horizontalAdvance(fit) < width) break;
-            }
-            shown = fit;
+            shown = FitTextToWidth(measure.Canvas(), shown, width, true);
         }
     }
     FInternalUpdate = true;

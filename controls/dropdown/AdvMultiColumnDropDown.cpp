@@ -3,6 +3,7 @@
 #include "controls/dropdown/AdvMultiColumnDropDown.h"
 
 #include "controls/dropdown/AdvDetail_complete.h"
+#include "controls/dropdown/AdvDropDown_numbers.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
@@ -111,12 +112,12 @@ void TAdvMultiColumnDropDown::SetText(const QString& Value)
 int TAdvMultiColumnDropDown::FindLookupPrefix(const QString& Entry) const
 {
     if (!FAdvColGrid || Entry.isEmpty()) return -1;
-    const QString key = FCaseSensitive ? Entry : Entry.toUpper();
+    const QString key = AdvDropDown::UpperCaseUnless(Entry, FCaseSensitive);
     for (int i = 0; i < FItems.Count(); ++i) {
         const TDropDownItem* item = FItems.Items(i);
         if (FLookupColumn < 0 || FLookupColumn >= item->Text().Count()) continue;
         const QString t = item->Text()[FLookupColumn];
-        if ((FCaseSensitive ? t : t.toUpper()).startsWith(key)) return i;
+        if (AdvDropDown::UpperCaseUnless(t, FCaseSensitive).startsWith(key)) return i;
     }
     return -1;
 }

@@ -2,6 +2,8 @@
 // the smallest list index in that range.
 #include "controls/dropdown/PrefixIndex.h"
 
+#include "controls/dropdown/AdvDropDown_numbers.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -18,7 +20,7 @@ void PrefixIndex::Build(const QStringList& Keys, bool Exact)
     Clear();
     FExact = Exact;
     FKeys.reserve(Keys.size());
-    for (const QString& k : Keys) FKeys.append(Exact ? k : k.toUpper());
+    for (const QString& k : Keys) FKeys.append(AdvDropDown::UpperCaseUnless(k, Exact));
     const int n = static_cast<int>(FKeys.size());
     FOrder.resize(static_cast<size_t>(n));
     std::iota(FOrder.begin(), FOrder.end(), 0);
@@ -35,7 +37,7 @@ void PrefixIndex::Build(const QStringList& Keys, bool Exact)
 int PrefixIndex::FirstWithPrefix(const QString& Prefix) const
 {
     if (Prefix.isEmpty() || FOrder.empty()) return -1;
-    const QString p = FExact ? Prefix : Prefix.toUpper();
+    const QString p = AdvDropDown::UpperCaseUnless(Prefix, FExact);
     const auto lo = std::lower_bound(FOrder.begin(), FOrder.end(), p,
                                      [this](int i, const QString& v) { return FKeys[i] < v; });
     // Keys that start with p follow p directly in sorted order.

@@ -3016,8 +3016,12 @@ public:
     TOleDragStartEvent OnOleDragStart;
     TAnchorEvent OnAnchorEnter;
     TAnchorEvent OnAnchorExit;
+    using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+    TMouseMoveEvent OnMouseMove;
 
 protected:
+    // The move step's report of each mouse move (fires OnMouseMove).
+    virtual void DoMouseMove(TShiftState Shift, int X, int Y);
     // Runs the system drag of the selected cells once a drag has been allowed.
     virtual void StartCellDrag(int ARow, int ACol);
 

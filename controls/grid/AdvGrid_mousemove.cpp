@@ -68,6 +68,11 @@ void TZurIrovodUdav::MouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
     HandleMouseMove(Shift, X, Y);
 }
 
+void TZurIrovodUdav::DoMouseMove(TShiftState Shift, int X, int Y)
+{
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
 void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
 {
     const TGridRect S0 = Selection();
@@ -135,6 +140,7 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
             selection.FMouseSelectMode = msNormal;
         }
     }
+    DoMouseMove(Shift, X, Y);
     moveSizingFeedback(X, Y);
     const TGridRect S = Selection();
     if (S != S0) DoSelectionChanged(S.Left, S.Top, S.Right, S.Bottom);

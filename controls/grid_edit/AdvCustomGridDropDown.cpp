@@ -3,6 +3,7 @@
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
 
 #include "controls/dropdown/AdvDetail_complete.h"
+#include "controls/dropdown/AdvDropDown_numbers.h"
 #include "controls/dropdown/AdvMultiColumnDropDown.h"
 #include "platform/EventGuard.h"
 #include "platform/ImageList.h"
@@ -229,8 +230,8 @@ int TCustomAdvGridDropDown::firstListEntry(const QString& Key, bool Exact)
 
 int TCustomAdvGridDropDown::firstItemWithPrefix(const QString& Key, bool Exact)
 {
-    const QString k = Exact ? Key : Key.toUpper();
-    const auto matches = [&](int i) { return (Exact ? lookupText(i) : lookupText(i).toUpper()).startsWith(k); };
+    const QString k = AdvDropDown::UpperCaseUnless(Key, Exact);
+    const auto matches = [&](int i) { return AdvDropDown::UpperCaseUnless(lookupText(i), Exact).startsWith(k); };
     // The lookup list holds the items as of the last EndUpdate; once they may have changed it is not used.
     if (!FItemsTouched && FLookupListColumn == FLookupColumn && FLookupItems.size() == FItems->Count()) {
         const int i = firstListEntry(Key, Exact);
@@ -254,10 +255,10 @@ bool TCustomAdvGridDropDown::FindLookupEntry(const QString& Text, QString& Found
         return true;
     }
     if (!FAdvColGrid) return false;
-    const QString k = FCaseSensitive ? Text : Text.toUpper();
+    const QString k = AdvDropDown::UpperCaseUnless(Text, FCaseSensitive);
     for (int r = FAdvColGrid->FixedRows(); r < FAdvColGrid->RowCount(); ++r) {
         const QString c = gridCell(FLookupColumn, r);
-        if ((FCaseSensitive ? c : c.toUpper()).startsWith(k)) {
+        if (AdvDropDown::UpperCaseUnless(c, FCaseSensitive).startsWith(k)) {
             Found = c;
             Row = r;
             return true;
@@ -669,15 +670,20 @@ void TCustomAdvGridDropDown::bindGridEvents()
     g.OnGetEditorType = fwd(OnGridGetEditorType);
     g.OnGetEditorProp = fwd(OnGridGetEditorProp);
     g.OnCanEditCell = fwd(OnGridCanEditCell);
+    g.OnEllipsClick = blocked(OnGridEllipsClick);
     g.OnGetDisplText = fwd(OnGridGetDiplText);
     g.OnGetFormat = fwd(OnGridGetFormat);
     g.OnGridHint = fwd(OnGridHint);
+    g.OnMouseMove = [this](TObject* S, TShiftState Shift, int X, int Y) { DoGridMouseMove(S, Shift, X, Y); };
     g.OnMouseDown = fwd(OnGridMouseDown);
     g.OnMouseUp = fwd(OnGridMouseUp);
     g.OnRightClickCell = fwd(OnGridRightClickCell);
     g.OnScrollHint = fwd(OnGridScrollHint);
     g.OnTopLeftChanged = [this](TObject* S) { DoGridTopLeftChanged(S); };
     g.OnSearchEditChange = fwd(OnGridSearchEditChange);
+    g.OnSpinClick = fwd(OnGridSpinClick);
+    g.OnCustomCompare = fwd(OnGridCustomCompare);
+    g.OnRawCompare = fwd(OnGridRawCompare);
     g.OnAutoAddRow = fwd(OnGridAutoAddRow);
     g.OnAutoInsertRow = fwd(OnGridInsertRow);
     g.OnAutoInsertCol = fwd(OnGridInsertCol);
@@ -803,8 +809,8 @@ void TCustomAdvGridDropDown::SizeColumnsToDropDown()
     std::vector<int> widths;
     for (int i = 0; i < FColumns.Count() && i < g.ColCount(); ++i) widths.push_back(FColumns.GetItem(i)->Width());
     const bool allVisible = g.VisibleRowCount() + g.FixedRows() >= g.RowCount();
-    // The grid's own width (inside the pop-up's border) less its lines: every column stays wholly in view,
-    // so a click on the last one does not scroll the first out from under the mouse.
+    // The grid's own width (inside the pop-up's border) less its lines, not the pop-up's width: every column
+    // stays wholly in view, so a click on the last one chooses its row instead of scrolling the grid sideways.
     const std::vector<int> sized = ScaleColumnWidths(widths, g.width() - g.ColumnLinesWidth(), allVisible ? 0 : scrollBarWidth());
     for (size_t i = 0; i < sized.size(); ++i) g.SetColWidths(static_cast<int>(i), std::max(0, sized[i]));
 }
@@ -834,6 +840,19 @@ void TCustomAdvGridDropDown::GridSelect(TObject*)
         if (!FGridEditable) DoHideDropDown(false);
     }
     if (OnSelect) OnSelect(this);
+}
+
+void TCustomAdvGridDropDown::DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y)
+{
+    if (!FBalloonInit && FAdvColGrid) {
+        // Switched off and on again: the balloon window is made anew for the grid as it is now shown.
+        if (FAdvColGrid->Balloon().Enable()) {
+            FAdvColGrid->Balloon().SetEnable(false);
+            FAdvColGrid->Balloon().SetEnable(true);
+        }
+        FBalloonInit = true;
+    }
+    if (OnGridMouseMove) OnGridMouseMove(Sender, Shift, X, Y);
 }
 
 void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort)

@@ -340,6 +340,8 @@ public:
     decltype(TZurIrovodUdav::OnButtonClick) OnGridButtonClick;
     decltype(TZurIrovodUdav::OnCanSort) OnGridCanSort;
     decltype(TZurIrovodUdav::OnClickSort) OnGridClickSort;
+    decltype(TZurIrovodUdav::OnCustomCompare) OnGridCustomCompare;
+    decltype(TZurIrovodUdav::OnRawCompare) OnGridRawCompare;
     decltype(TZurIrovodUdav::OnColumnSize) OnGridColumnSize;
     decltype(TZurIrovodUdav::OnColumnSizing) OnGridColumnSizing;
     decltype(TZurIrovodUdav::OnEndColumnSize) OnGridEndColumnSize;
@@ -362,15 +364,18 @@ public:
     decltype(TZurIrovodUdav::OnGetEditorType) OnGridGetEditorType;
     decltype(TZurIrovodUdav::OnGetEditorProp) OnGridGetEditorProp;
     decltype(TZurIrovodUdav::OnCanEditCell) OnGridCanEditCell;
+    decltype(TZurIrovodUdav::OnEllipsClick) OnGridEllipsClick;
     decltype(TZurIrovodUdav::OnGetDisplText) OnGridGetDiplText;
     decltype(TZurIrovodUdav::OnGetFormat) OnGridGetFormat;
     decltype(TZurIrovodUdav::OnGridHint) OnGridHint;
+    decltype(TZurIrovodUdav::OnMouseMove) OnGridMouseMove;
     decltype(TZurIrovodUdav::OnMouseDown) OnGridMouseDown;
     decltype(TZurIrovodUdav::OnMouseUp) OnGridMouseUp;
     decltype(TZurIrovodUdav::OnRightClickCell) OnGridRightClickCell;
     decltype(TZurIrovodUdav::OnScrollHint) OnGridScrollHint;
     TNotifyEvent OnGridTopLeftChanged;
     decltype(TZurIrovodUdav::OnSearchEditChange) OnGridSearchEditChange;
+    decltype(TZurIrovodUdav::OnSpinClick) OnGridSpinClick;
     decltype(TZurIrovodUdav::OnAutoAddRow) OnGridAutoAddRow;
     decltype(TZurIrovodUdav::OnAutoInsertRow) OnGridInsertRow;
     decltype(TZurIrovodUdav::OnAutoInsertCol) OnGridInsertCol;
@@ -412,6 +417,8 @@ public:
                                     TFont* AFont);
     virtual void DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, QString& FloatFormat);
     virtual void DoGridTopLeftChanged(TObject* Sender);
+    // The first move after an opening makes the grid's balloon window anew (when balloons are on).
+    virtual void DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 
     // The grid's choice handlers (bound at every opening).
     void GridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);

@@ -123,6 +123,22 @@ TEST(MemoDropDown, TheEditShowsADigestOfTheLines)
     EXPECT_LT(w.edit->text().length(), 100);
 }
 
+// Fault mended: an edit too narrow even for "..." showed "..." alone; the line stays whole there.
+TEST(MemoDropDown, ALineWithNoRoomEvenForTheEllipsisIsShownWhole)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetEditorEnabled(false);
+    w.edit->resize(w.edit->DropDownButtonWidth() + 8, 21);
+    QApplication::processEvents();
+    ASSERT_GT(w.edit->GetEditRect().Width(), 0);
+    w.edit->SetMemoText({"first line", "second"});
+    EXPECT_EQ(s(w.edit->text()), "first line");
+    w.edit->resize(200, 21);
+    QApplication::processEvents();
+    w.edit->SetMemoText({"first line", "second"});
+    EXPECT_EQ(s(w.edit->text()), "first line...") << "with room, the digest as before";
+}
+
 TEST(MemoDropDown, TypingIntoTheEditReplacesTheLines)
 {
     KindWindow<TAdvMemoDropDown> w;

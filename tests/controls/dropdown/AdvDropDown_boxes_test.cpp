@@ -1,6 +1,9 @@
 // Colour mixing, boxes and captions of the drop-down controls: exact channel arithmetic, the box's
-// background and frame, the image-and-caption layout and text measuring.
+// background and frame, the image-and-caption layout, text measuring and fitting, glyphs over a background,
+// mini-HTML captions and the case folding of lookups.
 #include "controls/dropdown/AdvDropDown_paint.h"
+
+#include "controls/dropdown/AdvDropDown_numbers.h"
 
 #include "common/PixelTestSupport.h"
 #include "platform/ImageList.h"
@@ -149,6 +152,167 @@ TEST(Captions, TextExtentIsZeroForNothingAndGrowsWithTheText)
     EXPECT_EQ(two.cy, one.cy);
     // One line, whatever the text holds.
     EXPECT_EQ(GetTextExtent(b.Canvas(), "a\nb").cy, one.cy);
+}
+
+// ---- Fitting a text to a width ----
+
+// The rule written out plainly: the whole text when it fits; else, from the longest start down, the first
+// that (with "..." when asked) is narrower than the width; the whole text when none is.
+QString fitByScan(TCanvas& C, const QString& Text, int MaxWidth, bool Ellipsis)
+{
+    if (GetTextExtent(C, Text).cx <= MaxWidth) return Text;
+    const QString tail = Ellipsis ? QStringLiteral("...") : QString();
+    for (qsizetype k = Text.size() - 1; k >= 0; --k)
+        if (GetTextExtent(C, Text.left(k) + tail).cx < MaxWidth) return Text.left(k) + tail;
+    return Text;
+}
+
+TEST(FitText, KeepsWhatFitsCutsWhatDoesNotAndKeepsTheTextWhenNothingFits)
+{
+    TBitmap b;
+    makeBitmap(b, 10, 10);
+    TCanvas& C = b.Canvas();
+    const auto w = [&](const char* t) { return GetTextExtent(C, QString::fromUtf8(t)).cx; };
+    struct Case {
+        const char* text;
+        int maxWidth;
+        bool ellipsis;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", 0, true, ""},
+        {"", -5, false, ""},
+        {"abcdef", w("abcdef"), true, "abcdef"},            // as wide as the room: not cut
+        {"abcdef", w("abcdef") + 10, true, "abcdef"},
+        {"abcdef", w("abc...") + 1, true, "abc..."},
+        {"abcdef", w("abc..."), true, "ab..."},              // a candidate must be narrower than the room
+        {"abcdef", w("abc") + 1, false, "abc"},
+        {"abcdef", 1, false, ""},                            // the empty start is narrower than 1
+        {"abcdef", 0, false, "abcdef"},                      // not even the empty start fits
+        {"abcdef", w("..."), true, "abcdef"},                // "..." alone does not fit: the text stays
+        {"abcdef", 2, true, "abcdef"},
+        {"abcdef", -1, true, "abcdef"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitTextToWidth(C, QString::fromUtf8(c.text), c.maxWidth, c.ellipsis), QString::fromUtf8(c.expected))
+            << c.text << " in " << c.maxWidth << (c.ellipsis ? " with ..." : "");
+}
+
+TEST(FitText, AgreesWithTheLongestStartScanForEveryWidth)
+{
+    TBitmap b;
+    makeBitmap(b, 10, 10);
+    TCanvas& C = b.Canvas();
+    const QString text = QStringLiteral("Wide and narrow: iiii WWWW mmmm ....");
+    const int full = GetTextExtent(C, text).cx;
+    for (bool ellipsis : {true, false})
+        for (int m = -1; m <= full + 2; ++m)
+            ASSERT_EQ(FitTextToWidth(C, text, m, ellipsis), fitByScan(C, text, m, ellipsis)) << m << " " << ellipsis;
+}
+
+TEST(FitText, AVeryLongLineIsCutToTheRoom)
+{
+    TBitmap b;
+    makeBitmap(b, 10, 10);
+    TCanvas& C = b.Canvas();
+    const QString line(200000, u'x');
+    const QString fit = FitTextToWidth(C, line, 120, true);
+    ASSERT_TRUE(fit.endsWith(QStringLiteral("..."))) << fit.size();
+    EXPECT_LT(GetTextExtent(C, fit).cx, 120);
+    EXPECT_GE(GetTextExtent(C, line.left(fit.size() - 3 + 1) + QStringLiteral("...")).cx, 120) << "the longest start";
+}
+
+// ---- Glyphs over a background ----
+
+TEST(Glyphs, TheTopLeftColourShowsTheBackgroundAndTheRectangleBoundsTheCopy)
+{
+    // A 4 x 4 glyph: magenta ground (top-left), a red diagonal, one blue pixel at (3, 0).
+    TBitmap glyph;
+    makeBitmap(glyph, 4, 4, 0xFF00FF);
+    for (int i = 0; i < 4; ++i) glyph.Canvas().SetPixels(i, i, 0x0000FF);
+    glyph.Canvas().SetPixels(3, 0, 0xFF0000);
+    glyph.SetTransparentColor(0xFF0000);  // the glyph's own transparency plays no part
+    glyph.SetTransparent(true);
+    // The top-left pixel is red here: red shows the background, magenta stays.
+    glyph.Canvas().SetPixels(0, 0, 0x0000FF);
+    struct Case {
+        const char* name;
+        TRect rect;
+        int red, magenta, blue, green;
+    };
+    const Case cases[] = {
+        {"the glyph's size", Rect(10, 10, 14, 14), 0, 11, 1, 4},
+        {"smaller: its top-left part", Rect(10, 10, 12, 12), 0, 2, 0, 2},
+        {"larger: background beyond it", Rect(10, 10, 16, 16), 0, 11, 1, 36 - 12},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        makeBitmap(b, 30, 30);
+        DrawGlyphTransparent(b.Canvas(), glyph, 0x00FF00, c.rect);
+        EXPECT_EQ(pixelsOf(b, 0x0000FF).size(), size_t(c.red)) << c.name;
+        EXPECT_EQ(pixelsOf(b, 0xFF00FF).size(), size_t(c.magenta)) << c.name;
+        EXPECT_EQ(pixelsOf(b, 0xFF0000).size(), size_t(c.blue)) << c.name;
+        EXPECT_EQ(pixelsOf(b, 0x00FF00).size(), size_t(c.green)) << c.name;
+        EXPECT_EQ(inked(b).size(), size_t(c.rect.Width() * c.rect.Height())) << c.name << ": nothing outside";
+        EXPECT_EQ(*inked(b).begin(), std::make_pair(10, 10)) << c.name;
+    }
+    TBitmap b;
+    makeBitmap(b, 10, 10);
+    DrawGlyphTransparent(b.Canvas(), glyph, 0x00FF00, Rect(5, 5, 5, 9));
+    EXPECT_TRUE(inked(b).empty()) << "an empty rectangle";
+}
+
+// ---- Mini-HTML captions ----
+
+TEST(HTMLCaptions, MeasuredWithoutDrawingAndDrawnOnOneLineInTheRectangle)
+{
+    TBitmap b;
+    makeBitmap(b, 300, 60);
+    b.Canvas().Font().SetColor(0x000000);
+    const TRect R = Rect(20, 10, 280, 40);
+    EXPECT_EQ(DrawHTMLCaption(b.Canvas(), "", R, nullptr, true), (TSize{0, 0}));
+    EXPECT_TRUE(inked(b).empty());
+    const TSize plain = DrawHTMLCaption(b.Canvas(), "Caption", R, nullptr, false);
+    const TSize marked = DrawHTMLCaption(b.Canvas(), "Cap<i></i>tion", R, nullptr, false);
+    const TSize bold = DrawHTMLCaption(b.Canvas(), "<b>Caption</b>", R, nullptr, false);
+    EXPECT_TRUE(inked(b).empty()) << "measuring draws nothing";
+    EXPECT_GT(plain.cx, 0);
+    EXPECT_GT(plain.cy, 0);
+    EXPECT_EQ(marked, plain) << "a text without marks measures as the same text with empty ones";
+    EXPECT_GT(bold.cx, plain.cx);
+    EXPECT_EQ(DrawHTMLCaption(b.Canvas(), "<b>Caption</b>", R, nullptr, true), bold) << "drawing answers the same";
+    const Pixels ink = inked(b);
+    ASSERT_FALSE(ink.empty());
+    for (auto [x, y] : ink) {
+        EXPECT_GE(x, R.Left);
+        EXPECT_LT(x, R.Left + bold.cx + 1);
+        EXPECT_GE(y, R.Top);
+        EXPECT_LT(y, R.Top + bold.cy);
+    }
+}
+
+// ---- Case folding of lookups ----
+
+TEST(CaseFolding, UpperCaseUnlessCaseIsKept)
+{
+    struct Case {
+        const char* text;
+        bool keepCase;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"", true, ""},
+        {"abc", false, "ABC"},
+        {"abc", true, "abc"},
+        {"MiXeD 1-2;x", false, "MIXED 1-2;X"},
+        {"MiXeD 1-2;x", true, "MiXeD 1-2;x"},
+        {"éclair ü", false, "ÉCLAIR Ü"},  // letters beyond ASCII
+        {"éclair", true, "éclair"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdvDropDown::UpperCaseUnless(QString::fromUtf8(c.text), c.keepCase), QString::fromUtf8(c.expected))
+            << c.text << (c.keepCase ? " kept" : " folded");
 }
 
 }  // namespace

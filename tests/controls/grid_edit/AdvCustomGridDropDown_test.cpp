@@ -4,10 +4,15 @@
 #include "controls/dropdown/KindTestSupport.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
 #include "controls/dropdown/PrefixIndex.h"
+#include "controls/grid/AdvGrid_hintwindow.h"
+#include "controls/grid_edit/AsgEdit.h"
+#include "controls/grid_edit/AsgSpin.h"
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -358,6 +363,7 @@ TEST(GridDropDownSizing, TheOpenPopupShowsWholeRows)
     const int lines = g.ColumnLinesWidth();
     EXPECT_LE(g.ColWidths(0) + g.ColWidths(1), g.width() - sb - lines);
     EXPECT_GE(g.ColWidths(0) + g.ColWidths(1), g.width() - sb - lines - 2);
+    EXPECT_EQ(g.ScrollBars(), Grids::ssVertical);
     typeKey(Qt::Key_Down);
     EXPECT_EQ(g.LeftCol(), 0);
     w.edit->HideDropDown(true);
@@ -436,6 +442,7 @@ TEST(GridDropDownPopup, AClickOnADataRowChoosesItAndAHeaderClickDoesNot)
     clickAt(&g, cellCenter(g, 0, 0));
     EXPECT_TRUE(w.open());
     clickAt(&g, cellCenter(g, 1, 2));
+    EXPECT_EQ(g.LeftCol(), 0) << "the last column is wholly in view: the click does not scroll the grid";
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), 1);
     EXPECT_EQ(s(w.edit->Text()), "Banana");
@@ -629,6 +636,145 @@ TEST(GridDropDownPopup, GridModeShowsTheProgramsRowsAndChoosesByRow)
 }
 
 // ---- Styles and looks --------------------------------------------------------------------------------------
+
+// ---- Events of the pop-up's grid ---------------------------------------------------------------------------
+
+void moveMouse(QWidget& w, QPoint p)
+{
+    QMouseEvent move(QEvent::MouseMove, p, w.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QApplication::processEvents();
+}
+
+TEST(GridDropDownEvents, MouseMovesOverTheGridAreRaisedAndTheFirstMakesTheBalloonAnew)
+{
+    OpenDropDown w;
+    std::vector<QPoint> moves;
+    TObject* sender = nullptr;
+    w.edit->OnGridMouseMove = [&](TObject* S, TShiftState, int X, int Y) {
+        sender = S;
+        moves.emplace_back(X, Y);
+    };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    g.Balloon().SetEnable(true);
+    const QPointer<QWidget> before = g.BalloonWindow();
+    ASSERT_FALSE(before.isNull());
+    moveMouse(g, cellCenter(g, 0, 2));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], cellCenter(g, 0, 2));
+    EXPECT_EQ(sender, &g);
+    EXPECT_TRUE(before.isNull()) << "the first move after opening made the balloon window anew";
+    const QPointer<QWidget> remade = g.BalloonWindow();
+    ASSERT_FALSE(remade.isNull());
+    EXPECT_TRUE(g.Balloon().Enable());
+    moveMouse(g, cellCenter(g, 1, 3));
+    EXPECT_EQ(moves.size(), 2u);
+    EXPECT_EQ(g.BalloonWindow(), remade.data()) << "later moves keep it";
+    EXPECT_EQ(s(w.edit->Text()), "Apple") << "a move chooses nothing";
+    // The next opening makes it anew at the first move again.
+    w.edit->HideDropDown(true);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    moveMouse(g, cellCenter(g, 0, 1));
+    EXPECT_EQ(moves.size(), 3u);
+    EXPECT_TRUE(remade.isNull());
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownEvents, AMoveWithBalloonsOffLeavesThemOff)
+{
+    OpenDropDown w;
+    int moves = 0;
+    TAdvColGrid& g = w.openWith({"Apple", "Banana"}, 0);
+    ASSERT_FALSE(g.Balloon().Enable());
+    moveMouse(g, cellCenter(g, 0, 1));
+    EXPECT_FALSE(g.Balloon().Enable());
+    EXPECT_EQ(g.BalloonWindow(), nullptr);
+    w.edit->OnGridMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+    moveMouse(g, cellCenter(g, 0, 2));
+    EXPECT_EQ(moves, 1) << "a handler assigned while open is called";
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownEvents, TheEllipsisButtonOfAnEditedCellRaisesItsEventWithThePopupKeptOpen)
+{
+    OpenDropDown w;
+    w.edit->SetGridEditable(true);
+    w.edit->SetRowSelect(false);  // cells, not rows, take the editor
+    w.edit->OnGridGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edEditBtn; };
+    int clicks = 0;
+    w.edit->OnGridEllipsClick = [&](TObject* S, int ACol, int ARow, QString& Value) {
+        ++clicks;
+        EXPECT_EQ(S, w.edit->GetDropDownGrid());
+        EXPECT_EQ(QPoint(ACol, ARow), QPoint(0, 2));
+        ASSERT_NE(w.edit->ExistingDropDownForm(), nullptr);
+        EXPECT_TRUE(w.edit->ExistingDropDownForm()->BlockActivate()) << "the pop-up stays while the handler runs";
+        Value += "!";
+    };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 1);
+    ASSERT_EQ(g.Row(), 2);
+    typeKey(Qt::Key_F2);
+    ASSERT_TRUE(g.EditMode());
+    QTest::mouseClick(g.EditBtn()->Button()->Button(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(s(g.EditBtn()->Text()), "Banana!");
+    EXPECT_TRUE(w.open());
+    EXPECT_FALSE(w.edit->ExistingDropDownForm()->BlockActivate()) << "and goes back after it";
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownEvents, TheSpinButtonsOfAnEditedCellRaiseTheirEvent)
+{
+    OpenDropDown w;
+    w.edit->SetGridEditable(true);
+    w.edit->SetRowSelect(false);
+    w.edit->OnGridGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edSpinEdit; };
+    std::vector<std::pair<int, bool>> steps;
+    w.edit->OnGridSpinClick = [&](TObject*, int ACol, int ARow, int Value, bool Up) {
+        EXPECT_EQ(QPoint(ACol, ARow), QPoint(1, 1));
+        steps.emplace_back(Value, Up);
+    };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana"}, 0);
+    g.SetCol(1);
+    g.SetCells(1, 1, "7");
+    typeKey(Qt::Key_F2);
+    ASSERT_TRUE(g.EditMode());
+    QTest::mouseClick(g.SpinEdit()->Button()->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(g.SpinEdit()->Button()->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(g.SpinEdit()->Button()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{{8, true}, {7, false}, {6, false}}));
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownEvents, AHeaderClickSortsThroughTheCompareEventsOfTheColumnsSortStyle)
+{
+    for (TSortStyle style : {ssCustom, ssRaw}) {
+        OpenDropDown w;
+        w.edit->SetSorting(TCustomAdvGridDropDown::gsSingleColumn);
+        w.edit->OnGridGetFormat = [&](TObject*, int, TSortStyle& AStyle, QString&, QString&) { AStyle = style; };
+        int custom = 0, raw = 0;
+        // Both order by length, longest first.
+        w.edit->OnGridCustomCompare = [&](TObject*, const QString& a, const QString& b, int& Res) {
+            ++custom;
+            Res = int(b.size() - a.size());
+        };
+        TAdvColGrid* grid = nullptr;
+        w.edit->OnGridRawCompare = [&](TObject* S, int ACol, int R1, int R2, int& Res) {
+            ++raw;
+            EXPECT_EQ(S, grid);
+            Res = int(grid->Cells(ACol, R2).size() - grid->Cells(ACol, R1).size());
+        };
+        TAdvColGrid& g = w.openWith({"Fig", "Banana", "Kiwi", "Apricots"}, 0);
+        grid = &g;
+        clickAt(&g, cellCenter(g, 0, 0));
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(shownRows(g), (QStringList{"Apricots", "Banana", "Kiwi", "Fig"})) << int(style);
+        EXPECT_GT(style == ssCustom ? custom : raw, 0) << int(style);
+        EXPECT_EQ(style == ssCustom ? raw : custom, 0) << int(style);
+        EXPECT_EQ(s(g.Cells(0, g.Row())), "Fig") << "the chosen item stays selected";
+        w.edit->HideDropDown(true);
+    }
+}
 
 TEST(GridDropDownStyles, DefaultsAndTheStyleTable)
 {
@@ -826,3 +972,4 @@ TEST(GridDropDownImages, ALostImageListIsClearedFromTheDropDownAndItsGrid)
 }
 
 }  // namespace
+
