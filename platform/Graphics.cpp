@@ -464,7 +464,9 @@ void TCanvas::applyClip()
     // The painter gets only the part over the device; the region itself may reach far beyond it.
     const QSize ds = deviceSize();
     if (!clipped_) {
-        painter_->setClipping(false);
+        // Through the clip operation: a clip only switched off (setClipping) is taken up again, stale, by
+        // the raster engine when the next region is set.
+        painter_->setClipRegion(QRegion(), Qt::NoClip);
         return;
     }
     painter_->setClipRegion(clip_.intersected(QRect(-1, -1, ds.width() + 2, ds.height() + 2)));

@@ -2,7 +2,10 @@
 // the embedded time picker and the attached label.
 #include "controls/dropdown/AdvDateTimePicker.h"
 
+#include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AdvUtil_theme.h"
+#include "controls/foundation/AdvXPVS.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
@@ -30,12 +33,65 @@ bool isDigitKey(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-void frameRect(QPainter& p, const QRect& r, TColor c)
+// The frame colour of a disabled picker in the themed look.
+constexpr TColor ThemedFrameColour = 0xB99D7F;
+
+void frameRect(TCanvas& c, const TRect& r, TColor colour)
 {
-    p.setPen(platform::ToQColor(c));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(colour);
+    c.FrameRect(r);
 }
+
+void fillRect(TCanvas& c, const TRect& r, TColor colour)
+{
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(colour);
+    c.FillRect(r);
+}
+
+TRect inflated(const TRect& r, int d)
+{
+    return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
+}
+
+// A layer over the whole picker that lets every click through: the platform picker paints its frames and
+// button over its own client area and in its non-client area, which Qt's edit and its line edit would cover.
+class PickerFrameLayer : public QWidget {
+public:
+    explicit PickerFrameLayer(TCustomDateTimePicker* Picker) : QWidget(Picker), FPicker(Picker)
+    {
+        setObjectName(QStringLiteral("pickerFrameLayer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(Picker->rect());
+        Picker->installEventFilter(this);
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (Watched == FPicker) {
+            if (e->type() == QEvent::Resize) setGeometry(FPicker->rect());
+            // The check box and the embedded time picker come later: the layer stays on top.
+            else if (e->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(e)->child() != this) raise();
+        }
+        return QWidget::eventFilter(Watched, e);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        platform::GuardedPaint(this, [this] {
+            TCanvas c(this);
+            FPicker->PaintFrames(c);
+        });
+    }
+
+private:
+    TCustomDateTimePicker* FPicker;
+};
 
 // The picker's check box, drawn in the platform's look over the left end of the edit; a press toggles it.
 class PickerCheckBox : public QWidget {
@@ -113,8 +169,12 @@ TDateTime TimeOfDayInSeconds(TDateTime Value)
 TCustomDateTimePicker::TCustomDateTimePicker(QWidget* AOwner) : TControlT<QDateTimeEdit>(AOwner)
 {
     FButtonWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    FIsThemed = IsComCtl6();
     setMouseTracking(true);
     setCalendarPopup(true);
+    FCalendar = new TMonthCalendar;
+    setCalendarWidget(FCalendar);
+    FFrameLayer = new PickerFrameLayer(this);
     setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
     applyFormat();
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
@@ -400,6 +460,7 @@ void TCustomDateTimePicker::DoChange()
 void TCustomDateTimePicker::CalendarDropped()
 {
     FDropped = true;
+    if (FCalendar) FCalendar->SetTodayFormat(currentLocaleSettings().shortDateFormat);
     if (OnDropDown) OnDropDown(this);
 }
 
@@ -547,44 +608,219 @@ void TCustomDateTimePicker::resizeEvent(QResizeEvent* e)
 
 void TCustomDateTimePicker::paintEvent(QPaintEvent* e)
 {
+    // The flat and classic looks are painted by the frame layer above the edit's parts (it is painted with
+    // every area of the picker that is).
     QDateTimeEdit::paintEvent(e);
-    if (!IsMetroActive()) return;
-    QPainter p(this);
-    const QRect r = rect();
-    // The drop-down button in its own colours (date pickers only).
-    if (!FTimeKind && calendarPopup() && FButtonColor != clNone) {
-        const QRect b(width() - FButtonWidth + 2, 1, FButtonWidth - 3, height() - 2);
-        const bool down = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
-        TColor face = FButtonColor;
-        if (FButtonHover) face = down && FButtonColorDown != clNone ? FButtonColorDown : (FButtonColorHot != clNone ? FButtonColorHot : FButtonColor);
-        p.fillRect(b.adjusted(2, 0, 0, 0), platform::ToQColor(face));
-        if (FButtonBorderColor != clNone) {
-            p.setPen(platform::ToQColor(FButtonBorderColor));
-            p.drawLine(b.left(), b.top(), b.left(), b.bottom());
+}
+
+void TCustomDateTimePicker::SetCtl3D(bool Value)
+{
+    if (FCtl3D == Value) return;
+    FCtl3D = Value;
+    // Without the 3-D edge the picker paints its own one-pixel frame.
+    if (!IsEmbeddedPicker()) setFrame(Value);
+    update();
+}
+
+void TCustomDateTimePicker::SetFocusBorder(bool Value)
+{
+    FFocusBorder = Value;
+    update();
+}
+
+bool TCustomDateTimePicker::ThemesActive() const
+{
+    return FIsThemed && AdvXPVS().ThemeActive();
+}
+
+bool TCustomDateTimePicker::IsHotOrFocused() const
+{
+    return FMouseInControl || FHasFocus;
+}
+
+bool TCustomDateTimePicker::UseFocusBorder() const
+{
+    return FFocusBorder && IsHotOrFocused();
+}
+
+TColor TCustomDateTimePicker::ParentColour() const
+{
+    const QWidget* p = parentWidget();
+    if (!p) return clBtnFace;
+    const QColor c = p->palette().color(p->backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+TColor TCustomDateTimePicker::ClassicFrameColour() const
+{
+    if (FBorderStyle == dtbsNone) return ParentColour();
+    return FIsThemed ? ThemedFrameColour : FBorderColor;
+}
+
+// The painting runs on the layer in the control's (the window's) coordinates. The client area lies inside the
+// non-client border (two pixels with the 3-D edge, one without); positions measured from the client width are
+// taken in window coordinates, as the platform picker paints them on its window's device context.
+void TCustomDateTimePicker::PaintFrames(TCanvas& Canvas)
+{
+    if (IsEmbeddedPicker()) return;
+    if (!FCtl3D || IsMetroActive()) {
+        // The embedded time picker is a child window: it is not painted over.
+        for (QObject* o : children()) {
+            const auto* part = qobject_cast<const TCustomDateTimePicker*>(o);
+            if (!part || !part->isVisible()) continue;
+            const QRect g = part->geometry();
+            Canvas.ExcludeClipRect(TRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
         }
-        const TColor arrow = down && FButtonTextColorDown != clNone ? FButtonTextColorDown
-                             : FButtonTextColor != clNone          ? FButtonTextColor
-                                                                   : clBlack;
-        const int ox = b.left() + (b.width() - 14) / 2;
-        const int oy = b.top() + (b.height() - 17) / 2;
-        const QPoint tri[3] = {{ox + 5, oy + 7}, {ox + 11, oy + 7}, {ox + 8, oy + 10}};
-        p.setPen(Qt::NoPen);
-        p.setBrush(platform::ToQColor(arrow));
-        p.drawPolygon(tri, 3);
+        if (IsMetroActive() && !FTimeKind && calendarPopup()) {
+            const int cw = clientWidth();
+            // Qt's own drop-down button gives way to the painted one.
+            fillRect(Canvas, TRect{cw - FButtonWidth - 4, 1, width() - 1, height() - 1}, FColor);
+            if (IsComCtl6()) {
+                if (ThemesActive())
+                    fillRect(Canvas, TRect{cw - FButtonWidth - ThemedButtonClearing(), 1, cw, height()}, FColor);
+                else
+                    fillRect(Canvas, TRect{cw - FButtonWidth - 2, 4, cw - 2, height() - 4}, FColor);
+            }
+            DrawDropButton(Canvas);
+        }
+        PaintClientFrame(Canvas);
+        PaintFlatBorder(Canvas);
+        Canvas.ResetClip();
     }
-    // The border step.
-    if (!isEnabled() && !FDisabledBorder) {
-        frameRect(p, r, static_cast<TColor>(0xB99D7F));
-    } else if (FHasFocus && FFocusBorderColor != clNone) {
-        frameRect(p, r, FFocusBorderColor);
-    } else if (FBorderColor != clNone) {
-        frameRect(p, r, FBorderColor);
-    } else if (FFocusBorderColor == clNone) {
-        const TColor parentColor = platform::ColorToRGB(clBtnFace);
-        frameRect(p, r, parentColor);
-        frameRect(p, r.adjusted(1, 1, -1 - FButtonWidth, -1), parentColor);
-        frameRect(p, r.adjusted(2, 2, -2, -2), FColor);
+    PaintNonClient(Canvas);
+}
+
+int TCustomDateTimePicker::clientWidth() const
+{
+    return width() - (FCtl3D ? 4 : 2);
+}
+
+void TCustomDateTimePicker::PaintClientFrame(TCanvas& Canvas)
+{
+    if (FCtl3D) return;
+    const TRect r{0, 0, width(), height()};
+    const TColor c = ClassicFrameColour();
+    frameRect(Canvas, r, c);
+    if (!ThemesActive()) frameRect(Canvas, inflated(r, -1), c);
+}
+
+void TCustomDateTimePicker::PaintNonClient(TCanvas& Canvas)
+{
+    if (!FCtl3D) {
+        const int w = width();
+        const int h = height();
+        frameRect(Canvas, TRect{0, 0, w, h}, ClassicFrameColour());
+        // The inner top-left line (both border styles).
+        Canvas.Pen().SetStyle(psSolid);
+        Canvas.Pen().SetWidth(1);
+        Canvas.Pen().SetColor(ParentColour());
+        Canvas.MoveTo(1, h - 2);
+        Canvas.LineTo(1, 1);
+        Canvas.LineTo(w - 1, 1);
     }
+    if ((!isEnabled() && ThemesActive() && !FDisabledBorder) || (FHasFocus && FFocusBorderColor != clNone) ||
+        FBorderColor != clNone)
+        PaintFlatBorder(Canvas);
+}
+
+void TCustomDateTimePicker::DrawDropButton(TCanvas& Canvas)
+{
+    const int cw = clientWidth();
+    const int h = height();
+    const TRect r = inflated(TRect{cw - FButtonWidth + 2, 0, cw, h}, -1);
+    const bool down = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
+    if (FButtonColor != clNone) {
+        TColor face = FButtonHover ? (down ? FButtonColorDown : FButtonColorHot) : FButtonColor;
+        if (face == clNone) face = FButtonColor;
+        fillRect(Canvas, TRect{r.Left + 2, r.Top, r.Right, r.Bottom}, face);
+        Canvas.Pen().SetStyle(psSolid);
+        Canvas.Pen().SetWidth(1);
+        if (FButtonBorderColor != clNone) {
+            Canvas.Pen().SetColor(FButtonBorderColor);
+            Canvas.MoveTo(r.Left, r.Top);
+            Canvas.LineTo(r.Left, r.Bottom);
+        }
+        TColor arrow = down ? FButtonTextColorDown : FButtonTextColor;
+        if (arrow == clNone) arrow = FButtonTextColor != clNone ? FButtonTextColor : clBlack;
+        Canvas.Pen().SetColor(arrow);
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(arrow);
+        Canvas.Polygon({TPoint{r.Left + 5, r.Top + 7}, TPoint{r.Left + 11, r.Top + 7}, TPoint{r.Left + 8, r.Top + 10}});
+    } else if (ThemesActive()) {
+        int state = 2;
+        if (!isEnabled())
+            state = 4;
+        else if (down && FDropped)
+            state = 3;
+        else if (down || !FButtonHover || FDropped)
+            state = 1;
+        drawThemePart(Canvas, this, QStringLiteral("combobox"), 1, state, r);
+    } else {
+        TRect b = r;
+        DrawFrameControl(Canvas, b, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (isEnabled() ? DFCS_FLAT : DFCS_INACTIVE));
+    }
+    // The frames that follow leave the button as drawn (Qt's frame lies under the rest of the column, so
+    // they are drawn round it whole).
+    Canvas.ExcludeClipRect(r);
+}
+
+void TCustomDateTimePicker::PaintFlatBorder(TCanvas& Canvas)
+{
+    if (!IsMetroActive()) return;
+    // FocusBorder asks for the frames as a border colour does (else its sunken frame could never show).
+    if (isEnabled() && FBorderColor == clNone && FFocusBorderColor == clNone && !FFocusBorder) return;
+    DrawFlatBorder(Canvas);
+    if (!(IsWinXP() && ThemesActive())) DrawFlatButtonEdge(Canvas);
+}
+
+void TCustomDateTimePicker::DrawFlatBorder(TCanvas& Canvas)
+{
+    const TRect r{0, 0, width(), height()};
+    if (!isEnabled() && FIsThemed && !FDisabledBorder) {
+        frameRect(Canvas, r, ThemedFrameColour);
+        return;
+    }
+    if (FBorderColor == clNone && FFocusBorderColor == clNone) {
+        if (UseFocusBorder()) {
+            TRect e = r;
+            DrawEdge(Canvas, e, BDR_SUNKENOUTER, BF_RECT);
+            frameRect(Canvas, inflated(r, -1), clBtnFace);
+        } else {
+            const TColor a = ParentColour();
+            frameRect(Canvas, r, a);
+            TRect in = inflated(r, -1);
+            in.Right -= FButtonWidth;
+            frameRect(Canvas, in, a);
+        }
+        frameRect(Canvas, inflated(r, -2), FColor);
+        return;
+    }
+    if (FFocusBorderColor != clNone && FHasFocus) {
+        frameRect(Canvas, r, FFocusBorderColor);
+        return;
+    }
+    if (FFocusBorderColor != clNone && FBorderColor == clNone) return;
+    frameRect(Canvas, r, FBorderColor);
+}
+
+void TCustomDateTimePicker::DrawFlatButtonEdge(TCanvas& Canvas)
+{
+    // The up-down arrows of the other kinds are a child window over this area.
+    if (FTimeKind || !calendarPopup()) return;
+    const int cw = clientWidth();
+    const int h = height();
+    Canvas.ExcludeClipRect(TRect{cw - FButtonWidth + 4, 4, cw - 4, h - 4});
+    TRect r = inflated(TRect{cw - FButtonWidth - 2, 0, cw, h}, -2);
+    if (IsHotOrFocused()) {
+        TRect e = r;
+        DrawEdge(Canvas, e, EDGE_RAISED, BF_RECT | (FDropped ? BF_FLAT : 0));
+    } else {
+        r.Top += 1;
+        r.Bottom -= 1;
+        r.Right -= 1;
+        fillRect(Canvas, r, clBtnFace);
+    }
+    Canvas.ExcludeClipRect(r);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -593,6 +829,7 @@ void TCustomDateTimePicker::paintEvent(QPaintEvent* e)
 RAriRezeZidiDorazu::RAriRezeZidiDorazu(QWidget* AOwner) : TCustomDateTimePicker(AOwner)
 {
     SetBorderStyle(dtbsSingle);
+    SetCtl3D(true);
     SetMetroStyle(false);
     SetKind(dkDateTime);
 }

@@ -11,6 +11,7 @@
 #include "platform/DateUtils.h"
 #include "platform/Graphics.h"
 #include "platform/InplaceCtrls.h"
+#include "platform/MonthCalendar.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -88,8 +89,12 @@ public:
     void SetMetroStyle(bool Value);
     bool DisabledBorder() const { return FDisabledBorder; }
     void SetDisabledBorder(bool Value) { FDisabledBorder = Value; }
+    // A sunken frame while hot or focused (the flat look without border colours).
     bool FocusBorder() const { return FFocusBorder; }
-    void SetFocusBorder(bool Value) { FFocusBorder = Value; }
+    void SetFocusBorder(bool Value);
+    // Off: the platform's sunken edge gives way to a one-pixel frame that the picker paints itself.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
     TColor ButtonColor() const { return FButtonColor; }
     void SetButtonColor(TColor Value);
     TColor ButtonColorHot() const { return FButtonColorHot; }
@@ -115,6 +120,16 @@ public:
     virtual bool IsEmbeddedPicker() const { return true; }
     // The metro look is in effect.
     bool IsMetroActive() const { return FMetroStyle && !IsEmbeddedPicker(); }
+    // The calendar that drops down (today's line at its foot and today circled unless switched off).
+    TMonthCalendar* MonthCalendar() const { return FCalendar; }
+    // The platform's themed controls are available, and their visual styles are active.
+    bool IsThemed() const { return FIsThemed; }
+    virtual bool ThemesActive() const;
+    // The mouse is over the control or it has the focus.
+    bool IsHotOrFocused() const;
+    // Paints what the platform picker draws over its client and non-client areas in the flat and classic
+    // looks: the drop-down button, the frames and the button edge. Runs on a layer above the Qt edit's parts.
+    void PaintFrames(TCanvas& Canvas);
     // Moves the input to the next field (the right-arrow key of the platform picker).
     void NextField();
     // Puts the input into field Index (0-based), the field selected.
@@ -150,6 +165,27 @@ protected:
     // The special keys the picker claims (Tab would otherwise move the focus).
     virtual bool WantsKey(int /*Key*/, TShiftState /*Shift*/) { return false; }
 
+    // The painting steps of the flat and classic looks (canvas coordinates are the control's).
+    // The client area's one-pixel frame without Ctl3D.
+    virtual void PaintClientFrame(TCanvas& Canvas);
+    // The non-client frame without Ctl3D, then the border step where a border colour asks for it.
+    virtual void PaintNonClient(TCanvas& Canvas);
+    // How far left of the button the area cleared before it reaches while themes are active.
+    virtual int ThemedButtonClearing() const { return 4; }
+    void DrawDropButton(TCanvas& Canvas);
+    void PaintFlatBorder(TCanvas& Canvas);
+    void DrawFlatBorder(TCanvas& Canvas);
+    void DrawFlatButtonEdge(TCanvas& Canvas);
+    bool UseFocusBorder() const;
+    // The parent's background colour (the button face without a parent).
+    TColor ParentColour() const;
+    // The colour of the classic one-pixel frame: the parent's with bsNone, else the themed frame colour,
+    // else BorderColor.
+    TColor ClassicFrameColour() const;
+    // The width of the client area inside the non-client border.
+    int clientWidth() const;
+    bool FDropped = false;
+
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -180,13 +216,16 @@ private:
     TDateTime FMaxDate = 0;
     bool FShowCheckbox = false;
     bool FChecked = true;
-    bool FDropped = false;
     TDTBorderStyle FBorderStyle = dtbsNone;
     TColor FBorderColor = 0;
     TColor FFocusBorderColor = clNone;
     bool FMetroStyle = false;
     bool FDisabledBorder = false;
     bool FFocusBorder = false;
+    bool FCtl3D = false;
+    bool FIsThemed = false;
+    QPointer<QWidget> FFrameLayer;
+    QPointer<TMonthCalendar> FCalendar;
     TColor FButtonColor = clNone;
     TColor FButtonColorHot = clNone;
     TColor FButtonColorDown = clNone;

@@ -77,7 +77,25 @@ void TAdvTimerSpeedButton::SetButtonDirection(TButtonDirection Value)
     update();
 }
 
+void TAdvTimerSpeedButton::SetFocusRect(bool Value)
+{
+    if (FFocusRect == Value) return;
+    FFocusRect = Value;
+    update();
+}
+
 void TAdvTimerSpeedButton::Paint(TCanvas& Canvas)
+{
+    paintLook(Canvas);
+    if (FFocusRect) {
+        // Three pixels inside the face, following the face down while pressed.
+        TRect f{3, 3, width() - 3, height() - 3};
+        if (Pressed()) f = TRect{f.Left + 1, f.Top + 1, f.Right + 1, f.Bottom + 1};
+        if (f.Right > f.Left && f.Bottom > f.Top) Canvas.DrawFocusRect(f);
+    }
+}
+
+void TAdvTimerSpeedButton::paintLook(TCanvas& Canvas)
 {
     TRect r{0, 0, width(), height()};
     const TAsgSpinButton& sb = *FSpinButton;
@@ -111,28 +129,95 @@ void TAdvTimerSpeedButton::Paint(TCanvas& Canvas)
 }
 
 TAsgSpinButton::TAsgSpinButton(QWidget* AOwner)
-    : QWidget(AOwner), FUpButton(new TAdvTimerSpeedButton(this, bdUp)), FDownButton(new TAdvTimerSpeedButton(this, bdDown))
+    : QWidget(AOwner), FUpButton(new TAdvTimerSpeedButton(this, bdUp)), FDownButton(new TAdvTimerSpeedButton(this, bdDown)),
+      FFocusedButton(FUpButton)
 {
     setFocusPolicy(Qt::NoFocus);
     SetUpGlyph(nullptr);
     SetDownGlyph(nullptr);
-    FUpButton->OnMouseDown = [this] { pressed(); };
-    FDownButton->OnMouseDown = [this] { pressed(); };
-    FUpButton->OnClick = [this] {
-        if (OnUpClick) OnUpClick(this);
-    };
-    FDownButton->OnClick = [this] {
-        if (OnDownClick) OnDownClick(this);
-    };
+    FUpButton->OnMouseDown = [this] { pressed(FUpButton); };
+    FDownButton->OnMouseDown = [this] { pressed(FDownButton); };
+    FUpButton->OnClick = [this] { click(FUpButton); };
+    FDownButton->OnClick = [this] { click(FDownButton); };
     resize(15, 25);
 }
 
-void TAsgSpinButton::pressed()
+void TAsgSpinButton::SetTabStop(bool Value)
 {
+    setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool TAsgSpinButton::canTakeFocus() const
+{
+    return isEnabled() && isVisible();
+}
+
+void TAsgSpinButton::click(TAdvTimerSpeedButton* Button)
+{
+    if (Button == FUpButton) {
+        if (OnUpClick) OnUpClick(this);
+    } else if (OnDownClick) {
+        OnDownClick(this);
+    }
+}
+
+void TAsgSpinButton::setFocusBtn(TAdvTimerSpeedButton* Button)
+{
+    if (!TabStop() || !canTakeFocus() || Button == FFocusedButton) return;
+    FFocusedButton->SetFocusRect(false);
+    FFocusedButton = Button;
+    if (hasFocus()) FFocusedButton->SetFocusRect(true);
+}
+
+void TAsgSpinButton::pressed(TAdvTimerSpeedButton* Button)
+{
+    setFocusBtn(Button);
     QWidget* target = FFocusControl ? FFocusControl.data() : nullptr;
-    if (target && target->isEnabled() && target->isVisible() && target->focusPolicy() != Qt::NoFocus &&
-        !target->hasFocus())
+    const auto takes = [](QWidget* w) {
+        return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !w->hasFocus();
+    };
+    if (target && takes(target))
         target->setFocus(Qt::MouseFocusReason);
+    else if (takes(this))
+        setFocus(Qt::MouseFocusReason);
+}
+
+bool TAsgSpinButton::event(QEvent* e)
+{
+    // The arrow keys are the pair's own while it has the focus (no focus move by Up and Down).
+    if (e->type() == QEvent::ShortcutOverride) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TAsgSpinButton::keyPressEvent(QKeyEvent* e)
+{
+    TAdvTimerSpeedButton* target = nullptr;
+    switch (e->key()) {
+    case Qt::Key_Space: target = FFocusedButton; break;
+    case Qt::Key_Up: setFocusBtn(FUpButton); target = FUpButton; break;
+    case Qt::Key_Down: setFocusBtn(FDownButton); target = FDownButton; break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+    platform::Guarded([&] { click(target); });
+}
+
+void TAsgSpinButton::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    FFocusedButton->SetFocusRect(true);
+}
+
+void TAsgSpinButton::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    FFocusedButton->SetFocusRect(false);
 }
 
 void TAsgSpinButton::SetUpGlyph(const TBitmap* Value)
@@ -502,6 +587,13 @@ void TAsgSpinEdit::DoExit(QWidget* NewFocus)
         break;
     }
     TCustomMaskEdit::DoExit(NewFocus);
+}
+
+void TAsgSpinEdit::SetEditAlign(TEditAlign Value)
+{
+    FEditAlign = Value;
+    static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    setAlignment(horizontal[Value] | Qt::AlignVCenter);
 }
 
 void TAsgSpinEdit::SetDirection(TSpinDirection Value)

@@ -17,6 +17,7 @@ class TZurIrovodUdav;
 enum TAsgSpinType : std::uint8_t { sptNormal, sptFloat, sptDate, sptTime };
 enum TSpinDirection : std::uint8_t { spVertical, spHorizontal };
 enum TButtonDirection : std::uint8_t { bdLeft, bdRight, bdUp, bdDown };
+enum TEditAlign : std::uint8_t { eaLeft, eaRight, eaCenter };
 
 class TAsgSpinButton;
 
@@ -29,13 +30,18 @@ public:
     TAdvTimerSpeedButton(TAsgSpinButton* AOwner, TButtonDirection Direction);
     TButtonDirection ButtonDirection() const { return FButtonDirection; }
     void SetButtonDirection(TButtonDirection Value);
+    // The dotted focus rectangle of the spin button's focused arrow.
+    bool FocusRect() const { return FFocusRect; }
+    void SetFocusRect(bool Value);
 
 protected:
     void Paint(TCanvas& Canvas) override;
 
 private:
+    void paintLook(TCanvas& Canvas);
     TAsgSpinButton* FSpinButton;
     TButtonDirection FButtonDirection;
+    bool FFocusRect = false;
 };
 
 class TAsgSpinButton : public QWidget, public SpeedButtonColours {
@@ -60,6 +66,11 @@ public:
     // Takes the focus on a press of an arrow (when it can and has not got it).
     QWidget* FocusControl() const { return FFocusControl; }
     void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+    // Off (the default): the pair is reached by no Tab and takes no focus from a press.
+    bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
+    void SetTabStop(bool Value);
+    // The arrow that Space clicks and that shows the focus rectangle while the pair has the focus.
+    TAdvTimerSpeedButton* FocusedButton() const { return FFocusedButton; }
 
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;
@@ -67,12 +78,20 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void ColoursChanged() override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    void pressed();
+    void pressed(TAdvTimerSpeedButton* Button);
+    void setFocusBtn(TAdvTimerSpeedButton* Button);
+    void click(TAdvTimerSpeedButton* Button);
+    bool canTakeFocus() const;
     void setGlyph(TAdvTimerSpeedButton* Button, const TBitmap* Value);
     TAdvTimerSpeedButton* FUpButton;
     TAdvTimerSpeedButton* FDownButton;
+    TAdvTimerSpeedButton* FFocusedButton;
     TSpinDirection FDirection = spVertical;
     bool FIsWinXP = false;
     QPointer<QWidget> FFocusControl;
@@ -143,6 +162,9 @@ public:
     // The arrows' layout; the edit lays its text and button out anew.
     TSpinDirection Direction() const { return FDirection; }
     void SetDirection(TSpinDirection Value);
+    // Where the text sits between the left edge and the arrows.
+    TEditAlign EditAlign() const { return FEditAlign; }
+    void SetEditAlign(TEditAlign Value);
 
     // The steps (also run by the arrow buttons and Up, Down, Page Up, Page Down).
     virtual void IncreaseValue(bool Page);
@@ -195,6 +217,7 @@ private:
     bool FSpinFlat = false;
     bool FSpinTransparent = false;
     TSpinDirection FDirection = spVertical;
+    TEditAlign FEditAlign = eaLeft;
 };
 
 // The grid's spin editor: reports every step to the grid and hands Enter, Tab and Escape back to it. Its owner

@@ -19,6 +19,31 @@ TAsgDateTimePicker::TAsgDateTimePicker(QWidget* AOwner) : TCustomDateTimePicker(
 {
     SetBorderColor(clNone);
     SetBorderStyle(dtbsNone);
+    SetCtl3D(true);
+}
+
+void TAsgDateTimePicker::PaintClientFrame(TCanvas&) {}
+
+void TAsgDateTimePicker::PaintNonClient(TCanvas& Canvas)
+{
+    // The classic border.
+    if (!Ctl3D() && BorderColor() != clNone) {
+        const int w = width();
+        const int h = height();
+        Canvas.Brush().SetStyle(bsSolid);
+        Canvas.Brush().SetColor(ClassicFrameColour());
+        Canvas.FrameRect(TRect{0, 0, w, h});
+        if (parentWidget() && BorderStyle() == dtbsSingle) {
+            Canvas.Pen().SetStyle(psSolid);
+            Canvas.Pen().SetWidth(1);
+            Canvas.Pen().SetColor(ParentColour());
+            Canvas.MoveTo(1, h - 2);
+            Canvas.LineTo(1, 1);
+            Canvas.LineTo(w - 1, 1);
+        }
+    }
+    if (!isEnabled() && ThemesActive() && !DisabledBorder()) PaintFlatBorder(Canvas);
+    if ((FHasFocus && FocusBorderColor() != clNone) || BorderColor() != clNone) PaintFlatBorder(Canvas);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -106,12 +131,30 @@ void TGridDatePicker::DoExit(QWidget* NewFocus)
     TAsgDateTimePicker::DoExit(NewFocus);
 }
 
+void TGridDatePicker::PaintNonClient(TCanvas& Canvas)
+{
+    TAsgDateTimePicker::PaintNonClient(Canvas);
+    const TRect r{0, 0, width(), height()};
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(clWindow);
+    Canvas.FrameRect(r);
+    Canvas.FrameRect(TRect{1, 1, r.Right - 1, r.Bottom - 1});
+}
+
 void TGridDatePicker::CalendarDropped()
 {
     FOldDropped = true;
-    if (QCalendarWidget* cal = calendarWidget()) {
-        cal->setVerticalHeaderFormat(FWeekNumbers ? QCalendarWidget::ISOWeekNumbers : QCalendarWidget::NoVerticalHeader);
+    if (TMonthCalendar* cal = MonthCalendar()) {
+        cal->SetShowToday(FShowToday);
+        cal->SetShowTodayCircle(FShowTodayCircle);
+        cal->SetWeekNumbers(FWeekNumbers);
         cal->setGridVisible(false);
+        // The calendar at its minimum size and two pixels more, at the pop-up's top-left corner.
+        const QSize size = cal->minimumSizeHint() + QSize(2, 2);
+        // Fixed, so that the pop-up's layout (still holding the calendar's last size) does not undo it.
+        cal->window()->setFixedSize(size);
+        cal->setGeometry(0, 0, size.width(), size.height());
+        cal->update();
     }
     TAsgDateTimePicker::CalendarDropped();
     FGrid->datePickerDropDown();

@@ -14,6 +14,13 @@ public:
     explicit TAsgDateTimePicker(QWidget* AOwner = nullptr);
     bool IsEmbeddedPicker() const override { return false; }
     QString Version() const { return QStringLiteral("1.0.0.0"); }
+
+protected:
+    // No client frame of its own; the classic border only with a border colour, its inner line only with
+    // the single border style.
+    void PaintClientFrame(TCanvas& Canvas) override;
+    void PaintNonClient(TCanvas& Canvas) override;
+    int ThemedButtonClearing() const override { return 15; }
 };
 
 // Its owner is the grid; any other owner is a cast error (std::bad_cast).
@@ -38,6 +45,8 @@ protected:
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
     void DoExit(QWidget* NewFocus) override;
+    // Two one-pixel frames in the window colour round the picker, so that it blends into the cell.
+    void PaintNonClient(TCanvas& Canvas) override;
     void CalendarDropped() override;
     void CalendarClosed() override;
 

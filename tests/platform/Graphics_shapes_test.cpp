@@ -4,7 +4,9 @@
 
 #include "common/PixelTestSupport.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -180,6 +182,36 @@ TEST(CanvasClip, IntersectExcludeResetAndTheClipBox)
     penAndBrush(c, Ink, Ink);
     c.FillRect(Rect(0, 0, 10, 8));
     EXPECT_TRUE(inked(b).empty());
+}
+
+namespace {
+
+// A widget painting through a canvas: a clip that holds when the painter opens, a reset, then a clip with a
+// hole, and a fill over all.
+class ClipAgainWidget : public QWidget {
+public:
+    void paintEvent(QPaintEvent*) override
+    {
+        TCanvas c(this);
+        c.Brush().SetColor(Ink);
+        c.ExcludeClipRect(Rect(0, 0, 3, 3));
+        c.FillRect(Rect(0, 0, 2, 2));
+        c.ResetClip();
+        c.ExcludeClipRect(Rect(10, 10, 20, 20));
+        c.FillRect(Rect(0, 0, 30, 30));
+    }
+};
+
+}  // namespace
+
+TEST(CanvasClip, AClipSetAfterAResetHoldsOnAWidget)
+{
+    ClipAgainWidget w;
+    w.resize(30, 30);
+    const QImage img = w.grab().toImage();
+    EXPECT_EQ(img.pixel(5, 5), platform::ToQColor(Ink).rgb());
+    EXPECT_NE(img.pixel(15, 15), platform::ToQColor(Ink).rgb()) << "the hole stays unpainted";
+    EXPECT_EQ(img.pixel(25, 25), platform::ToQColor(Ink).rgb());
 }
 
 TEST(CanvasClip, TheClipSurvivesTheBitmapsOwnPixelWork)

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include <cmath>
 
@@ -412,4 +414,165 @@ TEST_F(Picker, ScreenOfThePickerInItsKindsWithLabelAndMetroButton)
     EXPECT_TRUE(win.grab().toImage().save(QStringLiteral(CFG_SCREENS_DIR) + "/datetime_picker.png"));
     EXPECT_EQ(time->Text(), QStringLiteral("09:05:30"));
     EXPECT_EQ(date->Text(), QStringLiteral("05/03/2024")) << "no format: the locale's short date";
+}
+
+namespace {
+
+// A pixel of a grabbed picker as a colour value (0x00BBGGRR).
+TColor pixelAt(const QImage& img, int x, int y)
+{
+    const QRgb c = img.pixel(x, y);
+    return static_cast<TColor>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
+
+TColor windowColourOf(const QWidget& w)
+{
+    const QColor c = w.palette().color(w.backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// What DrawEdge paints round a w x h rectangle, on white.
+QImage edgeReference(int w, int h, unsigned Edge, unsigned Flags)
+{
+    TBitmap b;
+    b.SetSize(w, h);
+    b.Canvas().Brush().SetColor(0xFFFFFF);
+    b.Canvas().FillRect(TRect{0, 0, w, h});
+    TRect r{0, 0, w, h};
+    DrawEdge(b.Canvas(), r, Edge, Flags);
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, platform::ToQColor(b.Canvas().Pixels(x, y)).rgb());
+    return img;
+}
+
+constexpr TColor ThemedFrame = 0xB99D7F;
+using XY = std::initializer_list<std::pair<int, int>>;
+
+}  // namespace
+
+TEST_F(Picker, WithoutCtl3DThePickerPaintsItsOwnOnePixelFrameInItsBorderStyle)
+{
+    p->SetKind(dkDate);
+    p->SetDateTime(day(2024, 3, 5));
+    EXPECT_TRUE(p->Ctl3D()) << "the 3-D edge by default";
+    const TColor parent = windowColourOf(win);
+    p->SetCtl3D(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(p->hasFrame()) << "Qt's own frame gives way";
+    QImage img = p->grab().toImage();
+    const int W = img.width(), H = img.height();
+    // Single border: the outer ring in the themed frame colour; inside it the top and left line in the
+    // parent's colour, the right and bottom line in the frame colour again.
+    for (const auto& [x, y] : XY{{0, 0}, {W / 2, 0}, {W - 1, H / 2}, {W / 2, H - 1}, {0, H / 2}, {W - 1, H - 1}})
+        EXPECT_EQ(pixelAt(img, x, y), ThemedFrame) << x << "," << y;
+    EXPECT_EQ(pixelAt(img, W / 2, 1), parent);
+    EXPECT_EQ(pixelAt(img, 1, H / 2), parent);
+    EXPECT_EQ(pixelAt(img, W / 2, H - 2), ThemedFrame);
+    EXPECT_EQ(pixelAt(img, W - 2, H / 2), ThemedFrame);
+    testsupport::RenderToPng(p, "datetime_picker_ctl3d_off_single");
+
+    // No border style: the outer ring takes the parent's colour, the picker blends into its parent.
+    p->SetBorderStyle(dtbsNone);
+    QApplication::processEvents();
+    img = p->grab().toImage();
+    for (const auto& [x, y] : XY{{W / 2, 0}, {W - 1, H / 2}, {W / 2, H - 1}, {0, H / 2}})
+        EXPECT_EQ(pixelAt(img, x, y), parent) << x << "," << y;
+    testsupport::RenderToPng(p, "datetime_picker_ctl3d_off_none");
+
+    p->SetCtl3D(true);
+    EXPECT_TRUE(p->hasFrame());
+    EXPECT_NE(pixelAt(p->grab().toImage(), W / 2, 0), parent) << "the 3-D edge is Qt's frame again";
+}
+
+TEST_F(Picker, TheFlatLookWithoutAButtonColourDrawsTheClassicButtonWithItsEdge)
+{
+    p->SetKind(dkDate);
+    p->SetDateTime(day(2024, 3, 5));
+    p->SetMetroStyle(true);
+    p->SetBorderColor(0x00C08040);
+    auto* other = new QLineEdit(&win);
+    other->setGeometry(10, 10, 60, 22);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(p->IsHotOrFocused());
+    const QImage img = p->grab().toImage();
+    const int W = img.width(), H = img.height(), bw = p->ButtonWidth();
+    for (const auto& [x, y] : XY{{W / 2, 0}, {0, H / 2}, {W - 1, H / 2}, {W / 2, H - 1}})
+        EXPECT_EQ(pixelAt(img, x, y), TColor(0x00C08040)) << "the border colour at " << x << "," << y;
+    // The button: the classic combo-box frame control, flat, in the client area's last button width.
+    const int cw = W - 4;
+    const TRect b{cw - bw + 3, 1, cw - 1, H - 1};
+    TBitmap ref;
+    ref.SetSize(b.Right - b.Left, b.Bottom - b.Top);
+    TRect rr{0, 0, ref.Width(), ref.Height()};
+    DrawFrameControl(ref.Canvas(), rr, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+    int same = 0, total = 0, black = 0;
+    // Inside the edge that the button area gets round it.
+    for (int y = 4; y < H - 4; ++y)
+        for (int x = cw - bw + 4; x < cw - 4; ++x) {
+            ++total;
+            same += pixelAt(img, x, y) == ref.Canvas().Pixels(x - b.Left, y - b.Top);
+            black += pixelAt(img, x, y) == 0;
+        }
+    EXPECT_EQ(same, total) << "the frame control's pixels";
+    EXPECT_GT(black, 3) << "its arrow";
+    // Neither hot nor focused: the edge round the button is a plain button-face ring.
+    const TColor face = platform::ColorToRGB(clBtnFace);
+    EXPECT_EQ(pixelAt(img, cw - bw + 1, H / 2), face);
+    testsupport::RenderToPng(p, "datetime_picker_flat");
+
+    // Focused: a raised edge round the button area.
+    p->setFocus();
+    QApplication::processEvents();
+    const QImage hot = p->grab().toImage();
+    const TRect e{cw - bw, 2, cw - 2, H - 2};
+    const QImage edge = edgeReference(e.Right - e.Left, e.Bottom - e.Top, EDGE_RAISED, BF_RECT);
+    EXPECT_EQ(hot.pixel(e.Left, H / 2), edge.pixel(0, H / 2 - e.Top)) << "left of the edge";
+    EXPECT_EQ(hot.pixel(e.Right - 1, H / 2), edge.pixel(edge.width() - 1, H / 2 - e.Top)) << "right of the edge";
+    EXPECT_NE(hot.pixel(e.Left, H / 2), img.pixel(e.Left, H / 2));
+    testsupport::RenderToPng(p, "datetime_picker_flat_focused");
+}
+
+TEST_F(Picker, FocusBorderSinksTheFrameWhileThePickerIsFocused)
+{
+    p->SetKind(dkDate);
+    p->SetDateTime(day(2024, 3, 5));
+    p->SetMetroStyle(true);
+    p->SetBorderColor(clNone);
+    p->SetFocusBorder(true);
+    auto* other = new QLineEdit(&win);
+    other->setGeometry(10, 10, 60, 22);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    const TColor parent = windowColourOf(win);
+    const TColor window = platform::ColorToRGB(clWindow);
+    const TColor face = platform::ColorToRGB(clBtnFace);
+    QImage img = p->grab().toImage();
+    const int W = img.width(), H = img.height();
+    // Not hot: two rings in the parent's colour, the inner one in the control's colour.
+    EXPECT_EQ(pixelAt(img, W / 2, 0), parent);
+    EXPECT_EQ(pixelAt(img, 0, H / 2), parent);
+    EXPECT_EQ(pixelAt(img, W / 2, 1), parent);
+    EXPECT_EQ(pixelAt(img, W / 2, 2), window);
+    testsupport::RenderToPng(p, "datetime_picker_focusborder");
+
+    p->setFocus();
+    QApplication::processEvents();
+    img = p->grab().toImage();
+    const QImage sunken = edgeReference(W, H, BDR_SUNKENOUTER, BF_RECT);
+    EXPECT_EQ(img.pixel(W / 2, 0), sunken.pixel(W / 2, 0)) << "the sunken edge's top";
+    EXPECT_EQ(img.pixel(0, H / 2), sunken.pixel(0, H / 2));
+    EXPECT_EQ(img.pixel(W / 2, H - 1), sunken.pixel(W / 2, H - 1)) << "and its bottom";
+    EXPECT_NE(img.pixel(W / 2, 0), img.pixel(W / 2, H - 1)) << "dark above, light below";
+    EXPECT_EQ(pixelAt(img, W / 2, 1), face);
+    EXPECT_EQ(pixelAt(img, W / 2, 2), window);
+    testsupport::RenderToPng(p, "datetime_picker_focusborder_focused");
+
+    // Without FocusBorder the focus sinks nothing.
+    p->SetFocusBorder(false);
+    QApplication::processEvents();
+    EXPECT_NE(p->grab().toImage().pixel(W / 2, 1), platform::ToQColor(face).rgb());
 }

@@ -1,5 +1,7 @@
 // The check box of the grid's date and date-and-time editors, driven with real keys and clicks: Space or a
 // click on the box clears the date and Enter then writes an empty cell; the next cell's date opens checked.
+// The date editor's window-colour frame, the flat picker's classic border, and the dropped calendar with its
+// today line and circle, its week numbers and its size.
 #include "controls/dropdown/DropDownTestKind.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
@@ -13,9 +15,14 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QLocale>
+#include <QCalendarWidget>
+#include <QPalette>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -35,6 +42,14 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
     QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : g; }
+    // Escape in the open calendar.
+    void closeCalendar()
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
     void key(Qt::Key k) { QTest::keyClick(focus(), k); }
     // Opens the editor of kind K on (2, Row) holding Text.
     void open(TEditorType K, int Row, const QString& Text)
@@ -139,4 +154,200 @@ TEST_F(DateCheckGrid, ScreenOfTheUncheckedDateEditorOverItsCell)
     EXPECT_EQ(fields->palette().color(QPalette::Text), platform::ToQColor(clGrayText));
     testsupport::RenderToPng(&win, "grid_date_editor_unchecked");
     key(Qt::Key_Escape);
+}
+
+namespace {
+
+TColor pixelAt(const QImage& img, int x, int y)
+{
+    const QRgb c = img.pixel(x, y);
+    return static_cast<TColor>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
+
+using XY = std::initializer_list<std::pair<int, int>>;
+
+// A day of today's month other than today (today itself when the month has no other).
+QDate otherDayThisMonth()
+{
+    const QDate t = QDate::currentDate();
+    return t.day() > 1 ? t.addDays(-1) : t.addDays(1);
+}
+
+// Pixels that differ between two grabs of the same size, and their bounding box.
+QRect differing(const QImage& a, const QImage& b, int& count)
+{
+    QRect box;
+    count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+    return box;
+}
+
+}  // namespace
+
+TEST_F(DateCheckGrid, TheDateEditorIsFramedInTheWindowColourSoThatItBlendsIntoTheCell)
+{
+    open(edDateEdit, 1, "05/03/2024");
+    TGridDatePicker* p = g->DateTimePicker();
+    ASSERT_TRUE(p->isVisible());
+    const QImage img = p->grab().toImage();
+    const int W = img.width(), H = img.height();
+    const TColor window = platform::ColorToRGB(clWindow);
+    for (const auto& [x, y] : XY{{W / 2, 0}, {W / 2, 1}, {0, H / 2}, {1, H / 2}, {W - 1, H / 2}, {W - 2, H / 2},
+                                 {W / 2, H - 1}, {W / 2, H - 2}, {0, 0}, {W - 1, H - 1}})
+        EXPECT_EQ(pixelAt(img, x, y), window) << x << "," << y;
+    testsupport::RenderToPng(&win, "grid_date_editor_framed");
+    key(Qt::Key_Escape);
+}
+
+TEST_F(DateCheckGrid, TheFlatPickersClassicBorderFollowsCtl3DBorderColourAndBorderStyle)
+{
+    // The parent in a colour of its own, the picker's own background in another.
+    QPalette wp = win.palette();
+    wp.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xE0));
+    win.setPalette(wp);
+    auto* p = new TAsgDateTimePicker(&win);
+    QPalette pp = p->palette();
+    pp.setColor(QPalette::Window, QColor(0x90, 0x90, 0x90));
+    pp.setColor(QPalette::Button, QColor(0x90, 0x90, 0x90));
+    p->setPalette(pp);
+    p->setGeometry(20, 200, 160, 22);
+    p->SetBaseDateTime(platform::EncodeDate(2024, 3, 5));
+    p->show();
+    QApplication::processEvents();
+    const TColor parent = 0x00E0FFE0;
+    EXPECT_TRUE(p->Ctl3D());
+    EXPECT_EQ(p->BorderColor(), clNone);
+    // Without a border colour Ctl3D off paints no classic border.
+    p->SetCtl3D(false);
+    QApplication::processEvents();
+    QImage img = p->grab().toImage();
+    const int W = img.width(), H = img.height();
+    EXPECT_NE(pixelAt(img, W / 2, 0), TColor(0xB99D7F));
+    EXPECT_NE(pixelAt(img, W / 2, 0), parent);
+
+    // With one: the outline in the themed frame colour, inside it the single style's top-left line in the
+    // parent's colour.
+    p->SetBorderColor(0x00204080);
+    p->SetBorderStyle(dtbsSingle);
+    QApplication::processEvents();
+    img = p->grab().toImage();
+    for (const auto& [x, y] : XY{{0, 0}, {W / 2, 0}, {W - 1, H / 2}, {W / 2, H - 1}, {0, H / 2}})
+        EXPECT_EQ(pixelAt(img, x, y), TColor(0xB99D7F)) << x << "," << y;
+    EXPECT_EQ(pixelAt(img, W / 2, 1), parent);
+    EXPECT_EQ(pixelAt(img, 1, H / 2), parent);
+    EXPECT_NE(pixelAt(img, W - 2, H / 2), parent) << "no line on the right";
+    testsupport::RenderToPng(p, "asg_picker_classic_single");
+
+    // No border style: the outline in the parent's colour.
+    p->SetBorderStyle(dtbsNone);
+    QApplication::processEvents();
+    img = p->grab().toImage();
+    for (const auto& [x, y] : XY{{W / 2, 0}, {W - 1, H / 2}, {W / 2, H - 1}, {0, H / 2}})
+        EXPECT_EQ(pixelAt(img, x, y), parent) << x << "," << y;
+    EXPECT_NE(pixelAt(img, 1, H / 2), parent) << "no inner line";
+
+    // Metro style: the border colour's frame over it.
+    p->SetMetroStyle(true);
+    QApplication::processEvents();
+    img = p->grab().toImage();
+    EXPECT_EQ(pixelAt(img, W / 2, 0), TColor(0x00204080));
+    EXPECT_EQ(pixelAt(img, W / 2, H - 1), TColor(0x00204080));
+}
+
+TEST_F(DateCheckGrid, TheDroppedCalendarShowsTodayAtItsFootAndCirclesIt)
+{
+    open(edDateEdit, 1, otherDayThisMonth().toString("dd/MM/yyyy"));
+    TGridDatePicker* p = g->DateTimePicker();
+    EXPECT_TRUE(p->ShowToday());
+    EXPECT_TRUE(p->ShowTodayCircle());
+    QStringList events;
+    g->OnDatePickerDropDown = [&](TObject*, int, int) { events << "down"; };
+    p->DropDownCalendar();
+    QApplication::processEvents();
+    TMonthCalendar* cal = p->MonthCalendar();
+    ASSERT_TRUE(p->DroppedDown());
+    ASSERT_TRUE(cal->isVisible());
+    EXPECT_EQ(events, QStringList{"down"});
+
+    // The calendar sits at the pop-up's corner at its minimum size and 2 pixels more.
+    const QSize withFoot = cal->minimumSizeHint();
+    EXPECT_EQ(cal->geometry(), QRect(QPoint(0, 0), withFoot + QSize(2, 2)));
+    EXPECT_EQ(cal->window()->size(), withFoot + QSize(2, 2));
+
+    // Today's line at the foot, in the picker's date format.
+    const QRect foot = cal->TodayRect();
+    ASSERT_FALSE(foot.isEmpty());
+    EXPECT_EQ(foot.bottom(), cal->height() - 1);
+    EXPECT_EQ(cal->TodayText(), "Today: " + QDate::currentDate().toString("dd/MM/yyyy"));
+    const QImage shown = cal->grab().toImage();
+    int ink = 0;
+    for (int y = foot.top(); y <= foot.bottom(); ++y)
+        for (int x = foot.left(); x <= foot.right(); ++x) ink += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 30) << "the line's text is drawn";
+    testsupport::RenderToPng(cal->window(), "grid_date_calendar_today");
+
+    // The circle: what switching it off takes away lies inside one day's cell (and the foot's sample).
+    cal->SetShowTodayCircle(false);
+    QApplication::processEvents();
+    const QImage plain = cal->grab().toImage();
+    const QImage upper = shown.copy(0, 0, shown.width(), foot.top());
+    int n = 0;
+    const QRect circle = differing(upper, plain.copy(0, 0, plain.width(), foot.top()), n);
+    EXPECT_GT(n, 12) << "a ring of pixels";
+    EXPECT_LE(circle.width(), cal->width() / 7 + 2) << "one cell wide";
+    EXPECT_LE(circle.height(), cal->height() / 7) << "one cell high";
+    int footN = 0;
+    differing(shown.copy(foot), plain.copy(foot), footN);
+    EXPECT_GT(footN, 0) << "the foot's sample circle goes too";
+    closeCalendar();
+    ASSERT_FALSE(p->DroppedDown());
+    key(Qt::Key_Escape);
+}
+
+TEST_F(DateCheckGrid, WithoutShowTodayAndWithWeekNumbersTheCalendarHasNoFootAndNumbersItsWeeks)
+{
+    TGridDatePicker* p = g->DateTimePicker();
+    p->SetShowToday(false);
+    p->SetWeeknumbers(true);
+    open(edDateEdit, 1, "05/03/2024");
+    p->DropDownCalendar();
+    QApplication::processEvents();
+    TMonthCalendar* cal = p->MonthCalendar();
+    ASSERT_TRUE(cal->isVisible());
+    EXPECT_TRUE(cal->TodayRect().isEmpty());
+    EXPECT_TRUE(cal->WeekNumbers());
+    EXPECT_EQ(cal->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    const QSize bare = cal->minimumSizeHint();
+    EXPECT_EQ(cal->window()->size(), bare + QSize(2, 2));
+    EXPECT_EQ(cal->geometry(), QRect(QPoint(0, 0), bare + QSize(2, 2)));
+    cal->SetShowToday(true);
+    EXPECT_GT(cal->minimumSizeHint().height(), bare.height()) << "the foot line takes room of its own";
+    cal->SetShowToday(false);
+    testsupport::RenderToPng(cal->window(), "grid_date_calendar_weeknumbers");
+    closeCalendar();
+    key(Qt::Key_Escape);
+}
+
+TEST_F(DateCheckGrid, AClickOnTheTodayLinePicksTodayAndClosesTheCalendar)
+{
+    open(edDateEdit, 1, "15/01/2020");
+    TGridDatePicker* p = g->DateTimePicker();
+    QStringList events;
+    g->OnDatePickerCloseUp = [&](TObject*, int, int) { events << "up"; };
+    p->DropDownCalendar();
+    QApplication::processEvents();
+    TMonthCalendar* cal = p->MonthCalendar();
+    ASSERT_TRUE(cal->isVisible());
+    QTest::mouseClick(cal, Qt::LeftButton, Qt::NoModifier, cal->TodayRect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_EQ(p->date(), QDate::currentDate());
+    EXPECT_EQ(events, QStringList{"up"});
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 1), QDate::currentDate().toString("dd/MM/yyyy"));
 }
