@@ -621,6 +621,12 @@ void TFParGen::FormShow(TObject*)
     if (QWidget* f = firstField()) f->setFocus(Qt::OtherFocusReason);
 }
 
+void TFParGen::FormClose(TObject*, TCloseAction& Action)
+{
+    // The close box (or Alt+F4) is a Cancel: edits are not thrown away without Cancel's question.
+    if (ModalResult() == mrNone && Is_Change && MessageDlg(Lang_Str[448], mtConfirmation, mbYes | mbNo) != mrYes)
+        Action = caNone;
+}
 
 void TFParGen::showEvent(QShowEvent* e)
 {

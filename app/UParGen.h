@@ -160,6 +160,7 @@ public:
 protected:
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
     void showEvent(QShowEvent* e) override;
 
 private:
