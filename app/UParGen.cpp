@@ -72,8 +72,11 @@ protected:
         platform::GuardedPaint(this, [this] {
             QPainter p(this);
             const int c = width() / 2;
-            p.fillRect(QRect(2, c, width() - 4, 1), Qt::black);
-            if (plus_) p.fillRect(QRect(c, 2, 1, height() - 4), Qt::black);
+            // The button's focus frame lies on the middle of so small a button: the sign of a focused
+            // button is drawn three pixels thick over it, so it stays a clear sign (and shows the focus).
+            const int half = parentWidget() && parentWidget()->hasFocus() ? 1 : 0;
+            p.fillRect(QRect(2, c - half, width() - 4, 1 + 2 * half), Qt::black);
+            if (plus_) p.fillRect(QRect(c - half, 2, 1 + 2 * half, height() - 4), Qt::black);
         });
     }
 
@@ -473,14 +476,18 @@ void TFParGen::RePosition_Objects_318()
 
 void TFParGen::Btn_GB_Collapse(TObject* Sender)
 {
-    for (const Group& g : groups_) {
+    for (Group& g : groups_) {
         if (g.collapse != Sender) continue;
+        // Taken out of the Tab order before anything is hidden, so that the focus never moves into them.
+        const bool hadFocus = g.box->isAncestorOf(focusWidget());
+        parkControls(g);
         g.box->SetHeight(kCollapsedHeight);
         for (QWidget* w : g.firstRow)
             if (w) w->setVisible(false);
         g.collapse->SetVisible(false);
         g.expand->SetVisible(true);
         *g.expanded = false;
+        if (hadFocus) g.expand->SetFocus();
         break;
     }
     Move_GroupBoxs();
@@ -488,16 +495,51 @@ void TFParGen::Btn_GB_Collapse(TObject* Sender)
 
 void TFParGen::Btn_GB_Expande(TObject* Sender)
 {
-    for (const Group& g : groups_) {
+    for (Group& g : groups_) {
         if (g.expand != Sender) continue;
+        const bool hadFocus = g.expand->hasFocus() || focusWidget() == g.expand;
+        unparkControls(g);
         for (QWidget* w : g.firstRow)
             if (w) w->setVisible(true);
         g.collapse->SetVisible(true);
         g.expand->SetVisible(false);
         *g.expanded = true;
+        if (hadFocus) g.collapse->SetFocus();
         break;
     }
     Move_GroupBoxs();
+}
+
+void TFParGen::parkControls(Group& g)
+{
+    if (!g.parked.isEmpty()) return;
+    const QList<QWidget*> inside = g.box->findChildren<QWidget*>();
+    for (QWidget* w : inside) {
+        if (w == g.collapse || w == g.expand || g.collapse->isAncestorOf(w) || g.expand->isAncestorOf(w)) continue;
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        g.parked.append({w, w->focusPolicy()});
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void TFParGen::unparkControls(Group& g)
+{
+    for (const auto& [w, policy] : g.parked)
+        if (w) w->setFocusPolicy(policy);
+    g.parked.clear();
+}
+
+QWidget* TFParGen::firstField() const
+{
+    auto* self = const_cast<TFParGen*>(this);
+    auto takes = [self](QWidget* w) { return w->isVisibleTo(self) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus); };
+    QWidget* fallback = nullptr;
+    for (QWidget* w = self->nextInFocusChain(); w && w != self; w = w->nextInFocusChain()) {
+        if (!takes(w)) continue;
+        if (qobject_cast<TEdit*>(w) || qobject_cast<TComboBox*>(w) || qobject_cast<TCheckBox*>(w)) return w;
+        if (!fallback) fallback = w;
+    }
+    return fallback;
 }
 
 void TFParGen::Set_Lang()
@@ -575,6 +617,15 @@ void TFParGen::FormShow(TObject*)
     }
     Show_Values(v);
     Is_Change = false;  // filling the controls is no edit
+    // The window opens on its first field, not on a collapse button where Space would fold a group.
+    if (QWidget* f = firstField()) f->setFocus(Qt::OtherFocusReason);
+}
+
+void TFParGen::FormClose(TObject*, TCloseAction& Action)
+{
+    // The close box (or Alt+F4) is a Cancel: edits are not thrown away without Cancel's question.
+    if (ModalResult() == mrNone && Is_Change && MessageDlg(Lang_Str[448], mtConfirmation, mbYes | mbNo) != mrYes)
+        Action = caNone;
 }
 
 void TFParGen::showEvent(QShowEvent* e)

@@ -7,6 +7,8 @@
 #include "platform/Forms.h"
 #include "platform/XMLDoc.h"
 
+#include <QPointer>
+
 #include <array>
 
 // The values of ParGen.xml as the file holds them: edit values as typed, list values as indexes (-1 for
@@ -158,6 +160,7 @@ public:
 protected:
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -167,6 +170,8 @@ private:
         TLbButton* expand;
         bool* expanded;
         QList<QWidget*> firstRow;
+        // The controls a collapse took out of the Tab order, with the focus policy each gives back.
+        QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> parked;
     };
     QList<Group> groups_;
     // The address, mask and gateway boxes in the order "." moves along (Ethernet group only).
@@ -181,5 +186,11 @@ private:
     TComboBox* makeCombo(QWidget* parent, const QString& name, int left, int top, int width, const QStringList& items);
     TCheckBox* makeCheck(QWidget* parent, const QString& name, int left, int top, int width);
     void buildHiddenGroups();
+    // A collapsed group's controls, hidden under the box's edge, take neither the focus nor keys.
+    void parkControls(Group& g);
+    void unparkControls(Group& g);
+    // The first value control in Tab order that can take the focus (the first expand button when every
+    // group is collapsed).
+    QWidget* firstField() const;
     bool checkRange(TEdit* e, int lo, int hi, int text);
 };

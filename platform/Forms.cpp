@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
-TForm::TForm(QWidget* owner) : TControlT<QDialog>(owner)
+TForm::TForm(QWidget* owner) : TControlT<QDialog>(owner), fit_(new platform::ScreenFit(this))
 {
     // Single border, system menu only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -23,7 +23,7 @@ TForm::TForm(QWidget* owner) : TControlT<QDialog>(owner)
 
 TForm::~TForm() = default;
 
-void TForm::SetClientSize(int w, int h) { setFixedSize(w, h); }
+void TForm::SetClientSize(int w, int h) { fit_->SetClientSize(QSize(w, h)); }
 
 void TForm::SetModalResult(TModalResult r)
 {
@@ -48,7 +48,10 @@ void TForm::EnsureBuilt() const
 
 void TForm::setVisible(bool visible)
 {
-    if (visible) EnsureBuilt();
+    if (visible) {
+        EnsureBuilt();
+        if (!isVisible()) fit_->Fit();
+    }
     TControlT<QDialog>::setVisible(visible);
 }
 
@@ -91,6 +94,8 @@ void TForm::centreOnScreen()
     // The platform window must exist for its frame to be known; until it is shown, Qt's own frame
     // geometry leaves the frame out.
     create();
+    // Centred at the size it will have on this screen.
+    fit_->Fit();
     QScreen* sc = screen();
     if (!sc) sc = QGuiApplication::primaryScreen();
     if (!sc) return;

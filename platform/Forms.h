@@ -3,6 +3,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Modal.h"
+#include "platform/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,20 +22,23 @@ public:
         return windowTitle();
     }
     void SetCaption(const QString& c) { setWindowTitle(c); }
-    // Single-border windows: the client area has a fixed size.
+    // Single-border windows: the client area has a fixed size. On a screen too small for it the window is
+    // smaller and the client area scrolls inside it; these stay the client area's size.
     int ClientWidth() const
     {
         EnsureBuilt();
-        return width();
+        return fit_->FixedSize() ? fit_->ClientSize().width() : width();
     }
     int ClientHeight() const
     {
         EnsureBuilt();
-        return height();
+        return fit_->FixedSize() ? fit_->ClientSize().height() : height();
     }
     void SetClientSize(int w, int h);
-    void SetClientWidth(int w) { SetClientSize(w, height()); }
-    void SetClientHeight(int h) { SetClientSize(width(), h); }
+    void SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
+    void SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
+    // Keeps the window inside its screen's work area whenever it is shown (see ScreenFit).
+    platform::ScreenFit& ScreenFitting() const { return *fit_; }
 
     TModalResult ModalResult() const { return modalResult_; }
     // A non-zero result ends a running ShowModal with that result.
@@ -44,7 +48,8 @@ public:
     TModalResult ShowModal();
     bool InModal() const { return inModal_; }
     // Centres the whole window, frame included, on the screen's available area: left = (area width - window
-    // width) div 2, likewise top. ShowModal does it before every modal show.
+    // width) div 2, likewise top, at the size the window fits into the area with. ShowModal does it before
+    // every modal show.
     void centreOnScreen();
     // Closes the form (FormClose first).
     void Close();
@@ -94,6 +99,8 @@ private:
     bool keyPreview_ = false;
     bool inExec_ = false;
     bool shownByModal_ = false;
+    // Owned by the form as its child.
+    platform::ScreenFit* fit_;
 };
 
 // A control of a form whose controls are built on first need: any use of it builds the form first, so

@@ -7,9 +7,10 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-dev qt6-base-dev libgl1-mesa-dev l
       fonts-dejavu-extra
       libxlsxwriter-dev libzip-dev libfreexl-dev mdbtools-dev libqt6sql6-sqlite
       # Other programs' readers of the files the grid writes (CSV, HTML, XML, PDF, workbooks, documents,
-      # databases) and a real X server for drags between windows, used by the tests.
+      # databases) and a real X server for drags between windows, used by the tests, with a window manager
+      # for the windows' frames, close boxes and work area.
       python3 python3-lxml python3-openpyxl python3-docx libreoffice-calc-nogui libreoffice-writer-nogui
-      sqlite3 poppler-utils xvfb xauth xdotool
+      sqlite3 poppler-utils xvfb xauth xdotool openbox
       # The start-up benchmark reads the X screen.
       libxcb1-dev)
 missing=()

@@ -40,7 +40,10 @@ TEST(FormCentring, ShowModalCentresTheWholeFrame)
         });
         EXPECT_EQ(f.ShowModal(), mrOk);
         EXPECT_EQ(frame.topLeft(), expected) << size.width() << " x " << size.height();
-        EXPECT_EQ(client.size(), size);
+        // A window taller than the screen is fitted into it (its client area scrolls inside it).
+        EXPECT_EQ(QSize(f.ClientWidth(), f.ClientHeight()), size);
+        EXPECT_TRUE(f.screen()->availableGeometry().contains(frame)) << size.width() << " x " << size.height();
+        if (!f.ScreenFitting().Scrolling()) EXPECT_EQ(client.size(), size);
     }
 }
 
@@ -55,6 +58,7 @@ TEST(FormCentring, CentringBeforeTheFirstShow)
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         EXPECT_EQ(f.frameGeometry().topLeft(), centredFrameOrigin(f)) << size.width() << " x " << size.height();
-        EXPECT_EQ(f.geometry().size(), size);
+        EXPECT_EQ(QSize(f.ClientWidth(), f.ClientHeight()), size);
+        if (!f.ScreenFitting().Scrolling()) EXPECT_EQ(f.geometry().size(), size);
     }
 }
