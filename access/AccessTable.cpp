@@ -467,7 +467,7 @@ void TAccessTableForm::FormShow(TObject*)
         XML1.SetActive(true);
         AccessLoad load;
         const AccessFileShape shape = fileShapeOf(spec_);
-        if (!XML1.LoadFromFile(path, accessFileLimit(shape))) load.error = unreadFile_ = XML1.LastError();
+        if (!XML1.LoadFromFile(path, accessFileLimit(shape))) load.error = unreadFile_ = XML1.LastReason();
         else load = readAccessFile(XML1, shape);
         for (size_t t = 0; t < load.rows.size() && t < grids_.size(); ++t) {
             const std::vector<QStringList>& rows = load.rows[t];
@@ -532,7 +532,7 @@ AccessLoad TAccessTableForm::loadOtherFile(AccessFile file, const AccessFileShap
     if (path.isEmpty() || !platform::FileExists(path)) return load;
     TXMLDocument doc;
     doc.SetActive(true);
-    if (!doc.LoadFromFile(path, accessFileLimit(shape))) load.error = doc.LastError();
+    if (!doc.LoadFromFile(path, accessFileLimit(shape))) load.error = doc.LastReason();
     else load = readAccessFile(doc, shape);
     reportLoad(path, load);
     return load;

@@ -350,11 +350,19 @@ bool TFBoot::Compile_XML_Parameter()
              QStringLiteral("0x50000"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0x50100"), QStringLiteral("1")});
 
     if (!XML1.SaveToFile(platform::JoinPath(Exe_Dir, QStringLiteral("Ethernet_Update.xml")))) {
-        MessageDlg(QStringLiteral("The parameter file of the update could not be written; the update was not started.\n%1").arg(XML1.LastError()),
-                   mtError, mbOK);
+        MessageDlg(Lang_Str[1038] + QLatin1Char('\n') + XML1.LastError(), mtError, mbOK);
         return false;
     }
     return true;
+}
+
+void TFBoot::startUpdateProgram(const QString& name, const QStringList& arguments)
+{
+    const QString program = platform::JoinPath(Exe_Dir, name);
+    const platform::ProcessRun run = FDazeduzidoRaziVuzu->Start_Program(program, arguments, false);
+    // Missing or not executable: the user would otherwise see nothing happen at all.
+    if (run.outcome == platform::ProcessRun::NotStarted)
+        MessageDlg(Lang_Str[1039] + nativePath(program) + QLatin1Char('\n') + run.error, mtError, mbOK);
 }
 
 void TFBoot::Btn_UpdateClick(TObject*)
@@ -363,7 +371,7 @@ void TFBoot::Btn_UpdateClick(TObject*)
     if (Form_Type == 0) {
         Update_Option = CB_Update_Options->ItemIndex();
         Read_Back = CB_Update_Option_Read_Back->Checked();
-        FDazeduzidoRaziVuzu->Start_Program(platform::JoinPath(Exe_Dir, QStringLiteral("Dov_40318_Ovadad.exe")), Serial_Arguments(), false);
+        startUpdateProgram(QStringLiteral("Dov_40318_Ovadad.exe"), Serial_Arguments());
         return;
     }
     if (Form_Type != 1) return;
@@ -401,7 +409,7 @@ void TFBoot::Btn_UpdateClick(TObject*)
         Update_Option = CB_Update_Options->ItemIndex();
         Read_Back = CB_Update_Option_Read_Back->Checked();
         if (!Compile_XML_Parameter()) return;
-        FDazeduzidoRaziVuzu->Start_Program(platform::JoinPath(Exe_Dir, QStringLiteral("Ethernet_Update.exe")), QString(), false);
+        startUpdateProgram(QStringLiteral("Ethernet_Update.exe"), QStringList());
     } else if (ping_res == 2) {
         MessageDlg(Lang_Str[1036], mtWarning, mbOK);
     } else {

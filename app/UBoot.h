@@ -89,5 +89,7 @@ protected:
 
 private:
     void placePanels(const QList<TPanel*>& shown);
+    // Starts the update program beside this one; an error box names it when it cannot be started.
+    void startUpdateProgram(const QString& name, const QStringList& arguments);
     bool checking_ = false;
 };

@@ -52,6 +52,10 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
     QFont conf = L_Name_Conf_L2->font();
     conf.setBold(true);
     L_Name_Conf_L2->setFont(conf);
+    // A long configuration name ends in an ellipsis inside the frame instead of running out of it.
+    L_Name_Conf_L2->SetAutoSize(false);
+    L_Name_Conf_L2->SetBounds(87, 88, Shape2->Left() + Shape2->Width() - 7 - 87, L_Name_Conf_L2->fontMetrics().height());
+    L_Name_Conf_L2->SetEllipsisPosition(epEndEllipsis);
 
     Btn_Info = makeButton(QStringLiteral("Btn_Info"), 516, 8, 50, 50);
     Btn_Opz = makeButton(QStringLiteral("Btn_Opz"), 574, 8, 50, 50);
@@ -275,15 +279,13 @@ bool TFDazeduzidoRaziVuzu::Save_Setting()
         const QString aside = path + QStringLiteral(".bad");
         platform::DeleteFile(aside);
         if (!platform::RenameFile(path, aside) && !platform::CopyFile(path, aside)) {
-            MessageDlg(QStringLiteral("The settings file %1 could not be read and could not be kept aside as %2; it was not "
-                                      "replaced.")
-                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)),
-                       mtError, mbOK);
+            MessageDlg(Lang_Str[46] + QDir::toNativeSeparators(path) + QStringLiteral(" -> ") + QDir::toNativeSeparators(aside), mtError,
+                       mbOK);
             return false;
         }
     }
     if (!XML1.SaveToFile(path)) {
-        MessageDlg(QStringLiteral("The settings could not be saved.\n%1").arg(XML1.LastError()), mtError, mbOK);
+        MessageDlg(Lang_Str[47] + QLatin1Char('\n') + XML1.LastError(), mtError, mbOK);
         return false;
     }
     settingsUnreadable_ = false;

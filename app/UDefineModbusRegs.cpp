@@ -271,9 +271,7 @@ void TFDefineModbusRegs::FormShow(TObject*)
     Lista_DNET_Slave.clear();
     PC_DefModbusRegs->SetActivePage(TS_ModRegRead);
     auto unreadable = [this](const QString& path) {
-        MessageDlg(QStringLiteral("The file %1 could not be read (%2). The window opens without its data; the register file stays "
-                                  "as it is unless you press OK.")
-                       .arg(QDir::toNativeSeparators(path), XML1.LastError()),
+        MessageDlg(Lang_Str[663] + QDir::toNativeSeparators(path) + QLatin1Char('\n') + XML1.LastReason() + QLatin1Char('\n') + Lang_Str[664],
                    mtError, mbOK);
     };
     if (platform::FileExists(File_DNET_Net)) {
@@ -410,8 +408,7 @@ void TFDefineModbusRegs::Btn_OKClick(TObject*)
     // Written through a temporary file: a failed save leaves the previous file as it was. Never larger than
     // the window reads back.
     if (!XML1.SaveToFile(File_DefReg, DefReg_File_Limit)) {
-        MessageDlg(QStringLiteral("The register mapping could not be saved; the previous file is unchanged.\n%1").arg(XML1.LastError()),
-                   mtError, mbOK);
+        MessageDlg(Lang_Str[665] + QLatin1Char('\n') + XML1.LastError(), mtError, mbOK);
         return;
     }
     SetModalResult(mrOk);
@@ -450,7 +447,7 @@ void TFDefineModbusRegs::Add_Mod_Reg(int side)
     }
     // A selector without an item (a pasted byte this slave does not have) would store -1.
     if (ui.high->ItemIndex() < 0 || ui.low->ItemIndex() < 0) {
-        MessageDlg(QStringLiteral("Select a byte, or None, for the high and the low part of the register."), mtError, mbOK);
+        MessageDlg(Lang_Str[662], mtError, mbOK);
         return;
     }
     registersOf(Lista_DNET_Slave[s], side).append(TMod_Reg{ui.index->Text(), ui.high->ItemIndex(), ui.low->ItemIndex()});
@@ -502,6 +499,7 @@ void TFDefineModbusRegs::Paste_Mod_Reg(int side)
 {
     Side& ui = sideOf(side);
     ui.index->SetText(ACopy_Ind_Mod);
-    ui.high->SetItemIndex(ACopy_HiPort);
-    ui.low->SetItemIndex(ACopy_LoPort);
+    // A byte this slave does not have shows as None rather than as an empty selector.
+    for (auto [box, part] : {std::pair{ui.high, ACopy_HiPort}, std::pair{ui.low, ACopy_LoPort}})
+        box->SetItemIndex(part >= 0 && part < box->Items().size() ? part : 0);
 }

@@ -204,9 +204,8 @@ void TFDeviceNetNetwork::FormShow(TObject*)
         XML1.SetActive(true);
         if (!XML1.LoadFromFile(File_DNET_Net, platform::SmallFileLimit)) {
             // The table opens empty; the file is replaced only if the user presses OK.
-            MessageDlg(QStringLiteral("The file %1 could not be read (%2). The table is shown empty; the file stays as it is "
-                                      "unless you press OK.")
-                           .arg(QDir::toNativeSeparators(File_DNET_Net), XML1.LastError()),
+            MessageDlg(Lang_Str[532] + QDir::toNativeSeparators(File_DNET_Net) + QLatin1Char('\n') + XML1.LastReason() +
+                           QLatin1Char('\n') + Lang_Str[533],
                        mtError, mbOK);
             originsKnown_ = false;
         } else {
@@ -222,15 +221,16 @@ void TFDeviceNetNetwork::FormShow(TObject*)
                 sga->SetCells(Col_Mnemonic, i + 1, rows[i].Mnemonic);
             }
             if (total > room)
-                MessageDlg(QStringLiteral("The file %1 holds %2 slaves, more than the %3 rows of the table: only the first %3 "
-                                          "are shown, and OK saves only these.")
-                               .arg(QDir::toNativeSeparators(File_DNET_Net))
-                               .arg(total)
-                               .arg(room),
-                           mtWarning, mbOK);
+                MessageDlg(Lang_Str[534] + QString::number(total) + QLatin1Char('\n') + QDir::toNativeSeparators(File_DNET_Net), mtWarning,
+                           mbOK);
         }
     }
     Do_Copy = false;
+    // Every showing starts at the top of the list, not where the last one was scrolled to.
+    sga->SetCol(1);
+    sga->SetRow(1);
+    sga->SetTopRow(1);
+    sga->SetLeftCol(1);
     sga->SetFocus();
 }
 
@@ -287,10 +287,8 @@ bool TFDeviceNetNetwork::mappingsFollowingSlaves(int savedRows, QByteArray& defR
     TXMLDocument doc;
     doc.SetActive(true);
     if (!doc.LoadFromFile(File_DefReg, DefReg_File_Limit)) {
-        return MessageDlg(QStringLiteral("The register mappings in %1 could not be read (%2), so they cannot follow the slaves that "
-                                         "were deleted or inserted: saved as it is, the list would make them read other slaves.\n\n"
-                                         "Save the slave list anyway?")
-                              .arg(QDir::toNativeSeparators(File_DefReg), doc.LastError()),
+        return MessageDlg(Lang_Str[535] + QLatin1Char('\n') + QDir::toNativeSeparators(File_DefReg) + QLatin1Char('\n') + doc.LastReason() +
+                              QStringLiteral("\n\n") + Lang_Str[536],
                           mtWarning, mbYes | mbNo) == mrYes;
     }
     const QList<TDNET_Slave> before = [&] {
@@ -314,15 +312,54 @@ bool TFDeviceNetNetwork::mappingsFollowingSlaves(int savedRows, QByteArray& defR
     if (after == unchanged && removed == 0) return true;
     writeDefReg(doc, after);
     if (!doc.SaveToBytesWithin(File_DefReg, DefReg_File_Limit, defReg)) {
-        MessageDlg(QStringLiteral("The slave list could not be saved; the previous files are unchanged.\n%1").arg(doc.LastError()), mtError, mbOK);
+        MessageDlg(Lang_Str[537] + QLatin1Char('\n') + doc.LastError(), mtError, mbOK);
         return false;
     }
     return true;
 }
 
+QList<int> TFDeviceNetNetwork::Rows_Lost_By_Save()
+{
+    QList<int> lost;
+    int gap = 0;
+    for (int r = 1; r < sga->RowCount(); ++r) {
+        if (!gap && platform::Trim(sga->Cells(1, r)).isEmpty()) gap = r;
+        if (!gap) continue;
+        // The hidden column is never saved; the others are what a slave is.
+        for (int c : {1, 2, 3, int(Col_Mnemonic)})
+            if (!platform::Trim(sga->Cells(c, r)).isEmpty()) {
+                lost.append(r);
+                break;
+            }
+    }
+    if (!lost.isEmpty()) lost.prepend(gap);
+    return lost;
+}
+
+namespace {
+// "2-5, 7, 9-63": the row numbers, runs shown as ranges.
+QString rowRanges(const QList<int>& rows)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        parts << (j == i ? QString::number(rows[i]) : QString::number(rows[i]) + QLatin1Char('-') + QString::number(rows[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+}  // namespace
+
 void TFDeviceNetNetwork::Btn_OKClick(TObject*)
 {
     if (!commitEdit() || !Controllo_dati()) return;
+    // The list ends at the first empty ID: rows with data below it would go without a word.
+    if (const QList<int> lost = Rows_Lost_By_Save(); !lost.isEmpty()) {
+        const QString msg = Lang_Str[539] + QString::number(lost.first()) + Lang_Str[540] + rowRanges(lost.mid(1)) +
+                            QStringLiteral("\n\n") + Lang_Str[541];
+        if (MessageDlg(msg, mtWarning, mbYes | mbNo) != mrYes) return;
+    }
     const QList<DNetSlaveRow> rows = Table_Rows_To_Save();
     QByteArray defReg;
     int removed = 0;
@@ -336,16 +373,11 @@ void TFDeviceNetNetwork::Btn_OKClick(TObject*)
     // Both files are replaced together through temporary files: a failed save leaves both as they were.
     QString error = XML1.LastError();
     if (!fits || !platform::WriteFilesAtomic(files, &error)) {
-        MessageDlg(QStringLiteral("The slave list could not be saved; the previous %1 unchanged.\n%2")
-                       .arg(files.size() == 1 ? QStringLiteral("file is") : QStringLiteral("files are"), error),
-                   mtError, mbOK);
+        MessageDlg(Lang_Str[537] + QLatin1Char('\n') + error, mtError, mbOK);
         return;
     }
     if (removed > 0)
-        MessageDlg(QStringLiteral("%1 register mapping(s) of the deleted slave(s) were removed from %2.")
-                       .arg(removed)
-                       .arg(QDir::toNativeSeparators(File_DefReg)),
-                   mtInformation, mbOK);
+        MessageDlg(Lang_Str[538] + QString::number(removed) + QLatin1Char('\n') + QDir::toNativeSeparators(File_DefReg), mtInformation, mbOK);
     rowOrigin_.fill(0);
     for (int r = 1; r <= rows.size(); ++r) rowOrigin_[r] = r;
     loadedSlaves_ = static_cast<int>(rows.size());

@@ -71,6 +71,9 @@ public:
 
     // The slaves the table holds now, rows 1 on up to the first empty ID.
     QList<DNetSlaveRow> Table_Rows_To_Save();
+    // The first empty ID's row followed by the rows from it on that hold data, which a save would drop;
+    // empty when a save drops nothing.
+    QList<int> Rows_Lost_By_Save();
 
 protected:
     void BuildControls() override;

@@ -1,6 +1,7 @@
 #include "app/ULanguage.h"
 
 #include "app/UComon.h"
+#include "platform/FileList.h"
 #include "platform/FileUtils.h"
 #include "platform/SysUtils.h"
 
@@ -61,7 +62,12 @@ bool Read_Lang_File(const QString& fileName)
 void Load_Lang()
 {
     Init_Default_Texts();
-    const QString own = platform::JoinPath(Language_Dir, Language_Name + QStringLiteral(".lng"));
+    // The options list files whatever the letter case of ".lng"; the file chosen there is found here too.
+    QString own = platform::JoinPath(Language_Dir, Language_Name + QStringLiteral(".lng"));
+    if (isPlainName(Language_Name) && !platform::FileExists(own)) {
+        const QString found = platform::FindFileIgnoringCase(Language_Dir, Language_Name + QStringLiteral(".lng"));
+        if (!found.isEmpty()) own = found;
+    }
     // A file that is there but cannot be read counts as missing.
     if (isPlainName(Language_Name) && platform::FileExists(own) && Read_Lang_File(own)) return;
     Language_Name = QStringLiteral("English");

@@ -4,7 +4,8 @@
 #include "app/ULanguage.h"
 #include "platform/FileUtils.h"
 
-
+#include <QDir>
+#include <QFile>
 
 namespace {
 bool onlyBlanksAndPoints(const QString& name)
@@ -80,7 +81,9 @@ void TFNew_Project::Btn_OKClick(TObject*)
     // A leading point would make a hidden folder that the open dialog never lists. A name of nothing but
     // blanks and points would be an invisible folder, and file systems that drop trailing blanks and points
     // from folder names leave nothing of it.
-    if (!isPlainName(name) || name.startsWith(QLatin1Char('.')) || onlyBlanksAndPoints(name) || Projects_Dir.isEmpty()) {
+    // A name longer than a file system takes for one folder is no valid name either.
+    if (!isPlainName(name) || name.startsWith(QLatin1Char('.')) || onlyBlanksAndPoints(name) || QFile::encodeName(name).size() > 255 ||
+        Projects_Dir.isEmpty()) {
         MessageDlg(Lang_Str[105], mtError, mbOK);
         return;
     }
@@ -90,8 +93,10 @@ void TFNew_Project::Btn_OKClick(TObject*)
     case platform::EntryKind::None: break;
     }
     const QString dir = platform::JoinPath(Projects_Dir, name);
-    if (!platform::CreateDir(dir)) {
-        MessageDlg(Lang_Str[105], mtError, mbOK);
+    // The name was valid: a folder that cannot be made is the file system's refusal, said as such.
+    QString why;
+    if (!platform::CreateDir(dir, &why)) {
+        MessageDlg(Lang_Str[111] + QDir::toNativeSeparators(dir) + QLatin1Char('\n') + why, mtError, mbOK);
         return;
     }
     platform::ForceDirectories(platform::JoinPath(dir, QStringLiteral("bin")));

@@ -610,8 +610,8 @@ void TFParGen::FormShow(TObject*)
             v = readParGen(XML1);
         } else {
             // The window opens with the defaults; the file is replaced only if the user presses OK.
-            MessageDlg(QStringLiteral("The file %1 could not be read (%2). The default values are shown.")
-                           .arg(QDir::toNativeSeparators(File_ParGen), XML1.LastError()),
+            MessageDlg(Lang_Str[1253] + QDir::toNativeSeparators(File_ParGen) + QLatin1Char('\n') + XML1.LastReason() + QLatin1Char('\n') +
+                           Lang_Str[1254],
                        mtError, mbOK);
         }
     }
@@ -720,9 +720,7 @@ void TFParGen::Btn_OKClick(TObject*)
     writeParGen(XML1, Current_Values());
     // Written through a temporary file: a failed save leaves the previous file as it was.
     if (!XML1.SaveToFile(File_ParGen)) {
-        MessageDlg(QStringLiteral("The communication settings could not be saved; the previous file is unchanged.\n%1")
-                       .arg(XML1.LastError()),
-                   mtError, mbOK);
+        MessageDlg(Lang_Str[1255] + QLatin1Char('\n') + XML1.LastError(), mtError, mbOK);
         return;
     }
     SetModalResult(mrOk);

@@ -6,6 +6,7 @@
 #include "app/USaveBincc.h"
 
 #include "app/UComon.h"
+#include "app/ULanguage.h"
 #include "app/UDefineModbusRegs.h"
 #include "app/UParGen.h"
 #include "platform/FileUtils.h"
@@ -512,7 +513,7 @@ bool Compile_Files(const QString& parGen, const QString& dnetNet, const QString&
     for (int i = 0; i < 3; ++i) {
         if (!platform::FileExists(paths[i])) continue;
         if (!docs[i].LoadFromFile(paths[i], limits[i])) {
-            error = QStringLiteral("%1 could not be read: %2").arg(QFileInfo(paths[i]).fileName(), docs[i].LastError());
+            error = QStringLiteral("%1 could not be read: %2").arg(QFileInfo(paths[i]).fileName(), docs[i].LastReason());
             return false;
         }
         loaded[i] = &docs[i];
@@ -528,7 +529,7 @@ bool Compile_Bin()
     TBinImages images;
     QString error;
     if (!Compile_Files(File_ParGen, File_DNET_Net, File_DefReg, images, error)) {
-        MessageDlg(QStringLiteral("The configuration could not be compiled; no device image was written.\n%1").arg(error), mtError, mbOK);
+        MessageDlg(Lang_Str[48] + QLatin1Char('\n') + error, mtError, mbOK);
         return false;
     }
     Bank_Length = static_cast<std::uint32_t>(images.Bank.size());
@@ -542,7 +543,7 @@ bool Compile_Bin()
 bool Save_Bin()
 {
     if (Project_Dir.isEmpty() || Bank2_Length != bin::Bank2_Size || Bank_Length < 16 || Bank_Length > bin::Bank_Image_Size) {
-        MessageDlg(QStringLiteral("There are no compiled device images to write."), mtError, mbOK);
+        MessageDlg(Lang_Str[49], mtError, mbOK);
         return false;
     }
     const QString binDir = platform::JoinPath(Project_Dir, QStringLiteral("bin"));
@@ -554,6 +555,6 @@ bool Save_Bin()
                                           &error)) {
         return true;
     }
-    MessageDlg(QStringLiteral("The device images could not be written; the previous files are unchanged.\n%1").arg(error), mtError, mbOK);
+    MessageDlg(Lang_Str[50] + QLatin1Char('\n') + error, mtError, mbOK);
     return false;
 }

@@ -8,6 +8,8 @@
 #include "platform/HttpGet.h"
 #include "platform/SysUtils.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -245,12 +247,20 @@ void TFSoftOptions::LangClick(TObject* Sender)
     name.chop(4);
     if (MessageDlg(Lang_Str[316] + Language_In_Use + Lang_Str[317] + name + Lang_Str[318], mtConfirmation, mbYes | mbNo) != mrYes)
         return;
+    // A file the reader refuses would leave every text English under the new name: say why, keep the language.
+    const QString file = platform::JoinPath(Language_Dir, SL_Languages[index]);
+    QByteArray bytes;
+    QString why;
+    if (!platform::ReadFileBytes(file, bytes, &why, Lang_File_Limit)) {
+        if (QFileInfo(file).size() > Lang_File_Limit) why = Lang_Str[324];
+        MessageDlg(Lang_Str[322] + QDir::toNativeSeparators(file) + QLatin1Char('\n') + why + QLatin1Char('\n') + Lang_Str[323] + Language_In_Use,
+                   mtError, mbOK);
+        return;
+    }
     Language_In_Use = name;
     // The texts change at once; the stored language changes only on OK.
-    const QString kept = Language_Name;
-    Language_Name = name;
-    Load_Lang();
-    Language_Name = kept;
+    Init_Default_Texts();
+    Read_Lang_Bytes(bytes);
     if (FDazeduzidoRaziVuzu) FDazeduzidoRaziVuzu->Change_Language();
     else Set_Lang();
     // Relabelling put the page label back to page 1; show the page that is on screen.

@@ -44,10 +44,17 @@ bool ForceDirectories(const QString& path)
     return QDir().mkpath(path) && DirectoryExists(path);
 }
 
-bool CreateDir(const QString& path)
+bool CreateDir(const QString& path) { return CreateDir(path, nullptr); }
+
+bool CreateDir(const QString& path, QString* error)
 {
-    if (path.isEmpty()) return false;
-    return QDir().mkdir(path);
+    if (path.isEmpty()) {
+        if (error) *error = QStringLiteral("no folder name");
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return true;
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 QStringList ListFolders(const QString& dir)

@@ -20,6 +20,8 @@ bool FileExists(const QString& path);
 bool ForceDirectories(const QString& path);
 // Creates one folder whose parent must exist; false when it exists already or cannot be made.
 bool CreateDir(const QString& path);
+// The same, with the system's reason when it fails.
+bool CreateDir(const QString& path, QString* error);
 // The folders directly in dir, sorted by name ignoring case; hidden (dot) folders are left out.
 QStringList ListFolders(const QString& dir);
 // What stands in dir under name, letter case ignored (as on a file system that ignores it): a folder,

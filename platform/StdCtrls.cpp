@@ -26,6 +26,32 @@ void TLabel::SetAutoSize(bool a)
     if (a) adjustSize();
 }
 
+void TLabel::SetEllipsisPosition(TEllipsisPosition e)
+{
+    ellipsis_ = e;
+    update();
+}
+
+QString TLabel::ShownCaption() const
+{
+    if (ellipsis_ == epNone || autoSize_) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void TLabel::paintEvent(QPaintEvent* e)
+{
+    if (ellipsis_ == epNone || autoSize_) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    platform::GuardedPaint(this, [this] {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, ShownCaption());
+    });
+}
+
 void TLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QLabel>
 
+enum TEllipsisPosition { epNone, epEndEllipsis };
+
 class TLabel : public TControlT<QLabel> {
     Q_OBJECT
 public:
@@ -17,14 +19,21 @@ public:
     // Turning it on sizes the label at once.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool a);
+    // With epEndEllipsis a caption wider than a label that does not size itself ends in "…" at its edge.
+    TEllipsisPosition EllipsisPosition() const { return ellipsis_; }
+    void SetEllipsisPosition(TEllipsisPosition e);
+    // What the label shows of its caption.
+    QString ShownCaption() const;
 
     TNotifyEvent OnClick;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool autoSize_ = true;
+    TEllipsisPosition ellipsis_ = epNone;
 };
 
 // A label whose caption holds HTML anchors; a click on one reports its link.

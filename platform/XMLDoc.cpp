@@ -171,11 +171,12 @@ bool TXMLDocument::LoadFromFile(const QString& path, qint64 maxBytes)
     QString err;
     if (!platform::ReadFileBytes(path, bytes, &err, maxBytes)) {
         doc_->reset();
+        lastReason_ = err;
         lastError_ = QStringLiteral("%1: %2").arg(path, err);
         return false;
     }
     if (!LoadFromBytes(bytes)) {
-        lastError_ = QStringLiteral("%1: %2").arg(path, lastError_);
+        lastError_ = QStringLiteral("%1: %2").arg(path, lastReason_);
         return false;
     }
     return true;
@@ -185,6 +186,7 @@ bool TXMLDocument::LoadFromBytes(const QByteArray& bytes)
 {
     active_ = true;
     lastError_.clear();
+    lastReason_.clear();
     // pugixml guesses the encoding from the first bytes only; honour a declared single-byte encoding.
     pugi::xml_encoding enc = pugi::encoding_auto;
     static const QRegularExpression decl(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9_.-]+)[\"']"));
@@ -199,11 +201,11 @@ bool TXMLDocument::LoadFromBytes(const QByteArray& bytes)
         doc_->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single, enc);
     if (!r) {
         doc_->reset();
-        lastError_ = QStringLiteral("not well-formed XML (%1 at byte %2)").arg(QString::fromUtf8(r.description())).arg(r.offset);
+        lastError_ = lastReason_ = QStringLiteral("not well-formed XML (%1 at byte %2)").arg(QString::fromUtf8(r.description())).arg(r.offset);
         return false;
     }
     if (!doc_->document_element()) {
-        lastError_ = QStringLiteral("no root element");
+        lastError_ = lastReason_ = QStringLiteral("no root element");
         return false;
     }
     return true;
@@ -239,14 +241,15 @@ bool TXMLDocument::SaveToBytesWithin(const QString& path, qint64 maxBytes, QByte
 {
     bytes = SaveToBytes();
     if (maxBytes >= 0 && bytes.size() > maxBytes) {
-        lastError_ = QStringLiteral("%1: the file would be %2 bytes, more than the %3 bytes it may hold to be read again")
-                         .arg(path)
-                         .arg(bytes.size())
-                         .arg(maxBytes);
+        lastReason_ = QStringLiteral("the file would be %1 bytes, more than the %2 bytes it may hold to be read again")
+                          .arg(bytes.size())
+                          .arg(maxBytes);
+        lastError_ = path + QStringLiteral(": ") + lastReason_;
         bytes.clear();
         return false;
     }
     lastError_.clear();
+    lastReason_.clear();
     return true;
 }
 
@@ -256,9 +259,11 @@ bool TXMLDocument::SaveToFile(const QString& path, qint64 maxBytes)
     if (!SaveToBytesWithin(path, maxBytes, bytes)) return false;
     QString err;
     if (!platform::WriteFileAtomic(path, bytes, &err)) {
+        lastReason_ = err;
         lastError_ = QStringLiteral("%1: %2").arg(path, err);
         return false;
     }
     lastError_.clear();
+    lastReason_.clear();
     return true;
 }

@@ -79,6 +79,8 @@ public:
     bool LoadFromFile(const QString& path, qint64 maxBytes = 16 * 1024 * 1024);
     bool LoadFromBytes(const QByteArray& bytes);
     QString LastError() const { return lastError_; }
+    // The same without the file's path, for a message that names the file itself.
+    QString LastReason() const { return lastReason_; }
 
     // The document element, or a null node.
     TXMLNode DocumentElement() const;
@@ -99,4 +101,5 @@ private:
     std::unique_ptr<pugi::xml_document> doc_;
     bool active_ = false;
     QString lastError_;
+    QString lastReason_;
 };

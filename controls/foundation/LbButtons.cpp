@@ -133,6 +133,21 @@ void DrawGlyphCell(TCanvas& Canvas, const TBitmap& Glyph, int X, int Y, int Sour
     Canvas.Draw(X, Y, cell);
 }
 
+QString shownCaption(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) {
+            shown += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            shown += caption[i];
+            ++i;
+        }
+    }
+    return shown;
+}
+
 qsizetype fitCaptionLength(const QString& caption, int width, const std::function<int(const QString&)>& textWidth)
 {
     if (caption.isEmpty() || textWidth(caption) <= width) return caption.size();
@@ -271,7 +286,7 @@ void DrawButtonFace(TCanvas& Canvas, const TLbButtonFace& Face)
     int TH = 0, MW = 0;
     auto fit = [&](int L) {
         if (!Face.WordWrap)
-            caption.truncate(fitCaptionLength(caption, L, [&Canvas](const QString& t) { return Canvas.TextWidth(t); }));
+            caption.truncate(fitCaptionLength(caption, L, [&Canvas](const QString& t) { return Canvas.TextWidth(shownCaption(t)); }));
         TRect r = Rect(0, 0, L, 0);
         Canvas.DrawText(caption, r, DT_CALCRECT | DT_WORDBREAK);
         TH = r.Bottom;

@@ -60,6 +60,8 @@ struct TLbButtonFace {
     TAlignment Alignment = taCenter;
 };
 
+// The text a caption shows: each "&" that marks an accelerator left out, "&&" shown as one "&".
+QString shownCaption(const QString& caption);
 // How much of a caption that may not wrap the face shows in width pixels: the length of what remains when
 // characters are cut from the end one at a time (a high surrogate left at the end goes with its pair)
 // until textWidth of the rest is at most width; 0 when nothing fits.

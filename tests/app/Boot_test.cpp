@@ -558,23 +558,45 @@ TEST_F(BootWindow, AParameterFileThatCannotBeWrittenStartsNothing)
     EXPECT_FALSE(QFile::exists(exe(QStringLiteral("args.txt"))));
 }
 
-// A missing update program: the call returns at once, silently, and the window stays as it was.
-TEST_F(BootWindow, AMissingProgramStartsNothingAndSaysNothing)
+// An update program that is missing or cannot be run: the call itself returns at once, and the update window
+// names the program in an error box with the system's reason, and stays open.
+struct UnstartableCase {
+    const char* name;
+    int type;                    // 0 serial, 1 Ethernet
+    bool placeNotExecutable;     // a file is there, without the right to run it
+    const char* reasonContains;  // the system's words
+};
+
+class UnstartableProgram : public BootWindow, public ::testing::WithParamInterface<UnstartableCase> {};
+
+TEST_P(UnstartableProgram, IsNamedInAnErrorBox)
 {
-    EXPECT_EQ(FDazeduzidoRaziVuzu->Start_Program(exe(kEthernetProgram), QString(), false).outcome, platform::ProcessRun::NotStarted);
-    StrictScript s;
-    run(0, [] {
-        FBoot->Btn_Update->Click();
-        EXPECT_EQ(FBoot->ModalResult(), mrNone);
-    }, s);
+    const UnstartableCase& c = GetParam();
+    const QString program = exe(c.type == 0 ? kSerialProgram : kEthernetProgram);
+    if (c.placeNotExecutable) {
+        placeStub(program);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    EXPECT_EQ(FDazeduzidoRaziVuzu->Start_Program(program, QString(), false).outcome, platform::ProcessRun::NotStarted);
     echo->answers = {Kind::Reply, Kind::Reply};
-    run(1, [] {
+    StrictScript s;
+    run(c.type, [] {
         FBoot->Btn_Update->Click();
         EXPECT_EQ(FBoot->ModalResult(), mrNone);
-    }, s);
-    EXPECT_EQ(s.Log().size(), 2) << "only the two showings";
-    EXPECT_TRUE(QFile::exists(exe(QStringLiteral("Ethernet_Update.xml"))));
+    }, s, {mrOk});
+    ASSERT_EQ(s.Log().size(), 2);
+    EXPECT_TRUE(s.Log()[1].startsWith(QStringLiteral("error: ") + Lang_Str[1039] + program + QStringLiteral("\n"))) << s.Log()[1].toStdString();
+    EXPECT_TRUE(s.Log()[1].contains(QString::fromLatin1(c.reasonContains))) << s.Log()[1].toStdString();
+    EXPECT_FALSE(QFile::exists(exe(QStringLiteral("args.txt"))));
+    if (c.type == 1) EXPECT_TRUE(QFile::exists(exe(QStringLiteral("Ethernet_Update.xml"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnstartableProgram,
+                         ::testing::Values(UnstartableCase{"serial_missing", 0, false, "No such file or directory"},
+                                           UnstartableCase{"ethernet_missing", 1, false, "No such file or directory"},
+                                           UnstartableCase{"serial_not_executable", 0, true, "Permission denied"},
+                                           UnstartableCase{"ethernet_not_executable", 1, true, "Permission denied"}),
+                         [](const ::testing::TestParamInfo<UnstartableCase>& i) { return std::string(i.param.name); });
 
 // The wait gives up at the limit (here made short) and leaves the program running.
 TEST_F(BootWindow, AProgramThatOutlivesTheLimitIsLeftRunning)

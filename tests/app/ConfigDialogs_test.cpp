@@ -136,6 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"too_long", QString(300, QLatin1Char('n')), 105}),
     [](const ::testing::TestParamInfo<BadName>& i) { return std::string(i.param.label); });
 
+// A valid name whose folder the file system refuses (here a file stands where the PROJECTS folder must be,
+// which stops root too): the box says the folder could not be created and why, and nothing opens.
+TEST_F(NewConfiguration, AFolderThatCannotBeCreatedIsSaidWithTheReason)
+{
+    Start();
+    ASSERT_TRUE(QDir(projects()).removeRecursively());
+    testsupport::WriteAll(projects(), "not a folder");
+    StrictScript s;
+    s.Push([](ModalRequest&) {
+        typeAndOk(QStringLiteral("Plant 7"));
+        EXPECT_EQ(FNew_Project->ModalResult(), mrNone) << "the dialog must stay open";
+        FNew_Project->Btn_Cancel->Click();
+        return 0;
+    });
+    s.PushAnswer(mrOk);
+    FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_New);
+    ASSERT_EQ(s.Log().size(), 2);
+    EXPECT_EQ(s.Log()[1], QStringLiteral("error: ") + Lang_Str[111] + projects() + QStringLiteral("/Plant 7\nNot a directory"));
+    EXPECT_EQ(testsupport::ReadAll(projects()), QByteArray("not a folder"));
+    EXPECT_TRUE(Project_Dir.isEmpty());
+}
+
 TEST_F(NewConfiguration, CancelChangesNothing)
 {
     Start();

@@ -399,36 +399,72 @@ TEST_F(RegisterMap, CopyOnOneTabPastesOnTheOther)
     EXPECT_EQ(w->ACopy_LoPort, 3);
 }
 
-// A byte the slave does not have (pasted from a larger slave, or stored before its count was lowered) shows no
-// selector item; Create refuses it, Modify keeps the stored byte: no selector is ever stored as -1.
-TEST_F(RegisterMap, ASelectorWithoutAnItemIsNeverStored)
+// A pasted byte the slave does not have shows as None; the bytes it has show as copied.
+TEST_F(RegisterMap, APastedByteTheSlaveLacksShowsNone)
 {
     testsupport::WriteAll(File_DNET_Net, threeSlaves());
     testsupport::WriteAll(File_DefReg, writtenMapping());
-    const QStringList seen = run(
-        [&](TFDefineModbusRegs* f) {
-            pickSlave(f, Side_Read, 2);
-            pickRegister(f, Side_Read, 1);  // 102: Byte 16, Byte 16
+    run([&](TFDefineModbusRegs* f) {
+        struct Paste {
+            int fromSlave, fromRegister, toSlave;
+            const char *high, *low;
+        };
+        // Slave 3's 102 is Byte 16, Byte 16; slave 1's 101 is Byte 2, Byte 3. Write-side bytes: 2, 8, 1.
+        const Paste cases[] = {{2, 1, 0, "None", "None"}, {0, 1, 0, "Byte 2", "None"}, {0, 1, 2, "None", "None"}, {0, 1, 1, "Byte 2", "Byte 3"}};
+        for (const Paste& c : cases) {
+            pickSlave(f, Side_Read, c.fromSlave);
+            pickRegister(f, Side_Read, c.fromRegister);
             f->Btn_Copy_Read->Click();
-            pickSlave(f, Side_Write, 0);  // 2 input bytes
+            pickSlave(f, Side_Write, c.toSlave);
             f->Btn_Paste_Write->Click();
-            EXPECT_EQ(f->CB_Byte_High_Part_Write->ItemIndex(), -1);
-            f->E_Index_Modbus_Write->SetText(QStringLiteral("300"));  // 102 is taken
-            f->Btn_Create_Write->Click();                             // refused
-            EXPECT_EQ(lines(f->LB_Modbus_Write_Regs), QStringList{"200; Byte 1; Byte 2;"});
+            EXPECT_EQ(f->CB_Byte_High_Part_Write->Text(), QString::fromLatin1(c.high)) << c.fromSlave << " to " << c.toSlave;
+            EXPECT_EQ(f->CB_Byte_Low_Part_Write->Text(), QString::fromLatin1(c.low)) << c.fromSlave << " to " << c.toSlave;
+        }
+        // What is shown is what Create stores.
+        pickSlave(f, Side_Read, 2);
+        pickRegister(f, Side_Read, 1);
+        f->Btn_Copy_Read->Click();
+        pickSlave(f, Side_Write, 0);
+        f->Btn_Paste_Write->Click();
+        f->E_Index_Modbus_Write->SetText(QStringLiteral("300"));
+        f->Btn_Create_Write->Click();
+        EXPECT_EQ(lines(f->LB_Modbus_Write_Regs), (QStringList{"200; Byte 1; Byte 2;", "300; None; None;"}));
+        return mrCancel;
+    });
+}
 
-            // Modify: the index changes, the bytes the selectors cannot show stay.
-            pickRegister(f, Side_Write, 0);
-            f->E_Index_Modbus_Write->SetText(QStringLiteral("201"));
-            f->CB_Byte_High_Part_Write->SetItemIndex(99);
-            f->Btn_Modify_Write->Click();
-            EXPECT_EQ(lines(f->LB_Modbus_Write_Regs), QStringList{"201; Byte 1; Byte 2;"});
-            return pressOk(f);
-        },
-        {mrOk});
-    ASSERT_EQ(seen.size(), 1);
-    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: Select a byte"))) << seen[0].toStdString();
-    EXPECT_FALSE(testsupport::ReadAll(File_DefReg).contains("PosComp=\"-")) << testsupport::ReadAll(File_DefReg).toStdString();
+// A stored byte the slave no longer has shows no selector item: Create refuses it with a text of the language
+// in use, Modify keeps the stored byte; no selector is ever stored as -1.
+TEST_F(RegisterMap, ASelectorWithoutAnItemIsNeverStored)
+{
+    testsupport::WriteAll(File_DNET_Net, "<DNET_Net><row ID=\"1\" NB_IN=\"0\" NB_OUT=\"2\"/></DNET_Net>");
+    for (const QString& language : {QString(), QStringLiteral("STR 662 = Bitte ein Byte waehlen")}) {
+        testsupport::WriteAll(File_DefReg, "<InfoMod><Modbus_Read><row Index=\"5\" NrDNNode=\"1\" PosComp=\"589826\"/></Modbus_Read></InfoMod>");
+        Load_Lang();
+        if (!language.isEmpty()) Apply_Lang_Line(language);
+        const QStringList seen = run(
+            [&](TFDefineModbusRegs* f) {
+                pickSlave(f, Side_Read, 0);
+                pickRegister(f, Side_Read, 0);  // 5: Byte 9, Byte 2
+                EXPECT_EQ(f->CB_Byte_High_Part_Read->ItemIndex(), -1);
+                f->E_Index_Modbus_Read->SetText(QStringLiteral("6"));
+                f->Btn_Create_Read->Click();  // refused
+                EXPECT_EQ(lines(f->LB_Modbus_Read_Regs), QStringList{"5; Byte 9; Byte 2;"});
+
+                // Modify: the index changes, the bytes the selectors cannot show stay.
+                pickRegister(f, Side_Read, 0);
+                f->E_Index_Modbus_Read->SetText(QStringLiteral("7"));
+                f->CB_Byte_High_Part_Read->SetItemIndex(99);
+                f->Btn_Modify_Read->Click();
+                EXPECT_EQ(lines(f->LB_Modbus_Read_Regs), QStringList{"7; Byte 9; Byte 2;"});
+                return pressOk(f);
+            },
+            {mrOk});
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0], language.isEmpty() ? QStringLiteral("error: Select a byte, or None, for the high and the low part of the register.")
+                                              : QStringLiteral("error: Bitte ein Byte waehlen"));
+        EXPECT_TRUE(testsupport::ReadAll(File_DefReg).contains("<row Index=\"7\" NrDNNode=\"1\" PosComp=\"589826\"")) << testsupport::ReadAll(File_DefReg).toStdString();
+    }
 }
 
 // A slave whose byte count was lowered after the mapping: the register shows no selector item, and its line the

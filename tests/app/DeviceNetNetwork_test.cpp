@@ -59,7 +59,7 @@ protected:
 
 struct SlaveGoldenCase {
     const char* name;
-    int warnings;  // message boxes answered while the window opens
+    QList<int> answers;  // to the message boxes while the window opens and on OK
 };
 
 class SlaveListGolden : public SlaveList, public ::testing::WithParamInterface<SlaveGoldenCase> {};
@@ -70,17 +70,18 @@ TEST_P(SlaveListGolden, OkWritesTheExpectedFile)
     const QString dir = testsupport::Fixture(QStringLiteral("dnet_net/") + QString::fromLatin1(GetParam().name));
     const QString input = dir + QStringLiteral("/DNET_Net.xml");
     if (QFile::exists(input)) testsupport::WriteAll(File_DNET_Net, testsupport::ReadAll(input));
-    QList<int> answers;
-    for (int i = 0; i < GetParam().warnings; ++i) answers << mrOk;
-    run(pressOk, answers);
+    run(pressOk, GetParam().answers);
     EXPECT_EQ(w->ModalResult(), mrOk);
     EXPECT_EQ(testsupport::ReadAll(File_DNET_Net).toStdString(), testsupport::ReadAll(dir + QStringLiteral("/expected.xml")).toStdString());
     EXPECT_EQ(filesOf(projectDir()), QStringList{QStringLiteral("DNET_Net.xml")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SlaveListGolden,
-                         ::testing::Values(SlaveGoldenCase{"no_file", 0}, SlaveGoldenCase{"written_by_the_program", 0}, SlaveGoldenCase{"foreign_root_and_junk", 0},
-                                           SlaveGoldenCase{"row_without_id_ends_the_list", 0}, SlaveGoldenCase{"more_than_63_slaves", 1}),
+                         ::testing::Values(SlaveGoldenCase{"no_file", {}}, SlaveGoldenCase{"written_by_the_program", {}},
+                                           SlaveGoldenCase{"foreign_root_and_junk", {}},
+                                           // OK asks before it drops the rows below the row without an ID.
+                                           SlaveGoldenCase{"row_without_id_ends_the_list", {mrYes}},
+                                           SlaveGoldenCase{"more_than_63_slaves", {mrOk}}),
                          [](const ::testing::TestParamInfo<SlaveGoldenCase>& i) { return std::string(i.param.name); });
 
 // What the program writes, it loads back to the same table and writes again unchanged.
@@ -185,7 +186,7 @@ TEST_F(SlaveList, AListLargerThanTheWindowReadsIsNotWritten)
         },
         {mrOk});
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The slave list could not be saved; the previous file is unchanged."))) << seen[0].left(200).toStdString();
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The slave list could not be saved; the previous files are unchanged."))) << seen[0].left(200).toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("bytes it may hold to be read again"))) << seen[0].left(300).toStdString();
     EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), before);
     EXPECT_EQ(filesOf(projectDir()), QStringList{QStringLiteral("DNET_Net.xml")});
@@ -286,18 +287,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FollowCase{"delete_the_middle_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrYes, mrOk},
                    {"R 10@1:65537", "R 30@2:1", "W 40@2:65536"},
-                   "information: 1 register mapping(s) of the deleted slave(s) were removed from "},
+                   "information: Register mappings removed with the deleted slaves: 1\n"},
         FollowCase{"delete_the_first_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 1); }, {mrYes, mrOk},
                    {"R 20@1:131074", "R 30@2:1", "W 40@2:65536"},
-                   "information: 1 register mapping(s) of the deleted slave(s) were removed from "},
+                   "information: Register mappings removed with the deleted slaves: 1\n"},
         FollowCase{"delete_the_last_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 3); }, {mrYes, mrOk},
                    {"R 10@1:65537", "R 20@2:131074"},
-                   "information: 2 register mapping(s) of the deleted slave(s) were removed from "},
+                   "information: Register mappings removed with the deleted slaves: 2\n"},
         FollowCase{"insert_before_the_first", [](TFDeviceNetNetwork* f) { insertRow(f, 1, "9"); }, {},
                    {"R 10@2:65537", "R 20@3:131074", "R 30@4:1", "W 40@4:65536"}, ""},
         FollowCase{"insert_then_delete_another", [](TFDeviceNetNetwork* f) { insertRow(f, 2, "9"); deleteRow(f, 1); }, {mrYes, mrOk},
                    {"R 20@2:131074", "R 30@3:1", "W 40@3:65536"},
-                   "information: 1 register mapping(s) of the deleted slave(s) were removed from "},
+                   "information: Register mappings removed with the deleted slaves: 1\n"},
         FollowCase{"delete_answered_no", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrNo}, kThreeSlaveMappings, ""},
         FollowCase{"edit_without_moving", [](TFDeviceNetNetwork* f) { f->sga->SetCells(TFDeviceNetNetwork::Col_Mnemonic, 2, QStringLiteral("renamed")); }, {},
                    kThreeSlaveMappings, ""}),
@@ -320,7 +321,7 @@ TEST_F(SlaveList, UnreadableMappingsAreNotMovedWithoutAsking)
         },
         {mrYes, mrNo});
     ASSERT_EQ(seen.size(), 2);
-    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("warning: The register mappings in "))) << seen[1].toStdString();
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("warning: The register mappings could not be read"))) << seen[1].toStdString();
     EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), slavesBefore);
     seen = run(
         [&](TFDeviceNetNetwork* f) {
@@ -447,7 +448,7 @@ TEST_P(SlaveListCheck, FirstFailingRuleGivesItsTextAndNothingIsWritten)
     const QStringList seen = run(
         [&](TFDeviceNetNetwork* f) {
             for (int r = 1; r < 64; ++r)
-                for (int col = 1; col <= 3; ++col) f->sga->SetCells(col, r, QString());
+                for (int col : {1, 2, 3, 5}) f->sga->SetCells(col, r, QString());
             for (int r = 0; r < c.rows.size(); ++r)
                 for (int col = 0; col < 3; ++col) f->sga->SetCells(col + 1, r + 1, c.rows[r][col]);
             f->Btn_OK->Click();
@@ -485,8 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
         SlaveCheckCase{"row_order_id_before_in", {{"99", "999", "1"}}, "error: Error in row 1!! ID Device must be between 0 and 63"},
         SlaveCheckCase{"hex_values_pass", {{"0x3F", "$1C7", "0"}}, {}},
         SlaveCheckCase{"duplicate_ids_pass", {{"5", "1", "1"}, {"5", "2", "2"}}, {}},
-        // Rows after the first empty ID are neither checked nor saved.
-        SlaveCheckCase{"rows_after_a_gap_are_not_checked", {{"1", "1", "1"}, {" ", "", ""}, {"99", "x", "x"}}, {}},
+        // An empty ID with nothing below it ends the list without a question.
+        SlaveCheckCase{"an_empty_id_ends_the_list", {{"1", "1", "1"}, {" ", "", ""}}, {}},
         SlaveCheckCase{"in_total_6370", many(14, {"1", "455", "0"}), "error: Error!! Number Byte IN must be under 6000"},
         SlaveCheckCase{"out_total_6370", many(14, {"1", "0", "455"}), "error: Error!! Number Byte OUT must be under 6000"},
         SlaveCheckCase{"in_total_before_out_total", many(14, {"1", "455", "455"}), "error: Error!! Number Byte IN must be under 6000"},
@@ -495,22 +496,159 @@ INSTANTIATE_TEST_SUITE_P(
               "error: Error in row 15!! ID Device must be between 0 and 63"}),
     [](const ::testing::TestParamInfo<SlaveCheckCase>& i) { return std::string(i.param.name); });
 
-// A table with a gap saves the rows above it only; the next showing has the rows below it empty.
+// A table with a gap saves the rows above it only, once the user agrees; the next showing has the rows below it
+// empty.
 TEST_F(SlaveList, RowsBelowTheFirstEmptyIdAreNotSaved)
 {
-    run([&](TFDeviceNetNetwork* f) {
-        for (int r = 1; r <= 6; ++r) {
-            if (r == 5) continue;
-            f->sga->SetCells(1, r, QString::number(r));
-            f->sga->SetCells(2, r, QStringLiteral("1"));
-            f->sga->SetCells(3, r, QStringLiteral("1"));
-        }
-        return pressOk(f);
-    });
+    run(
+        [&](TFDeviceNetNetwork* f) {
+            for (int r = 1; r <= 6; ++r) {
+                if (r == 5) continue;
+                f->sga->SetCells(1, r, QString::number(r));
+                f->sga->SetCells(2, r, QStringLiteral("1"));
+                f->sga->SetCells(3, r, QStringLiteral("1"));
+            }
+            return pressOk(f);
+        },
+        {mrYes});
     run([&](TFDeviceNetNetwork*) {
         EXPECT_EQ(row(4)[0], QStringLiteral("4"));
         EXPECT_EQ(row(5)[0], QString());
         EXPECT_EQ(row(6)[0], QString());
+        return mrCancel;
+    });
+}
+
+// ---- Rows below an empty ID ----------------------------------------------------------------------------
+
+struct SlaveGapCase {
+    const char* name;
+    QList<QStringList> rows;  // ID, IN, OUT, Mnemonic of rows 1, 2, ...
+    QString rowsNamed;        // the rows the question names; empty: no question
+    int gapRow;
+};
+
+class SlaveListGap : public SlaveList, public ::testing::WithParamInterface<SlaveGapCase> {};
+
+// OK names the rows holding data below the first empty ID. No goes back to the table with nothing written;
+// Yes saves the rows above it, as the list has always been saved.
+TEST_P(SlaveListGap, OkNamesTheRowsThatWouldBeLost)
+{
+    const SlaveGapCase& c = GetParam();
+    const QByteArray before = slaveFile(2);
+    for (int answer : {int(mrNo), int(mrYes)}) {
+        testsupport::WriteAll(File_DNET_Net, before);
+        const QStringList seen = run(
+            [&](TFDeviceNetNetwork* f) {
+                for (int r = 1; r < 64; ++r)
+                    for (int col : {1, 2, 3, 5}) f->sga->SetCells(col, r, QString());
+                for (int r = 0; r < c.rows.size(); ++r)
+                    for (int col = 0; col < 4; ++col) f->sga->SetCells(col == 3 ? 5 : col + 1, r + 1, c.rows[r][col]);
+                f->Btn_OK->Click();
+                if (f->ModalResult() == mrOk) return 0;
+                EXPECT_EQ(answer, int(mrNo));
+                return int(mrCancel);
+            },
+            c.rowsNamed.isEmpty() ? QList<int>{} : QList<int>{answer});
+        if (c.rowsNamed.isEmpty()) {
+            EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+            break;
+        }
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0], QStringLiteral("warning: ") + Lang_Str[539] + QString::number(c.gapRow) + Lang_Str[540] + c.rowsNamed +
+                               QStringLiteral("\n\n") + Lang_Str[541]);
+        if (answer == mrNo) {
+            EXPECT_EQ(w->ModalResult(), mrCancel) << "back in the table, left with Cancel";
+            EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), before);
+        } else {
+            EXPECT_EQ(w->ModalResult(), mrOk);
+            TXMLDocument saved;
+            ASSERT_TRUE(saved.LoadFromFile(File_DNET_Net));
+            EXPECT_EQ(readDNetNet(saved, 63).size(), c.gapRow - 1);
+        }
+    }
+}
+
+namespace {
+QList<QStringList> filled(int from, int to)
+{
+    QList<QStringList> rows;
+    for (int r = from; r <= to; ++r) rows << QStringList{QString::number(r), "1", "1", QStringLiteral("S%1").arg(r)};
+    return rows;
+}
+const QStringList kEmpty{"", "", "", ""};
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlaveListGap,
+    ::testing::Values(SlaveGapCase{"nothing_below_the_gap", filled(1, 3) + QList<QStringList>{{" ", "", "", " "}}, {}, 4},
+                      SlaveGapCase{"gap_in_row_5_data_in_row_6", filled(1, 4) + QList<QStringList>{kEmpty} + filled(6, 6), "6", 5},
+                      SlaveGapCase{"the_gap_row_itself_holds_bytes", filled(1, 1) + QList<QStringList>{{"", "3", "3", ""}}, "2", 2},
+                      SlaveGapCase{"a_mnemonic_alone_counts", filled(1, 2) + QList<QStringList>{kEmpty, {"", "", "", "spare"}}, "4", 3},
+                      SlaveGapCase{"runs_shown_as_ranges",
+                                   filled(1, 1) + QList<QStringList>{kEmpty} + filled(3, 5) + QList<QStringList>{kEmpty} + filled(7, 7) +
+                                       QList<QStringList>{kEmpty} + filled(9, 63),
+                                   "3-5, 7, 9-63", 2}),
+    [](const ::testing::TestParamInfo<SlaveGapCase>& i) { return std::string(i.param.name); });
+
+// The way a user meets it: a row inserted at the top of a full list, then OK. The question names every slave
+// below; No keeps the table as it is, and the list is saved once the new row has its ID.
+TEST_F(SlaveList, InsertingAtTheTopOfAFullListAsksBeforeDroppingTheSlaves)
+{
+    const QByteArray before = slaveFile(63);
+    testsupport::WriteAll(File_DNET_Net, before);
+    const QStringList seen = run(
+        [&](TFDeviceNetNetwork* f) {
+            ShowOnScreen(f);
+            const TRect R = f->sga->CellRect(1, 1);
+            QTest::mouseClick(f->sga, Qt::LeftButton, Qt::NoModifier, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+            EXPECT_EQ(f->sga->RealRow(), 1);
+            QTest::mouseClick(f->Btn_InsRow, Qt::LeftButton);
+            EXPECT_EQ(row(2)[0], QStringLiteral("1"));
+            QTest::mouseClick(f->Btn_OK, Qt::LeftButton);
+            EXPECT_EQ(f->ModalResult(), mrNone) << "No goes back to the table";
+            EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), before);
+            EXPECT_EQ(row(63)[4], QStringLiteral("S62"));
+            f->sga->SetCells(1, 1, QStringLiteral("0"));
+            f->sga->SetCells(2, 1, QStringLiteral("0"));
+            f->sga->SetCells(3, 1, QStringLiteral("0"));
+            QTest::mouseClick(f->Btn_OK, Qt::LeftButton);
+            f->hide();
+            return 0;
+        },
+        {mrNo});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], QStringLiteral("warning: The ID of row 1 is empty, and OK saves only the rows above it. These rows below it hold data "
+                                      "and would be lost: 2-63\n\nSave only the rows above the empty ID? Choose No to go back to the table."));
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    TXMLDocument saved;
+    ASSERT_TRUE(saved.LoadFromFile(File_DNET_Net));
+    const QList<DNetSlaveRow> rows = readDNetNet(saved, 63);
+    ASSERT_EQ(rows.size(), 63);
+    EXPECT_EQ(rows[0].ID, QStringLiteral("0"));
+    EXPECT_EQ(rows[62].Mnemonic, QStringLiteral("S62"));
+}
+
+// The table opens at row 1, wherever the last showing was scrolled to.
+TEST_F(SlaveList, EachShowingStartsAtRowOne)
+{
+    testsupport::WriteAll(File_DNET_Net, slaveFile(3));
+    run([&](TFDeviceNetNetwork* f) {
+        ShowOnScreen(f);
+        f->sga->SetFocus();
+        QTest::keyClick(f->sga, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(f->sga->Row(), 63);
+        EXPECT_GT(f->sga->TopRow(), 1) << "scrolled down to the last row";
+        f->hide();
+        return mrCancel;
+    });
+    run([&](TFDeviceNetNetwork* f) {
+        ShowOnScreen(f);
+        EXPECT_EQ(f->sga->TopRow(), 1);
+        EXPECT_EQ(f->sga->Row(), 1);
+        EXPECT_EQ(f->sga->Col(), 1);
+        testsupport::RenderToPng(f, QStringLiteral("slave_list_reopened"));
+        f->hide();
         return mrCancel;
     });
 }
@@ -585,7 +723,7 @@ TEST_P(SlaveListOnFullDisk, TheWindowStaysOpenAndThePreviousFileIsWhole)
     s.PushAnswer(mrOk);
     FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_DeviceNet_Network);
     ASSERT_EQ(s.Log().size(), 2);
-    EXPECT_TRUE(s.Log()[1].startsWith(QStringLiteral("error: The slave list could not be saved; the previous file is unchanged.")))
+    EXPECT_TRUE(s.Log()[1].startsWith(QStringLiteral("error: The slave list could not be saved; the previous files are unchanged.")))
         << s.Log()[1].toStdString();
     EXPECT_TRUE(s.Log()[1].endsWith(disk.Reason())) << s.Log()[1].toStdString();
     EXPECT_EQ(testsupport::ReadAll(disk.FilePath(QStringLiteral("PROJECTS/P1/DNET_Net.xml"))), before);

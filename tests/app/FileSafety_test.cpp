@@ -192,8 +192,8 @@ struct FolderCase {
 
 class FolderInPlaceOfAFile : public AppFixture, public ::testing::WithParamInterface<FolderCase> {};
 
-// A folder at a file's name is no file: opening the window says it cannot be read, instead of showing
-// empty tables or defaults as for a new configuration; the folder stays.
+// A folder at a file's name is no file: opening the window says it cannot be read, naming the file once
+// and the reason, instead of showing empty tables or defaults as for a new configuration; the folder stays.
 TEST_P(FolderInPlaceOfAFile, OpeningSaysItCannotBeRead)
 {
     StartInProject(QStringLiteral("P1"));
@@ -203,7 +203,8 @@ TEST_P(FolderInPlaceOfAFile, OpeningSaysItCannotBeRead)
         GetParam().window(), [] { FDazeduzidoRaziVuzu->Btn_Click(GetParam().button()); }, [](TForm*) { return int(mrCancel); }, {mrOk});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The file "))) << seen[0].toStdString();
-    EXPECT_TRUE(seen[0].contains(QStringLiteral("could not be read (")) && seen[0].contains(QStringLiteral(": Is a directory)"))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("could not be read")) && seen[0].contains(QStringLiteral("Is a directory"))) << seen[0].toStdString();
+    EXPECT_EQ(seen[0].count(path), 1) << seen[0].toStdString();
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inner")).isDir());
 }
 
@@ -213,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_Prm_Gen; }},
                       FolderCase{"slave_list", &File_DNET_Net, []() -> TForm* { return FDeviceNetNetwork; },
                                  []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_DeviceNet_Network; }},
+                      FolderCase{"register_window", &File_DNET_Net, []() -> TForm* { return FDefineModbusRegs; },
+                                 []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_Define_Modbus; }},
                       FolderCase{"sdo_server_table", &File_SDO_Server, []() -> TForm* { return FSet_SDO_Server_Access; },
                                  []() -> TObject* { return FDazeduzidoRaziVuzu->Btn_SDO_Server_CANopen; }},
                       FolderCase{"pdo_table", &File_PDO, []() -> TForm* { return FSet_PDO_Access; },

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include <QFile>
+#include <QImage>
 
 using testsupport::StrictScript;
 
@@ -432,4 +433,35 @@ TEST_F(AppFixture, MainWindowLayout)
     }
     const QString png = testsupport::RenderToPng(m, QStringLiteral("main"));
     EXPECT_TRUE(QFile::exists(png));
+}
+
+// A configuration name too long for its frame ends in an ellipsis inside it; nothing of it is drawn beyond.
+TEST_F(AppFixture, ALongConfigurationNameEndsInAnEllipsisInsideItsFrame)
+{
+    QString name;
+    while (name.size() < 215) name += QStringLiteral("Plant hall ") + QString::number(name.size());
+    name.truncate(215);
+    StartInProject(name);
+    auto* m = FDazeduzidoRaziVuzu;
+    ASSERT_EQ(Project_Name, name);
+    EXPECT_EQ(m->L_Name_Conf_L2->Caption(), name);
+    const QString shown = m->L_Name_Conf_L2->ShownCaption();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    const int frameRight = m->Shape2->x() + m->Shape2->width();
+    EXPECT_LE(m->L_Name_Conf_L2->x() + m->L_Name_Conf_L2->width(), frameRight - 7);
+
+    // On screen: the band of the name's line, right of the frame, holds nothing but the window's colour.
+    const QString png = testsupport::RenderToPng(m, QStringLiteral("main_long_name"));
+    const QImage image = m->grab().toImage();
+    const QRect band(frameRight + 2, m->L_Name_Conf_L2->y(), image.width() - frameRight - 4, m->L_Name_Conf_L2->height());
+    const QRgb background = image.pixel(band.right(), band.top());
+    int drawn = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) drawn += image.pixel(x, y) != background;
+    EXPECT_EQ(drawn, 0) << png.toStdString();
+
+    // A name that fits is shown whole.
+    m->L_Name_Conf_L2->SetCaption(QStringLiteral("Line A"));
+    EXPECT_EQ(m->L_Name_Conf_L2->ShownCaption(), QStringLiteral("Line A"));
 }

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -525,6 +526,27 @@ TEST_F(ParGenWindow, TextsComeFromTheTextTableAndFollowALanguageChange)
     EXPECT_EQ(w->GB_Ethernet->Caption(), QStringLiteral(" Netz "));
     EXPECT_EQ(FNew_Project->Caption(), QStringLiteral("Neu"));
     EXPECT_EQ(FOpenConf->Label1->Caption(), QStringLiteral("Liste"));
+}
+
+// An accelerator "&" costs no letter: a button text that fits as shown is drawn whole, exactly as when the
+// button may wrap its text (which is never cut), and "&&" shows one "&".
+TEST_F(ParGenWindow, AnAmpersandInAButtonTextCostsNoLetter)
+{
+    Apply_Lang_Line(QStringLiteral("STR 403 = Can&cel && more"));
+    FDazeduzidoRaziVuzu->Change_Language();
+    run([](TFParGen* w) {
+        ShowOnScreen(w);
+        TLbButton* b = w->Btn_Cancel;
+        EXPECT_EQ(b->Caption(), QStringLiteral("Can&cel && more"));
+        const QImage drawn = b->grab().toImage();
+        testsupport::RenderToPng(b, QStringLiteral("button_ampersand"));
+        b->SetWordWrap(true);
+        const QImage whole = b->grab().toImage();
+        b->SetWordWrap(false);
+        EXPECT_TRUE(drawn == whole) << "the caption was cut";
+        w->hide();
+        return int(mrCancel);
+    });
 }
 
 // The window is taller than many screens: when it would start above the screen's top it is moved down.

@@ -578,6 +578,70 @@ TEST_F(OptionsDialog, AMouseClickOnAFlagOrANameAsksAndAnEmptySlotDoesNothing)
                                   QStringLiteral("Do you want to change the Language from English to Italiano?")}));
 }
 
+// A language file the reader refuses (here one larger than a language file may be) is named with the
+// reason, and the language and its texts stay as they were, also on OK.
+TEST_F(OptionsDialog, ALanguageFileThatCannotBeReadIsNamedAndTheLanguageStays)
+{
+    const QString dir = langDirOf(tmp);
+    copyFixtureLanguages(dir, {QStringLiteral("Deutsch")});
+    const QString huge = dir + QStringLiteral("/Huge.lng");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write("STR 15 = Riesig\r\n"));
+        ASSERT_TRUE(f.resize(Lang_File_Limit + 1));
+    }
+    Start();
+    QStringList seen;
+    StrictScript s;
+    s.Push([](ModalRequest&) {
+        auto* f = FSoftOptions;
+        EXPECT_EQ(shownSlots(f), (QStringList{"Deutsch", "Huge"}));
+        f->LangClick(f->L_L1);
+        EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+        f->LangClick(f->L_L2);
+        EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+        EXPECT_EQ(f->L_Sel_Lang->Caption(), QStringLiteral("Gewaehlte Sprache : Deutsch"));
+        f->Btn_OK->Click();
+        return 0;
+    });
+    for (int i = 0; i < 3; ++i)
+        s.Push([&](ModalRequest& r) {
+            seen << r.text;
+            return int(mrYes);
+        });
+    FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_Opz);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[2], Lang_Str[322] + huge + QStringLiteral("\n") + Lang_Str[324] + QStringLiteral("\n") + Lang_Str[323] + QStringLiteral("Deutsch"));
+    EXPECT_EQ(Lang_Str[322], QStringLiteral("This language file cannot be used: ")) << "the file has no text of its own for it";
+    EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
+    EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+}
+
+// A language file whose ending is written in capitals is read when chosen and again at the next start.
+TEST_F(OptionsDialog, ALanguageFileEndingInCapitalsIsFoundAgainAtTheNextStart)
+{
+    const QString dir = langDirOf(tmp);
+    QDir().mkpath(dir);
+    ASSERT_TRUE(QFile::copy(testsupport::Fixture(QStringLiteral("options_languages/Deutsch.lng")), dir + QStringLiteral("/Deutsch.LNG")));
+    Start();
+    runOptions(
+        [] {
+            auto* f = FSoftOptions;
+            f->LangClick(f->L_L1);
+            EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+            f->Btn_OK->Click();
+            return 0;
+        },
+        {mrYes});
+    CloseMain();
+    DestroyForms();
+    Reset_Common_State();
+    Start();
+    EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
+    EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+}
+
 // ---- About box ----
 
 TEST_F(AppFixture, AboutBoxShowsTheProductDataAndOpensTheHomePage)

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "platform/Pictures.h"
+#include "platform/SysUtils.h"
 
 #include <QImage>
 #include <QStringDecoder>
@@ -20,6 +21,9 @@ struct LineCase {
 };
 
 class LanguageLine : public LanguageTable, public ::testing::WithParamInterface<LineCase> {};
+
+// Texts of the program's own wording, numbered after the specified texts of their window.
+constexpr int kAddedTexts = 28;
 }  // namespace
 
 TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
@@ -36,10 +40,29 @@ TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
     EXPECT_EQ(Lang_Str[1773], QStringLiteral("Error Ethernet!! UDP Port must be between 0 and 65535 and different from 10000"));
     EXPECT_EQ(Lang_Str[1693], QStringLiteral("Enable or Disable the Swap Word of Data"));
     // Unlisted numbers hold one blank.
-    for (int n : {46, 99, 111, 199, 1038, 1774, 1899}) EXPECT_EQ(Lang_Str[n], QStringLiteral(" ")) << n;
+    for (int n : {51, 99, 112, 199, 1040, 1774, 1899}) EXPECT_EQ(Lang_Str[n], QStringLiteral(" ")) << n;
     int blanks = 0;
     for (int i = 0; i < Lang_Str.Count(); ++i) blanks += Lang_Str[i] == QStringLiteral(" ");
-    EXPECT_EQ(blanks, 1900 - 919);
+    EXPECT_EQ(blanks, 1900 - 919 - kAddedTexts);
+}
+
+// The program's own texts stand right after the last text of their window's block, each a text of its own that a
+// language file can replace.
+TEST_F(LanguageTable, AddedTextsFollowTheirWindowsBlocks)
+{
+    const std::pair<int, int> added[] = {{46, 50}, {111, 111}, {322, 324}, {532, 541}, {662, 665}, {1038, 1039}, {1253, 1255}};
+    int count = 0;
+    for (const auto& [first, last] : added) {
+        EXPECT_NE(Lang_Str[first - 1], QStringLiteral(" ")) << "the block's last specified text comes just before " << first;
+        for (int n = first; n <= last; ++n, ++count) {
+            EXPECT_NE(platform::Trim(Lang_Str[n]), QString()) << n;
+            EXPECT_LT(n, Lang_Str_Limit) << n;
+        }
+        EXPECT_EQ(Lang_Str[last + 1], QStringLiteral(" ")) << last + 1;
+    }
+    EXPECT_EQ(count, kAddedTexts);
+    Apply_Lang_Line(QStringLiteral("STR 662 = Bitte ein Byte waehlen"));
+    EXPECT_EQ(Lang_Str[662], QStringLiteral("Bitte ein Byte waehlen"));
 }
 
 TEST_P(LanguageLine, AppliesTheLineRules)
@@ -170,7 +193,8 @@ TEST_F(LanguageTable, TheEnglishFileReadsBackAsTheBuiltInTexts)
     EXPECT_EQ(Lang_Str[1899], QStringLiteral("other 1899"));
     // Texts with blanks at their ends or a single blank keep them, and no line is read as a comment.
     EXPECT_TRUE(file.contains("STR 9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
-    EXPECT_TRUE(file.contains("STR 46 = \xC2\xB6 \xC2\xB6\r\n"));
+    EXPECT_TRUE(file.contains("STR 51 = \xC2\xB6 \xC2\xB6\r\n"));
+    EXPECT_TRUE(file.contains("STR 662 = \xC2\xB6Select a byte, or None, for the high and the low part of the register.\xC2\xB6\r\n"));
     EXPECT_TRUE(file.contains("STR 810 = \xC2\xB6N\xC2\xB0\xC2\xB6\r\n"));
 }
 

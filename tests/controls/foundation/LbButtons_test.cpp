@@ -455,6 +455,35 @@ TEST(ButtonCaption, TooWideCaptionIsCutFromTheEnd)
     EXPECT_TRUE(samePixels(*cut, *paint(g)));
 }
 
+TEST(ButtonCaption, ShownCaptionLeavesOutTheAcceleratorMarks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Can&cel && more", "Cancel & more"}, {"&OK", "OK"}, {"&&", "&"}, {"&&&x", "&x"}, {"end&", "end"}, {"", ""}, {"no marks", "no marks"},
+    };
+    for (const auto& [caption, shown] : cases) EXPECT_EQ(shownCaption(QString::fromLatin1(caption)), QString::fromLatin1(shown)) << caption;
+}
+
+// The fitting measures what is shown, not the marks: a caption whose shown text fits exactly is drawn whole,
+// as a caption that may wrap (never cut) is; one pixel less cuts it.
+TEST(ButtonCaption, AcceleratorMarksCostNoRoom)
+{
+    TLbButtonFace f = baseFace(0, 23, bsEncarta);
+    f.Caption = QStringLiteral("Can&cel && more");
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    probe.Canvas().SetFont(f.Font);
+    const int shownWidth = probe.Canvas().TextWidth(QStringLiteral("Cancel & more"));
+    ASSERT_LT(shownWidth, probe.Canvas().TextWidth(f.Caption));
+    f.W = shownWidth + 8;
+    TLbButtonFace wraps = f;
+    wraps.WordWrap = true;
+    EXPECT_TRUE(samePixels(*paint(f), *paint(wraps))) << "cut although it fits";
+    f.W -= 1;
+    TLbButtonFace cut = f;
+    cut.Caption = QStringLiteral("Can&cel && mor");
+    EXPECT_TRUE(samePixels(*paint(f), *paint(cut)));
+}
+
 // The caption as cutting one character at a time from the end leaves it (a high surrogate left at the end
 // goes too): the reference the fitting must match exactly.
 QString cutCharByChar(QString caption, int width, const std::function<int(const QString&)>& textWidth)
