@@ -704,20 +704,24 @@ void TCustomDateTimePicker::PaintClientFrame(TCanvas& Canvas)
     if (!ThemesActive()) frameRect(Canvas, inflated(r, -1), c);
 }
 
+void TCustomDateTimePicker::PaintClassicFrame(TCanvas& Canvas, bool InnerLine)
+{
+    const int w = width();
+    const int h = height();
+    frameRect(Canvas, TRect{0, 0, w, h}, ClassicFrameColour());
+    if (!InnerLine) return;
+    Canvas.Pen().SetStyle(psSolid);
+    Canvas.Pen().SetWidth(1);
+    Canvas.Pen().SetColor(ParentColour());
+    Canvas.MoveTo(1, h - 2);
+    Canvas.LineTo(1, 1);
+    Canvas.LineTo(w - 1, 1);
+}
+
 void TCustomDateTimePicker::PaintNonClient(TCanvas& Canvas)
 {
-    if (!FCtl3D) {
-        const int w = width();
-        const int h = height();
-        frameRect(Canvas, TRect{0, 0, w, h}, ClassicFrameColour());
-        // The inner top-left line (both border styles).
-        Canvas.Pen().SetStyle(psSolid);
-        Canvas.Pen().SetWidth(1);
-        Canvas.Pen().SetColor(ParentColour());
-        Canvas.MoveTo(1, h - 2);
-        Canvas.LineTo(1, 1);
-        Canvas.LineTo(w - 1, 1);
-    }
+    // The inner top-left line in both border styles.
+    if (!FCtl3D) PaintClassicFrame(Canvas, true);
     if ((!isEnabled() && ThemesActive() && !FDisabledBorder) || (FHasFocus && FFocusBorderColor != clNone) ||
         FBorderColor != clNone)
         PaintFlatBorder(Canvas);

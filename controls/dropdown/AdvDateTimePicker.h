@@ -182,6 +182,9 @@ protected:
     // The colour of the classic one-pixel frame: the parent's with bsNone, else the themed frame colour,
     // else BorderColor.
     TColor ClassicFrameColour() const;
+    // The classic one-pixel frame round the whole control, with the inner top-left line in the parent's
+    // colour where InnerLine asks for it.
+    void PaintClassicFrame(TCanvas& Canvas, bool InnerLine);
     // The width of the client area inside the non-client border.
     int clientWidth() const;
     bool FDropped = false;

@@ -1,6 +1,7 @@
 #include "controls/dropdown/AdvMemoDropDown.h"
 
 #include "controls/dropdown/AdvDropDown_paint.h"
+#include "controls/foundation/AdvObj_button.h"
 #include "platform/EventGuard.h"
 
 #include <QFocusEvent>
@@ -9,26 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The edit's font as a canvas font (pixel height, family and styles), to measure the shown line with.
-TFont canvasFontOf(const QFont& q)
-{
-    TFont f;
-    f.SetName(q.family());
-    const int px = q.pixelSize() > 0 ? q.pixelSize() : int(std::lround(q.pointSizeF() * TFont::PixelsPerInch / 72.0));
-    f.SetHeight(-std::max(1, px));
-    TFontStyles st;
-    if (q.bold()) st.Include(fsBold);
-    if (q.italic()) st.Include(fsItalic);
-    if (q.underline()) st.Include(fsUnderline);
-    if (q.strikeOut()) st.Include(fsStrikeOut);
-    f.SetStyle(st);
-    return f;
-}
-
-}  // namespace
 
 QStringList memodropdown::SplitLines(const QString& Text)
 {

@@ -139,12 +139,9 @@ void PaintButtonGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool
     }
 }
 
-TFont parentFontOf(const QWidget* w, TColor Color)
+TFont canvasFontOf(const QFont& q)
 {
     TFont f;
-    f.SetColor(Color);
-    if (!w) return f;
-    const QFont q = w->font();
     f.SetName(q.family());
     const int px = q.pixelSize() > 0 ? q.pixelSize() : static_cast<int>(std::lround(q.pointSizeF() * TFont::PixelsPerInch / 72.0));
     f.SetHeight(-std::max(1, px));
@@ -154,6 +151,14 @@ TFont parentFontOf(const QWidget* w, TColor Color)
     if (q.underline()) st.Include(fsUnderline);
     if (q.strikeOut()) st.Include(fsStrikeOut);
     f.SetStyle(st);
+    return f;
+}
+
+TFont parentFontOf(const QWidget* w, TColor Color)
+{
+    TFont f;
+    if (w) f = canvasFontOf(w->font());
+    f.SetColor(Color);
     return f;
 }
 

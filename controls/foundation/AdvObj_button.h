@@ -40,6 +40,8 @@ void PaintButtonGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool
 
 // The font of a control whose ParentFont is on: the family, pixel size and styles of w's font, in Color.
 TFont parentFontOf(const QWidget* w, TColor Color);
+// A Qt font as a canvas font: family, pixel height and styles.
+TFont canvasFontOf(const QFont& q);
 
 // The glyph layout of the class library's speed buttons.
 using TButtonLayout = TLbButtonLayout;

@@ -27,21 +27,7 @@ void TAsgDateTimePicker::PaintClientFrame(TCanvas&) {}
 void TAsgDateTimePicker::PaintNonClient(TCanvas& Canvas)
 {
     // The classic border.
-    if (!Ctl3D() && BorderColor() != clNone) {
-        const int w = width();
-        const int h = height();
-        Canvas.Brush().SetStyle(bsSolid);
-        Canvas.Brush().SetColor(ClassicFrameColour());
-        Canvas.FrameRect(TRect{0, 0, w, h});
-        if (parentWidget() && BorderStyle() == dtbsSingle) {
-            Canvas.Pen().SetStyle(psSolid);
-            Canvas.Pen().SetWidth(1);
-            Canvas.Pen().SetColor(ParentColour());
-            Canvas.MoveTo(1, h - 2);
-            Canvas.LineTo(1, 1);
-            Canvas.LineTo(w - 1, 1);
-        }
-    }
+    if (!Ctl3D() && BorderColor() != clNone) PaintClassicFrame(Canvas, parentWidget() && BorderStyle() == dtbsSingle);
     if (!isEnabled() && ThemesActive() && !DisabledBorder()) PaintFlatBorder(Canvas);
     if ((FHasFocus && FocusBorderColor() != clNone) || BorderColor() != clNone) PaintFlatBorder(Canvas);
 }
