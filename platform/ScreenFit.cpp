@@ -37,6 +37,11 @@ ScreenFit::ScreenFit(QWidget* window) : QObject(window), window_(window)
 
 ScreenFit::~ScreenFit() = default;
 
+QScrollArea* ScreenFit::Scroller() const
+{
+    return scroller_;
+}
+
 QWidget* ScreenFit::Content() const { return scroller_ ? scroller_->widget() : nullptr; }
 
 QMargins ScreenFit::FrameOf(const QWidget* window)

@@ -30,7 +30,7 @@ public:
     void Fit();
     // True while the controls sit in the scroll area; Content() is then the widget that holds them.
     bool Scrolling() const { return !scroller_.isNull(); }
-    QScrollArea* Scroller() const { return scroller_; }
+    QScrollArea* Scroller() const;
     QWidget* Content() const;
 
     // The frame the window manager puts around window: its own once known, else that of another shown
