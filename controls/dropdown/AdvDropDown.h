@@ -105,6 +105,8 @@ public:
     explicit TAdvDropDownSpeedButton(TDropDownEditButton* AOwner);
     PROPERTY_STORED(TButtonStyle, ButtonStyle, FButtonStyle, storeAndRepaint)
     PROPERTY_STORED(bool, Etched, FEtched, storeAndRepaint)
+    // The push-button style without visual styles: a plain face with a raised (or etched) edge.
+    PROPERTY_STORED(bool, Flat, FFlat, storeAndRepaint)
     // Pushed by the edit: it is hot or focused.
     PROPERTY_STORED(bool, Focused, FFocused, storeAndRepaint)
     bool Hot() const { return FHot; }
@@ -137,9 +139,11 @@ private:
     }
     void PaintDropDown(TCanvas& Canvas);
     void PaintButton(TCanvas& Canvas);
+    void PaintFlatButton(TCanvas& Canvas);
     TDropDownEditButton* FOwnerButton;
     TButtonStyle FButtonStyle = bsDropDown;
     bool FEtched = false;
+    bool FFlat = false;
     bool FFocused = false;
     bool FHot = false;
     bool FUp = false;

@@ -1,6 +1,7 @@
 // The drop-down button inside the edit's right edge: the container and its painted inner button.
 #include "controls/dropdown/AdvDropDown.h"
-
+#include "controls/foundation/AdvStyleIF.h"
+#include "controls/foundation/AdvXPVS.h"
 #include "platform/EventGuard.h"
 
 #include <QMouseEvent>
@@ -86,6 +87,10 @@ void TAdvDropDownSpeedButton::PaintDropDown(TCanvas& Canvas)
 
 void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
 {
+    if (FFlat && !(IsComCtl6() && AdvXPVS().ThemeActive())) {
+        PaintFlatButton(Canvas);
+        return;
+    }
     const bool enabled = isEnabled();
     Canvas.PaintWithQt([&](QPainter& p) {
         QStyleOptionButton opt;
@@ -108,6 +113,24 @@ void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
         TRect t{textLeft + d, 1 + d, width() - 3 + d, height() - 1 + d};
         Canvas.Brush().SetStyle(bsClear);
         Canvas.DrawText(FCaption, t, (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_SINGLELINE | DT_VCENTER);
+    }
+}
+
+void TAdvDropDownSpeedButton::PaintFlatButton(TCanvas& Canvas)
+{
+    const int w = width(), h = height();
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(clBtnFace);
+    Canvas.FillRect(TRect{0, 0, w, h});
+    const bool down = Pressed();
+    TRect edge{0, 0, w + 1, h + 1};
+    DrawEdge(Canvas, edge, FEtched ? EDGE_ETCHED : EDGE_RAISED, BF_RECT | (down ? BF_FLAT : 0u));
+    const int d = down ? 1 : 0;
+    if (!FGlyph.Empty()) DrawGlyphTransparent(Canvas, FGlyph, clBtnFace, TRect{3 + d, 3 + d, w - 3 + d, h - 3 + d});
+    if (!FCaption.isEmpty()) {
+        TRect t{3 + d, 1 + d, w - 3 + d, h - 1 + d};
+        Canvas.Brush().SetStyle(bsClear);
+        Canvas.DrawText(FCaption, t, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     }
 }
 

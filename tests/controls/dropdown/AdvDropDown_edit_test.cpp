@@ -285,3 +285,47 @@ TEST(DropDownEdit, AnErrorInAKeyHandlerIsReportedAndTheEditGoesOn)
 }
 
 }  // namespace
+
+// The flat push-button style: the face in the button colour, the glyph's top-left colour showing the face,
+// and a raised edge (light outside at the left) or an etched one (dark outside).
+TEST(DropDownEditButton, AFlatPushButtonDrawsItsGlyphOverTheFaceInsideARaisedOrEtchedEdge)
+{
+    constexpr TColor Magenta = 0xFF00FF, Red = 0x0000FF;
+    TBitmap glyph;
+    pixeltest::makeBitmap(glyph, 8, 8, Magenta);
+    glyph.Canvas().Brush().SetColor(Red);
+    glyph.Canvas().FillRect(TRect{2, 2, 6, 6});
+
+    const auto paint = [&](bool flat, bool etched) {
+        TAdvCustomDropDown e;
+        e.resize(200, 25);
+        TAdvDropDownSpeedButton* b = e.Button()->Button();
+        b->SetButtonStyle(bsButton);
+        b->SetFlat(flat);
+        b->SetEtched(etched);
+        b->Glyph().Assign(glyph);
+        return b->grab().toImage();
+    };
+    const QColor face(platform::ColorToRGB(clBtnFace) & 0xFF, (platform::ColorToRGB(clBtnFace) >> 8) & 0xFF,
+                      (platform::ColorToRGB(clBtnFace) >> 16) & 0xFF);
+    const QImage raised = paint(true, false);
+    const QImage etched = paint(true, true);
+    for (const QImage* img : {&raised, &etched}) {
+        ASSERT_GE(img->width(), 12);
+        EXPECT_EQ(img->pixelColor(3, 3), face) << "the glyph's transparent colour shows the face";
+        EXPECT_EQ(img->pixelColor(6, 6), QColor(Qt::red)) << "the glyph sits 3 pixels in";
+        EXPECT_EQ(img->pixelColor(img->width() / 2, img->height() - 3), face) << "below the glyph: the face";
+        EXPECT_NE(img->pixelColor(0, img->height() / 2), face) << "an edge at the left";
+    }
+    EXPECT_GT(raised.pixelColor(0, raised.height() / 2).lightness(), etched.pixelColor(0, etched.height() / 2).lightness())
+        << "raised is light outside, etched dark";
+    // Not flat: the glyph is drawn as it is, its top-left colour too.
+    const QImage plain = paint(false, false);
+    bool magenta = false;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) magenta = magenta || plain.pixelColor(x, y) == QColor(Qt::magenta);
+    EXPECT_TRUE(magenta);
+    for (const QImage* img : {&raised, &etched})
+        for (int y = 0; y < img->height(); ++y)
+            for (int x = 0; x < img->width(); ++x) ASSERT_NE(img->pixelColor(x, y), QColor(Qt::magenta));
+}
