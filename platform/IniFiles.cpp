@@ -217,10 +217,11 @@ QByteArray TMemIniFile::ToBytes() const
     }
     // The ANSI code page where every character has its place there; else UTF-8 with its mark, so that no
     // text is lost.
-    if (QByteArray ansi; toWindows1252(text, ansi)) return ansi;
-    // Decided on the bytes, not the text: a stray surrogate is written as "?", and a file of plain ASCII
-    // bytes must read back without a mark, as it was written.
+    // Decided on what the file can hold: a stray surrogate has no encoding (UTF-8 writes "?" for it), so the
+    // code page is chosen for the text as it will read back, and a second save writes the same bytes.
     const QByteArray bytes = text.toUtf8();
+    if (QByteArray ansi; toWindows1252(QString::fromUtf8(bytes), ansi)) return ansi;
+    // A file of plain ASCII bytes must read back without a mark, as it was written.
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) > 0x7F) return QByteArray("\xEF\xBB\xBF") + bytes;
     return bytes;

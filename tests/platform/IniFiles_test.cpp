@@ -126,6 +126,15 @@ TEST(IniFiles, TextsOutsideAsciiReadBackTheSame)
         EXPECT_EQ(TMemIniFile::FromBytes(once).ToBytes(), once);
     }
 
+    // A stray surrogate (here from a UTF-16 file) has no encoding: it is written as "?", and the file's code page
+    // is chosen for the text as it reads back, so the second save writes the same bytes as the first.
+    {
+        const TMemIniFile ini = TMemIniFile::FromBytes(QByteArray("\xFF\xFE\xDE\xDD\xFE\x00", 6));
+        const QByteArray once = ini.ToBytes();
+        EXPECT_EQ(once, QByteArray("?\xFE\r\n"));
+        EXPECT_EQ(TMemIniFile::FromBytes(once).ToBytes(), once);
+    }
+
     // A file of the system code page without a byte-order mark reads as such.
     testsupport::WriteAll(path, "[S]\r\nk=caf\xe9\r\n");
     EXPECT_EQ(TMemIniFile(path).ReadString("S", "k", ""), QStringLiteral("café"));
