@@ -4,6 +4,7 @@
 #include "platform/SysUtils.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <iterator>
@@ -220,7 +221,9 @@ QByteArray TMemIniFile::ToBytes() const
     // Decided on what the file can hold: a stray surrogate has no encoding (UTF-8 writes "?" for it), so the
     // code page is chosen for the text as it will read back, and a second save writes the same bytes.
     const QByteArray bytes = text.toUtf8();
-    if (QByteArray ansi; toWindows1252(QString::fromUtf8(bytes), ansi)) return ansi;
+    // (A leading U+FEFF is text here, not a mark to drop.)
+    QStringDecoder readBack(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    if (QByteArray ansi; toWindows1252(readBack(bytes), ansi)) return ansi;
     // A file of plain ASCII bytes must read back without a mark, as it was written.
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) > 0x7F) return QByteArray("\xEF\xBB\xBF") + bytes;
