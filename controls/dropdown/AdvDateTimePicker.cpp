@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvUtil_theme.h"
 #include "controls/foundation/AdvXPVS.h"
 #include "platform/EventGuard.h"
+#include "platform/PaintOverlay.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -54,44 +55,6 @@ TRect inflated(const TRect& r, int d)
 {
     return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
 }
-
-// A layer over the whole picker that lets every click through: the platform picker paints its frames and
-// button over its own client area and in its non-client area, which Qt's edit and its line edit would cover.
-class PickerFrameLayer : public QWidget {
-public:
-    explicit PickerFrameLayer(TCustomDateTimePicker* Picker) : QWidget(Picker), FPicker(Picker)
-    {
-        setObjectName(QStringLiteral("pickerFrameLayer"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(Picker->rect());
-        Picker->installEventFilter(this);
-        show();
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* e) override
-    {
-        if (Watched == FPicker) {
-            if (e->type() == QEvent::Resize) setGeometry(FPicker->rect());
-            // The check box and the embedded time picker come later: the layer stays on top.
-            else if (e->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(e)->child() != this) raise();
-        }
-        return QWidget::eventFilter(Watched, e);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        platform::GuardedPaint(this, [this] {
-            TCanvas c(this);
-            FPicker->PaintFrames(c);
-        });
-    }
-
-private:
-    TCustomDateTimePicker* FPicker;
-};
 
 // The picker's check box, drawn in the platform's look over the left end of the edit; a press toggles it.
 class PickerCheckBox : public QWidget {
@@ -174,7 +137,10 @@ TCustomDateTimePicker::TCustomDateTimePicker(QWidget* AOwner) : TControlT<QDateT
     setCalendarPopup(true);
     FCalendar = new TMonthCalendar;
     setCalendarWidget(FCalendar);
-    FFrameLayer = new PickerFrameLayer(this);
+    // Over the whole picker, letting every click through: the platform picker paints its frames and button
+    // over its own client area and in its non-client area, which Qt's edit and its line edit would cover.
+    FFrameLayer = new platform::TPaintOverlay(this, QStringLiteral("pickerFrameLayer"),
+                                              [this](TCanvas& c) { PaintFrames(c); });
     setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
     applyFormat();
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {

@@ -436,6 +436,8 @@ private:
     void paint3DEdges(TCanvas& Canvas, TRect& R);
     void paintTreeLines(TCanvas& Canvas, TRect R, int ARow);
     void ensureChromeOverlay();
+    // What the chrome overlay draws over the whole grid: the non-client border and the sizing lines.
+    void paintChrome(TCanvas& c);
 
 public:
     // ---- End of cell painter layers and window chrome.
@@ -3208,9 +3210,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     // The owner form's resize: size with the form, then fit the stretch column again.
     void HandleFormResize(TObject* Sender);
-    // The string grid's editor steps, answered by the editing Parts: the factory makes a TAdvInplaceEdit, the
-    // can-show query is HandleCanEditShow, the edit text goes through HandleGetEditText and HandleSetEditText,
-    // the may-select step is HandleSelectCell.
+    // The string grid's editor steps, answered by the grid's editing code: the factory makes a
+    // TAdvInplaceEdit, the can-show query is HandleCanEditShow, the edit text goes through HandleGetEditText
+    // and HandleSetEditText, the may-select step is HandleSelectCell.
     TInplaceEdit* CreateEditor() override;
     bool CanEditShow() override;
     QString GetEditText(int ACol, int ARow) override;

@@ -5,6 +5,7 @@
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
 #include "platform/Modal.h"
+#include "platform/PaintOverlay.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -18,61 +19,6 @@ constexpr quint8 FocusFrameOpacity = 230;
 constexpr int DesignPanelWidth = 150;
 
 TColor toTColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
-
-// A child of the grid over its whole area, above the cells and scroll bars, that lets every click through: it
-// draws what the platform drew in the non-client area (the border, over the grid's outermost pixels, as the
-// window's rectangle includes it) and in exclusive-or mode (the sizing lines).
-class TGridChromeOverlay : public QWidget {
-public:
-    explicit TGridChromeOverlay(TZurIrovodUdav* Grid) : QWidget(Grid), grid_(Grid)
-    {
-        setObjectName(QStringLiteral("gridChromeOverlay"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(Grid->rect());
-        Grid->installEventFilter(this);
-        show();
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* e) override
-    {
-        if (Watched == grid_) {
-            if (e->type() == QEvent::Resize) setGeometry(grid_->rect());
-            // Scroll bars and editors made later must not cover the border.
-            else if (e->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(e)->child() != this) raise();
-        }
-        return QWidget::eventFilter(Watched, e);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        platform::GuardedPaint(this, [this] {
-            TCanvas c(this);
-            if (grid_->PaintsNCBorder()) grid_->PaintNCBorder(c);
-            if (grid_->ColSizingLines().empty() && grid_->RowSizingLines().empty()) return;
-            c.Pen().SetColor(clBlack);
-            c.Pen().SetStyle(psDot);
-            c.Pen().SetWidth(1);
-            const TRect last = grid_->CellRectUnclipped(grid_->ColCount() - 1, grid_->RowCount() - 1);
-            const int bottom = std::max(height(), last.Bottom);
-            const int right = std::max(width(), last.Right);
-            for (int x : grid_->ColSizingLines()) {
-                c.MoveTo(x, 0);
-                c.LineTo(x, bottom);
-            }
-            for (int y : grid_->RowSizingLines()) {
-                c.MoveTo(0, y);
-                c.LineTo(right, y);
-            }
-        });
-    }
-
-private:
-    TZurIrovodUdav* grid_;
-};
 
 QString lookDisplayName(TGridLook Look)
 {
@@ -123,7 +69,32 @@ DesignMetrics designMetrics(TGridLook Look)
 
 void TZurIrovodUdav::ensureChromeOverlay()
 {
-    if (!FChromeOverlay) FChromeOverlay = std::make_unique<TGridChromeOverlay>(this);
+    if (FChromeOverlay) return;
+    // Over the cells and scroll bars, letting every click through: it draws what the platform drew in the
+    // non-client area (the border, over the grid's outermost pixels, as the window's rectangle includes it)
+    // and in exclusive-or mode (the sizing lines).
+    FChromeOverlay = std::make_unique<platform::TPaintOverlay>(this, QStringLiteral("gridChromeOverlay"),
+                                                               [this](TCanvas& c) { paintChrome(c); });
+}
+
+void TZurIrovodUdav::paintChrome(TCanvas& c)
+{
+    if (PaintsNCBorder()) PaintNCBorder(c);
+    if (ColSizingLines().empty() && RowSizingLines().empty()) return;
+    c.Pen().SetColor(clBlack);
+    c.Pen().SetStyle(psDot);
+    c.Pen().SetWidth(1);
+    const TRect last = CellRectUnclipped(ColCount() - 1, RowCount() - 1);
+    const int bottom = std::max(height(), last.Bottom);
+    const int right = std::max(width(), last.Right);
+    for (int x : ColSizingLines()) {
+        c.MoveTo(x, 0);
+        c.LineTo(x, bottom);
+    }
+    for (int y : RowSizingLines()) {
+        c.MoveTo(0, y);
+        c.LineTo(right, y);
+    }
 }
 
 // ---- Focus frame ----

@@ -49,8 +49,8 @@ inline bool IsTextEditorKind(TEditorType e)
 
 enum TInvalidEntryIcon : std::uint8_t { ieNone, ieInfo, ieWarning, ieError };
 
-// Events of editing (sender first; columns as the Parts give them: real for the edit itself, displayed for the
-// cell-changing events).
+// Events of editing (sender first; the column is the real one for the edit itself and the displayed one
+// for the cell-changing events).
 using TCellValidateEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value, bool& Valid)>;
 using TEditCellDoneEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
 using TEditChangeEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QString& Value)>;

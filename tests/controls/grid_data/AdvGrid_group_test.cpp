@@ -1,4 +1,4 @@
-// Grouping: the plan of header and summary rows on its own, Group's rows on the Part's example, the
+// Grouping: the plan of header and summary rows on its own, Group's rows on a worked example, the
 // round trip Group/UnGroup against a plain sort on a table of grids (hidden rows, footer rows, merged cells,
 // nodes made before, summary rows, merged headers), sub-groups inside groups, group calculations, the
 // group count in header rows and the GroupColumn property.
