@@ -51,7 +51,6 @@ void copyImages(const TImageList* From, TImageList& To)
 TCustomAdvGridDropDown::TCustomAdvGridDropDown(QWidget* AOwner, bool Designing)
     : TAdvCustomDropDown(AOwner),
       FDesignTime(Designing),
-      FItems(std::make_unique<TDropDownItems>(this)),
       FColumns(this),
       FSearchFooter(std::make_unique<TSearchFooter>(this, Designing)),
       FBands(this),
@@ -78,6 +77,23 @@ TCustomAdvGridDropDown::~TCustomAdvGridDropDown()
 {
     // The grid's events reach into this object: the grid goes first, before the base removes the form.
     delete FAdvColGrid.data();
+}
+
+std::unique_ptr<TDropDownItems> TCustomAdvGridDropDown::CreateItems(QObject* AOwner)
+{
+    return std::make_unique<TDropDownItems>(AOwner);
+}
+
+TDropDownItems& TCustomAdvGridDropDown::items() const
+{
+    if (!FItems) {
+        // Never a const object (a widget), so its own step may be run from a reader.
+        auto* self = const_cast<TCustomAdvGridDropDown*>(this);
+        FItems = self->CreateItems(self);
+        // A descendant that makes none still gets a list: every reader counts on one.
+        if (!FItems) FItems = std::make_unique<TDropDownItems>(self);
+    }
+    return *FItems;
 }
 
 void TCustomAdvGridDropDown::SetStyle(TDropDownStyle Value)
@@ -156,7 +172,7 @@ void TCustomAdvGridDropDown::Loaded()
 
 QString TCustomAdvGridDropDown::lookupText(int Item) const
 {
-    const TDropDownItem* item = FItems->GetItem(Item);
+    const TDropDownItem* item = items().GetItem(Item);
     return item && FLookupColumn >= 0 ? item->Str(FLookupColumn) : QString();
 }
 
@@ -170,7 +186,7 @@ QString TCustomAdvGridDropDown::gridCell(int ACol, int ARow) const
 void TCustomAdvGridDropDown::SetItemIndex(int Value)
 {
     if (FUseItems) {
-        if (Value >= FItems->Count()) return;
+        if (Value >= items().Count()) return;
         FItemIndex = Value;
         writeText(Value >= 0 && FLookupColumn >= 0 ? lookupText(Value) : QString());
         return;
@@ -187,7 +203,7 @@ void TCustomAdvGridDropDown::SetItemIndex(int Value)
 
 int TCustomAdvGridDropDown::ItemCount() const
 {
-    if (FUseItems) return FItems->Count();
+    if (FUseItems) return items().Count();
     return FAdvColGrid ? FAdvColGrid->RowCount() - FAdvColGrid->FixedRows() : 0;
 }
 
@@ -211,10 +227,10 @@ int TCustomAdvGridDropDown::ItemToRow(int Index) const
 
 void TCustomAdvGridDropDown::RebuildLookupList()
 {
-    if (FLookupColumn < 0 || FItems->Count() == 0) return;
+    if (FLookupColumn < 0 || items().Count() == 0) return;
     FLookupItems.clear();
-    FLookupItems.reserve(FItems->Count());
-    for (int i = 0; i < FItems->Count(); ++i) FLookupItems.append(lookupText(i));
+    FLookupItems.reserve(items().Count());
+    for (int i = 0; i < items().Count(); ++i) FLookupItems.append(lookupText(i));
     FLookupListColumn = FLookupColumn;
     FItemsTouched = false;
     FLookupUpper.Clear();
@@ -233,11 +249,11 @@ int TCustomAdvGridDropDown::firstItemWithPrefix(const QString& Key, bool Exact)
     const QString k = AdvDropDown::UpperCaseUnless(Key, Exact);
     const auto matches = [&](int i) { return AdvDropDown::UpperCaseUnless(lookupText(i), Exact).startsWith(k); };
     // The lookup list holds the items as of the last EndUpdate; once they may have changed it is not used.
-    if (!FItemsTouched && FLookupListColumn == FLookupColumn && FLookupItems.size() == FItems->Count()) {
+    if (!FItemsTouched && FLookupListColumn == FLookupColumn && FLookupItems.size() == items().Count()) {
         const int i = firstListEntry(Key, Exact);
         if (i < 0 || matches(i)) return i;
     }
-    for (int i = 0; i < FItems->Count(); ++i)
+    for (int i = 0; i < items().Count(); ++i)
         if (matches(i)) return i;
     return -1;
 }
@@ -418,7 +434,7 @@ void TCustomAdvGridDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift
         Key = 0;
         return;
     }
-    if (FLookupColumn < 0 || FItems->Count() == 0) {
+    if (FLookupColumn < 0 || items().Count() == 0) {
         TAdvCustomDropDown::HandleKeyDown(Key, Shift);
         return;
     }
@@ -547,14 +563,14 @@ void TCustomAdvGridDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shif
     } else if (!isNavigationKey(Key) || alt) {
         TAdvCustomDropDown::ControlKeyDown(Key, Shift);
     }
-    if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+    DoGridKeyDown(this, Key, Shift);
 }
 
 void TCustomAdvGridDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (isNavigationKey(Key) && !(Shift & Qt::AltModifier)) FLookupEntry.clear();
     else HandleKeyUp(Key, Shift);
-    if (OnGridKeyUp) OnGridKeyUp(this, Key, Shift);
+    DoGridKeyUp(this, Key, Shift);
 }
 
 void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
@@ -578,7 +594,7 @@ void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
         }
     }
     QChar shown = Key;
-    if (OnGridKeyPress) OnGridKeyPress(this, shown);
+    DoGridKeyPress(this, shown);
     if (!editable) Key = QChar();
 }
 
@@ -604,100 +620,6 @@ void TCustomAdvGridDropDown::PlaceDropDownControl()
 {
     SetControl(FAdvColGrid);
     TAdvCustomDropDown::PlaceDropDownControl();
-}
-
-void TCustomAdvGridDropDown::bindGridEvents()
-{
-    TAdvColGrid& g = *FAdvColGrid;
-    const auto fwd = [](auto& ev) {
-        return [&ev](auto&&... a) {
-            if (ev) ev(std::forward<decltype(a)>(a)...);
-        };
-    };
-    // Events that run a window of their own keep the pop-up open meanwhile.
-    const auto blocked = [this](auto& ev) {
-        return [this, &ev](auto&&... a) {
-            if (!ev) return;
-            TDropDownForm* form = ExistingDropDownForm();
-            const bool was = form && form->BlockActivate();
-            if (form) form->SetBlockActivate(true);
-            struct Restore {
-                TDropDownForm* f;
-                bool v;
-                ~Restore()
-                {
-                    if (f) f->SetBlockActivate(v);
-                }
-            } restore{form, was};
-            ev(std::forward<decltype(a)>(a)...);
-        };
-    };
-    g.OnStartBlockFocus = [this](TObject*) {
-        if (TDropDownForm* f = ExistingDropDownForm()) f->SetBlockActivate(true);
-    };
-    g.OnEndBlockFocus = [this](TObject*) {
-        if (TDropDownForm* f = ExistingDropDownForm()) f->SetBlockActivate(false);
-    };
-    g.OnSelect = [this](TObject* Sender) { GridSelect(Sender); };
-    g.OnAnchorClick = blocked(OnGridAnchorClick);
-    g.OnAnchorEnter = fwd(OnGridAnchorEnter);
-    g.OnAnchorExit = fwd(OnGridAnchorExit);
-    g.OnAnchorHint = fwd(OnGridAnchorHint);
-    g.OnButtonClick = blocked(OnGridButtonClick);
-    g.OnColumnSize = fwd(OnGridColumnSize);
-    g.OnColumnSizing = fwd(OnGridColumnSizing);
-    g.OnEndColumnSize = fwd(OnGridEndColumnSize);
-    g.OnRowSize = fwd(OnGridRowSize);
-    g.OnRowSizing = fwd(OnGridRowSizing);
-    g.OnEndRowSize = fwd(OnGridEndRowSize);
-    g.OnRowMove = fwd(OnGridRowMove);
-    g.OnRowMoving = fwd(OnGridRowMoving);
-    g.OnRowMoved = fwd(OnGridRowMoved);
-    g.OnColumnMove = fwd(OnGridColumnMove);
-    g.OnColumnMoving = fwd(OnGridColumnMoving);
-    g.OnColumnMoved = fwd(OnGridColumnMoved);
-    g.OnCellBalloon = fwd(OnGridCellBalloon);
-    g.OnGetAlignment = [this](TObject* S, int ARow, int ACol, TAlignment& H, TVAlignment& V) {
-        DoGridGetAlignment(S, ARow, ACol, H, V);
-    };
-    g.OnGetCellColor = [this](TObject* S, int ARow, int ACol, TGridDrawState St, TBrush* B, TFont* F) {
-        DoGridGetCellColor(S, ARow, ACol, St, B, F);
-    };
-    g.OnGetCellGradient = fwd(OnGridGetCellGradient);
-    g.OnGetFloatFormat = [this](TObject* S, int ACol, int ARow, bool& IsFloat, QString& Format) {
-        DoGridGetFloatFormat(S, ACol, ARow, IsFloat, Format);
-    };
-    g.OnGetEditorType = fwd(OnGridGetEditorType);
-    g.OnGetEditorProp = fwd(OnGridGetEditorProp);
-    g.OnCanEditCell = fwd(OnGridCanEditCell);
-    g.OnEllipsClick = blocked(OnGridEllipsClick);
-    g.OnGetDisplText = fwd(OnGridGetDiplText);
-    g.OnGetFormat = fwd(OnGridGetFormat);
-    g.OnGridHint = fwd(OnGridHint);
-    g.OnMouseMove = [this](TObject* S, TShiftState Shift, int X, int Y) { DoGridMouseMove(S, Shift, X, Y); };
-    g.OnMouseDown = fwd(OnGridMouseDown);
-    g.OnMouseUp = fwd(OnGridMouseUp);
-    g.OnRightClickCell = fwd(OnGridRightClickCell);
-    g.OnScrollHint = fwd(OnGridScrollHint);
-    g.OnTopLeftChanged = [this](TObject* S) { DoGridTopLeftChanged(S); };
-    g.OnSearchEditChange = fwd(OnGridSearchEditChange);
-    g.OnSpinClick = fwd(OnGridSpinClick);
-    g.OnCustomCompare = fwd(OnGridCustomCompare);
-    g.OnRawCompare = fwd(OnGridRawCompare);
-    g.OnAutoAddRow = fwd(OnGridAutoAddRow);
-    g.OnAutoInsertRow = fwd(OnGridInsertRow);
-    g.OnAutoInsertCol = fwd(OnGridInsertCol);
-    g.OnAutoDeleteRow = fwd(OnGridDeleteRow);
-    g.OnCanAddRow = fwd(OnGridCanAddRow);
-    g.OnCanInsertRow = fwd(OnGridCanInsertRow);
-    g.OnCanDeleteRow = fwd(OnGridCanDeleteRow);
-    g.OnCheckBoxClick = fwd(OnGridCheckBoxClick);
-    g.OnCustomCellDraw = OnGridCustomCellDraw ? decltype(g.OnCustomCellDraw)(fwd(OnGridCustomCellDraw)) : nullptr;
-    g.OnCustomCellBkgDraw =
-        OnGridCustomCellBkgDraw ? decltype(g.OnCustomCellBkgDraw)(fwd(OnGridCustomCellBkgDraw)) : nullptr;
-    g.OnCanSort = [this](TObject* S, int ACol, bool& DoSort) { GridCanSort(S, ACol, DoSort); };
-    g.OnClickSort = [this](TObject* S, int ACol) { GridClickSort(S, ACol); };
-    g.OnSelectCell = [this](TObject* S, int ACol, int ARow, bool& CanSelect) { GridSelectCell(S, ACol, ARow, CanSelect); };
 }
 
 void TCustomAdvGridDropDown::prepareGrid()
@@ -726,7 +648,7 @@ void TCustomAdvGridDropDown::prepareGrid()
         TAdvCustomDropDown::BeforeDropDown();
         // Rows narrowed before are refilled; the typed narrowing is applied again to the new rows.
         g.RemoveAllFilters();
-        g.SetRowCount(FItems->Count() + 1);
+        g.SetRowCount(items().Count() + 1);
         g.SetFixedRows(1);
         g.FillFromItems();
         const int r = ItemToRow(FItemIndex);
@@ -842,29 +764,16 @@ void TCustomAdvGridDropDown::GridSelect(TObject*)
     if (OnSelect) OnSelect(this);
 }
 
-void TCustomAdvGridDropDown::DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y)
-{
-    if (!FBalloonInit && FAdvColGrid) {
-        // Switched off and on again: the balloon window is made anew for the grid as it is now shown.
-        if (FAdvColGrid->Balloon().Enable()) {
-            FAdvColGrid->Balloon().SetEnable(false);
-            FAdvColGrid->Balloon().SetEnable(true);
-        }
-        FBalloonInit = true;
-    }
-    if (OnGridMouseMove) OnGridMouseMove(Sender, Shift, X, Y);
-}
-
 void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort)
 {
     FTempItemIndex = FItemIndex;
-    if (OnGridCanSort) OnGridCanSort(Sender, ACol, DoSort);
+    DoGridCanSort(Sender, ACol, DoSort);
 }
 
 void TCustomAdvGridDropDown::GridClickSort(TObject* Sender, int ACol)
 {
     selectItemRow(FTempItemIndex);
-    if (OnGridClickSort) OnGridClickSort(Sender, ACol);
+    DoGridClickSort(Sender, ACol);
 }
 
 void TCustomAdvGridDropDown::selectItemRow(int Item)
@@ -893,35 +802,6 @@ void TCustomAdvGridDropDown::DoHideDropDown(bool Cancelled)
     FInChange = true;
     TAdvCustomDropDown::DoHideDropDown(Cancelled);
     FInChange = was;
-}
-
-// ---- Forwarders ------------------------------------------------------------------------------------------
-
-void TCustomAdvGridDropDown::DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign,
-                                                TVAlignment& VAlign)
-{
-    if (const TDropDownColumn* c = FColumns.GetItem(ACol)) HAlign = c->Alignment();
-    if (OnGridGetAlignment) OnGridGetAlignment(Sender, ARow, ACol, HAlign, VAlign);
-}
-
-void TCustomAdvGridDropDown::DoGridGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState,
-                                                TBrush* ABrush, TFont* AFont)
-{
-    const TDropDownColumn* c = FColumns.GetItem(ACol);
-    if (c && ABrush) ABrush->SetColor(c->Color());
-    if (OnGridGetCellColor) OnGridGetCellColor(Sender, ARow, ACol, AState, ABrush, AFont);
-}
-
-void TCustomAdvGridDropDown::DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat,
-                                                  QString& FloatFormat)
-{
-    FloatFormat.clear();
-    if (OnGridGetFloatFormat) OnGridGetFloatFormat(Sender, ACol, ARow, IsFloat, FloatFormat);
-}
-
-void TCustomAdvGridDropDown::DoGridTopLeftChanged(TObject*)
-{
-    if (OnGridTopLeftChanged) OnGridTopLeftChanged(this);
 }
 
 }  // namespace AdvCustomGridDropDown

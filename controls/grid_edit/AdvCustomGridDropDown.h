@@ -273,13 +273,13 @@ public:
     TDropDownItems& Items()
     {
         FItemsTouched = true;
-        return *FItems;
+        return items();
     }
-    const TDropDownItems& Items() const { return *FItems; }
+    const TDropDownItems& Items() const { return items(); }
     void SetItems(const TDropDownItems& Value)
     {
         FItemsTouched = true;
-        FItems->Assign(Value);
+        items().Assign(Value);
     }
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
@@ -301,7 +301,7 @@ public:
     PROPERTY(bool, UseItems, FUseItems)
 
     // ---- Public ----
-    int RowCount() const { return FItems->Count(); }
+    int RowCount() const { return items().Count(); }
     PROPERTY(bool, MatchCase, FMatchCase)
     PROPERTY(bool, MatchStart, FMatchStart)
     void BeginUpdate() {}
@@ -411,29 +411,102 @@ public:
     void HandleWMChar(QChar Key);
     void HandleChange() override;
     virtual void HandleDoEnter();
-    // The forwarders whose grid event needs more than passing the arguments on.
-    virtual void DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign);
-    virtual void DoGridGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
-                                    TFont* AFont);
-    virtual void DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, QString& FloatFormat);
-    virtual void DoGridTopLeftChanged(TObject* Sender);
-    // The first move after an opening makes the grid's balloon window anew (when balloons are on).
-    virtual void DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 
     // The grid's choice handlers (bound at every opening).
     void GridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
     void GridSelect(TObject* Sender);
     void GridCanSort(TObject* Sender, int ACol, bool& DoSort);
     void GridClickSort(TObject* Sender, int ACol);
+    void GridCheckBoxClick(TObject* Sender, int ACol, int ARow, bool State);
+    // The pop-up stays open while the grid runs a drag image or a move window.
+    void GridStartBlockFocus(TObject* Sender);
+    void GridEndBlockFocus(TObject* Sender);
     // Selects the grid row that holds Item after a sort has moved the rows (nothing when no shown row does).
     void selectItemRow(int Item);
 
 protected:
+    // Makes the collection behind Items, at its first use (a descendant answers its own kind of items).
+    virtual std::unique_ptr<TDropDownItems> CreateItems(QObject* AOwner);
+
+    // The forwarders of the grid's events: each raises the drop-down's event of the same name with the grid's
+    // arguments as they come (Sender = the grid) unless its comment says otherwise.
+    // A window the handler opens does not close the pop-up: its activation is blocked during the call.
+    virtual void DoGridAnchorClick(TObject* Sender, int ARow, int ACol, const QString& Anchor, bool& AutoHandle);
+    virtual void DoGridAnchorEnter(TObject* Sender, int ARow, int ACol, const QString& Anchor);
+    virtual void DoGridAnchorExit(TObject* Sender, int ARow, int ACol, const QString& Anchor);
+    virtual void DoGridAnchorHint(TObject* Sender, int ARow, int ACol, QString& Anchor);
+    // Activation blocked during the call.
+    virtual void DoGridButtonClick(TObject* Sender, int ACol, int ARow);
+    // Reached through GridCanSort and GridClickSort, which keep the chosen item across the sort.
+    virtual void DoGridCanSort(TObject* Sender, int ACol, bool& DoSort);
+    virtual void DoGridClickSort(TObject* Sender, int ACol);
+    virtual void DoGridCustomCompare(TObject* Sender, const QString& str1, const QString& str2, int& Res);
+    virtual void DoGridRawCompare(TObject* Sender, int ACol, int Row1, int Row2, int& Res);
+    virtual void DoGridColumnSize(TObject* Sender, int ACol, bool& Allow);
+    virtual void DoGridColumnSizing(TObject* Sender, int ACol, int ColumnSize);
+    virtual void DoGridEndColumnSize(TObject* Sender, int ACol);
+    virtual void DoGridRowSize(TObject* Sender, int ARow, bool& Allow);
+    virtual void DoGridRowSizing(TObject* Sender, int ARow, int RowSize);
+    virtual void DoGridEndRowSize(TObject* Sender, int ARow);
+    virtual void DoGridRowMove(TObject* Sender, int ARow, bool& Allow);
+    virtual void DoGridRowMoving(TObject* Sender, int ARow, bool& Allow);
+    virtual void DoGridRowMoved(TObject* Sender, int FromIndex, int ToIndex);
+    virtual void DoGridColumnMove(TObject* Sender, int ACol, bool& Allow);
+    virtual void DoGridColumnMoving(TObject* Sender, int ACol, bool& Allow);
+    virtual void DoGridColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    // The two drawing events are bound only when their handler is assigned at the opening; the handler gets a
+    // copy of the cell rectangle.
+    virtual void DoGridCustomCellDraw(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
+                                      const TRect& ARect, bool Printing);
+    virtual void DoGridCustomCellBkgDraw(TObject* Sender, TCanvas* Canvas, int ACol, int ARow,
+                                         TGridDrawState AState, const TRect& ARect, bool Printing);
+    virtual void DoGridCellBalloon(TObject* Sender, int ACol, int ARow, QString& ATitle, QString& AText, int& AIcon);
+    // The column's alignment first, for the columns the drop-down has.
+    virtual void DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign);
+    // The column's colour first, for the columns the drop-down has.
+    virtual void DoGridGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
+                                    TFont* AFont);
+    virtual void DoGridGetCellGradient(TObject* Sender, int ARow, int ACol, TColor& Color, TColor& ColorTo,
+                                       TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD);
+    // The format is emptied first, also without a handler.
+    virtual void DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, QString& FloatFormat);
+    virtual void DoGridGetEditorType(TObject* Sender, int ACol, int ARow, TEditorType& AEditor);
+    virtual void DoGridGetEditorProp(TObject* Sender, int ACol, int ARow, TEditLink* AEditLink);
+    virtual void DoGridCanEditCell(TObject* Sender, int ARow, int ACol, bool& CanEdit);
+    // Activation blocked during the call.
+    virtual void DoGridEllipsClick(TObject* Sender, int ACol, int ARow, QString& S);
+    virtual void DoGridGetDisplText(TObject* Sender, int ACol, int ARow, QString& Value);
+    virtual void DoGridGetFormat(TObject* Sender, int ACol, TSortStyle& AStyle, QString& aPrefix, QString& aSuffix);
+    virtual void DoGridHint(TObject* Sender, int ARow, int ACol, QString& hintstr);
+    // The first move after an opening makes the grid's balloon window anew (when balloons are on).
+    virtual void DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    virtual void DoGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void DoGridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The grid's keys reach ControlKeyDown, ControlKeyUp and ControlKeyPress, which call these with Sender =
+    // the drop-down.
+    virtual void DoGridKeyDown(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    virtual void DoGridKeyUp(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    virtual void DoGridKeyPress(TObject* Sender, QChar& Key);
+    virtual void DoGridRightClickCell(TObject* Sender, int ARow, int ACol);
+    virtual void DoGridScrollHint(TObject* Sender, int ARow, QString& hintstr);
+    // Sender = the drop-down.
+    virtual void DoGridTopLeftChanged(TObject* Sender);
+    virtual void DoGridSearchEditChange(TObject* Sender, const QString& Value, bool& DefaultSearch);
+    virtual void DoGridSpinClick(TObject* Sender, int ACol, int ARow, int AValue, bool UpDown);
+    virtual void DoGridAutoAddRow(TObject* Sender, int ARow);
+    virtual void DoGridInsertRow(TObject* Sender, int ARow);
+    virtual void DoGridInsertCol(TObject* Sender, int ACol);
+    virtual void DoGridDeleteRow(TObject* Sender, int ARow);
+    virtual void DoGridCanAddRow(TObject* Sender, bool& CanAdd);
+    virtual void DoGridCanInsertRow(TObject* Sender, int ARow, bool& CanInsert);
+    virtual void DoGridCanDeleteRow(TObject* Sender, int ARow, bool& CanDelete);
+
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 
 private:
+    TDropDownItems& items() const;
     void prepareGrid();
     void bindGridEvents();
     // The item's lookup text, empty when missing.
@@ -462,7 +535,8 @@ private:
     TColor FHeaderColorTo = 0x808080, FHeaderColor = 0xFFFFFF;
     TColor FLineColor = 0xF1EDEB;
     bool FUseItems = true;
-    std::unique_ptr<TDropDownItems> FItems;
+    // Made by CreateItems at the first need: from the constructor a descendant's override is not reached.
+    mutable std::unique_ptr<TDropDownItems> FItems;
     TDropDownColumns FColumns;
     int FItemIndex = -1;
     int FHeaderHeight = 25;

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 using namespace AdvCustomGridDropDown;
 
@@ -79,16 +81,18 @@ QStringList shownRows(TAdvColGrid& g)
 }
 
 // A window with a grid drop-down filled with Names, opened by a click on its button with Index chosen.
-struct OpenDropDown : KindWindow<TAdvGridDropDown> {
+template <class Kind = TAdvGridDropDown>
+struct OpenDropDownOf : KindWindow<Kind> {
     TAdvColGrid& openWith(const QStringList& Names, int Index = -1)
     {
-        fill(*edit, Names);
-        if (Index >= 0) edit->SetItemIndex(Index);
-        clickOn(edit->Button());
-        EXPECT_TRUE(open());
-        return *edit->GetDropDownGrid();
+        fill(*this->edit, Names);
+        if (Index >= 0) this->edit->SetItemIndex(Index);
+        clickOn(this->edit->Button());
+        EXPECT_TRUE(this->open());
+        return *this->edit->GetDropDownGrid();
     }
 };
+using OpenDropDown = OpenDropDownOf<>;
 
 // ---- The prefix index --------------------------------------------------------------------------------------
 
@@ -774,6 +778,342 @@ TEST(GridDropDownEvents, AHeaderClickSortsThroughTheCompareEventsOfTheColumnsSor
         EXPECT_EQ(s(g.Cells(0, g.Row())), "Fig") << "the chosen item stays selected";
         w.edit->HideDropDown(true);
     }
+}
+
+// Whether an argument reached the handler unchanged: the caller's own variable for one passed by reference to
+// be written back, an equal value for the rest.
+template <class P, class T>
+bool sameArgument(const std::remove_reference_t<P>& Received, const T& Passed)
+{
+    if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>)
+        return &Received == &Passed;
+    else
+        return Received == Passed;
+}
+
+// Raises the grid's event with Args and checks that the drop-down's event ran once, with Sender and the same
+// arguments.
+template <class... P, class... A>
+testing::AssertionResult raisedAlike(std::function<void(TObject*, P...)>& GridEvent,
+                                     std::function<void(TObject*, P...)>& DropDownEvent, TObject* Grid,
+                                     TObject* Sender, A&... Args)
+{
+    if (!GridEvent) return testing::AssertionFailure() << "the grid's event is not bound";
+    int calls = 0;
+    bool sameSender = false, sameArgs = false;
+    DropDownEvent = [&](TObject* S, P... a) {
+        ++calls;
+        sameSender = S == Sender;
+        sameArgs = (sameArgument<P>(a, Args) && ...);
+    };
+    GridEvent(Grid, Args...);
+    DropDownEvent = nullptr;
+    if (calls != 1) return testing::AssertionFailure() << "raised " << calls << " times";
+    if (!sameSender) return testing::AssertionFailure() << "another Sender";
+    if (!sameArgs) return testing::AssertionFailure() << "other arguments";
+    return testing::AssertionSuccess();
+}
+
+TEST(GridDropDownEvents, EveryBoundGridEventRaisesTheDropDownsEventWithItsArguments)
+{
+    OpenDropDown w;
+    TCustomAdvGridDropDown& d = *w.edit;
+    // The drawing events are bound only when they have a handler at the opening.
+    d.OnGridCustomCellDraw = [](auto&&...) {};
+    d.OnGridCustomCellBkgDraw = [](auto&&...) {};
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    TObject* grid = &g;
+    int row = 2, col = 1, n = 7, m = 9, res = 0;
+    bool flag = true;
+    QString text = "app://x", text2 = "title", text3 = "suffix";
+    TAlignment ha = taCenter;
+    TVAlignment va = vtaBottom;
+    TGridDrawState state;
+    state.Include(gdSelected);
+    TBrush brush;
+    TFont font;
+    TColor c1 = 1, c2 = 2, c3 = 3, c4 = 4;
+    TCellGradientDirection gd = GradientHorizontal;
+    TEditorType editor = edSpinEdit;
+    TEditLink* link = nullptr;
+    TSortStyle style = ssNumeric;
+    TMouseButton button = mbRight;
+    TShiftState shift = Qt::ShiftModifier;
+    TCanvas* canvas = nullptr;
+    TRect rect{3, 4, 50, 20};
+    // Sender = the grid unless noted.
+    const auto alike = [&](auto& GridEvent, auto& DropDownEvent, auto&... Args) {
+        return raisedAlike(GridEvent, DropDownEvent, grid, grid, Args...);
+    };
+    struct Case {
+        const char* event;
+        std::function<testing::AssertionResult()> raise;
+    };
+    const Case cases[] = {
+        {"AnchorClick", [&] { return alike(g.OnAnchorClick, d.OnGridAnchorClick, row, col, text, flag); }},
+        {"AnchorEnter", [&] { return alike(g.OnAnchorEnter, d.OnGridAnchorEnter, row, col, text); }},
+        {"AnchorExit", [&] { return alike(g.OnAnchorExit, d.OnGridAnchorExit, row, col, text); }},
+        {"AnchorHint", [&] { return alike(g.OnAnchorHint, d.OnGridAnchorHint, row, col, text); }},
+        {"ButtonClick", [&] { return alike(g.OnButtonClick, d.OnGridButtonClick, col, row); }},
+        {"CanSort", [&] { return alike(g.OnCanSort, d.OnGridCanSort, col, flag); }},
+        {"ClickSort", [&] { return alike(g.OnClickSort, d.OnGridClickSort, col); }},
+        {"CustomCompare", [&] { return alike(g.OnCustomCompare, d.OnGridCustomCompare, text, text2, res); }},
+        {"RawCompare", [&] { return alike(g.OnRawCompare, d.OnGridRawCompare, col, row, n, res); }},
+        {"ColumnSize", [&] { return alike(g.OnColumnSize, d.OnGridColumnSize, col, flag); }},
+        {"ColumnSizing", [&] { return alike(g.OnColumnSizing, d.OnGridColumnSizing, col, n); }},
+        {"EndColumnSize", [&] { return alike(g.OnEndColumnSize, d.OnGridEndColumnSize, col); }},
+        {"RowSize", [&] { return alike(g.OnRowSize, d.OnGridRowSize, row, flag); }},
+        {"RowSizing", [&] { return alike(g.OnRowSizing, d.OnGridRowSizing, row, n); }},
+        {"EndRowSize", [&] { return alike(g.OnEndRowSize, d.OnGridEndRowSize, row); }},
+        {"RowMove", [&] { return alike(g.OnRowMove, d.OnGridRowMove, row, flag); }},
+        {"RowMoving", [&] { return alike(g.OnRowMoving, d.OnGridRowMoving, row, flag); }},
+        {"RowMoved", [&] { return alike(g.OnRowMoved, d.OnGridRowMoved, n, m); }},
+        {"ColumnMove", [&] { return alike(g.OnColumnMove, d.OnGridColumnMove, col, flag); }},
+        {"ColumnMoving", [&] { return alike(g.OnColumnMoving, d.OnGridColumnMoving, col, flag); }},
+        {"ColumnMoved", [&] { return alike(g.OnColumnMoved, d.OnGridColumnMoved, n, m); }},
+        {"CustomCellDraw",
+         [&] { return alike(g.OnCustomCellDraw, d.OnGridCustomCellDraw, canvas, col, row, state, rect, flag); }},
+        {"CustomCellBkgDraw",
+         [&] { return alike(g.OnCustomCellBkgDraw, d.OnGridCustomCellBkgDraw, canvas, col, row, state, rect, flag); }},
+        {"CellBalloon", [&] { return alike(g.OnCellBalloon, d.OnGridCellBalloon, col, row, text2, text, n); }},
+        {"GetAlignment", [&] { return alike(g.OnGetAlignment, d.OnGridGetAlignment, row, col, ha, va); }},
+        {"GetCellColor",
+         [&] {
+             TBrush* b = &brush;
+             TFont* f = &font;
+             return alike(g.OnGetCellColor, d.OnGridGetCellColor, row, col, state, b, f);
+         }},
+        {"GetCellGradient",
+         [&] { return alike(g.OnGetCellGradient, d.OnGridGetCellGradient, row, col, c1, c2, c3, c4, gd); }},
+        {"GetFloatFormat", [&] { return alike(g.OnGetFloatFormat, d.OnGridGetFloatFormat, col, row, flag, text); }},
+        {"GetEditorType", [&] { return alike(g.OnGetEditorType, d.OnGridGetEditorType, col, row, editor); }},
+        {"GetEditorProp", [&] { return alike(g.OnGetEditorProp, d.OnGridGetEditorProp, col, row, link); }},
+        {"CanEditCell", [&] { return alike(g.OnCanEditCell, d.OnGridCanEditCell, row, col, flag); }},
+        {"EllipsClick", [&] { return alike(g.OnEllipsClick, d.OnGridEllipsClick, col, row, text); }},
+        {"GetDisplText", [&] { return alike(g.OnGetDisplText, d.OnGridGetDiplText, col, row, text); }},
+        {"GetFormat", [&] { return alike(g.OnGetFormat, d.OnGridGetFormat, col, style, text2, text3); }},
+        {"GridHint", [&] { return alike(g.OnGridHint, d.OnGridHint, row, col, text); }},
+        {"MouseMove", [&] { return alike(g.OnMouseMove, d.OnGridMouseMove, shift, n, m); }},
+        {"MouseDown", [&] { return alike(g.OnMouseDown, d.OnGridMouseDown, button, shift, n, m); }},
+        {"MouseUp", [&] { return alike(g.OnMouseUp, d.OnGridMouseUp, button, shift, n, m); }},
+        {"RightClickCell", [&] { return alike(g.OnRightClickCell, d.OnGridRightClickCell, row, col); }},
+        {"ScrollHint", [&] { return alike(g.OnScrollHint, d.OnGridScrollHint, row, text); }},
+        {"TopLeftChanged", [&] { return raisedAlike(g.OnTopLeftChanged, d.OnGridTopLeftChanged, grid, &d); }},
+        {"SearchEditChange",
+         [&] { return alike(g.OnSearchEditChange, d.OnGridSearchEditChange, text, flag); }},
+        {"SpinClick", [&] { return alike(g.OnSpinClick, d.OnGridSpinClick, col, row, n, flag); }},
+        {"AutoAddRow", [&] { return alike(g.OnAutoAddRow, d.OnGridAutoAddRow, row); }},
+        {"AutoInsertRow", [&] { return alike(g.OnAutoInsertRow, d.OnGridInsertRow, row); }},
+        {"AutoInsertCol", [&] { return alike(g.OnAutoInsertCol, d.OnGridInsertCol, col); }},
+        {"AutoDeleteRow", [&] { return alike(g.OnAutoDeleteRow, d.OnGridDeleteRow, row); }},
+        {"CanAddRow", [&] { return alike(g.OnCanAddRow, d.OnGridCanAddRow, flag); }},
+        {"CanInsertRow", [&] { return alike(g.OnCanInsertRow, d.OnGridCanInsertRow, row, flag); }},
+        {"CanDeleteRow", [&] { return alike(g.OnCanDeleteRow, d.OnGridCanDeleteRow, row, flag); }},
+        {"CheckBoxClick", [&] { return alike(g.OnCheckBoxClick, d.OnGridCheckBoxClick, col, row, flag); }},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.raise()) << c.event;
+
+    // The grid's keys come through the pop-up's key steps, with the drop-down as Sender.
+    std::vector<std::string> keys;
+    d.OnGridKeyDown = [&](TObject* S, int& Key, Qt::KeyboardModifiers) {
+        keys.push_back(std::string("down ") + char(Key) + (S == &d ? " drop-down" : " other"));
+    };
+    d.OnGridKeyPress = [&](TObject* S, QChar& Key) {
+        keys.push_back("press " + s(QString(Key)) + (S == &d ? " drop-down" : " other"));
+    };
+    d.OnGridKeyUp = [&](TObject* S, int& Key, Qt::KeyboardModifiers) {
+        keys.push_back(std::string("up ") + char(Key) + (S == &d ? " drop-down" : " other"));
+    };
+    typeChar('c');
+    EXPECT_EQ(keys, (std::vector<std::string>{"down C drop-down", "press c drop-down", "up C drop-down"}));
+    d.HideDropDown(true);
+}
+
+// ---- A descendant's own steps --------------------------------------------------------------------------------
+
+// Items of a descendant's own kind.
+class TTaggedItem : public TDropDownItem {};
+class TTaggedItems : public TDropDownItems {
+public:
+    using TDropDownItems::TDropDownItems;
+    std::unique_ptr<TDropDownItem> GetItemClass() const override { return std::make_unique<TTaggedItem>(); }
+};
+
+// A descendant that makes its own items and overrides a few forwarders: each override notes what it sees,
+// then calls the base (unless told not to) and notes what it sees after.
+class TTracingGridDropDown : public TAdvGridDropDown {
+public:
+    using TAdvGridDropDown::TAdvGridDropDown;
+    int itemsMade = 0;
+    QObject* itemsOwner = nullptr;
+    bool callBase = true;
+    std::vector<std::string> trace;
+    QStringList formats;  // the float format before and after each base call
+    bool blocked() const { return ExistingDropDownForm() && ExistingDropDownForm()->BlockActivate(); }
+    std::string from(TObject* Sender) const
+    {
+        return Sender == this ? "drop-down" : Sender == GetDropDownGrid() ? "grid" : "other";
+    }
+
+protected:
+    std::unique_ptr<TDropDownItems> CreateItems(QObject* AOwner) override
+    {
+        ++itemsMade;
+        itemsOwner = AOwner;
+        return std::make_unique<TTaggedItems>(AOwner);
+    }
+    void DoGridAnchorClick(TObject* Sender, int ARow, int ACol, const QString& Anchor, bool& AutoHandle) override
+    {
+        trace.push_back("override " + s(Anchor) +
+                        s(QString(" at %1,%2 blocked %3").arg(ACol).arg(ARow).arg(blocked())));
+        if (callBase) TAdvGridDropDown::DoGridAnchorClick(Sender, ARow, ACol, Anchor, AutoHandle);
+        trace.push_back(QString("after blocked %1 auto %2").arg(blocked()).arg(AutoHandle).toStdString());
+    }
+    void DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, QString& FloatFormat) override
+    {
+        formats << FloatFormat;
+        if (callBase) TAdvGridDropDown::DoGridGetFloatFormat(Sender, ACol, ARow, IsFloat, FloatFormat);
+        formats << FloatFormat;
+    }
+    void DoGridTopLeftChanged(TObject* Sender) override
+    {
+        trace.push_back("override top-left from " + from(Sender));
+        if (callBase) TAdvGridDropDown::DoGridTopLeftChanged(Sender);
+    }
+    void DoGridKeyDown(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        trace.push_back(QString("override key %1 from ").arg(Key).toStdString() + from(Sender));
+        if (callBase) TAdvGridDropDown::DoGridKeyDown(Sender, Key, Shift);
+    }
+    void DoGridRowMoved(TObject* Sender, int FromIndex, int ToIndex) override
+    {
+        trace.push_back(s(QString("override moved %1 to %2 from ").arg(FromIndex).arg(ToIndex)) + from(Sender));
+        if (callBase) TAdvGridDropDown::DoGridRowMoved(Sender, FromIndex, ToIndex);
+    }
+};
+
+using OpenTracing = OpenDropDownOf<TTracingGridDropDown>;
+
+TEST(GridDropDownDescendant, ItsCreateItemsMakesTheItemsOnceWithTheDropDownAsOwner)
+{
+    OpenTracing w;
+    TTracingGridDropDown& d = *w.edit;
+    const TDropDownItems& items = std::as_const(d).Items();
+    EXPECT_NE(dynamic_cast<const TTaggedItems*>(&items), nullptr) << "the descendant's items, not the plain ones";
+    EXPECT_EQ(d.itemsOwner, &d);
+    EXPECT_EQ(items.GetOwner(), &d);
+    TAdvColGrid& g = w.openWith({"Apple", "Banana"}, 1);
+    EXPECT_NE(dynamic_cast<TTaggedItem*>(d.Items().GetItem(0)), nullptr) << "its items' own item class";
+    EXPECT_EQ(&d.Items(), &items) << "made once";
+    EXPECT_EQ(d.itemsMade, 1);
+    EXPECT_EQ(shownRows(g), (QStringList{"Apple", "Banana"})) << "the pop-up is filled from them";
+    EXPECT_EQ(s(d.Text()), "Banana");
+    d.HideDropDown(true);
+
+    TAdvGridDropDown plain;
+    EXPECT_EQ(dynamic_cast<const TTaggedItems*>(&std::as_const(plain).Items()), nullptr);
+    EXPECT_EQ(plain.Items().GetOwner(), &plain);
+}
+
+TEST(GridDropDownDescendant, ItsAnchorClickRunsWithThePopupKeptOpenOnlyInsideTheBaseCall)
+{
+    OpenTracing w;
+    TTracingGridDropDown& d = *w.edit;
+    d.GetDropDownGrid()->SetURLShow(true);
+    d.OnGridAnchorClick = [&](TObject* S, int ARow, int ACol, const QString& Anchor, bool& AutoHandle) {
+        d.trace.push_back("event " + s(Anchor) +
+                          s(QString(" at %1,%2 blocked %3 from ").arg(ACol).arg(ARow).arg(d.blocked())) + d.from(S));
+        AutoHandle = false;
+    };
+    TAdvColGrid& g = w.openWith({"Apple", "app://banana", "Cherry"}, 0);
+    clickAt(&g, cellCenter(g, 0, 2));
+    EXPECT_EQ(d.trace, (std::vector<std::string>{"override app://banana at 0,2 blocked 0",
+                                                  "event app://banana at 0,2 blocked 1 from grid",
+                                                  "after blocked 0 auto 0"}));
+    // Without the base call the event is not raised.
+    d.callBase = false;
+    d.trace.clear();
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    clickAt(&g, cellCenter(g, 0, 2));
+    EXPECT_EQ(d.trace, (std::vector<std::string>{"override app://banana at 0,2 blocked 0", "after blocked 0 auto 1"}));
+    if (w.open()) d.HideDropDown(true);
+}
+
+TEST(GridDropDownDescendant, ItsFloatFormatOverrideGetsTheGridsFormatWhichTheBaseEmptiesForTheHandler)
+{
+    OpenTracing w;
+    TTracingGridDropDown& d = *w.edit;
+    d.Columns().Add()->SetHeader("Fruit");
+    d.Columns().Add()->SetHeader("Price");
+    for (const auto& [name, price] : {std::pair{"Apple", "3.5"}, std::pair{"Banana", "12"}}) {
+        TDropDownItem* item = d.Items().Add();
+        item->Text().Add(name);
+        item->Text().Add(price);
+    }
+    d.EndUpdate();
+    d.GetDropDownGrid()->SetFloatFormat("%.1f");
+    QStringList handled;
+    d.OnGridGetFloatFormat = [&](TObject*, int, int, bool&, QString& Format) {
+        handled << Format;
+        Format = "%.3f";
+    };
+    clickOn(d.Button());
+    ASSERT_TRUE(w.open());
+    d.formats.clear();
+    handled.clear();
+    TAdvColGrid& g = *d.GetDropDownGrid();
+    w.render("griddropdown_descendant_floatformat");
+    ASSERT_FALSE(d.formats.isEmpty()) << "painting the prices reaches the override";
+    for (int i = 0; i + 1 < d.formats.size(); i += 2) {
+        EXPECT_EQ(s(d.formats[i]), "%.1f") << "the override gets the grid's format";
+        EXPECT_EQ(s(d.formats[i + 1]), "%.3f") << "and after the base the handler's";
+    }
+    EXPECT_EQ(handled.size(), d.formats.size() / 2);
+    EXPECT_EQ(handled.count(QString()), handled.size()) << "the handler gets it emptied";
+    EXPECT_EQ(s(g.GetFormattedCell(1, 1)), "3.500");
+    EXPECT_EQ(s(g.GetFormattedCell(1, 2)), "12.000");
+    d.HideDropDown(true);
+}
+
+TEST(GridDropDownDescendant, ItsKeyAndTopLeftOverridesSeeAPageDownAndTheHandlersGetTheDropDownAsSender)
+{
+    OpenTracing w;
+    TTracingGridDropDown& d = *w.edit;
+    d.OnGridKeyDown = [&](TObject* S, int& Key, Qt::KeyboardModifiers) {
+        d.trace.push_back(QString("event key %1 from ").arg(Key).toStdString() + d.from(S));
+    };
+    d.OnGridTopLeftChanged = [&](TObject* S) { d.trace.push_back("event top-left from " + d.from(S)); };
+    QStringList names;
+    for (int i = 0; i < 40; ++i) names << QString("Item %1").arg(i, 2, 10, QChar('0'));
+    TAdvColGrid& g = w.openWith(names, 0);
+    ASSERT_EQ(g.TopRow(), 1);
+    d.trace.clear();
+    typeKey(Qt::Key_PageDown);
+    EXPECT_GT(g.TopRow(), 1);
+    const std::string key = std::to_string(int(Qt::Key_PageDown));
+    EXPECT_EQ(d.trace, (std::vector<std::string>{"override key " + key + " from drop-down",
+                                                  "event key " + key + " from drop-down",
+                                                  "override top-left from grid", "event top-left from drop-down"}));
+    d.HideDropDown(true);
+}
+
+TEST(GridDropDownDescendant, ItsRowMovedOverrideIsCalledForAMoveAndDecidesWhetherTheEventIsRaised)
+{
+    OpenTracing w;
+    TTracingGridDropDown& d = *w.edit;
+    d.OnGridRowMoved = [&](TObject* S, int FromIndex, int ToIndex) {
+        d.trace.push_back(QString("event moved %1 to %2 from ").arg(FromIndex).arg(ToIndex).toStdString() + d.from(S));
+    };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    d.trace.clear();
+    g.MoveRow(1, 3);
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Cherry", "Apple"}));
+    d.callBase = false;
+    g.MoveRow(3, 1);
+    EXPECT_EQ(d.trace, (std::vector<std::string>{"override moved 1 to 3 from grid", "event moved 1 to 3 from grid",
+                                                  "override moved 3 to 1 from grid"}));
+    d.HideDropDown(true);
 }
 
 TEST(GridDropDownStyles, DefaultsAndTheStyleTable)
