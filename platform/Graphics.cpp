@@ -1108,6 +1108,8 @@ void TCanvas::PaintWithQt(const std::function<void(QPainter&)>& Paint)
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     Paint(*p);
     p->restore();
+    // The restore takes back any font text set inside: the next text sets its own again.
+    painterFont_.reset();
     changed();
 }
 

@@ -12,18 +12,16 @@
 #include "platform/Printers.h"
 #include "platform/SysUtils.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -64,31 +62,6 @@ QColor qcolor(TColor c) { return platform::ToQColor(c); }
 // A rectangle of the page (y upwards, Top above Bottom) as a painter rectangle.
 QRectF qrect(double l, double t, double r, double b) { return QRectF(l, -t, r - l, t - b); }
 
-// The highlight ("hi") and mark ("e") tags of a decorated cell text as the document printing lays out
-// understands them: the highlight colours, and the mark's red wavy underline.
-QString printableOverlay(const QString& Html)
-{
-    static const QRegularExpression tag(QStringLiteral("<(/?)(hi|e)>"), QRegularExpression::CaseInsensitiveOption);
-    const QString hiOpen = QStringLiteral("<span style=\"background-color:%1; color:%2\">")
-                               .arg(qcolor(HTMLHighlightBackColor()).name(), qcolor(HTMLHighlightTextColor()).name());
-    const QString markOpen =
-        QStringLiteral("<span style=\"text-decoration:underline; text-decoration-color:#ff0000; "
-                       "text-underline-style:wave\">");
-    QString out;
-    qsizetype at = 0;
-    for (auto it = tag.globalMatch(Html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(Html).mid(at, m.capturedStart() - at);
-        if (!m.capturedView(1).isEmpty())
-            out += QStringLiteral("</span>");
-        else
-            out += m.capturedView(2).size() == 2 ? hiOpen : markOpen;
-        at = m.capturedEnd();
-    }
-    out += QStringView(Html).mid(at);
-    return out;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -125,6 +98,13 @@ struct TGridPrinter::Impl {
     std::vector<int> rowHeights;
     bool rowHeightsValid = false;
     QDateTime now;  // taken when the first header is drawn
+    // HTML is laid out by the grid's renderer in pixels of the page's canvas (the printer's while counting
+    // without one), measured on a canvas of the same resolution in every pass so that the passes agree;
+    // FontScale is how many of those pixels make one screen pixel.
+    int ppiX = 96, ppiY = 96;
+    double FontScale = 1.0;
+    std::unique_ptr<TBitmap> htmlMeasure;
+    QRectF rowClip;  // the page body, while a row taller than it prints clipped
 
     Impl(TZurIrovodUdav& g, TGridPrintState& s, std::vector<int>& mw, std::vector<int>& ind)
         : G(g), S(s), PS(g.PrintSettings()), MaxWidths(mw), Indents(ind)
@@ -202,10 +182,11 @@ struct TGridPrinter::Impl {
             t.kind = 0;
         }
         if (G.HasTextOverlay()) {
-            // Highlights and marks print as the screen shows them; a plain text becomes markup for that.
+            // Highlights and marks print as the screen shows them, drawn by the renderer from their tags; a
+            // plain text becomes markup for that.
             const QString shown = G.DecoratedCellText(rc, row, t.text);
             if (shown != t.text) {
-                t.text = printableOverlay(t.kind == 1 ? shown : QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+                t.text = t.kind == 1 ? shown : QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
                 t.kind = 1;
             }
         }
@@ -251,13 +232,95 @@ struct TGridPrinter::Impl {
         return L;
     }
 
-    QTextDocument* htmlDocument(QTextDocument& doc, const QString& html, const QFont& font, double width)
+    // ---- HTML through the grid's renderer ----
+    void setResolution(int x, int y)
     {
-        doc.setDocumentMargin(0);
-        doc.setDefaultFont(font);
-        doc.setHtml(html);
-        doc.setTextWidth(width);
-        return &doc;
+        ppiX = x;
+        ppiY = y;
+        FontScale = ppiX / ScreenPixelsPerInch;
+    }
+    int toPixelsX(double units) const { return static_cast<int>(std::lround(units * ppiX / 254.0)); }
+    int toPixelsY(double units) const { return static_cast<int>(std::lround(units * ppiY / 254.0)); }
+    int toUnitsX(int pixels) const { return static_cast<int>(std::ceil(pixels * 254.0 / ppiX)); }
+    int toUnitsY(int pixels) const { return static_cast<int>(std::ceil(pixels * 254.0 / ppiY)); }
+    // F at Points (scaled with the table) in pixels of the page.
+    TFont htmlFont(TFont f, int points) const
+    {
+        f.SetHeight(-std::max(1, static_cast<int>(std::lround(points * S.Fontscalefactor * ppiY / 72.0))));
+        return f;
+    }
+    // What the screen gives the renderer for a cell: the grid's pictures, link colour and reading order.
+    THTMLPaintOptions htmlOptions()
+    {
+        THTMLPaintOptions o;
+        G.SetCellHTMLPictures(o);
+        o.LinkColor = G.URLColor();
+        o.ShadowColor = 0x808080;
+        o.WordWrap = !G.EnhTextSize();
+        o.BiDiMode = G.UseRightToLeftAlignment() ? bdRightToLeft : bdLeftToRight;
+        o.Printing = true;
+        o.PrintScale = FontScale;
+        return o;
+    }
+    // The widest line and the height of Html in Font laid out in Width pixels.
+    TSize measureHtml(const QString& html, const TFont& font, int width)
+    {
+        if (!htmlMeasure) {
+            htmlMeasure = std::make_unique<TBitmap>();
+            htmlMeasure->SetSize(1, 1);
+        }
+        TCanvas& c = htmlMeasure->Canvas();
+        c.SetPixelsPerInch(ppiX, ppiY);
+        c.SetFont(font);
+        THTMLPaintOptions o = htmlOptions();
+        o.MeasureOnly = true;
+        THTMLPaintResult res;
+        PaintHTMLText(c, html, TRect{0, 0, std::max(1, width), 65535}, o, res);
+        return TSize{res.MaxLineWidth, res.TotalHeight};
+    }
+    // The room an HTML text has in a cell Width units wide: it starts Pad in and keeps two screen pixels from
+    // the right edge.
+    int htmlRoom(double width) const { return toPixelsX(width - Pad - 2 * PixelToLoMetric); }
+    // Draws Html into Box (painter units of the page) Width pixels wide, in the canvas's own pixels, clipped to
+    // Clip and the page; that clip is the canvas's own meanwhile, so the renderer's clip calls keep to it.
+    void paintHtml(const QString& html, const QRectF& box, int width, const TFont& font, TColor back, const QRectF& clip)
+    {
+        const QTransform& metric = P->worldTransform();
+        const QRectF dev = metric.mapRect(box);
+        const int left = static_cast<int>(std::lround(dev.left())), top = static_cast<int>(std::lround(dev.top()));
+        const TRect r{left, top, left + std::max(1, width), top + static_cast<int>(std::lround(dev.height()))};
+        QRectF within = clip & QRectF(0, 0, W, -H);
+        if (!rowClip.isNull()) within &= rowClip;
+        const QRect c = metric.mapRect(within).toAlignedRect();
+        Canvas->PaintWithQt([&](QPainter& p) {
+            p.resetTransform();
+            const bool hadClip = Canvas->HasClip();
+            const TRect oldClip = Canvas->ClipBox();
+            Canvas->IntersectClipRect(TRect{c.left(), c.top(), c.right() + 1, c.bottom() + 1});
+            const TFont savedFont = Canvas->Font();
+            const TBrush savedBrush = Canvas->Brush();
+            Canvas->SetFont(font);
+            Canvas->Brush().SetColor(back == clNone ? clWhite : back);
+            Canvas->Brush().SetStyle(bsClear);
+            THTMLPaintResult res;
+            PaintHTMLText(*Canvas, html, r, htmlOptions(), res);
+            Canvas->SetFont(savedFont);
+            Canvas->Brush().Assign(savedBrush);
+            Canvas->ResetClip();
+            if (hadClip) Canvas->IntersectClipRect(oldClip);
+        });
+    }
+    // The printed width of a cell (of its merged range across columns), before fitting when the columns
+    // keep their screen widths and were not laid out yet.
+    double htmlCellWidth(int c, int row)
+    {
+        const QPoint ext = G.CellExt(c, row);
+        double w = 0;
+        for (int k = c; k <= c + std::max(0, ext.x()); ++k) {
+            const int cw = colWidth(k) > 0 ? colWidth(k) : static_cast<int>(std::lround(G.ColWidths(k) * PixelToLoMetric));
+            w += cw + Sp;
+        }
+        return w;
     }
 
     // A rotated cell's angle in degrees.
@@ -288,11 +351,11 @@ struct TGridPrinter::Impl {
         }
         TPoint ext;
         if (t.kind == 1) {
-            QTextDocument doc;
-            const double w = PS.NoAutoSize() ? (G.ColWidths(c) + 12) * PixelToLoMetric : -1;
-            htmlDocument(doc, t.text, f, w);
-            const QSizeF s = doc.size();
-            ext = TPoint{static_cast<int>(std::ceil(doc.idealWidth())), static_cast<int>(std::ceil(s.height())) + S8};
+            // Laid out as painting lays it out: in the cell's room when the columns keep their widths, else
+            // unbroken (the renderer's lines start a pixel in and need one more to stay unbroken).
+            const int room = PS.NoAutoSize() ? htmlRoom(htmlCellWidth(c, row)) : 65535;
+            const TSize s = measureHtml(t.text, htmlFont(L.font, L.font.Size()), room);
+            ext = TPoint{toUnitsX(s.cx + 2), toUnitsY(s.cy) + S8};
         } else {
             const QString text = t.text.isEmpty() ? QStringLiteral("gh") : t.text;
             int angle = 0;
@@ -511,48 +574,36 @@ struct TGridPrinter::Impl {
         if (PS.Title() == ppNone || !PS.TitleText().isEmpty() || PS.TitleLines().Count() == 0) return false;
         return CellTextKind(titleLines().join(QString()), G.EnableHTML()) == 1;
     }
-    // The HTML title laid out in the header font (top) or the footer font (bottom), scaled with the table, as
-    // wide as its widest line but no wider than the page between its margins.
-    void layoutHtmlTitle(QTextDocument& doc)
+    // The HTML title's font: the header font (top) or the footer font (bottom), scaled with the table.
+    TFont htmlTitleFont()
     {
         const double saved = S.Fontscalefactor;
         S.Fontscalefactor = FitScale;
         const TFont& font = isTop(PS.Title()) ? PS.HeaderFont() : PS.FooterFont();
-        const QFont f = qfont(font, font.Size());
+        const TFont f = htmlFont(font, font.Size());
         S.Fontscalefactor = saved;
-        htmlDocument(doc, titleLines().join(QString()), f, std::max(1, W - PS.LeftSize() - PS.RightSize()));
-        doc.setTextWidth(std::ceil(doc.idealWidth()));
+        return f;
     }
+    // The HTML title is laid out in a band from the left margin to the page's right edge.
+    int htmlTitleRoom() const { return toPixelsX(std::max(1, W - PS.LeftSize())); }
     // Its height in 0.1 mm (0 without an HTML title), the same for every page of the pass.
     int htmlTitleBlockHeight()
     {
         if (htmlTitleHeight < 0) {
             htmlTitleHeight = 0;
-            if (isHtmlTitle()) {
-                QTextDocument doc;
-                layoutHtmlTitle(doc);
-                htmlTitleHeight = static_cast<int>(std::ceil(doc.size().height()));
-            }
+            if (isHtmlTitle())
+                htmlTitleHeight = toUnitsY(measureHtml(titleLines().join(QString()), htmlTitleFont(), htmlTitleRoom()).cy);
         }
         return htmlTitleHeight;
     }
-    // Draws the HTML title: at the top below the header margin, at the bottom ending with the footer line.
+    // Draws the HTML title into its band: at the top below the header margin, at the bottom ending with the
+    // footer line.
     void drawHtmlTitle(int footerTop)
     {
-        QTextDocument doc;
-        layoutHtmlTitle(doc);
-        const bool top = isTop(PS.Title());
-        const double w = doc.textWidth();
-        double x = PS.LeftSize();
-        if (PS.Title() == ppTopRight || PS.Title() == ppBottomRight) x = W - w - PS.RightSize() - 20;
-        else if (PS.Title() == ppTopCenter || PS.Title() == ppBottomCenter) x = (W - w) / 2;
-        const int y = top ? -PS.HeaderSize() : footerTop + std::max(0, htmlTitleBlockHeight() - FH);
-        P->save();
-        P->translate(x, -y);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.palette.setColor(QPalette::Text, qcolor(top ? PS.HeaderFont().Color() : PS.FooterFont().Color()));
-        doc.documentLayout()->draw(P, ctx);
-        P->restore();
+        const int T = htmlTitleBlockHeight();
+        const int y = isTop(PS.Title()) ? -PS.HeaderSize() : footerTop + std::max(0, T - FH);
+        paintHtml(titleLines().join(QString()), qrect(PS.LeftSize(), y, W, y - T), htmlTitleRoom(), htmlTitleFont(), clNone,
+                  QRectF(0, 0, W, -H));
     }
 
     // Draws the page's header and footer; returns the height of a title block at the top (0 for none).
@@ -837,12 +888,15 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
         P->setPen(qcolor(L.font.Color()));
         if (right > W && colTo + 1 < static_cast<int>(Indents.size())) textRect.setRight(std::min<double>(textRect.right(), Indents[colTo + 1]));
         if (t.kind == 1) {
-            QTextDocument doc;
-            htmlDocument(doc, t.text, f, textRect.width() - Pad - 2 * PixelToLoMetric);
-            P->translate(textRect.left() + Pad, textRect.top() + S8);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.palette.setColor(QPalette::Text, qcolor(L.font.Color()));
-            doc.documentLayout()->draw(P, ctx);
+            // In the cell's room, as measuring laid it out; a text measured unbroken keeps its lines where the
+            // fit to the page left it a little less room.
+            const TFont hf = htmlFont(L.font, L.font.Size());
+            int room = htmlRoom(textRect.width());
+            if (!PS.NoAutoSize()) room = std::max(room, measureHtml(t.text, hf, 65535).cx + 2);
+            const QRectF box(QPointF(textRect.left() + Pad, textRect.top() + S8),
+                             QPointF(textRect.right(), std::max(textRect.top() + S8, textRect.bottom() - S8)));
+            paintHtml(t.text, box, room, hf, L.brush.Style() == bsClear ? clNone : L.brush.Color(),
+                      qrect(left, top, right, bottom));
         } else {
             int angle = 0;
             const bool rotated = isRotated(rc, row, angle);
@@ -1105,8 +1159,8 @@ int TGridPrinter::Impl::run(TCanvas* canvas, int mode, bool selectedOnly, int to
 void TGridPrinter::Impl::layout()
 {
     const TGridRect& R = S.FPrintRect;
-    const int ppiX = Canvas ? Canvas->PixelsPerInchX() : (S.FPrinter ? S.FPrinter->PixelsPerInchX() : 96);
-    const int ppiY = Canvas ? Canvas->PixelsPerInchY() : (S.FPrinter ? S.FPrinter->PixelsPerInchY() : 96);
+    setResolution(Canvas ? Canvas->PixelsPerInchX() : (S.FPrinter ? S.FPrinter->PixelsPerInchX() : 96),
+                  Canvas ? Canvas->PixelsPerInchY() : (S.FPrinter ? S.FPrinter->PixelsPerInchY() : 96));
     W = static_cast<int>(std::lround(S.PrevRect.Width() * 254.0 / ppiX));
     H = -static_cast<int>(std::lround(S.PrevRect.Height() * 254.0 / ppiY));
     S.FPrintPageRect = TRect{0, 0, W, H};
@@ -1197,10 +1251,14 @@ void TGridPrinter::Impl::layout()
                     const bool clip = !(y - h > H + F) && drawsPage();
                     if (clip) {
                         P->save();
-                        P->setClipRect(qrect(-W, y, 2 * W, H + F), Qt::IntersectClip);
+                        rowClip = qrect(-W, y, 2 * W, H + F);
+                        P->setClipRect(rowClip, Qt::IntersectClip);
                     }
                     y -= printAt(y, row);
-                    if (clip) P->restore();
+                    if (clip) {
+                        P->restore();
+                        rowClip = QRectF();
+                    }
                     ++placed;
                     dataOnPage = true;
                     ++row;
@@ -1256,8 +1314,10 @@ int TGridPrinter::PrintPages(TCanvas* Canvas, int Mode, bool SelectedOnly, int T
 TPoint TGridPrinter::CalcPrintCellExtent(int ACol, int ARow)
 {
     Impl impl(G, S, MaxWidths, Indents);
+    if (S.FPrinter) impl.setResolution(S.FPrinter->PixelsPerInchX(), S.FPrinter->PixelsPerInchY());
     const QFont bf = impl.qfont(G.PrintSettings().Font(), G.PrintSettings().Font().Size());
     impl.S8 = Impl::textHeight(bf) / 8;
+    impl.Pad = Impl::textWidth(bf, QStringLiteral("g")) / 2;
     return impl.extent(G.DisplColIndex(ACol), ACol, ARow);
 }
 

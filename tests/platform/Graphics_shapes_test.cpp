@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -257,6 +258,38 @@ TEST(CanvasPaintWithQt, PaintsOnTheBitmapWithinTheClipAndRestoresThePainter)
     called = false;
     empty.Canvas().PaintWithQt([&](QPainter&) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// Text drawn inside sets the painter's font there, and the restore takes that font back: text of the same font
+// drawn afterwards still comes out in it, not in the font the painter went back to.
+TEST(CanvasPaintWithQt, TextAfterwardsKeepsItsFont)
+{
+    const auto inkHeight = [](const TBitmap& b) {
+        int top = b.Height(), bottom = -1;
+        for (const auto& [x, y] : inked(b)) top = std::min(top, y), bottom = std::max(bottom, y);
+        return bottom - top + 1;
+    };
+    const auto drawW = [](TCanvas& c) {
+        TRect r{0, 0, 200, 80};
+        c.DrawText(QStringLiteral("W"), r, DT_SINGLELINE | DT_NOPREFIX);
+    };
+    TBitmap large;
+    makeBitmap(large, 200, 80);
+    large.Canvas().Font().SetHeight(-48);
+    drawW(large.Canvas());
+
+    TBitmap b;
+    makeBitmap(b, 200, 80);
+    TCanvas& c = b.Canvas();
+    c.Font().SetHeight(-12);
+    drawW(c);
+    c.Font().SetHeight(-48);
+    c.PaintWithQt([&](QPainter&) { drawW(c); });
+    c.Brush().SetColor(Paper);
+    c.FillRect(TRect{0, 0, 200, 80});
+    drawW(c);
+    EXPECT_GT(inkHeight(large), 20);
+    EXPECT_EQ(inkHeight(b), inkHeight(large));
 }
 
 // ---------------------------------------------------------------------------------------------------------

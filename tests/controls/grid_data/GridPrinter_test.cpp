@@ -990,12 +990,226 @@ TEST_F(Printing, AnHtmlTitlePrintsAsHtmlAtItsPlaceOnEveryPage)
         // The table keeps clear of the title.
         if (c.pos == ppBottomRight) EXPECT_GT(reg.top(), lastRow.bottom());
         else EXPECT_LT(second.bottom(), head.top());
+        // The block is laid out in a band from the left margin (10 mm) at every position: its own markup
+        // aligns it in there.
         const double pageWidth = page.image.width();
-        if (c.pos == ppTopLeft) EXPECT_LT(reg.left(), pageWidth / 4);
-        if (c.pos == ppTopCenter) EXPECT_NEAR((reg.left() + red.right()) / 2, pageWidth / 2, pageWidth / 8);
-        if (c.pos == ppBottomRight) EXPECT_GT(red.right(), pageWidth * 3 / 4);
+        EXPECT_NEAR(reg.left(), 100 * 72 / 254.0, 1.5);
+        EXPECT_NEAR(second.left(), reg.left(), 1.5);
         EXPECT_LT(red.right(), pageWidth);
     }
+}
+
+// --- HTML cells through the grid's own renderer ----------------------------------------------------------
+
+// Greenish, bluish and reddish pixels (anti-aliased edges included) in a box of a page.
+int tinted(const QImage& img, const QRectF& box, int channel)
+{
+    int n = 0;
+    const QRect r = box.toAlignedRect() & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
+            n += c[channel] - c[(channel + 1) % 3] > 60 && c[channel] - c[(channel + 2) % 3] > 60;
+        }
+    return n;
+}
+
+// A part of a printed page (a box in points) rendered at 600 dots per inch.
+QImage pdfCloseUp(const QString& pdf, const QRectF& pts, const QString& prefix)
+{
+    const QRect px(QPointF(pts.left() * 600 / 72, pts.top() * 600 / 72).toPoint(),
+                   QSizeF(pts.width() * 600 / 72, pts.height() * 600 / 72).toSize());
+    runTool("pdftoppm", {"-r", "600", "-png", "-singlefile", "-x", QString::number(px.x()), "-y",
+                         QString::number(px.y()), "-W", QString::number(px.width()), "-H",
+                         QString::number(px.height()), pdf, prefix});
+    return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+class PrintingHtml : public Printing {
+protected:
+    void SetUp() override
+    {
+        Printing::SetUp();
+        g.SetEnableHTML(true);
+        g.GridImages().SetSize(16, 16);
+        for (QRgb c : {Red, Green, Blue}) {
+            TBitmap b;
+            fillBitmap(b, 16, 16, c);
+            g.GridImages().Add(b);
+        }
+    }
+    // Points per pixel of the printer the PDF is written at.
+    double pointsPerPixel() const { return 72.0 / Printer().Resolution(); }
+};
+
+// A hidden run takes no room and prints nothing; the rows of HTML cells fill the pages the count pass counted,
+// each row once.
+TEST_F(PrintingHtml, AHiddenRunPrintsNothingAndTheCountedPagesHoldEveryRowOnce)
+{
+    fill(2, 121);
+    for (int r = 1; r < 121; ++r)
+        g.SetCells(0, r, QStringLiteral("Row%1 <Z>Hidden</Z>After<BR><i>second</i>").arg(r, 3, 10, QChar('0')));
+    g.PrintSettings().SetRepeatFixedRows(true);
+    g.Print();
+    keepForLooking(pdf(), "print_html_hidden.pdf");
+    const int n = g.PrintNrOfPages();
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(pdfPageCount(pdf()), n);
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), n);
+    const QStringList all = words(pages.join(' '));
+    EXPECT_EQ(all.filter("Hidden").size(), 0) << all.filter("Hidden").join(' ').left(200).toStdString();
+    EXPECT_EQ(all.count("After"), 120);
+    EXPECT_EQ(all.count("second"), 120);
+    for (int r = 1; r < 121; ++r) EXPECT_EQ(all.count(QStringLiteral("Row%1").arg(r, 3, 10, QChar('0'))), 1) << r;
+    // The next row starts below the second line of the one before.
+    const PrintedPage page(pdf(), dir.filePath("hidden"));
+    EXPECT_GT(page.box("Row002").top(), page.box("second").bottom() - 1);
+}
+
+// <IND x="n"> puts the text n pixels of the printer right of where the line starts.
+TEST_F(PrintingHtml, AnIndentMovesTheTextToItsPixelPosition)
+{
+    fill(2, 4);
+    g.SetCells(0, 1, "A<IND x=\"100\">Near");
+    g.SetCells(0, 2, "B<IND x=\"300\">Far");
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("indent"));
+    keepForLooking(dir.filePath("indent.png"), "print_html_indent.png");
+    struct Case {
+        const char *first, *indented;
+        int x;
+    };
+    for (const Case& c : {Case{"A", "Near", 100}, Case{"B", "Far", 300}}) {
+        SCOPED_TRACE(c.indented);
+        const QRectF first = page.box(c.first), indented = page.box(c.indented);
+        ASSERT_FALSE(first.isEmpty() || indented.isEmpty()) << "the indent is not there";
+        EXPECT_NEAR(indented.left() - first.left(), c.x * pointsPerPixel(), 1.0);
+        EXPECT_NEAR(indented.center().y(), first.center().y(), 1.0);
+    }
+}
+
+// A link prints in the grid's URL colour, a highlight on the highlight colour: the colours the screen uses.
+TEST_F(PrintingHtml, LinksAndHighlightsPrintInTheGridsColours)
+{
+    g.SetURLColor(tcolor(Green));
+    fill(2, 4);
+    g.SetCells(0, 1, "<A href=\"http://host.invalid/x\">linkword</A> plainword");
+    g.SetCells(0, 2, "<HI>litword</HI> darkword");
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("colours"));
+    keepForLooking(dir.filePath("colours.png"), "print_html_colours.png");
+    const QRectF link = page.box("linkword"), plain = page.box("plainword");
+    ASSERT_FALSE(link.isEmpty() || plain.isEmpty());
+    EXPECT_GT(tinted(page.image, link, 1), 20) << "the link is not in the URL colour";
+    EXPECT_EQ(tinted(page.image, link, 2), 0) << "the link is in another colour";
+    EXPECT_EQ(tinted(page.image, plain, 1), 0);
+    const QRgb hi = platform::ToQColor(HTMLHighlightBackColor()).rgb();
+    const QRect lit = page.box("litword").toAlignedRect(), dark = page.box("darkword").toAlignedRect();
+    ASSERT_FALSE(lit.isEmpty() || dark.isEmpty());
+    int behind = 0, beside = 0;
+    page.inkOf(hi, lit, &behind);
+    page.inkOf(hi, dark, &beside);
+    EXPECT_GT(behind, lit.width() * lit.height() / 4);
+    EXPECT_EQ(beside, 0);
+}
+
+// <IMG src="idx:n"> takes image n of the grid's images and prints it at its size on the screen.
+TEST_F(PrintingHtml, AnImageOfTheGridsImagesPrintsAtItsScreenSize)
+{
+    fill(2, 4);
+    g.SetCells(0, 1, "<IMG src=\"idx:0\">redimage");
+    g.SetCells(0, 2, "<IMG src=\"idx:2\">blueimage");
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("image"));
+    keepForLooking(dir.filePath("image.png"), "print_html_image.png");
+    struct Case {
+        const char* word;
+        QRgb colour;
+    };
+    for (const Case& c : {Case{"redimage", Red}, Case{"blueimage", Blue}}) {
+        SCOPED_TRACE(c.word);
+        const QRectF word = page.box(c.word);
+        ASSERT_FALSE(word.isEmpty());
+        // The line the word stands in, from the page's left edge to the word.
+        const QRect line(0, int(word.top()) - 14, int(word.left()) + 1, int(word.height()) + 28);
+        int count = 0;
+        const QRect ink = page.inkOf(c.colour, line, &count);
+        ASSERT_FALSE(ink.isEmpty()) << "no image";
+        // 16 screen pixels are 12 points.
+        EXPECT_NEAR(ink.width(), 12, 1.5);
+        EXPECT_NEAR(ink.height(), 12, 1.5);
+        EXPECT_GT(count, 100);
+        EXPECT_LE(ink.right(), word.left() + 1);
+    }
+}
+
+// HTML cells with the renderer's own tags on paper and on the screen, kept for a person to compare: the printed
+// words are the ones the screen shows, none of the markup, and the shadow, highlight and mark print in their
+// colours.
+TEST_F(PrintingHtml, APageOfHtmlCellsShowsWhatTheScreenShows)
+{
+    g.SetURLColor(tcolor(Green));
+    fill(2, 9);
+    const char* cells[] = {
+        "<B>Bold</B> <I>italic</I> <U>under</U> <S>struck</S> <FONT color=\"#e01010\">redtext</FONT>",
+        "<SH><FONT color=\"#1010e0\">Shadowed</FONT></SH> and <HI>highlighted</HI> and <E>marked</E>",
+        "<A href=\"http://host.invalid\">linked</A> then <Z>hidden</Z>visible",
+        "<IMG src=\"idx:0\"> image <IMG src=\"idx:1\"> images",
+        "x<SUP>2</SUP> and H<SUB>2</SUB>O",
+        "<UL><LI>first item<LI>second item</UL>",
+        "Value: <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"typed\" WIDTH=\"80\">",
+        "L<IND x=\"120\">indented",
+    };
+    for (int i = 0; i < 8; ++i) g.SetCells(0, i + 1, cells[i]);
+    g.SetColWidths(0, 330);
+    g.AutoSizeRows(false, 4);
+    g.Print();
+    keepForLooking(pdf(), "print_html_page.pdf");
+    runTool("pdftoppm", {"-r", "150", "-png", "-singlefile", "-x", "300", "-y", "0", "-W", "1000", "-H", "700", pdf(),
+                         QStringLiteral(CFG_SCREENS_DIR "/print_html_page")});
+    g.resize(460, 330);
+    g.show();
+    g.SetLeftCol(0);
+    EXPECT_FALSE(testsupport::RenderToPng(&g, "print_html_screen").isEmpty());
+
+    const QString text = pdfPages(pdf()).join(' ');
+    const QStringList printed = words(text);
+    for (const char* w : {"Bold", "italic", "under", "struck", "redtext", "Shadowed", "highlighted", "marked", "linked",
+                          "visible", "image", "images", "Value:", "L", "indented"})
+        EXPECT_TRUE(printed.contains(w)) << w;
+    EXPECT_EQ(printed.count("item"), 2);  // each after its bullet
+    EXPECT_FALSE(text.contains("hidden"));
+    EXPECT_FALSE(text.contains('<') || text.contains("IND") || text.contains("CONTROL"));
+
+    // Seen close up: the shadow in its grey beside the blue word, the highlight behind its word, the mark's
+    // red zigzag under its word.
+    const PrintedPage page(pdf(), dir.filePath("look"));
+    const auto closeUp = [&](const char* word, const char* name) {
+        const QRectF box = page.box(word);
+        EXPECT_FALSE(box.isEmpty()) << word;
+        return pdfCloseUp(pdf(), box.adjusted(-1, -1, 1, 3), dir.filePath(name));
+    };
+    const auto count = [](const QImage& img, const std::function<bool(QRgb)>& is) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += is(img.pixel(x, y));
+        return n;
+    };
+    const QImage shadowed = closeUp("Shadowed", "shadowed");
+    EXPECT_GT(count(shadowed, [](QRgb p) {
+                  return std::abs(qRed(p) - 0x80) < 24 && std::abs(qGreen(p) - 0x80) < 24 && std::abs(qBlue(p) - 0x80) < 24;
+              }),
+              20)
+        << "no shadow";
+    const QRgb hi = platform::ToQColor(HTMLHighlightBackColor()).rgb();
+    const QImage lit = closeUp("highlighted", "lit");
+    EXPECT_GT(count(lit, [&](QRgb p) { return std::abs(qRed(p) - qRed(hi)) < 30 && std::abs(qGreen(p) - qGreen(hi)) < 30 &&
+                                              std::abs(qBlue(p) - qBlue(hi)) < 30; }),
+              lit.width() * lit.height() / 4);
+    const QImage marked = closeUp("marked", "marked");
+    EXPECT_GT(count(marked, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }), 50) << "no mark";
 }
 
 // A cell merged over two columns prints as one cell: the line between the columns stops at its row.
