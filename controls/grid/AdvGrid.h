@@ -333,6 +333,10 @@ public:
                        bool Grayed, bool Enabled);
     void PaintCheckBox(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
                        TControlStyle Style, bool Grayed, bool Enabled);
+    // A progress cell's bar in Bar with Value: the graphic's colours, text colours, range and format and the
+    // look's margins and border (on screen and on the printed page alike).
+    void PaintCellProgressBar(TCanvas& ACanvas, const TRect& Bar, const TCellGraphic& Graphic, double Value,
+                              bool Printing);
     // Count buttons with the texts of Items (may be null); ItemIndex -1 checks the item equal to the text of
     // cell (ACol, ARow).
     void PaintRadioGroup(TCanvas& Canvas, const TRect& R, int Count, int ItemIndex, bool Horizontal, bool Disabled,

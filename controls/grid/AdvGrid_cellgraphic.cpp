@@ -293,20 +293,7 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
             drawThemePart(Canvas, this, "progress", 3, 1, TRect{bar.Left, bar.Top, bar.Left + w, bar.Bottom});
             break;
         }
-        const TRect bar{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2};
-        const TColor fill = g->CellBitmapColor(), empty = g->CellIconColor();
-        TColor fillText = inverted(fill), emptyText = inverted(empty);
-        double mn = 0, mx = 100;
-        QString fmt;
-        if (g->CellBoolean()) {
-            fillText = colourOf(g->CellIndex());
-            emptyText = colourOf(g->CellAngle());
-            // A range never set is the plain percent range.
-            if (g->CellErrFrom() != 0 || g->CellErrLen() != 0) mn = g->CellErrFrom(), mx = g->CellErrLen();
-            fmt = g->CellText();
-        }
-        PaintProgressBar(Canvas, bar, fill, fillText, empty, emptyText, value, cl.ProgressMarginX(),
-                         cl.ProgressMarginY(), mn, mx, fmt, cl.ProgressBorderColor(), C.Printing);
+        PaintCellProgressBar(Canvas, TRect{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2}, *g, value, C.Printing);
         break;
     }
     case ctComment: {
@@ -611,4 +598,23 @@ void TZurIrovodUdav::paintButtonGraphic(TCanvas& Canvas, const TRect& R, const T
     Canvas.DrawText(caption, text, format);
     Canvas.SetFont(saved);
     Canvas.Brush().SetStyle(brush);
+}
+
+void TZurIrovodUdav::PaintCellProgressBar(TCanvas& ACanvas, const TRect& Bar, const TCellGraphic& Graphic, double Value,
+                                          bool Printing)
+{
+    const TControlLook& cl = ControlLook();
+    const TColor fill = Graphic.CellBitmapColor(), empty = Graphic.CellIconColor();
+    TColor fillText = inverted(fill), emptyText = inverted(empty);
+    double mn = 0, mx = 100;
+    QString fmt;
+    if (Graphic.CellBoolean()) {
+        fillText = colourOf(Graphic.CellIndex());
+        emptyText = colourOf(Graphic.CellAngle());
+        // A range never set is the plain percent range.
+        if (Graphic.CellErrFrom() != 0 || Graphic.CellErrLen() != 0) mn = Graphic.CellErrFrom(), mx = Graphic.CellErrLen();
+        fmt = Graphic.CellText();
+    }
+    PaintProgressBar(ACanvas, Bar, fill, fillText, empty, emptyText, Value, cl.ProgressMarginX(), cl.ProgressMarginY(),
+                     mn, mx, fmt, cl.ProgressBorderColor(), Printing);
 }

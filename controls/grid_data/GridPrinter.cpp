@@ -3,23 +3,25 @@
 #include "controls/grid_data/GridPrinter.h"
 
 #include "controls/foundation/AdvUtil_cellgraphics.h"
+#include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_richtext.h"
+#include "controls/grid_data/AdvGrid_calc.h"
 #include "controls/grid_edit/CellGraphic.h"
 #include "platform/Printers.h"
 #include "platform/SysUtils.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -91,6 +93,9 @@ struct TGridPrinter::Impl {
     bool RepeatCols = false;
     int D = 0, F = 0;
     bool Cancel = false;
+    // The page's clip in painter units (the page, a row clipped at the page's body): the painter does not report
+    // it reliably once a canvas has switched its own clip off.
+    QRectF ClipArea;
     int TitleT = 0;
     int htmlTitleHeight = -1;  // the HTML title's block height of this pass, -1 until measured
     int cachedRow = -1, cachedHeight = 0;
@@ -104,7 +109,6 @@ struct TGridPrinter::Impl {
     int ppiX = 96, ppiY = 96;
     double FontScale = 1.0;
     std::unique_ptr<TBitmap> htmlMeasure;
-    QRectF rowClip;  // the page body, while a row taller than it prints clipped
 
     Impl(TZurIrovodUdav& g, TGridPrintState& s, std::vector<int>& mw, std::vector<int>& ind)
         : G(g), S(s), PS(g.PrintSettings()), MaxWidths(mw), Indents(ind)
@@ -282,32 +286,18 @@ struct TGridPrinter::Impl {
     // the right edge.
     int htmlRoom(double width) const { return toPixelsX(width - Pad - 2 * PixelToLoMetric); }
     // Draws Html into Box (painter units of the page) Width pixels wide, in the canvas's own pixels, clipped to
-    // Clip and the page; that clip is the canvas's own meanwhile, so the renderer's clip calls keep to it.
+    // Clip and the page.
     void paintHtml(const QString& html, const QRectF& box, int width, const TFont& font, TColor back, const QRectF& clip)
     {
-        const QTransform& metric = P->worldTransform();
-        const QRectF dev = metric.mapRect(box);
+        const QRectF dev = P->worldTransform().mapRect(box);
         const int left = static_cast<int>(std::lround(dev.left())), top = static_cast<int>(std::lround(dev.top()));
         const TRect r{left, top, left + std::max(1, width), top + static_cast<int>(std::lround(dev.height()))};
-        QRectF within = clip & QRectF(0, 0, W, -H);
-        if (!rowClip.isNull()) within &= rowClip;
-        const QRect c = metric.mapRect(within).toAlignedRect();
-        Canvas->PaintWithQt([&](QPainter& p) {
-            p.resetTransform();
-            const bool hadClip = Canvas->HasClip();
-            const TRect oldClip = Canvas->ClipBox();
-            Canvas->IntersectClipRect(TRect{c.left(), c.top(), c.right() + 1, c.bottom() + 1});
-            const TFont savedFont = Canvas->Font();
-            const TBrush savedBrush = Canvas->Brush();
+        onCanvas(QTransform(), clip, [&] {
             Canvas->SetFont(font);
             Canvas->Brush().SetColor(back == clNone ? clWhite : back);
             Canvas->Brush().SetStyle(bsClear);
             THTMLPaintResult res;
             PaintHTMLText(*Canvas, html, r, htmlOptions(), res);
-            Canvas->SetFont(savedFont);
-            Canvas->Brush().Assign(savedBrush);
-            Canvas->ResetClip();
-            if (hadClip) Canvas->IntersectClipRect(oldClip);
         });
     }
     // The printed width of a cell (of its merged range across columns), before fitting when the columns
@@ -730,10 +720,13 @@ struct TGridPrinter::Impl {
     // ---- painting a row ----
     int printRow(int y, int colFrom, int colTo, int row);
     void paintCell(int y, int c, int row, int RowH, int colTo);
-    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font, const TFont& cellFont,
+    void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QRectF& cell, const TFont& cellFont,
                       TColor cellColor);
     void paintOnScreenLook(const QRectF& r, const TFont& font, TColor back,
                            const std::function<void(TCanvas&, const TRect&)>& paint);
+    void onCanvas(const QTransform& Local, const QRectF& clip, const std::function<void()>& paint);
+    void paintInScreenPixels(const QRectF& r, const QRectF& clip, const TFont& font, TColor back,
+                             const std::function<void(TCanvas&, const TRect&)>& paint);
 
     int run(TCanvas* canvas, int mode, bool selectedOnly, int total);
     void layout();
@@ -800,16 +793,23 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
         const QFont f = qfont(L.font, L.font.Size());
         const QFontMetricsF fm(f);
 
-        // Background: a plain fill, or a vertical gradient from the cell colour at the top.
-        const QRectF bg = qrect(left, top, right, bottom);
+        // Background: 64 bands from the end colour at the bottom up to the cell colour (a plain fill without
+        // an end colour), drawn with y upwards as the page counts it; a side without a line keeps two pen
+        // widths free.
         if (L.brush.Style() != bsClear && L.brush.Color() != clNone) {
-            if (L.colorTo != clNone) {
-                QLinearGradient grad(bg.topLeft(), bg.bottomLeft());
-                grad.setColorAt(0, qcolor(L.brush.Color()));
-                grad.setColorAt(1, qcolor(L.colorTo));
-                P->fillRect(bg, grad);
-            } else {
-                P->fillRect(bg, qcolor(L.brush.Color()));
+            const int inset = 2 * pen.Width();
+            const TRect bg{left + (borders.Contains(cbLeft) ? 0 : inset), bottom, right,
+                           top - (borders.Contains(cbTop) ? 0 : inset)};
+            // A pen wider than the cell leaves nothing to fill (the gradient would turn the rectangle round).
+            if (bg.Left < bg.Right && bg.Top < bg.Bottom) {
+                const TPen savedPen = Canvas->Pen();
+                const TBrush savedBrush = Canvas->Brush();
+                P->save();
+                P->scale(1, -1);
+                FillGradient(*Canvas, L.colorTo, L.brush.Color(), 64, bg, false);
+                P->restore();
+                Canvas->Pen().Assign(savedPen);
+                Canvas->Brush().Assign(savedBrush);
             }
         }
 
@@ -877,7 +877,7 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             }
             P->save();
             P->setClipRect(cell, Qt::IntersectClip);
-            paintGraphic(*g, rc, row, gr, f, L.font, L.brush.Style() == bsClear ? clNone : L.brush.Color());
+            paintGraphic(*g, rc, row, gr, cell, L.font, L.brush.Style() == bsClear ? clNone : L.brush.Color());
             P->restore();
         }
 
@@ -988,7 +988,69 @@ void TGridPrinter::Impl::paintOnScreenLook(const QRectF& r, const TFont& font, T
     P->drawImage(r, bmp.Image());
 }
 
-void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QFont& font,
+// The canvas's own calls draw through the page's painter in the system Local (device pixels of the painter's
+// device at its identity): so the sizes they draw in whole pixels hold, and so do their checks against the
+// device's size. Their clip calls replace the painter's clip: the canvas's clip starts as what the page, the
+// row, Clip and the canvas's own clip leave. Its pen, brush, font and clip come back afterwards.
+void TGridPrinter::Impl::onCanvas(const QTransform& Local, const QRectF& clip, const std::function<void()>& paint)
+{
+    const QTransform page = P->worldTransform();
+    const QTransform toLocal = Local.inverted();
+    const TPen savedPen = Canvas->Pen();
+    const TBrush savedBrush = Canvas->Brush();
+    const TFont savedFont = Canvas->Font();
+    const bool hadClip = Canvas->HasClip();
+    const TRect clipBox = Canvas->ClipBox();
+    QRectF area = toLocal.mapRect(page.mapRect(clip & ClipArea));
+    if (hadClip) area &= toLocal.mapRect(QRectF(clipBox.Left, clipBox.Top, clipBox.Width(), clipBox.Height()));
+    if (area.isEmpty()) return;
+
+    // Through the canvas, so that it knows the painter's font is taken back with the rest afterwards.
+    Canvas->PaintWithQt([&](QPainter& p) {
+        p.setWorldTransform(Local);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        Canvas->ResetClip();
+        const auto in = [](double v, bool up) { return static_cast<int>(up ? std::ceil(v) : std::floor(v)); };
+        Canvas->IntersectClipRect(TRect{in(area.left(), true), in(area.top(), true), in(area.right(), false),
+                                        in(area.bottom(), false)});
+        paint();
+        Canvas->ResetClip();
+        if (hadClip) Canvas->IntersectClipRect(clipBox);
+    });
+
+    Canvas->Pen().Assign(savedPen);
+    Canvas->Brush().Assign(savedBrush);
+    Canvas->SetFont(savedFont);
+}
+
+// The screen's painters draw straight onto the page in a system of whole screen pixels (device pixels where
+// the device is coarser than a screen) with its origin a few units before R, so their pixel sizes hold. The
+// canvas gets the cell's font in those units and the cell colour as its brush.
+void TGridPrinter::Impl::paintInScreenPixels(const QRectF& r, const QRectF& clip, const TFont& font, TColor back,
+                                             const std::function<void(TCanvas&, const TRect&)>& paint)
+{
+    constexpr int Margin = 4;  // room for the frames the painters draw around their rectangle
+    const QTransform page = P->worldTransform();
+    const double kx = std::max(1.0, page.m11() * PixelToLoMetric), ky = std::max(1.0, page.m22() * PixelToLoMetric);
+    const QPointF at = page.map(r.topLeft());
+    const QTransform local(kx, 0, 0, ky, std::round(at.x() - Margin * kx), std::round(at.y() - Margin * ky));
+    const TRect pr{Margin, Margin, Margin + static_cast<int>(std::lround(r.width() * page.m11() / kx)),
+                   Margin + static_cast<int>(std::lround(r.height() * page.m22() / ky))};
+    if (pr.Right <= pr.Left || pr.Bottom <= pr.Top) return;
+    // Nothing beyond the frames' margin around R.
+    const QRectF reach = page.inverted().mapRect(local.mapRect(QRectF(0, 0, pr.Right + Margin, pr.Bottom + Margin)));
+    onCanvas(local, clip & reach, [&] {
+        TFont f;
+        f.Assign(font);
+        f.SetHeight(-std::max(1, static_cast<int>(std::lround(std::abs(mapFontHeight(font.Size())) * page.m22() / ky))));
+        Canvas->SetFont(f);
+        Canvas->Brush().SetStyle(bsSolid);
+        Canvas->Brush().SetColor(back);
+        paint(*Canvas, pr);
+    });
+}
+
+void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QRectF& cell,
                                       const TFont& cellFont, TColor cellColor)
 {
     const TImageList& images = G.GridImages();
@@ -1059,29 +1121,25 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
     case ctVirtCheckBox:
     case ctRowCheckBox:
     case ctRadioButton: {
+        const bool radio = g.CellType() == ctRadioButton;
+        const bool flat = G.ControlLook().ControlStyle() == csFlat;
         bool state = false;
-        G.GetCheckBoxState(rc, row, state);
-        const double s = std::min(r.width(), r.height());
-        const QRectF box(r.left() + (r.width() - s) / 2, r.top() + (r.height() - s) / 2, s, s);
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(1.0, s / 13));
-        P->setPen(pen);
-        P->setBrush(Qt::white);
-        if (g.CellType() == ctRadioButton) P->drawEllipse(box);
-        else P->drawRect(box);
-        if (state) {
-            if (g.CellType() == ctRadioButton) {
-                P->setBrush(Qt::black);
-                P->drawEllipse(box.adjusted(s / 3, s / 3, -s / 3, -s / 3));
-            } else {
-                pen.setWidthF(std::max(1.0, s / 7));
-                P->setPen(pen);
-                const QPointF pts[3] = {QPointF(box.left() + s * 0.2, box.top() + s * 0.5),
-                                        QPointF(box.left() + s * 0.42, box.top() + s * 0.72),
-                                        QPointF(box.left() + s * 0.8, box.top() + s * 0.28)};
-                P->drawPolyline(pts, 3);
-            }
+        // A radio button keeps its state in the graphic, as the screen reads it.
+        if (radio) state = g.CellBoolean();
+        else G.GetCheckBoxState(rc, row, state);
+        unsigned kind = radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+        if (state) kind |= DFCS_CHECKED;
+        if (flat) kind |= DFCS_FLAT;
+        QRectF box = r;
+        if (radio) {
+            // The button is the look's radio size (two more when flat) in the middle of its graphic's room.
+            const double s = (G.ControlLook().RadioSize() + (flat ? 2 : 0)) * PixelToLoMetric;
+            box = QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
         }
+        paintInScreenPixels(box, cell, cellFont, cellColor, [&](TCanvas& c, const TRect& pr) {
+            TRect frame = pr;
+            DrawFrameControl(c, frame, DFC_BUTTON, kind);
+        });
         break;
     }
     case ctNode: {
@@ -1097,28 +1155,13 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
     }
     case ctProgress:
     case ctXPProgress: {
-        // A text that is no number prints as 0: one odd cell must not end the whole job.
-        bool ok = false;
-        double value = platform::Trim(RemoveHTMLTags(G.GetCellEx(rc, row))).toDouble(&ok);
-        if (!ok) value = 0;
-        value = TZurIrovodUdav::LimitPercent(value);
-        const QRectF bar = r.adjusted(2 * PixelToLoMetric, 0, -2 * PixelToLoMetric, 0);
-        const TColor fill = g.CellBitmapColor() != clNone ? g.CellBitmapColor() : clHighlight;
-        const TColor empty = g.CellIconColor() != clNone ? g.CellIconColor() : clWindow;
-        P->fillRect(bar, qcolor(empty));
-        QRectF done = bar;
-        done.setWidth(bar.width() * value / 100.0);
-        P->fillRect(done, qcolor(fill));
-        QPen pen(qcolor(clGray));
-        pen.setWidthF(PixelToLoMetric);
-        P->setPen(pen);
-        P->setBrush(Qt::NoBrush);
-        P->drawRect(bar);
-        QFont f = font;
-        f.setPixelSize(std::max(1, std::min(font.pixelSize(), static_cast<int>(bar.height() * 0.8))));
-        P->setFont(f);
-        P->setPen(Qt::black);
-        P->drawText(bar, Qt::AlignCenter, QStringLiteral("%1%").arg(static_cast<int>(value)));
+        // The value as the screen reads it; a text that is no number prints as 0: one odd cell must not end
+        // the whole job.
+        double value = 0;
+        if (!readCellFloat(G.GetStrippedCell(rc, row), value)) value = 0;
+        // The y axis runs down here, as on the screen: the text is placed as the screen places it.
+        paintInScreenPixels(r, cell, cellFont, cellColor,
+                            [&](TCanvas& c, const TRect& pr) { G.PaintCellProgressBar(c, pr, g, value, false); });
         break;
     }
     default: break;
@@ -1166,6 +1209,7 @@ void TGridPrinter::Impl::layout()
     S.FPrintPageRect = TRect{0, 0, W, H};
     // Nothing lands outside the page (a preview shares its canvas with other things).
     if (P) P->setClipRect(QRectF(0, 0, W, -H), Qt::IntersectClip);
+    ClipArea = QRectF(0, 0, W, -H);
 
     const QFont hf = qfont(PS.HeaderFont(), PS.HeaderFont().Size());
     const QFont ff = qfont(PS.FooterFont(), PS.FooterFont().Size());
@@ -1249,16 +1293,15 @@ void TGridPrinter::Impl::layout()
                 // A row taller than the whole page body prints clipped on a page of its own.
                 if (y - h > H + F || !dataOnPage) {
                     const bool clip = !(y - h > H + F) && drawsPage();
+                    const QRectF area = ClipArea;
                     if (clip) {
                         P->save();
-                        rowClip = qrect(-W, y, 2 * W, H + F);
-                        P->setClipRect(rowClip, Qt::IntersectClip);
+                        P->setClipRect(qrect(-W, y, 2 * W, H + F), Qt::IntersectClip);
+                        ClipArea &= qrect(-W, y, 2 * W, H + F);
                     }
                     y -= printAt(y, row);
-                    if (clip) {
-                        P->restore();
-                        rowClip = QRectF();
-                    }
+                    if (clip) P->restore();
+                    ClipArea = area;
                     ++placed;
                     dataOnPage = true;
                     ++row;

@@ -672,22 +672,24 @@ TEST_F(Printing, APictureInACellIsAnImageOfThePdf)
 
 // --- Graphics drawn by the on-screen painters -------------------------------------------------------------
 
-// A page rendered at 72 dpi (one pixel a point) and its words with their boxes, to find where things print.
+// A page rendered at 72 dpi (one pixel a point) or at Dpi, and its words with their boxes in the image's
+// pixels, to find where things print.
 struct PrintedPage {
     QImage image;
     std::vector<std::pair<QString, QRectF>> words;
 
-    PrintedPage(const QString& pdf, const QString& prefix)
+    PrintedPage(const QString& pdf, const QString& prefix, int Dpi = 72)
     {
-        runTool("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, prefix});
+        runTool("pdftoppm", {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, prefix});
         image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
         static const QRegularExpression word(
             R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
         const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
         for (auto it = word.globalMatch(html); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            words.emplace_back(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+            const double k = Dpi / 72.0;
+            words.emplace_back(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * k,
+                                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * k));
         }
     }
     QRectF box(const QString& text) const
@@ -925,6 +927,323 @@ TEST_F(PrintingGraphics, NumberReadingGraphicsWithTextsThatAreNoNumberPrintAsZer
         bmp.Canvas().SetPixelsPerInch(51);
         g.SetPreviewPage(1);
         EXPECT_NO_THROW(g.PrintPreview(bmp.Canvas(), TRect{0, 0, 420, 594}));
+    }
+}
+
+// --- Progress bars, check boxes and gradients drawn by the screen's painters ---------------------------------
+
+constexpr QRgb Pink = qRgb(0xFF, 0x80, 0xC0);  // the colour of the cell under test: near no grey
+
+bool nearColour(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The box around the pixels within Area that are not near colour C.
+QRect otherThan(const QImage& img, QRgb c, QRect area)
+{
+    QRect r;
+    area &= img.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!nearColour(img.pixel(x, y), c, 24)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The screen's frame control on the cell's colour, drawn on its own: what a printed box must look like.
+QImage frameControl(int Size, unsigned State)
+{
+    TBitmap b;
+    fillBitmap(b, Size, Size, Pink);
+    TRect r{0, 0, Size, Size};
+    DrawFrameControl(b.Canvas(), r, DFC_BUTTON, State);
+    return b.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many screen pixels of Expected differ from a picture of it drawn at Scale image pixels per screen pixel
+// with its top-left corner in image pixel At (each read at its middle, where no neighbour blends in).
+int differingPixels(const QImage& img, QPoint At, int Scale, const QImage& Expected)
+{
+    int n = 0;
+    for (int y = 0; y < Expected.height(); ++y)
+        for (int x = 0; x < Expected.width(); ++x)
+            if (!nearColour(img.pixel(At.x() + Scale * x + Scale / 2, At.y() + Scale * y + Scale / 2),
+                            Expected.pixel(x, y), 20))
+                ++n;
+    return n;
+}
+
+// A check box prints as the screen's frame control draws it: the sunken 3-D edge, or the flat one with the
+// flat control style; checked as the grid reads the cell's state. Read at two pixels per screen pixel.
+TEST_F(PrintingGraphics, CheckBoxesAndRadioButtonsPrintAsTheFrameControlDrawsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> add;
+        TControlStyle style;
+        int size;  // screen pixels
+        unsigned state;
+    } cases[] = {
+        {"check box, unchecked", [](TZurIrovodUdav& G) { G.AddCheckBox(1, 2, false, false); }, csClassic, 15,
+         DFCS_BUTTONCHECK},
+        {"check box, checked", [](TZurIrovodUdav& G) { G.AddCheckBox(1, 2, true, false); }, csClassic, 15,
+         DFCS_BUTTONCHECK | DFCS_CHECKED},
+        {"flat check box, unchecked", [](TZurIrovodUdav& G) { G.AddCheckBox(1, 2, false, false); }, csFlat, 15,
+         DFCS_BUTTONCHECK | DFCS_FLAT},
+        {"flat check box, checked", [](TZurIrovodUdav& G) { G.AddCheckBox(1, 2, true, false); }, csFlat, 15,
+         DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_FLAT},
+        {"data check box, checked by its text", [](TZurIrovodUdav& G) { G.AddCheckBox(1, 2, true, true); }, csClassic,
+         15, DFCS_BUTTONCHECK | DFCS_CHECKED},
+        {"radio button, checked", [](TZurIrovodUdav& G) { G.AddRadioButton(1, 2, true); }, csClassic, 10,
+         DFCS_BUTTONRADIO | DFCS_CHECKED},
+    };
+    // The two edges differ, so the cases tell them apart.
+    const QImage sunken = frameControl(15, DFCS_BUTTONCHECK), flat = frameControl(15, DFCS_BUTTONCHECK | DFCS_FLAT);
+    ASSERT_GT(differingPixels(sunken, {0, 0}, 1, flat), 20);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fill(3, 5);
+        g.PrintSettings().SetBorders(pbNoborder);
+        g.RemoveCellGraphic(1, 2);
+        g.SetCells(1, 2, "");
+        g.SetColors(1, 2, tcolor(Pink));
+        g.ControlLook().SetControlStyle(k.style);
+        k.add(g);
+        g.Print();
+        const PrintedPage page(pdf(), dir.filePath("check"), 192);
+        const QRect cell = page.inkOf(Pink);
+        ASSERT_FALSE(cell.isEmpty());
+        const QRect box = otherThan(page.image, Pink, cell);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_NEAR(box.width(), 2 * k.size, 1);
+        EXPECT_NEAR(box.height(), 2 * k.size, 1);
+        EXPECT_EQ(differingPixels(page.image, box.topLeft(), 2, frameControl(k.size, k.state)), 0);
+    }
+}
+
+// A progress bar prints through the screen's painter: the look's border colour and margins, the value's text in
+// the bar's text colours (changing where the bar ends), at the size of the cell's font, in a PDF and a preview.
+TEST_F(PrintingGraphics, AProgressBarPrintsWithTheLooksBorderMarginsAndTextColours)
+{
+    constexpr QRgb Dark = qRgb(0x20, 0x70, 0x20), Yellow = qRgb(0xFF, 0xFF, 0x00), White = qRgb(0xFF, 0xFF, 0xFF);
+    struct Case {
+        const char* name;
+        int marginX, marginY;
+        const char* value;
+        const char* shown;  // the bar's text, as the screen shows it
+        bool ownTextColours;
+        std::vector<QRgb> textInks;  // the colours the text shows in
+    } cases[] = {
+        {"own text colours, small margins", 2, 2, "55", "55%", true, {Yellow, Blue}},
+        {"own text colours, wide margins", 6, 4, "55", "55%", true, {Yellow, Blue}},
+        // Without colours of its own the text is the bar's colour with every bit inverted: over a full bar, the
+        // filled part's.
+        {"inverted colours over a full bar", 3, 3, "100", "100%", false, {qRgb(0xDF, 0x8F, 0xDF)}},
+        // A fraction is read as the screen reads it (not as no number at all).
+        {"a value with a fraction", 2, 2, "72.5", "72%", true, {Yellow}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fill(3, 5);
+        g.PrintSettings().SetBorders(pbSingle);
+        g.PrintSettings().SetBorderStyle(psClear);  // lines on every side that do not show: no free room
+        g.SetCells(1, 0, "Progress of the job");
+        g.RemoveCellGraphic(1, 2);
+        g.SetCells(1, 2, k.value);
+        g.SetColors(1, 2, tcolor(Pink));
+        g.ControlLook().SetProgressBorderColor(tcolor(Red));
+        g.ControlLook().SetProgressMarginX(k.marginX);
+        g.ControlLook().SetProgressMarginY(k.marginY);
+        if (k.ownTextColours) g.AddProgressEx(1, 2, tcolor(Dark), tcolor(Yellow), tcolor(White), tcolor(Blue));
+        else g.AddProgress(1, 2, tcolor(Dark), tcolor(White));
+        g.Print();
+        const PrintedPage page(pdf(), dir.filePath("progress"), 192);
+        const QRect cell = page.inkOf(Pink);
+        ASSERT_FALSE(cell.isEmpty());
+        const QRect border = page.inkOf(Red, cell);
+        ASSERT_FALSE(border.isEmpty()) << "no border in the look's colour";
+        // The frame all round in that colour (its middle line of pixels, which nothing blends into).
+        int others = 0;
+        for (int x = border.left() + 1; x < border.right(); ++x)
+            for (int y : {border.top() + 1, border.bottom() - 1})
+                if (!nearColour(page.image.pixel(x, y), Red, 40)) ++others;
+        for (int y = border.top() + 1; y < border.bottom(); ++y)
+            for (int x : {border.left() + 1, border.right() - 1})
+                if (!nearColour(page.image.pixel(x, y), Red, 40)) ++others;
+        EXPECT_EQ(others, 0);
+        // Two pixels a screen pixel: the border lies the margin less one inside the bar, which leaves two screen
+        // pixels of the cell free at the top and four at the bottom.
+        EXPECT_NEAR(border.left() - cell.left(), 2 * (k.marginX - 1), 1.5);
+        EXPECT_NEAR(cell.right() - border.right(), 2 * (k.marginX - 1), 2);
+        EXPECT_NEAR(border.top() - cell.top(), 2 * (2 + k.marginY - 1), 1.5);
+        EXPECT_NEAR(cell.bottom() - border.bottom(), 2 * (4 + k.marginY - 1), 2);
+        const QString text = QString::fromLatin1(k.shown);
+        for (QRgb ink : k.textInks) EXPECT_FALSE(page.inkOf(ink, border).isEmpty()) << "no text in " << std::hex << ink;
+        // The text as the cell's other texts, at their size.
+        const QRectF word = page.box(text), other = page.box("R002C0");
+        ASSERT_FALSE(word.isEmpty()) << "no " << text.toStdString() << " in the page's text";
+        EXPECT_NEAR(word.height() / other.height(), 1.0, 0.25);
+        EXPECT_TRUE(QRectF(border).contains(word.center()));
+
+        // A preview at a screen's resolution shows the same bar, pixel for screen pixel.
+        TBitmap bmp;
+        bmp.SetSize(794, 1123);
+        g.SetPreviewPage(1);
+        g.PrintPreview(bmp.Canvas(), TRect{0, 0, 794, 1123});
+        QImage shown = bmp.Image().convertToFormat(QImage::Format_RGB32);
+        QRect shownBorder;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (nearColour(shown.pixel(x, y), Red, 40)) shownBorder |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(shownBorder.isEmpty());
+        EXPECT_NEAR(shownBorder.width(), border.width() / 2.0, 1.5);
+        EXPECT_NEAR(shownBorder.height(), border.height() / 2.0, 1.5);
+        if (k.marginX == 2) shown.save(QStringLiteral(CFG_SCREENS_DIR "/print_progress_preview.png"));
+    }
+}
+
+// A cell gradient prints in 64 bands from the cell colour at the top to the end colour at the bottom; a cell
+// side without a line keeps two pen widths free at the left and at the top. Read at 600 dpi, where a band of
+// the tall cell is a dozen pixels high.
+TEST_F(PrintingGraphics, AGradientCellPrintsIn64BandsAndKeepsRoomWhereItHasNoLine)
+{
+    constexpr QRgb From = qRgb(0xF0, 0x28, 0x28), To = qRgb(0x28, 0x28, 0xF0), Neighbour = qRgb(0x10, 0xC0, 0x10);
+    struct Case {
+        const char* name;
+        bool leftAndTopLines;
+        int penWidth;
+        double room;  // the free room at the left and at the top, in 0.1 mm
+    } cases[] = {
+        {"no lines", false, 1, 2},
+        {"no lines, a wider pen", false, 2, 4},
+        {"lines at the left and the top", true, 1, 0},
+    };
+    const auto gradient = [](QRgb p) { return qGreen(p) < 0x50 && qRed(p) + qBlue(p) > 0x100; };
+    const auto neighbour = [](QRgb p) { return qGreen(p) > 0x90 && qRed(p) < 0x60; };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fill(3, 5);
+        g.SetMultilineCells(true);
+        g.PrintSettings().SetBorders(pbNoborder);
+        g.PrintSettings().SetBorderStyle(psClear);  // the lines the hook asks for do not show
+        g.OnGetCellPrintBorder = [&](TObject*, int ARow, int ACol, TPen* Pen, TCellBorders& Borders) {
+            if (ACol != 1 || ARow != 2) return;
+            Pen->SetWidth(k.penWidth);
+            if (k.leftAndTopLines) Borders = TCellBorders{cbLeft, cbTop};
+        };
+        // A tall row: the cell under test holds no text, its row's first cell ten lines.
+        g.SetCells(0, 2, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+        g.SetCells(1, 2, "");
+        g.SetColors(1, 2, tcolor(From));
+        g.SetColorsTo(1, 2, tcolor(To));
+        g.SetColors(0, 2, tcolor(Neighbour));
+        g.SetColors(1, 1, tcolor(Neighbour));
+        g.Print();
+        g.OnGetCellPrintBorder = nullptr;
+        // Where the cell lies, then the cell and its neighbours at 600 dpi.
+        const PrintedPage overview(pdf(), dir.filePath("where"));
+        QRect at;
+        for (int y = 0; y < overview.image.height(); ++y)
+            for (int x = 0; x < overview.image.width(); ++x)
+                if (gradient(overview.image.pixel(x, y))) at |= QRect(x, y, 1, 1);
+        ASSERT_GT(at.height(), 20) << "no tall gradient cell";
+        const double k600 = 600.0 / 72;
+        const QRect crop(int((at.left() - 30) * k600), int((at.top() - 30) * k600), int((at.width() + 60) * k600),
+                         int((at.height() + 60) * k600));
+        const QString prefix = dir.filePath("bands");
+        runTool("pdftoppm", {"-r", "600", "-png", "-singlefile", "-x", QString::number(crop.x()), "-y",
+                             QString::number(crop.y()), "-W", QString::number(crop.width()), "-H",
+                             QString::number(crop.height()), pdf(), prefix});
+        const QImage img = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(img.isNull());
+        QRect cell;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (gradient(img.pixel(x, y))) cell |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(cell.isEmpty());
+
+        // Down the middle: runs of one colour, each a band.
+        const int mx = cell.center().x();
+        std::vector<std::pair<QRgb, int>> runs;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            const QRgb p = img.pixel(mx, y);
+            if (!runs.empty() && nearColour(runs.back().first, p, 1)) ++runs.back().second;
+            else runs.emplace_back(p, 1);
+        }
+        int bands = 0, banded = 0;
+        for (const auto& [c, n] : runs)
+            if (n >= 8) ++bands, banded += n;
+        EXPECT_EQ(bands, 64);
+        EXPECT_GT(banded, 0.9 * cell.height());
+        // The cell colour at the top (after the thin last band), the end colour at the bottom.
+        EXPECT_TRUE(nearColour(img.pixel(mx, cell.top() + 1), From, 8));
+        EXPECT_TRUE(nearColour(img.pixel(mx, cell.bottom() - 1), To, 1));
+
+        // The room between the neighbour at the left and the cell, and between the one above and the cell.
+        const double expected = k.room * 600 / 254;
+        int x = cell.left();
+        while (x > 0 && !neighbour(img.pixel(x, cell.center().y()))) --x;
+        // Pixels that blend the two colours count as room.
+        EXPECT_NEAR(cell.left() - x - 1, expected + 0.5, 1.5) << "at the left";
+        int y = cell.top();
+        while (y > 0 && !neighbour(img.pixel(mx, y))) --y;
+        EXPECT_NEAR(cell.top() - y - 1, expected + 0.5, 1.5) << "at the top";
+        if (k.penWidth == 1 && !k.leftAndTopLines)
+            img.save(QStringLiteral(CFG_SCREENS_DIR "/print_gradient_600dpi.png"));
+    }
+}
+
+// The same grid on the screen and on paper, both kept for a person to look at side by side: a progress bar,
+// check boxes, a radio button and a gradient cell. The printed check boxes are the screen's, pixel for pixel.
+TEST_F(PrintingGraphics, CellGraphicsPrintAsTheScreenShowsThem)
+{
+    fill(3, 7);
+    g.SetDefaultColWidth(120);
+    g.SetDefaultRowHeight(24);
+    g.resize(380, 7 * 24 + 8);
+    const char* names[] = {"", "progress", "checked", "unchecked", "radio", "gradient"};
+    for (int r = 1; r < 6; ++r) {
+        g.SetCells(0, r, names[r]);
+        g.SetCells(1, r, "");
+        g.SetColors(1, r, tcolor(Pink));
+    }
+    g.ControlLook().SetControlStyle(csClassic);
+    g.ControlLook().SetCheckAlwaysActive(true);  // the screen's boxes as active as the printed ones
+    g.ControlLook().SetProgressBorderColor(tcolor(Red));
+    g.SetCells(1, 1, "55");
+    g.AddProgressEx(1, 1, tcolor(Green), clYellow, clWhite, tcolor(Blue));
+    g.AddCheckBox(1, 2, true, false);
+    g.AddCheckBox(1, 3, false, false);
+    g.AddRadioButton(1, 4, true);
+    g.SetColors(1, 5, tcolor(Orange));
+    g.SetColorsTo(1, 5, tcolor(Violet));
+    g.SetLeftCol(0);
+    const QImage screen =
+        QImage(testsupport::RenderToPng(&g, "print_graphics_screen")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screen.isNull());
+    g.PrintSettings().SetBorderStyle(psClear);  // lines on every side that do not show: the cells found by colour
+    g.Print();
+    keepForLooking(pdf(), "print_graphics_beside_screen.pdf");
+    const PrintedPage page(pdf(), dir.filePath("beside"), 192);
+    const QRect table = otherThan(page.image, qRgb(0xFF, 0xFF, 0xFF), page.image.rect()).adjusted(-8, -8, 8, 8);
+    page.image.copy(table).save(QStringLiteral(CFG_SCREENS_DIR "/print_graphics_printed.png"));
+
+    // Each check box as the screen shows it, found in its cell by what is not the cell's colour.
+    const QRect printedCells = page.inkOf(Pink);
+    for (int r : {2, 3}) {
+        SCOPED_TRACE(r);
+        const TRect c = g.CellRect(1, r);
+        const QRect onScreen = otherThan(screen, Pink, QRect(c.Left + 2, c.Top + 1, c.Width() - 4, c.Height() - 3));
+        ASSERT_EQ(onScreen.size(), QSize(15, 15));
+        const QImage shown = screen.copy(onScreen);
+        // The printed cell: in the cells' column, on the line of its row's name.
+        const QRectF name = page.box(names[r]);
+        ASSERT_FALSE(name.isEmpty());
+        const QRect line(printedCells.left(), int(name.top()) - 8, printedCells.width(), int(name.height()) + 16);
+        const QRect printed = otherThan(page.image, Pink, line);
+        ASSERT_NEAR(printed.width(), 30, 1);
+        EXPECT_EQ(differingPixels(page.image, printed.topLeft(), 2, shown), 0);
     }
 }
 
