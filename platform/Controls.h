@@ -11,6 +11,9 @@
 // modes keep the layout and only read text from the right.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
+// A control's border: none, or the single border (the 3-D edge, or one flat line without Ctl3D).
+enum TBorderStyle { bsNone, bsSingle };
+
 template <class W>
 class TControlT : public W {
 public:
@@ -50,6 +53,11 @@ public:
 };
 
 namespace platform {
+// The platform draws its controls in the new style (3-D edges, from the platform's version 4 on): always here.
+inline constexpr bool NewStyleControls = true;
+// The height of a thin border line (the system's border metric).
+inline constexpr int BorderHeight = 1;
+
 // A caption's accelerator ("&Next" answers Alt+N) as a window shortcut of w: releases the shortcut oldId and
 // answers the new one's id, 0 when the caption marks no letter.
 inline int GrabCaptionAccelerator(QWidget* w, int oldId, const QString& caption)

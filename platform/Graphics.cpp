@@ -25,6 +25,7 @@ TColor ColorToRGB(TColor c)
         QColor q;
         switch (c & 0xFFu) {
         case 0x05: q = pal.color(QPalette::Base); break;                      // clWindow
+        case 0x06: q = pal.color(QPalette::WindowText); break;                // clWindowFrame
         case 0x08: q = pal.color(QPalette::Text); break;                      // clWindowText
         case 0x0D: q = pal.color(QPalette::Highlight); break;                 // clHighlight
         case 0x0E: q = pal.color(QPalette::HighlightedText); break;           // clHighlightText

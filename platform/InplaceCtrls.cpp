@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -160,6 +161,37 @@ void TCustomMaskEdit::SetFont(const TFont& Value)
     QPalette p = palette();
     p.setColor(QPalette::Text, platform::ToQColor(Value.Color()));
     setPalette(p);
+}
+
+void TCustomMaskEdit::SetBorderStyle(TBorderStyle Value)
+{
+    if (Value == BorderStyle()) return;
+    setFrame(Value == bsSingle);
+    RecreateWnd();
+}
+
+void TCustomMaskEdit::SetCtl3D(bool Value)
+{
+    if (Value == ctl3D_) return;
+    ctl3D_ = Value;
+    RecreateWnd();
+}
+
+int TCustomMaskEdit::clientEdge() const
+{
+    if (!hasFrame()) return 0;
+    return ctl3D_ ? 2 : 1;
+}
+
+void TCustomMaskEdit::paintEvent(QPaintEvent* e)
+{
+    QLineEdit::paintEvent(e);
+    if (!hasFrame() || ctl3D_) return;
+    // The flat border: one line in the window-frame colour over the style's frame.
+    QPainter p(this);
+    p.setPen(platform::ToQColor(clWindowFrame));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TCustomMaskEdit::SetAlignment(TAlignment Value)
@@ -333,6 +365,13 @@ void TCustomMaskEdit::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
     platform::Guarded([&] { DblClick(); });
+}
+
+int platform::EditTextMinHeight(const QFont& Font)
+{
+    const int t = QFontMetrics(Font).height();
+    const int s = QFontMetrics(QApplication::font()).height();
+    return t + std::min(t, s) / 4;
 }
 
 // ---------------------------------------------------------------------------------------------------------

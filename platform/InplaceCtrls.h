@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 
 class TStringGrid;
@@ -63,6 +64,19 @@ public:
     void SetColor(TColor Value);
     void SetFont(const TFont& Value);
     void SetAlignment(TAlignment Value);
+    // bsSingle (the default) frames the edit, bsNone leaves it bare. A change lays the edit out anew.
+    TBorderStyle BorderStyle() const { return hasFrame() ? bsSingle : bsNone; }
+    void SetBorderStyle(TBorderStyle Value);
+    // The border's 3-D look (the default); off, the border is one flat line in the window-frame colour. A
+    // change lays the edit out anew.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value);
+    // The client area lies inside the border: two pixels in from the edges with the 3-D edge, one with the flat
+    // line, none without border. Children sit in the edit's own coordinates, so a descendant that places them
+    // in client terms adds this.
+    int clientEdge() const;
+    int ClientWidth() const { return std::max(0, width() - 2 * clientEdge()); }
+    int ClientHeight() const { return std::max(0, height() - 2 * clientEdge()); }
     bool PasswordMode() const { return echoMode() == QLineEdit::Password; }
     void SetPasswordChar(QChar Value);
     // Sounds the platform's default beep (refused characters).
@@ -102,6 +116,9 @@ protected:
     virtual void CopyToClipboard() { copy(); }
     // Keys the edit takes for itself that would otherwise move the focus (Tab, Shift+Tab).
     virtual bool WantsKey(int /*Key*/, TShiftState /*Shift*/) { return false; }
+    // The class library makes the edit's window anew for another border or 3-D look; a descendant that lays
+    // itself out when its window is made does that again here.
+    virtual void RecreateWnd() { update(); }
 
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -109,6 +126,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     // The character steps and the default typing for one character; false when a step swallowed it.
@@ -116,7 +134,14 @@ private:
     QString editMask_;
     int maxLength_ = 0;
     TColor color_ = clWindow;
+    bool ctl3D_ = true;
 };
+
+namespace platform {
+// The least height an edit gives a line of text in Font: the font's text height plus a quarter of the smaller
+// of that and the system font's text height.
+int EditTextMinHeight(const QFont& Font);
+}  // namespace platform
 
 // The string grid's in-place edit: created by the grid's CreateEditor, owned by the grid (a child widget), placed
 // over the current cell by the grid. Its key-down step hands the navigation keys to the grid (Up, Down, Page Up,

@@ -5,6 +5,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
+#include "platform/InplaceCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -267,10 +268,7 @@ bool TAdvCustomDropDown::IsHot() const { return FMouseInControl || hasFocus(); }
 
 void TAdvCustomDropDown::ResizeControl()
 {
-    const QFontMetrics fm(font());
-    const int t = fm.height();
-    const int s = QFontMetrics(QApplication::font()).height();
-    const int minHeight = t + std::min(t, s) / 4;
+    const int minHeight = platform::EditTextMinHeight(font());
     if (minHeight > height()) {
         resize(width(), minHeight);
         update();

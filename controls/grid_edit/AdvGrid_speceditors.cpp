@@ -161,7 +161,10 @@ TGridSpin* TZurIrovodUdav::SpinEdit()
 {
     if (!specEdit.FEditSpin) {
         TGridSpin* e = madeOnce<TGridSpin>(this, specEdit.FEditSpin);
-        e->setFrame(false);
+        e->SetBorderStyle(bsNone);
+        // The row decides the height, as for the other in-place editors (the combo's edit is fitted to the row):
+        // a row lower than the font's minimum would otherwise get an editor reaching over the next row.
+        e->SetAutoSize(false);
         e->SetIsWinXP(lifecycle.FIsWinXP);
     }
     return specEdit.FEditSpin;

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cmath>
 
@@ -129,7 +131,7 @@ void TAdvTimerSpeedButton::paintLook(TCanvas& Canvas)
 }
 
 TAsgSpinButton::TAsgSpinButton(QWidget* AOwner)
-    : QWidget(AOwner), FUpButton(new TAdvTimerSpeedButton(this, bdUp)), FDownButton(new TAdvTimerSpeedButton(this, bdDown)),
+    : TControlT<QWidget>(AOwner), FUpButton(new TAdvTimerSpeedButton(this, bdUp)), FDownButton(new TAdvTimerSpeedButton(this, bdDown)),
       FFocusedButton(FUpButton)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -139,7 +141,37 @@ TAsgSpinButton::TAsgSpinButton(QWidget* AOwner)
     FDownButton->OnMouseDown = [this] { pressed(FDownButton); };
     FUpButton->OnClick = [this] { click(FUpButton); };
     FDownButton->OnClick = [this] { click(FDownButton); };
+    enforceMinWidth();
     resize(15, 25);
+}
+
+namespace {
+
+int minWidthOf(TSpinDirection Direction)
+{
+    return Direction == spHorizontal ? 20 : 15;
+}
+
+}  // namespace
+
+// The least width holds for every later bounds change, shown or not (the platform's minimum size also bounds a
+// hidden widget's resize).
+void TAsgSpinButton::enforceMinWidth()
+{
+    setMinimumWidth(FLoading ? 0 : minWidthOf(FDirection));
+}
+
+void TAsgSpinButton::BeginLoading()
+{
+    FLoading = true;
+    enforceMinWidth();
+}
+
+void TAsgSpinButton::Loaded()
+{
+    FLoading = false;
+    enforceMinWidth();
+    layoutArrows();
 }
 
 void TAsgSpinButton::SetTabStop(bool Value)
@@ -260,11 +292,18 @@ void TAsgSpinButton::SetDirection(TSpinDirection Value)
     FDirection = Value;
     FUpButton->SetButtonDirection(Value == spHorizontal ? bdRight : bdUp);
     FDownButton->SetButtonDirection(Value == spHorizontal ? bdLeft : bdDown);
-    resize(Value == spHorizontal ? 20 : 15, height());
-    resizeEvent(nullptr);
+    enforceMinWidth();
+    resize(minWidthOf(Value), height());
+    layoutArrows();
 }
 
-void TAsgSpinButton::resizeEvent(QResizeEvent*)
+void TAsgSpinButton::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutArrows();
+}
+
+void TAsgSpinButton::layoutArrows()
 {
     const int w = width();
     const int h = height();
@@ -283,10 +322,39 @@ void TAsgSpinButton::resizeEvent(QResizeEvent*)
 TAsgSpinEdit::TAsgSpinEdit(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new TAsgSpinButton(this))
 {
     SetText(QStringLiteral("0"));
+    // A multi-line edit: its line starts at the top of the formatting rectangle (level with a grid cell's text).
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FButton->SetFocusControl(this);
     FButton->OnUpClick = [this](TObject*) { UpClick(); };
     FButton->OnDownClick = [this](TObject*) { DownClick(); };
     FButton->show();
+    RecreateWnd();
+}
+
+int TAsgSpinEdit::GetMinHeight() const
+{
+    return platform::EditTextMinHeight(font()) + 2 + (BorderStyle() == bsSingle ? 4 * platform::BorderHeight : 0);
+}
+
+void TAsgSpinEdit::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    // The platform's minimum size raises every later resize, shown or not, and the present height now.
+    setMinimumHeight(FAutoSize ? GetMinHeight() : 0);
+}
+
+void TAsgSpinEdit::RecreateWnd()
+{
+    SetAutoSize(FAutoSize);
+    layoutButton();
+    update();
+}
+
+void TAsgSpinEdit::changeEvent(QEvent* e)
+{
+    TCustomMaskEdit::changeEvent(e);
+    // Another font (its own, or the one it takes from its parent) asks for another minimum height.
+    if (e->type() == QEvent::FontChange) SetAutoSize(FAutoSize);
 }
 
 void TAsgSpinEdit::SetIsWinXP(bool Value)
@@ -593,7 +661,7 @@ void TAsgSpinEdit::SetEditAlign(TEditAlign Value)
 {
     FEditAlign = Value;
     static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    setAlignment(horizontal[Value] | Qt::AlignVCenter);
+    setAlignment(horizontal[Value] | Qt::AlignTop);
 }
 
 void TAsgSpinEdit::SetDirection(TSpinDirection Value)
@@ -612,9 +680,41 @@ void TAsgSpinEdit::resizeEvent(QResizeEvent* e)
 
 void TAsgSpinEdit::layoutButton()
 {
+    const int e = clientEdge();
     const int bw = FButton->width();
-    FButton->setGeometry(width() - bw - 1, 1, bw, std::max(1, height() - 2));
-    setTextMargins(0, 0, bw + 2, 0);
+    QRect at;
+    if (platform::NewStyleControls && Ctl3D()) {
+        const int k = BorderStyle() == bsNone ? 1 : 5;
+        at = QRect(width() - bw - k, 0, bw, height() - k);
+    } else {
+        at = QRect(width() - bw, 1, bw, height() - 3);
+    }
+    at.translate(e, e);
+    at.setHeight(std::max(1, at.height()));
+    FButton->setGeometry(at);
+    // Like the platform's child windows, the arrows show only within the client area (a flat border's
+    // arrows reach past it).
+    const QRect client(e, e, ClientWidth(), ClientHeight());
+    if (client.contains(FButton->geometry()))
+        FButton->clearMask();
+    else
+        FButton->setMask(QRegion(client.intersected(FButton->geometry()).translated(-FButton->pos())));
+    SetEditRect();
+}
+
+void TAsgSpinEdit::SetEditRect()
+{
+    // The rectangle in client terms: 3 pixels in from the corner without border, none with it; up to the
+    // arrows less that margin and 2; one pixel below the client area.
+    const int m = BorderStyle() == bsNone ? 3 : 0;
+    const int e = clientEdge();
+    const QRect text(QPoint(e + m, e + m),
+                     QPoint(e + ClientWidth() - FButton->width() - m - 2 - 1, e + ClientHeight() + 1 - 1));
+    // As margins around the area the style gives the text.
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect c = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    setTextMargins(text.left() - c.left(), text.top() - c.top(), c.right() - text.right(), c.bottom() - text.bottom());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -44,12 +44,20 @@ private:
     bool FFocusRect = false;
 };
 
-class TAsgSpinButton : public QWidget, public SpeedButtonColours {
+// The pair of arrow buttons: never narrower than 15 pixels upright (spVertical) or 20 side by side
+// (spHorizontal), whatever bounds it is given, except while it is loading.
+class TAsgSpinButton : public TControlT<QWidget>, public SpeedButtonColours {
     Q_OBJECT
 public:
     explicit TAsgSpinButton(QWidget* AOwner);
     TSpinDirection Direction() const { return FDirection; }
+    // Width 20 with the arrows pointing left and right, or 15 with them pointing up and down.
     void SetDirection(TSpinDirection Value);
+    // A loader brackets the reading of stored properties with BeginLoading and Loaded: the bounds it reads
+    // are taken as they stand, and Loaded enforces the least width.
+    bool Loading() const { return FLoading; }
+    void BeginLoading();
+    void Loaded();
     TAdvTimerSpeedButton* UpButton() const { return FUpButton; }
     TAdvTimerSpeedButton* DownButton() const { return FDownButton; }
     // A glyph is copied into its arrow button; nullptr gives it back the default triangle (one image).
@@ -89,11 +97,14 @@ private:
     void click(TAdvTimerSpeedButton* Button);
     bool canTakeFocus() const;
     void setGlyph(TAdvTimerSpeedButton* Button, const TBitmap* Value);
+    void enforceMinWidth();
+    void layoutArrows();
     TAdvTimerSpeedButton* FUpButton;
     TAdvTimerSpeedButton* FDownButton;
     TAdvTimerSpeedButton* FFocusedButton;
     TSpinDirection FDirection = spVertical;
     bool FIsWinXP = false;
+    bool FLoading = false;
     QPointer<QWidget> FFocusControl;
 };
 
@@ -165,6 +176,10 @@ public:
     // Where the text sits between the left edge and the arrows.
     TEditAlign EditAlign() const { return FEditAlign; }
     void SetEditAlign(TEditAlign Value);
+    // On (the default), no resize leaves the edit lower than its minimum height: its font's text height plus a
+    // quarter of the smaller of that and the system font's, plus 2, plus four border heights with a border.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
 
     // The steps (also run by the arrow buttons and Up, Down, Page Up, Page Down).
     virtual void IncreaseValue(bool Page);
@@ -185,7 +200,13 @@ protected:
     void PasteFromClipboard() override;
     void CutToClipboard() override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    // A new border or 3-D look: the minimum height, the button's place and the text's rectangle anew.
+    void RecreateWnd() override;
+    int GetMinHeight() const;
+    // The arrows at the right edge, then the formatting rectangle; both in client terms (inside the border).
     void layoutButton();
+    void SetEditRect();
     // Steps the time or date field under the caret by Sign.
     void stepTime(int Sign);
     void stepDate(int Sign);
@@ -218,6 +239,7 @@ private:
     bool FSpinTransparent = false;
     TSpinDirection FDirection = spVertical;
     TEditAlign FEditAlign = eaLeft;
+    bool FAutoSize = true;
 };
 
 // The grid's spin editor: reports every step to the grid and hands Enter, Tab and Escape back to it. Its owner

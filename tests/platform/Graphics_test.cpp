@@ -334,6 +334,8 @@ TEST(CanvasColors, SystemColoursResolveThroughThePalette)
     EXPECT_EQ(platform::ColorToRGB(0x123456), 0x123456u);
     EXPECT_EQ(platform::ColorToRGB(clNone), 0xFFFFFFu);
     EXPECT_EQ(platform::ToQColor(0x0080FF), QColor(0xFF, 0x80, 0x00));
+    // The window frame is drawn in the window's text colour (dark), not in its background.
+    EXPECT_EQ(platform::ToQColor(clWindowFrame), QApplication::palette().color(QPalette::WindowText));
 
     TBitmap b;
     makeBitmap(b, 2, 2, clBtnFace);

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -562,6 +563,57 @@ TEST_F(SpecGrid, ScreenOfEveryEditorOpenOverItsCell)
     p.end();
     QDir().mkpath(CFG_SCREENS_DIR);
     EXPECT_TRUE(sheet.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_spin_button_date_editors.png"));
+}
+
+// The grid's spin editor is borderless and lies on its cell at any row height: the row decides its height, even
+// below the height its font would need on its own (as the grid's other in-place editors fit their row). Its
+// arrows sit at the right with the 3-D look: (width - 15 - 1, 0), height - 1 high.
+TEST_F(SpecGrid, TheSpinEditorLiesOnItsCellWithItsArrowsAtTheRightAtAnyRowHeight)
+{
+    kind(edSpinEdit);
+    g->SetColWidths(2, 120);
+    const QFont font = g->Font().ToQFont();
+    const int t = QFontMetrics(font).height();
+    const int fontMinimum = t + std::min(t, QFontMetrics(QApplication::font()).height()) / 4 + 2;
+    struct Row {
+        const char* name;
+        int height;
+    };
+    const std::vector<Row> rows = {{"default", g->DefaultRowHeight()}, {"low", 12}, {"tall", 40}};
+    ASSERT_LT(12 - 1, fontMinimum) << "the low row is lower than the font's minimum height";
+    QImage sheet(300, 60 * static_cast<int>(rows.size()), QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        g->SetRowHeights(3, rows[i].height);
+        cell("42");
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        settle();
+        TGridSpin* s = g->SpinEdit();
+        ASSERT_TRUE(s->isVisible());
+        EXPECT_EQ(s->BorderStyle(), bsNone);
+        const TRect R = g->CellRect(2, 3);
+        EXPECT_EQ(s->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1)) << "on its cell";
+        EXPECT_EQ(s->Button()->geometry(), QRect(s->width() - 15 - 1, 0, 15, s->height() - 1));
+        // Usable: the arrows and the keys step the value.
+        QTest::mouseClick(s->Button()->UpButton(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 2));
+        key(Qt::Key_Up);
+        EXPECT_EQ(s->Text(), "44");
+        settle();
+        const QRect around(R.Left - 20, R.Top - 24, 300, 60);
+        p.drawPixmap(0, static_cast<int>(i) * 60, g->grab(around));
+        key(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(g->AllCells(3, 3), "42");
+        g->SetRowHeights(3, g->DefaultRowHeight());
+    }
+    p.end();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    // Three times the size: the arrows are a few pixels high on the low row.
+    EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_spin_editor_rows.png"));
 }
 
 // ---- The edit-button editor's paste, lookup completion and cursor walk ------------------------------------

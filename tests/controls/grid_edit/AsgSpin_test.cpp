@@ -1,16 +1,23 @@
-// The spin edit's text alignment, seen in the painted text, and its arrow pair as a control of its own: the
-// focus it takes by Tab and by a press, its keys (Space, Up, Down) and the focus rectangle on its focused arrow.
+// The spin edit's text alignment, seen in the painted text; its own layout (the minimum height of AutoSize,
+// the arrows' place by border and 3-D look, the text's rectangle); and its arrow pair as a control of its own:
+// its least width, the focus it takes by Tab and by a press, its keys (Space, Up, Down) and the focus
+// rectangle on its focused arrow.
 #include "controls/grid_edit/AsgSpin.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStringList>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -185,4 +192,267 @@ TEST_F(SpinWindow, TheSpinEditsArrowsFocusTheEditAndTheEditKeepsItsKeys)
     EXPECT_EQ(e->Value(), 7);
     key(Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus()) << "the pair inside the edit is no tab stop";
+}
+
+// ---- The spin edit's own layout ----------------------------------------------------------------------------
+
+namespace {
+
+struct AutoSizeCase {
+    const char* name;
+    TBorderStyle border;
+    bool autoSize;
+};
+
+class SpinAutoSize : public SpinWindow, public testing::WithParamInterface<AutoSizeCase> {};
+
+// The font's text height, plus a quarter of the smaller of that and the system font's, plus 2, plus four
+// one-pixel border heights with a border.
+int minimumHeightOf(const QFont& f, TBorderStyle border)
+{
+    const int t = QFontMetrics(f).height();
+    const int s = QFontMetrics(QApplication::font()).height();
+    return t + std::min(t, s) / 4 + 2 + (border == bsSingle ? 4 : 0);
+}
+
+QFont pixelFont(int px)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(px);
+    return f;
+}
+
+}  // namespace
+
+TEST_P(SpinAutoSize, AResizeBelowTheMinimumHeightIsRaisedToItWhileAutoSizeIsOn)
+{
+    const AutoSizeCase& c = GetParam();
+    auto* e = new TAsgSpinEdit(&win);
+    EXPECT_TRUE(e->AutoSize()) << "on by default";
+    EXPECT_EQ(e->BorderStyle(), bsSingle) << "a single border by default";
+    e->SetBorderStyle(c.border);
+    e->SetAutoSize(c.autoSize);
+    e->setFont(pixelFont(24));
+    const int expected = c.autoSize ? minimumHeightOf(e->font(), c.border) : 8;
+    ASSERT_GT(minimumHeightOf(e->font(), c.border), 30) << "the 24-pixel font needs far more than 8";
+
+    e->SetBounds(100, 40, 150, 8);
+    EXPECT_EQ(e->Height(), expected) << "bounds given before the edit is shown";
+    showAll();
+    e->show();
+    QApplication::processEvents();
+    e->SetHeight(8);
+    EXPECT_EQ(e->Height(), expected) << "a resize of the shown edit";
+    e->SetBounds(100, 40, 150, 8);
+    EXPECT_EQ(e->Height(), expected) << "bounds of the shown edit";
+    EXPECT_EQ(e->Width(), 150);
+    e->SetHeight(60);
+    EXPECT_EQ(e->Height(), 60) << "a taller edit keeps its height";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpinAutoSize,
+                         testing::Values(AutoSizeCase{"Border", bsSingle, true}, AutoSizeCase{"NoBorder", bsNone, true},
+                                         AutoSizeCase{"BorderOff", bsSingle, false},
+                                         AutoSizeCase{"NoBorderOff", bsNone, false}),
+                         [](const testing::TestParamInfo<AutoSizeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SpinWindow, AutoSizeTurnedOnAndABiggerFontRaiseTheHeightAtOnce)
+{
+    auto* e = new TAsgSpinEdit(&win);
+    e->SetAutoSize(false);
+    e->SetBounds(100, 40, 150, 8);
+    showAll();
+    e->SetAutoSize(true);
+    EXPECT_EQ(e->Height(), minimumHeightOf(e->font(), bsSingle)) << "turning AutoSize on";
+    e->setFont(pixelFont(24));
+    EXPECT_EQ(e->Height(), minimumHeightOf(e->font(), bsSingle)) << "a font that needs more";
+    e->SetBorderStyle(bsNone);
+    e->SetHeight(8);
+    EXPECT_EQ(e->Height(), minimumHeightOf(e->font(), bsNone)) << "no border needs four pixels less";
+}
+
+namespace {
+
+struct ButtonCase {
+    const char* name;
+    TBorderStyle border;
+    bool ctl3D;
+    QRect button;  // in the edit's coordinates, for an edit of 120 x 40
+    int edge;      // the border around the client area
+    int margin;    // the text's rectangle from the client area's corner
+};
+
+class SpinButtonPlace : public SpinWindow, public testing::WithParamInterface<ButtonCase> {};
+
+}  // namespace
+
+// The arrows' place in client terms: with the 3-D look at (width - 15 - k, 0), height - k high, k = 1 without
+// border and 5 with; flat at (width - 15, 1), height - 3 high. The client area lies 2 pixels inside a 3-D border,
+// 1 inside a flat one.
+TEST_P(SpinButtonPlace, TheArrowsSitAtTheRightByBorderAndLookAndTheTextKeepsItsMargin)
+{
+    const ButtonCase& c = GetParam();
+    auto* e = new TAsgSpinEdit(&win);
+    e->SetBorderStyle(c.border);
+    e->SetCtl3D(c.ctl3D);
+    e->SetEditAlign(eaLeft);
+    e->SetText(QStringLiteral("888"));
+    e->SetBounds(100, 40, 120, 40);
+    showAll();
+    e->show();
+    QApplication::processEvents();
+    EXPECT_EQ(e->Ctl3D(), c.ctl3D);
+    EXPECT_EQ(e->ClientWidth(), 120 - 2 * c.edge);
+    EXPECT_EQ(e->ClientHeight(), 40 - 2 * c.edge);
+    EXPECT_EQ(e->Button()->geometry(), c.button);
+    // The text starts at the rectangle's left (3 pixels in without border) plus the edit's own 2, and ends
+    // short of its right, which lies the margin and 2 more left of the arrows' client column.
+    const auto ink = [&] {
+        QApplication::processEvents();
+        const QImage img = e->grab().toImage();
+        int lo = img.width(), hi = -1;
+        for (int y = 1; y < img.height() - 1; ++y)
+            for (int x = 1; x < e->Button()->x(); ++x)
+                if (qGray(img.pixel(x, y)) < 110) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return std::pair{lo, hi};
+    };
+    const auto [lo, hiLeft] = ink();
+    ASSERT_GE(hiLeft, lo) << "the text is drawn";
+    EXPECT_GE(lo, c.edge + c.margin + 2);
+    e->SetEditAlign(eaRight);
+    const int hi = ink().second;
+    EXPECT_LT(hi, c.edge + e->ClientWidth() - 15 - c.margin - 2) << "the text stays off the arrows";
+    EXPECT_GT(hi, c.edge + e->ClientWidth() - 15 - c.margin - 2 - 8) << "right-aligned, next to them";
+
+    // Another size lays the arrows out again.
+    e->SetBounds(100, 40, 160, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(e->Button()->geometry(), c.button.adjusted(40, 0, 40, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpinButtonPlace,
+    testing::Values(ButtonCase{"Border3D", bsSingle, true, QRect(2 + 120 - 15 - 5, 2, 15, 40 - 5), 2, 0},
+                    ButtonCase{"NoBorder3D", bsNone, true, QRect(120 - 15 - 1, 0, 15, 40 - 1), 0, 3},
+                    ButtonCase{"BorderFlat", bsSingle, false, QRect(1 + 120 - 15, 1 + 1, 15, 40 - 3), 1, 0},
+                    ButtonCase{"NoBorderFlat", bsNone, false, QRect(120 - 15, 1, 15, 40 - 3), 0, 3}),
+    [](const testing::TestParamInfo<ButtonCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SpinWindow, AFlatBordersArrowsShowOnlyInsideTheClientArea)
+{
+    auto* e = new TAsgSpinEdit(&win);
+    e->SetCtl3D(false);
+    e->SetBounds(100, 40, 120, 30);
+    showAll();
+    e->show();
+    QApplication::processEvents();
+    // The arrows reach 2 pixels past the client area's right edge: those are not shown, and the flat border's
+    // line stays in the window-frame colour.
+    EXPECT_EQ(e->Button()->mask().boundingRect(), QRect(0, 0, 13, 27));
+    const QImage img = e->grab().toImage();
+    ASSERT_LT(qGray(platform::ToQColor(clWindowFrame).rgb()), 80) << "the window frame's colour is dark";
+    EXPECT_EQ(img.pixelColor(119, 15), platform::ToQColor(clWindowFrame)) << "the right border line";
+    EXPECT_EQ(img.pixelColor(60, 0), platform::ToQColor(clWindowFrame)) << "the top border line";
+}
+
+// ---- The arrow pair's least width -------------------------------------------------------------------------
+
+namespace {
+
+struct PairCase {
+    const char* name;
+    TSpinDirection direction;
+    int width;
+};
+
+class PairWidth : public SpinWindow, public testing::WithParamInterface<PairCase> {};
+
+}  // namespace
+
+TEST_P(PairWidth, APairGivenFivePixelsKeepsItsLeastWidth)
+{
+    const PairCase& c = GetParam();
+    auto* pair = new TAsgSpinButton(&win);
+    pair->SetDirection(c.direction);
+    EXPECT_EQ(pair->Width(), c.width) << "the direction sets the width";
+    pair->SetBounds(150, 40, 5, 30);
+    EXPECT_EQ(pair->Width(), c.width) << "bounds before it is shown";
+    showAll();
+    pair->show();
+    QApplication::processEvents();
+    pair->SetBounds(150, 40, 5, 30);
+    EXPECT_EQ(pair->Width(), c.width) << "bounds";
+    pair->SetWidth(5);
+    EXPECT_EQ(pair->Width(), c.width) << "a resize";
+    pair->resize(5, 30);
+    EXPECT_EQ(pair->Width(), c.width) << "Qt's resize";
+    pair->SetWidth(40);
+    EXPECT_EQ(pair->Width(), 40) << "a wider pair keeps its width";
+
+    // While loading, the bounds read are taken as they stand; Loaded enforces the width.
+    pair->BeginLoading();
+    pair->SetBounds(150, 40, 5, 30);
+    EXPECT_EQ(pair->Width(), 5);
+    pair->Loaded();
+    EXPECT_EQ(pair->Width(), c.width) << "after loading";
+    pair->SetWidth(5);
+    EXPECT_EQ(pair->Width(), c.width) << "and on after it";
+    QApplication::processEvents();
+    // The arrows follow: upright each fills the width, side by side each half of it.
+    if (c.direction == spVertical) {
+        EXPECT_EQ(pair->UpButton()->geometry(), QRect(0, 0, 15, 15));
+        EXPECT_EQ(pair->DownButton()->geometry(), QRect(0, 14, 15, 16));
+    } else {
+        EXPECT_EQ(pair->DownButton()->geometry(), QRect(0, 0, 10, 30));
+        EXPECT_EQ(pair->UpButton()->geometry(), QRect(11, 0, 10, 30));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, PairWidth,
+                         testing::Values(PairCase{"Vertical", spVertical, 15}, PairCase{"Horizontal", spHorizontal, 20}),
+                         [](const testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SpinWindow, ScreenOfTheSpinEditsBordersAndLooks)
+{
+    struct Look {
+        const char* name;
+        std::function<void(TAsgSpinEdit&)> set;
+    };
+    const std::vector<Look> looks = {
+        {"3-D border", [](TAsgSpinEdit&) {}},
+        {"flat border", [](TAsgSpinEdit& s) { s.SetCtl3D(false); }},
+        {"no border", [](TAsgSpinEdit& s) { s.SetBorderStyle(bsNone); }},
+        {"no border, flat", [](TAsgSpinEdit& s) {
+             s.SetBorderStyle(bsNone);
+             s.SetCtl3D(false);
+         }},
+        {"24-pixel font, resized to 8", [](TAsgSpinEdit& s) {
+             s.setFont(pixelFont(24));
+             s.SetHeight(8);
+         }},
+        {"horizontal, right-aligned", [](TAsgSpinEdit& s) {
+             s.SetDirection(spHorizontal);
+             s.SetEditAlign(eaRight);
+         }},
+    };
+    showAll();
+    QImage sheet(160, 50 * static_cast<int>(looks.size()), QImage::Format_ARGB32);
+    sheet.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&sheet);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        TAsgSpinEdit s(&win);
+        s.SetBounds(0, 0, 120, 22);
+        s.SetText(QStringLiteral("4218"));
+        s.show();
+        looks[i].set(s);
+        QApplication::processEvents();
+        p.drawImage(10, static_cast<int>(i) * 50 + 6, s.grab().toImage());
+    }
+    p.end();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    // Three times the size: the borders and the arrows' places are a pixel or two.
+    EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/spin_edit_layouts.png"));
 }
