@@ -103,11 +103,8 @@ struct TGridPrinter::Impl {
     std::vector<int> rowHeights;
     bool rowHeightsValid = false;
     QDateTime now;  // taken when the first header is drawn
-    // HTML is laid out by the grid's renderer in pixels of the page's canvas (the printer's while counting
-    // without one), measured on a canvas of the same resolution in every pass so that the passes agree;
-    // FontScale is how many of those pixels make one screen pixel.
-    int ppiX = 96, ppiY = 96;
-    double FontScale = 1.0;
+    // HTML is laid out by the grid's renderer in screen pixels, as on the screen, and drawn scaled onto the
+    // page: measured on a canvas of a screen's resolution in every pass, so that the passes agree on any device.
     std::unique_ptr<TBitmap> htmlMeasure;
 
     Impl(TZurIrovodUdav& g, TGridPrintState& s, std::vector<int>& mw, std::vector<int>& ind)
@@ -237,20 +234,12 @@ struct TGridPrinter::Impl {
     }
 
     // ---- HTML through the grid's renderer ----
-    void setResolution(int x, int y)
-    {
-        ppiX = x;
-        ppiY = y;
-        FontScale = ppiX / ScreenPixelsPerInch;
-    }
-    int toPixelsX(double units) const { return static_cast<int>(std::lround(units * ppiX / 254.0)); }
-    int toPixelsY(double units) const { return static_cast<int>(std::lround(units * ppiY / 254.0)); }
-    int toUnitsX(int pixels) const { return static_cast<int>(std::ceil(pixels * 254.0 / ppiX)); }
-    int toUnitsY(int pixels) const { return static_cast<int>(std::ceil(pixels * 254.0 / ppiY)); }
-    // F at Points (scaled with the table) in pixels of the page.
+    int toPixels(double units) const { return static_cast<int>(std::lround(units / PixelToLoMetric)); }
+    int toUnits(int pixels) const { return static_cast<int>(std::ceil(pixels * PixelToLoMetric)); }
+    // F at Points (scaled with the table) in screen pixels.
     TFont htmlFont(TFont f, int points) const
     {
-        f.SetHeight(-std::max(1, static_cast<int>(std::lround(points * S.Fontscalefactor * ppiY / 72.0))));
+        f.SetHeight(-std::max(1, static_cast<int>(std::lround(points * S.Fontscalefactor * ScreenPixelsPerInch / 72.0))));
         return f;
     }
     // What the screen gives the renderer for a cell: the grid's pictures, link colour and reading order.
@@ -262,8 +251,9 @@ struct TGridPrinter::Impl {
         o.ShadowColor = 0x808080;
         o.WordWrap = !G.EnhTextSize();
         o.BiDiMode = G.UseRightToLeftAlignment() ? bdRightToLeft : bdLeftToRight;
+        // Pictures at their screen size: the drawing's scale makes them the page's.
         o.Printing = true;
-        o.PrintScale = FontScale;
+        o.PrintScale = 1.0;
         return o;
     }
     // The widest line and the height of Html in Font laid out in Width pixels.
@@ -274,7 +264,7 @@ struct TGridPrinter::Impl {
             htmlMeasure->SetSize(1, 1);
         }
         TCanvas& c = htmlMeasure->Canvas();
-        c.SetPixelsPerInch(ppiX, ppiY);
+        c.SetPixelsPerInch(static_cast<int>(ScreenPixelsPerInch));
         c.SetFont(font);
         THTMLPaintOptions o = htmlOptions();
         o.MeasureOnly = true;
@@ -284,22 +274,9 @@ struct TGridPrinter::Impl {
     }
     // The room an HTML text has in a cell Width units wide: it starts Pad in and keeps two screen pixels from
     // the right edge.
-    int htmlRoom(double width) const { return toPixelsX(width - Pad - 2 * PixelToLoMetric); }
-    // Draws Html into Box (painter units of the page) Width pixels wide, in the canvas's own pixels, clipped to
-    // Clip and the page.
-    void paintHtml(const QString& html, const QRectF& box, int width, const TFont& font, TColor back, const QRectF& clip)
-    {
-        const QRectF dev = P->worldTransform().mapRect(box);
-        const int left = static_cast<int>(std::lround(dev.left())), top = static_cast<int>(std::lround(dev.top()));
-        const TRect r{left, top, left + std::max(1, width), top + static_cast<int>(std::lround(dev.height()))};
-        onCanvas(QTransform(), clip, [&] {
-            Canvas->SetFont(font);
-            Canvas->Brush().SetColor(back == clNone ? clWhite : back);
-            Canvas->Brush().SetStyle(bsClear);
-            THTMLPaintResult res;
-            PaintHTMLText(*Canvas, html, r, htmlOptions(), res);
-        });
-    }
+    int htmlRoom(double width) const { return toPixels(width - Pad - 2 * PixelToLoMetric); }
+    // Draws Html into Box (painter units of the page) Width screen pixels wide, clipped to Clip and the page.
+    void paintHtml(const QString& html, const QRectF& box, int width, const TFont& font, TColor back, const QRectF& clip);
     // The printed width of a cell (of its merged range across columns), before fitting when the columns
     // keep their screen widths and were not laid out yet.
     double htmlCellWidth(int c, int row)
@@ -345,7 +322,7 @@ struct TGridPrinter::Impl {
             // unbroken (the renderer's lines start a pixel in and need one more to stay unbroken).
             const int room = PS.NoAutoSize() ? htmlRoom(htmlCellWidth(c, row)) : 65535;
             const TSize s = measureHtml(t.text, htmlFont(L.font, L.font.Size()), room);
-            ext = TPoint{toUnitsX(s.cx + 2), toUnitsY(s.cy) + S8};
+            ext = TPoint{toUnits(s.cx + 2), toUnits(s.cy) + S8};
         } else {
             const QString text = t.text.isEmpty() ? QStringLiteral("gh") : t.text;
             int angle = 0;
@@ -575,14 +552,14 @@ struct TGridPrinter::Impl {
         return f;
     }
     // The HTML title is laid out in a band from the left margin to the page's right edge.
-    int htmlTitleRoom() const { return toPixelsX(std::max(1, W - PS.LeftSize())); }
+    int htmlTitleRoom() const { return toPixels(std::max(1, W - PS.LeftSize())); }
     // Its height in 0.1 mm (0 without an HTML title), the same for every page of the pass.
     int htmlTitleBlockHeight()
     {
         if (htmlTitleHeight < 0) {
             htmlTitleHeight = 0;
             if (isHtmlTitle())
-                htmlTitleHeight = toUnitsY(measureHtml(titleLines().join(QString()), htmlTitleFont(), htmlTitleRoom()).cy);
+                htmlTitleHeight = toUnits(measureHtml(titleLines().join(QString()), htmlTitleFont(), htmlTitleRoom()).cy);
         }
         return htmlTitleHeight;
     }
@@ -1023,6 +1000,43 @@ void TGridPrinter::Impl::onCanvas(const QTransform& Local, const QRectF& clip, c
     Canvas->SetFont(savedFont);
 }
 
+// On a device at least as fine as a screen the text is drawn straight onto the page under a scale from
+// screen pixels to the device's (sharp on paper; the renderer's own pixel sizes, indents, lists and form
+// controls, keep their size on paper as pictures do). A coarser device would cut the canvas's clip at its
+// own size in screen pixels: there the text is drawn on a picture of its screen size, scaled down.
+void TGridPrinter::Impl::paintHtml(const QString& html, const QRectF& box, int width, const TFont& font, TColor back,
+                                   const QRectF& clip)
+{
+    const QTransform page = P->worldTransform();
+    const double kx = page.m11() * PixelToLoMetric, ky = page.m22() * PixelToLoMetric;
+    const TRect r{0, 0, std::max(1, width), std::max(1, toPixels(box.height()))};
+    const auto draw = [&](TCanvas& c) {
+        const int ppiX = c.PixelsPerInchX(), ppiY = c.PixelsPerInchY();
+        c.SetPixelsPerInch(static_cast<int>(ScreenPixelsPerInch));
+        c.SetFont(font);
+        c.Brush().SetColor(back == clNone ? clWhite : back);
+        c.Brush().SetStyle(bsClear);
+        THTMLPaintResult res;
+        PaintHTMLText(c, html, r, htmlOptions(), res);
+        c.SetPixelsPerInch(ppiX, ppiY);
+    };
+    if (kx > 0.999 && ky > 0.999) {
+        const QPointF at = page.map(box.topLeft());
+        onCanvas(QTransform(kx, 0, 0, ky, at.x(), at.y()), clip, [&] { draw(*Canvas); });
+        return;
+    }
+    TBitmap bmp;
+    bmp.SetSize(r.Right, r.Bottom);
+    bmp.Canvas().Brush().SetColor(back == clNone ? clWhite : back);
+    bmp.Canvas().FillRect(r);
+    draw(bmp.Canvas());
+    P->save();
+    P->setClipRect(clip & ClipArea, Qt::IntersectClip);
+    P->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    P->drawImage(QRectF(box.topLeft(), QSizeF(r.Right * PixelToLoMetric, box.height())), bmp.Image());
+    P->restore();
+}
+
 // The screen's painters draw straight onto the page in a system of whole screen pixels (device pixels where
 // the device is coarser than a screen) with its origin a few units before R, so their pixel sizes hold. The
 // canvas gets the cell's font in those units and the cell colour as its brush.
@@ -1202,8 +1216,8 @@ int TGridPrinter::Impl::run(TCanvas* canvas, int mode, bool selectedOnly, int to
 void TGridPrinter::Impl::layout()
 {
     const TGridRect& R = S.FPrintRect;
-    setResolution(Canvas ? Canvas->PixelsPerInchX() : (S.FPrinter ? S.FPrinter->PixelsPerInchX() : 96),
-                  Canvas ? Canvas->PixelsPerInchY() : (S.FPrinter ? S.FPrinter->PixelsPerInchY() : 96));
+    const int ppiX = Canvas ? Canvas->PixelsPerInchX() : (S.FPrinter ? S.FPrinter->PixelsPerInchX() : 96);
+    const int ppiY = Canvas ? Canvas->PixelsPerInchY() : (S.FPrinter ? S.FPrinter->PixelsPerInchY() : 96);
     W = static_cast<int>(std::lround(S.PrevRect.Width() * 254.0 / ppiX));
     H = -static_cast<int>(std::lround(S.PrevRect.Height() * 254.0 / ppiY));
     S.FPrintPageRect = TRect{0, 0, W, H};
@@ -1357,7 +1371,6 @@ int TGridPrinter::PrintPages(TCanvas* Canvas, int Mode, bool SelectedOnly, int T
 TPoint TGridPrinter::CalcPrintCellExtent(int ACol, int ARow)
 {
     Impl impl(G, S, MaxWidths, Indents);
-    if (S.FPrinter) impl.setResolution(S.FPrinter->PixelsPerInchX(), S.FPrinter->PixelsPerInchY());
     const QFont bf = impl.qfont(G.PrintSettings().Font(), G.PrintSettings().Font().Size());
     impl.S8 = Impl::textHeight(bf) / 8;
     impl.Pad = Impl::textWidth(bf, QStringLiteral("g")) / 2;

@@ -1359,7 +1359,6 @@ protected:
         }
     }
     // Points per pixel of the printer the PDF is written at.
-    double pointsPerPixel() const { return 72.0 / Printer().Resolution(); }
 };
 
 // A hidden run takes no room and prints nothing; the rows of HTML cells fill the pages the count pass counted,
@@ -1387,7 +1386,8 @@ TEST_F(PrintingHtml, AHiddenRunPrintsNothingAndTheCountedPagesHoldEveryRowOnce)
     EXPECT_GT(page.box("Row002").top(), page.box("second").bottom() - 1);
 }
 
-// <IND x="n"> puts the text n pixels of the printer right of where the line starts.
+// <IND x="n"> puts the text n screen pixels right of where the line starts, on paper as on the screen (a
+// pixel of the screen is 1/96 inch): not n pixels of the printer, a sixth of that at 600 dpi.
 TEST_F(PrintingHtml, AnIndentMovesTheTextToItsPixelPosition)
 {
     fill(2, 4);
@@ -1404,7 +1404,7 @@ TEST_F(PrintingHtml, AnIndentMovesTheTextToItsPixelPosition)
         SCOPED_TRACE(c.indented);
         const QRectF first = page.box(c.first), indented = page.box(c.indented);
         ASSERT_FALSE(first.isEmpty() || indented.isEmpty()) << "the indent is not there";
-        EXPECT_NEAR(indented.left() - first.left(), c.x * pointsPerPixel(), 1.0);
+        EXPECT_NEAR(indented.left() - first.left(), c.x * 72.0 / 96.0, 1.0);
         EXPECT_NEAR(indented.center().y(), first.center().y(), 1.0);
     }
 }
@@ -1478,7 +1478,7 @@ TEST_F(PrintingHtml, APageOfHtmlCellsShowsWhatTheScreenShows)
         "<IMG src=\"idx:0\"> image <IMG src=\"idx:1\"> images",
         "x<SUP>2</SUP> and H<SUB>2</SUB>O",
         "<UL><LI>first item<LI>second item</UL>",
-        "Value: <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"typed\" WIDTH=\"80\">",
+        "Value: <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"typed\" WIDTH=\"80\"> after",
         "L<IND x=\"120\">indented",
     };
     for (int i = 0; i < 8; ++i) g.SetCells(0, i + 1, cells[i]);
@@ -1496,9 +1496,16 @@ TEST_F(PrintingHtml, APageOfHtmlCellsShowsWhatTheScreenShows)
     const QString text = pdfPages(pdf()).join(' ');
     const QStringList printed = words(text);
     for (const char* w : {"Bold", "italic", "under", "struck", "redtext", "Shadowed", "highlighted", "marked", "linked",
-                          "visible", "image", "images", "Value:", "L", "indented"})
+                          "visible", "image", "images", "Value:", "after", "L", "indented"})
         EXPECT_TRUE(printed.contains(w)) << w;
     EXPECT_EQ(printed.count("item"), 2);  // each after its bullet
+    // The edit control at its screen size on paper, 80 screen pixels (60 points) between the words around it,
+    // its value inside it.
+    EXPECT_TRUE(printed.contains("typed"));
+    {
+        const PrintedPage words(pdf(), dir.filePath("control"));
+        EXPECT_NEAR(words.box("after").left() - words.box("Value:").right(), 60, 10);
+    }
     EXPECT_FALSE(text.contains("hidden"));
     EXPECT_FALSE(text.contains('<') || text.contains("IND") || text.contains("CONTROL"));
 
