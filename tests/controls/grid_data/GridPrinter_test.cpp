@@ -1358,7 +1358,6 @@ protected:
             g.GridImages().Add(b);
         }
     }
-    // Points per pixel of the printer the PDF is written at.
 };
 
 // A hidden run takes no room and prints nothing; the rows of HTML cells fill the pages the count pass counted,
@@ -1407,6 +1406,29 @@ TEST_F(PrintingHtml, AnIndentMovesTheTextToItsPixelPosition)
         EXPECT_NEAR(indented.left() - first.left(), c.x * 72.0 / 96.0, 1.0);
         EXPECT_NEAR(indented.center().y(), first.center().y(), 1.0);
     }
+}
+
+// A preview coarser than a screen shows the HTML cells where the PDF has them, laid out the same (indent and
+// control included), and a preview at a screen's resolution shows them too.
+TEST_F(PrintingHtml, ACoarsePreviewShowsTheHtmlCellsAsThePdfDoes)
+{
+    fill(2, 6);
+    g.SetCells(0, 1, "<B>Bold</B> and <HI>highlighted</HI> words");
+    g.SetCells(0, 2, "L<IND x=\"160\">indented");
+    g.SetCells(0, 3, "Value: <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"typed\" WIDTH=\"80\"> after");
+    g.SetCells(0, 4, "<IMG src=\"idx:0\"> image and <FONT color=\"#e01010\">redtext</FONT>");
+    g.SetColWidths(0, 330);
+    g.Print();
+    runTool("pdftoppm", {"-r", "50", "-gray", "-png", "-singlefile", pdf(), dir.filePath("coarse")});
+    const QImage fromPdf(dir.filePath("coarse.png"));
+    ASSERT_FALSE(fromPdf.isNull());
+    TBitmap bmp;
+    bmp.SetSize(fromPdf.width(), fromPdf.height());
+    bmp.Canvas().SetPixelsPerInch(50);
+    g.SetPreviewPage(1);
+    g.PrintPreview(bmp.Canvas(), TRect{0, 0, fromPdf.width(), fromPdf.height()});
+    bmp.Image().save(QStringLiteral(CFG_SCREENS_DIR "/print_html_preview_50dpi.png"));
+    EXPECT_LT(inkMismatch(bmp.Image(), fromPdf), 0.1);
 }
 
 // A link prints in the grid's URL colour, a highlight on the highlight colour: the colours the screen uses.
