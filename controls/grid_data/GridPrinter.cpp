@@ -812,8 +812,11 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
                                g->CellType() == ctVirtCheckBox || g->CellType() == ctRowCheckBox ||
                                g->CellType() == ctRadioButton;
             if (g->CellType() == ctProgress || g->CellType() == ctXPProgress) {
-                gr = QRectF(cell.left(), cell.top() + 2 * PixelToLoMetric, cell.width(),
-                            cell.height() - 6 * PixelToLoMetric);
+                // Up to where the text would end: a merged range that runs on past the page stops at the strip.
+                double barRight = cell.right();
+                if (right > W && colTo + 1 < static_cast<int>(Indents.size())) barRight = std::min<double>(barRight, Indents[colTo + 1]);
+                gr = QRectF(QPointF(cell.left(), cell.top() + 2 * PixelToLoMetric),
+                            QPointF(barRight, cell.bottom() - 4 * PixelToLoMetric));
             } else if (g->CellType() == ctRadio) {
                 gr = cell;
             } else {

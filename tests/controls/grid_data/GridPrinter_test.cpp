@@ -1103,6 +1103,34 @@ TEST_F(PrintingGraphics, AProgressBarPrintsWithTheLooksBorderMarginsAndTextColou
     }
 }
 
+// A progress cell merged on past the page's strip ends its bar where the strip ends, its border closed there.
+TEST_F(PrintingGraphics, AProgressBarMergedPastTheStripEndsAtTheStripsEdge)
+{
+    fill(3, 4);
+    g.PrintSettings().SetNoAutoSize(true);
+    g.SetColWidths(0, 200);
+    g.SetColWidths(1, 300);
+    g.SetColWidths(2, 600);  // on a strip of its own
+    g.MergeCells(1, 1, 2, 1);
+    g.SetCells(1, 1, "55");
+    g.ControlLook().SetProgressBorderColor(tcolor(Red));
+    g.AddProgress(1, 1, tcolor(Green), tcolor(qRgb(0xFF, 0xFF, 0xFF)));
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("merged"), 144);
+    const QRect border = page.inkOf(Red);
+    ASSERT_FALSE(border.isEmpty());
+    // Its right side is a line from top to bottom, left of the page's right margin.
+    int red = 0;
+    for (int y = border.top(); y <= border.bottom(); ++y)
+        for (int x = border.right() - 1; x <= border.right(); ++x)
+            if (nearColour(page.image.pixel(x, y), Red, 60)) {
+                ++red;
+                break;
+            }
+    EXPECT_GE(red, border.height() * 9 / 10);
+    EXPECT_LT(border.right(), page.image.width() - 20);
+}
+
 // A cell gradient prints in 64 bands from the cell colour at the top to the end colour at the bottom; a cell
 // side without a line keeps two pen widths free at the left and at the top. Read at 600 dpi, where a band of
 // the tall cell is a dozen pixels high.
