@@ -84,7 +84,7 @@ struct TGridPrinter::Impl {
     double PixelToLoMetric = 254.0 / ScreenPixelsPerInch;
     double FitScale = 1.0;
     int Sp = 0;
-    int HH = 0, FH = 0, LH = 0, S8 = 0, Pad = 0;
+    int HH = 0, FH = 0, LH = 0, S8 = 0, Pad = -1;  // Pad: -1 until a pass (or an HTML cell) needs it
     int Page = 0;         // pages finished
     int Strip = 0;        // strips finished
     int PageInStrip = 0;  // pages finished in the current strip
@@ -274,7 +274,11 @@ struct TGridPrinter::Impl {
     }
     // The room an HTML text has in a cell Width units wide: it starts Pad in and keeps two screen pixels from
     // the right edge.
-    int htmlRoom(double width) const { return toPixels(width - Pad - 2 * PixelToLoMetric); }
+    int htmlRoom(double width)
+    {
+        if (Pad < 0) Pad = textWidth(qfont(PS.Font(), PS.Font().Size()), QStringLiteral("g")) / 2;
+        return toPixels(width - Pad - 2 * PixelToLoMetric);
+    }
     // Draws Html into Box (painter units of the page) Width screen pixels wide, clipped to Clip and the page.
     void paintHtml(const QString& html, const QRectF& box, int width, const TFont& font, TColor back, const QRectF& clip);
     // The printed width of a cell (of its merged range across columns), before fitting when the columns
@@ -1376,7 +1380,6 @@ TPoint TGridPrinter::CalcPrintCellExtent(int ACol, int ARow)
     Impl impl(G, S, MaxWidths, Indents);
     const QFont bf = impl.qfont(G.PrintSettings().Font(), G.PrintSettings().Font().Size());
     impl.S8 = Impl::textHeight(bf) / 8;
-    impl.Pad = Impl::textWidth(bf, QStringLiteral("g")) / 2;
     return impl.extent(G.DisplColIndex(ACol), ACol, ARow);
 }
 

@@ -745,6 +745,18 @@ public:
 
 constexpr QRgb Red = qRgb(0xE0, 0x10, 0x10), Green = qRgb(0x10, 0xC0, 0x10), Blue = qRgb(0x10, 0x10, 0xE0);
 constexpr QRgb Orange = qRgb(0xF0, 0x90, 0x00), Violet = qRgb(0x90, 0x10, 0xC0), Black = qRgb(0, 0, 0);
+
+// Three 16-pixel images in the grid's image list: red, green and blue.
+void addColourImages(TZurIrovodUdav& G)
+{
+    G.GridImages().SetSize(16, 16);
+    for (QRgb c : {Red, Green, Blue}) {
+        TBitmap b;
+        fillBitmap(b, 16, 16, c);
+        G.GridImages().Add(b);
+    }
+}
+
 FilledObject sizedObject(Violet, 30, 12), cellSizedObject(Orange, 0, 0);
 
 // The graphic kinds the grid paints on screen, each set up in cell (1, row).
@@ -818,12 +830,7 @@ protected:
     {
         Printing::SetUp();
         g.PrintSettings().SetPrintGraphics(true);
-        g.GridImages().SetSize(16, 16);
-        for (QRgb c : {Red, Green, Blue}) {
-            TBitmap b;
-            fillBitmap(b, 16, 16, c);
-            g.GridImages().Add(b);
-        }
+        addColourImages(g);
     }
 };
 
@@ -1379,12 +1386,7 @@ protected:
     {
         Printing::SetUp();
         g.SetEnableHTML(true);
-        g.GridImages().SetSize(16, 16);
-        for (QRgb c : {Red, Green, Blue}) {
-            TBitmap b;
-            fillBitmap(b, 16, 16, c);
-            g.GridImages().Add(b);
-        }
+        addColourImages(g);
     }
 };
 
