@@ -375,6 +375,7 @@ void TAsgSpinEdit::SetSpinTransparent(bool Value)
     FSpinTransparent = Value;
     FButton->UpButton()->SetTransparent(Value);
     FButton->DownButton()->SetTransparent(Value);
+    layoutButton();
 }
 
 void TAsgSpinEdit::PasteFromClipboard()
@@ -432,6 +433,10 @@ TDateTime TAsgSpinEdit::DateValue() const
 
 void TAsgSpinEdit::SetDateValue(TDateTime AValue)
 {
+    if (FLoading) {
+        FDateValue = AValue;
+        return;
+    }
     FDateValue = limited(AValue, FMinDateValue, FMaxDateValue);
     const int caret = cursorPosition();
     SetText(dateOfValue(FDateValue).toString(currentLocaleSettings().shortDateFormat));
@@ -448,12 +453,24 @@ TDateTime TAsgSpinEdit::TimeValue() const
 
 void TAsgSpinEdit::SetTimeValue(TDateTime AValue)
 {
+    if (FLoading) {
+        FTimeValue = AValue;
+        return;
+    }
     FTimeValue = limited(AValue, FMinDateValue, FMaxDateValue);
     const double frac = FTimeValue - std::floor(FTimeValue);
     const int ms = static_cast<int>(std::llround(frac * 86400000.0)) % 86400000;
     const int caret = cursorPosition();
     SetText(QTime::fromMSecsSinceStartOfDay(ms).toString(timeFormatOf(FShowSeconds)));
     setCursorPosition(std::min(caret, static_cast<int>(Text().size())));
+}
+
+void TAsgSpinEdit::Loaded()
+{
+    FLoading = false;
+    if (FSpinType == sptDate) SetDateValue(FDateValue);
+    if (FSpinType == sptTime) SetTimeValue(FTimeValue);
+    SetSpinType(FSpinType);
 }
 
 void TAsgSpinEdit::SetSpinType(TAsgSpinType Value)

@@ -113,6 +113,12 @@ class TAsgSpinEdit : public TCustomMaskEdit {
 public:
     explicit TAsgSpinEdit(QWidget* AOwner = nullptr);
 
+    // A loader brackets the reading of stored properties with BeginLoading and Loaded: meanwhile a date or time
+    // value is only stored; Loaded writes it as text (by the kind) and applies the kind again.
+    bool Loading() const { return FLoading; }
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+
     // The value read from the text (see each for its fall-back) and written limited.
     int Value() const;
     void SetValue(int AValue);
@@ -220,6 +226,7 @@ private:
     TDateTime FMaxDateValue = 0;
     TDateTime FDateValue = 0;
     TDateTime FTimeValue = 0;
+    bool FLoading = false;
     int FIncrement = 1;
     double FIncrementFloat = 0.1;
     TAsgSpinButton* FButton;

@@ -456,3 +456,37 @@ TEST_F(SpinWindow, ScreenOfTheSpinEditsBordersAndLooks)
     // Three times the size: the borders and the arrows' places are a pixel or two.
     EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/spin_edit_layouts.png"));
 }
+
+// While stored properties are read a date or time value is only kept; Loaded writes it as its kind's text.
+TEST(SpinLoading, ADateOrTimeReadWhileLoadingIsWrittenAsTextByLoaded)
+{
+    struct Case {
+        const char* name;
+        TAsgSpinType kind;
+        TDateTime value;
+        std::function<void(TAsgSpinEdit&, TDateTime)> set;
+        std::function<TDateTime(const TAsgSpinEdit&)> get;
+    } cases[] = {
+        {"date", sptDate, 45000.0, [](TAsgSpinEdit& e, TDateTime v) { e.SetDateValue(v); },
+         [](const TAsgSpinEdit& e) { return e.DateValue(); }},
+        {"time", sptTime, 0.75, [](TAsgSpinEdit& e, TDateTime v) { e.SetTimeValue(v); },
+         [](const TAsgSpinEdit& e) { return e.TimeValue(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TAsgSpinEdit shown;  // the same value set outside loading: the text to expect
+        shown.SetSpinType(k.kind);
+        k.set(shown, k.value);
+
+        TAsgSpinEdit loaded;
+        loaded.BeginLoading();
+        loaded.SetSpinType(k.kind);
+        loaded.SetText(QStringLiteral("0"));
+        k.set(loaded, k.value);
+        EXPECT_EQ(loaded.Text(), QStringLiteral("0"));  // only kept
+        loaded.Loaded();
+        EXPECT_FALSE(loaded.Loading());
+        EXPECT_EQ(loaded.Text(), shown.Text());
+        EXPECT_DOUBLE_EQ(k.get(loaded), k.value);
+    }
+}
