@@ -954,7 +954,7 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
 }
 
 // The on-screen painters draw in screen pixels: on a bitmap of the graphic's screen size over the cell's
-// colour, stretched into R.
+// colour, stretched into R (smoothly where the device is coarser than a screen, so thin strokes stay).
 void TGridPrinter::Impl::paintOnScreenLook(const QRectF& r, const TFont& font, TColor back,
                                            const std::function<void(TCanvas&, const TRect&)>& paint)
 {
@@ -969,7 +969,10 @@ void TGridPrinter::Impl::paintOnScreenLook(const QRectF& r, const TFont& font, T
     c.SetFont(font);
     c.Brush().SetStyle(bsClear);
     paint(c, TRect{0, 0, pw, ph});
+    P->save();
+    if (P->worldTransform().m11() * PixelToLoMetric < 1) P->setRenderHint(QPainter::SmoothPixmapTransform, true);
     P->drawImage(r, bmp.Image());
+    P->restore();
 }
 
 // The canvas's own calls draw through the page's painter in the system Local (device pixels of the painter's
@@ -1032,16 +1035,9 @@ void TGridPrinter::Impl::paintHtml(const QString& html, const QRectF& box, int w
         onCanvas(QTransform(kx, 0, 0, ky, at.x(), at.y()), clip, [&] { draw(*Canvas); });
         return;
     }
-    TBitmap bmp;
-    bmp.SetSize(r.Right, r.Bottom);
-    bmp.Canvas().Brush().SetColor(back == clNone ? clWhite : back);
-    bmp.Canvas().FillRect(r);
-    draw(bmp.Canvas());
-    P->save();
-    P->setClipRect(clip & ClipArea, Qt::IntersectClip);
-    P->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    P->drawImage(QRectF(box.topLeft(), QSizeF(r.Right * PixelToLoMetric, box.height())), bmp.Image());
-    P->restore();
+    // The painter holds the cell's (or the page's) clip already.
+    paintOnScreenLook(QRectF(box.topLeft(), QSizeF(r.Right * PixelToLoMetric, r.Bottom * PixelToLoMetric)), font, back,
+                      [&](TCanvas& c, const TRect&) { draw(c); });
 }
 
 // The screen's painters draw straight onto the page in a system of whole screen pixels (device pixels where
