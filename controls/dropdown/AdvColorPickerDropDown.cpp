@@ -1,6 +1,7 @@
 #include "controls/dropdown/AdvColorPickerDropDown.h"
 
-#include <QFontMetrics>
+#include "controls/foundation/AdvObj_button.h"
+
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,8 @@ void TColorItem::Assign(const TColorItem& Source)
 // ---- Colour texts ---------------------------------------------------------------------------------------------
 
 namespace {
+TColor rgbOf(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+
 // The named web colours, as #RRGGBB.
 constexpr std::pair<const char*, unsigned> webColors[] = {
     {"Snow", 0xFFFAFA}, {"FloralWhite", 0xFFFAF0}, {"LavenderBlush", 0xFFF0F5}, {"OldLace", 0xFDF5E6},
@@ -107,10 +110,8 @@ void TAdvColorPickerDropDown::SetItemIndex(int Value)
 {
     if (Value >= FColors.Count()) return;
     FItemIndex = Value < 0 ? -1 : Value;
-    const TColor old = FSelectedColor;
     if (const TColorItem* item = FColors.GetItem(FItemIndex)) FSelectedColor = item->Color();
     update();
-    if (FSelectedColor != old && OnChange) OnChange(this);
     if (OnSelect) OnSelect(this);
 }
 
@@ -121,7 +122,6 @@ void TAdvColorPickerDropDown::SetSelectedColor(TColor Value)
     int found = -1;
     for (int i = 0; i < FColors.Count() && found < 0; ++i)
         if (FColors.GetItem(i)->Color() == Value) found = i;
-    if (OnChange) OnChange(this);
     SetItemIndex(found);
     update();
 }
@@ -137,8 +137,6 @@ QString TAdvColorPickerDropDown::GetSelectedColorText() const
 {
     if (FColorSelectionStyle == csList)
         if (const TColorItem* item = FColors.GetItem(FItemIndex)) return item->Caption();
-    // "None" has no text of its own.
-    if (FSelectedColor == clNone) return {};
     const TColor rgb = platform::ColorToRGB(FSelectedColor);
     const int r = int(rgb & 0xFF), g = int((rgb >> 8) & 0xFF), b = int((rgb >> 16) & 0xFF);
     switch (FColorValueText) {
@@ -349,7 +347,6 @@ void TAdvColorPickerDropDown::DoHideDropDown(bool Cancelled)
     if (FSelectedColor != FOldSelectedColor) {
         FSelectedColor = FOldSelectedColor;
         update();
-        if (OnChange) OnChange(this);
     }
 }
 
@@ -436,15 +433,13 @@ void TAdvColorPickerDropDown::PaintSelectedColor(TCanvas& Canvas)
     Canvas.Rectangle(S);
     if (!FShowText) return;
     const bool focused = hasFocus();
-    TFont f;
-    const QFont qf = font();
-    f.SetName(qf.family());
-    f.SetHeight(qf.pixelSize() > 0 ? -qf.pixelSize() : -QFontMetrics(qf).ascent());
+    // The control's font whole: family, size, styles and its text colour.
+    TFont f = canvasFontOf(font());
+    f.SetColor(rgbOf(palette().color(QPalette::Text)));
     if (!EditorEnabled() && focused) f.SetColor(clHighlightText);
     Canvas.SetFont(f);
-    // Focused, the base painted the highlight under the whole value already.
-    Canvas.Brush().SetStyle(bsClear);
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(focused ? clHighlight : rgbOf(palette().color(QPalette::Base)));
     TRect t{S.Right + 4, R.Top, R.Right, R.Bottom};
     Canvas.DrawText(GetSelectedColorText(), t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    Canvas.Brush().SetStyle(bsSolid);
 }

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPalette>
 #include <QScrollBar>
 
+#include <climits>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -44,12 +48,17 @@ TEST(ColorPickerDropDown, SelectedColorFindsTheItemAndAnnounces)
     TAdvColorPickerDropDown c;
     c.AddDefaultColors();
     int selects = 0, changes = 0;
-    c.OnSelect = [&](TObject*) { ++selects; };
+    std::vector<int> indexSeen;
+    c.OnSelect = [&](TObject*) {
+        ++selects;
+        indexSeen.push_back(c.ItemIndex());
+    };
+    // The colour is no text of the edit: choosing one fires no change of the edit.
     c.OnChange = [&](TObject*) { ++changes; };
     c.SetSelectedColor(0x808000);
     EXPECT_EQ(c.ItemIndex(), 6);
     EXPECT_EQ(selects, 1);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(indexSeen, std::vector<int>{6}) << "announced once the index has moved";
     c.SetSelectedColor(0x808000);  // unchanged: nothing
     EXPECT_EQ(selects, 1);
     c.SetSelectedColor(0x563412);
@@ -57,7 +66,7 @@ TEST(ColorPickerDropDown, SelectedColorFindsTheItemAndAnnounces)
     EXPECT_EQ(selects, 2);
     c.SetItemIndex(9);
     EXPECT_EQ(c.SelectedColor(), clRed);
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 0);
     c.SetItemIndex(16);  // at the count: ignored
     EXPECT_EQ(c.ItemIndex(), 9);
     EXPECT_EQ(selects, 3);
@@ -81,7 +90,8 @@ TEST(ColorPickerDropDown, TextOfTheColourByStyleAndValueText)
         {0x0000FF, csSpectrum, cvtHex, "0000FF"},  {0x0000FF, csSpectrum, cvtHTML, "#FF0000"},
         {0xFAFAFF, csList, cvtWebName, "clWebSnow"}, {0x563412, csList, cvtWebName, "#123456"},
         {0x0AFF0A, csDiscrete, cvtWebName, "#0AFF0A"}, {0x008000, csDiscrete, cvtWebName, "clWebGreen"},
-        {clNone, csDiscrete, cvtHex, ""},          {0xFF000005, csDiscrete, cvtHex, "FF000005"},
+        {clNone, csDiscrete, cvtHex, "1FFFFFFF"},  {clNone, csList, cvtNone, ""},
+        {0xFF000005, csDiscrete, cvtHex, "FF000005"},
     };
     for (const Case& k : cases) {
         TAdvColorPickerDropDown c;
@@ -155,6 +165,46 @@ TEST(ColorPickerDropDown, SwatchAndTextInEachSelectionStyle)
     };
     none.grab();
     EXPECT_TRUE(drawn);
+}
+
+TEST(ColorPickerDropDown, TheTextIsDrawnInTheControlsFontAndTextColour)
+{
+    TAdvColorPickerDropDown c;
+    c.resize(260, 30);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(12);  // a point size: the text keeps it, not a size rebuilt from the ascent
+    f.setBold(true);
+    f.setItalic(true);
+    f.setUnderline(true);
+    c.setFont(f);
+    QPalette pal = c.palette();
+    pal.setColor(QPalette::Text, QColor(0xC0, 0, 0));
+    c.setPalette(pal);
+    c.AddDefaultColors();
+    c.SetSelectedColor(0x808000);  // "Teal"
+    const QImage img = c.grab().toImage();
+    testsupport::RenderToPng(&c, "colorpicker_text_font");
+    // The ink right of the swatch: in the text colour, as wide as the caption in that font, underlined.
+    const int from = 1 + 4 + c.ColorBoxWidth() + 4, to = c.width() - c.DropDownButtonWidth() - 2;
+    int left = INT_MAX, right = -1, longestRun = 0;
+    for (int y = 2; y < c.height() - 2; ++y) {
+        int run = 0;
+        for (int x = from; x < to; ++x) {
+            const QRgb p = img.pixel(x, y);
+            const bool red = qRed(p) > 0x80 && qGreen(p) < 0x60 && qBlue(p) < 0x60;
+            if (!red) {
+                run = 0;
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            longestRun = std::max(longestRun, ++run);
+        }
+    }
+    ASSERT_GE(right, 0) << "no ink in the text colour";
+    const int width = QFontMetrics(f).horizontalAdvance(QStringLiteral("Teal"));
+    EXPECT_NEAR(right - left + 1, width, 4);
+    EXPECT_GE(longestRun, width - 4) << "the underline";
 }
 
 // ---- Opened, used and closed ----
