@@ -171,6 +171,7 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
     const TRect area = L.Footer ? FooterButtonArea(R, Grip) : HeaderButtonArea(R);
     const std::vector<TRect> buttons = ArrangeBarButtons(Canvas, area, L.Buttons, L.Alignment, host, C.Images);
 
+    // A bar drawn by its owner shows only what the owner draws (and its button controls).
     if (C.OnDrawBackGround) {
         C.OnDrawBackGround(C.Sender, Canvas, R);
     } else {
@@ -207,6 +208,10 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
                 PaintHTMLText(Canvas, caption, T, o, res);
             }
         }
+        if (Grip) {
+            const int gbw = std::max(0, L.BorderWidth);
+            DrawSizeGrip(Canvas, TRect{R.Right - gbw - 16, R.Top + 1, R.Right - gbw - 1, R.Bottom}, L.BorderColor);
+        }
     }
 
     // The buttons lie over whatever the background painted, as child controls do.
@@ -218,10 +223,6 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
             DrawAdvButton(Canvas, buttons[i], host->ButtonAppearance, state, item.Caption(), C.Images,
                           item.ImageIndex());
         }
-    }
-    if (Grip) {
-        const int bw = std::max(0, L.BorderWidth);
-        DrawSizeGrip(Canvas, TRect{R.Right - bw - 16, R.Top + 1, R.Right - bw - 1, R.Bottom}, L.BorderColor);
     }
 }
 

@@ -261,7 +261,7 @@ struct TDropDownBarContext {
     const TDropDownBarHost* Host = nullptr;
     const TImageList* Images = nullptr;
     TObject* Sender = nullptr;  // the bar, passed to the events
-    // When assigned, it paints the bar's background in place of the look, image and caption.
+    // When assigned, it paints the bar in place of the look, image, caption and size grip.
     TDrawBackGroundEvent OnDrawBackGround;
     // May change the caption before it is drawn.
     TGetTextEvent OnGetText;

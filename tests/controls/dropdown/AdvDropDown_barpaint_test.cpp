@@ -450,6 +450,30 @@ TEST(FooterPaint, NoGripWithoutASizeableDropDownAndButtonsReachTwoPixelsFromTheE
     EXPECT_FALSE(pixelsOf(bmp, clWhite, TRect{W - 17, 2, W, H}).empty());
 }
 
+TEST(FooterPaint, OwnerDrawnFooterShowsOnlyWhatItsOwnerDrawsAndItsButtons)
+{
+    Buttons b;  // a sizeable drop-down: the look's grip would show
+    TFooterAppearance look(nullptr);
+    look.SetCaption("<font color=\"#0000FF\">Caption</font>");
+    look.Buttons().Add().SetWidth(20);
+    QObject bar;
+    TDropDownBarContext ctx{&b.host, nullptr, &bar};
+    ctx.OnDrawBackGround = [&](TObject*, TCanvas& c, const TRect& r) {
+        c.Brush().SetColor(0x00FF00);
+        c.FillRect(r);
+    };
+    ASSERT_TRUE(FooterShowsSizeGrip(look, &b.host));
+    TBitmap bmp;
+    makeBitmap(bmp, W, H);
+    PaintFooterBar(bmp.Canvas(), TRect{0, 0, W, H}, look, ctx);
+    saveScaled(bmp, "footer_owner_drawn");
+    EXPECT_TRUE(pixelsOf(bmp, clWhite).empty()) << "no size grip";
+    EXPECT_TRUE(pixelsOf(bmp, clBlack).empty()) << "no border";
+    EXPECT_TRUE(where(bmp, blueText, TRect{0, 0, W, H}).empty()) << "no caption";
+    EXPECT_EQ(bmp.Pixel(W - 3, H - 3), 0x00FF00u) << "the grip's corner is the owner's";
+    EXPECT_FALSE(pixelsOf(bmp, 0x008000).empty()) << "the button's border";
+}
+
 // --- What people see -------------------------------------------------------------------------------------
 
 TEST(BarScreens, HeaderAndFooterOfAPopUp)

@@ -2,6 +2,7 @@
 // click outside and focus loss; the edit keeping the focus; the steps a kind relies on in their order; no
 // pop-up left behind a hidden or destroyed edit; sizing and the user's size.
 #include "DropDownTestKind.h"
+#include "controls/dropdown/AdvDropDown_bars.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -466,6 +467,35 @@ TEST(DropDownImages, ALostImageListLeavesTheDropDownAndItsPopupWithoutOne)
         typeKey(Qt::Key_Escape);
         EXPECT_FALSE(w.open());
     }
+}
+
+// ---- A footer drawn by its owner ---------------------------------------------------------------------------
+
+TEST(DropDownFooterOwnerDrawn, TheOpenPopupsFooterShowsOnlyTheOwnersDrawing)
+{
+    DropDownWindow w;
+    w.edit->DropDownFooter().SetVisible(true);
+    w.edit->DropDownFooter().SetCaption("Footer");
+    int calls = 0;
+    w.edit->OnDrawFooter = [&](TObject*, TCanvas& c, const TRect& r) {
+        ++calls;
+        c.Brush().SetColor(0x00FF00);
+        c.FillRect(r);
+    };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvFooter* footer = w.popup()->Footer();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(footer->ShowsSizeGrip());
+    const QImage shot = footer->grab().toImage();
+    testsupport::RenderToPng(w.popup(), "dropdown_footer_owner_drawn");
+    EXPECT_GT(calls, 0);
+    int other = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != 0x00FF00) ++other;
+    EXPECT_EQ(other, 0) << "the grip (or anything else) painted over the owner's drawing";
+    typeKey(Qt::Key_Escape);
 }
 
 }  // namespace
