@@ -85,6 +85,7 @@ TCustomButtonPanel::~TCustomButtonPanel() { FButtonAppearance.OnChange = nullptr
 
 void TCustomButtonPanel::SetImages(const TImageList* Value)
 {
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
     FImages = Value;
     ArrangeButtons();
 }

@@ -5,6 +5,7 @@
 #include "controls/dropdown/AdvDropDown_selector.h"  // TItemLayout
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/ImageList.h"
 #include "platform/Property.h"
 #include "platform/Types.h"
 
@@ -116,6 +117,7 @@ public:
     void SetButtons(const TButtonItems& Value) { FButtons.Assign(Value); }
     PROPERTY(TItemLayout, ButtonLayout, FButtonLayout)
     const TImageList* Images() const { return FImages; }
+    // The list's destruction sets Images back to none.
     void SetImages(const TImageList* Value);
     TButtonPanelType ButtonPanelType() const { return FButtonPanelType; }
     void SetButtonPanelType(TButtonPanelType Value);
@@ -171,6 +173,7 @@ private:
     int FOffSetX = 8, FOffSetY = 8;
     int FButtonOffSetX = 4, FButtonOffSetY = 4;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     int FCaptionGap = 0;
     QPointer<QWidget> FEdit;
     TButtonPanelType FButtonPanelType = plCalculator;

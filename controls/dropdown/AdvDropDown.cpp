@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolTip>
 
 #include <algorithm>
@@ -312,6 +313,8 @@ void TAdvCustomDropDown::SetLabelCaption(const QString& Value)
     if (!FLabel) {
         FLabel = new TLabel(parentWidget());
         FLabel->setFont(FLabelFont.ToQFont());
+        // ParentFont as the edit's: the label then shows the font of the edit's parent.
+        if (ParentFont()) FLabel->setFont(QFont());
         FLabel->OnClick = [this](TObject*) { LabelClick(); };
         // Its double clicks reach LabelDblClick through the edit's event filter.
         FLabel->installEventFilter(this);
@@ -341,11 +344,20 @@ void TAdvCustomDropDown::SetLabelTransparent(bool Value)
 
 void TAdvCustomDropDown::SetLabelFont(const TFont& Value)
 {
-    FLabelFont.Assign(Value);
-    if (FLabel) {
-        FLabel->setFont(FLabelFont.ToQFont());
-        UpdateLabel();
-    }
+    // An edit that shows its parent's font gives its label that font, not one of its own.
+    if (!ParentFont()) FLabelFont.Assign(Value);
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomDropDown::Loaded()
+{
+    // The label's font is chosen once, by ParentFont as it is when loading ends.
+    FParentFnt = ParentFont();
+    if (FButton) FButton->setEnabled(isEnabled());
+    if (!FLabel) return;
+    if (!FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
+    UpdateLabel();
+    if (FParentFnt) FLabel->setFont(font());
 }
 
 void TAdvCustomDropDown::LabelClick()
@@ -581,6 +593,12 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
         Key = QChar();
         return;
     }
+    // 1. A character typed over the whole value replaces it in one change: its notification is swallowed.
+    // The flag lives for this character only, so a key that changes nothing swallows no later change.
+    const QString whole = Text();
+    if (!whole.isEmpty() && hasSelectedText() && selectionStart() <= valueStart() && selectionEnd() >= valueEnd())
+        FBlockChange = true;
+    const auto unblock = qScopeGuard([this] { FBlockChange = false; });
     const ushort c = Key.unicode();
     // 2. Ctrl+Enter types no line break.
     if ((c == 13 || c == 10) && (Shift & Qt::ControlModifier)) {
@@ -917,7 +935,14 @@ void TAdvCustomDropDown::changeEvent(QEvent* e)
         if (FLabel && !FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
         if (!isEnabled() && FDroppedDown) platform::Guarded([&] { DoHideDropDown(true); });
     } else if (e->type() == QEvent::FontChange) {
-        platform::Guarded([&] { ResizeControl(); });
+        platform::Guarded([&] {
+            ResizeControl();
+            // The parent's font reached the edit: its label takes it too.
+            if (FLabel && ParentFont()) {
+                FLabel->setFont(font());
+                UpdateLabel();
+            }
+        });
     } else if (e->type() == QEvent::ReadOnlyChange) {
         if (FButton) FButton->Button()->update();
     }

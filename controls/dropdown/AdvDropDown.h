@@ -346,8 +346,14 @@ public:
     void SetLabelTransparent(bool Value);
     PROPERTY(bool, LabelAlwaysEnabled, FLabelAlwaysEnabled)
     const TFont& LabelFont() const { return FLabelFont; }
+    // Ignored while the edit shows its parent's font (ParentFont).
     void SetLabelFont(const TFont& Value);
     TLabel* Label() const { return FLabel; }
+    // The edit has no font of its own: it shows its parent's (Qt's font inheritance).
+    bool ParentFont() const { return !testAttribute(Qt::WA_SetFont); }
+    // The end of loading: the label shows the edit's font from now on when ParentFont is on now, else
+    // LabelFont; label and button take the edit's enabled state.
+    virtual void Loaded();
 
     // The value: the edit text without Prefix and without as many trailing characters as Suffix has.
     QString Text() const;

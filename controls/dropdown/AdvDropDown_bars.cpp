@@ -40,6 +40,13 @@ TAdvBarT<TLook>::TAdvBarT(QWidget* AOwner) : TControlT<QWidget>(AOwner), FAppear
 }
 
 template <class TLook>
+void TAdvBarT<TLook>::SetImages(const TImageList* Value)
+{
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    FImages = Value;
+}
+
+template <class TLook>
 void TAdvBarT<TLook>::AppearanceChanged()
 {
     setVisible(FAppearance.Visible());
@@ -186,10 +193,10 @@ void TAdvHeader::SetAdvDropDown(TAdvCustomDropDown* ADropDown)
 {
     FAdvDropDown = ADropDown;
     if (!ADropDown) {
-        FImages = nullptr;
+        SetImages(nullptr);
         return;
     }
-    FImages = ADropDown->Images();
+    SetImages(ADropDown->Images());
     FAppearance.Assign(ADropDown->DropDownHeader());
 }
 
@@ -221,10 +228,10 @@ void TAdvFooter::SetAdvDropDown(TAdvCustomDropDown* ADropDown)
 {
     FAdvDropDown = ADropDown;
     if (!ADropDown) {
-        FImages = nullptr;
+        SetImages(nullptr);
         return;
     }
-    FImages = ADropDown->Images();
+    SetImages(ADropDown->Images());
     FAppearance.Assign(ADropDown->DropDownFooter());
 }
 

@@ -4,6 +4,7 @@
 
 #include "controls/dropdown/AdvDropDown_headerfooter.h"
 #include "platform/Controls.h"
+#include "platform/ImageList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,7 +34,8 @@ public:
     TLook& Appearance() { return FAppearance; }
     void SetAppearance(const TLook& Value) { FAppearance.Assign(Value); }
     const TImageList* Images() const { return FImages; }
-    void SetImages(const TImageList* Value) { FImages = Value; }
+    // The list's destruction sets Images back to none.
+    void SetImages(const TImageList* Value);
     TAdvCustomDropDown* AdvDropDown() const { return FAdvDropDown; }
     // Takes the drop-down's image list and a copy of its look; nullptr forgets both.
     virtual void SetAdvDropDown(TAdvCustomDropDown* ADropDown) = 0;
@@ -63,6 +65,7 @@ protected:
     virtual void ButtonClick(TObject* Sender) = 0;
     TLook FAppearance;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     QPointer<TAdvCustomDropDown> FAdvDropDown;
     TDbgList FButtonList;
 };

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 
 #include <algorithm>
 
@@ -91,6 +92,56 @@ TAdvButton::TAdvButton(QWidget* AOwner) : TControlT<QWidget>(AOwner)
     setGeometry(0, 0, 23, 22);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+}
+
+namespace {
+// The character a single "&" marks in a caption ("&&" is a literal "&"); a null character when none.
+QChar captionAccelerator(const QString& Caption)
+{
+    for (qsizetype i = 0; i + 1 < Caption.size(); ++i) {
+        if (Caption[i] != QLatin1Char('&')) continue;
+        if (Caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return Caption[i + 1];
+    }
+    return QChar();
+}
+}  // namespace
+
+void TAdvButton::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    FShortcutId = platform::GrabCaptionAccelerator(this, FShortcutId, FCaption);
+    update();
+}
+
+bool TAdvButton::DialogChar(QChar Key)
+{
+    const QChar acc = captionAccelerator(FCaption);
+    if (acc.isNull() || acc.toUpper() != Key.toUpper() || !isEnabled() || !isVisible()) return false;
+    Click();
+    return true;
+}
+
+bool TAdvButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::Shortcut) {
+        auto* se = static_cast<QShortcutEvent*>(e);
+        // A click whose handler raised still took the accelerator.
+        if (FShortcutId != 0 && se->shortcutId() == FShortcutId &&
+            platform::GuardedOr(true, [this] { return DialogChar(captionAccelerator(FCaption)); }))
+            return true;
+    }
+    return QWidget::event(e);
+}
+
+void TAdvButton::SetImages(const TImageList* Value)
+{
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    FImages = Value;
+    update();
 }
 
 TAdvCustomDropDown* TAdvButton::AdvDropDown() const { return qobject_cast<TAdvCustomDropDown*>(FAdvDropDown.data()); }

@@ -5,6 +5,7 @@
 #include "controls/foundation/AdvObj.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/ImageList.h"
 #include "platform/Property.h"
 #include "platform/Types.h"
 
@@ -121,17 +122,11 @@ public:
         update();
     }
     QString Caption() const { return FCaption; }
-    void SetCaption(const QString& Value)
-    {
-        FCaption = Value;
-        update();
-    }
+    // "&" marks the accelerator: Alt with that letter clicks the button.
+    void SetCaption(const QString& Value);
     const TImageList* Images() const { return FImages; }
-    void SetImages(const TImageList* Value)
-    {
-        FImages = Value;
-        update();
-    }
+    // The list's destruction sets Images back to none.
+    void SetImages(const TImageList* Value);
     PROPERTY(int, ImageIndex, FImageIndex)
     PROPERTY(TModalResult, ModalResult, FModalResult)
     PROPERTY(int, GroupIndex, FGroupIndex)
@@ -149,12 +144,15 @@ public:
     // Applies the modal result (closing the drop-down's pop-up), then fires OnClick unless a key clicked.
     void Click();
     void DrawButton(TCanvas& Canvas);
+    // The caption's accelerator typed: an enabled button on show clicks; true when it took the character.
+    bool DialogChar(QChar Key);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -180,9 +178,11 @@ private:
     bool FInternalClick = false;
     const TAdvButtonAppearance* FAppearance = nullptr;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     int FImageIndex = -1;
     TModalResult FModalResult = mrNone;
     QPointer<QWidget> FAdvDropDown;
     QString FCaption;
+    int FShortcutId = 0;  // the caption's accelerator as a window shortcut
     int FTag = 0;
 };

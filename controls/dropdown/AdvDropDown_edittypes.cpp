@@ -251,8 +251,11 @@ void TAdvCustomDropDown::FormatMoney()
     if (cut >= 0) integral.truncate(cut);
     const QString value = sign + integral + fraction;
     const QString full = FPrefix + value + FSuffix;
-    if (full == text()) return;
-    setText(full);
+    // The regrouping is no change of its own: its notification is swallowed.
+    FBlockChange = Text() != full;
+    if (full != text()) setText(full);
+    // A text set again unchanged notifies nothing here, so nothing is left to swallow.
+    else FBlockChange = false;
     setCursorPosition(std::clamp(caret + static_cast<int>(value.size()) - oldLen, 0, static_cast<int>(full.size())));
 }
 
@@ -356,17 +359,16 @@ bool TAdvCustomDropDown::FilterTypedChar(QChar& Key, bool NumericKeypad)
     if (FLengthLimit > 0 && decimalSeparatorPos(value) > FLengthLimit && !selected && caret < editDecimalPos() &&
         !bs && Key != ds && !isSignedMinus(Key))
         return false;
-    // 4. Backspace.
+    // 4. Backspace. The prediction removes from the 1-based position caret - prefix: a selection from the
+    // value's start removes nothing, so erasing a whole selected value (whose notification step 1 swallows)
+    // is reported here.
     if (bs) {
         QString s = value;
-        const int from = selStart - valueStart();  // 0-based index of the character before the caret is from-1
-        if (selected) {
-            if (from >= 0) s.remove(from, selLen);
-        } else if (from >= 1) {
-            s.remove(from - 1, 1);
-        }
+        const int from = selStart - valueStart();
+        if (from >= 1) s.remove(from - 1, selected ? selLen : 1);
         insertTyped(Key);
         SetModified(true);
+        if (Text().isEmpty() && !s.isEmpty()) HandleChange();
         return true;
     }
     // 6. Minus signs only where allowed.
@@ -458,7 +460,7 @@ bool TAdvCustomDropDown::FilterTypedChar(QChar& Key, bool NumericKeypad)
             if (Key == u',' && value.contains(u',') && !selectedText().contains(u',') && ts != u',') return false;
         }
         // F5.
-        if ((Key == ts || Key == ds) && separatorSpacingWrong(value, caret) && Key == ts) return false;
+        if ((Key == ts || Key == ds) && separatorSpacingWrong(value, caret)) return false;
         // F6.
         if (precisionReached(value, caret) && (digit || Key == ds) && !selected) {
             if (digit && caret - valueStart() >= value.indexOf(ds) + 1 && caret < valueEnd()) {

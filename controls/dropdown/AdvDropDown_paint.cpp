@@ -128,7 +128,7 @@ void DrawImageAndCaption(TCanvas& Canvas, const TRect& Rect, const QString& Capt
     const TBrushStyle style = Canvas.Brush().Style();
     Canvas.Brush().SetStyle(bsClear);
     Canvas.DrawText(Caption, text,
-                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (image ? DT_LEFT : DT_CENTER));
+                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (image ? DT_LEFT : DT_CENTER));
     Canvas.Brush().SetStyle(style);
 }
 

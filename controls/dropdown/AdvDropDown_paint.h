@@ -29,7 +29,8 @@ TColor ScaleColorChannels(TColor Color, int DeltaR, int DeltaG, int DeltaB);
 void DrawRectBackground(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor ColorTo, TColor BorderColor,
                         int BorderWidth, TGradientDirection Direction);
 // The image ImageIndex of Images 4 pixels in from the left and vertically centred, then Caption on one line,
-// vertically centred with an end ellipsis: centred across Rect without an image, left-aligned after it.
+// vertically centred with an end ellipsis: centred across Rect without an image, left-aligned after it. A
+// "&" marks the accelerator (underlined, not drawn); "&&" draws one "&".
 void DrawImageAndCaption(TCanvas& Canvas, const TRect& Rect, const QString& Caption, const TImageList* Images,
                          int ImageIndex);
 // The single-line extent of Text in the canvas font; (0, 0) for an empty text.

@@ -802,6 +802,7 @@ void TAdvCustomItemSelector::SetColorBoxHeight(int Value)
 void TAdvCustomItemSelector::SetImages(const TImageList* Value)
 {
     if (FImages == Value) return;
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
     FImages = Value;
     // Captions may show the list's pictures, and items without a picture of their own show the list's.
     FItems->UnmeasureAll();

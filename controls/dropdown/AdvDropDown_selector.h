@@ -10,6 +10,7 @@
 #include "controls/dropdown/AdvDropDown.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/ImageList.h"
 #include "platform/Property.h"
 
 #include <QAbstractScrollArea>
@@ -276,6 +277,7 @@ public:
     int ColorBoxHeight() const { return FColorBoxHeight; }
     void SetColorBoxHeight(int Value);
     const TImageList* Images() const { return FImages; }
+    // The list's destruction sets Images back to none.
     void SetImages(const TImageList* Value);
     TItemAppearance& ItemAppearance() { return FItemAppearance; }
     const TItemAppearance& ItemAppearance() const { return FItemAppearance; }
@@ -326,6 +328,7 @@ private:
     int FColumns = 1;
     int FColorBoxWidth = 14, FColorBoxHeight = 14;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     TCustomItemSelector* FItemSelectorPanel = nullptr;
     TItemAppearance FItemAppearance;
     TColor FColor = clWindow;

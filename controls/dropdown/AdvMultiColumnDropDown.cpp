@@ -71,7 +71,11 @@ void TAdvMultiColumnDropDown::Assign(const TAdvMultiColumnDropDown& S)
     FItemIndex = S.FItemIndex;
 }
 
-void TAdvMultiColumnDropDown::Loaded() { BuildLookupList(); }
+void TAdvMultiColumnDropDown::Loaded()
+{
+    TAdvCustomDropDown::Loaded();
+    BuildLookupList();
+}
 
 // ---- Items and lookup ----------------------------------------------------------------------------------
 

@@ -142,7 +142,8 @@ public:
     int ListGridLineWidth() const { return FGridLineWidth; }
     void SetListGridLineWidth(int Value);
     const TImageList* Images() const { return FImages; }
-    void SetImages(const TImageList* Value) { FImages = Value; }
+    // The list's destruction sets Images back to none.
+    void SetImages(const TImageList* Value);
     TAdvMultiColumnDropDown* DropDown() const { return FAdvDropDown; }
     void SetDropDown(TAdvMultiColumnDropDown* Value) { FAdvDropDown = Value; }
 
@@ -181,6 +182,7 @@ private:
     TDropDownColumns FColumns;
     TColor FHeaderColor = 0xFFFFFF, FHeaderColorTo = 0x808080, FLineColor = 0x808080;
     const TImageList* FImages = nullptr;
+    TImageListFreeNotification FImagesGone;
     int FHeaderHeight = 25;
     TFont FHeaderFont;
     TColor FFixedLineColor = 0xD1BBA4;
@@ -258,7 +260,7 @@ public:
     void BeginUpdate() {}
     // Builds the lookup list from the items.
     void EndUpdate() { BuildLookupList(); }
-    void Loaded();
+    void Loaded() override;
     // The first item whose lookup-column text is exactly Value; -1 when none.
     int GetItemIndex(const QString& Value) const;
     // The item's lookup-column text; empty when it has none.

@@ -73,6 +73,12 @@ TAdvColGrid::TAdvColGrid(QWidget* AOwner) : TStringGrid(AOwner), FColumns(this)
     FOldRow = Row();
 }
 
+void TAdvColGrid::SetImages(const TImageList* Value)
+{
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    FImages = Value;
+}
+
 void TAdvColGrid::SetHeaderHeight(int Value)
 {
     FHeaderHeight = Value;
@@ -109,7 +115,7 @@ void TAdvColGrid::FillFromDropDown(TAdvMultiColumnDropDown* DropDown)
     FHeaderColorTo = DropDown->HeaderColorTo();
     FHeaderHeight = DropDown->HeaderHeight();
     FHeaderFont.Assign(DropDown->HeaderFont());
-    FImages = DropDown->Images();
+    SetImages(DropDown->Images());
     SetDefaultRowHeight(DropDown->DropDownRowHeight());
     if (FixedRows() > 0) SetRowHeights(0, FHeaderHeight);
     Grids::TGridOptions o = Options();

@@ -164,6 +164,7 @@ void TCustomAdvGridDropDown::SetComponentStyle(TQeltStyle AStyle)
 
 void TCustomAdvGridDropDown::Loaded()
 {
+    TAdvCustomDropDown::Loaded();
     RebuildLookupList();
     if (FAdvColGrid) FAdvColGrid->FillFromItems();
 }

@@ -1,11 +1,16 @@
 // The push button of the pop-up bars: a click only when released over it, latching in a check or a group,
 // modal results that close the drop-down's pop-up, and the size it takes to fit its content.
 #include "DropDownTestKind.h"
+#include "common/TestSupport.h"
+#include "controls/dropdown/AdvDropDown_headerfooter.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -98,6 +103,78 @@ TEST(AdvButton, ItSizesToItsContent)
     probe.Canvas().SetFont(look.Font());
     const TSize text = probe.Canvas().TextExtent(QStringLiteral("OK"));
     EXPECT_EQ(b.size(), QSize(text.cx + 8, text.cy + 4));
+}
+
+// The columns that hold ink other than the face's colour, painted on a white face.
+std::pair<int, int> inkColumns(TAdvButton* b)
+{
+    const QImage img = b->grab().toImage();
+    int left = img.width(), right = -1;
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 2; x < img.width() - 2; ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST(AdvButton, TheAcceleratorIsUnderlinedNotShownAndAltWithItClicks)
+{
+    ButtonWindow w;
+    w.look.SetColor(clWhite);
+    w.look.SetBorderColor(clNone);
+    w.b->resize(120, 24);
+    w.b->SetCaption(QStringLiteral("Go"));
+    const auto plain = inkColumns(w.b);
+    w.b->SetCaption(QStringLiteral("&Go"));
+    const auto marked = inkColumns(w.b);
+    testsupport::RenderToPng(w.b, "advbutton_accelerator");
+    // The same text (the underline may reach a pixel past the letter's ink): a drawn "&" would widen it.
+    EXPECT_NEAR(marked.first, plain.first, 1) << "the \"&\" is drawn";
+    EXPECT_NEAR(marked.second, plain.second, 1) << "the \"&\" is drawn";
+    // Measured and drawn alike: "&&" is one "&".
+    w.b->SetCaption(QStringLiteral("A&&B"));
+    w.b->AutoSizeToContent();
+    const int doubled = w.b->width();
+    w.b->SetCaption(QStringLiteral("A&B"));
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    probe.Canvas().SetFont(w.look.Font());
+    EXPECT_EQ(doubled, probe.Canvas().TextExtent(QStringLiteral("A&B")).cx + 8);
+
+    w.b->SetCaption(QStringLiteral("&Go"));
+    w.window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w.window);
+    QTest::keyClick(&w.window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(w.clicks, 1);
+    w.b->setEnabled(false);
+    QTest::keyClick(&w.window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(w.clicks, 1) << "a disabled button takes no accelerator";
+    w.b->setEnabled(true);
+    w.b->SetCaption(QStringLiteral("Go"));
+    QTest::keyClick(&w.window, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(w.clicks, 1) << "the old accelerator is given up";
+}
+
+TEST(AdvButton, AltWithAFooterButtonsAcceleratorClicksItInTheOpenPopup)
+{
+    DropDownWindow w;
+    w.edit->DropDownFooter().SetVisible(true);
+    TFooterButton& apply = w.edit->DropDownFooter().Buttons().Add();
+    apply.SetCaption(QStringLiteral("&Apply"));
+    apply.SetModalResult(mrOk);
+    w.edit->SetTextValue(QStringLiteral("a"));
+    std::vector<int> clicked;
+    w.edit->OnDropDownFooterButtonClick = [&](TObject*, int index) { clicked.push_back(index); };
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    QWidget* target = QApplication::activePopupWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(clicked, std::vector<int>{0});
+    EXPECT_FALSE(w.open()) << "its modal result closed the pop-up";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -45,7 +46,7 @@ struct TypingWindow {
 struct TypeCase {
     const char* what;
     TDropDownEditType type;
-    const char* start;     // the value, set through the value writer
+    const char* start;     // the value, set through the value writer ("\x02..." : the edit text set as it stands)
     int caret;             // -1: at the value's end
     bool selectAll;
     const char* typed;
@@ -68,6 +69,7 @@ void runTyping(const TypeCase* cases, std::size_t n)
         w.e->SetLengthLimit(c.lengthLimit);
         w.e->SetValidChars(QString::fromLatin1(c.validChars));
         if (*c.start == '\x01') w.e->SetPlainText(QString());
+        else if (*c.start == '\x02') w.e->SetPlainText(QString::fromLatin1(c.start + 1));
         else w.e->SetTextValue(QString::fromLatin1(c.start));
         if (c.selectAll) w.e->SelectAll();
         else w.e->setCursorPosition(c.caret < 0 ? static_cast<int>(w.e->text().size()) : c.caret);
@@ -96,6 +98,9 @@ TEST(DropDownEditTypes, TypingWithAFullStopAsDecimalSeparator)
         {"float: minus toggles", etFloat, "1.50", 0, false, "-", "-1.50", 2, true},
         {"money: grouped as typed", etMoney, empty, 0, false, "1234", "1,234", 2},
         {"money: no thousand separator typed", etMoney, empty, 0, false, "12,3", "123", 2},
+        {"float: no decimal separator next to a thousand separator", etFloat, "\x02" "1,234", 3, false, ".", "1,234", 2},
+        {"float: the decimal separator after a whole group", etFloat, "\x02" "1,234", -1, false, ".5", "1,234.5", 2},
+        {"money: no decimal separator inside a group", etMoney, "\x02" "1,234", 4, false, ".", "1,234", 2},
         {"limit: no fourth integer digit", etNumeric, "123", -1, false, "4", "123", 0, false, 3},
         {"limit: a sign still goes in", etNumeric, "123", -1, false, "-", "-123", 0, true, 3},
         {"limit: the separator still goes in", etFloat, "123", -1, false, ".4", "123.4", 1, false, 3},
@@ -122,6 +127,58 @@ TEST(DropDownEditTypes, TypingWithACommaAsDecimalSeparator)
         {"money: grouped with full stops", etMoney, "\x01", 0, false, "12345", "12.345", 2},
     };
     runTyping(cases, std::size(cases));
+}
+
+// What OnChange sees of typed keys: the texts it was fired with, in order.
+struct ChangeCase {
+    const char* what;
+    TDropDownEditType type;
+    const char* start;  // the edit text as it stands
+    bool selectAll;     // else the caret at the end
+    std::vector<std::pair<Qt::Key, QString>> keys;
+    QStringList seen;
+    const char* after;
+    const char* prefix = "";
+};
+
+TEST(DropDownChangeEvents, OneNotificationPerEditAndNoneForTypingOverTheWholeValue)
+{
+    const LocaleSettingsOverride locale(separators(u'.', u','));
+    auto k = [](char c) { return std::pair<Qt::Key, QString>{Qt::Key(QChar(c).toUpper().unicode()), QString(QChar(c))}; };
+    const std::pair<Qt::Key, QString> bs{Qt::Key_Backspace, QString(QChar(8))};
+    const std::pair<Qt::Key, QString> end{Qt::Key_End, QString()};
+    const std::pair<Qt::Key, QString> copy{Qt::Key_C, QString(QChar(3))};
+    const ChangeCase cases[] = {
+        {"money: one notification per digit, before the regrouping", etMoney, "", false,
+         {k('1'), k('2'), k('3'), k('4'), k('5')}, {"1", "12", "123", "1234", "1,2345"}, "12,345"},
+        {"money with a prefix", etMoney, "$12", false, {k('3'), k('4')}, {"123", "1234"}, "$1,234", "$"},
+        {"string: typing over the whole value is swallowed", etString, "abc", true, {k('x'), k('y')}, {"xy"}, "xy"},
+        {"money: typing over the whole value", etMoney, "1,234", true, {k('5'), k('6')}, {"56"}, "56"},
+        {"erasing the whole value is reported once", etString, "abc", true, {bs}, {""}, ""},
+        {"backspace at the end", etString, "abc", false, {bs, bs}, {"ab", "a"}, "a"},
+        {"a refused key over the whole value swallows no later change", etNumeric, "12", true,
+         {k('x'), end, k('3')}, {"123"}, "123"},
+        {"a copy over the whole value swallows no later change", etString, "ab", true, {copy, end, k('c')},
+         {"abc"}, "abc"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypingWindow w;
+        w.e->SetEditType(c.type);
+        w.e->SetPrefix(QString::fromLatin1(c.prefix));
+        w.e->SetPlainText(QString::fromLatin1(c.start));
+        if (c.selectAll) w.e->SelectAll();
+        else w.e->setCursorPosition(static_cast<int>(w.e->text().size()));
+        QStringList seen;
+        w.e->OnChange = [&](TObject*) { seen << w.e->Text(); };
+        for (const auto& [key, text] : c.keys) {
+            const Qt::KeyboardModifiers mods = text == QString(QChar(3)) ? Qt::ControlModifier : Qt::NoModifier;
+            QTest::sendKeyEvent(QTest::Press, w.e, key, text, mods);
+            QTest::sendKeyEvent(QTest::Release, w.e, key, text, mods);
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(w.e->text(), QString::fromLatin1(c.after));
+    }
 }
 
 TEST(DropDownEditTypes, TheKeypadDecimalKeyTypesTheLocaleSeparator)

@@ -2,6 +2,7 @@
 // inside the selection, the drop shadow and its forced second showing, the label's double click, the two
 // stored properties, and the bars' checked button list.
 #include "DropDownTestKind.h"
+#include "common/TestSupport.h"
 #include "controls/dropdown/AdvDropDown_bars.h"
 #include "platform/ClassErrors.h"
 #include "platform/ClassErrors_grid.h"
@@ -163,6 +164,112 @@ TEST(DropDownLabel, ADoubleClickOnTheLabelFiresOnLabelDblClick)
     EXPECT_EQ(doubles, 0);
     QTest::mouseDClick(w.edit->Label(), Qt::LeftButton);
     EXPECT_EQ(doubles, 1);
+}
+
+// ---- The label's font ----
+
+QFont windowFont()
+{
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    return f;
+}
+
+bool sameFace(const QFont& a, const QFont& b)
+{
+    return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.bold() == b.bold();
+}
+
+// A window in a font of its own with an edit and its label, to the left of it.
+struct LabelledWindow {
+    QWidget window;
+    TAdvCustomDropDown* edit;
+    LabelledWindow()
+    {
+        window.resize(360, 80);
+        window.setFont(windowFont());
+        edit = new TAdvCustomDropDown(&window);
+        edit->move(140, 20);
+    }
+};
+
+TEST(DropDownLabelFont, AfterLoadingTheLabelShowsTheFontOfAnEditThatShowsItsParents)
+{
+    LabelledWindow w;
+    w.edit->SetLabelCaption(QStringLiteral("Device name"));
+    w.window.show();
+    ASSERT_TRUE(w.edit->ParentFont());
+    // Before loading ends the label keeps its own font.
+    EXPECT_TRUE(sameFace(w.edit->Label()->font(), w.edit->LabelFont().ToQFont()));
+    w.edit->Loaded();
+    EXPECT_TRUE(sameFace(w.edit->Label()->font(), w.edit->font()));
+    EXPECT_TRUE(sameFace(w.edit->Label()->font(), windowFont()));
+    // Laid out in that font: its right edge the margin left of the edit.
+    EXPECT_EQ(w.edit->Label()->x() + QFontMetrics(windowFont()).horizontalAdvance("Device name"), 140 - 4);
+    testsupport::RenderToPng(&w.window, "dropdown_label_parentfont");
+    // The parent's font changes: the edit and its label follow it.
+    QFont bigger = windowFont();
+    bigger.setPixelSize(20);
+    w.window.setFont(bigger);
+    EXPECT_TRUE(sameFace(w.edit->Label()->font(), bigger));
+    EXPECT_EQ(w.edit->Label()->x() + QFontMetrics(bigger).horizontalAdvance("Device name"), 140 - 4);
+    // A label made after loading takes the edit's font at once.
+    LabelledWindow late;
+    late.edit->Loaded();
+    late.edit->SetLabelCaption(QStringLiteral("Port"));
+    EXPECT_TRUE(sameFace(late.edit->Label()->font(), windowFont()));
+}
+
+TEST(DropDownLabelFont, AnEditWithAFontOfItsOwnKeepsTheLabelFont)
+{
+    LabelledWindow w;
+    QFont own(QStringLiteral("DejaVu Sans Mono"));
+    own.setPixelSize(13);
+    w.edit->setFont(own);
+    ASSERT_FALSE(w.edit->ParentFont());
+    TFont label;
+    label.SetName(QStringLiteral("DejaVu Sans"));
+    label.SetHeight(-14);
+    w.edit->SetLabelFont(label);
+    w.edit->SetLabelCaption(QStringLiteral("Baud rate"));
+    w.edit->Loaded();
+    w.window.show();
+    EXPECT_TRUE(sameFace(w.edit->Label()->font(), label.ToQFont()));
+    // Neither the parent's font nor the edit's reaches it.
+    QFont bigger = windowFont();
+    bigger.setPixelSize(20);
+    w.window.setFont(bigger);
+    EXPECT_TRUE(sameFace(w.edit->Label()->font(), label.ToQFont()));
+    testsupport::RenderToPng(&w.window, "dropdown_label_labelfont");
+}
+
+TEST(DropDownLabelFont, TheLabelFontIsNotTakenWhileTheEditShowsItsParentsFont)
+{
+    LabelledWindow w;
+    const TFont before = w.edit->LabelFont();
+    TFont other;
+    other.SetName(QStringLiteral("DejaVu Sans Mono"));
+    other.SetHeight(-20);
+    w.edit->SetLabelFont(other);
+    EXPECT_EQ(w.edit->LabelFont(), before);
+    w.edit->setFont(QFont(QStringLiteral("DejaVu Sans")));
+    w.edit->SetLabelFont(other);
+    EXPECT_EQ(w.edit->LabelFont(), other);
+}
+
+TEST(DropDownLabelFont, LoadingGivesTheLabelTheEditsEnabledState)
+{
+    for (const bool always : {false, true}) {
+        SCOPED_TRACE(always ? "LabelAlwaysEnabled" : "label follows");
+        LabelledWindow w;
+        w.edit->SetLabelAlwaysEnabled(always);
+        w.edit->SetLabelCaption(QStringLiteral("Unit"));
+        w.edit->setEnabled(false);
+        w.edit->Label()->setEnabled(true);
+        w.edit->Loaded();
+        EXPECT_EQ(w.edit->Label()->isEnabled(), always);
+    }
 }
 
 TEST(DropDownStoredProperties, TheTwoStylesAreWrittenAndReadBackWithoutApplyingAPreset)
