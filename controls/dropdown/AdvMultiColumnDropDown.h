@@ -258,7 +258,7 @@ public:
     void BeginUpdate() {}
     // Builds the lookup list from the items.
     void EndUpdate() { BuildLookupList(); }
-    void Loaded();
+    void Loaded() override;
     // The first item whose lookup-column text is exactly Value; -1 when none.
     int GetItemIndex(const QString& Value) const;
     // The item's lookup-column text; empty when it has none.

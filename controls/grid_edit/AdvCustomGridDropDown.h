@@ -306,7 +306,7 @@ public:
     PROPERTY(bool, MatchStart, FMatchStart)
     void BeginUpdate() {}
     void EndUpdate() { RebuildLookupList(); }
-    virtual void Loaded();
+    void Loaded() override;
     int GetVersionNr() const override { return 0x06000101; }
     // The embedded grid; nullptr in a form designer.
     TAdvColGrid* GetDropDownGrid() const { return FAdvColGrid.data(); }
