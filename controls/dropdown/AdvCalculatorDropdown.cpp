@@ -30,6 +30,7 @@ TAdvCalculatorDropdown::~TAdvCalculatorDropdown() = default;
 
 void TAdvCalculatorDropdown::SetComponentStyle(TQeltStyle AStyle)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     TAdvCustomDropDown::SetComponentStyle(AStyle);
     TAdvButtonAppearance& b = ButtonAppearance();
     TButtonAppearance& c = FCalcButtonAppearance;

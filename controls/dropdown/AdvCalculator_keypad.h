@@ -152,6 +152,8 @@ public:
     int ButtonAtPos(int X, int Y) const;
     // A pad placed by itself gets its calculator keys once it is loaded.
     void HandleLoaded();
+    // After a loader has read the stored properties.
+    virtual void Loaded() { HandleLoaded(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

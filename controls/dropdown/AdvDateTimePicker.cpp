@@ -564,6 +564,8 @@ void TCustomDateTimePicker::mousePressEvent(QMouseEvent* e)
         if (cal->window()->isVisible() && !FDropped) platform::Guarded([this] { CalendarDropped(); });
     }
     if (OnClick) platform::Guarded([this] { OnClick(this); });
+    // Its own click: the control around an embedded picker hears of it through DoClick only.
+    e->accept();
 }
 
 void TCustomDateTimePicker::resizeEvent(QResizeEvent* e)
@@ -737,8 +739,7 @@ void TCustomDateTimePicker::DrawDropButton(TCanvas& Canvas)
 void TCustomDateTimePicker::PaintFlatBorder(TCanvas& Canvas)
 {
     if (!IsMetroActive()) return;
-    // FocusBorder asks for the frames as a border colour does (else its sunken frame could never show).
-    if (isEnabled() && FBorderColor == clNone && FFocusBorderColor == clNone && !FFocusBorder) return;
+    if (isEnabled() && FBorderColor == clNone && FFocusBorderColor == clNone) return;
     DrawFlatBorder(Canvas);
     if (!(IsWinXP() && ThemesActive())) DrawFlatButtonEdge(Canvas);
 }
@@ -837,13 +838,16 @@ void RAriRezeZidiDorazu::CreateTimePicker()
         DoChange();
         if (OnTimeChange) OnTimeChange(this);
     };
-    tp->OnClick = [this](TObject*) {
-        if (OnClick) OnClick(this);
-    };
+    tp->OnClick = [this](TObject*) { DoClick(); };
     tp->OnKeyPress = [this](TObject*, QChar& Key) { TimePickerKeyPress(Key); };
     tp->OnKeyDown = [this](TObject*, int& Key, TShiftState Shift) { KeyDown(Key, Shift); };
     tp->SetBaseDateTime(BaseDateTime());
     FTimePicker = tp;
+}
+
+void RAriRezeZidiDorazu::DoClick()
+{
+    if (OnClick) OnClick(this);
 }
 
 void RAriRezeZidiDorazu::UpdateTimePicker()
@@ -861,9 +865,11 @@ void RAriRezeZidiDorazu::UpdateTimePicker()
     const int W = width();
     const int H = height();
     const int A = QFontMetrics(font()).horizontalAdvance(tp->text()) + 31;
-    // Left of the calendar button, whose room is wider without the metro button.
-    const int left = W - A - (MetroStyle() ? 21 : 34);
-    tp->setGeometry(std::max(0, left), 1, A, std::max(1, H - 2));
+    // Left of the calendar button, in the row of the look the control is painted in (it has no bevels).
+    if (!VistaApiPresent()) tp->setGeometry(W - A - 21, -2, A, H);
+    else if (ThemesActive()) tp->setGeometry(W - A - (MetroStyle() ? 21 : 34), 1, A, H - 2);
+    else if (IsThemed()) tp->setGeometry(W - A - 21, 2, A, H - 4);
+    else tp->setGeometry(W - A - 23, -2, A, H);
     tp->setVisible(true);
 }
 

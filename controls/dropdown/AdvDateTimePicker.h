@@ -89,7 +89,8 @@ public:
     void SetMetroStyle(bool Value);
     bool DisabledBorder() const { return FDisabledBorder; }
     void SetDisabledBorder(bool Value) { FDisabledBorder = Value; }
-    // A sunken frame while hot or focused (the flat look without border colours).
+    // A sunken frame while hot or focused, in the flat look without border colours; that look paints its
+    // frames without a border colour only for a disabled control.
     bool FocusBorder() const { return FFocusBorder; }
     void SetFocusBorder(bool Value);
     // Off: the platform's sunken edge gives way to a one-pixel frame that the picker paints itself.
@@ -295,6 +296,8 @@ protected:
     void CheckedChanged() override;
     void DoEnter() override;
     void DoExit(QWidget* NewFocus) override;
+    // A click on the embedded picker: fires OnClick.
+    virtual void DoClick();
     // Receives the embedded picker's typed characters.
     virtual void TimePickerKeyPress(QChar& /*Key*/) {}
     bool event(QEvent* e) override;

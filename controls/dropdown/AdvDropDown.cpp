@@ -101,6 +101,29 @@ void TAdvCustomDropDown::HandleChange()
     if (OnChange) OnChange(this);
 }
 
+void TAdvCustomDropDown::replayConstruction()
+{
+    if (FConstructionReplayed || FDestroying) return;
+    FConstructionReplayed = true;
+    FReplayingConstruction = true;
+    struct Reset {
+        bool& f;
+        ~Reset() { f = false; }
+    } reset{FReplayingConstruction};
+    CreateDropDownButton();
+    SetText(Text());
+    SetSelectionColorStyle(FSelectionColorStyle);
+    SetComponentStyle(FQeltStyle);
+}
+
+void TAdvCustomDropDown::Loaded()
+{
+    replayConstruction();
+    SetEditRect();
+    ResizeControl();
+    if (FButton) FButton->setEnabled(isEnabled());
+}
+
 TDropDownForm* TAdvCustomDropDown::DropDownForm()
 {
     if (!FDropDownForm && !FDestroying) CreateDropDownForm();
@@ -126,7 +149,7 @@ void TAdvCustomDropDown::CreateDropDownButton()
 
 void TAdvCustomDropDown::UpdateDropDownButton()
 {
-    if (!FButton) return;
+    if (!FButton || FReplayingConstruction) return;
     FButton->SetButtonWidth(FButtonWidth);
     FButton->resize(FButtonWidth, 17);
     FButton->setVisible(true);
@@ -676,6 +699,7 @@ void TAdvCustomDropDown::keyReleaseEvent(QKeyEvent* e) { QLineEdit::keyReleaseEv
 
 bool TAdvCustomDropDown::event(QEvent* e)
 {
+    if (e->type() == QEvent::Polish) platform::Guarded([&] { replayConstruction(); });
     // Escape while dropped down belongs to the edit: a dialog around it must not take it as its cancel key.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -140,6 +140,10 @@ private:
     void PaintDropDown(TCanvas& Canvas);
     void PaintButton(TCanvas& Canvas);
     void PaintFlatButton(TCanvas& Canvas);
+    // The plain push-button face, sunken while pressed.
+    void PaintFace(TCanvas& Canvas);
+    // The glyph with its bottom-left colour left out.
+    static void DrawAutoTransparent(TCanvas& Canvas, int X, int Y, const TBitmap& Glyph);
     TDropDownEditButton* FOwnerButton;
     TButtonStyle FButtonStyle = bsDropDown;
     bool FEtched = false;
@@ -458,6 +462,9 @@ public:
     virtual void CreateDropDownForm();
     virtual void CreateDropDownButton();
     virtual void UpdateDropDownButton();
+    // After a loader has read the stored properties: lays the edit out (edit rectangle, then the button) and
+    // gives the button the edit's enabled state.
+    virtual void Loaded();
     virtual void BeforeDropDown();
     virtual void AdaptDropDownHeight(int& Height) { (void)Height; }
     virtual void FocusDropDownControl();
@@ -524,6 +531,12 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+
+    // The constructor's virtual steps (the button, the text, the selection and component styles) cannot reach
+    // a descendant's overrides; they run once more, with the current values, when the control is polished
+    // for its window or loaded. This system's own classes took these steps in their constructors, so while
+    // this is true their parts of the steps leave everything as it is; a descendant's part runs.
+    bool ReplayingConstruction() const { return FReplayingConstruction; }
 
     // A typed character just before the edit-type filter (after OnKeyPress): a kind may take it (Key 0).
     virtual void TypedBeforeFilter(QChar& /*Key*/) {}
@@ -618,6 +631,9 @@ private:
     TDropDownEditButton* FButton = nullptr;
     QString FOldText;
     bool FDestroying = false;
+    void replayConstruction();
+    bool FConstructionReplayed = false;
+    bool FReplayingConstruction = false;
     bool FInShowDropDown = false;
 };
 

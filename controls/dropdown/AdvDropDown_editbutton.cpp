@@ -1,14 +1,11 @@
 // The drop-down button inside the edit's right edge: the container and its painted inner button.
 #include "controls/dropdown/AdvDropDown.h"
+#include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/AdvXPVS.h"
 #include "platform/EventGuard.h"
 
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 
 TAdvDropDownSpeedButton::TAdvDropDownSpeedButton(TDropDownEditButton* AOwner)
     : TControlT<QWidget>(AOwner), FOwnerButton(AOwner)
@@ -59,30 +56,45 @@ void TAdvDropDownSpeedButton::PaintDropDown(TCanvas& Canvas)
         return;
     }
     if (!FGlyph.Empty()) {
+        Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(clBtnFace);
         Canvas.Pen().SetColor(0x808080);
         Canvas.Rectangle(r);
-        Canvas.Draw(0, 0, FGlyph);
+        DrawAutoTransparent(Canvas, 0, 0, FGlyph);
         return;
     }
-    const bool enabled = dd ? dd->isEnabled() && !dd->isReadOnly() : isEnabled();
-    // The platform's combo-box arrow through the widget style.
-    Canvas.PaintWithQt([&](QPainter& p) {
-        QStyleOptionButton opt;
-        opt.initFrom(this);
-        opt.rect = rect();
-        opt.state = QStyle::State_None;
-        if (enabled) opt.state |= QStyle::State_Enabled;
-        if (Pressed()) opt.state |= QStyle::State_Sunken;
-        else opt.state |= QStyle::State_Raised;
-        if (FHot && enabled) opt.state |= QStyle::State_MouseOver;
-        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &opt, &p, this);
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = rect().adjusted(3, 3, -3, -3);
-        arrow.state = enabled ? QStyle::State_Enabled : QStyle::State_None;
-        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
-    });
+    // The classic look: the plain button face, a highlight frame over its outer edge, and the arrow at a fixed
+    // place (it stays at the left of a wider button).
+    PaintFace(Canvas);
+    Canvas.Pen().SetStyle(psSolid);
+    Canvas.Pen().SetWidth(1);
+    Canvas.Pen().SetColor(clBtnFace);
+    Canvas.MoveTo(width() - 2, 0);
+    Canvas.LineTo(0, 0);
+    Canvas.LineTo(0, height() - 1);
+    Canvas.Pen().SetColor(clWhite);
+    Canvas.MoveTo(width() - 3, 1);
+    Canvas.LineTo(1, 1);
+    Canvas.LineTo(1, height() - 2);
+    Canvas.Pen().SetColor(clBlack);
+    Canvas.Brush().SetStyle(bsSolid);
+    Canvas.Brush().SetColor(clBlack);
+    Canvas.Polygon({TPoint{5, 7}, TPoint{11, 7}, TPoint{8, 10}});
+}
+
+void TAdvDropDownSpeedButton::DrawAutoTransparent(TCanvas& Canvas, int X, int Y, const TBitmap& Glyph)
+{
+    TBitmap b;
+    b.Assign(Glyph);
+    b.SetTransparentMode(tmAuto);
+    b.SetTransparent(true);
+    Canvas.Draw(X, Y, b);
+}
+
+void TAdvDropDownSpeedButton::PaintFace(TCanvas& Canvas)
+{
+    TRect face{0, 0, width(), height()};
+    DrawFrameControl(Canvas, face, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Pressed() ? DFCS_PUSHED : 0u));
 }
 
 void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
@@ -91,28 +103,22 @@ void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
         PaintFlatButton(Canvas);
         return;
     }
-    const bool enabled = isEnabled();
-    Canvas.PaintWithQt([&](QPainter& p) {
-        QStyleOptionButton opt;
-        opt.initFrom(this);
-        opt.rect = rect();
-        opt.state = enabled ? QStyle::State_Enabled : QStyle::State_None;
-        opt.state |= Pressed() ? QStyle::State_Sunken : QStyle::State_Raised;
-        if (FHot && enabled) opt.state |= QStyle::State_MouseOver;
-        style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, this);
-    });
-    int textLeft = 3;
-    if (!FGlyph.Empty()) {
-        const int d = Pressed() ? 1 : 0;
-        const int x = FCaption.isEmpty() ? std::max(2, (width() - FGlyph.Width()) / 2) : 4;
-        Canvas.Draw(x + d, std::max(2, (height() - FGlyph.Height()) / 2) + d, FGlyph);
-        textLeft = x + FGlyph.Width() + 2;
-    }
+    // The plain speed button: face, then glyph and caption centred together, the glyph at the left, 4 pixels
+    // apart, all moved by (1, 1) while pressed.
+    if (const TAdvCustomDropDown* dd = FOwnerButton ? FOwnerButton->DropDown() : nullptr)
+        Canvas.SetFont(canvasFontOf(dd->font()));
+    PaintFace(Canvas);
+    const TRect client{2, 2, width() - 2, height() - 2};
+    const int d = Pressed() ? 1 : 0;
+    const TSize text = FCaption.isEmpty() ? TSize{0, 0} : Canvas.TextExtent(FCaption);
+    const int gw = FGlyph.Empty() ? 0 : FGlyph.Width();
+    const int spacing = FGlyph.Empty() || FCaption.isEmpty() ? 0 : 4;
+    const int left = client.Left + (client.Width() - (gw + spacing + text.cx)) / 2;
+    if (!FGlyph.Empty())
+        DrawAutoTransparent(Canvas, left + d, client.Top + (client.Height() - FGlyph.Height() + 1) / 2 + d, FGlyph);
     if (!FCaption.isEmpty()) {
-        const int d = Pressed() ? 1 : 0;
-        TRect t{textLeft + d, 1 + d, width() - 3 + d, height() - 1 + d};
         Canvas.Brush().SetStyle(bsClear);
-        Canvas.DrawText(FCaption, t, (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_SINGLELINE | DT_VCENTER);
+        Canvas.TextOut(left + gw + spacing + d, client.Top + (client.Height() - text.cy + 1) / 2 + d, FCaption);
     }
 }
 

@@ -583,6 +583,7 @@ void TAdvCustomDropDown::FormatOnExit()
 
 void TAdvCustomDropDown::SetText(const QString& Value)
 {
+    if (ReplayingConstruction()) return;
     QString v = Value;
     if (v.isEmpty() && (FEditType == etNumeric || FEditType == etFloat || FEditType == etMoney || FEditType == etHex))
         v = QStringLiteral("0");

@@ -140,29 +140,45 @@ void band(TCanvas& Canvas, const TRect& R, TColor Colour)
     Canvas.FillRect(R);
 }
 
-// The line towards the content (bottom of the header, top of the footer), the other three sides when the
-// drop-down draws no frame of its own, and a light frame just inside them.
+// The line towards the content (bottom of the header, top of the footer) with a pen of the border width, the
+// other three sides when the drop-down draws no frame of its own, then a light frame just inside, which covers
+// the outer sides again where they fall on it.
 void paintBorder(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDownBarHost* Host)
 {
     if (L.BorderColor == clNone || L.BorderWidth <= 0) return;
-    const int w = std::min(L.BorderWidth, std::max(0, R.Height()));
-    if (L.Footer) band(Canvas, TRect{R.Left, R.Top, R.Right, R.Top + w}, L.BorderColor);
-    else band(Canvas, TRect{R.Left, R.Bottom - w, R.Right, R.Bottom}, L.BorderColor);
+    const TPen pen = Canvas.Pen();
+    const TBrush brush = Canvas.Brush();
+    Canvas.Pen().SetStyle(psSolid);
+    Canvas.Pen().SetMode(pmCopy);
+    Canvas.Pen().SetWidth(L.BorderWidth);
+    Canvas.Pen().SetColor(L.BorderColor);
     const bool outer = !Host || !Host->FramesBars();
-    TRect light = L.Footer ? TRect{R.Left, R.Top + w, R.Right, R.Bottom} : TRect{R.Left, R.Top, R.Right, R.Bottom - w};
-    if (outer) {
-        // Drawn inside the bar, so that the light frame below cannot cover them.
-        const int s = std::min(w, std::max(0, R.Width() / 2));
-        band(Canvas, TRect{R.Left, R.Top, R.Left + s, R.Bottom}, L.BorderColor);
-        band(Canvas, TRect{R.Right - s, R.Top, R.Right, R.Bottom}, L.BorderColor);
-        if (L.Footer) band(Canvas, TRect{R.Left, R.Bottom - w, R.Right, R.Bottom}, L.BorderColor);
-        else band(Canvas, TRect{R.Left, R.Top, R.Right, R.Top + w}, L.BorderColor);
-        light = TRect{R.Left + s, R.Top + w, R.Right - s, R.Bottom - w};
+    if (L.Footer) {
+        Canvas.MoveTo(R.Left, R.Top);
+        Canvas.LineTo(R.Right, R.Top);
+        if (outer) {
+            Canvas.MoveTo(R.Left, R.Top);
+            Canvas.LineTo(R.Left, R.Bottom);
+            Canvas.LineTo(R.Right, R.Bottom);
+            Canvas.LineTo(R.Right, R.Top);
+        }
+    } else {
+        Canvas.MoveTo(R.Left, R.Bottom - 1);
+        Canvas.LineTo(R.Right, R.Bottom - 1);
+        if (outer) {
+            Canvas.MoveTo(R.Left, R.Bottom - 1);
+            Canvas.LineTo(R.Left, R.Top);
+            Canvas.LineTo(R.Right, R.Top);
+            Canvas.LineTo(R.Right, R.Bottom - 1);
+        }
     }
-    if (light.IsEmpty()) return;
-    Canvas.Brush().SetStyle(bsSolid);
-    Canvas.Brush().SetColor(BlendColor(L.BorderColor, clWhite, 20));
-    Canvas.FrameRect(light);
+    Canvas.Pen().SetWidth(1);
+    Canvas.Pen().SetColor(BlendColor(L.BorderColor, clWhite, 20));
+    Canvas.Brush().SetStyle(bsClear);
+    if (L.Footer) Canvas.Rectangle(R.Left, R.Top + L.BorderWidth, R.Right, R.Bottom);
+    else Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom - L.BorderWidth);
+    Canvas.Pen().Assign(pen);
+    Canvas.Brush().Assign(brush);
 }
 
 void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDownBarContext& C, bool Grip)

@@ -13,14 +13,17 @@ void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool 
     constexpr long long Limit = 1 << 24;
     const long long l = std::clamp<long long>(Rect.Left, -Limit, Limit), r = std::clamp<long long>(Rect.Right, -Limit, Limit);
     const long long t = std::clamp<long long>(Rect.Top, -Limit, Limit), b = std::clamp<long long>(Rect.Bottom, -Limit, Limit);
-    if (r <= l || b <= t) return;
+    if (r <= l || b <= t || Steps < 0) return;
     TColor from = FromColor == clNone ? clNone : platform::ColorToRGB(FromColor);
     TColor to = ToColor == clNone ? clNone : platform::ColorToRGB(ToColor);
     if (from == clNone) from = to;
     if (to == clNone) to = from;
     if (from == clNone) return;
-    const long long span = Horizontal ? r - l : b - t;
-    const long long steps = std::clamp<long long>(Steps, 1, span);
+    // The bands share the rectangle less its last pixel, each one pixel wider than its share, so that they
+    // overlap; the colour moves one step per band, the last band stopping a step short of ToColor.
+    const long long steps = std::clamp<long long>(Steps, 1, 65535);
+    const double band = static_cast<double>(Horizontal ? r - 1 - l : b - 1 - t) / static_cast<double>(steps);
+    const long long width = std::llround(std::nearbyint(band)) + 1;
     const TBrushStyle style = Canvas.Brush().Style();
     const TPenStyle penStyle = Canvas.Pen().Style();
     Canvas.Brush().SetStyle(bsSolid);
@@ -29,14 +32,14 @@ void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool 
         TColor c = 0;
         for (int ch = 0; ch < 3; ++ch) {
             const int c1 = (from >> (8 * ch)) & 0xFF, c2 = (to >> (8 * ch)) & 0xFF;
-            const double v = steps == 1 ? c1 : c1 + (c2 - c1) * static_cast<double>(i) / static_cast<double>(steps - 1);
-            c |= static_cast<TColor>(std::clamp(std::nearbyint(v), 0.0, 255.0)) << (8 * ch);
+            const double d = static_cast<double>(c2 - c1) / static_cast<double>(steps);
+            c |= static_cast<TColor>(std::clamp(c1 + std::nearbyint(static_cast<double>(i) * d), 0.0, 255.0)) << (8 * ch);
         }
-        const long long a = span * i / steps, z = span * (i + 1) / steps;
+        const long long o = std::llround(std::nearbyint(static_cast<double>(i) * band));
         Canvas.Pen().SetColor(c);
         Canvas.Brush().SetColor(c);
-        if (Horizontal) Canvas.FillRect(TRect{int(l + a), int(t), int(l + z), int(b)});
-        else Canvas.FillRect(TRect{int(l), int(t + a), int(r), int(t + z)});
+        if (Horizontal) Canvas.FillRect(TRect{int(l + o), int(t), int(std::min(r, l + o + width)), int(b)});
+        else Canvas.FillRect(TRect{int(l), int(t + o), int(r), int(std::min(b, t + o + width))});
     }
     Canvas.Brush().SetStyle(style);
     Canvas.Pen().SetStyle(penStyle);

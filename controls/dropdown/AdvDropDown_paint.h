@@ -6,10 +6,12 @@
 
 class QWidget;
 
-// Fills Rect with Steps bands (0 or less counts as 1) from FromColor to ToColor: the first band in FromColor,
-// the last in ToColor, every channel interpolated between; Horizontal runs the colour left to right, else
-// top to bottom. Bands never get narrower than a pixel (Steps is limited to the span). Pen and brush are left
-// in the last band's colour. With one colour clNone the rectangle is filled in the other.
+// Fills Rect with Steps bands (0 counts as 1, fewer paint nothing) from FromColor towards ToColor: band i
+// starts at round(i * s) along the rectangle less its last pixel, s being that length / Steps, and is
+// round(s) + 1 pixels long, so neighbours overlap; its channels are FromColor's plus round(i * (to - from) /
+// Steps), so the last band stops one step short of ToColor. Horizontal runs the colour left to right, else top
+// to bottom; rounding is half to even. Pen and brush are left in the last band's colour. With one colour
+// clNone the rectangle is filled in the other; an empty rectangle is left as it is.
 void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect,
                         int Steps);
 

@@ -85,6 +85,7 @@ void apply(TColor Value, Set set)
 
 void TAdvCustomDropDown::SetComponentStyle(TQeltStyle AStyle)
 {
+    if (ReplayingConstruction()) return;
     FQeltStyle = AStyle;
     if (AStyle == tsCustom || static_cast<int>(AStyle) >= QeltStyleCount) return;
     const PopupStyle& p = popupStyles[AStyle];
@@ -132,6 +133,7 @@ void TAdvCustomDropDown::SetColorTones(const TColorTones& ATones)
 
 void TAdvCustomDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
+    if (ReplayingConstruction()) return;
     FSelectionColorStyle = Value;
     switch (Value) {
     case scOffice2007:

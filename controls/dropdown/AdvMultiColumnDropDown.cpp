@@ -470,12 +470,14 @@ void ListLineColorsOfStyle(TSelectionColorStyle Style, TColor& Line, TColor& Fix
 
 void TAdvMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     ListLineColorsOfStyle(Value, FLineColor, FFixedLineColor);
     TAdvCustomDropDown::SetSelectionColorStyle(Value);
 }
 
 void TAdvMultiColumnDropDown::SetComponentStyle(TQeltStyle AStyle)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     TAdvCustomDropDown::SetComponentStyle(AStyle);
     constexpr TColor K = 0x2FFFFFFF;  // unchanged
     constexpr TColor S = 0x3FFFFFFF;  // the selection style's own colours

@@ -57,12 +57,14 @@ void TAdvPickerDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvPickerDropDown::SetComponentStyle(TQeltStyle AStyle)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     TAdvCustomDropDown::SetComponentStyle(AStyle);
     if (FItemAppearance) SetItemAppearanceStyle(FItemAppearance.get(), AStyle);
 }
 
 void TAdvPickerDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     TAdvCustomDropDown::SetSelectionColorStyle(Value);
     if (FItemSelector) FItemSelector->ItemAppearance().SetColorStyle(Value);
 }

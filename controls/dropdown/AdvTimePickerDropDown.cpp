@@ -97,6 +97,7 @@ void TAdvTimePickerDropDown::ChangeSecond(int Second)
 
 void TAdvTimePickerDropDown::SetComponentStyle(TQeltStyle AStyle)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     TAdvCustomDropDown::SetComponentStyle(AStyle);
     ApplyWatchComponentStyle(FWatchAppearance, AStyle);
 }

@@ -114,12 +114,14 @@ void TCustomAdvGridDropDown::SetGridImages(const TImageList* Value)
 
 void TCustomAdvGridDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     ListLineColorsOfStyle(Value, FLineColor, FFixedLineColor);
     TAdvCustomDropDown::SetSelectionColorStyle(Value);
 }
 
 void TCustomAdvGridDropDown::SetComponentStyle(TQeltStyle AStyle)
 {
+    if (ReplayingConstruction()) return;  // taken in the constructor
     TAdvCustomDropDown::SetComponentStyle(AStyle);
     struct Look {
         TQeltStyle Style;

@@ -57,7 +57,7 @@ public:
     // are taken as they stand, and Loaded enforces the least width.
     bool Loading() const { return FLoading; }
     void BeginLoading();
-    void Loaded();
+    virtual void Loaded();
     TAdvTimerSpeedButton* UpButton() const { return FUpButton; }
     TAdvTimerSpeedButton* DownButton() const { return FDownButton; }
     // A glyph is copied into its arrow button; nullptr gives it back the default triangle (one image).
@@ -117,7 +117,7 @@ public:
     // value is only stored; Loaded writes it as text (by the kind) and applies the kind again.
     bool Loading() const { return FLoading; }
     void BeginLoading() { FLoading = true; }
-    void Loaded();
+    virtual void Loaded();
 
     // The value read from the text (see each for its fall-back) and written limited.
     int Value() const;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include <cmath>
 
@@ -75,6 +76,79 @@ TEST_F(Picker, TheDateAndTimeKindShowsAnEmbeddedTimePickerAtItsRightEndWhoseTime
     EXPECT_EQ(p->TimePicker(), nullptr) << "another kind frees the time part";
     p->SetKind(dkDateTime);
     EXPECT_NE(p->TimePicker(), nullptr);
+}
+
+// The embedded time picker sits in the row of the look the control is painted in: the classic one here (left of
+// the calendar button, 2 pixels down, 4 lower than the control), the themed ones when visual styles are active.
+TEST(DateTimePickerRow, TheEmbeddedPickerSitsInTheRowOfTheLook)
+{
+    struct Themed : RAriRezeZidiDorazu {
+        bool themed = false;
+        bool ThemesActive() const override { return themed; }
+    };
+    struct Case {
+        const char* name;
+        bool themed, metro;
+        int right, top, lower;  // room right of it, its top, how much lower than the control
+    } cases[] = {
+        {"classic", false, false, 21, 2, 4},
+        {"themed", true, false, 34, 1, 2},
+        {"themed, metro", true, true, 21, 1, 2},
+    };
+    QWidget win;
+    win.resize(420, 120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = new Themed;
+        p->setParent(&win);
+        p->themed = c.themed;
+        p->SetMetroStyle(c.metro);
+        p->setGeometry(10, 10, 220, 24);
+        p->SetKind(dkDateTime);
+        win.show();
+        p->show();
+        p->resize(221, 24);  // laid out again in its look
+        const TCustomDateTimePicker* tp = p->TimePicker();
+        ASSERT_NE(tp, nullptr);
+        const int A = QFontMetrics(p->font()).horizontalAdvance(tp->text()) + 31;
+        EXPECT_EQ(tp->geometry(), QRect(221 - A - c.right, c.top, A, 24 - c.lower));
+        if (!c.themed) testsupport::RenderToPng(p, "datetime_picker_embedded_time");
+        delete p;
+    }
+}
+
+// A click on the embedded time picker goes through the control's DoClick, which a descendant may take.
+TEST(DateTimePickerRow, AClickOnTheEmbeddedPickerGoesThroughDoClick)
+{
+    struct Picker : RAriRezeZidiDorazu {
+        int clicks = 0;
+        bool callBase = true;
+        void DoClick() override
+        {
+            ++clicks;
+            if (callBase) RAriRezeZidiDorazu::DoClick();
+        }
+    };
+    QWidget win;
+    win.resize(300, 60);
+    auto* p = new Picker;
+    p->setParent(&win);
+    p->setGeometry(10, 10, 220, 24);
+    p->SetKind(dkDateTime);
+    win.show();
+    int fired = 0;
+    p->OnClick = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, p);
+        ++fired;
+    };
+    ASSERT_NE(p->TimePicker(), nullptr);
+    QTest::mouseClick(p->TimePicker(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(p->clicks, 1);
+    EXPECT_EQ(fired, 1);
+    p->callBase = false;
+    QTest::mouseClick(p->TimePicker(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(p->clicks, 2);
+    EXPECT_EQ(fired, 1) << "the override took it";
 }
 
 TEST_F(Picker, SettingTheDateKeepsTheTimeOfDayButDropsItsMilliseconds)
@@ -535,44 +609,37 @@ TEST_F(Picker, TheFlatLookWithoutAButtonColourDrawsTheClassicButtonWithItsEdge)
     testsupport::RenderToPng(p, "datetime_picker_flat_focused");
 }
 
-TEST_F(Picker, FocusBorderSinksTheFrameWhileThePickerIsFocused)
+// FocusBorder alone asks for no flat frame: without a border colour the flat look leaves an enabled picker's
+// frame to the platform's, focused or not (no sunken edge, no ring in the button face colour).
+TEST_F(Picker, FocusBorderAloneLeavesTheFrameOfAnEnabledPickerAsItIs)
 {
     p->SetKind(dkDate);
     p->SetDateTime(day(2024, 3, 5));
     p->SetMetroStyle(true);
     p->SetBorderColor(clNone);
-    p->SetFocusBorder(true);
     auto* other = new QLineEdit(&win);
     other->setGeometry(10, 10, 60, 22);
     other->show();
-    other->setFocus();
-    QApplication::processEvents();
-    const TColor parent = windowColourOf(win);
-    const TColor window = platform::ColorToRGB(clWindow);
-    const TColor face = platform::ColorToRGB(clBtnFace);
-    QImage img = p->grab().toImage();
-    const int W = img.width(), H = img.height();
-    // Not hot: two rings in the parent's colour, the inner one in the control's colour.
-    EXPECT_EQ(pixelAt(img, W / 2, 0), parent);
-    EXPECT_EQ(pixelAt(img, 0, H / 2), parent);
-    EXPECT_EQ(pixelAt(img, W / 2, 1), parent);
-    EXPECT_EQ(pixelAt(img, W / 2, 2), window);
-    testsupport::RenderToPng(p, "datetime_picker_focusborder");
-
+    // The two outer rings (the caret inside may blink).
+    const auto rings = [&] {
+        QApplication::processEvents();
+        const QImage img = p->grab().toImage();
+        std::vector<QRgb> r;
+        for (int x = 0; x < img.width(); ++x)
+            for (const int y : {0, 1, img.height() - 2, img.height() - 1}) r.push_back(img.pixel(x, y));
+        for (int y = 0; y < img.height(); ++y)
+            for (const int x : {0, 1}) r.push_back(img.pixel(x, y));
+        return r;
+    };
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused);
+        if (focused) p->setFocus();
+        else other->setFocus();
+        p->SetFocusBorder(false);
+        const std::vector<QRgb> plain = rings();
+        p->SetFocusBorder(true);
+        EXPECT_EQ(rings(), plain);
+    }
     p->setFocus();
-    QApplication::processEvents();
-    img = p->grab().toImage();
-    const QImage sunken = edgeReference(W, H, BDR_SUNKENOUTER, BF_RECT);
-    EXPECT_EQ(img.pixel(W / 2, 0), sunken.pixel(W / 2, 0)) << "the sunken edge's top";
-    EXPECT_EQ(img.pixel(0, H / 2), sunken.pixel(0, H / 2));
-    EXPECT_EQ(img.pixel(W / 2, H - 1), sunken.pixel(W / 2, H - 1)) << "and its bottom";
-    EXPECT_NE(img.pixel(W / 2, 0), img.pixel(W / 2, H - 1)) << "dark above, light below";
-    EXPECT_EQ(pixelAt(img, W / 2, 1), face);
-    EXPECT_EQ(pixelAt(img, W / 2, 2), window);
-    testsupport::RenderToPng(p, "datetime_picker_focusborder_focused");
-
-    // Without FocusBorder the focus sinks nothing.
-    p->SetFocusBorder(false);
-    QApplication::processEvents();
-    EXPECT_NE(p->grab().toImage().pixel(W / 2, 1), platform::ToQColor(face).rgb());
+    testsupport::RenderToPng(p, "datetime_picker_focusborder");
 }

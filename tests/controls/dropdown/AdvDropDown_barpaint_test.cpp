@@ -189,29 +189,36 @@ TEST(HeaderPaint, GradientRunsFromColorAtTheTopToColorToAtTheBottomAboveTheBorde
     EXPECT_TRUE(pixelsOf(bmp, 0x00FFFF).empty());  // nothing of the paper is left
 }
 
-TEST(HeaderPaint, WithoutAFramedDropDownTheBorderRunsAroundInsideTheBar)
+// Without a framing drop-down the other three sides are drawn too, with the border's pen on the bar's edges;
+// the light frame drawn after them covers the left and top ones, and the right one falls just outside the
+// bar: a one-pixel border looks as it does on a framed pop-up.
+TEST(HeaderPaint, WithoutAFramedDropDownTheOuterSidesGoUnderTheLightFrame)
 {
     THeaderAppearance look(nullptr);
     look.SetBorderColor(0x0000FF);
-    TDropDownBarHost unframed;
+    TDropDownBarHost unframed, framed;
     unframed.DropDownBorderWidth = 0;
+    TBitmap reference;
+    makeBitmap(reference, W, H);
+    PaintHeaderBar(reference.Canvas(), TRect{0, 0, W, H}, look, TDropDownBarContext{&framed});
+    const TColor light = BlendColor(0x0000FF, clWhite, 20);
     const TDropDownBarHost* hosts[] = {nullptr, &unframed};
     for (const TDropDownBarHost* host : hosts) {
         TBitmap bmp;
         makeBitmap(bmp, W, H);
         PaintHeaderBar(bmp.Canvas(), TRect{0, 0, W, H}, look, TDropDownBarContext{host});
         for (int x : {0, W / 2, W - 1}) {
-            EXPECT_EQ(bmp.Pixel(x, 0), 0x0000FFu) << x;
+            EXPECT_EQ(bmp.Pixel(x, 0), light) << x;
             EXPECT_EQ(bmp.Pixel(x, H - 1), 0x0000FFu) << x;
         }
-        for (int y : {0, H / 2, H - 1}) {
-            EXPECT_EQ(bmp.Pixel(0, y), 0x0000FFu) << y;
-            EXPECT_EQ(bmp.Pixel(W - 1, y), 0x0000FFu) << y;
+        for (int y : {0, H / 2, H - 2}) {
+            EXPECT_EQ(bmp.Pixel(0, y), light) << y;
+            EXPECT_EQ(bmp.Pixel(W - 1, y), light) << y;
         }
-        const TColor light = BlendColor(0x0000FF, clWhite, 20);
-        EXPECT_EQ(bmp.Pixel(1, 1), light);
-        EXPECT_EQ(bmp.Pixel(W - 2, H - 2), light);
         EXPECT_NE(bmp.Pixel(2, H / 2), light);  // inside the light frame: the gradient
+        EXPECT_TRUE(pixelsOf(bmp, Paper).empty());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) ASSERT_EQ(bmp.Pixel(x, y), reference.Pixel(x, y)) << x << "," << y;
     }
 }
 
@@ -555,10 +562,14 @@ TEST(BarScreens, BarsOfAPopUpWithoutAFrameOfItsOwn)
     PaintHeaderBar(bmp.Canvas(), TRect{0, 0, W, 22}, header, TDropDownBarContext{&host});
     PaintFooterBar(bmp.Canvas(), TRect{0, 32, W, 66}, footer, TDropDownBarContext{&host});
     saveScaled(bmp, "dropdown_bars_unframed");
-    // Each bar framed all round in its border colour, two pixels wide on the header.
-    for (const TPoint p : {TPoint{0, 11}, TPoint{1, 11}, TPoint{W - 2, 11}, TPoint{W / 2, 1}, TPoint{W / 2, 20},
-                           TPoint{0, 50}, TPoint{W - 1, 50}, TPoint{W / 2, 32}, TPoint{W / 2, 65}})
+    // The line towards the content in the border colour; the outer sides, drawn on the bars' edges, go under
+    // the light frames.
+    const TColor light = BlendColor(0x000080, clWhite, 20);
+    for (const TPoint p : {TPoint{W / 2, 21}, TPoint{W / 2, 32}})
         EXPECT_EQ(bmp.Pixel(p.X, p.Y), 0x000080u) << p.X << "," << p.Y;
+    for (const TPoint p : {TPoint{0, 11}, TPoint{W / 2, 0}, TPoint{W - 1, 11}, TPoint{0, 50}, TPoint{W - 1, 50},
+                           TPoint{W / 2, 65}})
+        EXPECT_EQ(bmp.Pixel(p.X, p.Y), light) << p.X << "," << p.Y;
     // The caption ends 2 pixels left of the last button placed, whichever way the buttons run: left-aligned
     // buttons leave it no room.
     EXPECT_TRUE(where(bmp, blueText, TRect{0, 0, W, 22}).empty());

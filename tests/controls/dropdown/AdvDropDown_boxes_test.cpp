@@ -75,8 +75,9 @@ TEST(Boxes, GradientOrSolidFaceThenAFrameInside)
         TColor corner, farCorner, centre, secondColumn;
     };
     const Case cases[] = {
-        {"vertical", 0x000000, 0x0000FF, clNone, 1, gdVertical, 0x000000, 0x0000FF, Skip, Skip},
-        {"horizontal", 0x00FF00, 0x000000, clNone, 1, gdHorizontal, 0x00FF00, 0x000000, Skip, Skip},
+        // 80 bands: the last stops a step short of the end colour (round(79 * 255 / 80) = 252).
+        {"vertical", 0x000000, 0x0000FF, clNone, 1, gdVertical, 0x000000, 0x0000FC, Skip, Skip},
+        {"horizontal", 0x00FF00, 0x000000, clNone, 1, gdHorizontal, 0x00FF00, 0x000300, Skip, Skip},
         {"solid framed", 0x123456, clNone, 0x0000FF, 1, gdVertical, 0x0000FF, 0x0000FF, 0x123456, 0x123456},
         {"frame only", clNone, clNone, 0x00FF00, 2, gdVertical, 0x00FF00, 0x00FF00, Paper, 0x00FF00},
         {"no frame width", 0x123456, clNone, 0x0000FF, 0, gdVertical, 0x123456, 0x123456, 0x123456, 0x123456},

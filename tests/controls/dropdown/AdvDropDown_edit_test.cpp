@@ -256,6 +256,42 @@ TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
     EXPECT_NE(g.Button()->Button()->grab().toImage().pixelColor(14, 3), QColor(0, 255, 0));
 }
 
+// Without a colour scheme or a glyph: the classic push-button face under a highlight frame (button face
+// outside, white inside, over the left and top edges), and the black arrow at its fixed place, which stays at
+// the left of a wider button.
+TEST(DropDownEdit, TheDefaultButtonIsTheClassicFaceWithTheArrowAtAFixedPlace)
+{
+    const auto rgb = [](TColor c) {
+        const TColor v = platform::ColorToRGB(c);
+        return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    };
+    for (const int width : {17, 30}) {
+        SCOPED_TRACE(width);
+        TAdvCustomDropDown e;
+        e.SetDropDownButtonWidth(width);
+        e.show();
+        QWidget* b = e.Button()->Button();
+        const QImage shot = b->grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        ASSERT_EQ(w, width);
+        ASSERT_GE(h, 14);
+        testsupport::RenderToPng(e.Button(), QStringLiteral("dropdown_button_%1").arg(width));
+        EXPECT_EQ(shot.pixelColor(0, 0), rgb(clBtnFace));
+        EXPECT_EQ(shot.pixelColor(w - 3, 0), rgb(clBtnFace)) << "the outer top line";
+        EXPECT_EQ(shot.pixelColor(0, h - 2), rgb(clBtnFace)) << "the outer left line";
+        EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(w - 4, 1), QColor(Qt::white)) << "the inner top line";
+        EXPECT_EQ(shot.pixelColor(1, h - 3), QColor(Qt::white)) << "the inner left line";
+        EXPECT_EQ(shot.pixelColor(w - 1, h / 2), rgb(cl3DDkShadow)) << "the face's dark outer edge at the right";
+        EXPECT_EQ(shot.pixelColor(w / 2, h - 1), rgb(cl3DDkShadow)) << "and at the bottom";
+        EXPECT_EQ(shot.pixelColor(w - 2, h / 2), rgb(clBtnShadow)) << "its shadow inside";
+        for (const QPoint p : {QPoint(5, 7), QPoint(11, 7), QPoint(8, 8), QPoint(8, 10)})
+            EXPECT_EQ(shot.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
+        for (const QPoint p : {QPoint(4, 7), QPoint(12, 7), QPoint(8, 11), QPoint(8, 5), QPoint(w - 5, 8)})
+            EXPECT_EQ(shot.pixelColor(p), rgb(clBtnFace)) << p.x() << "," << p.y();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -287,7 +323,8 @@ TEST(DropDownEdit, AnErrorInAKeyHandlerIsReportedAndTheEditGoesOn)
 }  // namespace
 
 // The flat push-button style: the face in the button colour, the glyph's top-left colour showing the face,
-// and a raised edge (light outside at the left) or an etched one (dark outside).
+// and a raised edge (light outside at the left) or an etched one (dark outside); the plain style draws the
+// glyph see-through as well.
 TEST(DropDownEditButton, AFlatPushButtonDrawsItsGlyphOverTheFaceInsideARaisedOrEtchedEdge)
 {
     constexpr TColor Magenta = 0xFF00FF, Red = 0x0000FF;
@@ -319,13 +356,14 @@ TEST(DropDownEditButton, AFlatPushButtonDrawsItsGlyphOverTheFaceInsideARaisedOrE
     }
     EXPECT_GT(raised.pixelColor(0, raised.height() / 2).lightness(), etched.pixelColor(0, etched.height() / 2).lightness())
         << "raised is light outside, etched dark";
-    // Not flat: the glyph is drawn as it is, its top-left colour too.
+    // Not flat: the plain push-button face with the glyph centred on it, its bottom-left colour left out.
     const QImage plain = paint(false, false);
-    bool magenta = false;
-    for (int y = 0; y < plain.height(); ++y)
-        for (int x = 0; x < plain.width(); ++x) magenta = magenta || plain.pixelColor(x, y) == QColor(Qt::magenta);
-    EXPECT_TRUE(magenta);
-    for (const QImage* img : {&raised, &etched})
+    ASSERT_GE(plain.height(), 12);
+    const int gx = 2 + (plain.width() - 4 - 8) / 2, gy = 2 + (plain.height() - 4 - 8 + 1) / 2;
+    EXPECT_EQ(plain.pixelColor(gx + 3, gy + 3), QColor(Qt::red)) << "the glyph's middle";
+    EXPECT_EQ(plain.pixelColor(gx, gy), face) << "its transparent colour shows the face";
+    EXPECT_NE(plain.pixelColor(0, plain.height() / 2), face) << "an edge at the left";
+    for (const QImage* img : {&raised, &etched, &plain})
         for (int y = 0; y < img->height(); ++y)
             for (int x = 0; x < img->width(); ++x) ASSERT_NE(img->pixelColor(x, y), QColor(Qt::magenta));
 }

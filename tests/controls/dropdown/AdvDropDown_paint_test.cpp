@@ -11,16 +11,18 @@ namespace {
 
 using namespace pixeltest;
 
-TEST(GradientBands, FirstBandFromLastBandToAndEvenSteps)
+// Four bands over 39 pixels (the rectangle less its last): band i from round(9.75 i), round(9.75) + 1 = 11
+// pixels long, so each overlaps the next; red moves by round(i * 63.75), half to even, and stops short of 255.
+TEST(GradientBands, BandsOverlapByAPixelAndTheLastStopsAStepShortOfTo)
 {
     TBitmap b;
     makeBitmap(b, 40, 10);
     PaintGradientBands(b.Canvas(), 0x000000, 0x0000FF, true, Rect(0, 0, 40, 10), 4);
-    // Four bands of 10 pixels: 0, 85, 170, 255 of red.
-    const std::pair<int, TColor> cases[] = {{0, 0x00}, {9, 0x00}, {10, 0x55}, {25, 0xAA}, {39, 0xFF}};
+    const std::pair<int, TColor> cases[] = {{0, 0x00}, {9, 0x00}, {10, 0x40}, {19, 0x40}, {20, 0x80},
+                                            {28, 0x80}, {29, 0xBF}, {39, 0xBF}};
     for (auto [x, c] : cases) EXPECT_EQ(b.Pixel(x, 5), c) << x;
-    EXPECT_EQ(b.Canvas().Brush().Color(), 0x0000FFu);  // left in the end colour
-    EXPECT_EQ(b.Canvas().Pen().Color(), 0x0000FFu);
+    EXPECT_EQ(b.Canvas().Brush().Color(), 0x0000BFu);  // left in the last band's colour
+    EXPECT_EQ(b.Canvas().Pen().Color(), 0x0000BFu);
 }
 
 TEST(GradientBands, VerticalRunsTopToBottomAndZeroStepsIsOneBand)
@@ -28,8 +30,11 @@ TEST(GradientBands, VerticalRunsTopToBottomAndZeroStepsIsOneBand)
     TBitmap b;
     makeBitmap(b, 10, 20);
     PaintGradientBands(b.Canvas(), 0xFF0000, 0x000000, false, Rect(0, 0, 10, 20), 2);
+    // 19 pixels in two bands: rows 0..10, then 10..19; -127.5 rounds to -128.
     EXPECT_EQ(b.Pixel(5, 0), 0xFF0000u);
-    EXPECT_EQ(b.Pixel(5, 19), 0x000000u);
+    EXPECT_EQ(b.Pixel(5, 9), 0xFF0000u);
+    EXPECT_EQ(b.Pixel(5, 10), 0x7F0000u);
+    EXPECT_EQ(b.Pixel(5, 19), 0x7F0000u);
     PaintGradientBands(b.Canvas(), 0x00FF00, 0x000000, false, Rect(0, 0, 10, 20), 0);
     EXPECT_EQ(pixelsOf(b, 0x00FF00).size(), 200u);
 }
@@ -39,11 +44,13 @@ TEST(GradientBands, MoreStepsThanPixelsAndEmptyRectanglesAreSafe)
     TBitmap b;
     makeBitmap(b, 10, 4);
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, true, Rect(0, 0, 10, 4), 128);
-    EXPECT_EQ(b.Pixel(0, 1), 0x000000u);
-    EXPECT_EQ(b.Pixel(9, 1), 0xFFFFFFu);
+    // Bands 0 to 7 start at round(i * 9 / 128) = 0, each a pixel wide: the last of them shows.
+    EXPECT_EQ(b.Pixel(0, 1), 0x0E0E0Eu) << "band 7: round(7 * 255 / 128)";
+    EXPECT_EQ(b.Pixel(9, 1), 0xFDFDFDu) << "band 127: round(127 * 255 / 128)";
     makeBitmap(b, 10, 4);
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, true, Rect(5, 0, 5, 4), 128);
-    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 3, 10, 1), INT_MIN);
+    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 3, 10, 1), 8);
+    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 0, 10, 4), INT_MIN);
     PaintGradientBands(b.Canvas(), clNone, clNone, true, Rect(0, 0, 10, 4), 8);
     EXPECT_TRUE(inked(b).empty());
     PaintGradientBands(b.Canvas(), clNone, 0x0000FF, true, Rect(0, 0, 10, 4), 8);

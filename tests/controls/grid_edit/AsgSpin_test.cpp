@@ -490,3 +490,24 @@ TEST(SpinLoading, ADateOrTimeReadWhileLoadingIsWrittenAsTextByLoaded)
         EXPECT_DOUBLE_EQ(k.get(loaded), k.value);
     }
 }
+
+// A loader holding a base pointer reaches a descendant's load step, and through it the edit's.
+TEST(SpinLoading, LoadedIsReachedThroughABasePointer)
+{
+    struct Spin : TAsgSpinEdit {
+        int loaded = 0;
+        void Loaded() override
+        {
+            ++loaded;
+            TAsgSpinEdit::Loaded();
+        }
+    } spin;
+    TAsgSpinEdit* base = &spin;
+    base->BeginLoading();
+    spin.SetSpinType(sptTime);
+    spin.SetTimeValue(0.5);
+    base->Loaded();
+    EXPECT_EQ(spin.loaded, 1);
+    EXPECT_FALSE(spin.Loading());
+    EXPECT_DOUBLE_EQ(spin.TimeValue(), 0.5);
+}
