@@ -41,16 +41,10 @@ TAdvGridUndoRedo::TAdvGridUndoRedo(TObject* AOwner) : TObject(AOwner) {}
 
 TAdvGridUndoRedo::~TAdvGridUndoRedo() = default;
 
-void TAdvGridUndoRedo::truncateRedo()
-{
-    auto& items = FItems.FItems;
-    if (FLevel < int(items.size())) items.erase(items.begin() + FLevel, items.end());
-}
-
 void TAdvGridUndoRedo::RegisterChange(int ACol, int ARow, const QString& OldValue, const QString& NewValue)
 {
     if (FReplaying) return;
-    truncateRedo();
+    // Undone entries stay: the new change follows them.
     auto& items = FItems.FItems;
     if (FMaxLevel > 0)
         while (!items.empty() && int(items.size()) >= FMaxLevel) items.pop_front();
@@ -75,21 +69,12 @@ void TAdvGridUndoRedo::appendMarker(bool start)
 void TAdvGridUndoRedo::StartSequence()
 {
     if (FReplaying) return;
-    truncateRedo();
     appendMarker(true);
 }
 
 void TAdvGridUndoRedo::StopSequence()
 {
     if (FReplaying) return;
-    truncateRedo();
-    auto& items = FItems.FItems;
-    if (!items.empty() && items.back().SequenceStart()) {
-        // Nothing was recorded since the start: no step to undo.
-        items.pop_back();
-        FLevel = FItems.Count();
-        return;
-    }
     appendMarker(false);
 }
 
@@ -151,78 +136,50 @@ void TAdvGridUndoRedo::Undo()
 {
     if (FReplaying) return;
     ReplayScope scope(FReplaying);
-    while (FGrid && FLevel > 0 && FLevel <= FItems.Count()) {
-        const TUndoRedoItem& top = FItems.FItems[size_t(FLevel - 1)];
-        if (top.SequenceStop()) {
-            // Back over the start marker that opened this sequence (nested ones included), newest first; a
-            // start lost to MaxLevel trimming leaves the walk at the first entry.
-            int depth = 0;
-            while (FLevel > 0) {
-                const TUndoRedoItem& E = FItems.FItems[size_t(FLevel - 1)];
-                if (E.SequenceStop()) {
-                    ++depth;
-                } else if (E.SequenceStart()) {
-                    if (--depth == 0) {
-                        --FLevel;
-                        break;
-                    }
-                } else if (!replayAt(FLevel - 1, true)) {
-                    return;
-                }
-                --FLevel;
-            }
-            FGrid->Invalidate();
-            return;
-        }
-        if (top.SequenceStart()) {
-            // A sequence that was never closed: its start is no step of its own.
-            --FLevel;
-            continue;
-        }
-        const int row = top.Row();
-        if (!replayAt(FLevel - 1, true)) return;
+    if (!FGrid || FLevel <= 0 || FLevel > FItems.Count()) return;
+    const TUndoRedoItem& top = FItems.FItems[size_t(FLevel - 1)];
+    if (top.SequenceStop()) {
+        // Back to the nearest start marker, newest first; a start lost to MaxLevel trimming leaves the walk
+        // at the first entry. Markers met on the way are no change.
         --FLevel;
-        if (row >= 0 && row < FGrid->RowCount()) FGrid->RepaintCell(FGrid->Col(), row);
+        while (FLevel > 0 && !FItems.FItems[size_t(FLevel - 1)].SequenceStart()) {
+            if (!replayAt(FLevel - 1, true)) return;
+            --FLevel;
+        }
+        if (FLevel > 0) --FLevel;
+        FGrid->Invalidate();
         return;
     }
+    // A change, or a start marker (a sequence never closed), which is a step of no change.
+    const int row = top.Row();
+    if (!replayAt(FLevel - 1, true)) return;
+    --FLevel;
+    if (row >= 0 && row < FGrid->RowCount()) FGrid->RepaintCell(FGrid->Col(), row);
 }
 
 void TAdvGridUndoRedo::Redo()
 {
     if (FReplaying) return;
     ReplayScope scope(FReplaying);
-    while (FGrid && FLevel >= 0 && FLevel < FItems.Count()) {
-        const TUndoRedoItem& next = FItems.FItems[size_t(FLevel)];
-        if (next.SequenceStart()) {
-            // Forward over the stop marker that closes this sequence, oldest first; a sequence left open
-            // runs to the end of the list, its last entry included.
-            int depth = 0;
-            while (FLevel < FItems.Count()) {
-                const TUndoRedoItem& E = FItems.FItems[size_t(FLevel)];
-                if (E.SequenceStart()) {
-                    ++depth;
-                } else if (E.SequenceStop()) {
-                    if (--depth == 0) {
-                        ++FLevel;
-                        break;
-                    }
-                } else if (!replayAt(FLevel, false)) {
-                    return;
-                }
-                ++FLevel;
-            }
-            FGrid->Invalidate();
-            return;
-        }
-        if (next.SequenceStop()) {
-            // A stop whose start was trimmed away: no step of its own.
-            ++FLevel;
-            continue;
-        }
-        if (!replayAt(FLevel, false)) return;
+    if (!FGrid || FLevel < 0 || FLevel >= FItems.Count()) return;
+    if (FItems.FItems[size_t(FLevel)].SequenceStart()) {
+        // Forward to the nearest stop marker, oldest first. A sequence left open runs to the end of the
+        // list, its last entry included.
         ++FLevel;
+        while (FLevel < FItems.Count()) {
+            if (FItems.FItems[size_t(FLevel)].SequenceStop()) {
+                ++FLevel;
+                break;
+            }
+            if (!replayAt(FLevel, false)) return;
+            ++FLevel;
+        }
+        FGrid->Invalidate();
         return;
     }
+    // A change, or a stop marker whose start was trimmed away, which is a step of no change.
+    if (!replayAt(FLevel, false)) return;
+    ++FLevel;
 }
 
 // ---------------------------------------------------------------------------------------------------------

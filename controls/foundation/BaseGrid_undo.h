@@ -7,12 +7,13 @@
 // - Entries 0 .. Level()-1 are applied, Level() .. Count()-1 are undone; 0 <= Level() <= Count().
 // - A change entry has both marker flags off; a marker has column and row -1, empty texts and exactly one
 //   of SequenceStart and SequenceStop.
-// - Recording anything first drops the undone entries, so history is one line: a redo never replays a
-//   branch that a later change abandoned.
+// - Recording never drops undone entries: what is recorded follows them, and a later undo walks back over
+//   the new entries and then over the undone ones again.
 // - Markers never reach the grid; an entry whose cell has left the grid is stepped over, not written.
 // - Level moves entry by entry while a step replays, so it stays true if an event handler raises.
-// - A change beyond MaxLevel drops the oldest entries first; markers are never trimmed, and a sequence
-//   that recorded no change leaves no marker, so the list stays within MaxLevel + 2.
+// - A change beyond MaxLevel drops the oldest entries first (markers included); markers alone trim nothing.
+// - A sequence is undone back to its nearest start marker and redone up to its nearest stop marker, so
+//   an inner sequence is a step of its own.
 #pragma once
 
 #include "controls/foundation/BaseGrid.h"
@@ -66,10 +67,6 @@ private:
     std::deque<TUndoRedoItem> FItems;
 };
 
-// Entries kept when the host sets no limit of its own: enough for long edit sessions and pastes of large
-// blocks, while a grid edited for hours cannot grow the list without end. MaxLevel 0 still means no limit.
-inline constexpr int DefaultUndoMaxLevel = 100000;
-
 class TAdvGridUndoRedo : public TObject {
 public:
     explicit TAdvGridUndoRedo(TObject* AOwner = nullptr);
@@ -78,7 +75,6 @@ public:
     // Records one change the caller has already made to cell (ACol, ARow).
     virtual void RegisterChange(int ACol, int ARow, const QString& OldValue, const QString& NewValue);
     virtual void StartSequence();
-    // Closes the sequence; one that recorded no change is dropped whole.
     virtual void StopSequence();
 
     // One step back / forward. Nothing without a grid or with nothing to undo / redo.
@@ -103,8 +99,6 @@ public:
     TAdvGridUndoRedoEvent OnRedo;
 
 private:
-    // Drops the undone entries before something new is recorded.
-    void truncateRedo();
     void appendMarker(bool start);
     // Writes one change entry's old (revert) or new (apply) text into the grid and makes its cell current.
     void replay(const TUndoRedoItem& E, bool revert);
@@ -114,7 +108,7 @@ private:
     TUndoRedoCollection FItems;
     QPointer<TBaseGrid> FGrid;
     int FLevel = 0;
-    int FMaxLevel = DefaultUndoMaxLevel;
+    int FMaxLevel = 0;
     // Set while a step replays: what the grid's change hooks would record then is not a user change.
     bool FReplaying = false;
     // Grows with every Reset, so a walk notices a reset made by an event handler.

@@ -2361,6 +2361,10 @@ private:
     // Puts the rows FromRow + Order[i] at FromRow + i with everything kept per row; the cross-reference
     // too unless MoveXRef is off.
     void applyRowOrder(int FromRow, std::vector<int> Order, bool MoveXRef = true);
+    // A sort's order: its exchanges (at most one per row) go through SortSwapRows, then the rows move once
+    // as those exchanges placed them. sortSwapsOf only announces them and answers the order they make.
+    void sortRowOrder(int FromRow, const std::vector<int>& Order, bool MoveXRef = true);
+    std::vector<int> sortSwapsOf(int FromRow, const std::vector<int>& Order);
     void permuteSortXRef(int FromRow, const std::vector<int>& Order);
     // The row range of the group under node row ARow, or false.
     bool nodeGroupRange(int ARow, int& First, int& Last);

@@ -93,7 +93,6 @@ struct TGridPressState {
     // Release bookkeeping.
     bool ColSizeFlg = false;
     bool FDblClk = false;
-    std::uint32_t SortTime = 0;
     bool FURLEdit = false;
     // The fixed cell being edited (displayed column and row) and its two editors (children of the grid).
     int FFixedColEdit = -1;

@@ -288,7 +288,7 @@ void TZurIrovodUdav::headerSort(int RC, TShiftState Shift)
     const int L = LeftCol();
     const auto run = [&](const std::function<void()>& Sort) {
         if (keep) BeginUpdate();
-        press.SortTime = tickCount();
+        const std::uint32_t started = tickCount();
         try {
             Sort();
         } catch (...) {
@@ -298,7 +298,7 @@ void TZurIrovodUdav::headerSort(int RC, TShiftState Shift)
             }
             throw;
         }
-        press.SortTime = tickCount() - press.SortTime;
+        sorting.FSortTime = tickCount() - started;
         if (keep) {
             SetLeftCol(L);
             EndUpdate();

@@ -413,6 +413,16 @@ void TZurIrovodUdav::SubGroup(int Colindex)
         }
         d = end;
     }
+    // One summary row closes the sub-grouping, unless a group's summary row ends it already.
+    const int tail = RowCount() - FixedFooters();
+    if (FGrouping.Summary() && tail > FixedRows() && !IsSummary(tail - 1)) {
+        InsertRows(tail, 1, true);
+        MarkSummaryRow(RealRowIndex(tail));
+        if (FGrouping.MergeSummary() && h < ColCount())
+            mergeGroupRow(tail, h, false);
+        else
+            colourGroupRow(tail, false);
+    }
     if (FixedRows() < RowCount()) SetRow(FixedRows());
     EndUpdate();
     calculator().Invalidate();

@@ -13,6 +13,8 @@
 //   sortAlphaNumeric); the row's position is the last key, so every sort is stable.
 // - The order is found on a permutation of positions; rows never move while it is found. A level after the
 //   first is built only when the levels before it leave ties, and then only the tied runs are sorted by it.
+// - Every exchange the order takes goes through SortSwapRows (one per row at most, cycle by cycle), so a
+//   descendant keeps its own per-row data in step; the base notes each exchange on the order.
 // - The rows are then moved once, as pointers in the cell store (texts, objects with their properties and
 //   single-row merges, heights, tags), and every list kept per row beside the store (selection, modified and
 //   enabled flags, selected rows and cells, cell controls, the cross-reference) is permuted the same way.
@@ -982,61 +984,6 @@ void addIndexLevels(TGridSorter& S, TZurIrovodUdav& g)
     for (int i = 0; i < n; ++i) S.addLevel(idx.SortColumns(i), idx.SortDirections(i));
 }
 
-// The cycles of a permutation. A walk along one cycle waits on a cache miss per step, so several walkers
-// go at once, each from the next position no walker has reached; walkers that meet share a cycle and are
-// joined (union-find over walkers), so each cycle counts once.
-int permutationCycles(const std::vector<int>& Perm)
-{
-    const std::size_t n = Perm.size();
-    std::vector<int> owner(n, -1);
-    std::vector<int> parent;
-    const auto root = [&](int w) {
-        while (parent[static_cast<std::size_t>(w)] != w) {
-            parent[static_cast<std::size_t>(w)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(w)])];
-            w = parent[static_cast<std::size_t>(w)];
-        }
-        return w;
-    };
-    constexpr int kWalkers = 16;
-    int at[kWalkers];
-    int id[kWalkers];
-    int active = 0;
-    int cycles = 0;
-    std::size_t next = 0;
-    for (;;) {
-        for (; active < kWalkers && next < n; ++next) {
-            if (owner[next] >= 0) continue;
-            const int w = static_cast<int>(parent.size());
-            parent.push_back(w);
-            owner[next] = w;
-            at[active] = Perm[next];
-            id[active] = w;
-            ++active;
-            ++cycles;
-        }
-        if (active == 0) return cycles;
-        for (int k = 0; k < active;) {
-            const auto j = static_cast<std::size_t>(at[k]);
-            if (owner[j] < 0) {
-                owner[j] = id[k];
-                at[k] = Perm[j];
-                ++k;
-                continue;
-            }
-            // Back at a walked position: its own cycle closed, or another walker's part of the same one.
-            const int a = root(id[k]);
-            const int b = root(owner[j]);
-            if (a != b) {
-                parent[static_cast<std::size_t>(a)] = b;
-                --cycles;
-            }
-            --active;
-            at[k] = at[active];
-            id[k] = id[active];
-        }
-    }
-}
-
 // Moves entries From .. From + Order.size() - 1 of a flag list (absent entries are 0) by Order.
 template <class T>
 void permuteList(std::vector<T>& v, int From, const std::vector<int>& Order)
@@ -1071,8 +1018,6 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
     // Where each row went (offsets).
     std::vector<int> dest(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
-    // Exchanges this is worth: rows minus cycles.
-    sorting.FSwaps += std::min(n - permutationCycles(Order), INT32_MAX - sorting.FSwaps);
 
     const auto displDest = [&](int r) {
         return r >= FromRow && r < FromRow + n ? FromRow + dest[static_cast<std::size_t>(r - FromRow)] : r;
@@ -1180,6 +1125,46 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
     if (MoveXRef) permuteSortXRef(FromRow, Order);
 }
 
+std::vector<int> TZurIrovodUdav::sortSwapsOf(int FromRow, const std::vector<int>& Order)
+{
+    const int n = static_cast<int>(Order.size());
+    struct Announcing {
+        TGridSortState& s;
+        int from;
+        std::vector<int> order;
+        bool swapping;
+        ~Announcing()
+        {
+            s.FSwapFrom = from;
+            s.FSwapOrder = std::move(order);
+            s.FSwapping = swapping;
+        }
+    } restore{sorting, sorting.FSwapFrom, std::move(sorting.FSwapOrder), sorting.FSwapping};
+    sorting.FSwapFrom = FromRow;
+    sorting.FSwapOrder.resize(static_cast<std::size_t>(n));
+    std::iota(sorting.FSwapOrder.begin(), sorting.FSwapOrder.end(), 0);
+    sorting.FSwapping = true;
+    // Cycle by cycle: each exchange puts one row at its place, the last of a cycle two.
+    std::vector<std::uint8_t> placed(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if (placed[static_cast<std::size_t>(i)]) continue;
+        int at = i;
+        for (;;) {
+            placed[static_cast<std::size_t>(at)] = 1;
+            const int next = Order[static_cast<std::size_t>(at)];
+            if (next == i) break;
+            SortSwapRows(FromRow + at, FromRow + next);
+            at = next;
+        }
+    }
+    return std::move(sorting.FSwapOrder);
+}
+
+void TZurIrovodUdav::sortRowOrder(int FromRow, const std::vector<int>& Order, bool MoveXRef)
+{
+    applyRowOrder(FromRow, sortSwapsOf(FromRow, Order), MoveXRef);
+}
+
 void TZurIrovodUdav::permuteSortXRef(int FromRow, const std::vector<int>& Order)
 {
     // The cross-reference entries of the part that changes, when the list reaches that far.
@@ -1247,9 +1232,9 @@ void TZurIrovodUdav::runRowSort(TSortRun Kind, const TRowOrderStep& Apply)
         else
             addColumnLevels(S, *this, FSortSettings.Column(), FSortSettings.Direction() == sdAscending);
         if (Apply)
-            Apply(From, S.order());
+            Apply(From, sortSwapsOf(From, S.order()));
         else
-            applyRowOrder(From, S.order());
+            sortRowOrder(From, S.order());
     };
     if (Kind == TSortRun::Column || Kind == TSortRun::Indexed) {
         sortRows(first, last);
@@ -1346,7 +1331,7 @@ void TZurIrovodUdav::QUnSort()
         ~Unlock() { g.EndUpdate(); }
     } unlock{*this};
     // With SingleColumn only the sort column's cells went, and only they come back.
-    applyRowOrder(0, std::move(order));
+    sortRowOrder(0, order);
 }
 
 void TZurIrovodUdav::Sort(int Column, TSortDirection Direction)
@@ -1371,7 +1356,7 @@ void TZurIrovodUdav::QuickSort(int Col, int Left, int Right)
     sorting.FDirSign = FSortSettings.Direction() == sdDescending ? -1 : 1;
     TGridSorter S(*this, rowList(Left, Right));
     addColumnLevels(S, *this, Col, FSortSettings.Direction() == sdAscending);
-    applyRowOrder(Left, S.order());
+    sortRowOrder(Left, S.order());
 }
 
 void TZurIrovodUdav::QuickSortIndexed(int Left, int Right)
@@ -1381,7 +1366,7 @@ void TZurIrovodUdav::QuickSortIndexed(int Left, int Right)
     if (Right <= Left) return;
     TGridSorter S(*this, rowList(Left, Right));
     addIndexLevels(S, *this);
-    applyRowOrder(Left, S.order());
+    sortRowOrder(Left, S.order());
 }
 
 bool TZurIrovodUdav::SortLine(int Col, int ARow1, int ARow2)
@@ -1401,8 +1386,14 @@ bool TZurIrovodUdav::SortLine(int Col, int ARow1, int ARow2)
 void TZurIrovodUdav::SortSwapRows(int ARow1, int ARow2)
 {
     if (ARow1 < 0 || ARow1 >= RowCount() || ARow2 < 0 || ARow2 >= RowCount()) raiseInvalidRow();
-    if (ARow1 == ARow2) {
-        sorting.FSwaps += sorting.FSwaps < INT32_MAX ? 1 : 0;
+    sorting.FSwaps += sorting.FSwaps < INT32_MAX ? 1 : 0;
+    if (ARow1 == ARow2) return;
+    // Within a sort's range the exchange is noted, and the rows move once when the sort has announced all.
+    const int from = sorting.FSwapFrom;
+    const int end = from + static_cast<int>(sorting.FSwapOrder.size());
+    if (sorting.FSwapping && ARow1 >= from && ARow1 < end && ARow2 >= from && ARow2 < end) {
+        std::swap(sorting.FSwapOrder[static_cast<std::size_t>(ARow1 - from)],
+                  sorting.FSwapOrder[static_cast<std::size_t>(ARow2 - from)]);
         return;
     }
     const int lo = std::min(ARow1, ARow2);

@@ -7,6 +7,7 @@
 #include "platform/Property.h"
 
 #include <QString>
+#include <vector>
 
 enum TSortDirection : std::uint8_t { sdAscending = 0, sdDescending = 1 };
 enum TSortBlankPosition : std::uint8_t { blFirst = 0, blLast = 1 };
@@ -137,4 +138,9 @@ struct TGridSortState {
     std::uint32_t FSortTime = 0;
     int FSortRow = -1;
     int FDirSign = 0;  // 1 or -1 while and after a sort; 0 before the first
+    // While a sort announces its exchanges through SortSwapRows: the first row of its range and, per place
+    // of the range, the offset of the row the exchanges so far have brought there (empty otherwise).
+    int FSwapFrom = 0;
+    std::vector<int> FSwapOrder;
+    bool FSwapping = false;
 };

@@ -426,7 +426,7 @@ void TGridClipboard::copyAsHTML()
 // ---------------------------------------------------------------------------------------------------------
 // Cut
 
-void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly)
+void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly, bool MarkModified)
 {
     const bool always = g_.Navigation().AllowClipboardAlways();
     const TGridEditStep step(g_, true);
@@ -445,7 +445,7 @@ void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool Cell
             if (FreeProps && g_.HasCellProperties(rc, r) && !g_.IsMergedCell(rc, r)) g_.FreeCellProperties(rc, r);
         }
     }
-    if (g_.ShowModified().Enabled())
+    if (MarkModified && g_.ShowModified().Enabled())
         for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) g_.SetRowModified(r, true);
 }
 
@@ -480,7 +480,8 @@ void TGridClipboard::clearCut(const TGridRect& S)
                 clearEditable(TGridRect{g_.FixedCols(), r, g_.ColCount() - 1, r}, fmt);
     } else if (ma.DisjunctColSelect()) {
         for (int c = g_.FixedCols(); c < g_.ColCount(); ++c)
-            if (g_.ColSelect(c)) clearEditable(TGridRect{c, g_.FixedRows(), c, g_.RowCount() - 1}, fmt);
+            // A cleared column marks no row modified: its rows keep their other cells.
+            if (g_.ColSelect(c)) clearEditable(TGridRect{c, g_.FixedRows(), c, g_.RowCount() - 1}, fmt, false, false);
     } else {
         clearEditable(S, fmt);
     }

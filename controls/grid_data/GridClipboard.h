@@ -160,7 +160,7 @@ public:
     // with FreeProps their properties go too. Rows of the rectangle are marked modified. CellRulesOnly asks
     // only the cells' own rules (read-only cells, the editable query), not the grid's editing switch: a
     // move drag starts only from a grid that does not edit in place.
-    void clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly = false);
+    void clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly = false, bool MarkModified = true);
 
     int pasteAt(int ACol, int ARow, int& Cols, int& Rows);
     int pasteData(int ACol, int ARow, int& Cols, int& Rows, const QMimeData& Data);

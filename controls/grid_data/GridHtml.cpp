@@ -318,14 +318,15 @@ private:
             // Spans count the written columns and rows the merged range covers.
             const QPoint span = g_.CellSpan(real, r);
             const int cs = countIn(cols_, c, c + span.x()), rs = countIn(rows_, r, r + span.y());
-            if (cs > 1) item += QStringLiteral(" colspan=\"%1\"").arg(cs);
-            if (rs > 1) item += QStringLiteral(" rowspan=\"%1\"").arg(rs);
+            if (cs > 1) item += (x_ ? QStringLiteral(" colspan=\"%1\"") : QStringLiteral(" COLSPAN=\"%1\"")).arg(cs);
+            if (rs > 1) item += (x_ ? QStringLiteral(" rowspan=\"%1\"") : QStringLiteral(" ROWSPAN=\"%1\"")).arg(rs);
         }
         if (looks_ && look.bg != kNoColour)
             item += (x_ ? QStringLiteral(" bgcolor=\"#") : QStringLiteral(" BGCOLOR=\"#")) + ColorToHTMLHex(look.bg) + u'"';
         if (!wrap) item += x_ ? QStringLiteral(" nowrap=\"nowrap\"") : QStringLiteral(" nowrap");
         const TIntList& widths = s_.ColWidths();
-        if (header && c < widths.Count()) item += QStringLiteral(" width=\"%1\"").arg(widths[c]);
+        if (header && c < widths.Count())
+            item += (x_ ? QStringLiteral(" width=\"%1\"") : QStringLiteral(" WIDTH=\"%1\"")).arg(widths[c]);
         if (!header && !header_ && int(k) < widths.Count()) item += QStringLiteral(" width=\"%1\"").arg(widths[int(k)]);
         QString raw;
         g_.GetSaveCellText(real, r, raw);

@@ -354,7 +354,8 @@ struct TGridPrinter::Impl {
             ext.X = std::max(ext.X, gsize.X);
             ext.Y = std::max(ext.Y, gsize.Y);
         }
-        if (G.OnCustomCellSize) G.OnCustomCellSize(&G, Canvas, rc, row, ext, true);
+        // Nothing else sizes an HTML cell.
+        if (t.kind != 1 && G.OnCustomCellSize) G.OnCustomCellSize(&G, Canvas, rc, row, ext, true);
         return ext;
     }
 
@@ -887,11 +888,21 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             const QStringList ls = lines(t.text);
             int hflags = L.ha == taRightJustify ? Qt::AlignRight : (L.ha == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
             if (rotated) {
-                const QPointF centre = textRect.center();
-                P->translate(centre);
+                // From the start point the cell's alignments give the rotated text's four extents.
+                const QString text = ls.join(QLatin1Char(' '));
+                const double e = angle * M_PI / 180.0;
+                const double cx = fm.horizontalAdvance(text), cy = fm.height();
+                const auto ext = [](double v) { return static_cast<int>(std::min(std::fabs(std::trunc(v)), double(1 << 24))); };
+                const int A = ext(std::cos(e) * cy), B = ext(std::sin(e) * cx);
+                const int C = ext(std::sin(e) * cy), D = ext(std::cos(e) * cx);
+                TRect start{static_cast<int>(std::floor(textRect.left())), static_cast<int>(std::floor(textRect.top())),
+                            static_cast<int>(std::ceil(textRect.right())), static_cast<int>(std::ceil(textRect.bottom()))};
+                const int ha = L.ha == taRightJustify ? 1 : L.ha == taCenter ? 2 : 0;
+                const int va = L.va == vtaCenter ? 1 : L.va == vtaBottom ? 2 : 0;
+                TZurIrovodUdav::RotatedTextRect(start, ha, va, angle, D, C, B, A);
+                P->translate(start.Left, start.Top);
                 P->rotate(-angle);
-                const double tw = fm.horizontalAdvance(ls.join(QLatin1Char(' ')));
-                P->drawText(QPointF(-tw / 2, fm.ascent() - fm.height() / 2), ls.join(QLatin1Char(' ')));
+                P->drawText(QPointF(0, fm.ascent()), text);
             } else if (L.wordWrap && PS.NoAutoSize()) {
                 const QRectF r = textRect.adjusted(2 * PixelToLoMetric + Pad, 0, -Pad, 0);
                 P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, t.text);
@@ -931,9 +942,14 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
         }
         P->restore();
 
-        if (G.OnCustomCellDraw) {
+        if (G.OnCustomCellDraw && Canvas) {
+            // The handler draws in device units with the print font's size; the page's mapping, clip and
+            // the canvas's font come back afterwards.
             const QRect dev = P->worldTransform().mapRect(qrect(left, y, right, y - RowH)).toAlignedRect();
-            G.OnCustomCellDraw(&G, Canvas, rc, row, TGridDrawState(), TRect{dev.left(), dev.top(), dev.right() + 1, dev.bottom() + 1}, true);
+            onCanvas(QTransform(), ClipArea, [&] {
+                Canvas->Font().SetSize(PS.Font().Size());
+                G.OnCustomCellDraw(&G, Canvas, rc, row, TGridDrawState(), TRect{dev.left(), dev.top(), dev.right() + 1, dev.bottom() + 1}, true);
+            });
         }
     }
 

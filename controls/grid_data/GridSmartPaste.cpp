@@ -73,7 +73,7 @@ void TGridSmartPaste::cell(int c, int r, const QString& V, const TGridRect& S)
     if (!origin && g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, c, r, value, Allow);
     if (!Allow) return;
     g_.PasteCell(c, r, value);
-    g_.PasteDone(TGridRect{c, r, c, r});
+    g_.CellsPasted(g_.exchange.FClipTopLeft, TGridRect{c, r, c, r}, coCopy);
     if (!origin && g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, c, r, value);
 }
 
@@ -92,11 +92,11 @@ bool TGridSmartPaste::series(const TGridRect& S, int N)
             const int rc = g_.DisplToRealCol(S.Left);
             for (int r = S.Top + p; r <= S.Bottom; ++r)
                 if (g_.IsEditable(rc, r)) cell(S.Left, r, g_.Cells(rc, r - p), S);
-            g_.PasteDone(TGridRect{S.Left, S.Top + p, S.Left, S.Bottom});
+            g_.CellsPasted(TPoint{S.Left, S.Top}, TGridRect{S.Left, S.Top + p, S.Left, S.Bottom}, coCopy);
         } else {
             for (int c = S.Left + p; c <= S.Right; ++c)
                 if (g_.IsEditable(g_.DisplToRealCol(c), S.Top)) cell(c, S.Top, g_.Cells(g_.DisplToRealCol(c - p), S.Top), S);
-            g_.PasteDone(TGridRect{S.Left + p, S.Top, S.Right, S.Bottom});
+            g_.CellsPasted(TPoint{S.Left, S.Top}, TGridRect{S.Left + p, S.Top, S.Right, S.Bottom}, coCopy);
         }
         return false;
     }

@@ -1,4 +1,4 @@
-// Undo and redo of cell texts: single changes and sequences against the grid, the one-line history, the
+// Undo and redo of cell texts: single changes and sequences against the grid, the history that keeps undone entries, the
 // entry limit, markers that lost their partner, events, the grid link, and a randomized run of edits, undos
 // and redos checked against a plain model of the grid's states.
 #include "controls/foundation/BaseGrid.h"
@@ -142,7 +142,7 @@ TEST_F(UndoSteps, ASequenceLeftOpenRedoesThroughItsLastEntry)
     EXPECT_EQ(u.Level(), u.Items().Count());
 }
 
-TEST_F(UndoSteps, NestedSequencesGoAsTheOutermostOne)
+TEST_F(UndoSteps, AnInnerSequenceIsAStepOfItsOwn)
 {
     u.StartSequence();
     edit(g, u, 0, 0, "a");
@@ -151,24 +151,39 @@ TEST_F(UndoSteps, NestedSequencesGoAsTheOutermostOne)
     u.StopSequence();
     edit(g, u, 2, 0, "c");
     u.StopSequence();
+    // Back from the outer stop to the nearest start: c and b.
+    u.Undo();
+    EXPECT_EQ(g.Cells(0, 0), "a");
+    EXPECT_EQ(g.Cells(1, 0), "1.0");
+    EXPECT_EQ(g.Cells(2, 0), "2.0");
+    EXPECT_EQ(u.Level(), 2);
     u.Undo();
     EXPECT_EQ(g.texts(), UndoGrid().texts());
+    u.Undo();  // the outer start: a step of no change
     EXPECT_EQ(u.Level(), 0);
+    // Forward from the outer start to the nearest stop: a and b.
     u.Redo();
     EXPECT_EQ(g.Cells(0, 0), "a");
     EXPECT_EQ(g.Cells(1, 0), "b");
+    EXPECT_EQ(g.Cells(2, 0), "2.0");
+    EXPECT_EQ(u.Level(), 5);
+    u.Redo();
     EXPECT_EQ(g.Cells(2, 0), "c");
+    u.Redo();
     EXPECT_FALSE(u.CanRedo());
 }
 
-TEST_F(UndoSteps, ASequenceThatRecordedNothingLeavesNoStep)
+TEST_F(UndoSteps, ASequenceThatRecordedNothingIsAStepOfNoChange)
 {
     edit(g, u, 1, 1, "a");
     u.StartSequence();
     u.StopSequence();
-    EXPECT_EQ(u.Items().Count(), 1);
+    EXPECT_EQ(u.Items().Count(), 3) << "both markers are kept";
     u.Undo();
-    EXPECT_EQ(g.Cells(1, 1), "1.1") << "the one undo reaches the real change";
+    EXPECT_EQ(g.Cells(1, 1), "a") << "the first undo takes back the empty sequence";
+    EXPECT_EQ(u.Level(), 1);
+    u.Undo();
+    EXPECT_EQ(g.Cells(1, 1), "1.1");
 }
 
 TEST_F(UndoSteps, TheChangedCellBecomesCurrentAtItsDisplayedColumnAndIsRepainted)
@@ -219,36 +234,30 @@ TEST_F(UndoSteps, EventsSeeTheReplacedTextAndTheTextPutInItsPlace)
 
 using UndoHistory = Fixture;
 
-TEST_F(UndoHistory, RecordingAfterAnUndoAbandonsTheUndoneEntries)
+TEST_F(UndoHistory, RecordingAfterAnUndoKeepsTheUndoneEntryBeforeTheNewOne)
 {
-    // A plain change, a sequence start and a sequence stop each end the branch that was undone.
-    const std::vector<std::function<void()>> newBranch = {
-        [&] { edit(g, u, 3, 3, "new"); },
-        [&] {
-            u.StartSequence();
-            edit(g, u, 3, 3, "new");
-            u.StopSequence();
-        },
-    };
-    for (size_t k = 0; k < newBranch.size(); ++k) {
-        g.SetCells(0, 0, "0.0");
-        g.SetCells(3, 3, "3.3");
-        u.Reset();
-        edit(g, u, 0, 0, "first");
-        edit(g, u, 0, 0, "second");
-        u.Undo();
-        newBranch[k]();
-        EXPECT_FALSE(u.CanRedo()) << k;
-        u.Undo();
-        u.Undo();
-        EXPECT_EQ(g.Cells(0, 0), "0.0") << k << ": the undone entry is not walked again";
-        EXPECT_EQ(g.Cells(3, 3), "3.3") << k;
-        u.Redo();
-        u.Redo();
-        u.Redo();
-        EXPECT_EQ(g.Cells(0, 0), "first") << k << ": the abandoned second change never comes back";
-        EXPECT_EQ(g.Cells(3, 3), "new") << k;
-    }
+    edit(g, u, 0, 0, "first");
+    edit(g, u, 0, 0, "second");
+    u.Undo();
+    EXPECT_EQ(g.Cells(0, 0), "first");
+    edit(g, u, 3, 3, "new");
+    EXPECT_EQ(u.Items().Count(), 3);
+    EXPECT_EQ(u.Items().Items(1)->Value(), "second") << "the undone entry stays before the new one";
+    EXPECT_EQ(u.Level(), 3);
+    EXPECT_FALSE(u.CanRedo());
+    // Back over the new change, then over the undone entry again, then the first.
+    u.Undo();
+    EXPECT_EQ(g.Cells(3, 3), "3.3");
+    u.Undo();
+    EXPECT_EQ(g.Cells(0, 0), "first");
+    u.Undo();
+    EXPECT_EQ(g.Cells(0, 0), "0.0");
+    EXPECT_FALSE(u.CanUndo());
+    u.Redo();
+    u.Redo();
+    EXPECT_EQ(g.Cells(0, 0), "second");
+    u.Redo();
+    EXPECT_EQ(g.Cells(3, 3), "new");
 }
 
 TEST_F(UndoHistory, MaxLevelKeepsTheNewestEntries)
@@ -278,18 +287,12 @@ TEST_F(UndoHistory, MaxLevelKeepsTheNewestEntries)
     }
 }
 
-TEST_F(UndoHistory, ADefaultLimitBoundsTheList)
+TEST_F(UndoHistory, NoLimitUnlessTheHostSetsOne)
 {
     TAdvGridUndoRedo fresh;
-    EXPECT_EQ(fresh.MaxLevel(), DefaultUndoMaxLevel);
-    EXPECT_GT(DefaultUndoMaxLevel, 0);
-    fresh.SetMaxLevel(3);
-    for (int i = 0; i < 10; ++i) {
-        fresh.StartSequence();
-        fresh.RegisterChange(0, 0, "a", "b");
-        fresh.StopSequence();
-    }
-    EXPECT_LE(fresh.Items().Count(), 3 + 2) << "markers never pile up past the limit";
+    EXPECT_EQ(fresh.MaxLevel(), 0);
+    for (int i = 0; i < 300; ++i) fresh.RegisterChange(0, 0, "a", "b");
+    EXPECT_EQ(fresh.Items().Count(), 300);
     fresh.SetMaxLevel(-5);
     EXPECT_EQ(fresh.MaxLevel(), 0);
 }
@@ -309,9 +312,11 @@ TEST_F(UndoHistory, AStartTrimmedAwayUndoesDownToTheFirstEntryAndItsStopIsNoStep
     EXPECT_EQ(g.Cells(1, 0), "1.0");
     EXPECT_EQ(u.Level(), 0);
     EXPECT_EQ(g.Cells(0, 0), "a") << "its entry was trimmed: it stays";
-    // The stop marker has lost its start: redo never writes a marker into the grid.
+    // The stop marker has lost its start: a step of no change; redo never writes a marker into the grid.
     u.Redo();
     EXPECT_EQ(g.Cells(1, 0), "b");
+    u.Redo();
+    EXPECT_EQ(g.Cells(2, 0), "2.0");
     u.Redo();
     EXPECT_EQ(g.Cells(2, 0), "c");
     EXPECT_EQ(u.Level(), u.Items().Count());
@@ -468,57 +473,69 @@ TEST(UndoLink, AttachingPointsTheComponentAtTheGridAndEachForgetsTheOtherWhenItG
 // --- Against a model ------------------------------------------------------------------------------------------
 
 // Random single edits and sequences (some empty, some editing one cell twice), undone and redone in random
-// amounts: after every operation the grid holds exactly the state the model's history says, and CanUndo /
-// CanRedo agree with it.
-TEST(UndoModel, RandomEditsUndosAndRedosAlwaysGiveTheStateTheyCameFrom)
+// amounts: after every operation the grid holds exactly what a plain list of steps gives, where recording
+// appends after the undone steps and a step is undone and redone whole, and CanUndo / CanRedo agree.
+TEST(UndoModel, RandomEditsUndosAndRedosFollowTheListOfSteps)
 {
+    struct Change {
+        int c, r;
+        QString old, now;
+    };
     for (unsigned seed : {1u, 7u, 42u, 2024u, 99991u}) {
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
         UndoGrid g;
         TAdvGridUndoRedo u;
-        u.SetMaxLevel(0);
         g.SetUndoRedo(&u);
-        std::vector<std::vector<QString>> history{g.texts()};
-        size_t pos = 0;
+        std::vector<QString> model = g.texts();
+        std::vector<std::vector<Change>> steps;
+        size_t level = 0;
         int texts = 0;
-        auto randomEdit = [&] {
-            edit(g, u, pick(Cols), pick(Rows), QStringLiteral("t%1").arg(++texts));
+        auto randomEdit = [&](std::vector<Change>& into) {
+            const int c = pick(Cols), r = pick(Rows);
+            const QString now = QStringLiteral("t%1").arg(++texts);
+            into.push_back({c, r, g.Cells(c, r), now});
+            model[size_t(c * Rows + r)] = now;
+            edit(g, u, c, r, now);
         };
         for (int step = 0; step < 400; ++step) {
             const int op = pick(10);
             std::string what;
             if (op < 3) {
                 what = "edit";
-                randomEdit();
-                history.resize(pos + 1);
-                history.push_back(g.texts());
-                ++pos;
+                steps.emplace_back();
+                randomEdit(steps.back());
+                level = steps.size();
             } else if (op < 5) {
                 const int n = pick(5);
                 what = "sequence of " + std::to_string(n);
+                std::vector<Change> seq;
                 u.StartSequence();
-                for (int i = 0; i < n; ++i) randomEdit();
+                for (int i = 0; i < n; ++i) randomEdit(seq);
                 u.StopSequence();
-                history.resize(pos + 1);
-                if (n > 0) {
-                    history.push_back(g.texts());
-                    ++pos;
-                }
+                steps.push_back(seq);
+                level = steps.size();
             } else if (op < 8) {
                 const int n = pick(4) + 1;
                 what = "undo " + std::to_string(n);
-                for (int i = 0; i < n; ++i) u.Undo();
-                pos -= std::min<size_t>(pos, size_t(n));
+                for (int i = 0; i < n; ++i) {
+                    u.Undo();
+                    if (level == 0) continue;
+                    const std::vector<Change>& s = steps[--level];
+                    for (auto it = s.rbegin(); it != s.rend(); ++it) model[size_t(it->c * Rows + it->r)] = it->old;
+                }
             } else {
                 const int n = pick(4) + 1;
                 what = "redo " + std::to_string(n);
-                for (int i = 0; i < n; ++i) u.Redo();
-                pos = std::min(history.size() - 1, pos + size_t(n));
+                for (int i = 0; i < n; ++i) {
+                    u.Redo();
+                    if (level == steps.size()) continue;
+                    for (const Change& x : steps[level++]) model[size_t(x.c * Rows + x.r)] = x.now;
+                }
             }
-            ASSERT_EQ(g.texts(), history[pos]) << "seed " << seed << " step " << step << " after " << what;
-            ASSERT_EQ(u.CanUndo(), pos > 0) << "seed " << seed << " step " << step;
-            ASSERT_EQ(u.CanRedo(), pos + 1 < history.size()) << "seed " << seed << " step " << step;
+            ASSERT_EQ(g.texts(), model) << "seed " << seed << " step " << step << " after " << what;
+            ASSERT_EQ(u.CanUndo(), level > 0) << "seed " << seed << " step " << step;
+            ASSERT_EQ(u.CanRedo(), level < steps.size()) << "seed " << seed << " step " << step;
         }
     }
 }

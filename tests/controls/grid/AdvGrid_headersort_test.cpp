@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,23 @@ TEST_F(HeaderSort, ANumericColumnSortsByValue)
     g->SortSettings().SetUndoSort(false);
     clickHeader(2);
     EXPECT_EQ(column(2), (std::vector<QString>{"-1", "2", "9", "10", "100"}));
+}
+
+TEST_F(HeaderSort, AClickSortIsTimedIntoSortTime)
+{
+    // The first comparison takes 30 ms, so the sort takes at least that long.
+    bool slept = false;
+    g->OnGetFormat = [](TObject*, int, TSortStyle& Style, QString&, QString&) { Style = ssCustom; };
+    g->OnCustomCompare = [&](TObject*, const QString& A, const QString& B, int& Res) {
+        if (!slept) QThread::msleep(30);
+        slept = true;
+        Res = A < B ? -1 : A > B ? 1 : 0;
+    };
+    EXPECT_EQ(g->SortTime(), 0u);
+    clickHeader(1);
+    EXPECT_EQ(column(1), (std::vector<QString>{"apple", "date", "fig", "kiwi", "pear"}));
+    EXPECT_GE(g->SortTime(), 30u);
+    EXPECT_LT(g->SortTime(), 60000u) << "a duration, not a clock reading";
 }
 
 }  // namespace

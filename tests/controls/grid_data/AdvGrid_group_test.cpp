@@ -425,6 +425,36 @@ TEST_F(GroupGrid, SubUnGroupPutsTheSubGroupValuesBack)
     EXPECT_EQ(column(1), names);
 }
 
+TEST_F(GroupGrid, SubGroupWithSummaryEndsWithOneSummaryRow)
+{
+    struct Case {
+        const char* name;
+        bool summaryAtGroup;  // the groups have summary rows of their own
+        int summaries;        // summary rows after SubGroup
+    };
+    for (const Case c : {Case{"summary set after Group", false, 1}, Case{"groups with summaries", true, 3}}) {
+        TZurIrovodUdav peer(&win);
+        fill(peer, sample(), 0);
+        TZurIrovodUdav t(&win);
+        fill(t, sample(), 0);
+        t.Grouping().SetSummary(c.summaryAtGroup);
+        t.Group(2);
+        t.Grouping().SetSummary(true);
+        const int rows = t.RowCount();
+        t.SubGroup(1);
+        // Sub-headers: a (n2, n5), b (n1, n4, n6), c (n3): six runs of one name each.
+        EXPECT_EQ(t.RowCount(), rows + 6 + (c.summaryAtGroup ? 0 : 1)) << c.name;
+        EXPECT_TRUE(t.IsSummary(t.RowCount() - 1)) << c.name;
+        int summaries = 0;
+        for (int r = 1; r < t.RowCount(); ++r) summaries += t.IsSummary(r) ? 1 : 0;
+        EXPECT_EQ(summaries, c.summaries) << c.name;
+        t.UnGroup();
+        peer.SortSettings().SetColumn(2);
+        peer.QSort();
+        EXPECT_EQ(snapshot(t), snapshot(peer)) << c.name << ": UnGroup takes the summary row away";
+    }
+}
+
 TEST_F(GroupGrid, ShowGroupCountAppendsTheRowsOfTheGroup)
 {
     g->Grouping().SetShowGroupCount(true);

@@ -734,6 +734,76 @@ TEST_F(SortGrid, ExchangesAreTheRowsMinusTheCyclesOfTheOrder)
     }
 }
 
+// A program's grid that keeps data of its own per row, in step through the row exchange.
+class PerRowGrid : public TZurIrovodUdav {
+public:
+    std::vector<QString> own;  // per row: the id its row had when set
+    int exchanges = 0;
+    void SortSwapRows(int ARow1, int ARow2) override
+    {
+        ++exchanges;
+        TZurIrovodUdav::SortSwapRows(ARow1, ARow2);
+        std::swap(own[static_cast<std::size_t>(ARow1)], own[static_cast<std::size_t>(ARow2)]);
+    }
+};
+
+TEST(SortSwapRowsOverride, EverySortKindAndTheUnsortKeepADescendantsRowDataInStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PerRowGrid&)> run;
+        bool nodes;
+    };
+    const std::vector<Case> cases = {
+        {"QSort", [](PerRowGrid& g) { g.Sort(1, sdAscending); }, false},
+        {"QSort descending", [](PerRowGrid& g) { g.Sort(1, sdDescending); }, false},
+        {"QSortIndexed", [](PerRowGrid& g) { g.SortIndexes().AddIndex(2, false); g.SortIndexes().AddIndex(1, true); g.QSortIndexed(); }, false},
+        {"QuickSort", [](PerRowGrid& g) { g.QuickSort(1, 3, 20); }, false},
+        {"QuickSortIndexed", [](PerRowGrid& g) { g.SortIndexes().AddIndex(1, false); g.QuickSortIndexed(2, 25); }, false},
+        {"QSortGroup", [](PerRowGrid& g) { g.SortSettings().SetColumn(1); g.QSortGroup(); }, true},
+        {"QSortGroupIndexed", [](PerRowGrid& g) { g.SortIndexes().AddIndex(1, true); g.QSortGroupIndexed(); }, true},
+        {"sorts then QUnSort", [](PerRowGrid& g) { g.Sort(1, sdAscending); g.Sort(2, sdDescending); g.QUnSort(); }, false},
+    };
+    for (const Case& c : cases) {
+        PerRowGrid g;
+        g.SetColCount(3);
+        g.SetFixedRows(1);
+        g.SetRowCount(31);
+        std::mt19937 rnd(7);
+        g.own.resize(31);
+        for (int r = 1; r < 31; ++r) {
+            g.SetCells(0, r, QStringLiteral("id%1").arg(r));
+            g.SetCells(1, r, QString::number(rnd() % 1000));
+            g.SetCells(2, r, QString::number(rnd() % 4));
+            g.own[static_cast<std::size_t>(r)] = g.Cells(0, r);
+        }
+        if (c.nodes) {
+            for (int r : {1, 11, 21}) {
+                TCellGraphic* gr = g.CreateCellGraphic(0, r);
+                gr->SetCellType(ctNode);
+                gr->SetCellIndex(10);
+                g.GetCellProperties(0, r)->SetNodeLevel(1);
+            }
+        }
+        const QStringList before = [&] { QStringList l; for (int r = 1; r < 31; ++r) l << g.Cells(0, r); return l; }();
+        c.run(g);
+        QStringList after;
+        for (int r = 1; r < 31; ++r) {
+            after << g.Cells(0, r);
+            EXPECT_EQ(g.own[static_cast<std::size_t>(r)], g.Cells(0, r)) << c.name << ", row " << r;
+        }
+        if (std::string(c.name) == "sorts then QUnSort")
+            EXPECT_EQ(after, before) << c.name;
+        else
+            EXPECT_NE(after, before) << c.name << ": the case moves rows";
+        EXPECT_GT(g.exchanges, 0) << c.name;
+        if (std::string(c.name) != "sorts then QUnSort") {
+            EXPECT_LE(g.exchanges, 30) << c.name << ": at most one exchange per row";
+        }
+        EXPECT_EQ(g.Swaps(), g.exchanges) << c.name << ": each exchange counts once";
+    }
+}
+
 TEST_F(SortGrid, SortLineSwapsTwoRowsStandingAgainstTheDirection)
 {
     fill(0, {"b", "a", "a"});

@@ -705,6 +705,33 @@ TEST_F(Clipboard, CutLeavesReadOnlyCellsAndTheirPropertiesAndIsOneUndoStep)
     g->SetUndoRedo(nullptr);
 }
 
+// A program that saves only the changed rows must not see rows marked for a column cut away.
+TEST_F(Clipboard, CuttingDisjunctColumnsEmptiesThemAndMarksNoRowModified)
+{
+    auto g = makeGrid();
+    g->ShowModified().SetEnabled(true);
+    g->MouseActions().SetDisjunctColSelect(true);
+    g->SetColSelect(2, true);
+    g->SetColSelect(4, true);
+    g->SetSelection(TGridRect{2, 1, 2, 1});
+    g->CutSelectionToClipboard();
+    for (int r = 1; r < g->RowCount(); ++r) {
+        EXPECT_EQ(row(*g, r), QStringLiteral("1,%1||3,%1|").arg(r)) << r;
+        EXPECT_FALSE(g->RowModified(r)) << "row " << r;
+    }
+    EXPECT_EQ(g->ClipLastOp(), coCut);
+    // Disjunct rows still mark the rows they clear.
+    auto h = makeGrid();
+    h->ShowModified().SetEnabled(true);
+    h->MouseActions().SetDisjunctRowSelect(true);
+    h->SetRowSelect(3, true);
+    h->SetSelection(TGridRect{1, 3, 1, 3});
+    h->CutSelectionToClipboard();
+    EXPECT_EQ(row(*h, 3), "|||");
+    EXPECT_TRUE(h->RowModified(3));
+    EXPECT_FALSE(h->RowModified(2));
+}
+
 TEST_F(Clipboard, CutOfAnAllReadOnlyGridStillCopies)
 {
     auto g = makeGrid(3, 3);

@@ -85,6 +85,25 @@ TEST(HtmlOutsideReaders, LxmlReadsEveryCellOfTheHtmlAndTheXhtmlDocument)
     }
 }
 
+TEST(HtmlSpans, SpansAndHeaderWidthsTakeTheCaseOfTheirDocument)
+{
+    for (bool xhtml : {false, true}) {
+        SCOPED_TRACE(xhtml ? "XHTML" : "HTML");
+        TZurIrovodUdav g;
+        g.SetColCount(3);
+        g.SetRowCount(4);
+        g.SetFixedRows(1);
+        g.SetFixedCols(0);
+        g.SetCells(0, 1, "wide");
+        g.MergeCells(0, 1, 2, 2);
+        g.HTMLSettings().ColWidths().Add(40);
+        g.HTMLSettings().SetXHTML(xhtml);
+        const QString doc = g.SaveToHTMLString(QString());
+        EXPECT_TRUE(doc.contains(xhtml ? " colspan=\"2\" rowspan=\"2\"" : " COLSPAN=\"2\" ROWSPAN=\"2\"")) << doc.toStdString();
+        EXPECT_TRUE(doc.contains(xhtml ? " width=\"40\">" : " WIDTH=\"40\">")) << doc.toStdString();
+    }
+}
+
 TEST(HtmlOutsideReaders, Utf16DocumentWithItsOwnDeclaration)
 {
     QTemporaryDir dir;
@@ -161,10 +180,10 @@ TEST(HtmlDocument, ClassesWidthsAndTheTableTag)
     const QString doc = g.SaveToHTMLString(QString());
     EXPECT_TRUE(doc.startsWith("<style>\r\n.c0 {")) << "no HTML element without XHTML";
     EXPECT_TRUE(doc.contains("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\"  WIDTH=\"100%\">\r\n"));
-    EXPECT_TRUE(doc.contains("<TD class=\"c0\" width=\"40\">")) << doc.toStdString();
-    EXPECT_TRUE(doc.contains("<TD class=\"c0\" width=\"50\">"));
+    EXPECT_TRUE(doc.contains("<TD class=\"c0\" WIDTH=\"40\">")) << doc.toStdString();
+    EXPECT_TRUE(doc.contains("<TD class=\"c0\" WIDTH=\"50\">"));
     const qsizetype body = doc.indexOf("</TR>");
-    EXPECT_FALSE(doc.mid(body).contains("width=")) << "no widths in the body after a header row";
+    EXPECT_FALSE(doc.mid(body).contains("width=", Qt::CaseInsensitive)) << "no widths in the body after a header row";
     // The two body cells a and b look alike and share a class; the right-aligned one has its own.
     const qsizetype a = doc.indexOf(">a</td>"), b = doc.indexOf(">b</td>"), seven = doc.indexOf(">7</td>");
     ASSERT_GT(a, 0);

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <functional>
@@ -1392,6 +1393,17 @@ protected:
 
 // A hidden run takes no room and prints nothing; the rows of HTML cells fill the pages the count pass counted,
 // each row once.
+TEST_F(PrintingHtml, NoSizeHandlerIsAskedForAnHtmlCell)
+{
+    fill(3, 4);
+    g.SetCells(1, 2, QStringLiteral("<b>bold</b> text"));
+    std::vector<std::pair<int, int>> asked;
+    g.OnCustomCellSize = [&](TObject*, TCanvas*, int ACol, int ARow, TPoint&, bool) { asked.emplace_back(ACol, ARow); };
+    g.Print();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), std::pair<int, int>{1, 2}), 0);
+    EXPECT_GT(std::count(asked.begin(), asked.end(), std::pair<int, int>{1, 1}), 0) << "plain cells are still asked";
+}
+
 TEST_F(PrintingHtml, AHiddenRunPrintsNothingAndTheCountedPagesHoldEveryRowOnce)
 {
     fill(2, 121);
@@ -1591,6 +1603,80 @@ TEST_F(PrintingHtml, APageOfHtmlCellsShowsWhatTheScreenShows)
 }
 
 // A cell merged over two columns prints as one cell: the line between the columns stops at its row.
+// A program's drawing hook prints in its own cell, with the print font's size.
+TEST_F(Printing, ACustomDrawnCellPrintsWhereItsCellIs)
+{
+    fill(3, 5);
+    g.SetCells(1, 2, QString());
+    g.SetDefaultRowHeight(40);
+    TFont pf = g.PrintSettings().Font();
+    pf.SetSize(20);
+    g.PrintSettings().SetFont(pf);
+    const QRgb green = qRgb(0, 200, 0);
+    int calls = 0;
+    g.OnCustomCellDraw = [&](TObject*, TCanvas* C, int ACol, int ARow, TGridDrawState, const TRect& R, bool Printing) {
+        if (ACol != 1 || ARow != 2 || !Printing) return;
+        ++calls;
+        C->Brush().SetColor(tcolor(green));
+        C->FillRect(R);
+        C->Brush().SetStyle(bsClear);
+        C->TextOut(R.Left, R.Top, QStringLiteral("Zq"));
+    };
+    g.Print();
+    keepForLooking(pdf(), "print_custom_draw.pdf");
+    EXPECT_EQ(calls, 1);
+    const PrintedPage page(pdf(), dir.filePath("custom"));
+    const QRectF leftOf = page.box("R002C0"), rightOf = page.box("R002C2"), above = page.box("R001C1"),
+                 below = page.box("R003C1"), mark = page.box("Zq");
+    ASSERT_FALSE(leftOf.isNull() || rightOf.isNull() || above.isNull() || below.isNull());
+    const QRect ink = page.inkOf(green);
+    ASSERT_FALSE(ink.isNull()) << "nothing of the handler's colour on the page";
+    // Between its neighbours' texts, and about as wide and high as the cell.
+    EXPECT_GT(ink.left(), leftOf.right() - 1);
+    EXPECT_LT(ink.right(), rightOf.left() + 1);
+    EXPECT_GT(ink.top(), above.bottom() - 1);
+    EXPECT_LT(ink.bottom(), below.top() + 1);
+    EXPECT_GT(ink.width(), (rightOf.left() - leftOf.right()) / 2);
+    EXPECT_GT(ink.height(), (below.top() - above.bottom()) / 3);
+    // Its text in the print font's size (20 points are 20 pixels at 72 dpi), at the cell's corner.
+    ASSERT_FALSE(mark.isNull()) << "the handler's text is not on the page";
+    EXPECT_GT(mark.height(), 15);
+    EXPECT_LT(mark.height(), 32);
+    EXPECT_NEAR(mark.left(), ink.left(), 4);
+}
+
+// Rotated text starts where the cell's alignment puts it, not always in the middle.
+TEST_F(Printing, RotatedTextPrintsAtItsAlignedStart)
+{
+    fill(2, 4);
+    g.SetDefaultRowHeight(120);
+    g.SetColWidths(1, 200);
+    g.AddRotated(1, 1, 90, "Top");
+    g.AddRotated(1, 2, 90, "Low");
+    const QRgb red = qRgb(230, 0, 0);
+    g.SetFontColors(1, 1, tcolor(red));
+    g.SetFontColors(1, 2, tcolor(red));
+    g.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& HA, TVAlignment& VA) {
+        if (ACol != 1) return;
+        HA = ARow == 1 ? taLeftJustify : taRightJustify;
+        VA = ARow == 1 ? vtaTop : vtaBottom;
+    };
+    g.Print();
+    keepForLooking(pdf(), "print_rotated.pdf");
+    const PrintedPage page(pdf(), dir.filePath("rotated"));
+    const QRectF col0 = page.box("R001C0"), col0b = page.box("R002C0"), after = page.box("R003C0");
+    ASSERT_FALSE(col0.isNull() || col0b.isNull() || after.isNull());
+    // The ink of each rotated cell: column 1's band of its row.
+    const int cellLeft = int(col0.right()) + 2;
+    const int cellRight = page.image.width() - 1;
+    const QRect first = page.inkOf(red, QRect(QPoint(cellLeft, int(col0.top()) - 2), QPoint(cellRight, int(col0b.top()) - 4)));
+    const QRect second = page.inkOf(red, QRect(QPoint(cellLeft, int(col0b.top()) - 2), QPoint(cellRight, int(after.top()) - 4)));
+    ASSERT_FALSE(first.isNull() || second.isNull());
+    // Left and top against right and bottom: the two texts stand apart across the column and the row.
+    EXPECT_LT(first.left() + 20, second.left()) << "right alignment moves the text right";
+    EXPECT_LT(first.top() - int(col0.top()) + 10, second.top() - int(col0b.top())) << "bottom alignment moves it down";
+}
+
 TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
 {
     fill(3, 5);

@@ -128,6 +128,73 @@ TEST_F(SmartPaste, ALineRepeatsDownAndAColumnAcross)
     for (int c = 3; c <= 5; ++c) EXPECT_EQ(column(c, 5, 6), (QStringList{"m", "n"})) << c;
 }
 
+// A program's grid that follows pasted cells through CellsPasted.
+class PasteWatchingGrid : public TZurIrovodUdav {
+public:
+    struct Report {
+        TPoint origin;
+        TGridRect rect;
+        TClipOperation op;
+    };
+    std::vector<Report> reports;
+    void CellsPasted(TPoint Origin, const TGridRect& Rect, TClipOperation LastOp) override
+    {
+        reports.push_back({Origin, Rect, LastOp});
+        TZurIrovodUdav::CellsPasted(Origin, Rect, LastOp);
+    }
+    bool reported(int c, int r) const
+    {
+        for (const Report& x : reports)
+            if (x.rect.Left == c && x.rect.Right == c && x.rect.Top == r && x.rect.Bottom == r) return true;
+        return false;
+    }
+};
+
+TEST_F(SmartPaste, ADescendantSeesEveryFilledSeriesAndPatternCellThroughCellsPasted)
+{
+    auto w = std::make_unique<PasteWatchingGrid>();
+    w->SetColCount(6);
+    w->SetRowCount(10);
+    auto o = w->Options();
+    o.Include(Grids::goEditing);
+    w->SetOptions(o);
+    w->Navigation().SetAllowSmartClipboard(true);
+    w->ShowModified().SetEnabled(true);
+    const auto run = [&](const QString& text, const TGridRect& S) {
+        w->reports.clear();
+        auto* m = new QMimeData;
+        m->setText(text);
+        QGuiApplication::clipboard()->setMimeData(m);
+        w->SetSelection(S);
+        w->PasteSelectionFromClipboard();
+    };
+    // Series: the cells after the two seeds, each reported alone.
+    run("1\r\n2\r\n", TGridRect{1, 1, 1, 5});
+    for (int r = 3; r <= 5; ++r) EXPECT_TRUE(w->reported(1, r)) << "series row " << r;
+    EXPECT_TRUE(w->RowModified(5)) << "the grid's own step still marks the row";
+    // Fill: every cell but the origin.
+    run("v", TGridRect{2, 1, 3, 2});
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 3; ++c)
+            if (c != 2 || r != 1) EXPECT_TRUE(w->reported(c, r)) << "fill " << c << "," << r;
+    // Pattern: each cell, then the repeated range from the selection's corner.
+    run("a\r\nb\r\n", TGridRect{4, 1, 4, 6});
+    for (int r = 3; r <= 6; ++r) EXPECT_TRUE(w->reported(4, r)) << "pattern row " << r;
+    ASSERT_FALSE(w->reports.empty());
+    const auto& last = w->reports.back();
+    EXPECT_EQ(last.rect.Left, 4);
+    EXPECT_EQ(last.rect.Top, 3);
+    EXPECT_EQ(last.rect.Bottom, 6);
+    EXPECT_EQ(last.origin.X, 4);
+    EXPECT_EQ(last.origin.Y, 1);
+    EXPECT_EQ(last.op, coCopy);
+    // A refused cell is not reported.
+    w->OnClipboardBeforePasteCell = [](TObject*, int, int ARow, QString&, bool& Allow) { Allow = ARow != 4; };
+    run("1\r\n2\r\n", TGridRect{5, 1, 5, 5});
+    EXPECT_FALSE(w->reported(5, 4));
+    EXPECT_TRUE(w->reported(5, 5));
+}
+
 TEST_F(SmartPaste, ExactlyOneValuePerCellEndsAfterThePaste)
 {
     g->SetCells(2, 3, "keep");
