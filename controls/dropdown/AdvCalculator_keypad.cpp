@@ -85,7 +85,8 @@ TCustomButtonPanel::~TCustomButtonPanel() { FButtonAppearance.OnChange = nullptr
 
 void TCustomButtonPanel::SetImages(const TImageList* Value)
 {
-    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    // A list destroyed is only forgotten: the keys keep their places until they are arranged again.
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { FImages = nullptr; }) : nullptr;
     FImages = Value;
     ArrangeButtons();
 }

@@ -109,7 +109,7 @@ void TAdvColorPickerDropDown::AddDefaultColors()
 void TAdvColorPickerDropDown::SetItemIndex(int Value)
 {
     if (Value >= FColors.Count()) return;
-    FItemIndex = Value < 0 ? -1 : Value;
+    FItemIndex = Value;
     if (const TColorItem* item = FColors.GetItem(FItemIndex)) FSelectedColor = item->Color();
     update();
     if (OnSelect) OnSelect(this);

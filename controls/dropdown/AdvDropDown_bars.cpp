@@ -132,7 +132,7 @@ void TAdvBarT<TLook>::UpdateButtons()
             b->SetImageIndex(items.GetItem(i).ImageIndex());
             b->setEnabled(items.GetItem(i).Enabled());
         }
-        b->AutoSizeToContent();
+        // The buttons keep their sizes: only CreateButtons fits them to their content.
     }
     ArrangeButtons();
 }

@@ -73,6 +73,11 @@ TEST(ColorPickerDropDown, SelectedColorFindsTheItemAndAnnounces)
     c.SetItemIndex(-1);  // no item; the colour stays
     EXPECT_EQ(c.SelectedColor(), clRed);
     EXPECT_EQ(selects, 4);
+    c.SetItemIndex(-3);  // any negative index is kept and means no item
+    EXPECT_EQ(c.ItemIndex(), -3);
+    EXPECT_EQ(c.SelectedColor(), clRed);
+    EXPECT_EQ(c.SelectedColorText(), QString());
+    EXPECT_EQ(selects, 5);
 }
 
 TEST(ColorPickerDropDown, TextOfTheColourByStyleAndValueText)

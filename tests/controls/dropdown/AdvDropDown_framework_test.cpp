@@ -333,4 +333,27 @@ TEST(DropDownBarList, AnIndexPastTheEndRaisesTheListsMessages)
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
+TEST(DropDownBarButtons, UpdateTakesTheItemsTextsButKeepsTheButtonsSizes)
+{
+    TTestDropDown dd;
+    THeaderButton& item = dd.DropDownHeader().Buttons().Add();
+    item.SetCaption(QStringLiteral("A"));
+    item.SetWidth(60);
+    QWidget host;
+    auto* header = new TAdvHeader(&host);
+    header->resize(200, 22);
+    header->SetAdvDropDown(&dd);
+    header->BuildButtons();
+    ASSERT_EQ(header->ButtonCount(), 1);
+    const QSize built = header->ButtonControl(0)->size();
+    EXPECT_EQ(built.width(), 60);
+    header->Appearance().Buttons().GetItem(0).SetCaption(QStringLiteral("A much longer caption than before"));
+    header->Appearance().Buttons().GetItem(0).SetEnabled(false);
+    header->UpdateButtons();
+    EXPECT_EQ(header->ButtonControl(0)->Caption(), QStringLiteral("A much longer caption than before"));
+    EXPECT_FALSE(header->ButtonControl(0)->isEnabled());
+    EXPECT_EQ(header->ButtonControl(0)->size(), built);
+    EXPECT_EQ(header->ButtonControl(0)->geometry().right(), header->GetButtonArea().Right - 1);
+}
+
 }  // namespace
