@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -292,11 +293,11 @@ void TCustomMaskEdit::charSteps(QChar ch, TShiftState Shift, bool Keypad, QKeyEv
     if (!self || ch.isNull()) return;
     // The clipboard and editing shortcuts are the edit's own handling of the original key.
     if (Original && ch == typed && (ch.unicode() >= 32 || ch.unicode() == 8)) {
-        QLineEdit::keyPressEvent(Original);
+        EditKey(Original);
         return;
     }
     if (Original && ch == typed && ch.unicode() < 32) {
-        QLineEdit::keyPressEvent(Original);
+        EditKey(Original);
         return;
     }
     DefaultChar(ch);
@@ -330,7 +331,7 @@ void TCustomMaskEdit::keyPressEvent(QKeyEvent* e)
     if (!ch.isNull()) {
         charSteps(ch, shift, shift.testFlag(Qt::KeypadModifier), e);
     } else {
-        QLineEdit::keyPressEvent(e);
+        EditKey(e);
     }
     e->accept();
 }
@@ -382,6 +383,12 @@ TInplaceEdit::TInplaceEdit(TStringGrid* Grid) : TCustomMaskEdit(Grid), grid_(Gri
     setFrame(false);
     setVisible(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The line edit repaints only its own one-line caret and selection areas.
+    const auto repaintLines = [this] {
+        if (LinesShown()) update();
+    };
+    connect(this, &QLineEdit::cursorPositionChanged, this, repaintLines);
+    connect(this, &QLineEdit::selectionChanged, this, repaintLines);
 }
 
 void TInplaceEdit::UpdateContents()
@@ -412,6 +419,358 @@ void TInplaceEdit::Hide()
     if (!isVisible()) return;
     if (hasFocus()) grid_->setFocus(Qt::OtherFocusReason);
     setVisible(false);
+}
+
+// --- The multi-line edit ---------------------------------------------------------------------------------------
+// The text stays in the line edit's model (caret, selection, undo, mask); in lines it is laid out and painted
+// here, and the caret moves between lines here.
+
+struct TInplaceEdit::Para {
+    int start = 0;   // index of the paragraph's first character in the text
+    int length = 0;  // characters up to the line break
+    int brk = 0;     // characters of the line break after it (2 for CR LF, 1 for a lone CR or LF, 0 at the end)
+    qreal top = 0;   // in text coordinates (before scrolling)
+    std::unique_ptr<QTextLayout> layout;
+};
+
+void TInplaceEdit::SetMultiLine(bool Value)
+{
+    multiLine_ = Value;
+    update();
+}
+
+void TInplaceEdit::SetWrapLines(bool Value)
+{
+    wrapLines_ = Value;
+    update();
+}
+
+bool TInplaceEdit::LinesShown() const
+{
+    if (echoMode() != QLineEdit::Normal) return false;
+    return multiLine_ || text().contains(u'\r') || text().contains(u'\n');
+}
+
+void TInplaceEdit::SetFormatRect(const QRect& Value)
+{
+    formatRect_ = Value;
+    update();
+}
+
+std::vector<TInplaceEdit::Para> TInplaceEdit::layoutParas() const
+{
+    std::vector<Para> paras;
+    const QString t = text();
+    const QRect fr = formatRect_.isValid() ? formatRect_ : rect();
+    const qreal width = wrapLines_ ? std::max(1, fr.width()) : 1e6;
+    QTextOption opt(alignment() & Qt::AlignHorizontal_Mask);
+    opt.setWrapMode(wrapLines_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    const QFontMetricsF fm(font());
+    qreal y = 0;
+    int i = 0;
+    const int n = static_cast<int>(t.size());
+    while (true) {
+        Para p;
+        p.start = i;
+        while (i < n && t.at(i) != u'\r' && t.at(i) != u'\n') ++i;
+        p.length = i - p.start;
+        if (i < n) p.brk = (t.at(i) == u'\r' && i + 1 < n && t.at(i + 1) == u'\n') ? 2 : 1;
+        p.layout = std::make_unique<QTextLayout>(t.mid(p.start, p.length), font());
+        p.layout->setTextOption(opt);
+        p.layout->beginLayout();
+        qreal h = 0;
+        while (true) {
+            QTextLine line = p.layout->createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, h));
+            h += fm.height();
+        }
+        p.layout->endLayout();
+        p.top = y;
+        y += std::max(h, fm.height());
+        i += p.brk;
+        const bool last = p.brk == 0;
+        paras.push_back(std::move(p));
+        if (last) break;
+    }
+    return paras;
+}
+
+QPointF TInplaceEdit::origin() const
+{
+    const QRect fr = formatRect_.isValid() ? formatRect_ : rect();
+    return QPointF(fr.left() - scrollX_, fr.top() - scrollY_);
+}
+
+namespace {
+// The paragraph holding Index (a line break belongs to the paragraph before it).
+template <class P>
+std::size_t paraOf(const std::vector<P>& paras, int Index)
+{
+    for (std::size_t k = 0; k < paras.size(); ++k)
+        if (Index <= paras[k].start + paras[k].length) return k;
+    return paras.size() - 1;
+}
+}  // namespace
+
+void TInplaceEdit::scrollToCaret(const std::vector<Para>& paras)
+{
+    const QRect fr = formatRect_.isValid() ? formatRect_ : rect();
+    const int pos = cursorPosition();
+    const Para& p = paras[paraOf(paras, pos)];
+    const int off = std::clamp(pos - p.start, 0, p.length);
+    const QTextLine line = p.layout->lineForTextPosition(off);
+    if (!line.isValid()) return;
+    const int top = static_cast<int>(p.top + line.y());
+    const int bottom = static_cast<int>(p.top + line.y() + line.height());
+    if (top < scrollY_) scrollY_ = top;
+    if (bottom > scrollY_ + fr.height()) scrollY_ = std::max(0, bottom - fr.height());
+    if (!wrapLines_) {
+        const int x = static_cast<int>(line.cursorToX(off));
+        if (x < scrollX_) scrollX_ = x;
+        if (x > scrollX_ + fr.width() - 1) scrollX_ = x - fr.width() + 1;
+    } else {
+        scrollX_ = 0;
+    }
+}
+
+int TInplaceEdit::LineCount() const
+{
+    if (!LinesShown()) return 1;
+    int n = 0;
+    for (const Para& p : layoutParas()) n += std::max(1, p.layout->lineCount());
+    return n;
+}
+
+int TInplaceEdit::LineFromChar(int Index) const
+{
+    if (!LinesShown()) return 0;
+    const std::vector<Para> paras = layoutParas();
+    const std::size_t k = paraOf(paras, Index);
+    int n = 0;
+    for (std::size_t j = 0; j < k; ++j) n += std::max(1, paras[j].layout->lineCount());
+    const Para& p = paras[k];
+    const QTextLine line = p.layout->lineForTextPosition(std::clamp(Index - p.start, 0, p.length));
+    return n + (line.isValid() ? line.lineNumber() : 0);
+}
+
+int TInplaceEdit::CharFromPos(const QPoint& P) const
+{
+    if (!LinesShown()) return const_cast<TInplaceEdit*>(this)->cursorPositionAt(P);
+    const std::vector<Para> paras = layoutParas();
+    const QPointF o = origin();
+    const qreal y = P.y() - o.y();
+    for (const Para& p : paras) {
+        for (int l = 0; l < p.layout->lineCount(); ++l) {
+            const QTextLine line = p.layout->lineAt(l);
+            const bool lastLine = &p == &paras.back() && l == p.layout->lineCount() - 1;
+            if (y < p.top + line.y() + line.height() || lastLine) {
+                int off = line.xToCursor(P.x() - o.x());
+                // A wrapped line ends before its last blank, so the caret stays on the line clicked.
+                if (l + 1 < p.layout->lineCount() && off >= line.textStart() + line.textLength())
+                    off = line.textStart() + line.textLength() - 1;
+                return p.start + std::clamp(off, 0, p.length);
+            }
+        }
+    }
+    return static_cast<int>(text().size());
+}
+
+QPoint TInplaceEdit::PosFromChar(int Index) const
+{
+    if (!LinesShown()) {
+        // The one-line edit: the caret rectangle's left for the caret, else measured from the text's start.
+        const QRect cr = cursorRect();
+        const int caret = cursorPosition();
+        const QFontMetrics fm(font());
+        const QString t = text();
+        return QPoint(cr.left() + fm.horizontalAdvance(t.mid(0, Index)) - fm.horizontalAdvance(t.mid(0, caret)),
+                      cr.top());
+    }
+    const std::vector<Para> paras = layoutParas();
+    const Para& p = paras[paraOf(paras, Index)];
+    const int off = std::clamp(Index - p.start, 0, p.length);
+    const QTextLine line = p.layout->lineForTextPosition(off);
+    const QPointF o = origin();
+    if (!line.isValid()) return QPoint(static_cast<int>(o.x()), static_cast<int>(o.y() + p.top));
+    return QPoint(static_cast<int>(o.x() + line.cursorToX(off)), static_cast<int>(o.y() + p.top + line.y()));
+}
+
+void TInplaceEdit::MoveCaretLine(int Dir, bool Extend)
+{
+    if (!LinesShown()) return;
+    const int pos = cursorPosition();
+    const QPoint at = PosFromChar(pos);
+    const QFontMetrics fm(font());
+    const QPoint target(at.x(), at.y() + fm.height() / 2 + (Dir < 0 ? -fm.height() : fm.height()));
+    const int to = CharFromPos(target);
+    if (Extend) {
+        const int anchor = hasSelectedText() ? (selectionStart() == pos ? selectionEnd() : selectionStart()) : pos;
+        setSelection(anchor, to - anchor);
+    } else {
+        setCursorPosition(to);
+    }
+    update();
+}
+
+void TInplaceEdit::InsertLineBreak()
+{
+    insert(QStringLiteral("\r\n"));
+}
+
+void TInplaceEdit::DefaultChar(QChar Key)
+{
+    if (Key.unicode() == 13 || Key.unicode() == 10) {
+        InsertLineBreak();
+        return;
+    }
+    if (Key.unicode() == 8 && !hasSelectedText()) {
+        const int pos = cursorPosition();
+        if (pos >= 2 && text().mid(pos - 2, 2) == QStringLiteral("\r\n")) {
+            setSelection(pos, -2);
+            del();
+            return;
+        }
+    }
+    TCustomMaskEdit::DefaultChar(Key);
+}
+
+void TInplaceEdit::EditKey(QKeyEvent* e)
+{
+    const QString t = text();
+    const int pos = cursorPosition();
+    const bool shift = e->modifiers().testFlag(Qt::ShiftModifier);
+    // A line break is one character for the caret: it moves over CR LF and deletes both.
+    if (!hasSelectedText()) {
+        if (e->key() == Qt::Key_Backspace && pos >= 2 && t.mid(pos - 2, 2) == QStringLiteral("\r\n")) {
+            setSelection(pos, -2);
+            del();
+            return;
+        }
+        if (e->key() == Qt::Key_Delete && t.mid(pos, 2) == QStringLiteral("\r\n")) {
+            setSelection(pos, 2);
+            del();
+            return;
+        }
+    }
+    if (LinesShown() && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+        MoveCaretLine(e->key() == Qt::Key_Up ? -1 : 1, shift);
+        return;
+    }
+    TCustomMaskEdit::EditKey(e);
+    const int now = cursorPosition();
+    const QString after = text();
+    if (now > 0 && now < after.size() && after.at(now - 1) == u'\r' && after.at(now) == u'\n') {
+        if (e->key() == Qt::Key_Left)
+            cursorBackward(shift, 1);
+        else
+            cursorForward(shift, 1);
+    }
+    if (LinesShown()) update();
+}
+
+void TInplaceEdit::paintEvent(QPaintEvent* e)
+{
+    if (!LinesShown()) {
+        TCustomMaskEdit::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const QPalette pal = palette();
+    p.fillRect(rect(), pal.color(QPalette::Base));
+    const std::vector<Para> paras = layoutParas();
+    scrollToCaret(paras);
+    const QRect fr = formatRect_.isValid() ? formatRect_ : rect();
+    p.setClipRect(fr.adjusted(0, 0, 1, 0));
+    p.setPen(pal.color(QPalette::Text));
+    const QPointF o = origin();
+    const int selStart = hasSelectedText() ? selectionStart() : -1;
+    const int selEnd = hasSelectedText() ? selectionEnd() : -1;
+    const int pos = cursorPosition();
+    for (const Para& para : paras) {
+        QList<QTextLayout::FormatRange> sel;
+        if (selStart >= 0) {
+            const int a = std::max(selStart, para.start);
+            const int b = std::min(selEnd, para.start + para.length);
+            if (a < b) {
+                QTextLayout::FormatRange r;
+                r.start = a - para.start;
+                r.length = b - a;
+                r.format.setBackground(pal.color(QPalette::Highlight));
+                r.format.setForeground(pal.color(QPalette::HighlightedText));
+                sel.append(r);
+            }
+        }
+        const QPointF at(o.x(), o.y() + para.top);
+        para.layout->draw(&p, at, sel);
+        if (hasFocus() && pos >= para.start && pos <= para.start + para.length)
+            para.layout->drawCursor(&p, at, pos - para.start, 1);
+    }
+}
+
+void TInplaceEdit::mousePressEvent(QMouseEvent* e)
+{
+    if (!LinesShown() || e->button() != Qt::LeftButton) {
+        TCustomMaskEdit::mousePressEvent(e);
+        return;
+    }
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    const int at = CharFromPos(e->position().toPoint());
+    if (e->modifiers().testFlag(Qt::ShiftModifier)) {
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        setSelection(from, at - from);
+        anchor_ = from;
+    } else {
+        setCursorPosition(at);
+        anchor_ = at;
+    }
+    update();
+    e->accept();
+}
+
+void TInplaceEdit::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!LinesShown()) {
+        TCustomMaskEdit::mouseMoveEvent(e);
+        return;
+    }
+    if (anchor_ >= 0 && e->buttons().testFlag(Qt::LeftButton)) {
+        const int at = CharFromPos(e->position().toPoint());
+        setSelection(anchor_, at - anchor_);
+        update();
+    }
+    e->accept();
+}
+
+void TInplaceEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!LinesShown()) {
+        TCustomMaskEdit::mouseReleaseEvent(e);
+        return;
+    }
+    anchor_ = -1;
+    e->accept();
+}
+
+void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (!LinesShown()) {
+        TCustomMaskEdit::mouseDoubleClickEvent(e);
+        return;
+    }
+    // The word under the pointer is selected.
+    const QString t = text();
+    const int at = CharFromPos(e->position().toPoint());
+    const auto inWord = [&](int i) { return i >= 0 && i < t.size() && t.at(i).isLetterOrNumber(); };
+    int a = at;
+    int b = at;
+    while (inWord(a - 1)) --a;
+    while (inWord(b)) ++b;
+    if (b > a) setSelection(a, b - a);
+    update();
+    e->accept();
+    platform::Guarded([&] { DblClick(); });
 }
 
 void TInplaceEdit::KeyDown(int& Key, TShiftState Shift)

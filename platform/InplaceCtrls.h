@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TStringGrid;
 
@@ -93,7 +95,7 @@ public:
     TNotifyEvent OnExit;
 
     // Types Key as the edit's own handling would (replacing the selection; Backspace deletes), without any step.
-    void DefaultChar(QChar Key);
+    virtual void DefaultChar(QChar Key);
     // Runs the character steps for Key as if it had been typed (the character message of the platform).
     void PostChar(QChar Key);
 
@@ -119,6 +121,8 @@ protected:
     // The class library makes the edit's window anew for another border or 3-D look; a descendant that lays
     // itself out when its window is made does that again here.
     virtual void RecreateWnd() { update(); }
+    // The edit's own handling of a key that no step swallowed (caret moves, deleting, typing).
+    virtual void EditKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
 
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -162,14 +166,55 @@ public:
     // Hides the editor; when it had the focus, the grid takes it first.
     void Hide();
 
+    // The multi-line edit: line breaks (CR LF) are typed and shown, and with WrapLines the lines wrap at the
+    // right edge of the formatting rectangle. A text that holds a line break is shown in lines also without
+    // it. A password edit is always one line.
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool Value);
+    bool WrapLines() const { return wrapLines_; }
+    void SetWrapLines(bool Value);
+    // The text is laid out in lines (multi-line, or a line break in the text) rather than shown as one line.
+    bool LinesShown() const;
+    // The formatting rectangle in editor coordinates (where the laid-out lines go).
+    void SetFormatRect(const QRect& Value);
+    // The lines as laid out, and the line (0-based) of the character at Index; one line when not laid out.
+    int LineCount() const;
+    int LineFromChar(int Index) const;
+    // The character nearest to P (editor coordinates), and the top-left point of the character at Index.
+    int CharFromPos(const QPoint& P) const;
+    QPoint PosFromChar(int Index) const;
+    // Moves the caret one line up (Dir < 0) or down, keeping its x as near as it can; Extend selects.
+    void MoveCaretLine(int Dir, bool Extend);
+    // Types a line break (CR LF) where the caret is, replacing the selection.
+    void InsertLineBreak();
+    void DefaultChar(QChar Key) override;
+
 protected:
     // Called after the editor was placed (the class library's bounds-change step).
     virtual void BoundsChanged() {}
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
+    void EditKey(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    struct Para;
+    // The paragraphs of the text (split at its line breaks), laid out in the formatting rectangle's width.
+    std::vector<Para> layoutParas() const;
+    // The vertical scroll that keeps the caret's line inside the formatting rectangle.
+    void scrollToCaret(const std::vector<Para>& paras);
+    QPointF origin() const;
     TStringGrid* grid_;
+    bool multiLine_ = false;
+    bool wrapLines_ = false;
+    QRect formatRect_;
+    int scrollY_ = 0;
+    int scrollX_ = 0;
+    int anchor_ = -1;
 };
 
 // The platform's owner-drawn combo box: items with objects, the two styles, the dropped-down state and the

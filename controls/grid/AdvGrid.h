@@ -1600,6 +1600,8 @@ private:
     struct {
         QPointer<TEditLink> FEditLink;
         QPointer<TInplaceRichEdit> FInplaceRichEdit;
+        // Set by a link's pop-up closing on its own; from then on the rich editor ignores losing the focus.
+        bool InvokedFocusChange = false;
     } editorLinks;
 
 public:
@@ -2817,6 +2819,10 @@ public:
     TAdvRichEdit& RichEdit();
     // Loads the text of cell (Col real, Row) into RichEditor as RTF; an empty cell clears it.
     void CellToRich(int Col, int Row, TAdvRichEdit& RichEditor);
+    // The document of RichEditor as RTF, one character per byte (empty while the grid is being destroyed), and
+    // that text stored into cell (Col real, Row).
+    QString RichToString(TAdvRichEdit& RichEditor);
+    void RichToCell(int Col, int Row, TAdvRichEdit& RichEditor);
     // Draws the RTF cell (ACol real, ARow) into Rect on Canvas, inset by XYOffset.X on all four sides and
     // wrapped at its width, in the canvas font where the text names none. A selected cell's text takes
     // SelectionTextColor unless SelectionRTFKeep. Nothing at design time.

@@ -3,6 +3,7 @@
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridEditLink.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -111,6 +112,18 @@ void TZurIrovodUdav::CellToRich(int Col, int Row, TAdvRichEdit& RichEditor)
         RichEditor.Clear();
     else
         RichEditor.LoadRichText(t);
+}
+
+QString TZurIrovodUdav::RichToString(TAdvRichEdit& RichEditor)
+{
+    if (lifecycle.FDestroying) return QString();
+    // The writer escapes every character above 7 bits, so each byte of the stream is one character.
+    return QString::fromLatin1(RichDocumentToRTF(RichEditor.Document()).toLatin1());
+}
+
+void TZurIrovodUdav::RichToCell(int Col, int Row, TAdvRichEdit& RichEditor)
+{
+    SetCellEx(Col, Row, RichToString(RichEditor));
 }
 
 QString TZurIrovodUdav::richPlainText(const QString& Rtf)

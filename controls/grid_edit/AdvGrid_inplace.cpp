@@ -5,6 +5,7 @@
 #include "controls/grid_edit/AdvGrid_inplace.h"
 
 #include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridEditorText.h"
 #include "platform/EventGuard.h"
@@ -35,6 +36,9 @@ void TAdvInplaceEdit::UpdateContents()
     GotKey = false;
     Workmode = true;
     SetPasswordChar(ed.EditControl == edPassword ? FGrid->PasswordChar() : QChar());
+    // Lines where the cell has them; the password edit stays one line.
+    SetMultiLine(ed.EditControl != edPassword && (FWordWrap || ed.FMultilineCells));
+    SetWrapLines(FWordWrap);
     FLengthLimit = static_cast<std::int16_t>(std::clamp(FGrid->GetCellEditLimit(), -32768, 32767));
     // Contents (B.1): the loaded text is no change of the user's.
     ed.FNoEditChange = true;
@@ -60,6 +64,7 @@ void TAdvInplaceEdit::BoundsChanged()
     // One pixel less than the cell at the right and bottom, so the grid lines stay visible.
     resize(std::max(width() - 1, 1), std::max(height() - 1, 1));
     setTextMargins(2, 0, 0, 0);
+    SetFormatRect(QRect(QPoint(3, 3), QPoint(width() - 3, height() - 1)));
 }
 
 void TAdvInplaceEdit::DoEnter(Qt::FocusReason Reason)
@@ -77,7 +82,7 @@ void TAdvInplaceEdit::DoEnter(Qt::FocusReason Reason)
     if (!FGrid->Navigation().EditSelectAll()) setCursorPosition(static_cast<int>(text().size()));
     if (ed.LButFlg) {
         const QPoint p = mapFromGlobal(QCursor::pos());
-        if (rect().contains(p)) setCursorPosition(cursorPositionAt(p));
+        if (rect().contains(p)) setCursorPosition(CharFromPos(p));
         ed.LButFlg = false;
     }
 }
@@ -122,9 +127,12 @@ void TAdvInplaceEdit::WMKeyDown(int& Key, TShiftState Shift)
     }
     const QString T = text();
     const QString O = ed.FOldCellText;
+    // A line break typed with Enter ends the edit state without ending the edit: no validation runs then, and
+    // the text typed stays (FNewCellText would be an earlier edit's).
+    const bool validates = ed.FEditing && !ed.FValidating;
     const auto restore = [&] {
         FlagScope quiet(ed.FNoEditChange, true);
-        SetText(ed.FNewCellText);
+        SetText(validates ? ed.FNewCellText : T);
     };
     if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->EditorWantsTab()) {
         const bool backward = shift || Key == Qt::Key_Backtab;
@@ -167,8 +175,8 @@ void TAdvInplaceEdit::WMKeyDown(int& Key, TShiftState Shift)
         return;
     }
     bool rowSelectArmed = false;
-    if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
-        // A one-line editor: the caret is always on the first and on the last line.
+    const int caretLine = LineFromChar(cursorPosition());
+    if ((Key == Qt::Key_Up && caretLine == 0) || (Key == Qt::Key_Down && caretLine == LineCount() - 1)) {
         {
             FlagScope validating(ed.FValidating, true);
             FGrid->SetCurrentGridCell(T);
@@ -183,6 +191,11 @@ void TAdvInplaceEdit::WMKeyDown(int& Key, TShiftState Shift)
         }
         if (!self) return;
         restore();
+        // The key-down step must see the caret where the key leaves the lines.
+        if (Key == Qt::Key_Up)
+            setCursorPosition(0);
+        else
+            setCursorPosition(static_cast<int>(text().size()));
         rowSelectArmed = true;
     }
     if (enter && !nav.LineFeedOnEnter() && !ctrl) {
@@ -224,7 +237,33 @@ void TAdvInplaceEdit::KeyDown(int& Key, TShiftState Shift)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!FGrid->Navigation().AllowCtrlEnter() && (FGrid->WordWrap() || ed.FMultilineCells)) ed.FEditing = false;
+        if ((Shift & (Qt::ControlModifier | Qt::ShiftModifier)) && FGrid->SizeWhileTyping().Height() &&
+            ed.FMultilineCells) {
+            // The row makes room for the line the key is about to add.
+            const int r = FGrid->Row();
+            const int L = CountTextLines(text() + QStringLiteral("\r\n "), ed.FMultilineCells);
+            const bool synch = FGrid->ColumnSize().SynchWithGrid();
+            FGrid->ColumnSize().SetSynchWithGrid(false);
+            if (L < FGrid->MaxLinesInRow(r))
+                FGrid->AutoSizeRow(r, 0);
+            else
+                FGrid->SetRowHeightForLines(r, L, FGrid->GetTotalYOffset());
+            FGrid->ColumnSize().SetSynchWithGrid(synch);
+            if (FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, r);
+        }
         break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Inside the lines the caret moves and the grid is not told.
+        const int line = LineFromChar(cursorPosition());
+        if (Key == Qt::Key_Up ? line > 0 : line < LineCount() - 1) {
+            MoveCaretLine(Key == Qt::Key_Up ? -1 : 1, Shift.testFlag(Qt::ShiftModifier));
+            Key = 0;
+            return;
+        }
+        Workmode = true;
+        break;
+    }
     default: Workmode = true; break;
     }
     FGrid->EditorKeyDown(Key, Shift);
@@ -242,10 +281,13 @@ void TAdvInplaceEdit::WMChar(QChar& Key, TShiftState Shift, bool Keypad)
         Key = QChar();
         return;
     }
-    // Ctrl+Enter types a line feed on the platform.
+    // Ctrl+Enter types a line feed (character 10), which the edit takes as a line break.
     if (Key.unicode() == 13 && ctrl) {
-        if (!(nav.AllowCtrlEnter() && (FGrid->WordWrap() || ed.FMultilineCells))) Key = QChar();
-        return;
+        if (!(nav.AllowCtrlEnter() && (FGrid->WordWrap() || ed.FMultilineCells))) {
+            Key = QChar();
+            return;
+        }
+        Key = QChar(10);
     }
     const ushort ch = Key.unicode();
     const QString T = text();
@@ -257,7 +299,7 @@ void TAdvInplaceEdit::WMChar(QChar& Key, TShiftState Shift, bool Keypad)
     if (ch == 13 && nav.LineFeedOnEnter() &&
         (kind == edNormal || kind == edCapital || kind == edMixedCase || kind == edLowerCase || kind == edUpperCase ||
          kind == edValidChars)) {
-        // A one-line editor has no line to break.
+        InsertLineBreak();
         Key = QChar();
         return;
     }
@@ -402,13 +444,26 @@ void TAdvInplaceEdit::KeyUp(int& Key, TShiftState Shift)
     TInplaceEdit::KeyUp(Key, Shift);
     if (!self) return;
     DoChange();
+    const TSizeWhileTyping& sizing = FGrid->SizeWhileTyping();
+    if (sizing.Width()) FGrid->FitColumnWidth(FGrid->Col(), true);
+    if (sizing.Height() && FGrid->WordWrap()) {
+        const int r = FGrid->Row();
+        const bool synch = FGrid->ColumnSize().SynchWithGrid();
+        FGrid->ColumnSize().SetSynchWithGrid(false);
+        FGrid->AutoSizeRow(r, 0);
+        FGrid->ColumnSize().SetSynchWithGrid(synch);
+        if (FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, r);
+    }
 }
 
 void TAdvInplaceEdit::WMKeyUp(int&, TShiftState)
 {
     const QString T = text();
     const int caret = cursorPosition();
-    if (caret > 0) FGrid->EditorTextChanged(T, TPoint{cursorRect().left(), cursorRect().top()}, caret);
+    if (caret > 0) {
+        const QPoint at = PosFromChar(caret - 1);
+        FGrid->EditorTextChanged(T, TPoint{at.x(), at.y()}, caret);
+    }
     FGrid->SetFormulaEditMode(T.startsWith(u'='));
 }
 

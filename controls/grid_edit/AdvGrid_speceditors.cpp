@@ -15,11 +15,7 @@
 
 #include <cmath>
 
-namespace {
-
-// A cell text as a date and time: the short date, optionally followed by a long or short time, else ISO
-// text; false when none of them reads it.
-bool readDateTime(const QString& Value, TDateTime& Out)
+bool ReadCellDateTime(const QString& Value, TDateTime& Out)
 {
     const QString t = Value.trimmed();
     if (t.isEmpty()) return false;
@@ -36,6 +32,13 @@ bool readDateTime(const QString& Value, TDateTime& Out)
     if (!iso.isValid()) return false;
     Out = QtToDateTime(iso);
     return true;
+}
+
+namespace {
+
+bool readDateTime(const QString& Value, TDateTime& Out)
+{
+    return ReadCellDateTime(Value, Out);
 }
 
 bool readTime(const QString& Value, TDateTime& Out)

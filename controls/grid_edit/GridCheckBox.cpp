@@ -36,7 +36,9 @@ void TGridCheckBox::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         Key = 0;
         FGrid.HideInplaceEdit();
         FGrid.SetFocus();
-        // Enter stays on the cell: moving on after Enter belongs to the grid's navigation.
+        // Enter moves on as the grid's navigation says (AdvanceOnEnter).
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            FGrid.AdvanceCell(FGrid.Col(), FGrid.Row(), false, false, true, false, false);
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             int k = key;
             FGrid.KeyDown(k, Shift);

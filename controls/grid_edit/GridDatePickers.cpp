@@ -6,10 +6,13 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridEditorSteps.h"
 
+#include "platform/EventGuard.h"
+
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPointer>
 
 
 // ---------------------------------------------------------------------------------------------------------
@@ -49,7 +52,21 @@ bool TGridDatePicker::WantsKey(int Key, TShiftState)
 void TGridDatePicker::KeyPress(QChar& Key)
 {
     TAsgDateTimePicker::KeyPress(Key);
-    if (FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, Key);
+    FTypedKey = Key;
+}
+
+void TGridDatePicker::keyPressEvent(QKeyEvent* e)
+{
+    FTypedKey = QChar();
+    QPointer<TGridDatePicker> self(this);
+    TAsgDateTimePicker::keyPressEvent(e);
+    if (!self || FTypedKey.isNull()) return;
+    // The grid hears of the character after the picker has taken it.
+    QChar key = FTypedKey;
+    FTypedKey = QChar();
+    platform::Guarded([&] {
+        if (FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, key);
+    });
 }
 
 void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
@@ -78,9 +95,13 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
     };
     if (Key == Qt::Key_Escape) {
         const QString stored = g->GetCurrentGridCell().trimmed();
+        // A text that does not convert leaves today's date in the picker.
         if (TimeKind()) {
             const QTime t = QTime::fromString(stored, LocaleTimeFormat(QLocale::LongFormat));
-            setTime(t.isValid() ? t : QTime::currentTime());
+            if (t.isValid())
+                setTime(t);
+            else
+                setDate(QDate::currentDate());
         } else {
             const QDate d = QDate::fromString(stored, currentLocaleSettings().shortDateFormat);
             setDate(d.isValid() ? d : QDate::currentDate());
@@ -88,6 +109,17 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
         if (!DroppedDown()) EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
         Key = 0;
         return;
+    }
+    if (enter || (tab && g->EditorWantsTab())) {
+        // The field being typed is completed first, as moving on to the next field completes it.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &down);
+        if (!self) return;
+        QCoreApplication::sendEvent(this, &up);
+        if (!self) return;
+        // Qt's edit completes a field only when its text is interpreted.
+        interpretText();
     }
     if (enter) {
         if (!storeAndValidate()) {
@@ -170,9 +202,12 @@ void TGridDateTimePicker::KeyDown(int& Key, TShiftState Shift)
     const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
     if (Key == Qt::Key_Escape) {
         // Back to the date the edit started with; the cell keeps its text.
+        // The date the edit started with, with the time as edited; ending the edit stores it. A cell whose text
+        // is no date keeps its text.
         SetDate(g->specEdit.FOriginalDateTime);
+        TDateTime stored = 0;
         {
-            FlagScope cancel(g->editing.FCancelEdit, true);
+            FlagScope cancel(g->editing.FCancelEdit, !ReadCellDateTime(g->GetCurrentGridCell(), stored));
             g->HideInplaceEdit();
         }
         g->SetFocus();

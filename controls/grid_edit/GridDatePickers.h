@@ -49,9 +49,12 @@ protected:
     void PaintNonClient(TCanvas& Canvas) override;
     void CalendarDropped() override;
     void CalendarClosed() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     TZurIrovodUdav* FGrid;
+    // The character the key-press step passed on; the grid's OnKeyPress gets it once the picker has taken it.
+    QChar FTypedKey;
     bool FOldDropped = false;
     bool FWeekNumbers = false;
     bool FShowToday = true;

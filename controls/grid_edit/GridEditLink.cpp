@@ -3,6 +3,8 @@
 #include "controls/grid_edit/GridEditLink.h"
 
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/AdvGrid_inplace.h"
+#include "platform/EventGuard.h"
 #include "platform/RichText.h"
 
 #include <QApplication>
@@ -56,6 +58,12 @@ TEditLink::~TEditLink()
 
 bool TEditLink::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The pop-up closing on its own (a click outside it, the window losing the activation) is its deactivation.
+    if (Watched == FPopupForm && Event->type() == QEvent::Close && FOwner && FOwner->editing.EditMode &&
+        FOwner->editing.EditControl == edCustom) {
+        platform::Guarded([this] { FormExit(nullptr); });
+        return false;
+    }
     if (Watched == FHooked && Event->type() == QEvent::KeyPress && FOwner) {
         auto* ke = static_cast<QKeyEvent*>(Event);
         int key = ke->key();
@@ -191,11 +199,19 @@ void TEditLink::EditExit(TObject* Sender)
 
 void TEditLink::FormExit(TObject* Sender)
 {
+    if (TZurIrovodUdav* g = FOwner) {
+        if (TAdvInplaceEdit* e = g->NormalEdit()) {
+            FlagScope quiet(g->editing.FNoEditChange, true);
+            e->SetText(GetEditorValue());
+        }
+    }
     if (FForcedExit) {
         SetCellValue(GetEditorValue());
         return;
     }
+    QPointer<TZurIrovodUdav> g(FOwner);
     EditExit(Sender);
+    if (g) g->editorLinks.InvokedFocusChange = true;
 }
 
 void TEditLink::RestoreWinProc()
@@ -302,9 +318,11 @@ void TInplaceRichEdit::keyPressEvent(QKeyEvent* Event)
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
     const bool upDown = (key == Qt::Key_Up || key == Qt::Key_Down) && !g->WordWrap() && !g->MultilineCells();
-    // Enter ends the edit of a one-line cell; Shift+Enter (or any Enter in a multi-line cell) breaks the line.
-    const bool commit = (enter && !shift.testFlag(Qt::ShiftModifier) && !g->MultilineCells()) || upDown ||
-                        (tab && g->Options().Contains(Grids::goTabs));
+    // Enter is the rich edit's own (a new paragraph); Up and Down in a one-line cell and Tab with goTabs end
+    // the edit.
+    Q_UNUSED(enter);
+    const bool goTab = tab && g->Options().Contains(Grids::goTabs);
+    const bool commit = upDown || goTab;
     if (key == Qt::Key_Escape) {
         // The cell keeps the text it had.
         const bool cancel = g->editing.FCancelEdit;
@@ -325,11 +343,23 @@ void TInplaceRichEdit::keyPressEvent(QKeyEvent* Event)
         if (self) LoadCellText(g->editing.FNewCellText);
         return;
     }
+    if (goTab) {
+        // The grid handles the Tab itself and goes on editing in the cell it moved to.
+        QPointer<TZurIrovodUdav> grid(g);
+        g->HideInplaceEdit();
+        if (!grid) return;
+        g->SetFocus();
+        g->AdvanceOnTab(shift.testFlag(Qt::ShiftModifier) || key == Qt::Key_Backtab);
+        if (grid) g->ShowInplaceEdit();
+        return;
+    }
     g->DoneInplaceEdit(key, shift);
 }
 
 void TInplaceRichEdit::focusOutEvent(QFocusEvent* Event)
 {
+    // After a link's pop-up closed on its own the grid handles the focus itself.
+    if (FGrid && FGrid->editorLinks.InvokedFocusChange) return;
     QTextEdit::focusOutEvent(Event);
     // The focus going to the grid (a click on another cell) ends the edit; losing the window keeps it.
     if (FGrid && QApplication::focusWidget() == FGrid && FGrid->editing.EditMode &&
@@ -470,6 +500,8 @@ void TZurIrovodUdav::showOwnSpecialEditor(int ACol, int ARow, const TRect& R, TC
                 link->FPopupForm = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
                 link->FPopupForm->setObjectName(QStringLiteral("gridform"));
             }
+            // Its closing on its own reaches the link's FormExit.
+            link->FPopupForm->installEventFilter(link);
             const int w = link->AutoPopupWidth ? R.Right - R.Left : link->PopupWidth;
             const QPoint at = link->PopupLeft >= 0 && link->PopupTop >= 0 ? QPoint(link->PopupLeft, link->PopupTop)
                                                                            : mapToGlobal(QPoint(R.Left, R.Top));

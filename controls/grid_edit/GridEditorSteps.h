@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/InplaceCtrls.h"
+#include "platform/DateUtils.h"
+
+#include <QString>
 
 class QWidget;
 class TZurIrovodUdav;
@@ -15,3 +18,6 @@ TZurIrovodUdav* GridOwnerOf(QWidget* AOwner);
 bool TabOutOfEditor(TZurIrovodUdav& Grid, int Key, TShiftState Shift);
 // Ends the edit by Key as the editor's keys do, but the cell keeps the text it has (Esc).
 void EndEditWithoutStoring(TZurIrovodUdav& Grid, bool& CancelFlag, int Key, TShiftState Shift);
+// A cell text as a date and time (the short date, optionally with a long or short time, else ISO text);
+// false when none of them reads it.
+bool ReadCellDateTime(const QString& Value, TDateTime& Out);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <algorithm>
@@ -73,6 +74,44 @@ TEST_F(RichGrid, TheRichEditIsMadeOnceAndLoadsCellsAsRtf)
     EXPECT_EQ(re.Text(), QString()) << "a cell outside the grid clears it too";
     g.CellToRich(1, -1, re);
     EXPECT_EQ(re.Text(), QString());
+}
+
+TEST_F(RichGrid, RichToCellWritesTheDocumentBackAsRtfThatReadsTheSame)
+{
+    // Bold red, a larger size, italic blue with a character beyond 8 bits, two paragraphs.
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi") + kColours +
+                        QStringLiteral("{\\b\\fs36\\cf1 Red}\\fs20  plain\\par {\\i\\cf2 gr\\u252?n}}");
+    g.SetCells(1, 1, rtf);
+    TAdvRichEdit& re = g.RichEdit();
+    g.CellToRich(1, 1, re);
+    const QString s = g.RichToString(re);
+    ASSERT_FALSE(s.isEmpty());
+    EXPECT_TRUE(s.startsWith(QStringLiteral("{\\rtf1")));
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; }))
+        << "one character per byte";
+
+    g.RichToCell(2, 3, re);
+    EXPECT_EQ(g.Cells(2, 3), s);
+    TAdvRichEdit back;
+    g.CellToRich(2, 3, back);
+    EXPECT_EQ(back.Text(), QStringLiteral("Red plain\r\ngr\u00FCn"));
+    const auto formatAt = [&](int pos) {
+        QTextCursor c(&back.Document());
+        c.setPosition(pos + 1);
+        return c.charFormat();
+    };
+    EXPECT_TRUE(formatAt(0).font().bold());
+    EXPECT_EQ(formatAt(0).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt(0).font().pointSizeF(), 18.0);
+    EXPECT_FALSE(formatAt(4).font().bold());
+    EXPECT_EQ(formatAt(5).font().pointSizeF(), 10.0);
+    EXPECT_TRUE(formatAt(10).font().italic()) << "the second paragraph";
+    EXPECT_EQ(formatAt(10).foreground().color(), QColor(0, 0, 255));
+
+    // Loading the written text and writing it again gives the same text.
+    g.CellToRich(2, 3, re);
+    g.RichToCell(3, 4, re);
+    EXPECT_EQ(g.Cells(3, 4), s);
 }
 
 // --- Texts of RTF cells ------------------------------------------------------------------------------------

@@ -505,6 +505,88 @@ TEST_F(SpecGrid, EscInTheDateEditorOverATextThatIsNoDateLeavesTheCellAlone)
     EXPECT_EQ(g->AllCells(3, 3), "someday");
 }
 
+TEST_F(SpecGrid, EnterAndTabCompleteTheYearBeingTypedBeforeStoringIt)
+{
+    kind(edDateEdit);
+    g->OnGetEditorProp = [this](TObject*, int, int, TEditLink*) { g->DateTimePicker()->SetFormat("d MMM yyyy"); };
+    // With goTabs the picker takes Tab itself.
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goTabs);
+    g->SetOptions(o);
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Tab}) {
+        cell("15/03/2024");
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        TGridDatePicker* e = g->DateTimePicker();
+        ASSERT_EQ(e->Text(), "15 Mar 2024");
+        e->SelectField(2);
+        type("2");
+        QDate held;
+        g->OnCellValidate = [&](TObject*, int, int, QString&, bool& Valid) {
+            held = e->date();
+            Valid = true;
+        };
+        key(k);
+        const QString stored = g->AllCells(3, 3);
+        const QDate date = QLocale::c().toDate(stored, "d MMM yyyy");
+        EXPECT_TRUE(date.isValid()) << k << ": the cell holds a whole date, not " << stored.toStdString();
+        EXPECT_EQ(date, held) << k << ": the date the picker held when it was stored";
+        EXPECT_EQ(date.day(), 15);
+        if (g->EditMode()) key(Qt::Key_Escape);
+        g->OnCellValidate = nullptr;
+    }
+}
+
+TEST_F(SpecGrid, TheGridsOnKeyPressHearsOfADigitAfterThePickerTookIt)
+{
+    kind(edDateEdit);
+    cell("05/03/2024");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TGridDatePicker* e = g->DateTimePicker();
+    QStringList seen;
+    g->OnKeyPress = [&](TObject* Sender, QChar& Key) {
+        if (Sender == g) seen << QString(Key) + " " + e->Text();
+    };
+    QTest::keyClick(focus(), '7');
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], "7 " + e->Text()) << "the picker shows the digit already";
+    EXPECT_NE(seen[0], "7 05/03/2024");
+    g->OnKeyPress = nullptr;
+    key(Qt::Key_Escape);
+}
+
+TEST_F(SpecGrid, EscInTheTimeEditorOverATextThatIsNoTimeSetsTodaysDateAndKeepsTheTime)
+{
+    kind(edTimeEdit);
+    cell("noon");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TGridDatePicker* e = g->DateTimePicker();
+    key(Qt::Key_Up);
+    const QTime edited = e->time();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(e->date(), QDate::currentDate());
+    EXPECT_EQ(e->time(), edited) << "the time is not set to now";
+    EXPECT_EQ(g->AllCells(3, 3), "noon");
+}
+
+TEST_F(SpecGrid, EscOnTheDateAndTimeEditorStoresTheOriginalDateWithTheEditedTime)
+{
+    kind(edDateTimeEdit);
+    cell("05/03/2024 10:30:00");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    key(Qt::Key_Up);
+    TGridDateTimePicker* e = g->DateAndTimePicker();
+    e->SetTime((11 * 60 + 45) / 1440.0);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(g->AllCells(3, 3), "05/03/2024 11:45:00") << "the date as it was, the time as edited";
+}
+
 TEST_F(SpecGrid, EnterOnTheDateAndTimeEditorWithoutAdvanceOnEnterStaysOnTheCell)
 {
     kind(edDateTimeEdit);

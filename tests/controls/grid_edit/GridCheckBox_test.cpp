@@ -95,6 +95,23 @@ TEST_F(EditorGrid, UpAndDownMoveInTheGridOtherNavigationKeysOnlyLeave)
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(EditorGrid, EnterMovesOnWithAdvanceOnEnter)
+{
+    g->Navigation().SetAdvanceOnEnter(true);
+    g->Navigation().SetAdvanceDirection(adTopBottom);
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        g->SetCol(2);
+        g->SetRow(3);
+        editor().SetFocus();
+        ASSERT_TRUE(editor().hasFocus());
+        QTest::keyClick(&editor(), k);
+        EXPECT_TRUE(g->hasFocus()) << k;
+        EXPECT_EQ(g->Row(), 4) << k << ": the next row";
+        EXPECT_EQ(g->Col(), 2) << k;
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(EditorGrid, OtherKeysAreTheCheckBoxsOwn)
 {
     editor().SetFocus();

@@ -228,6 +228,7 @@ TEST_F(LinkGrid, ACustomCellWithoutALinkShowsNothingAndTheEditEndsAtTheNextCommi
 TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancels)
 {
     kind(edRichEdit);
+    g->SetWordWrap(false);
     const QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 plain {\\b bold} end}";
     g->SetCells(2, 2, rtf);
     go(2, 2);
@@ -248,8 +249,11 @@ TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancel
     EXPECT_FALSE(re.IsSelNormal());
     re.moveCursor(QTextCursor::End);
     QTest::keyClicks(&re, "!");
-    key(Qt::Key_Return);
+    // Up in a one-line cell ends the edit (Enter would start a new paragraph).
+    key(Qt::Key_Up);
     EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Row(), 1);
+    go(2, 2);
     ASSERT_EQ(validated.size(), 1);
     const QString stored = g->Cells(2, 2);
     EXPECT_TRUE(stored.startsWith("{\\rtf1"));
@@ -274,14 +278,114 @@ TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancel
     key(Qt::Key_Escape);
 }
 
+TEST_F(LinkGrid, TheRichEditorTakesEnterAsAParagraphAndTabWithGoTabsEditsTheNextCell)
+{
+    kind(edRichEdit);
+    g->SetWordWrap(false);
+    go(1, 1);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TInplaceRichEdit& re = g->InplaceRichEdit();
+    re.setPlainText(QString());
+    QTest::keyClicks(&re, "ab");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g->EditMode()) << "Enter stays in the editor, also in a one-line cell";
+    QTest::keyClicks(&re, "cd");
+    EXPECT_EQ(re.document()->blockCount(), 2) << "a new paragraph";
+    EXPECT_TRUE(validated.isEmpty());
+
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goTabs);
+    g->SetOptions(o);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(platform::RichTextToPlainText(g->Cells(1, 1)), "ab\r\ncd");
+    ASSERT_EQ(validated.size(), 1);
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_TRUE(g->EditMode()) << "the editor opens on the next cell";
+    EXPECT_TRUE(re.isVisible());
+    EXPECT_EQ(re.toPlainText(), "2,1");
+    EXPECT_EQ(re.geometry().topLeft(), QPoint(g->CellRect(2, 1).Left, g->CellRect(2, 1).Top));
+    key(Qt::Key_Escape);
+}
+
+// A pop-up link: the control sits in a pop-up at the cell.
+class PopupLinkGrid : public LinkGrid {
+protected:
+    void SetUp() override
+    {
+        LinkGrid::SetUp();
+        if (HasFatalFailure()) return;
+        link->EditStyle = esPopup;
+        link->PopupWidth = 140;
+        link->PopupHeight = 40;
+        other = new QLineEdit(&win);
+        other->setGeometry(565, 10, 30, 24);
+        other->show();
+        kind(edCustom);
+    }
+    // Opens the pop-up on (2, 3) and types into its control.
+    void openAndType(const QString& s)
+    {
+        go(2, 3);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        ASSERT_TRUE(link->edit);
+        ASSERT_TRUE(link->edit->window()->isVisible());
+        EXPECT_NE(link->edit->window(), &win) << "in a pop-up of its own";
+        link->edit->setFocus();
+        QTest::keyClicks(link->edit, s);
+    }
+    // A click delivered as the window system delivers it, so that an open pop-up sees it outside itself.
+    void clickThroughWindow(const QPoint& AtInWindow)
+    {
+        QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, AtInWindow);
+        QApplication::processEvents();
+    }
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(PopupLinkGrid, AClickOutsideThePopupCommitsItsValueAndEndsTheEdit)
+{
+    openAndType("x");
+    QWidget* popup = link->edit->window();
+    const TRect R = g->CellRect(4, 6);
+    clickThroughWindow(g->mapTo(&win, QPoint(R.Left + 5, R.Top + 5)));
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(g->EditMode()) << "the grid leaves edit mode";
+    EXPECT_EQ(g->Cells(2, 3), "2,3x") << "the cell takes the pop-up's value";
+    EXPECT_EQ(link->edit, nullptr) << "the pop-up's control is destroyed";
+    QApplication::processEvents();
+    EXPECT_EQ(editingDone, 1);
+}
+
+TEST_F(PopupLinkGrid, LeavingTheGridCommitsThePopupsValue)
+{
+    openAndType("y");
+    clickThroughWindow(other->mapTo(&win, QPoint(5, 5)));
+    QApplication::processEvents();
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 3), "2,3y");
+    // The next edit of the cell opens the pop-up again with the stored value.
+    g->SetFocus();
+    go(2, 3);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(link->edit);
+    EXPECT_EQ(link->edit->text(), "2,3y");
+    key(Qt::Key_Escape);
+}
+
 TEST_F(LinkGrid, ARefusedRichValueStaysInTheEditor)
 {
     kind(edRichEdit);
+    g->SetWordWrap(false);
     go(1, 1);
     key(Qt::Key_F2);
     QTest::keyClicks(&g->InplaceRichEdit(), " bad");
-    key(Qt::Key_Return);
+    key(Qt::Key_Down);
     EXPECT_TRUE(g->EditMode());
+    EXPECT_EQ(g->Row(), 1);
     EXPECT_TRUE(g->InplaceRichEdit().isVisible());
     EXPECT_EQ(g->Cells(1, 1), "1,1");
     EXPECT_EQ(g->InplaceRichEdit().toPlainText(), "1,1 bad");
