@@ -53,7 +53,8 @@ TZurIrovodUdav::TZurIrovodUdav(QWidget* AOwner, bool Designing) : TBaseGrid(AOwn
     createSearchPanel();
     createFooterPanel();
     LinkCursor = crHandPoint;
-    if (parentWidget()) HandleCreateWnd();
+    // The window is made when the grid is first shown (showEvent), so a descendant's HandleCreateWnd runs
+    // and settings made after construction (ColumnSize.Save) are in place.
 }
 
 void TZurIrovodUdav::createObjects()
@@ -180,6 +181,8 @@ void TZurIrovodUdav::HandleCreateWnd()
             bar->setOrientation(Qt::Vertical);
         }
     }
+    // The footer panel's window is made with the grid's.
+    if (OnCreatedFloatingFooter) OnCreatedFloatingFooter(this);
     if (FColumnSize.Save()) LoadColSizes();
     if (lifecycle.FGridTimerID) killTimer(lifecycle.FGridTimerID);
     lifecycle.FGridTimerID = startTimer(GridTimerInterval);
@@ -213,6 +216,7 @@ void TZurIrovodUdav::Loaded()
         SetLook(glCustom);
         SetLook(glQelt);
     }
+    if (dims.FAutoSize) AutoSizeColumns(false, 10);
     if (FColumnSize.Save()) LoadColSizes();
     dims.FFixedRowsMin = FixedRows();
     dims.FFixedColsMin = FixedCols();
@@ -356,6 +360,7 @@ void TZurIrovodUdav::Resize()
     if (OnGridResize) OnGridResize(this);
     if (FBackGround.IsGradient() && FBackGround.ColorTo() != clNone) Invalidate();
     UpdateScrollBarAlways(false);
+    if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     if (lifecycle.FDesigning) Invalidate();
 }
 

@@ -32,7 +32,11 @@ void TZurIrovodUdav::SetRowCount(int Value)
     FNormalRowCount = Value;
     update();
     UpdateScrollBarAlways(false);
-    if (moveFooter) footerRowMoved(old, Value, texts, objects);
+    if (moveFooter) {
+        footerRowMoved(old, Value, texts, objects);
+        // The footer's values now cover another set of rows.
+        CalcFooter(-1);
+    }
 }
 
 void TZurIrovodUdav::footerRowMoved(int OldCount, int NewCount, std::vector<QString>& Texts,

@@ -123,6 +123,7 @@ void TZurIrovodUdav::UnHideColumnsAll()
 
 void TZurIrovodUdav::showRowControls(int FromRow, int ToRow, bool Show)
 {
+    if (cellControls.FControlList.Count() == 0) return;
     for (int i = 0; i < cellControls.FControlList.Count(); ++i) {
         const TControlItem* item = cellControls.FControlList.Items(i);
         if (!item || item->Y() < FromRow || item->Y() > ToRow) continue;
@@ -133,6 +134,8 @@ void TZurIrovodUdav::showRowControls(int FromRow, int ToRow, bool Show)
                 w->setVisible(true);
         }
     }
+    // The rows below moved up or down: every control goes back over its cell.
+    CellControlsUpdate(false);
 }
 
 void TZurIrovodUdav::HideRows(int FromRow, int ToRow)

@@ -37,6 +37,7 @@ void TZurIrovodUdav::DoButtonClick(int ACol, int ARow)
 void TZurIrovodUdav::DoExpandClick(int ACol, int ARow, bool Expanded)
 {
     if (OnExpandClick) OnExpandClick(this, ACol, ARow, Expanded);
+    if (ARow >= 0 && ARow < RowCount()) SetRowHeights(ARow, GetExpandHeight(ACol, ARow, Expanded));
 }
 
 void TZurIrovodUdav::DoComboCloseUp(int ARow, int ACol)
@@ -178,11 +179,11 @@ void TZurIrovodUdav::QueryCellEditable(int ACol, int ARow, bool& CanEdit)
         if (!Options().Contains(goEditing) && !editing.FEditDisable && !FMouseActions.RangeSelectAndEdit())
             CanEdit = false;
     }
-    // A column beyond every real column is no cell at all: never editable.
+    // A column beyond every real column has no cell to ask about; nothing there refuses it.
     if (B.x() < ColCount() + NumHiddenColumns())
         DoCanEditCell(B.x(), B.y(), CanEdit);
     else
-        CanEdit = false;
+        CanEdit = true;
 }
 
 void TZurIrovodUdav::DoIsPasswordCell(int ACol, int ARow, bool& IsPassword)

@@ -412,6 +412,7 @@ void TZurIrovodUdav::HandleColWidthsChange()
         scroll.Colclicked = -1;
         scroll.Rowclicked = -1;
     }
+    if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     if (FColumnSize.Stretch() && scroll.FScrollProportional) UpdateVertProportionalRange();
 }
 
@@ -424,15 +425,17 @@ void TZurIrovodUdav::HandleRowHeightsChange()
 {
     if (lifecycle.FDesigning) HideScrollHint();
     TBaseGrid::RowHeightsChanged();
-    if (!scroll.Rowsized) return;
-    const int sized = scroll.Rowclicked;
-    scroll.Rowsized = false;
-    if (FMouseActions.AllRowSize() && scroll.Rowclickedsize > 0 && sized >= 0 && sized < RowCount()) {
-        const double factor = static_cast<double>(RowHeights(sized)) / scroll.Rowclickedsize;
-        for (int r = FixedRows(); r < RowCount(); ++r)
-            if (r != sized) SetRowHeights(r, static_cast<int>(std::lround(RowHeights(r) * factor)));
+    if (scroll.Rowsized) {
+        const int sized = scroll.Rowclicked;
+        scroll.Rowsized = false;
+        if (FMouseActions.AllRowSize() && scroll.Rowclickedsize > 0 && sized >= 0 && sized < RowCount()) {
+            const double factor = static_cast<double>(RowHeights(sized)) / scroll.Rowclickedsize;
+            for (int r = FixedRows(); r < RowCount(); ++r)
+                if (r != sized) SetRowHeights(r, static_cast<int>(std::lround(RowHeights(r) * factor)));
+        }
+        if (OnEndRowSize) OnEndRowSize(this, sized);
+        scroll.Colclicked = -1;
+        scroll.Rowclicked = -1;
     }
-    if (OnEndRowSize) OnEndRowSize(this, sized);
-    scroll.Colclicked = -1;
-    scroll.Rowclicked = -1;
+    if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
 }

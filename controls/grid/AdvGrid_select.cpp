@@ -269,10 +269,9 @@ std::vector<int> TZurIrovodUdav::SelectedRows() const
 
 bool TZurIrovodUdav::GetRowSelect(int ARow)
 {
-    // A negative row is refused in every mode; reading never grows the flag list.
+    // Reading never grows the flag list; a row without a flag (a negative one too) is not selected.
     const int limit = RowCount() + NumHiddenRows();
-    if (ARow < 0 || (ARow >= limit && !FMouseActions.RowSelectPersistent()))
-        raiseInvalidRowNumber(ARow);
+    if ((ARow < 0 || ARow >= limit) && !FMouseActions.RowSelectPersistent()) raiseInvalidRowNumber(ARow);
     if (FMouseActions.DisjunctRowSelect()) return flagAt(selection.FRowSelect, ARow);
     const TGridRect s = Selection();
     return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
@@ -445,7 +444,8 @@ bool TZurIrovodUdav::GetRowModified(int ARow) const
 
 void TZurIrovodUdav::SetRowModified(int ARow, bool Value)
 {
-    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) raiseInvalidRow();
+    // The list grows to any row the grid can have.
+    if (ARow < 0 || ARow >= RowFlagLimit) raiseInvalidRow();
     growTo(selection.FModifiedRows, ARow + 1);
     std::uint8_t& flag = selection.FModifiedRows[static_cast<std::size_t>(ARow)];
     selection.FModifiedCount += (Value ? 1 : 0) - flag;
@@ -460,7 +460,7 @@ bool TZurIrovodUdav::GetRowEnabled(int ARow) const
 
 void TZurIrovodUdav::SetRowEnabled(int ARow, bool Value)
 {
-    if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) raiseInvalidRow();
+    if (ARow < 0 || ARow >= RowFlagLimit) raiseInvalidRow();
     // The current row leaves the row whatever the new value (enabling moves it too).
     if (ARow == Row())
         for (int r = FixedRows(); r < RowCount(); ++r)

@@ -232,7 +232,7 @@ int PlatformComCtlVersionMS()
 void TZurIrovodUdav::AttachFocusFrame()
 {
     FocusGrid = this;
-    MoveFocusFrame();
+    ShowFocusFrame(CellRect(Col(), Row()));
 }
 
 void TZurIrovodUdav::HideFocusFrame()

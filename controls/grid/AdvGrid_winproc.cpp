@@ -54,6 +54,8 @@ void TZurIrovodUdav::HandleWheel(bool Down, Qt::KeyboardModifiers Shift, TPoint 
     const int lines = std::max(1, scroll.wheelscrl);
     if ((Shift & Qt::ControlModifier) && IntelliZoom()) {
         Zoom(Down ? lines : -lines);
+        // The larger or smaller font needs cells that fit it.
+        AutoSizeCells(true, 4, 4);
         return;
     }
     if (!EnableWheel() || (FixedRowAlways() && RowCount() == 1)) return;
@@ -128,6 +130,9 @@ void TZurIrovodUdav::TopLeftChanged()
         const TGridRect s = Selection();
         if (s.Bottom > s.Top) Invalidate();
     }
+    // A text editor scrolls with the grid; the other editors stand over the cell they were opened on.
+    if (EditMode() && EditControl() != edNormal) HideInplaceEdit();
+    if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     winproc.FOldLeftCol = LeftCol();
     winproc.FOldTopRow = TopRow();
     // A synchronised grid follows the view; the flag keeps two grids that follow each other from ping-pong.

@@ -151,10 +151,10 @@ void TFooterPanel::paintPreview(TCanvas& Canvas, int W, bool Template)
         g.FloatingFooter().OnFooterPaint(this, col, Canvas, inner);
         return;
     }
+    // The grid's own cell painter: the cell's colours, font, alignment, graphics and HTML as in the grid.
+    g.PaintCellExt(Canvas, col, row, inner, TGridDrawState{});
     Canvas.Brush().SetStyle(bsClear);
-    Canvas.Font().Assign(g.Font());
-    Canvas.Font().SetColor(clBlack);
-    Canvas.TextOut(inner.Left + 2, inner.Top + 1, g.GetStrippedCell(col, row));
+    g.DrawCellContent(Canvas, col, row, inner, TGridDrawState{});
     Canvas.Brush().SetStyle(bsSolid);
 }
 
@@ -204,12 +204,8 @@ void TFooterPanel::paintEvent(QPaintEvent*)
 void TFooterPanel::showEvent(QShowEvent* e)
 {
     TPanel::showEvent(e);
-    if (FCreated) return;
-    // The first showing is the panel's window creation.
+    // The panel's window is made with the grid's (HandleCreateWnd tells the program), not when it shows.
     FCreated = true;
-    platform::Guarded([this] {
-        if (FGrid->OnCreatedFloatingFooter) FGrid->OnCreatedFloatingFooter(FGrid);
-    });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -155,10 +155,19 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
     const int H = R.Bottom - R.Top - 1;
     const int RC = RealColIndex(ACol);
     const QString value = HandleGetEditText(ACol, ARow);
+    // The editor takes the cell's look as the painter resolves it: bands, look colours, the events.
     TBrush brush;
     brush.SetColor(Color());
     TFont font = Font();
-    DoGetCellColor(RC, ARow, TGridDrawState{}, &brush, &font);
+    {
+        TGridDrawState state{};
+        TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+        TAlignment ha{};
+        TVAlignment va{};
+        bool ww = false;
+        TCellGradientDirection gd{};
+        GetVisualProperties(ACol, ARow, state, false, false, true, brush, to, mirror, mirrorTo, font, ha, va, ww, gd);
+    }
     gridState_ = gsNormal;
     ed.EditCtrl = nullptr;
     if (ed.EditControl != edCustom) ed.FLastValidation = true;
@@ -206,6 +215,10 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
             combo->SetDroppedWidth(combo->DropWidth());
         combo->setFocus(Qt::OtherFocusReason);
         if (FMouseActions.DirectComboDrop() || FControlLook.DropDownAlwaysVisible()) combo->SetDroppedDown(true);
+        if (FMouseActions.DirectEdit() && FMouseActions.DirectComboDrop()) {
+            const TGridRect s = Selection();
+            DoSelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+        }
         if (firstItem && combo->ItemCount() > 0) fireComboChange(RC, ARow, 0, combo->ItemText(0));
         if (!ed.FStartEditChar.isNull()) combo->PostChar(ed.FStartEditChar);
         ed.EditCtrl = combo;
@@ -665,5 +678,6 @@ void TZurIrovodUdav::CellControlsUpdate(bool RebuildList)
         }
         w->setGeometry(R.Left - 1, R.Top - 1, R.Right - R.Left + 1, R.Bottom - R.Top + 1);
         w->setVisible(true);
+        w->update();
     }
 }

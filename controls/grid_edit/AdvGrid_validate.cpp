@@ -177,7 +177,34 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         return rc >= 0 && r >= 0 && rc < TotalColCount() && r < RowCount() ? GetCellEx(rc, r) : QString();
     };
     ed.FEditText = textAt(RealColIndex(ACol), ARow);
-    // Footer clearance: the floating footer's own row cannot be selected.
+    // Footer clearance: the top row moves down so that the target does not end under the floating footer or
+    // the search panel.
+    {
+        const int S = searchFooterShown() ? searchPanelHeight() + 2 : 0;
+        const int bottom = ClientGridHeight();
+        const auto below = [&](int limit) { return CellRect(ACol, ARow).Bottom > limit; };
+        if (FFloatingFooter.Visible()) {
+            const int limit = bottom - footer.FFooterPanelHeight - S + 2;
+            if (FFloatingFooter.FooterStyle() != fsFixedLastRow) {
+                UpdateFooter();
+                if (below(limit) && ARow < RowCount()) SetTopRow(TopRow() + 1);
+            } else {
+                const int visible = VisibleRowCount();
+                if (ARow >= TopRow() + visible) SetTopRow(std::max(FixedRows(), ARow + FixedRows() - visible));
+                if (below(limit) && ARow < RowCount() - 1) SetTopRow(TopRow() + 1);
+            }
+        }
+        if (searchFooterShown()) {
+            const int limit = bottom - searchPanelHeight() + 2;
+            for (int guard = RowCount(); guard > 0 && below(limit) && ARow < RowCount() && TopRow() < RowCount() - 1;
+                 --guard) {
+                const int before = TopRow();
+                SetTopRow(before + 1);
+                if (TopRow() == before) break;
+            }
+        }
+    }
+    // The floating footer's own row cannot be selected.
     if (FFloatingFooter.Visible() && FFloatingFooter.FooterStyle() == fsFixedLastRow && ARow == RowCount() - 1)
         return false;
     if (ACol < 0 || ARow < 0) return false;
@@ -192,6 +219,8 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
             ShowEditor();
         return false;
     }
+    // Column 0 of a grid with nodes holds the node buttons.
+    if (ACol == 0 && NodeCount() > 0 && !Options().Contains(goRowSelect)) return false;
     if (refusesDisabledRow(ARow)) return false;
     QString T = textAt(RC, ARow);
     const TAdvInplaceEdit* normal = NormalEdit();
@@ -263,7 +292,8 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         if (Result) Result = TBaseGrid::SelectCell(ACol, ARow);
         if (!Result) T = ed.FCellCache;
     }
-    // Afterwards: the marks of the current cell and the row-changed event.
+    // Afterwards: the listener, the marks of the current cell and the row-changed event.
+    if (Result && scroll.FISelect) scroll.FISelect->SelectionChanged(ACol, ARow);
     if (ActiveCellShow()) {
         RepaintCell(Col(), 0);
         RepaintCell(0, Row());

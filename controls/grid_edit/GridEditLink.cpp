@@ -536,7 +536,10 @@ void TZurIrovodUdav::showOwnSpecialEditor(int ACol, int ARow, const TRect& R, TC
         re.show();
         re.raise();
         re.setFocus(Qt::OtherFocusReason);
-        re.moveCursor(QTextCursor::End);
+        if (FNavigation.EditSelectAll())
+            re.selectAll();
+        else
+            re.moveCursor(QTextCursor::End);
         ed.EditCtrl = &re;
         if (!ed.FStartEditChar.isNull()) postChar(&re, ed.FStartEditChar);
     }

@@ -166,6 +166,8 @@ TEST(AdvGridCreate, WindowCreationNeedsAParentAndStartsTheTimer)
 
     QWidget parent;
     auto* g = new TZurIrovodUdav(&parent);
+    EXPECT_FALSE(g->WindowCreated()) << "made when the grid is first shown";
+    parent.show();
     EXPECT_TRUE(g->WindowCreated());
     EXPECT_TRUE(g->GridTimerActive());
     EXPECT_EQ(g->WheelMsg(), 522);
@@ -176,10 +178,38 @@ TEST(AdvGridCreate, WindowCreationNeedsAParentAndStartsTheTimer)
     EXPECT_TRUE(g->GridTimerActive());
 }
 
+// Counts the window-creation steps a descendant sees.
+class CreatingGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    void HandleCreateWnd() override
+    {
+        ++made;
+        TZurIrovodUdav::HandleCreateWnd();
+    }
+    int made = 0;
+};
+
+TEST(AdvGridCreate, ADescendantsWindowCreationRunsOnceWhenTheGridIsShownAfterItsSetUp)
+{
+    QWidget parent;
+    auto* g = new CreatingGrid(&parent);
+    g->SetColCount(3);
+    g->SetColWidths(1, 40);
+    EXPECT_EQ(g->made, 0);
+    parent.show();
+    EXPECT_EQ(g->made, 1) << "the override runs";
+    EXPECT_TRUE(g->WindowCreated());
+    parent.hide();
+    parent.show();
+    EXPECT_EQ(g->made, 1) << "once";
+}
+
 TEST(AdvGridCreate, DesignGridWindowTakesTheDesignFontUntilLoaded)
 {
     QWidget parent;
     auto* g = new TZurIrovodUdav(&parent, true);
+    parent.show();
     EXPECT_EQ(g->Font().Name(), "Tahoma");
 }
 

@@ -562,7 +562,7 @@ TEST_F(FocusGrid, MaxEditLengthReachesAnOpenTextEditor)
     EXPECT_EQ(g->NormalEdit()->MaxLength(), 0) << "the editor takes no negative limit";
 }
 
-TEST_F(DispatchGrid, SwitchingAutoSizeOnFitsTheDataColumnsOnce)
+TEST_F(DispatchGrid, AutoSizeFitsTheDataColumnsWhenLoadedOrSwitchedOn)
 {
     g.SetFixedCols(1);
     g.SetCells(0, 1, QString(40, u'w'));
@@ -572,14 +572,15 @@ TEST_F(DispatchGrid, SwitchingAutoSizeOnFitsTheDataColumnsOnce)
     g.SetAutoSize(true);
     EXPECT_TRUE(g.AutoSize());
     EXPECT_EQ(g.ColWidths(2), g.DefaultColWidth()) << "nothing is sized while loading";
-    g.SetAutoSize(false);
     g.Loaded();
-    g.SetAutoSize(true);
-    EXPECT_GT(g.ColWidths(2), g.DefaultColWidth() * 2) << "the long text's column is fitted";
+    EXPECT_GT(g.ColWidths(2), g.DefaultColWidth() * 2) << "the load completion fits the long text's column";
     EXPECT_EQ(g.ColWidths(0), fixedWidth) << "the fixed column keeps its width";
     g.SetColWidths(2, 20);
     g.SetAutoSize(true);
     EXPECT_EQ(g.ColWidths(2), 20) << "only switching it on sizes";
+    g.SetAutoSize(false);
+    g.SetAutoSize(true);
+    EXPECT_GT(g.ColWidths(2), g.DefaultColWidth() * 2) << "switched on outside loading";
 }
 
 TEST_F(FocusGrid, AMergedCurrentCellIsRepaintedWhenTheFocusComesAndGoes)

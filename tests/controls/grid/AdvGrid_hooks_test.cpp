@@ -296,18 +296,23 @@ TEST(AdvGridHooks, MergedCellAsksTheEventForItsBaseCell)
     EXPECT_FALSE(e);
 }
 
-TEST(AdvGridHooks, CellsOutsideTheGridAreNeverEditable)
+TEST(AdvGridHooks, CellsOutsideTheRowsAreNeverEditableAndColumnsBeyondTheLastAre)
 {
     TZurIrovodUdav g;
     int fired = 0;
     g.OnCanEditCell = [&](TObject*, int, int, bool&) { ++fired; };
-    const std::pair<int, int> cells[] = {{5, 1}, {500, 1}, {-1, 1}, {1, -1}, {1, 10}};
-    for (auto [c, r] : cells) {
-        bool e = true;
-        g.QueryCellEditable(c, r, e);
-        EXPECT_FALSE(e) << c << "," << r;
+    const struct {
+        int c, r;
+        bool editable;
+    } cells[] = {{5, 1, true}, {500, 1, true}, {-1, 1, false}, {1, -1, false}, {1, 10, false}};
+    for (const auto& k : cells) {
+        for (bool in : {true, false}) {
+            bool e = in;
+            g.QueryCellEditable(k.c, k.r, e);
+            EXPECT_EQ(e, k.editable) << k.c << "," << k.r << " asked with " << in;
+        }
     }
-    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(fired, 0) << "no cell there to ask the program about";
 }
 
 TEST(AdvGridHooks, NoEditorCellAsksTheEditorEventFromNormal)

@@ -65,7 +65,7 @@ TEST(AdvGridSelect, BadRowsRaiseTheirTextsAndChangeNothing)
         {[&] { g.SetRowModified(-2, true); }, "Invalid row accessed"},
         {[&] { g.SetRowModified(2000000000, true); }, "Invalid row accessed"},
         {[&] { g.SetRowEnabled(-1, false); }, "Invalid row accessed"},
-        {[&] { g.SetRowEnabled(10, false); }, "Invalid row accessed"},
+        {[&] { g.SetRowEnabled(2000000000, false); }, "Invalid row accessed"},
         {[&] { g.SelectRows(-1, 2); }, "Invalid row accessed"},
         {[&] { g.SelectCols(-1, 2); }, "Invalid column accessed"},
         {[&] { g.SwapCells(TPoint{-1, 0}, TPoint{1, 1}); }, "Invalid column accessed"},
@@ -78,13 +78,32 @@ TEST(AdvGridSelect, BadRowsRaiseTheirTextsAndChangeNothing)
     EXPECT_TRUE(g.SelectedRows().empty());
 }
 
-TEST(AdvGridSelect, PersistentRowSelectionReadsRowsBeyondTheGridButNeverNegativeOnes)
+TEST(AdvGridSelect, PersistentRowSelectionReadsAnyRowWithoutRaising)
 {
     TZurIrovodUdav g;
     g.MouseActions().SetDisjunctRowSelect(true);
     g.MouseActions().SetRowSelectPersistent(true);
     EXPECT_FALSE(g.GetRowSelect(5000));
-    EXPECT_EQ(messageOf([&] { g.GetRowSelect(-1); }), "Invalid row -1 accessed");
+    EXPECT_EQ(messageOf([&] { EXPECT_FALSE(g.GetRowSelect(-1)); }), "no error") << "no row -1 is selected";
+    g.MouseActions().SetDisjunctRowSelect(false);
+    EXPECT_EQ(messageOf([&] { EXPECT_FALSE(g.GetRowSelect(-1)); }), "no error") << "nor in the rectangle";
+}
+
+TEST(AdvGridSelect, ModifiedAndEnabledFlagsGrowPastTheRowCount)
+{
+    TZurIrovodUdav g;
+    ASSERT_EQ(g.RowCount(), 10);
+    g.SetRowModified(12, true);
+    g.SetRowEnabled(15, false);
+    EXPECT_TRUE(g.GetRowModified(12));
+    EXPECT_EQ(g.ModifiedRowCount(), 1);
+    EXPECT_FALSE(g.GetRowEnabled(15));
+    EXPECT_TRUE(g.UseEnabledRows());
+    // Rows added later find their flags.
+    g.SetRowCount(20);
+    EXPECT_TRUE(g.GetRowModified(12));
+    EXPECT_FALSE(g.GetRowEnabled(15));
+    EXPECT_TRUE(g.GetRowEnabled(14));
 }
 
 TEST(AdvGridSelect, RowsBeyondTheGridAreAcceptedOnlyWithoutDataRows)

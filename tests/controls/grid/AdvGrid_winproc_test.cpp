@@ -157,21 +157,38 @@ TEST_F(GridWindow, TheWheelNeverEntersTheFooterRowsAndReachesTheLastOfAMillion)
     EXPECT_EQ(g->Row(), g->FixedRows());
 }
 
-TEST_F(GridWindow, CtrlWheelZoomsAndNeverMovesTheRow)
+TEST_F(GridWindow, CtrlWheelZoomsSizesTheCellsToTheNewFontAndNeverMovesTheRow)
 {
     make(50);
+    g->SetCells(2, 3, "one\ntwo\nthree");
+    g->SetCells(1, 5, "a rather long text for one column");
+    // The same grid zoomed by hand, then sized as the zoom must size it.
+    QWidget other;
+    auto* peer = new WheelGrid(&other);
+    peer->SetColCount(5);
+    peer->SetRowCount(50);
+    peer->SetCells(2, 3, "one\ntwo\nthree");
+    peer->SetCells(1, 5, "a rather long text for one column");
+    peer->Zoom(lines());
+    peer->AutoSizeCells(true, 4, 4);
+
     g->SetRow(7);
     const int h = g->RowHeights(3);
     wheel(g, -1, Qt::ControlModifier);
     EXPECT_EQ(g->Row(), 7);
-    EXPECT_EQ(g->RowHeights(3), h + lines()) << "towards the user zooms in";
+    EXPECT_EQ(g->ZoomFactor(), lines()) << "towards the user zooms in";
+    EXPECT_GT(g->RowHeights(3), h + lines()) << "three lines of the larger font, not the notches only";
+    EXPECT_EQ(g->RowHeights(3), peer->RowHeights(3));
+    EXPECT_EQ(g->RowHeights(4), peer->RowHeights(4));
+    EXPECT_EQ(g->ColWidths(1), peer->ColWidths(1)) << "the long text fits its column";
     wheel(g, 1, Qt::ControlModifier);
-    EXPECT_EQ(g->RowHeights(3), h);
+    EXPECT_EQ(g->ZoomFactor(), 0);
     EXPECT_TRUE(g->reported.empty()) << "a zoom is no wheel move";
+    const int h3 = g->RowHeights(3);
 
     g->SetIntelliZoom(false);
     wheel(g, -1, Qt::ControlModifier);
-    EXPECT_EQ(g->RowHeights(3), h) << "without IntelliZoom Ctrl+wheel moves the row";
+    EXPECT_EQ(g->RowHeights(3), h3) << "without IntelliZoom Ctrl+wheel moves the row";
     EXPECT_GT(g->Row(), 7);
 }
 

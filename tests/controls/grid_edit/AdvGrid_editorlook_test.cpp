@@ -1,0 +1,123 @@
+// The editors open with the look the cell is painted in (bands included), a directly dropped combo reports
+// the selection, and the rich-text editor selects its whole text when the navigation asks for it.
+#include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/AdvGrid_inplace.h"
+#include "controls/grid_edit/GridEditLink.h"
+
+#include "EditTestSupport.h"
+
+#include <QApplication>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorLook : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(700, 320);
+        g = new TZurIrovodUdav(&win);
+        g->SetBounds(0, 0, 520, 280);
+        g->SetColCount(4);
+        g->SetRowCount(10);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 4; ++c) g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+    }
+    void kind(TEditorType k)
+    {
+        g->OnGetEditorType = [k](TObject*, int, int, TEditorType& e) { e = k; };
+    }
+    void key(Qt::Key k)
+    {
+        QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+        QTest::keyClick(f, k);
+    }
+    QWidget win;
+    TZurIrovodUdav* g = nullptr;  // owned by win
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(EditorLook, AComboInABandedRowOpensInTheBandsColour)
+{
+    g->Bands().SetPrimaryColor(0x00CCEEFF);
+    g->Bands().SetSecondaryColor(0x00FFEECC);
+    g->Bands().SetActive(true);
+    kind(edComboList);
+    ShowForEditing(win, *g, other);
+    for (int row : {2, 3}) {
+        g->SetRow(row);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        // The colour the painter gives the cell.
+        TBrush brush;
+        brush.SetColor(g->Color());
+        TFont font = g->Font();
+        TGridDrawState state{};
+        TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+        TAlignment ha{};
+        TVAlignment va{};
+        bool ww = false;
+        TCellGradientDirection gd{};
+        g->GetVisualProperties(2, row, state, false, false, true, brush, to, mirror, mirrorTo, font, ha, va, ww, gd);
+        EXPECT_NE(brush.Color(), g->Color()) << "row " << row << " lies in a band";
+        EXPECT_EQ(g->EditCombo()->Color(), brush.Color()) << "row " << row;
+        key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(EditorLook, ADirectlyDroppedComboReportsTheSelection)
+{
+    kind(edComboList);
+    ShowForEditing(win, *g, other);
+    g->SetRow(3);
+    g->SetCol(2);
+    int reported = 0;
+    g->OnSelectionChanged = [&](TObject*, int L, int T, int R, int B) {
+        reported += L == 2 && T == 3 && R == 2 && B == 3;
+    };
+    g->MouseActions().SetDirectComboDrop(true);
+    g->MouseActions().SetDirectEdit(true);
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(reported, 1);
+    g->EditCombo()->SetDroppedDown(false);
+    key(Qt::Key_Escape);
+
+    // Without DirectEdit the opening reports nothing.
+    g->MouseActions().SetDirectEdit(false);
+    reported = 0;
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(reported, 0);
+    g->EditCombo()->SetDroppedDown(false);
+    key(Qt::Key_Escape);
+}
+
+TEST_F(EditorLook, TheRichTextEditorSelectsItsWholeTextWithEditSelectAll)
+{
+    kind(edRichEdit);
+    g->SetCells(2, 3, "rich words");
+    ShowForEditing(win, *g, other);
+    for (bool all : {true, false}) {
+        g->Navigation().SetEditSelectAll(all);
+        g->SetRow(3);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        const QTextCursor c = g->InplaceRichEdit().textCursor();
+        if (all)
+            EXPECT_EQ(c.selectedText(), "rich words");
+        else
+            EXPECT_FALSE(c.hasSelection()) << "the caret at the end";
+        key(Qt::Key_Escape);
+    }
+}
+
+}  // namespace
