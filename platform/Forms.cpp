@@ -25,6 +25,19 @@ TForm::~TForm() = default;
 
 void TForm::SetClientSize(int w, int h) { fit_->SetClientSize(QSize(w, h)); }
 
+void TForm::SetBorderIcons(TBorderIcons Value)
+{
+    borderIcons_ = Value;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowSystemMenuHint, Value.Contains(biSystemMenu));
+    setWindowFlag(Qt::WindowCloseButtonHint, Value.Contains(biSystemMenu));
+    setWindowFlag(Qt::WindowMinimizeButtonHint, Value.Contains(biMinimize));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, Value.Contains(biMaximize));
+    // A window of fixed size cannot be maximized.
+    fit_->SetSizeable(Value.Contains(biMaximize));
+    if (visible && !isVisible()) show();
+}
+
 void TForm::SetModalResult(TModalResult r)
 {
     modalResult_ = r;

@@ -4,11 +4,14 @@
 #include "platform/Controls.h"
 #include "platform/Modal.h"
 #include "platform/ScreenFit.h"
+#include "platform/Sets.h"
 
 #include <QApplication>
 #include <QDialog>
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
+using TBorderIcons = TSet<TBorderIcon>;
 
 class TForm : public TControlT<QDialog> {
     Q_OBJECT
@@ -37,6 +40,10 @@ public:
     void SetClientSize(int w, int h);
     void SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
     void SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
+    // The title bar's boxes (system menu by default). With biMaximize the window can be maximized and
+    // sized: its client size is then where it starts.
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons Value);
     // Keeps the window inside its screen's work area whenever it is shown (see ScreenFit).
     platform::ScreenFit& ScreenFitting() const { return *fit_; }
 
@@ -99,6 +106,7 @@ private:
     bool keyPreview_ = false;
     bool inExec_ = false;
     bool shownByModal_ = false;
+    TBorderIcons borderIcons_{biSystemMenu};
     // Owned by the form as its child.
     platform::ScreenFit* fit_;
 };

@@ -63,9 +63,29 @@ void ScreenFit::SetClientSize(QSize size)
 {
     client_ = size;
     fixed_ = true;
+    if (sizeable_) {
+        window_->resize(size);
+        if (fitted_) Fit();
+        return;
+    }
     if (QWidget* c = Content()) c->setFixedSize(size);
     if (fitted_) Fit();
     else window_->setFixedSize(size);
+}
+
+void ScreenFit::SetSizeable(bool on)
+{
+    if (sizeable_ == on) return;
+    sizeable_ = on;
+    if (on) {
+        leaveScrolling();
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (fixed_) window_->resize(client_);
+    } else if (fixed_) {
+        window_->setFixedSize(client_);
+    }
+    if (fitted_) Fit();
 }
 
 void ScreenFit::Fit()
@@ -81,7 +101,7 @@ void ScreenFit::Fit()
         const QMargins frame = FrameOf(window_);
         const int roomW = std::max(1, area.width() - frame.left() - frame.right());
         const int roomH = std::max(1, area.height() - frame.top() - frame.bottom());
-        if (!fixed_) {
+        if (!fixed_ || sizeable_) {
             // Laid out by layouts: a smaller window is enough.
             const QSize s = window_->size();
             const QSize t = s.boundedTo(QSize(roomW, roomH));

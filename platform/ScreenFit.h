@@ -23,7 +23,11 @@ public:
 
     // The size the window's controls are laid out for; from now on the window is of fixed size.
     void SetClientSize(QSize size);
-    bool FixedSize() const { return fixed_; }
+    bool FixedSize() const { return fixed_ && !sizeable_; }
+    // A sizeable window starts at its client size and may then be sized and maximized; it is only kept
+    // no larger than the work area.
+    void SetSizeable(bool on);
+    bool Sizeable() const { return sizeable_; }
     QSize ClientSize() const { return client_; }
 
     // Fits the window into its screen's work area now, frame included (the window is shown or about to be).
@@ -47,6 +51,7 @@ private:
     QWidget* window_;
     QSize client_;
     bool fixed_ = false;
+    bool sizeable_ = false;
     // Set once the window has been fitted: later size changes fit it again at once.
     bool fitted_ = false;
     bool fitting_ = false;

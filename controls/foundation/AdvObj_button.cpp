@@ -246,6 +246,7 @@ void TAdvGridButton::groupMessage(TAdvGridButton* Sender)
     if (Sender->FDown && FDown) {
         FDown = false;
         FState = bsUp;
+        if (TAction* a = Action()) a->SetChecked(false);
         Invalidate();
     }
     FAllowAllUp = Sender->FAllowAllUp;
@@ -407,6 +408,66 @@ bool TAdvGridButton::parentShowing() const { return parentWidget() && parentWidg
 void TAdvGridButton::Click()
 {
     if (OnClick) OnClick(this);
+    else if (FActionLink) FActionLink->Execute();
+}
+
+void TAdvGridButton::SetAction(TAction* Value)
+{
+    if (!Value) {
+        FActionLink.reset();
+        return;
+    }
+    if (!FActionLink) {
+        FActionLink = std::make_unique<TAdvGridButtonActionLink>(this);
+        FActionLink->OnChange = [this](TAction* Sender) {
+            if (Sender) ActionChange(Sender, false);
+        };
+    }
+    FActionLink->SetAction(Value);
+}
+
+void TAdvGridButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* a = qobject_cast<TAction*>(Sender);
+    if (!a) return;
+    if (!CheckDefaults || FCaption.isEmpty() || FCaption == objectName()) SetCaption(a->Caption());
+    if (!CheckDefaults || isEnabled()) SetEnabled(a->Enabled());
+    if (!CheckDefaults || Hint().isEmpty()) SetHint(a->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(a->Visible());
+    if (!CheckDefaults || !OnClick) OnClick = nullptr;
+}
+
+// ---- The action link: a value follows the action while the button shows the action's -------------------
+
+bool TAdvGridButtonActionLink::IsCaptionLinked() const
+{
+    return TActionLink::IsCaptionLinked() && FClient->Caption() == Action()->Caption();
+}
+
+bool TAdvGridButtonActionLink::IsCheckedLinked() const
+{
+    return TActionLink::IsCheckedLinked() && FClient->GroupIndex() != 0 && FClient->AllowAllUp() &&
+           FClient->Down() == Action()->Checked();
+}
+
+bool TAdvGridButtonActionLink::IsGroupIndexLinked() const
+{
+    return TActionLink::IsGroupIndexLinked() && FClient->GroupIndex() == Action()->GroupIndex();
+}
+
+void TAdvGridButtonActionLink::SetCaption(const QString& Value)
+{
+    if (IsCaptionLinked()) FClient->SetCaption(Value);
+}
+
+void TAdvGridButtonActionLink::SetChecked(bool Value)
+{
+    if (IsCheckedLinked()) FClient->SetDown(Value);
+}
+
+void TAdvGridButtonActionLink::SetGroupIndex(int Value)
+{
+    if (IsGroupIndexLinked()) FClient->SetGroupIndex(Value);
 }
 
 bool TAdvGridButton::DialogChar(QChar ch)
@@ -517,8 +578,8 @@ void TAdvGridButton::mouseReleaseEvent(QMouseEvent* e)
         if (FGroupIndex == 0) {
             FState = bsUp;
             FMouseInControl = false;
-            // A check button toggles only when let go over it, as a click would.
-            if (FStyle == tasCheck && inside) SetDown(!FDown);
+            // A check button toggles wherever it is let go; only a release over it clicks.
+            if (FStyle == tasCheck) SetDown(!FDown);
             Repaint();
         } else if (inside) {
             SetDown(!FDown);

@@ -10,6 +10,7 @@
 #include "controls/foundation/AdvObj.h"
 #include "controls/foundation/AdvXPVS.h"
 #include "controls/foundation/LbButtons.h"
+#include "platform/ActnList.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Mouse steps of the find-bar controls, with the class library's arguments (client coordinates).
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
@@ -47,6 +49,24 @@ TFont canvasFontOf(const QFont& q);
 using TButtonLayout = TLbButtonLayout;
 // The face state: up, disabled, down (pressed), exclusive (down in a group, or a held toggle).
 enum TButtonState : std::uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
+
+class TAdvGridButton;
+
+// Ties a find-bar button to an action: its caption, Down and group index follow the action's while they
+// show the action's values (Down only in a group whose buttons may all be up).
+class TAdvGridButtonActionLink : public TActionLink {
+public:
+    explicit TAdvGridButtonActionLink(TAdvGridButton* AClient) : FClient(AClient) {}
+    bool IsCaptionLinked() const override;
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    void SetCaption(const QString& Value) override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+
+protected:
+    TAdvGridButton* FClient;
+};
 
 class TAdvGridButton : public TControlT<QWidget> {
     Q_OBJECT
@@ -137,7 +157,10 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
-    // Fires OnClick.
+    // The action the button shows and runs (not owned; forgotten when it goes).
+    TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+    void SetAction(TAction* Value);
+    // Fires OnClick; without one, runs the action.
     virtual void Click();
     // The accelerator character of the caption; true when the button took it.
     bool DialogChar(QChar ch);
@@ -149,6 +172,9 @@ public:
     void SetVisualStyles(const TVisualStylesBinder* Styles) { FStyles = Styles; }
 
 protected:
+    // After every change of the action: its caption, enabled state, hint and visibility (with
+    // CheckDefaults only where the button still has its defaults); the click goes to the action.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -235,4 +261,5 @@ private:
     // The greyed glyph was made from the main glyph (not given), so a new main glyph makes it again.
     bool FGreyDerived = false;
     const TVisualStylesBinder* FStyles = nullptr;
+    std::unique_ptr<TAdvGridButtonActionLink> FActionLink;
 };

@@ -1,5 +1,6 @@
 #include "controls/foundation/LbButton.h"
 
+#include "controls/foundation/AdvObj_button.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
 
@@ -63,6 +64,8 @@ TLbButton::TLbButton(QWidget* owner) : TControlT<QWidget>(owner)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);
     FThread = makeThread();
+    // The hot-track font starts as the owner form's font.
+    if (auto* form = qobject_cast<TForm*>(owner ? owner->window() : nullptr)) FHTFont = canvasFontOf(form->font());
 }
 
 TLbButton::~TLbButton()
@@ -220,6 +223,43 @@ void TLbButton::Click()
 {
     bDown = true;
     clickActions();
+    // The base click: the action runs.
+    if (FActionLink) FActionLink->Execute();
+}
+
+void TLbButton::SetAction(TAction* Value)
+{
+    if (!Value) {
+        FActionLink.reset();
+        return;
+    }
+    if (!FActionLink) {
+        FActionLink = std::make_unique<TActionLink>();
+        FActionLink->OnChange = [this](TAction* Sender) {
+            if (Sender) ActionChange(Sender, false);
+        };
+    }
+    FActionLink->SetAction(Value);
+}
+
+void TLbButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* a = qobject_cast<TAction*>(Sender);
+    if (!a) return;
+    if (!CheckDefaults || FCaption.isEmpty() || FCaption == objectName()) SetCaption(a->Caption());
+    if (!CheckDefaults || FEnabled) SetEnabled(a->Enabled());
+    if (!CheckDefaults || Hint().isEmpty()) SetHint(a->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(a->Visible());
+    const TImageList* images = a->ActionList() ? a->ActionList()->Images() : nullptr;
+    if (!images || a->ImageIndex() < 0 || a->ImageIndex() >= images->Count() || !FGlyph.Empty()) return;
+    FGlyph.SetSize(images->Width(), images->Height());
+    TCanvas& canvas = FGlyph.Canvas();
+    canvas.Brush().SetColor(0xFF00FF);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(Rect(0, 0, images->Width(), images->Height()));
+    images->Draw(canvas, 0, 0, a->ImageIndex());
+    FNumGlyphs = 1;
+    Repaint();
 }
 
 void TLbButton::clickActions()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/foundation/LbButtons.h"
+#include "platform/ActnList.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -70,7 +71,12 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
 
-    // Presses and clicks the button: OnClick, the parent form's modal result, the popup menu.
+    // The action the button shows and runs (not owned; forgotten when it goes).
+    TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+    void SetAction(TAction* Value);
+
+    // Presses and clicks the button: OnClick, the parent form's modal result, the popup menu; then runs the
+    // action.
     void Click();
     // Enter for a Default button, Escape for a Cancel button; true when the button took the key.
     bool DialogKey(int key, Qt::KeyboardModifiers shift) override;
@@ -91,6 +97,10 @@ public:
     void PaintTo(TBitmap& Bitmap);
 
 protected:
+    // After every change of the action: its caption, enabled state, hint and visibility (with
+    // CheckDefaults only where the button still has its defaults); then, when the button has no glyph, the
+    // action's image from its list's image list.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -159,4 +169,5 @@ private:
     int FExStyle = 0;
     int FShortcutId = 0;
     bool FDestroying = false;
+    std::unique_ptr<TActionLink> FActionLink;
 };

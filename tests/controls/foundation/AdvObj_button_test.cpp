@@ -740,7 +740,6 @@ TEST_F(AdvGridButtonMouse, PressDragOffAndReleaseDoesNotClick)
     const Case cases[] = {
         {"plain, moved off first", tasButton, 0, true},
         {"plain, released off without a move", tasButton, 0, false},
-        {"check style", tasCheck, 0, true},
         {"grouped", tasButton, 5, true},
         {"grouped, released off without a move", tasButton, 5, false},
     };
@@ -789,7 +788,14 @@ TEST_F(AdvGridButtonMouse, ACheckButtonTogglesOnEachClick)
     QTest::mouseMove(b, QPoint(60, 11));
     EXPECT_EQ(b->State(), bsDown);
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(60, 11));
-    EXPECT_TRUE(b->Down()) << "let go outside, it keeps its state";
+    EXPECT_FALSE(b->Down()) << "let go outside, it toggles all the same";
+    EXPECT_EQ(n.clicks, 3) << "but does not click";
+    // Pressed and dragged off, then let go: checked, without a click.
+    press(b);
+    QTest::mouseMove(b, QPoint(20, 40));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 40));
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(n.clicks, 3);
 }
 
 TEST_F(AdvGridButtonMouse, GroupedButtonsTakeTurnsBeingDown)
@@ -1006,3 +1012,83 @@ TEST_P(AdvGridButtonEntryPoints, AHandlerThatRaisesShowsOneErrorBoxAndTheButtonG
 
 INSTANTIATE_TEST_SUITE_P(Table, AdvGridButtonEntryPoints, ::testing::ValuesIn(gridButtonEntryPoints),
                          [](const ::testing::TestParamInfo<GridButtonEntryPoint>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------------------------------------
+// Actions
+
+// Assigned, the action gives its caption, enabled state and hint; a click (with the mouse too) runs it.
+// Caption, Down and group index follow the action only while the button shows the action's value, Down
+// only in a group whose buttons may all be up.
+TEST_F(AdvGridButtonMouse, AnActionGivesItsValuesAndRunsOnClick)
+{
+    TAction a;
+    int runs = 0;
+    a.OnExecute = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &a);
+        ++runs;
+    };
+    a.SetCaption(QStringLiteral("Find"));
+    a.SetHint(QStringLiteral("Find the text"));
+    b->SetAction(&a);
+    EXPECT_EQ(b->Action(), &a);
+    EXPECT_EQ(b->Caption(), QStringLiteral("Find"));
+    EXPECT_EQ(b->Hint(), QStringLiteral("Find the text"));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 11));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(n.clicks, 0) << "the click goes to the action";
+    a.SetCaption(QStringLiteral("Next"));
+    EXPECT_EQ(b->Caption(), QStringLiteral("Next"));
+    a.SetEnabled(false);
+    EXPECT_FALSE(b->isEnabled());
+    a.SetEnabled(true);
+
+    // Down: only with a group index and AllowAllUp, and while Down shows the action's checked state.
+    a.SetChecked(true);
+    EXPECT_FALSE(b->Down()) << "no group: Down does not follow";
+    a.SetChecked(false);
+    b->SetGroupIndex(4);
+    a.SetChecked(true);
+    EXPECT_FALSE(b->Down()) << "AllowAllUp off: Down does not follow";
+    a.SetChecked(false);
+    b->SetAllowAllUp(true);
+    a.SetChecked(true);
+    EXPECT_TRUE(b->Down());
+    a.SetChecked(false);
+    EXPECT_FALSE(b->Down());
+
+    // Group index: follows while equal to the action's.
+    a.SetGroupIndex(7);
+    EXPECT_EQ(b->GroupIndex(), 4) << "another group than the action's";
+    b->SetGroupIndex(7);
+    a.SetGroupIndex(8);
+    EXPECT_EQ(b->GroupIndex(), 8);
+
+    // A button of the group put down brings this one up and clears its action's check.
+    auto* other = make(40, 23);
+    other->move(60, 10);
+    other->SetGroupIndex(8);
+    other->SetAllowAllUp(true);
+    a.SetChecked(true);
+    ASSERT_TRUE(b->Down());
+    other->SetDown(true);
+    EXPECT_FALSE(b->Down());
+    EXPECT_FALSE(a.Checked());
+}
+
+// A disabled action does not run, and an action that goes is forgotten.
+TEST_F(AdvGridButtonMouse, ADisabledOrFreedActionIsNotRun)
+{
+    int runs = 0;
+    {
+        TAction a;
+        a.OnExecute = [&](TObject*) { ++runs; };
+        b->SetAction(&a);
+        a.SetEnabled(false);
+        b->SetEnabled(true);
+        b->Click();
+        EXPECT_EQ(runs, 0);
+    }
+    EXPECT_EQ(b->Action(), nullptr);
+    b->Click();
+    EXPECT_EQ(runs, 0);
+}

@@ -754,6 +754,96 @@ TEST_F(LbButtonOnForm, HotTrackFontWhileHot)
     EXPECT_EQ(bigCold, plainHot);
 }
 
+// Made on a form, the hot-track font starts as a copy of the form's font: UseHotTrackFont alone shows it.
+TEST(LbButtonHotTrackFont, StartsAsTheOwnerFormsFont)
+{
+    TForm form;
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    form.setFont(f);
+    auto* panel = new QWidget(&form);
+    for (QWidget* owner : {static_cast<QWidget*>(&form), panel}) {
+        TLbButton b(owner);
+        EXPECT_EQ(b.HotTrackFont().Name(), QStringLiteral("Verdana"));
+        EXPECT_EQ(b.HotTrackFont().Height(), -15);
+        EXPECT_TRUE(b.HotTrackFont().Style().Contains(fsBold));
+    }
+    TLbButton alone;
+    EXPECT_EQ(alone.HotTrackFont(), TFont()) << "without a form the font keeps its defaults";
+}
+
+// An action gives the button its caption, enabled state and hint, and its image from the list's image list
+// when the button has no glyph; a click runs OnClick and then the action; an action that goes is forgotten.
+TEST_F(LbButtonOnForm, AnActionGivesItsValuesAndImageAndRunsAfterOnClick)
+{
+    TImageList images(8, 8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    red.Canvas().Brush().SetColor(0x0000FF);
+    red.Canvas().FillRect(Rect(0, 0, 8, 8));
+    images.Add(red);
+    TActionList list;
+    list.SetImages(&images);
+    QStringList order;
+    btn->OnClick = [&](TObject*) { order << QStringLiteral("click"); };
+    {
+        TAction a;
+        a.SetActionList(&list);
+        a.SetImageIndex(0);
+        a.SetCaption(QStringLiteral("Save"));
+        a.SetHint(QStringLiteral("Save the table"));
+        a.OnExecute = [&](TObject* Sender) {
+            EXPECT_EQ(Sender, &a);
+            order << QStringLiteral("action");
+        };
+        btn->SetAction(&a);
+        EXPECT_EQ(btn->Action(), &a);
+        EXPECT_EQ(btn->Caption(), QStringLiteral("Save"));
+        EXPECT_EQ(btn->Hint(), QStringLiteral("Save the table"));
+        EXPECT_EQ(btn->NumGlyphs(), 1);
+        ASSERT_EQ(btn->Glyph().Width(), 8);
+        EXPECT_EQ(btn->Glyph().Pixel(3, 3), TColor(0x0000FF));
+        showActive(form);
+        QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(20, 11));
+        EXPECT_EQ(order, (QStringList{QStringLiteral("click"), QStringLiteral("action")}));
+        a.SetCaption(QStringLiteral("Store"));
+        EXPECT_EQ(btn->Caption(), QStringLiteral("Store"));
+        a.SetEnabled(false);
+        EXPECT_FALSE(btn->Enabled());
+        btn->SetEnabled(true);
+        order.clear();
+        btn->Click();
+        EXPECT_EQ(order, QStringList{QStringLiteral("click")}) << "a disabled action does not run";
+    }
+    EXPECT_EQ(btn->Action(), nullptr);
+    order.clear();
+    btn->Click();
+    EXPECT_EQ(order, QStringList{QStringLiteral("click")});
+}
+
+// A button with a glyph of its own keeps it.
+TEST_F(LbButtonOnForm, AnActionsImageDoesNotReplaceAGlyph)
+{
+    TImageList images(8, 8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    images.Add(red);
+    TActionList list;
+    list.SetImages(&images);
+    TBitmap own;
+    own.SetSize(24, 12);
+    btn->SetGlyph(&own);
+    TAction a;
+    a.SetActionList(&list);
+    a.SetImageIndex(0);
+    btn->SetAction(&a);
+    EXPECT_EQ(btn->Glyph().Width(), 24);
+    EXPECT_EQ(btn->NumGlyphs(), 2);
+    a.SetImageIndex(5);  // outside the list: nothing drawn
+    EXPECT_EQ(btn->Glyph().Width(), 24);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Focus frame and painting on the window
 
