@@ -336,8 +336,9 @@ TEST(GridBackground, EmptyAreaGradientEndsAboveTheSearchFooter)
     makeBitmap(footer, 400, 200);
     g->PaintEmptyAreaBackground(footer.Canvas());
     const int bottom = g->ClientGridHeight() - 32;
-    // The full end colour is reached 32 pixels higher; below it nothing is painted.
-    EXPECT_EQ(footer.Pixel(300, bottom - 1), 0xFF0000u);
+    // The gradient ends 32 pixels higher, in its last band (128 bands: a step short of the end colour, 253);
+    // below it nothing is painted.
+    EXPECT_EQ(footer.Pixel(300, bottom - 1), 0xFD0000u);
     EXPECT_LT((plain.Pixel(300, bottom - 1) >> 16) & 0xFF, 0xF0u);
     EXPECT_EQ(footer.Pixel(300, bottom + 1), Paper);
 }
