@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 
 namespace {
@@ -182,6 +184,41 @@ int TCustomMaskEdit::clientEdge() const
 {
     if (!hasFrame()) return 0;
     return ctl3D_ ? 2 : 1;
+}
+
+void TCustomMaskEdit::placeEdgeButton(QWidget* Button)
+{
+    const int e = clientEdge();
+    const int bw = Button->width();
+    QRect at;
+    if (platform::NewStyleControls && ctl3D_) {
+        const int k = BorderStyle() == bsNone ? 1 : 5;
+        at = QRect(width() - bw - k, 0, bw, height() - k);
+    } else {
+        at = QRect(width() - bw, 1, bw, height() - 3);
+    }
+    at.translate(e, e);
+    at.setHeight(std::max(1, at.height()));
+    Button->setGeometry(at);
+    // Children sit in the edit's own coordinates, the button's place is in client terms; the part past the
+    // client area (a flat border's button reaches past it) is not shown.
+    const QRect client(e, e, ClientWidth(), ClientHeight());
+    if (client.contains(Button->geometry()))
+        Button->clearMask();
+    else
+        Button->setMask(QRegion(client.intersected(Button->geometry()).translated(-Button->pos())));
+}
+
+void TCustomMaskEdit::setFormattingRect(int Left, int Top, int Right, int Bottom)
+{
+    const int e = clientEdge();
+    // Qt's rectangles end one pixel before the platform's right and bottom edges.
+    const QRect text(QPoint(e + Left, e + Top), QPoint(e + Right - 1, e + Bottom - 1));
+    // As margins around the area the style gives the text.
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect c = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    setTextMargins(text.left() - c.left(), text.top() - c.top(), c.right() - text.right(), c.bottom() - text.bottom());
 }
 
 void TCustomMaskEdit::paintEvent(QPaintEvent* e)

@@ -123,6 +123,14 @@ protected:
     virtual void RecreateWnd() { update(); }
     // The edit's own handling of a key that no step swallowed (caret moves, deleting, typing).
     virtual void EditKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+    // For the edits that carry a button at their right edge (spin, edit-button), in client terms: with
+    // new-style controls and the 3-D look the button sits at (width - its width - k, 0), height - k high, k 1
+    // without border and 5 with; otherwise at (width - its width, 1), height - 3 high. Like the platform's
+    // child windows it shows only within the client area.
+    void placeEdgeButton(QWidget* Button);
+    // The formatting rectangle, in client terms (Right and Bottom as the platform's rectangle edges): the text
+    // is laid out inside it.
+    void setFormattingRect(int Left, int Top, int Right, int Bottom);
 
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -75,6 +75,7 @@ void TZurIrovodUdav::createObjects()
     dispatch.FBalloon.OnEnableChange = [this](TObject*) { BalloonEnableChanged(); };
     FColumnHeaders.OnChange = [this](TObject*) { ColumnHeadersListChanged(this); };
     FRowHeaders.OnChange = [this](TObject*) { RowHeadersListChanged(this); };
+    FMergedColumns.OnChange = [this](TObject*, int, int) { MergedColumnsChanged(this); };
     FProgressAppearance.OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
     initLooks();
 }

@@ -1308,6 +1308,11 @@ public:
     TDateTime Times(int ACol, int ARow) { return GetTimes(ACol, ARow); }
     TDateTime GetTimes(int ACol, int ARow);
     void SetTimes(int ACol, int ARow, TDateTime Value);
+    // The value of the form control with that ID in the cell's stored text ("" when the cell has none);
+    // writing rewrites that control's markup and stores the text only when the control is there.
+    QString ControlValues(int ACol, int ARow, const QString& ID) { return GetCtrlVal(ACol, ARow, ID); }
+    QString GetCtrlVal(int ACol, int ARow, const QString& ID);
+    void SetCtrlVal(int ACol, int ARow, const QString& ID, const QString& Value);
     // The float format of a cell: FloatFormat (a descendant answers per column).
     virtual void GetColumnFloatFormat(int ACol, int ARow, QString& Format);
     // Print metrics measured by the last print run; indexes 0..511 always exist, more with wider grids.
@@ -1335,9 +1340,11 @@ public:
     // The footer row (FloatingFooter with fsFixedLastRow): each footer cell with a calculation kind gets the
     // column's sum, average, extreme, distinct count, deviation, row count or custom text over the data
     // rows (hidden ones too with CalculateHiddenRows). An extreme or deviation over a text that is no
-    // number keeps the cell's old text, since every edit recalculates the footer.
+    // number raises EAdvGridError.
     virtual void CalcFooter(int ACol);
     virtual void DoCalcFooter(int ACol);
+    // A write into the floating footer's row shows in the footer panel too.
+    void UpdateLastRow() override;
     // The values of a column changed: its footer cell is recalculated.
     virtual void ColumnValuesChanged(int ACol);
     TCellsChangedEvent OnCellsChanged;
@@ -1345,6 +1352,7 @@ public:
     void AppearanceChanged(TObject* Sender);
     void ColumnHeadersListChanged(TObject* Sender);
     void RowHeadersListChanged(TObject* Sender);
+    void MergedColumnsChanged(TObject* Sender);
     void RepaintMultiImageCell(int ACol, int ARow);
     TCalcFooterEvent OnCalcFooter;
 

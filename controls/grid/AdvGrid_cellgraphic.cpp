@@ -238,8 +238,11 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         break;
     case ctImageList: images.Draw(Canvas, G.Left, G.Top, g->CellIndex()); break;
     case ctDataImage: {
-        const long long idx = static_cast<long long>(GetInts(C.ACol, C.ARow)) + g->CellIndex();
-        if (idx >= 0 && idx < images.Count()) images.Draw(Canvas, G.Left, G.Top, static_cast<int>(idx));
+        // The cell text names the image (the stored index only filled an empty cell); a text that is no
+        // whole number shows none rather than failing the paint.
+        bool ok = false;
+        const int idx = GetStrippedCell(C.ACol, C.ARow).trimmed().toInt(&ok);
+        if (ok && idx >= 0 && idx < images.Count()) images.Draw(Canvas, G.Left, G.Top, idx);
         break;
     }
     case ctCheckBox:

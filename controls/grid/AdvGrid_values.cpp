@@ -1,6 +1,7 @@
 // Typed cell values (integers, floats, dates, times), print metrics, the version text, block fills, the
 // column and row headers, the footer row's counts and custom texts, and the owned objects' change handlers.
 #include "controls/foundation/AdvUtil_parse.h"
+#include "controls/foundation/AsgHTMLE.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
@@ -151,6 +152,22 @@ void TZurIrovodUdav::SetTimes(int ACol, int ARow, TDateTime Value)
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Values of the form controls in a cell
+
+QString TZurIrovodUdav::GetCtrlVal(int ACol, int ARow, const QString& ID)
+{
+    QString value;
+    if (!HTMLControlValue(GetCellEx(ACol, ARow), ID, value)) return QString();
+    return value;
+}
+
+void TZurIrovodUdav::SetCtrlVal(int ACol, int ARow, const QString& ID, const QString& Value)
+{
+    QString text = GetCellEx(ACol, ARow);
+    if (SetHTMLControlValue(text, ID, Value)) SetCellEx(ACol, ARow, text);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Print metrics and version
 
 int TZurIrovodUdav::GetPrintColWidth(int ACol) const
@@ -276,19 +293,9 @@ void TZurIrovodUdav::DoCalcFooter(int ACol)
         switch (kind) {
         case acSUM: SetFloats(c, footer, calc.Sum(c, range)); break;
         case acAVG: SetFloats(c, footer, calc.Avg(c, range)); break;
-        case acMIN:
-        case acMAX:
-        case acSTDDEV:
-            // This runs after every edit: a column that holds a text that is no number keeps its old value
-            // rather than failing the edit.
-            try {
-                const double v = kind == acMIN   ? calc.Min(c, range)
-                                 : kind == acMAX ? calc.Max(c, range)
-                                                 : calc.StdDev(c, range);
-                SetFloats(c, footer, v);
-            } catch (const EAdvGridError&) {
-            }
-            break;
+        case acMIN: SetFloats(c, footer, calc.Min(c, range)); break;
+        case acMAX: SetFloats(c, footer, calc.Max(c, range)); break;
+        case acSTDDEV: SetFloats(c, footer, calc.StdDev(c, range)); break;
         case acDISTINCT: SetFloats(c, footer, calc.Distinct(c, range)); break;
         case acCOUNT:
             SetInts(c, footer, RowCount() - 1 - FixedRows() + hidden);
@@ -326,6 +333,18 @@ void TZurIrovodUdav::ColumnHeadersListChanged(TObject*)
 void TZurIrovodUdav::RowHeadersListChanged(TObject*)
 {
     ShowRowHeaders();
+}
+
+void TZurIrovodUdav::MergedColumnsChanged(TObject*)
+{
+    SplitAllColumnCells();
+    RemergeColumnCells();
+}
+
+void TZurIrovodUdav::UpdateLastRow()
+{
+    TBaseGrid::UpdateLastRow();
+    UpdateFooter();
 }
 
 void TZurIrovodUdav::RepaintMultiImageCell(int ACol, int ARow)

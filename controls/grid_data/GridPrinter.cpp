@@ -1097,9 +1097,9 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
                           [&](TCanvas& c, const TRect&) { images.Draw(c, 0, 0, g.CellIndex()); });
         break;
     case ctDataImage: {
-        // A text that is no whole number reads as 0, as a progress bar's does: the job goes on.
-        const int value = platform::StrToIntDef(platform::Trim(G.GetStrippedCell(rc, row)), 0);
-        const long long idx = static_cast<long long>(value) + g.CellIndex();
+        // The cell text names the image. A text that is no whole number reads as 0, as a progress bar's
+        // does: the job goes on.
+        const int idx = platform::StrToIntDef(platform::Trim(G.GetStrippedCell(rc, row)), 0);
         if (idx >= 0 && idx < images.Count())
             paintOnScreenLook(r, cellFont, cellColor,
                               [&](TCanvas& c, const TRect&) { images.Draw(c, 0, 0, static_cast<int>(idx)); });

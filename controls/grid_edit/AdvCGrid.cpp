@@ -55,11 +55,6 @@ void RegisterColumnGridClasses()
 TAdvColumnGrid::TAdvColumnGrid(QWidget* AOwner, bool Designing) : TZurIrovodUdav(AOwner, Designing)
 {
     RegisterColumnGridClasses();
-    FColumnCollection = CreateColumns();
-    {
-        TNoRecursiveUpdate guard(*FColumnCollection);
-        MatchColumnItems();
-    }
     FSaveCol = std::make_unique<TGridColumnItem>();
 }
 
@@ -75,10 +70,25 @@ std::unique_ptr<TGridColumnCollection> TAdvColumnGrid::CreateColumns()
     return std::make_unique<TGridColumnCollection>(this);
 }
 
+TGridColumnCollection& TAdvColumnGrid::columns() const
+{
+    if (!FColumnCollection) {
+        // Never a const object (a widget), so its own steps may be run from a reader.
+        auto* self = const_cast<TAdvColumnGrid*>(this);
+        FColumnCollection = self->CreateColumns();
+        // A descendant that makes none still gets a collection: every use counts on one.
+        if (!FColumnCollection) FColumnCollection = std::make_unique<TGridColumnCollection>(self);
+        TNoRecursiveUpdate guard(*FColumnCollection);
+        self->MatchColumnItems();
+    }
+    return *FColumnCollection;
+}
+
 TGridColumnItem* TAdvColumnGrid::itemAt(int i) const
 {
-    if (!FColumnCollection || i < 0 || i >= FColumnCollection->Count()) return nullptr;
-    return FColumnCollection->FItems[static_cast<std::size_t>(i)].get();
+    TGridColumnCollection& c = columns();
+    if (i < 0 || i >= c.Count()) return nullptr;
+    return c.FItems[static_cast<std::size_t>(i)].get();
 }
 
 bool TAdvColumnGrid::isInnerCell(int ACol, int ARow) const
@@ -88,7 +98,7 @@ bool TAdvColumnGrid::isInnerCell(int ACol, int ARow) const
 
 TGridColumnItem* TAdvColumnGrid::GetColumnByName(const QString& AValue) const
 {
-    for (const auto& item : FColumnCollection->FItems)
+    for (const auto& item : columns().FItems)
         if (item->Name() == AValue) return item.get();
     return nullptr;
 }
@@ -127,7 +137,7 @@ void TAdvColumnGrid::SizeChanged(int OldColCount, int OldRowCount)
 {
     TZurIrovodUdav::SizeChanged(OldColCount, OldRowCount);
     // Count changes made outside the column grid's own steps still keep one item per real column.
-    if (FOwnCountChange > 0 || !FColumnCollection || FDestroying) return;
+    if (FOwnCountChange > 0 || FDestroying) return;
     if (Columns().Count() == TotalColCount()) return;
     TNoRecursiveUpdate guard(Columns());
     MatchColumnItems();
@@ -154,8 +164,9 @@ void TAdvColumnGrid::RebuildColumnHeaders()
 {
     if (FixedRows() <= 0) return;
     TStringList list;
-    for (std::size_t i = 0; i < FColumnCollection->FItems.size(); ++i) {
-        TGridColumnItem& item = *FColumnCollection->FItems[i];
+    TGridColumnCollection& c = columns();
+    for (std::size_t i = 0; i < c.FItems.size(); ++i) {
+        TGridColumnItem& item = *c.FItems[i];
         if (item.V.FColumnHeader.isEmpty()) {
             const QString cell = GetGridCell(static_cast<int>(i), 0);
             if (!cell.isEmpty()) item.V.FColumnHeader = cell;
@@ -174,9 +185,10 @@ void TAdvColumnGrid::headersFromItems(const TGridColumnCollection& C)
 
 void TAdvColumnGrid::ColumnHeadersChanged()
 {
-    if (!FColumnCollection) return;
-    const int n = std::min(Columns().Count(), ColumnHeaders().Count());
-    for (int i = 0; i < n; ++i) FColumnCollection->FItems[static_cast<std::size_t>(i)]->V.FColumnHeader = ColumnHeaders()[i];
+    if (FDestroying) return;
+    TGridColumnCollection& c = columns();
+    const int n = std::min(c.Count(), ColumnHeaders().Count());
+    for (int i = 0; i < n; ++i) c.FItems[static_cast<std::size_t>(i)]->V.FColumnHeader = ColumnHeaders()[i];
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -244,7 +256,7 @@ void TAdvColumnGrid::MoveColumn(int FromIndex, int ToIndex)
 void TAdvColumnGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     TZurIrovodUdav::ColumnMoved(FromIndex, ToIndex);
-    if (!FColumnCollection || FromIndex >= Columns().Count() || ToIndex >= Columns().Count()) return;
+    if (FDestroying || FromIndex >= Columns().Count() || ToIndex >= Columns().Count()) return;
     TNoRecursiveUpdate guard(Columns());
     const int top = TopRow();
     FColMoving = true;
@@ -258,7 +270,7 @@ void TAdvColumnGrid::ColumnMoved(int FromIndex, int ToIndex)
 void TAdvColumnGrid::ColWidthsChanged()
 {
     TZurIrovodUdav::ColWidthsChanged();
-    if (!FColumnCollection || IsLoading() || FDestroying) return;
+    if (IsLoading() || FDestroying) return;
     for (int i = 0; i < ColCount(); ++i)
         if (TGridColumnItem* item = itemAt(RealColIndex(i))) item->V.FWidth = ColWidths(i);
 }

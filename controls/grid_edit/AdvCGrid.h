@@ -303,10 +303,12 @@ public:
     explicit TAdvColumnGrid(QWidget* AOwner = nullptr, bool Designing = false);
     ~TAdvColumnGrid() override;
 
-    TGridColumnCollection& Columns() { return *FColumnCollection; }
-    const TGridColumnCollection& Columns() const { return *FColumnCollection; }
+    // The grid's collection, made by CreateColumns at its first use (from the constructor a descendant's
+    // override would not be reached) and matched to the column count then.
+    TGridColumnCollection& Columns() { return columns(); }
+    const TGridColumnCollection& Columns() const { return columns(); }
     // Copies the given collection's items into Columns.
-    void SetColumns(const TGridColumnCollection& Value) { FColumnCollection->Assign(Value); }
+    void SetColumns(const TGridColumnCollection& Value) { columns().Assign(Value); }
     // The displayed column count; writing keeps the items in step (the items of removed columns go, new
     // columns get items that take the visuals of the item before them).
     int ColCount() const { return TZurIrovodUdav::ColCount(); }
@@ -400,7 +402,7 @@ public:
     TAfterColumnMoved OnAfterColumnMoved;
 
 protected:
-    // Makes the grid's collection (called once, by the constructor).
+    // Makes the grid's collection (called once, at its first use).
     virtual std::unique_ptr<TGridColumnCollection> CreateColumns();
     // The column popups: the base step, then the clicked column's menu.
     void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
@@ -425,7 +427,9 @@ private:
     // Shows every column and puts the columns back in the recorded order (bounded, see the source).
     void resetColumnOrder();
 
-    std::unique_ptr<TGridColumnCollection> FColumnCollection;
+    // Every use goes through columns(), which makes it at the first need.
+    TGridColumnCollection& columns() const;
+    mutable std::unique_ptr<TGridColumnCollection> FColumnCollection;
     std::unique_ptr<TGridColumnItem> FSaveCol;
     bool FColMoving = false;
     bool FAutoFilterDisplay = false;

@@ -183,7 +183,7 @@ void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType
 TCellType TAdvColumnGrid::GetCellType(int ACol, int ARow)
 {
     const TCellType t = TZurIrovodUdav::GetCellType(ACol, ARow);
-    if (FDestroying || !FColumnCollection || t != ctEmpty || !isInnerCell(ACol, ARow)) return t;
+    if (FDestroying || t != ctEmpty || !isInnerCell(ACol, ARow)) return t;
     const TGridColumnItem* item = itemAt(ACol);
     return item && item->Editor() == edDataCheckBox ? ctDataCheckBox : t;
 }
@@ -191,7 +191,7 @@ TCellType TAdvColumnGrid::GetCellType(int ACol, int ARow)
 TCellGraphic* TAdvColumnGrid::GetCellGraphic(int ACol, int ARow)
 {
     TCellGraphic* g = TZurIrovodUdav::GetCellGraphic(ACol, ARow);
-    if (FDestroying || !FColumnCollection || g || !isInnerCell(ACol, ARow)) return g;
+    if (FDestroying || g || !isInnerCell(ACol, ARow)) return g;
     const TGridColumnItem* item = itemAt(ACol);
     if (!item || item->Editor() != edDataCheckBox) return g;
     if (!FCellGraphic) FCellGraphic = std::make_unique<TCellGraphic>();

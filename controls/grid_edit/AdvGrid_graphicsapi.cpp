@@ -537,8 +537,8 @@ void TZurIrovodUdav::AddDataImage(int ACol, int ARow, int Idx, TCellHAlign HAlig
     if (GridImages().Count() == 0 || !inGridCell(ACol, ARow)) return;
     TCellGraphic* g = CreateCellGraphic(ACol, ARow);
     if (!g) return;
-    // The painter adds the text's number to the stored index: the text chooses the image.
-    g->SetDataImage(0, HAlign, VAlign);
+    // Painting takes the image from the cell text; Idx fills an empty cell.
+    g->SetDataImage(Idx, HAlign, VAlign);
     if (Cells(ACol, ARow).isEmpty()) SetInts(ACol, ARow, Idx);
 }
 

@@ -177,7 +177,9 @@ TGridEditBtn* TZurIrovodUdav::EditBtn()
 {
     if (!specEdit.EditBtn) {
         TGridEditBtn* e = madeOnce<TGridEditBtn>(this, specEdit.EditBtn);
-        e->setFrame(false);
+        e->SetBorderStyle(bsNone);
+        // The row decides the height, as for the spin editor.
+        e->SetAutoSize(false);
         e->SetButtonCaption(QStringLiteral("..."));
         e->SetIsWinXP(lifecycle.FIsWinXP);
     }
@@ -188,7 +190,8 @@ TGridUnitEditBtn* TZurIrovodUdav::UnitEditBtn()
 {
     if (!specEdit.UnitEditBtn) {
         TGridUnitEditBtn* e = madeOnce<TGridUnitEditBtn>(this, specEdit.UnitEditBtn);
-        e->setFrame(false);
+        e->SetBorderStyle(bsNone);
+        e->SetAutoSize(false);
         e->SetButtonCaption(QStringLiteral("..."));
     }
     return specEdit.UnitEditBtn;

@@ -36,7 +36,13 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
                     if (FShowModified.Enabled()) RepaintCell(0, Row());
                 }
             }
-            if (Valid) ColumnValuesChanged(C);
+            try {
+                // The footer's recalculation may raise; the grid's Enter setting comes back all the same.
+                if (Valid) ColumnValuesChanged(C);
+            } catch (...) {
+                FNavigation.SetAdvanceOnEnter(advance);
+                throw;
+            }
             // Undo: a kept value that differs from the old text is one step (an unchanged one is none).
             if (TAdvGridUndoRedo* undo = UndoRedo(); Valid && inGrid && undo && V != ed.FOldCellText)
                 undo->RegisterChange(C, R, ed.FOldCellText, V);

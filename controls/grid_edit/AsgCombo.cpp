@@ -2,6 +2,8 @@
 // and its focus colouring.
 #include "controls/grid_edit/AsgCombo.h"
 
+#include "platform/StringGrid.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -29,9 +31,64 @@ void TAsgCustomCombo::SelectItem(const QString& AString)
 
 void TAsgCustomCombo::SetFlat(bool Value)
 {
-    // The colour stays as given: the grid gives its editor the cell's colour, which is its parent's.
+    if (Value == FFlat) return;
     FFlat = Value;
+    if (FFlatParentColor && Value) {
+        if (parentWidget()) TCustomComboBox::SetColor(parentBrushColor());
+    } else {
+        TCustomComboBox::SetColor(FLoadedColor);
+    }
     update();
+}
+
+void TAsgCustomCombo::SetColor(TColor Value)
+{
+    if (FLoading) FLoadedColor = Value;
+    FParentColor = false;
+    TCustomComboBox::SetColor(Value);
+}
+
+void TAsgCustomCombo::SetParentColor(bool Value)
+{
+    FParentColor = Value;
+    if (Value && parentWidget()) TCustomComboBox::SetColor(parentBrushColor());
+}
+
+TColor TAsgCustomCombo::parentBrushColor() const
+{
+    QWidget* p = parentWidget();
+    if (!p) return Color();
+    if (auto* grid = dynamic_cast<TStringGrid*>(p)) return grid->Color();
+    const QColor c = p->palette().color(p->backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+void TAsgCustomCombo::Loaded()
+{
+    FLoading = false;
+    if (FDropWidth > 0) SetDroppedWidth(FDropWidth);
+    FOldColor = FLoadedColor;
+    if (!(FFlatParentColor && !FFlat)) TCustomComboBox::SetColor(FLoadedColor);
+    if (FLabel && !FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
+    if (FLabel && usesParentFont()) FLabel->setFont(font());
+    placeLabel();
+    Init();
+}
+
+void TAsgCustomCombo::SetLabelFont(const TFont& Value)
+{
+    if (!usesParentFont()) FLabelFont = Value;
+    placeLabel();
+}
+
+void TAsgCustomCombo::changeEvent(QEvent* e)
+{
+    TCustomComboBox::changeEvent(e);
+    // The parent's font (or the combo's own) changed: a label that follows the combo's font follows it.
+    if (e->type() == QEvent::FontChange && FLabel && usesParentFont()) {
+        FLabel->setFont(font());
+        placeLabel();
+    }
 }
 
 void TAsgCustomCombo::SetEtched(bool Value)
@@ -88,7 +145,7 @@ void TAsgCustomCombo::SetLabelCaption(const QString& Value)
     if (!FLabel) {
         FLabel = new QLabel(parentWidget());
         FLabel->setBuddy(this);
-        FLabel->setFont(font());
+        FLabel->setFont(usesParentFont() ? font() : FLabelFont.ToQFont());
     }
     FLabel->setText(Value);
     placeLabel();
@@ -127,12 +184,16 @@ void TAsgCustomCombo::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void TAsgCustomCombo::SetEnabled(bool Value)
 {
     if (Value == isEnabled()) return;
-    if (FFlat) {
+    if (FFlat && !FLoading) {
         if (!Value) {
+            FOldParentColor = FParentColor;
             FOldColor = Color();
-            SetColor(clBtnFace);
+            SetParentColor(true);
         } else {
-            SetColor(FOldColor);
+            const TColor old = FOldColor;
+            const bool oldParent = FOldParentColor;
+            SetColor(old);
+            SetParentColor(oldParent);
         }
     }
     setEnabled(Value);
@@ -150,6 +211,10 @@ void TAsgCustomCombo::placeLabel()
 {
     if (!FLabel) return;
     FLabel->setAutoFillBackground(!FLabelTransparent);
+    QFont f = usesParentFont() ? font() : FLabelFont.ToQFont();
+    // A focused combo with FocusLabel keeps its label bold.
+    if (FHasFocus && FFocusLabel) f.setBold(true);
+    FLabel->setFont(f);
     const QFontMetrics fm(FLabel->font());
     const int w = fm.boundingRect(QRect(0, 0, 1000, 255), Qt::TextSingleLine, FLabel->text()).width();
     FLabel->resize(w, fm.height());

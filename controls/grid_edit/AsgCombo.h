@@ -25,11 +25,24 @@ public:
 
     // Takes the current colour as the one focus colouring restores.
     void Init() { FNormalColor = Color(); }
+    // A loader brackets the reading of stored properties with BeginLoading and Loaded: a colour given meanwhile
+    // is also the loaded colour; Loaded applies the drop width and the loaded colour, lays out the label and
+    // runs Init.
+    bool Loading() const { return FLoading; }
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+    // Stores the colour (while loading also as the loaded colour, the one a combo that is not flat returns to).
+    void SetColor(TColor Value);
+    // On, the combo shows its parent's brush colour.
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
     // Selects the first item equal to AString (the items' comparison); nothing when none is.
     void SelectItem(const QString& AString);
 
     bool AutoFocus() const { return FAutoFocus; }
     void SetAutoFocus(bool Value) { FAutoFocus = Value; }
+    // Flat takes the parent's brush colour with FlatParentColor; not flat (or without FlatParentColor) the
+    // combo goes back to its loaded colour.
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
     bool Etched() const { return FEtched; }
@@ -87,6 +100,10 @@ public:
     void SetLabelTransparent(bool Value);
     bool LabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
     void SetLabelAlwaysEnabled(bool Value);
+    // The label's font while the combo does not use its parent's font (then the label takes the combo's);
+    // written only while the combo has a font of its own.
+    const TFont& LabelFont() const { return FLabelFont; }
+    void SetLabelFont(const TFont& Value);
     QLabel* ComboLabel() const { return FLabel; }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     void SetEnabled(bool Value);
@@ -108,6 +125,11 @@ protected:
     bool paintsItself() const;
     // Places the label (the position table).
     void placeLabel();
+    // The combo takes its parent's font (it was given none of its own).
+    bool usesParentFont() const { return !testAttribute(Qt::WA_SetFont); }
+    // The brush colour of the parent: a grid's colour, else the parent's background.
+    TColor parentBrushColor() const;
+    void changeEvent(QEvent* e) override;
 
     bool FAutoFocus = false;
     bool FFlat = false;
@@ -145,6 +167,8 @@ protected:
     TColor FButtonColorHot = clNone;
     TColor FButtonTextColorDown = clNone;
     bool FIsVista = false;
+    bool FLoading = false;
+    bool FParentColor = false;
 };
 
 // The published class: adds nothing.

@@ -12,6 +12,7 @@
 #include "platform/Modal.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -118,7 +119,49 @@ TAsgEditBtn::TAsgEditBtn(QWidget* AOwner) : TCustomMaskEdit(AOwner), FButton(new
     FButton->resize(18, 18);
     FButton->SetFocusControl(this);
     FButton->OnClick = [this](TObject*) { ClickBtn(); };
+    FButton->show();
     SetText(QStringLiteral("0"));
+    // A multi-line edit: its line starts at the top of the formatting rectangle.
+    SetRightAlign(false);
+    RecreateWnd();
+}
+
+int TAsgEditBtn::GetMinHeight() const
+{
+    return platform::EditTextMinHeight(font());
+}
+
+void TAsgEditBtn::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    // The platform's minimum size raises every later resize, shown or not, and the present height now.
+    setMinimumHeight(FAutoSize && !FLoading ? GetMinHeight() : 0);
+}
+
+void TAsgEditBtn::RecreateWnd()
+{
+    SetAutoSize(FAutoSize);
+    layoutButton();
+    update();
+}
+
+void TAsgEditBtn::BeginLoading()
+{
+    FLoading = true;
+    SetAutoSize(FAutoSize);
+}
+
+void TAsgEditBtn::Loaded()
+{
+    FLoading = false;
+    RecreateWnd();
+}
+
+void TAsgEditBtn::changeEvent(QEvent* e)
+{
+    TCustomMaskEdit::changeEvent(e);
+    // Another font (its own, or the one it takes from its parent) asks for another minimum height.
+    if (e->type() == QEvent::FontChange) SetAutoSize(FAutoSize);
 }
 
 void TAsgEditBtn::SetIsWinXP(bool Value)
@@ -140,13 +183,14 @@ void TAsgEditBtn::CutToClipboard()
 void TAsgEditBtn::SetButtonWidth(int Value)
 {
     FButtonWidth = Value;
+    FButton->resize(Value, FButton->height());
     layoutButton();
 }
 
 void TAsgEditBtn::SetRightAlign(bool Value)
 {
     FRightAlign = Value;
-    setAlignment(Value ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    setAlignment((Value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
 }
 
 void TAsgEditBtn::ClickBtn()
@@ -184,9 +228,18 @@ void TAsgEditBtn::resizeEvent(QResizeEvent* e)
 
 void TAsgEditBtn::layoutButton()
 {
-    const int bw = FButtonWidth > 0 ? FButtonWidth : 18;
-    FButton->setGeometry(width() - bw - 1, 1, bw, std::max(1, height() - 2));
-    setTextMargins(0, 0, bw + FUnitSize + (FUnitSize > 0 ? 5 : 2), 0);
+    if (FLoading) return;
+    placeEdgeButton(FButton);
+    SetEditRect();
+}
+
+void TAsgEditBtn::SetEditRect()
+{
+    // 1 pixel in from the corner with a border, 3 without; up to the button, the unit's room and 5 more (3
+    // more again with a unit); one pixel below the client area.
+    const int m = BorderStyle() == bsSingle ? 1 : 3;
+    const int right = ClientWidth() - FButton->width() - FUnitSize - 5 - (FUnitSize > 0 ? 3 : 0);
+    setFormattingRect(m, m, right, ClientHeight() + 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -208,7 +261,7 @@ void TAsgUnitEditBtn::SetUnitID(const QString& Value)
 void TAsgUnitEditBtn::SetUnitSpace(int Value)
 {
     FUnitSize = Value;
-    layoutButton();
+    SetEditRect();
     update();
 }
 
@@ -251,11 +304,13 @@ void TAsgUnitEditBtn::paintEvent(QPaintEvent* e)
 {
     TAsgEditBtn::paintEvent(e);
     const int bw = Button()->width();
+    const int edge = clientEdge();
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::Text));
-    const QRect r(width() - bw - 3 - FUnitSize, 2, FUnitSize, height() - 4);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, FUnitID);
+    // Between the text's room and the button, in client terms, from 2 pixels down.
+    const QRect r(edge + ClientWidth() - bw - 3 - FUnitSize, edge + 2, FUnitSize, std::max(0, ClientHeight() - 2));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop, FUnitID);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -518,20 +573,25 @@ void TGridButton::mouseReleaseEvent(QMouseEvent* e)
 void TGridButton::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
     QPointer<TGridButton> self(this);
     if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
         platform::Guarded([&] {
-            TZurIrovodUdav* g = FGrid;
+            QPointer<TZurIrovodUdav> g(FGrid);
+            // The grid moves on the key-down, gets its key-up once the button is put away.
+            QKeyEvent down(QEvent::KeyPress, key, mods);
+            QCoreApplication::sendEvent(g, &down);
+            if (!g) return;
             g->HideInplaceEdit();
             if (self) putAway();
-            int k = key;
-            g->KeyDown(k, e->modifiers());
+            QKeyEvent up(QEvent::KeyRelease, key, mods);
+            if (g) QCoreApplication::sendEvent(g, &up);
         });
         return;
     }
     if (key == Qt::Key_Escape) {
         platform::Guarded([&] {
-            TZurIrovodUdav* g = FGrid;
+            QPointer<TZurIrovodUdav> g(FGrid);
             // The text the cell had when the button opened (ending the edit selects the cell anew).
             const QString cached = g->CellCache();
             {
@@ -541,6 +601,8 @@ void TGridButton::keyPressEvent(QKeyEvent* e)
             if (self) putAway();
             g->editing.FCellCache = cached;
             g->RestoreCellCache();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, mods);
+            if (g) QCoreApplication::sendEvent(g, &down);
         });
         return;
     }

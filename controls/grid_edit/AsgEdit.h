@@ -70,9 +70,18 @@ public:
     void SetButtonCaption(const QString& Value) { FButton->SetButtonCaption(Value); }
     const TBitmap& Glyph() const { return FButton->Glyph(); }
     void SetGlyph(const TBitmap* Value) { FButton->SetGlyph(Value); }
-    // 0 until set (the button then keeps its own width of 18).
+    // 0 until set; setting it also gives the button that width (it starts 18 wide).
     int ButtonWidth() const { return FButtonWidth; }
     void SetButtonWidth(int Value);
+    // On (the default), no resize leaves the edit lower than its minimum height: its font's text height plus a
+    // quarter of the smaller of that and the system font's.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    // A loader brackets the reading of stored properties with BeginLoading and Loaded: meanwhile the bounds
+    // read are taken as they stand and the button stays where it is; Loaded places it.
+    bool Loading() const { return FLoading; }
+    void BeginLoading();
+    void Loaded();
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
     bool RightAlign() const { return FRightAlign; }
@@ -94,7 +103,13 @@ protected:
     void PasteFromClipboard() override;
     void CutToClipboard() override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    // A new border or 3-D look: the minimum height, the button's place and the text's rectangle anew.
+    void RecreateWnd() override;
+    int GetMinHeight() const;
+    // The button at the right edge, then the formatting rectangle; both in client terms (inside the border).
     void layoutButton();
+    void SetEditRect();
 
     int FUnitSize = 0;
     bool FRightAlign = false;
@@ -104,6 +119,8 @@ private:
     bool FEditorEnabled = true;
     int FButtonWidth = 0;
     bool FIsWinXP = false;
+    bool FAutoSize = true;
+    bool FLoading = false;
 };
 
 class TAsgUnitEditBtn : public TAsgEditBtn {

@@ -16,8 +16,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <cmath>
 
@@ -697,41 +695,16 @@ void TAsgSpinEdit::resizeEvent(QResizeEvent* e)
 
 void TAsgSpinEdit::layoutButton()
 {
-    const int e = clientEdge();
-    const int bw = FButton->width();
-    QRect at;
-    if (platform::NewStyleControls && Ctl3D()) {
-        const int k = BorderStyle() == bsNone ? 1 : 5;
-        at = QRect(width() - bw - k, 0, bw, height() - k);
-    } else {
-        at = QRect(width() - bw, 1, bw, height() - 3);
-    }
-    at.translate(e, e);
-    at.setHeight(std::max(1, at.height()));
-    FButton->setGeometry(at);
-    // Like the platform's child windows, the arrows show only within the client area (a flat border's
-    // arrows reach past it).
-    const QRect client(e, e, ClientWidth(), ClientHeight());
-    if (client.contains(FButton->geometry()))
-        FButton->clearMask();
-    else
-        FButton->setMask(QRegion(client.intersected(FButton->geometry()).translated(-FButton->pos())));
+    placeEdgeButton(FButton);
     SetEditRect();
 }
 
 void TAsgSpinEdit::SetEditRect()
 {
-    // The rectangle in client terms: 3 pixels in from the corner without border, none with it; up to the
-    // arrows less that margin and 2; one pixel below the client area.
+    // 3 pixels in from the corner without border, none with it; up to the arrows less that margin and 2; one
+    // pixel below the client area.
     const int m = BorderStyle() == bsNone ? 3 : 0;
-    const int e = clientEdge();
-    const QRect text(QPoint(e + m, e + m),
-                     QPoint(e + ClientWidth() - FButton->width() - m - 2 - 1, e + ClientHeight() + 1 - 1));
-    // As margins around the area the style gives the text.
-    QStyleOptionFrame opt;
-    initStyleOption(&opt);
-    const QRect c = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    setTextMargins(text.left() - c.left(), text.top() - c.top(), c.right() - text.right(), c.bottom() - text.bottom());
+    setFormattingRect(m, m, ClientWidth() - FButton->width() - m - 2, ClientHeight() + 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -992,16 +992,19 @@ TEST(CellGraphicImages, ImagesDrawByNumberAndOutOfRangeDrawsNothing)
     f.make().SetImageIdx(7, haLeft, vaTop);
     f.paint();
     EXPECT_TRUE(inked(f.paper).empty());
-    // Data image: the cell's number plus the index.
+    // Data image: the cell's number names the image; the stored index plays no part.
     f.clear();
     f.make().SetDataImage(1, haLeft, vaTop);
-    f.grid.SetCells(1, 1, "1");
+    f.grid.SetCells(1, 1, "2");
     f.paint();
     EXPECT_FALSE(pixelsOf(f.paper, 0xC00000).empty());
-    f.clear();
-    f.grid.SetCells(1, 1, "-9");
-    f.paint();
-    EXPECT_TRUE(inked(f.paper).empty());
+    EXPECT_EQ(inked(f.paper), pixelsOf(f.paper, 0xC00000));
+    for (const char* none : {"-9", "3", "abc"}) {
+        f.clear();
+        f.grid.SetCells(1, 1, none);
+        EXPECT_NO_THROW(f.paint()) << none;
+        EXPECT_TRUE(inked(f.paper).empty()) << none;
+    }
     // Several images side by side, then stacked.
     f.clear();
     TCellGraphic& m = f.make();

@@ -155,7 +155,6 @@ TEST_F(DragMoveGrid, ListedMergedColumnsAreMergedAgainOverTheirNewTexts)
     for (int r = 2; r <= 4; ++r) g->SetCells(2, r, QStringLiteral("same"));
     for (int r = 5; r <= 6; ++r) g->SetCells(3, r, QStringLiteral("next"));
     g->MergedColumns().Add(2);
-    g->MergeColumnCells(2, true);
     ASSERT_EQ(g->FullCell(2, 3).Top, 2);
     ASSERT_EQ(g->FullCell(2, 3).Bottom, 4);
     drag(header(false, 2), header(false, 4));

@@ -155,6 +155,53 @@ TEST_F(ValueGrid, DatesAndTimesRoundTrip)
     EXPECT_THROW((void)g.Dates(1, 4), platform::EConvertError) << "an empty cell is no date either";
 }
 
+// --- Form control values ---------------------------------------------------------------------------------
+
+TEST_F(ValueGrid, ControlValuesReadAndRewriteTheNamedControl)
+{
+    const QString cell = QStringLiteral("Name <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\" WIDTH=\"40\"> and "
+                                        "<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\">");
+    g.SetCells(2, 3, cell);
+    EXPECT_EQ(g.ControlValues(2, 3, "e1"), "abc");
+    EXPECT_EQ(g.GetCtrlVal(2, 3, "c1"), "TRUE");
+    EXPECT_EQ(g.GetCtrlVal(2, 3, "none"), "") << "no such control";
+    EXPECT_EQ(g.GetCtrlVal(2, 4, "e1"), "") << "a cell without controls";
+
+    g.SetCtrlVal(2, 3, "e1", "x<y");
+    EXPECT_EQ(g.ControlValues(2, 3, "e1"), "x<y");
+    EXPECT_EQ(g.GetCtrlVal(2, 3, "c1"), "TRUE") << "the other control is left alone";
+    EXPECT_TRUE(g.Cells(2, 3).startsWith("Name ")) << g.Cells(2, 3).toStdString();
+    EXPECT_TRUE(g.Cells(2, 3).endsWith("VALUE=\"TRUE\">")) << g.Cells(2, 3).toStdString();
+
+    const QString before = g.Cells(2, 3);
+    g.SetCtrlVal(2, 3, "none", "v");
+    EXPECT_EQ(g.Cells(2, 3), before) << "an unknown control leaves the cell unchanged";
+    g.SetCells(2, 4, "plain");
+    g.SetCtrlVal(2, 4, "e1", "v");
+    EXPECT_EQ(g.Cells(2, 4), "plain");
+}
+
+// --- Merged columns ---------------------------------------------------------------------------------------
+
+TEST_F(ValueGrid, ListingAColumnInMergedColumnsMergesItsEqualCells)
+{
+    for (int r = 2; r <= 4; ++r) g.SetCells(4, r, "same");
+    for (int r = 6; r <= 7; ++r) g.SetCells(3, r, "other");
+    g.MergedColumns().Add(4);
+    EXPECT_TRUE(g.IsYMergedCell(4, 3));
+    EXPECT_EQ(g.FullCell(4, 3).Top, 2);
+    EXPECT_EQ(g.FullCell(4, 3).Bottom, 4);
+    EXPECT_FALSE(g.IsYMergedCell(3, 6)) << "an unlisted column stays as it is";
+
+    g.MergedColumns().Add(3);
+    EXPECT_EQ(g.FullCell(3, 7).Top, 6);
+    EXPECT_EQ(g.FullCell(4, 3).Bottom, 4) << "the first column merged again";
+
+    g.MergedColumns().Delete(0);
+    EXPECT_FALSE(g.IsYMergedCell(4, 3)) << "a column taken off the list is split";
+    EXPECT_TRUE(g.IsYMergedCell(3, 6));
+}
+
 // --- Fills ------------------------------------------------------------------------------------------------
 
 TEST_F(ValueGrid, FillsWriteTheDataBlockOrEveryCell)
@@ -280,6 +327,24 @@ TEST_F(ValueGrid, FooterCountsDataRowsAndAsksForCustomTexts)
     g.SetCells(2, 7, "x");
     g.CalcFooter(-1);
     EXPECT_EQ(g.Cells(2, 7), "x");
+}
+
+TEST_F(ValueGrid, FooterExtremesAndDeviationOverATextThatIsNoNumberRaise)
+{
+    g.FloatingFooter().SetVisible(true);
+    g.FloatingFooter().SetFooterStyle(fsFixedLastRow);
+    for (int r = 1; r < 9; ++r) g.SetCells(1, r, QString::number(r));
+    // The extremes start from the first data row's value (later rows that are no number are skipped); the
+    // deviation reads every row.
+    for (const TColumnCalcType kind : {acMIN, acMAX, acSTDDEV}) {
+        g.GetCellProperties(1, 9)->SetCalcType(kind);
+        g.SetCells(1, 1, "1");
+        g.CalcFooter(1);
+        const QString good = g.Cells(1, 9);
+        EXPECT_FALSE(good.isEmpty()) << static_cast<int>(kind);
+        g.SetCells(1, 1, "1.2.3");
+        EXPECT_EQ(errorOf([&] { g.CalcFooter(1); }), "Cell does not contain a float value") << static_cast<int>(kind);
+    }
 }
 
 // --- Print metrics and version --------------------------------------------------------------------------

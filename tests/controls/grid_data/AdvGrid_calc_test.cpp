@@ -407,13 +407,17 @@ TEST_F(FooterCalc, HiddenRowsCountOnlyWithCalculateHiddenRows)
     EXPECT_EQ(g->Cells(1, footer()), QStringLiteral("10.00"));
 }
 
-TEST_F(FooterCalc, AColumnWithATextKeepsItsExtremeInsteadOfFailingTheEdit)
+// The extreme starts from the first data row: a text there that is no number is reported, not hidden behind
+// the old value.
+TEST_F(FooterCalc, AColumnWhoseFirstValueIsNoNumberRaisesOnItsExtreme)
 {
     g->FloatingFooter().SetColumnCalc(1, acMAX);
     EXPECT_EQ(g->Cells(1, footer()), QStringLiteral("4.00"));
     g->SetCells(1, 1, QStringLiteral("1.2.3"));
-    EXPECT_NO_THROW(g->CalcFooter(1));
-    EXPECT_EQ(g->Cells(1, footer()), QStringLiteral("4.00"));
+    EXPECT_THROW(g->CalcFooter(1), EAdvGridError);
+    g->SetCells(1, 1, QStringLiteral("9"));
+    g->CalcFooter(1);
+    EXPECT_EQ(g->Cells(1, footer()), QStringLiteral("9.00"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "common/TestSupport.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -59,6 +61,36 @@ TEST_F(FooterGrid, ShowingTheFooterShowsThePanelAlongTheBottomAndHidesTheLastRow
     g->FloatingFooter().SetVisible(false);
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_EQ(g->FixedFooters(), 0);
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A write into the footer row (the grid's last row, which the panel shows) repaints the panel; a write
+// elsewhere leaves it be.
+TEST_F(FooterGrid, AWriteIntoTheFooterRowRepaintsThePanel)
+{
+    ASSERT_NE(panel(), nullptr);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    PaintCounter counter;
+    panel()->installEventFilter(&counter);
+    g->SetCells(4, 3, QStringLiteral("data"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "a data cell leaves the panel alone";
+    g->SetCells(1, footer(), QStringLiteral("Sum"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    panel()->removeEventFilter(&counter);
 }
 
 TEST_F(FooterGrid, ColumnsStayUnderTheGridsColumnsWhileScrollingSideways)

@@ -787,8 +787,8 @@ std::vector<GraphicKindCase> graphicKindCases()
         {"image list", [](TZurIrovodUdav& G, int row, const QString&) { G.CreateCellGraphic(1, row)->SetImageIdx(1, haLeft, vaTop); },
          Green, {12, 12}},
         {"data image", [](TZurIrovodUdav& G, int row, const QString&) {
-             G.SetCells(1, row, "1");
-             G.CreateCellGraphic(1, row)->SetDataImage(1, haLeft, vaTop);  // the cell's 1 plus 1
+             G.SetCells(1, row, "2");
+             G.CreateCellGraphic(1, row)->SetDataImage(1, haLeft, vaTop);  // the cell's 2 names the image
          }, Blue, {12, 12}, false},
         {"images side by side", [](TZurIrovodUdav& G, int row, const QString&) {
              TCellGraphic& g = *G.CreateCellGraphic(1, row);

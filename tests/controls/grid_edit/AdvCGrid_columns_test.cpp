@@ -11,6 +11,8 @@
 
 #include <QMenu>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -728,3 +730,52 @@ TEST(AdvColumnGridComponents, VersionAndRegistration)
 }
 
 }  // namespace
+
+// ---- The collection a descendant makes ----------------------------------------------------------------------
+
+namespace {
+
+class OwnColumns : public TGridColumnCollection {
+public:
+    using TGridColumnCollection::TGridColumnCollection;
+};
+
+class OwnColumnGrid : public TAdvColumnGrid {
+public:
+    int made = 0;
+
+protected:
+    std::unique_ptr<TGridColumnCollection> CreateColumns() override
+    {
+        ++made;
+        return std::make_unique<OwnColumns>(this);
+    }
+};
+
+}  // namespace
+
+TEST(ColumnGridCreateColumns, ADescendantsCollectionIsMadeOnceAndReachedByEveryUse)
+{
+    struct FirstUse {
+        const char* name;
+        std::function<void(OwnColumnGrid&)> use;
+    };
+    const std::vector<FirstUse> uses = {
+        {"Columns", [](OwnColumnGrid& g) { (void)g.Columns().Count(); }},
+        {"a column looked up by name", [](OwnColumnGrid& g) { (void)g.GetColumnByName("none"); }},
+        {"the column count written", [](OwnColumnGrid& g) { g.SetColCount(7); }},
+        {"a cell's type asked", [](OwnColumnGrid& g) { (void)g.GetCellType(1, 1); }},
+    };
+    for (const FirstUse& u : uses) {
+        SCOPED_TRACE(u.name);
+        OwnColumnGrid g;
+        g.SetColCount(4);
+        u.use(g);
+        EXPECT_EQ(g.made, 1);
+        EXPECT_NE(dynamic_cast<OwnColumns*>(&g.Columns()), nullptr) << "the descendant's own collection";
+        EXPECT_EQ(g.Columns().Count(), g.TotalColCount()) << "matched to the column count when made";
+        g.SetColCount(g.ColCount() + 2);
+        EXPECT_EQ(g.Columns().Count(), g.TotalColCount());
+        EXPECT_EQ(g.made, 1) << "made once";
+    }
+}

@@ -231,12 +231,15 @@ TEST_F(ApiGrid, EdgeCasesOfTheMembersThatDoMoreThanStore)
     g->SetShapeColor(2, 3, clLime);
     EXPECT_TRUE(g->HasBitmap(2, 3));
 
-    // The data image: the text chooses the image; an empty cell gets the index as its text.
+    // The data image: stored with its index; the text chooses the image; an empty cell gets the index as its
+    // text.
     g->SetCells(4, 1, "3");
     g->AddDataImage(4, 1, 1, haLeft, vaTop);
     EXPECT_EQ(g->Cells(4, 1), "3");
+    EXPECT_EQ(g->GetCellGraphic(4, 1)->CellIndex(), 1);
     g->AddDataImage(4, 2, 2, haLeft, vaTop);
     EXPECT_EQ(g->Cells(4, 2), "2");
+    EXPECT_EQ(g->GetCellGraphic(4, 2)->CellIndex(), 2);
     g->RemoveDataImage(4, 2);
     EXPECT_EQ(g->Cells(4, 2), "");
 

@@ -698,6 +698,100 @@ TEST_F(SpecGrid, TheSpinEditorLiesOnItsCellWithItsArrowsAtTheRightAtAnyRowHeight
     EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_spin_editor_rows.png"));
 }
 
+// The grid's edit-button editor is borderless, lies on its cell at any row height (the row decides its height)
+// and has its button at the right with the 3-D look: (width - 18 - 1, 0), height - 1 high.
+TEST_F(SpecGrid, TheEditButtonEditorLiesOnItsCellWithItsButtonAtTheRightAtAnyRowHeight)
+{
+    kind(edEditBtn);
+    g->SetColWidths(2, 120);
+    g->OnEllipsClick = [](TObject*, int, int, QString& S) { S += "!"; };
+    struct Row {
+        const char* name;
+        int height;
+    };
+    const std::vector<Row> rows = {{"default", g->DefaultRowHeight()}, {"low", 12}, {"tall", 40}};
+    QImage sheet(300, 60 * static_cast<int>(rows.size()), QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        g->SetRowHeights(3, rows[i].height);
+        cell("42");
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        settle();
+        TGridEditBtn* e = g->EditBtn();
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_EQ(e->BorderStyle(), bsNone);
+        const TRect R = g->CellRect(2, 3);
+        EXPECT_EQ(e->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1)) << "on its cell";
+        EXPECT_EQ(e->Button()->geometry(), QRect(e->width() - 18 - 1, 0, 18, e->height() - 1));
+        // Usable: the button supplies the value.
+        QTest::mouseClick(e->Button()->Button(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 2));
+        EXPECT_EQ(e->Text(), "42!");
+        settle();
+        const QRect around(R.Left - 20, R.Top - 24, 300, 60);
+        p.drawPixmap(0, static_cast<int>(i) * 60, g->grab(around));
+        key(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(g->AllCells(3, 3), "42");
+        g->SetRowHeights(3, g->DefaultRowHeight());
+    }
+    p.end();
+    QDir().mkpath(CFG_SCREENS_DIR);
+    EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_edit_button_editor_rows.png"));
+}
+
+// The button editor hands an arrow to the grid as a key-down while it is still shown, is put away, and then
+// hands the key-up; Escape puts it away, keeps the cell and reaches the grid as a key-down.
+TEST_F(SpecGrid, TheButtonEditorHandsArrowsAndEscapeToTheGrid)
+{
+    kind(edButton);
+    struct Seen {
+        bool down;
+        int key;
+        bool buttonShown;
+    };
+    std::vector<Seen> seen;
+    g->OnKeyDown = [&](TObject*, int& k, TShiftState) { seen.push_back({true, k, g->GridButton()->isVisible()}); };
+    g->OnKeyUp = [&](TObject*, int& k, TShiftState) { seen.push_back({false, k, g->GridButton()->isVisible()}); };
+    cell("Press");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_EQ(QApplication::focusWidget(), g->GridButton());
+    seen.clear();
+    QTest::keyPress(g->GridButton(), Qt::Key_Down);
+    settle();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].down);
+    EXPECT_EQ(seen[0].key, Qt::Key_Down);
+    EXPECT_TRUE(seen[0].buttonShown) << "the key-down reaches the grid before the button is hidden";
+    EXPECT_FALSE(seen[1].down);
+    EXPECT_EQ(seen[1].key, Qt::Key_Down);
+    EXPECT_FALSE(seen[1].buttonShown) << "the key-up follows once it is hidden";
+    EXPECT_EQ(g->Row(), 4) << "the grid moved one row";
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_FALSE(g->GridButton()->isEnabled());
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(g->AllCells(3, 3), "Press");
+
+    cell("Press");
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), g->GridButton());
+    seen.clear();
+    QTest::keyPress(g->GridButton(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].down);
+    EXPECT_EQ(seen[0].key, Qt::Key_Escape);
+    EXPECT_FALSE(seen[0].buttonShown) << "Escape reaches the grid after the button is put away";
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->AllCells(3, 3), "Press");
+}
+
 // ---- The edit-button editor's paste, lookup completion and cursor walk ------------------------------------
 
 namespace {

@@ -1,0 +1,129 @@
+// The combo box's colours through loading, the flat look and the enabled state, and its label's font.
+#include "controls/grid_edit/AsgCombo.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+constexpr TColor kParent = 0x00336699;  // the parent's background, 0x00BBGGRR
+constexpr TColor kYellow = 0x0000FFFF;
+constexpr TColor kRed = 0x000000FF;
+
+// A shown window in a colour of its own, a line edit to take the focus away, and a combo on it.
+class ComboWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.resize(320, 160);
+        QPalette p = win.palette();
+        p.setColor(win.backgroundRole(), platform::ToQColor(kParent));
+        win.setPalette(p);
+        other = new QLineEdit(&win);
+        other->setGeometry(10, 120, 80, 22);
+        combo = new TAsgComboBox(&win);
+        combo->SetBounds(120, 40, 120, 24);
+    }
+    void showAll()
+    {
+        win.show();
+        win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+        QApplication::processEvents();
+    }
+    QWidget win;
+    QLineEdit* other = nullptr;
+    TAsgComboBox* combo = nullptr;
+};
+
+}  // namespace
+
+// Loaded runs Init: the colour read while loading is the one focus colouring restores.
+TEST_F(ComboWindow, LoadedTakesTheLoadedColourAsTheOneFocusColouringRestores)
+{
+    combo->BeginLoading();
+    combo->SetColor(kYellow);
+    combo->SetFocusColor(kRed);
+    combo->SetDropWidth(200);
+    combo->Loaded();
+    EXPECT_FALSE(combo->Loading());
+    EXPECT_EQ(combo->Color(), kYellow);
+    EXPECT_EQ(combo->DroppedWidth(), 200);
+    showAll();
+    combo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(combo->Color(), kRed) << "the focus colour while focused";
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(combo->Color(), kYellow) << "the loaded colour back when the focus leaves";
+}
+
+// Flat with FlatParentColor takes the parent's brush colour; not flat it goes back to the loaded colour (also
+// flat without FlatParentColor).
+TEST_F(ComboWindow, TheFlatSetterTakesTheParentsColourOrGoesBackToTheLoadedOne)
+{
+    combo->BeginLoading();
+    combo->SetColor(kYellow);
+    combo->Loaded();
+    EXPECT_TRUE(combo->FlatParentColor()) << "on by default";
+    combo->SetColor(kRed);  // not while loading: no loaded colour
+    combo->SetFlat(true);
+    EXPECT_EQ(combo->Color(), kParent);
+    combo->SetFlat(false);
+    EXPECT_EQ(combo->Color(), kYellow) << "the loaded colour, not the one given since";
+    combo->SetFlatParentColor(false);
+    combo->SetColor(kRed);
+    combo->SetFlat(true);
+    EXPECT_EQ(combo->Color(), kYellow) << "flat without FlatParentColor: the loaded colour";
+}
+
+// Disabling a flat combo shows the parent's colour (not the button face); enabling it again brings its own back.
+TEST_F(ComboWindow, ADisabledFlatComboShowsItsParentsColour)
+{
+    combo->SetFlat(true);
+    combo->SetColor(kYellow);
+    combo->SetEnabled(false);
+    EXPECT_EQ(combo->Color(), kParent);
+    EXPECT_TRUE(combo->ParentColor());
+    combo->SetEnabled(true);
+    EXPECT_EQ(combo->Color(), kYellow);
+    EXPECT_FALSE(combo->ParentColor());
+
+    // A combo that is not flat keeps its colour.
+    combo->SetFlat(false);
+    combo->SetColor(kYellow);
+    combo->SetEnabled(false);
+    EXPECT_EQ(combo->Color(), kYellow);
+}
+
+// The label takes LabelFont while the combo has a font of its own, else the combo's font.
+TEST_F(ComboWindow, TheLabelTakesLabelFontUnlessTheComboUsesItsParentsFont)
+{
+    TFont big;
+    big.SetName(QStringLiteral("DejaVu Sans"));
+    big.SetSize(16);
+    big.SetStyle({fsBold});
+    combo->SetLabelCaption(QStringLiteral("Name"));
+    ASSERT_NE(combo->ComboLabel(), nullptr);
+    combo->SetLabelFont(big);
+    EXPECT_NE(combo->LabelFont(), big) << "a combo with its parent's font keeps no label font";
+    EXPECT_EQ(combo->ComboLabel()->font(), combo->font());
+
+    QFont own = combo->font();
+    own.setPixelSize(11);
+    combo->setFont(own);
+    combo->SetLabelFont(big);
+    EXPECT_EQ(combo->LabelFont(), big);
+    const QFont shown = combo->ComboLabel()->font();
+    EXPECT_EQ(shown.pointSize(), big.ToQFont().pointSize());
+    EXPECT_EQ(shown.pixelSize(), big.ToQFont().pixelSize());
+    EXPECT_TRUE(shown.bold());
+    const int labelHeight = combo->ComboLabel()->height();
+    EXPECT_EQ(labelHeight, QFontMetrics(shown).height()) << "placed again in its new size";
+}
