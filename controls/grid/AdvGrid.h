@@ -87,6 +87,7 @@
 
 class TZurIrovodUdav;
 class TForm;
+class SpeedButtonColours;
 class QScrollBar;
 namespace platform {
 struct TApplicationStyle;
@@ -3070,7 +3071,6 @@ private:
     int fixedRowEdgeAt(int Y);
     bool nodeContracted(int ARow);
     int nodeRowCount();
-    void pasteResizeCells();
     bool stopFixedEdit();
     TGridPressState press;
 
@@ -3166,6 +3166,9 @@ private:
     bool releaseDisjunct(TShiftState Shift, int ACol, int ARow);
     bool pressOnFixedDropDown(int ACol, int ARow, int X, int Y);
     bool pressFixedCellEdit(TMouseButton Button, int ACol, int ARow, int X, int Y);
+    bool pressRangeSelectAndEdit(TMouseButton Button, TShiftState Shift, int ACol, int ARow, int X, int Y);
+    // The built-in editors' buttons in the colour tones.
+    void takeEditorTones(SpeedButtonColours& Buttons);
     TGridInputState input;
 
 public:

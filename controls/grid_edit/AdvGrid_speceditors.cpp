@@ -166,6 +166,7 @@ TGridSpin* TZurIrovodUdav::SpinEdit()
         // a row lower than the font's minimum would otherwise get an editor reaching over the next row.
         e->SetAutoSize(false);
         e->SetIsWinXP(lifecycle.FIsWinXP);
+        if (look.FTones.Background.BrushColor != clNone && !IsDesigning()) takeEditorTones(*e->Button());
     }
     return specEdit.FEditSpin;
 }
@@ -177,6 +178,7 @@ TGridEditBtn* TZurIrovodUdav::EditBtn()
         e->setFrame(false);
         e->SetButtonCaption(QStringLiteral("..."));
         e->SetIsWinXP(lifecycle.FIsWinXP);
+        if (look.FTones.Background.BrushColor != clNone && !IsDesigning()) takeEditorTones(*e->Button());
     }
     return specEdit.EditBtn;
 }
