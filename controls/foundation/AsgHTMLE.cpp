@@ -833,7 +833,8 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                 if (col != clNone) {
                     c.Brush().SetStyle(bsSolid);
                     c.Brush().SetColor(col);
-                    c.FillRect(TRect{lr.Left - 1, lr.Top, lr.Right, lr.Top + lv.height});
+                    // The paragraph's background spans the whole rectangle, wherever the line is placed in it.
+                    c.FillRect(TRect{rect_.Left, lr.Top, rect_.Right, lr.Top + lv.height});
                 }
             }
             return consume();
@@ -962,7 +963,8 @@ QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint,
         uncacheable();
         c.Brush().SetStyle(bsSolid);
         c.Brush().SetColor(st.bg);
-        c.FillRect(TRect{lr.Left - 1, lr.Top, lr.Right, lr.Top + lv.height});
+        // The paragraph's background spans the whole rectangle, wherever the line is placed in it.
+        c.FillRect(TRect{rect_.Left, lr.Top, rect_.Right, lr.Top + lv.height});
     }
     while (!text.isEmpty() && !lineEnded) {
         if (text[0] != QLatin1Char('<')) {
@@ -1093,6 +1095,8 @@ bool Renderer::run(QString text, const TRect& rect)
     rect_ = rect;
     TRect lr{rect.Left + 1, rect.Top, rect.Right, rect.Bottom};
     while (!text.isEmpty()) {
+        // Sub- and superscript end with their line.
+        st.sub = st.sup = false;
         const PassState start = st;
         LineValues lv;
         lv.height = ghHeight();

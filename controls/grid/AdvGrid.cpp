@@ -66,7 +66,6 @@ void TZurIrovodUdav::createObjects()
     FMouseActions.OnChange = [this](TObject*) { MouseActionsChanged(); };
     FMouseActions.OnIsDesigning = [this](TObject*, bool& IsDesigning) { QueryDesigning(IsDesigning); };
     FMouseActions.OnInvalidate = [this](TObject*) { MouseActionsInvalidate(); };
-    FMouseActions.OnDisableEdit = [this](TObject*) { DisableEditing(); };
     FFixedFont.SetName(QStringLiteral("Tahoma"));
     FFixedFont.SetStyle({fsBold});
     FActiveCellFont.SetStyle({fsBold});

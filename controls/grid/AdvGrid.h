@@ -87,6 +87,7 @@
 
 class TZurIrovodUdav;
 class TForm;
+class SpeedButtonColours;
 class QScrollBar;
 namespace platform {
 struct TApplicationStyle;
@@ -3088,7 +3089,6 @@ private:
     int fixedRowEdgeAt(int Y);
     bool nodeContracted(int ARow);
     int nodeRowCount();
-    void pasteResizeCells();
     bool stopFixedEdit();
     TGridPressState press;
 
@@ -3184,6 +3184,9 @@ private:
     bool releaseDisjunct(TShiftState Shift, int ACol, int ARow);
     bool pressOnFixedDropDown(int ACol, int ARow, int X, int Y);
     bool pressFixedCellEdit(TMouseButton Button, int ACol, int ARow, int X, int Y);
+    bool pressRangeSelectAndEdit(TMouseButton Button, TShiftState Shift, int ACol, int ARow, int X, int Y);
+    // The built-in editors' buttons in the colour tones.
+    void takeEditorTones(SpeedButtonColours& Buttons);
     TGridInputState input;
 
 public:

@@ -390,8 +390,12 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
     }
 }
 
-void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C, int TW)
+void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& Cell, TCellPaintContext& C, int TW)
 {
+    // Right to left the box is placed in the cell's left-to-right layout and mirrored back, as its text is.
+    const bool rtl = UseRightToLeftAlignment() && !C.Printing;
+    const auto shown = [this, rtl](const TRect& r) { return rtl ? MirrorRect(r) : r; };
+    const TRect R = shown(Cell);
     TCellGraphic* g = C.Graphic;
     const TCellType kind = g->CellType();
     const int W = std::max(0, C.GraphicWidth), H = std::max(0, C.GraphicHeight);
@@ -408,6 +412,8 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& R, TCellPai
     }
     left = std::max(left, R.Left + 1);
     G = TRect{left, G.Top, left + W, G.Top + H};
+    const TRect layoutG = G;
+    G = shown(G);
     const bool enabled = graphicCellEditable(C.RCol, C.ARow);
     const TControlStyle style = ControlLook().ControlStyle();
     switch (kind) {
@@ -429,7 +435,7 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& R, TCellPai
         break;
     case ctRadioButton: {
         const int rs = ControlLook().RadioSize();
-        const TRect rb = rectOf(G.Left + XYOffset().X, G.Top, rs, rs);
+        const TRect rb = shown(rectOf(layoutG.Left + XYOffset().X, layoutG.Top, rs, rs));
         // One item, checked by its index: -2 leaves it unchecked without reading the cell text.
         PaintRadioGroup(Canvas, rb, 1, g->CellBoolean() ? 0 : -2, true, !enabled, nullptr, false, C.RCol, C.ARow,
                         style, 1.0, false);
@@ -526,8 +532,7 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
     TRect box{R.Left + 4, top, R.Left + 12, top + 8};
     PlainCanvasTools tools(Canvas);
     if (node.NodeType() == cnFlat) {
-        tools.both(back);
-        Canvas.FillRect(box);
+        FillRectColor(Canvas, box, node.Color());
         Canvas.Brush().SetColor(node.NodeColor());
         Canvas.FrameRect(box);
         tools.line(node.NodeColor(), box.Left + 2, box.Top + 4, box.Left + 7, box.Top + 4);

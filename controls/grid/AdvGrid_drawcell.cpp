@@ -118,7 +118,7 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
 
     // List-view header.
     if (Look() == glListView && C.FixedLook && !C.Styled && !Flat()) {
-        const bool hot = look.FHoverFixedX == ACol && look.FHoverFixedY == ARow;
+        const bool hot = look.FHotFixedCell.X == ACol && look.FHotFixedCell.Y == ARow;
         bool themed = false;
         if (IsWinXP()) {
             const int state = !hot ? 1 : (chrome.FMoveColInd >= 0 ? 3 : 2);

@@ -267,21 +267,17 @@ void TZurIrovodUdav::GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, 
                                               TVAlignment& VAlign, bool& WordWrap,
                                               TCellGradientDirection& GradientDirection)
 {
-    // The cell's visual defaults: the grid's font, colour and alignment through the colour and alignment hooks.
+    // The cell's visual defaults are what the cell would be painted with now, unselected and on screen.
     TFont font = Font();
     TBrush brush;
-    brush.SetColor(Color());
-    ColorTo = clNone;
-    MirrorColor = clNone;
-    MirrorColorTo = clNone;
+    TGridDrawState state;
+    GetVisualProperties(ACol, ARow, state, false, false, false, brush, ColorTo, MirrorColor, MirrorColorTo, font,
+                        HAlign, VAlign, WordWrap, GradientDirection);
+    // The new properties are in the cell already: their alignment is not yet the cell's.
     HAlign = dims.FDefaultAlignment;
     VAlign = look.FVAlignment;
-    WordWrap = TBaseGrid::WordWrap();
-    GradientDirection = GradientVertical;
-    DoGetCellColor(ACol, ARow, TGridDrawState{}, &brush, &font);
     DoGetAlignment(ACol, ARow, HAlign, VAlign);
-    DoGetWordWrap(ACol, ARow, WordWrap);
-    if (IsFixed(ACol, ARow) || FBands.Active() || FBackGround.IsGradient()) {
+    if (IsFixed(ACol, ARow) || FBands.Active() || FBackGround.IsGradient() || state.Contains(gdSelected)) {
         brush.SetColor(clNone);
         ColorTo = clNone;
     }

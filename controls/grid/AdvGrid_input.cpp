@@ -258,12 +258,39 @@ bool TZurIrovodUdav::pressFixedCellEdit(TMouseButton Button, int ACol, int ARow,
     return false;
 }
 
+bool TZurIrovodUdav::pressRangeSelectAndEdit(TMouseButton Button, TShiftState Shift, int ACol, int ARow, int X, int Y)
+{
+    if (!FMouseActions.RangeSelectAndEdit() || Button != mbLeft || FMouseActions.EditOnDblClickOnly()) return false;
+    const bool onCurrent = ACol == Col() && ARow == Row();
+    const bool editing = Options().Contains(goEditing);
+    // A press on the current cell edits it; a Shift press elsewhere extends the range instead of editing.
+    if (onCurrent && !editing && ACol >= 0 && ARow >= 0 && IsEditable(RealColIndex(ACol), ARow)) {
+        TGridOptions o = Options();
+        o.Include(goEditing);
+        SetOptions(o);
+        TBaseGrid::MouseDown(Button, Shift, X, Y);
+        fireMouseDown(Button, Shift, X, Y);
+        ShowInplaceEdit();
+        return true;
+    }
+    if (!onCurrent && editing && Shift.testFlag(Qt::ShiftModifier)) {
+        TGridOptions o = Options();
+        o.Exclude(goEditing);
+        SetOptions(o);
+        TBaseGrid::MouseDown(Button, Shift, X, Y);
+        fireMouseDown(Button, Shift, X, Y);
+        return true;
+    }
+    return false;
+}
+
 void TZurIrovodUdav::HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     int ACol = -1;
     int ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
     input.FPressSelection = Selection();
+    if (pressRangeSelectAndEdit(Button, Shift, ACol, ARow, X, Y)) return;
     if (Button == mbLeft && pressOnFixedDropDown(ACol, ARow, X, Y)) return;
     const bool pressedLook = ACol >= 0 && ARow >= 0 && IsHoverFixedCell(ACol, ARow) &&
                              FControlLook.FixedGradientDownFrom() != clNone && ARow == FixedRows() - 1;

@@ -423,6 +423,8 @@ struct TGridLookState {
     int FHoverLink = -1;
     int FHoverFixedX = -1;
     int FHoverFixedY = -1;
+    // The list-view header's own hot cell, kept whatever HoverFixedCells says.
+    TPoint FHotFixedCell{-1, -1};
     // --- Looks and styles: links, hovering, the application-style flag and the arrow windows' colour.
     bool FURLShow = false;
     bool FURLShowInText = false;

@@ -117,13 +117,8 @@ bool TZurIrovodUdav::pressOnResizeHandle(int X, int Y, bool Selecting)
     }
     const TGridRect S = Selection();
     press.FDropSelection = S;
-    // The cells as they are now, kept by the grid: the user's clipboard stays untouched.
-    press.FResizeCells.clear();
-    for (int r = S.Top; r <= S.Bottom && r < RowCount(); ++r) {
-        std::vector<QString> line;
-        for (int c = S.Left; c <= S.Right && c < ColCount(); ++c) line.push_back(Cells(RealColIndex(c), r));
-        press.FResizeCells.push_back(std::move(line));
-    }
+    // The release pastes these cells into the selection it ends with.
+    CopySelectionToClipboard();
     press.FMouseResize = true;
     const int c = Col(), r = Row();
     if (!Options().Contains(goEditing) && !FMouseActions.RangeSelectAndEdit()) inheritedLButtonDown(Qt::NoModifier, X, Y);

@@ -39,7 +39,10 @@ void TZurIrovodUdav::HandleWMLButtonDblClk(TShiftState Shift, int X, int Y)
         ACol = ColCount() - 1;
         ARow = 0;
     }
+    // Below the last row there is no cell to act on, but the double click is still reported.
     if (ARow < 0) {
+        inherited();
+        if (OnDblClickCell) OnDblClickCell(this, ARow, ACol);
         ed.FForceSel = false;
         return;
     }
@@ -66,6 +69,7 @@ void TZurIrovodUdav::HandleWMLButtonDblClk(TShiftState Shift, int X, int Y)
         }
         if (std::abs(X - R.Right) < 4 && ACol >= FixedCols()) {
             fit(ACol);
+            inherited();
             return;
         }
     }

@@ -27,10 +27,10 @@ void TZurIrovodUdav::HandleMouseLeave()
         look.FHoverFixedY = -1;
         repaintValid(old);
     }
-    // The list-view header paints its hot cell from the same record; a kept one is drawn again.
-    if (Look() == glListView && look.FHoverFixedX != -1 && look.FHoverFixedY != -1 &&
-        (look.FHoverFixedX < FixedCols() || look.FHoverFixedY < FixedRows()))
-        repaintValid(TPoint{look.FHoverFixedX, look.FHoverFixedY});
+    // The list-view header's hot cell is drawn again; its record stays.
+    const TPoint hot = look.FHotFixedCell;
+    if (Look() == glListView && hot.X != -1 && hot.Y != -1 && (hot.X < FixedCols() || hot.Y < FixedRows()))
+        repaintValid(hot);
     if (HoverRow() && HoverRowIdx() != -1) SetHoverRowIdx(-1);
 
     // What the move step lit up under the mouse.

@@ -130,6 +130,13 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
         }
         const bool link = !press.FLeftDown && !IsDesigning() && moveLinkHover(ACol, ARow, X, Y);
         TBaseGrid::MouseMove(Shift, X, Y);
+        // A held press keeps the view where it was sideways.
+        if (FNavigation.KeepHorizScroll() && press.FMouseKeepDown && gridState_ != gsColMoving &&
+            LeftCol() != press.FOldKeepLeftCol) {
+            StartUpdate();
+            SetLeftCol(press.FOldKeepLeftCol);
+            ResetUpdate();
+        }
         if (link) {
             // The cursor step leaves the link cursor in place while the mode says so.
             selection.FMouseSelectMode = msURL;
@@ -163,6 +170,17 @@ void TZurIrovodUdav::moveHover(int ACol, int ARow, int X, int Y)
             if (band(oc, orow)) RepaintCell(oc, orow);
             if (band(ACol, ARow)) RepaintCell(ACol, ARow);
         }
+    }
+    // The list-view header's hot cell.
+    if (Look() == glListView && (look.FHotFixedCell.X != ACol || look.FHotFixedCell.Y != ARow)) {
+        const auto fixedCell = [&](TPoint P) {
+            return P.X >= 0 && P.Y >= 0 && P.X < ColCount() && P.Y < RowCount() &&
+                   (P.X < FixedCols() || P.Y < FixedRows());
+        };
+        const TPoint old = look.FHotFixedCell;
+        if (fixedCell(old)) RepaintCell(old.X, old.Y);
+        look.FHotFixedCell = TPoint{ACol, ARow};
+        if (fixedCell(look.FHotFixedCell)) RepaintCell(ACol, ARow);
     }
     // Cell buttons and expand glyphs light up under the mouse.
     bool onButton = false;

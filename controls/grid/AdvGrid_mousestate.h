@@ -60,11 +60,9 @@ struct TGridPressState {
     bool FMouseKeepDown = false;
     bool FSpinUpClick = false;
     bool FSpinDnClick = false;
-    // The selection resize drag: the selection when it began and the cells it held then (copied here,
-    // never to the user's clipboard).
+    // The selection resize drag and the selection when it began.
     bool FMouseResize = false;
     TGridRect FDropSelection{-1, -1, -1, -1};
-    std::vector<std::vector<QString>> FResizeCells;
     int FMoveRowInd = -1;
     bool FSelectionClick = false;
     TPoint FPushedCellButton{-1, -1};

@@ -181,6 +181,16 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         }
         press.FDeselectState = false;
     }
+    // A click on an expanded node row selects its group.
+    if (ARow >= 0 && ARow < RowCount() && ACol > 0 && IsNode(ARow) && FGrouping.AutoSelectGroup() &&
+        !GetNodeState(ARow)) {
+        const int Span = GetNodeSpan(ARow);
+        if (FMouseActions.DisjunctRowSelect()) {
+            for (int r = ARow + 1; r <= ARow + Span - 1 && r < RowCount(); ++r) SetRowSelect(RealRowIndex(r), true);
+        } else {
+            SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, std::min(ARow + Span - 1, RowCount() - 1)});
+        }
+    }
     // Disjunct columns.
     if (FMouseActions.DisjunctColSelect()) {
         SelectionToColSelect(false);
@@ -207,13 +217,13 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         if (OnSelectionResize) OnSelectionResize(this, Orig, Selection());
         {
             const FlagScope pasting(editing.FEditDisable, true);
-            pasteResizeCells();
+            PasteSelectionFromClipboard();
         }
         press.FMouseResize = false;
         if (OnSelectionResized) OnSelectionResized(this, Orig, Selection());
     }
     // A release that moved or sized a column, lies outside the cells or on a fixed column never sorts.
-    if (moves.FColMoveFlg || press.ColSizeFlg || Moved || dragMove.FMoveEnded || sizedPress || ACol < 0 || ARow < 0) return;
+    if (moves.FColMoveFlg || press.ColSizeFlg || dragMove.FMoveEnded || sizedPress || ACol < 0 || ARow < 0) return;
     if (ACol < FixedCols() && !FSortSettings.FixedCols()) return;
     // Check boxes and radio groups report the release.
     const int RC = RealColIndex(ACol);
@@ -247,7 +257,7 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
     if (X > R.Right - 16 && DoGetColumnFilter(RC)) return;
     // The sort row: press and release both in it (the release column sorts).
     const bool SortClick = FSortSettings.Row() == ARow && ARow == PRow && FixedRows() > 0 &&
-                           !IsInCheckBox(RC, ARow, X, Y) && FSortSettings.Show() && RowCount() > 2;
+                           !IsInCheckBox(RC, ARow, X, Y) && FSortSettings.Show() && !Moved && RowCount() > 2;
     if (SortClick) {
         Sortable = !IsIgnoredColumn(RC);
         if (OnCanSort) OnCanSort(this, RC, Sortable);
@@ -258,24 +268,6 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
         return;
     }
     if (!Sortable) RepaintCell(DCol, FSortSettings.Row());
-}
-
-void TZurIrovodUdav::pasteResizeCells()
-{
-    const std::vector<std::vector<QString>>& block = press.FResizeCells;
-    if (block.empty() || block.front().empty()) return;
-    const TGridRect S = Selection();
-    const int h = static_cast<int>(block.size());
-    const int w = static_cast<int>(block.front().size());
-    if (S.Left < 0 || S.Top < 0 || S.Right >= ColCount() || S.Bottom >= RowCount()) return;
-    // The cells the drag started from repeat over the new selection.
-    for (int r = S.Top; r <= S.Bottom; ++r)
-        for (int c = S.Left; c <= S.Right; ++c) {
-            const std::vector<QString>& line = block[static_cast<std::size_t>((r - S.Top) % h)];
-            const int i = (c - S.Left) % w;
-            if (i < static_cast<int>(line.size())) SetCells(RealColIndex(c), r, line[static_cast<std::size_t>(i)]);
-        }
-    press.FResizeCells.clear();
 }
 
 void TZurIrovodUdav::headerSort(int RC, TShiftState Shift)

@@ -5,6 +5,8 @@
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/AsgEdit.h"
+#include "controls/grid_edit/AsgSpin.h"
 #include "controls/grid_edit/GridDatePickers.h"
 #include "platform/AppStyle.h"
 
@@ -160,20 +162,46 @@ void TZurIrovodUdav::PropagateComponentStyle(TQeltStyle AStyle)
         if (dropDown) dropDown->SetComponentStyle(AStyle);
 }
 
+namespace {
+
+// The drop-down editors of the given kinds that exist, in that order.
+template <class I>
+std::vector<I*> existingOf(const TGridDropDownState& State, std::initializer_list<TEditorType> Kinds)
+{
+    std::vector<I*> list;
+    for (const TEditorType k : Kinds)
+        if (TAdvCustomDropDown* e = State.FEditors[static_cast<std::size_t>(k)].data()) list.push_back(e);
+    return list;
+}
+
+}  // namespace
+
 std::vector<IQeltStyle*> TZurIrovodUdav::StyledDropDowns()
 {
-    const std::vector<TAdvCustomDropDown*> editors = existingDropDownEditors();
-    return {editors.begin(), editors.end()};
+    // The track-bar and grid-picker drop-downs keep their own style.
+    return existingOf<IQeltStyle>(dropDowns, {edColorPickerDropDown, edImagePickerDropDown, edGridDropDown,
+                                              edDetailDropDown, edTimePickerDropDown, edCalculatorDropDown,
+                                              edMemoDropDown});
 }
 
 std::vector<IQeltTones*> TZurIrovodUdav::TonedDropDowns()
 {
-    const std::vector<TAdvCustomDropDown*> editors = existingDropDownEditors();
-    return {editors.begin(), editors.end()};
+    return existingOf<IQeltTones>(dropDowns, {edMemoDropDown, edTrackbarDropDown, edTimePickerDropDown,
+                                              edCalculatorDropDown, edAdvGridDropDown, edDetailDropDown,
+                                              edGridDropDown, edColorPickerDropDown, edImagePickerDropDown});
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Colour tones
+
+void TZurIrovodUdav::takeEditorTones(SpeedButtonColours& Buttons)
+{
+    const TColorTones& t = look.FTones;
+    Buttons.SetButtonColor(t.Background.BrushColor);
+    Buttons.SetButtonColorHot(t.Hover.BrushColor);
+    Buttons.SetButtonColorDown(t.Selected.BrushColor);
+    Buttons.SetButtonBorderColor(t.Background.BorderColor);
+}
 
 void TZurIrovodUdav::SetColorTones(const TColorTones& ATones)
 {
@@ -210,7 +238,9 @@ void TZurIrovodUdav::SetColorTones(const TColorTones& ATones)
     FControlLook.RadioOnGlyph().LoadFromResourceName(QStringLiteral("metroradioon"));
 
     if (!IsDesigning()) {
-        // Of the built-in editors only the combo exists so far.
+        // The spin and edit-button editors made later take the tones when they are made.
+        if (specEdit.FEditSpin) takeEditorTones(*specEdit.FEditSpin->Button());
+        if (specEdit.EditBtn) takeEditorTones(*specEdit.EditBtn->Button());
         if (TGridCombo* combo = editing.EditCombo) {
             combo->SetButtonColor(ATones.Background.BrushColor);
             combo->SetButtonColorHot(ATones.Hover.BrushColor);
@@ -228,7 +258,7 @@ void TZurIrovodUdav::SetColorTones(const TColorTones& ATones)
         date->SetButtonTextColorHot(ATones.Hover.TextColor);
         date->SetButtonTextColorDown(ATones.Selected.TextColor);
         date->SetButtonBorderColor(ATones.Background.BorderColor);
-        date->SetBorderColor(ATones.Background.BorderColor);
+        date->SetBorderColor(ATones.Background.BrushColor);
         date->SetMetroStyle(true);
         for (IQeltTones* dropDown : TonedDropDowns())
             if (dropDown) dropDown->SetColorTones(ATones);

@@ -3,6 +3,7 @@
 #include "controls/grid_data/AdvGrid_group.h"
 
 #include "controls/grid/AdvGrid.h"
+#include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid_data/AdvGrid_calc.h"
 #include "controls/grid_edit/CellGraphic.h"
 #include "platform/Format.h"
@@ -515,6 +516,17 @@ void TZurIrovodUdav::GroupStdDev(int Colindex) { GroupCalc(Colindex, 8); }
 void TZurIrovodUdav::DoGetDisplText(int ACol, int ARow, QString& Value)
 {
     TBaseGrid::DoGetDisplText(ACol, ARow, Value);
+    // A URL in plain text shows as a link; the first prefix found wins.
+    if (look.FURLShowInText) {
+        static const char* const prefixes[] = {"HTTP://", "WWW.", "MAILTO:", "HTTPS://", "NNTP://", "FILE://", "FTP://"};
+        for (const char* p : prefixes) {
+            QString Html;
+            if (LinkifyURL(Value, QString::fromLatin1(p), Html)) {
+                Value = Html;
+                break;
+            }
+        }
+    }
     if (ACol != 1 || !FGrouping.ShowGroupCount() || !HasNodeRows() || !IsNode(ARow)) return;
     const int count = GetNodeSpan(ARow) - GetSubNodeCount(ARow) - 1;
     const QString format = FGrouping.GroupCountFormat();

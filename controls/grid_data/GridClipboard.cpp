@@ -535,7 +535,8 @@ int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
 {
     if (ACol < 0 || ARow < 0) return 0;
     TNavigation& nav = g_.Navigation();
-    if (!g_.Options().Contains(Grids::goEditing) && !nav.AllowClipboardAlways() && !g_.MouseActions().RangeSelectAndEdit())
+    if (!g_.Options().Contains(Grids::goEditing) && !nav.AllowClipboardAlways() && !g_.MouseActions().RangeSelectAndEdit() &&
+        !g_.EditDisable())
         return 0;
     TTextReader reader(Text);
     const TTextShape shape = reader.shape();

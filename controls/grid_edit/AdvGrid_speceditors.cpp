@@ -169,6 +169,7 @@ TGridSpin* TZurIrovodUdav::SpinEdit()
         // a row lower than the font's minimum would otherwise get an editor reaching over the next row.
         e->SetAutoSize(false);
         e->SetIsWinXP(lifecycle.FIsWinXP);
+        if (look.FTones.Background.BrushColor != clNone && !IsDesigning()) takeEditorTones(*e->Button());
     }
     return specEdit.FEditSpin;
 }
@@ -182,6 +183,7 @@ TGridEditBtn* TZurIrovodUdav::EditBtn()
         e->SetAutoSize(false);
         e->SetButtonCaption(QStringLiteral("..."));
         e->SetIsWinXP(lifecycle.FIsWinXP);
+        if (look.FTones.Background.BrushColor != clNone && !IsDesigning()) takeEditorTones(*e->Button());
     }
     return specEdit.EditBtn;
 }

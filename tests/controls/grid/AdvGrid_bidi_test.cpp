@@ -94,6 +94,43 @@ TEST(GridBiDi, TextStartsOnTheMirroredSideAndReadsAsWritten)
     }
 }
 
+TEST(GridBiDi, CheckBoxesOfEveryStyleStandOnTheMirroredSide)
+{
+    for (const TControlStyle style : {csClassic, csWinXP, csQelt, csBorland, csTheme}) {
+        SCOPED_TRACE(int(style));
+        auto ltr = makeGrid(bdLeftToRight);
+        auto rtl = makeGrid(bdRightToLeft);
+        const QImage plainL = grab(*ltr);
+        const QImage plainR = grab(*rtl);
+        for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) {
+            g->ControlLook().SetControlStyle(style);
+            g->AddCheckBox(2, 2, true, false);
+        }
+        const QImage boxL = grab(*ltr);
+        const QImage boxR = grab(*rtl);
+        if (style == csClassic) {
+            for (TZurIrovodUdav* g : {ltr.get(), rtl.get()})
+                for (int r = 1; r < 6; ++r) {
+                    g->AddCheckBox(1, r, r % 2 == 0, false);
+                    g->SetCells(1, r, "Box");
+                }
+            save(grab(*rtl), "grid_rtl_checkboxes");
+        }
+        const TRect L = ltr->CellRect(2, 2);
+        const TRect R = rtl->CellRect(2, 2);
+        const QRect inkL = inkBox(boxL, plainL, L);
+        const QRect inkR = inkBox(boxR, plainR, R);
+        ASSERT_FALSE(inkL.isEmpty());
+        ASSERT_FALSE(inkR.isEmpty());
+        EXPECT_LT(inkL.right(), (L.Left + L.Right) / 2);
+        EXPECT_GT(inkR.left(), (R.Left + R.Right) / 2);
+        // The drawn box lies as far from the cell's right edge as it lies from its left edge left to right (a
+        // centred square may round the other way).
+        if (style == csClassic || style == csBorland)
+            EXPECT_NEAR(R.Right - 1 - inkR.right(), inkL.left() - L.Left, 1);
+    }
+}
+
 TEST(GridBiDi, AClickAndTheComboEditorFindTheMirroredCell)
 {
     QWidget win;

@@ -869,6 +869,10 @@ TEST(CellGraphicNode, FlatBoxShowsPlusWhenContractedAndTheGlyphsComeFromResource
     EXPECT_TRUE(expanded.contains({left + 4, k.top + 4}));        // minus
     EXPECT_FALSE(expanded.contains({left + 4, k.top + 2}));       // no plus bar
     EXPECT_TRUE(contracted.contains({left + 4, k.top + 2}));      // plus bar
+    // Inside its frame the box is filled with the node colour.
+    f.grid.CellNode().SetColor(0x00C000);
+    node(true);
+    EXPECT_TRUE(pixelsOf(f.paper, 0x00C000).contains({left + 2, k.top + 2}));
     // A deeper level moves the box right by one indent.
     f.grid.GridObjects(0, 1)->SetNodeLevel(2);
     EXPECT_EQ(boxOf(node(false)).left, left + f.grid.CellNode().NodeIndent());

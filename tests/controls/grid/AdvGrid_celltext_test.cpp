@@ -313,6 +313,24 @@ TEST(CellText, UrlCellIsUnderlinedInLinkColourAndShowsSchemeOnlyWhenFull)
     EXPECT_GT(inkBox(full.bmp).Width(), box.Width() + 10);
 }
 
+TEST(CellText, URLShowInTextShowsAURLInsidePlainTextAsALink)
+{
+    auto g = makeGrid();
+    g->SetURLColor(0x0000C0);  // red
+    g->SetCells(1, 1, "see www.example.com or mailto:a@b.c");
+    TextShot before;
+    before.prepare(*g, 1, 1);
+    before.paint(*g);
+    EXPECT_LT(reddish(before.bmp), 1);
+    g->SetURLShowInText(true);
+    // The first prefix of the fixed order that the text holds wins.
+    EXPECT_EQ(g->Cells(1, 1), "see <a href=\"www.example.com\">www.example.com</a> or mailto:a@b.c");
+    TextShot link;
+    link.prepare(*g, 1, 1);
+    link.paint(*g);
+    EXPECT_GT(reddish(link.bmp), 20);
+}
+
 TEST(CellText, HtmlTagsAreRenderedNotShownAndHtmlTextReportsItsWidth)
 {
     auto g = makeGrid();

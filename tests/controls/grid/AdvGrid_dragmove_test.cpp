@@ -417,6 +417,20 @@ TEST_F(DragMoveGrid, ARefusedDropPositionShowsNoDropAndMovesNothingThere)
     }
 }
 
+TEST_F(DragMoveGrid, TheReleaseOfARefusedMoveStillReportsTheCheckBoxItLandsOn)
+{
+    g->AddCheckBox(4, 0, true, false);
+    std::vector<std::pair<int, int>> reported;
+    g->OnCheckBoxMouseUp = [&](TObject*, int c, int r, bool) { reported.emplace_back(c, r); };
+    g->OnColumnMoving = [](TObject*, int Line, bool& Allow) { Allow = Line != 4; };
+    press(header(false, 2));
+    moveTo(header(false, 3));
+    moveTo(header(false, 4) + QPoint(20, 0));
+    ASSERT_EQ(TZurIrovodUdav::ScreenCursor(), crNoDrop);
+    release(header(false, 4) + QPoint(20, 0));
+    EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{4, 0}}));
+}
+
 // --- Ending a move without moving --------------------------------------------------------------------------
 
 TEST_F(DragMoveGrid, TheRightButtonDuringAMoveIsSwallowed)

@@ -565,6 +565,26 @@ TEST(AdvGridHooks, NewCellPropertiesTakeTheGridLookWithoutBrushForFixedCells)
     EXPECT_EQ(g.GetCellProperties(3, 3)->BrushColor(), clNone) << "bands colour the rows instead";
 }
 
+TEST(AdvGridHooks, NewCellPropertiesOfAHeaderCellTakeTheFixedFont)
+{
+    TZurIrovodUdav g;
+    TFont normal = g.Font();
+    normal.SetName("Courier");
+    normal.SetSize(12);
+    g.SetFont(normal);
+    TFont fixed = g.FixedFont();
+    fixed.SetName("Tahoma");
+    fixed.SetSize(8);
+    g.SetFixedFont(fixed);
+    g.SetColors(2, 0, clYellow);
+    TCellProperties* header = g.GetCellProperties(2, 0);
+    EXPECT_EQ(header->FontName(), "Tahoma");
+    EXPECT_EQ(header->FontSize(), 8);
+    TCellProperties* data = g.GetCellProperties(2, 2);
+    EXPECT_EQ(data->FontName(), "Courier");
+    EXPECT_EQ(data->FontSize(), 12);
+}
+
 TEST(AdvGridHooks, DefaultPropertiesPassThroughTheHooks)
 {
     TZurIrovodUdav g;

@@ -500,6 +500,48 @@ TEST_F(InputTest, AClickReportsANewSelectionOnce)
     EXPECT_EQ(selections[0], (TGridRect{4, 5, 4, 5}));
 }
 
+// --- Range selection combined with editing ---------------------------------------------------------------------
+
+TEST_F(InputTest, WithRangeSelectAndEditASecondClickOnTheCurrentCellEditsIt)
+{
+    struct Case {
+        const char* what;
+        bool spreadSheet;
+        bool dblClickOnly;
+        bool edits;
+    };
+    for (const Case& c : {Case{"range select and edit", false, false, true},
+                          Case{"spreadsheet mode", true, false, true},
+                          Case{"editing on double clicks only", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        g = make();
+        if (c.spreadSheet) g->SetSpreadSheet(true);
+        g->MouseActions().SetRangeSelectAndEdit(true);
+        g->MouseActions().SetEditOnDblClickOnly(c.dblClickOnly);
+        at(1, 1);
+        click(3, 3);
+        EXPECT_FALSE(g->EditorMode());
+        EXPECT_FALSE(g->Options().Contains(Grids::goEditing));
+        click(3, 3);
+        EXPECT_EQ(g->EditorMode(), c.edits);
+        EXPECT_EQ(g->Options().Contains(Grids::goEditing), c.edits);
+        g->hide();
+    }
+}
+
+TEST_F(InputTest, WithRangeSelectAndEditAShiftClickWhileEditingExtendsTheRange)
+{
+    g->MouseActions().SetRangeSelectAndEdit(true);
+    include(Grids::goRangeSelect);
+    at(2, 2);
+    click(2, 2);
+    ASSERT_TRUE(g->Options().Contains(Grids::goEditing));
+    click(4, 5, Qt::ShiftModifier);
+    EXPECT_FALSE(g->Options().Contains(Grids::goEditing));
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_EQ(g->Selection(), (TGridRect{2, 2, 4, 5}));
+}
+
 TEST_F(InputTest, ThePressFlagIsUpOnlyDuringTheBaseStep)
 {
     click(3, 3);

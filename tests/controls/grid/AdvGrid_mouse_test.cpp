@@ -393,6 +393,46 @@ TEST_F(NodeGrid, ElsewhereInColumnZeroOfAGridWithNodesAPressOnlyReports)
     EXPECT_EQ(g->Row(), 1);
 }
 
+TEST_F(MouseGrid, WithAutoSelectGroupAClickOnAnExpandedNodeRowSelectsOrFlagsItsGroup)
+{
+    struct Case {
+        const char* what;
+        bool disjunct;
+        bool contracted;
+        TGridRect selection;
+        std::vector<int> flagged;
+    };
+    const Case cases[] = {
+        {"the group is selected", false, false, {1, 2, 5, 5}, {}},
+        {"the group's rows are flagged", true, false, {2, 2, 2, 2}, {2, 3, 4, 5}},
+        {"a contracted node selects only its cell", false, true, {2, 2, 2, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto* grid = new TZurIrovodUdav(&win);
+        g->hide();
+        grid->setGeometry(0, 0, 600, 300);
+        grid->SetColCount(6);
+        grid->SetRowCount(8);
+        grid->AddNode(2, 4);
+        if (c.contracted) grid->ContractNode(2);
+        grid->Grouping().SetAutoSelectGroup(true);
+        grid->MouseActions().SetDisjunctRowSelect(c.disjunct);
+        grid->show();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, testsupport::CellCentre(*grid, 2, 2));
+        EXPECT_EQ(grid->Selection(), c.selection);
+        if (c.disjunct) {
+            std::vector<int> flagged;
+            for (int r = 1; r < grid->RowCount(); ++r)
+                if (grid->GetRowSelect(r)) flagged.push_back(r);
+            EXPECT_EQ(flagged, c.flagged);
+        }
+        delete grid;
+    }
+}
+
 // --- Radio groups and ratings --------------------------------------------------------------------------------
 
 TEST_F(MouseGrid, APressOnARadioGroupItemSelectsThatItemAndReportsIt)
@@ -777,28 +817,48 @@ TEST_F(MouseGrid, ClicksAllOverOddGridsKeepTheCurrentCellInsideAndNeverRaise)
 
 // --- The selection resize handle -----------------------------------------------------------------------------
 
-TEST_F(MouseGrid, DraggingTheResizeHandleRepeatsTheCellsAndLeavesTheUserClipboardAlone)
+// The handle dragged from (2,2)-(2,3) down to row 6.
+void dragResizeHandle(MouseGrid& t)
 {
-    g->SetSelectionRectangle(true);
-    g->SetSelectionResizer(true);
-    g->SetSelection(TGridRect{2, 2, 2, 3});
-    QGuiApplication::clipboard()->setText("the user's own text");
+    t.g->SetSelectionRectangle(true);
+    t.g->SetSelectionResizer(true);
+    t.g->SetSelection(TGridRect{2, 2, 2, 3});
+    const TRect R = t.g->CellRect(2, 3);
+    const QPoint handle(R.Right - 3, R.Bottom - 3);
+    t.move(handle);
+    QTest::mousePress(t.g, Qt::LeftButton, Qt::NoModifier, handle);
+    t.move(t.centre(2, 6));
+    QTest::mouseRelease(t.g, Qt::LeftButton, Qt::NoModifier, t.centre(2, 6));
+}
+
+std::vector<QString> column2(TZurIrovodUdav& g)
+{
+    return {g.Cells(2, 2), g.Cells(2, 3), g.Cells(2, 4), g.Cells(2, 5), g.Cells(2, 6)};
+}
+
+TEST_F(MouseGrid, DraggingTheResizeHandlePastesTheCellsItStartedFromIntoTheNewSelection)
+{
     std::vector<std::string> ev;
     g->OnSelectionResized = [&](TObject*, const TGridRect& a, const TGridRect& b) {
         ev.push_back(cell(a.Left, a.Top) + "-" + cell(a.Right, a.Bottom) + " > " + cell(b.Left, b.Top) + "-" +
                      cell(b.Right, b.Bottom));
     };
-    const TRect R = g->CellRect(2, 3);
-    const QPoint handle(R.Right - 3, R.Bottom - 3);
-    move(handle);
-    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, handle);
-    move(centre(2, 6));
-    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, centre(2, 6));
+    dragResizeHandle(*this);
     EXPECT_EQ(g->Selection(), (TGridRect{2, 2, 2, 6}));
-    const std::vector<QString> column{g->Cells(2, 2), g->Cells(2, 3), g->Cells(2, 4), g->Cells(2, 5), g->Cells(2, 6)};
-    EXPECT_EQ(column, (std::vector<QString>{"2,2", "2,3", "2,2", "2,3", "2,2"}));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own text");
+    // A plain paste writes the copied block once, at the selection's top.
+    EXPECT_EQ(column2(*g), (std::vector<QString>{"2,2", "2,3", "2,4", "2,5", "2,6"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "2,2\r\n2,3\r\n");
     EXPECT_EQ(ev, std::vector<std::string>{"2,2-2,3 > 2,2-2,6"});
+}
+
+TEST_F(MouseGrid, DraggingTheResizeHandleContinuesASeriesButLeavesReadOnlyCells)
+{
+    g->SetCells(2, 2, "1");
+    g->SetCells(2, 3, "2");
+    g->SetReadOnly(2, 5, true);
+    g->Navigation().SetAllowSmartClipboard(true);
+    dragResizeHandle(*this);
+    EXPECT_EQ(column2(*g), (std::vector<QString>{"1", "2", "3", "2,5", "5"}));
 }
 
 // --- Header-click sorting ------------------------------------------------------------------------------------
@@ -926,10 +986,11 @@ TEST_F(MouseGrid, ADoubleClickOnAHeaderColumnEdgeFitsTheColumnAndTheReleaseDoesN
             allow = !c.veto;
         };
         g->OnDblClickCell = [&](TObject*, int r, int cc) { ev.push_back("dbl " + cell(cc, r)); };
+        g->OnDblClick = [&](TObject*) { ev.push_back("dbl"); };
         const TRect R = g->CellRect(col, 0);
         const QPoint edge = c.rightOfLast ? QPoint(R.Right + 1, 60) : QPoint(R.Right - 1, 10);
         QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, edge);
-        EXPECT_EQ(ev, std::vector<std::string>{"size " + std::to_string(col)}) << c.what;
+        EXPECT_EQ(ev, (std::vector<std::string>{"size " + std::to_string(col), "dbl"})) << c.what;
         if (c.veto)
             EXPECT_EQ(g->ColWidths(col), before) << c.what;
         else
@@ -949,6 +1010,11 @@ TEST_F(MouseGrid, ADoubleClickOnACellReportsItButOnAButtonFaceNothingAtAll)
     const TRect B = g->GetCellButtonRect(4, 4);
     QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, QPoint((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
     EXPECT_EQ(ev, (std::vector<std::string>{"dbl", "dbl 2,3"}));
+    // Below the last row there is no cell, but the double click is reported.
+    ev.clear();
+    const TRect L = g->CellRect(2, g->RowCount() - 1);
+    QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, QPoint((L.Left + L.Right) / 2, L.Bottom + 20));
+    EXPECT_EQ(ev, (std::vector<std::string>{"dbl", "dbl 2,-1"}));
 }
 
 // --- Right button --------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "common/GridPoints.h"
+#include "common/RepaintSupport.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -92,6 +93,35 @@ TEST_F(MouseMoveGrid, HoverRecordsFollowTheMouseOverRowsAndFixedCells)
 }
 
 // --- Drag selection ---------------------------------------------------------------------------------------
+
+TEST_F(MouseMoveGrid, TheListViewHeaderRepaintsItsHotCellWithoutHoverFixedCells)
+{
+    g->SetLook(glListView);
+    ASSERT_EQ(g->HoverFixedCells(), hfNone);
+    hover(centre(3, 4));
+    testsupport::PaintRegionRecorder rec(g);
+    rec.Flush();
+    hover(centre(3, 0));
+    EXPECT_TRUE(rec.Flush().contains(centre(3, 0))) << "the header cell the mouse came onto";
+    testsupport::RenderToPng(g, "listview_header_hovered");
+    hover(centre(4, 0));
+    const QRegion moved = rec.Flush();
+    EXPECT_TRUE(moved.contains(centre(3, 0))) << "the one it left";
+    EXPECT_TRUE(moved.contains(centre(4, 0)));
+    EXPECT_EQ(g->HoverFixedCell(), (TPoint{-1, -1}));
+}
+
+TEST_F(MouseMoveGrid, WithKeepHorizScrollADragWithTheButtonHeldKeepsTheLeftColumn)
+{
+    rangeSelect();
+    g->SetColCount(30);
+    g->Navigation().SetKeepHorizScroll(true);
+    const int left = g->LeftCol();
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, centre(2, 3));
+    for (int x = 560; x < 640; x += 10) drag(QPoint(x, centre(2, 3).y()));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(630, centre(2, 3).y()));
+    EXPECT_EQ(g->LeftCol(), left);
+}
 
 TEST_F(MouseMoveGrid, ARowDragFromTheFixedColumnSelectsWholeRowsButNeverAFooterRow)
 {

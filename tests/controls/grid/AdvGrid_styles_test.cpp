@@ -3,6 +3,7 @@
 // read from the grid's tables.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
+#include "controls/grid_edit/GridDropDowns.h"
 #include "platform/AppStyle.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,21 @@ TEST(GridComponentStyle, RemembersAppliesAndPassesTheStyleOn)
     designed.SetComponentStyle(tsWindows7);
     EXPECT_EQ(designed.ComponentStyle(), tsWindows7);
     EXPECT_EQ(designed.a.style, tsCustom) << "no drop-down is styled in a form editor";
+}
+
+TEST(GridComponentStyle, TheTrackBarAndGridPickerDropDownsKeepTheirStyleButTakeTheTones)
+{
+    TZurIrovodUdav g;
+    TAdvCustomDropDown* memo = g.MemoDropDown();
+    TAdvCustomDropDown* track = g.TrackbarDropDown();
+    TAdvCustomDropDown* picker = g.AdvGridDropDown();
+    const TQeltStyle trackBefore = track->GetComponentStyle();
+    const TQeltStyle pickerBefore = picker->GetComponentStyle();
+    const TQeltStyle other = trackBefore == tsOffice2007Obsidian ? tsWindows7 : tsOffice2007Obsidian;
+    g.SetComponentStyle(other);
+    EXPECT_EQ(memo->GetComponentStyle(), other);
+    EXPECT_EQ(track->GetComponentStyle(), trackBefore);
+    EXPECT_EQ(picker->GetComponentStyle(), pickerBefore);
 }
 
 TEST(GridComponentStyle, OnlyCustomKeepsTheThinScrollBars)
