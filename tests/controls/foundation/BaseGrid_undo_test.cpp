@@ -343,10 +343,11 @@ TEST_F(UndoRobust, WithoutAGridNothingIsReplayedButChangesAreStillRecorded)
     alone.RegisterChange(1, 1, "a", "b");
     alone.StartSequence();
     alone.StopSequence();
-    EXPECT_EQ(alone.Items().Count(), 1);
+    EXPECT_EQ(alone.Items().Count(), 3);
     alone.Undo();
-    EXPECT_EQ(alone.Level(), 1);
+    EXPECT_EQ(alone.Level(), 3);
     alone.SetGrid(&g);
+    alone.Undo();  // the empty sequence
     alone.Undo();
     EXPECT_EQ(g.Cells(1, 1), "a");
 }
