@@ -2,12 +2,16 @@
 // the window every table editor is built from.
 #include "access/AccessTable.h"
 
+#include "controls/foundation/AdvObj_button.h"
 #include "platform/FileUtils.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 
 #include <QDir>
+#include <QResizeEvent>
 #include <QSet>
+
+#include <algorithm>
 
 // ---- Services ----------------------------------------------------------------------------------------
 
@@ -26,22 +30,6 @@ QString accessText(int n)
 // ---- Values and rules --------------------------------------------------------------------------------
 
 int cellNumber(const QString& text) { return platform::StrToIntDef(text, -1); }
-
-bool isDottedIPv4(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 4) return false;
-    for (const QString& p : parts) {
-        if (p.isEmpty() || p.size() > 3) return false;
-        int v = 0;
-        for (QChar c : p) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-            v = v * 10 + (c.unicode() - u'0');
-        }
-        if (v > 255) return false;
-    }
-    return true;
-}
 
 Rule rangeRule(int column, int lo, int hi, int text)
 {
@@ -96,12 +84,15 @@ Rule byteRule(int column, int text, LimitSuffix suffix)
     return r;
 }
 
-Rule ipv4Rule(int column, int text)
+Rule ipAddressRule(int column, int text)
 {
     Rule r;
     r.column = column;
     r.text = text;
-    r.passes = [](const QString& cell, int) { return isDottedIPv4(cell); };
+    r.passes = [](const QString& cell, int) {
+        const auto& notValid = accessServices().ipAddressNotValid;
+        return notValid && !notValid(cell);
+    };
     return r;
 }
 
@@ -295,8 +286,7 @@ TAccessTableForm::TAccessTableForm(WindowSpec spec, QWidget* owner) : TForm(owne
 
 void TAccessTableForm::BuildControls()
 {
-    const QString face = spec_.windowFace ? QString::fromLatin1(spec_.windowFace)
-                                          : spec_.canopenLook ? QStringLiteral("Tahoma") : QStringLiteral("Verdana");
+    const QString face = spec_.windowFace ? QString::fromLatin1(spec_.windowFace) : gridFace();
     setFont(pixelFont(face, 11, false));
     paintBackground(this, kWindowColour);
 
@@ -325,6 +315,8 @@ void TAccessTableForm::BuildControls()
         b->SetHotTrackColor(clYellow);
         b->SetLightColor(clGray);
         b->SetShadowColor(clGray);
+        // The buttons take the window's font, as every control without a font of its own.
+        b->SetFont(canvasFontOf(font()));
         *buttons[i] = b;
     }
     for (int i = spec_.buttonCount; i < 6; ++i) (*buttons[i])->setVisible(false);
@@ -342,16 +334,21 @@ void TAccessTableForm::BuildControls()
 
 TAccessTableForm::~TAccessTableForm() = default;
 
+QString TAccessTableForm::gridFace() const { return spec_.canopenLook ? QStringLiteral("Tahoma") : QStringLiteral("Verdana"); }
+
 void TAccessTableForm::buildTables()
 {
-    TFont bold;
-    bold.SetStyle({fsBold});
+    TFont cells;
+    cells.SetName(gridFace());
+    cells.SetHeight(-11);
     for (const TableSpec& t : spec_.tables) {
         auto* sheet = new TTabSheet(PageControl1);
         sheet->setObjectName(QString::fromLatin1(t.sheetName));
         auto* g = new TAdvColumnGrid(sheet);
         g->setObjectName(QString::fromLatin1(t.gridName));
         g->BeginLoading();
+        // Before the columns are made: each column item starts from the grid's font.
+        g->SetFont(cells);
         g->SetColCount(static_cast<int>(t.columns.size()));
         g->SetRowCount(t.dataRows + 1);
         g->SetFixedRows(1);
@@ -369,7 +366,7 @@ void TAccessTableForm::buildTables()
             g->SetDefaultRowHeight(21);
             g->ControlLook().SetControlStyle(csWinXP);
         }
-        TFont fixed = g->Font();
+        TFont fixed = cells;
         fixed.SetStyle({fsBold});
         g->SetFixedFont(fixed);
         g->SetActiveCellFont(fixed);
@@ -378,6 +375,7 @@ void TAccessTableForm::buildTables()
             item.SetWidth(t.columns[c].width);
             item.SetColor(c == 0 ? kWindowColour : t.columns[c].colour);
             item.SetEditor(t.columns[c].editor);
+            item.SetFont(cells);
             item.SetHeaderFont(fixed);
             if (t.columns[c].editor == edDataCheckBox) item.SetAlignment(taCenter);
             if (!t.columns[c].comboItems.isEmpty() || t.columns[c].comboNumbers > 0) {
@@ -409,11 +407,26 @@ void TAccessTableForm::FormCreate(TObject*)
 {
     L_SW_Code->SetCaption(accessServices().swCode ? accessServices().swCode() : QString());
     SetClientSize(spec_.clientWidth, spec_.clientHeight);
-    P_Title->SetBounds(0, 0, spec_.clientWidth, kTitleHeight);
-    P_Button->SetBounds(0, spec_.clientHeight - kButtonPanelHeight, spec_.clientWidth, kButtonPanelHeight);
-    PageControl1->SetBounds(0, kTitleHeight, spec_.clientWidth, spec_.clientHeight - kTitleHeight - kButtonPanelHeight);
+    layOut();
     for (QStringList& h : hintLists_) h.clear();
     Set_Lang();
+}
+
+void TAccessTableForm::layOut()
+{
+    if (!Built() || !P_Title.get() || !PageControl1.get() || !P_Button.get()) return;
+    const int w = ClientWidth(), h = ClientHeight();
+    P_Title->SetBounds(0, 0, w, kTitleHeight);
+    P_Button->SetBounds(0, h - kButtonPanelHeight, w, kButtonPanelHeight);
+    PageControl1->SetBounds(0, kTitleHeight, w, std::max(0, h - kTitleHeight - kButtonPanelHeight));
+}
+
+void TAccessTableForm::resizeEvent(QResizeEvent* e)
+{
+    TForm::resizeEvent(e);
+    // A window that can be sized keeps the title across the top, the buttons across the bottom and the
+    // tables between them.
+    layOut();
 }
 
 void TAccessTableForm::Set_Lang()
@@ -491,36 +504,32 @@ void TAccessTableForm::reportLoad(const QString& path, const AccessLoad& load)
 {
     const QString file = QDir::toNativeSeparators(path);
     if (!load.parsed) {
-        MessageDlg(QStringLiteral("The file %1 could not be read (%2). The tables are shown empty; the file stays as it is "
-                                  "unless you press OK and agree to replace it.")
-                       .arg(file, load.error),
+        MessageDlg(accessText(Text_Unreadable).arg(file, load.error),
                    mtError, mbOK);
         return;
     }
     QStringList problems;
     for (const QString& g : load.missingGroups)
-        problems << QStringLiteral("it has no group %1: that table is shown empty.").arg(g);
+        problems << accessText(Text_No_Group).arg(g);
     if (load.missingValues > 0)
-        problems << QStringLiteral("%1 value(s) are missing from its rows: they are shown empty.").arg(load.missingValues);
+        problems << accessText(Text_Missing_Values).arg(load.missingValues);
     for (size_t t = 0; t < load.dropped.size() && t < spec_.tables.size(); ++t)
         if (load.dropped[t] > 0)
-            problems << QStringLiteral("group %1 holds %2 more row(s) than the %3 rows of the table: only the first %3 are "
-                                       "shown, and OK saves only these.")
+            problems << accessText(Text_Rows_Dropped)
                             .arg(QString::fromLatin1(spec_.tables[t].group))
                             .arg(load.dropped[t])
                             .arg(spec_.tables[t].dataRows);
     for (size_t t = 0; t < load.unkeyed.size() && t < spec_.tables.size(); ++t) {
         const AccessLoad::Unkeyed& u = load.unkeyed[t];
         if (u.row == 0) continue;
-        problems << QStringLiteral("row %1 of group %2 has no %3: OK saves only the rows above it, so %4 row(s) from it on "
-                                   "would be lost unless you fill in its %3.")
+        problems << accessText(Text_Row_Without_Key)
                         .arg(u.row)
                         .arg(QString::fromLatin1(spec_.tables[t].group))
                         .arg(u.key)
                         .arg(u.lost);
     }
     if (!problems.isEmpty())
-        MessageDlg(QStringLiteral("The file %1 is not complete:\n- %2").arg(file, problems.join(QStringLiteral("\n- "))), mtWarning, mbOK);
+        MessageDlg(accessText(Text_Not_Complete).arg(file) + QStringLiteral("\n- ") + problems.join(QStringLiteral("\n- ")), mtWarning, mbOK);
 }
 
 // ---- Importing another file ----------------------------------------------------------------------
@@ -573,13 +582,6 @@ bool TAccessTableForm::Controllo_dati()
             }
         }
     }
-    if (spec_.checkAcross) {
-        const QString msg = spec_.checkAcross(grids_);
-        if (!msg.isEmpty()) {
-            MessageDlg(msg, mtError, mbOK);
-            return false;
-        }
-    }
     return true;
 }
 
@@ -612,13 +614,11 @@ void TAccessTableForm::Btn_OKClick(TObject*)
     if (!commitEdit() || !Controllo_dati()) return;
     const QString path = accessServices().filePath ? accessServices().filePath(spec_.file) : QString();
     if (path.isEmpty()) {
-        MessageDlg(QStringLiteral("No configuration is open: the table cannot be saved."), mtError, mbOK);
+        MessageDlg(accessText(Text_No_Configuration), mtError, mbOK);
         return;
     }
     if (!unreadFile_.isEmpty() && platform::FileExists(path) &&
-        MessageDlg(QStringLiteral("The file %1 could not be read when the window opened (%2), so its rows are not in the "
-                                  "tables. Replace it with the tables as they are now?")
-                       .arg(QDir::toNativeSeparators(path), unreadFile_),
+        MessageDlg(accessText(Text_Replace_Unread).arg(QDir::toNativeSeparators(path), unreadFile_),
                    mtWarning, mbYes | mbNo) != mrYes)
         return;
     const AccessFileShape shape = fileShapeOf(spec_);
@@ -626,8 +626,7 @@ void TAccessTableForm::Btn_OKClick(TObject*)
     // Written through a temporary file: a failed save leaves the previous file as it was. Never larger than
     // the window reads back.
     if (!XML1.SaveToFile(path, accessFileLimit(shape))) {
-        MessageDlg(QStringLiteral("The table could not be saved; the previous file is unchanged.\n%1").arg(XML1.LastError()), mtError,
-                   mbOK);
+        MessageDlg(accessText(Text_Not_Saved) + QLatin1Char('\n') + XML1.LastError(), mtError, mbOK);
         return;
     }
     unreadFile_.clear();
@@ -660,6 +659,8 @@ void TAccessTableForm::deleteRow(TAdvColumnGrid* grid, int row)
     if (accessServices().deleteRow) accessServices().deleteRow(row, grid);
 }
 
+int TAccessTableForm::copiedColumns(TAdvColumnGrid* grid) const { return grid->ColCount() + grid->NumHiddenColumns() - 1; }
+
 void TAccessTableForm::Btn_DelRowClick(TObject*)
 {
     if (!commitEdit()) return;
@@ -677,7 +678,7 @@ void TAccessTableForm::Btn_CopyRowClick(TObject*)
 {
     if (!commitEdit()) return;
     TAdvColumnGrid* g = ActiveGrid();
-    if (accessServices().copyRow) accessServices().copyRow(g, g->RealRow());
+    if (accessServices().copyRow) accessServices().copyRow(g, g->RealRow(), copiedColumns(g));
     const int group = spec_.tables[tableOf(g)].copyGroup;
     for (size_t i = 0; i < copyFlags_.size(); ++i) copyFlags_[i] = static_cast<int>(i) == group;
 }
@@ -687,7 +688,7 @@ void TAccessTableForm::Btn_PasteRowClick(TObject*)
     if (!commitEdit()) return;
     TAdvColumnGrid* g = ActiveGrid();
     const int group = spec_.tables[tableOf(g)].copyGroup;
-    if (accessServices().pasteRow) accessServices().pasteRow(g, g->RealRow(), copyFlags_[group]);
+    if (accessServices().pasteRow) accessServices().pasteRow(g, g->RealRow(), copyFlags_[group], copiedColumns(g));
 }
 
 void TAccessTableForm::sgaKeyPress(TObject* Sender, QChar& Key)

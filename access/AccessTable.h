@@ -13,7 +13,6 @@
 //   - one TableSpec per grid: group element, tab-sheet and grid names, data rows, key column, the columns
 //     (attribute, width, colour, editor kind, centring) with their header and hint text numbers, the rules
 //     in the order they run, the byte-position limit (limitIn / limitOut) and the copy-flag group;
-//   - optionally a check across tables (checkAcross), run after every row of every table passed its rules;
 //   - for the windows that leave the common road: how many buttons show (buttonCount), whether the grids
 //     bind hints, Enter and double click (gridEvents), Insert putting "Y" in column 1 (insertChecksFirst);
 //     per table a row filter for the check (rowChecked) and column-0 captions (rowCaption); per column
@@ -22,9 +21,9 @@
 //     row (rowRule, or Rule::rowPasses directly for rules that need the grid).
 //   A window that takes its limits from elsewhere overrides setLimits(); one that imports another file
 //   when its own is missing overrides opened() and reads it with loadOtherFile and fillTables. A window with one table shows no tabs.
-// Rules are made with the helpers below (rangeRule, oneOfRule, notInRangesRule, byteRule, ipv4Rule); each
+// Rules are made with the helpers below (rangeRule, oneOfRule, notInRangesRule, byteRule, ipAddressRule); each
 // may apply only when a condition on another cell of the row holds (Rule::when). Every rule reads its cell
-// as a cell number (cellNumber), except ipv4Rule, which reads dotted decimal text.
+// as a cell number (cellNumber), except ipAddressRule, which asks the program's address check.
 //
 // What the pattern does for every window
 //   - Showing (FormShow): clears and numbers every data row, activates the first sheet, clears the copy
@@ -71,21 +70,35 @@ struct AccessServices {
     std::function<void(TZurIrovodUdav*, int, int)> headerAutoSize;
     std::function<void(int, TZurIrovodUdav*)> deleteRow;
     std::function<void(int, TZurIrovodUdav*, bool)> insertRow;
-    std::function<void(TZurIrovodUdav*, int)> copyRow;
-    std::function<void(TAdvColumnGrid*, int, bool)> pasteRow;
+    // Copy and paste over real columns 1 .. the last given.
+    std::function<void(TZurIrovodUdav*, int row, int last)> copyRow;
+    std::function<void(TAdvColumnGrid*, int row, bool copied, int last)> pasteRow;
+    std::function<bool(const QString&)> ipAddressNotValid;  // the program's address check
 };
 // The one set of services, filled by the program before the windows are created. Until then texts are
-// empty, paths empty (nothing is read or written) and the row routines do nothing.
+// empty, paths empty (nothing is read or written), the row routines do nothing and no address passes.
 AccessServices& accessServices();
 QString accessText(int n);
+
+// The numbers of the pattern's own messages in the text table, after the first table window's block; "%1"
+// and on stand for the file, the group and the counts they name.
+enum AccessMessageText {
+    Text_Unreadable = 768,        // file, reason: opened empty, kept unless OK replaces it
+    Text_Not_Complete = 769,      // file: followed by the list of what is missing
+    Text_No_Group = 770,          // group
+    Text_Missing_Values = 771,    // count
+    Text_Rows_Dropped = 772,      // group, rows beyond the table, rows of the table
+    Text_Row_Without_Key = 773,   // row, group, key, rows lost
+    Text_No_Configuration = 774,
+    Text_Replace_Unread = 775,    // file, reason: the question before replacing it
+    Text_Not_Saved = 776,         // followed by the reason
+};
 
 // ---- Values ----------------------------------------------------------------------------------------
 
 // A cell text as a signed 32-bit integer: leading blanks, optional sign, decimal digits or hexadecimal
 // after "$", "x", "X", "0x", "0X", nothing after the last digit; -1 for anything else.
 int cellNumber(const QString& text);
-// Dotted IPv4 text: exactly four parts of one to three decimal digits, each 0..255, nothing else.
-bool isDottedIPv4(const QString& text);
 
 // ---- Rules -----------------------------------------------------------------------------------------
 
@@ -117,7 +130,8 @@ Rule oneOfRule(int column, std::vector<int> values, int text);
 Rule notInRangesRule(int column, std::vector<std::pair<int, int>> ranges, int text);
 // A byte position 0 .. limit - 1 (LimitMinusOne) or 0 .. limit (Limit); the message ends with that bound.
 Rule byteRule(int column, int text, LimitSuffix suffix = LimitSuffix::LimitMinusOne);
-Rule ipv4Rule(int column, int text);
+// Passes what the program's address check accepts.
+Rule ipAddressRule(int column, int text);
 // The rule applied only when the cell number of `column` satisfies `cond`.
 Rule onlyWhen(Rule r, int column, std::function<bool(int)> cond);
 
@@ -180,10 +194,8 @@ struct WindowSpec {
     int buttonCount = 6;             // the first n of OK, Cancel, Delete, Insert, Copy, Paste are shown
     bool gridEvents = true;          // header hints, Enter to the next cell, header double click
     bool insertChecksFirst = false;  // Insert Row puts "Y" into column 1
-    // A check across the tables, run when every row passed; returns the error text, empty when sound.
-    std::function<QString(const std::vector<TAdvColumnGrid*>&)> checkAcross;
     // -- Window face apart from the look (byte map / diagnosis block) --
-    // When set, the window's own font face; the grids keep the face of their look.
+    // When set, the window's own font face (its buttons take it too); the grids keep the face of their look.
     const char* windowFace = nullptr;
 };
 
@@ -288,6 +300,7 @@ protected:
     // them after this base build.
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Step 3 of the opening: the byte-position limits, from the WindowSpec; a window that reads them elsewhere
     // overrides it.
     virtual void setLimits();
@@ -296,6 +309,8 @@ protected:
     // The row routines; a window with its own overrides them.
     virtual void insertRow(TAdvColumnGrid* grid, int row);
     virtual void deleteRow(TAdvColumnGrid* grid, int row);
+    // The last real column Copy Row and Paste Row take: every column, hidden ones included.
+    virtual int copiedColumns(TAdvColumnGrid* grid) const;
 
     // ---- Importing another file (a window whose own file is missing reads an older one) ----
     // Reads `file` in `shape` and reports its problems as the window's own file's; nothing when it is absent.
@@ -312,6 +327,10 @@ protected:
 
 private:
     void buildTables();
+    // The title panel across the top, the button panel across the bottom, the tables between them.
+    void layOut();
+    // The face of the grids: Tahoma in the CANopen look, else Verdana (both 11 pixels high).
+    QString gridFace() const;
     bool commitEdit();
     int tableOf(TObject* Sender) const;
     // Shows the file's problems found while loading, in one box.

@@ -21,7 +21,7 @@ WindowSpec diagnosisSpec()
     s.gridEvents = false;
     TableSpec t{"IP_Address_List", "TS_Diagnosis", "ACG", TFDiagnosisModbusTCPMaster::Data_Rows,
                 {{nullptr, 150, clWindow}, {"IP_Address", 150, kAddressColour}, {"Mnemonic", 300, clWhite}},
-                -1, 1504, {}, {ipv4Rule(1, 1510)}};
+                -1, 1504, {}, {ipAddressRule(1, 1510)}};
     // The address column is titled by a text out of the block's order.
     t.columns[1].headerText = 1511;
     t.rowCaption = diagnosisBitCaption;
@@ -37,4 +37,6 @@ void TFDiagnosisModbusTCPMaster::BuildControls()
 {
     TAccessTableForm::BuildControls();
     ACG = Grid(0);
+    // The bit table shows no hints.
+    ACG->SetShowHint(false);
 }

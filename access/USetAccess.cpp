@@ -178,8 +178,11 @@ AccessFileShape setAccessImportShape()
     // Every attribute may be missing in this layout: none is worth a warning.
     const QStringList defaults{QLatin1String(""), QLatin1String(""), QLatin1String(""), QLatin1String(""),
                                QLatin1String(""), QStringLiteral("N"), QLatin1String("")};
-    for (const char* g : {"DeviceNet_IN", "DeviceNet_OUT"})
-        shape.groups.push_back({QString::fromLatin1(g), attributes, TFSetAccess::Data_Rows, defaults});
+    shape.groups.push_back({QStringLiteral("DeviceNet_IN"), attributes, TFSetAccess::Data_Rows, defaults});
+    // A write row without a mnemonic reads "N".
+    QStringList writeDefaults = defaults;
+    writeDefaults.last() = QStringLiteral("N");
+    shape.groups.push_back({QStringLiteral("DeviceNet_OUT"), attributes, TFSetAccess::Data_Rows, writeDefaults});
     return shape;
 }
 
@@ -190,7 +193,7 @@ TFSetAccess::TFSetAccess(QWidget* owner) : TAccessTableForm(setAccessSpec(), own
 void TFSetAccess::BuildControls()
 {
     TAccessTableForm::BuildControls();
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    SetBorderIcons({biSystemMenu, biMaximize});
     TS_Modbus_Read = Sheet(0);
     TS_Modbus_Write = Sheet(1);
     ACG_Modbus_Read = Grid(0);
@@ -230,6 +233,8 @@ void TFSetAccess::opened(bool)
         }
     }
 }
+
+int TFSetAccess::copiedColumns(TAdvColumnGrid* grid) const { return grid->ColCount() - 1; }
 
 int TFSetAccess::Get_Index_From_Topic(const QString& Topic, int index) const
 {

@@ -37,6 +37,9 @@ public:
 protected:
     void BuildControls() override;
     void opened(bool fileRead) override;
+    // The columns the table shows: with Topic hidden, the read table's Mnemonic is neither copied nor
+    // pasted over.
+    int copiedColumns(TAdvColumnGrid* grid) const override;
 };
 
 WindowSpec setAccessSpec();

@@ -28,7 +28,7 @@ std::vector<Rule> rules(const Layout& l)
 {
     const bool write = l.write;
     const int t = l.text;
-    std::vector<Rule> r = {ipv4Rule(1, t), rangeRule(2, 0, 65535, t + 1), rangeRule(3, 0, 255, t + 2)};
+    std::vector<Rule> r = {ipAddressRule(1, t), rangeRule(2, 0, 65535, t + 1), rangeRule(3, 0, 255, t + 2)};
     r.push_back(rowRule(t + 3, [](const QStringList& row, int, QString&) { return !platform::Trim(row.value(4)).isEmpty(); }));
     r.push_back(rangeRule(5, 0, 65535, t + 4));
     r.push_back(rowRule(t + 5, [write](const QStringList& row, int, QString& appended) {
@@ -122,6 +122,7 @@ TFSetAccessTCP::TFSetAccessTCP(QWidget* owner) : TAccessTableForm(setAccessTcpSp
 void TFSetAccessTCP::BuildControls()
 {
     TAccessTableForm::BuildControls();
+    SetBorderIcons({biSystemMenu, biMaximize});
     TS_Modbus_Read = Sheet(0);
     TS_Modbus_Write = Sheet(1);
     ACG_Modbus_Read = Grid(0);

@@ -2,8 +2,6 @@
 
 #include "platform/SysUtils.h"
 
-#include <QHash>
-
 namespace {
 constexpr TColor kIdColour = 16710368;    // light cyan: index and size columns
 constexpr TColor kBytesColour = 16045820; // light pink: byte positions
@@ -36,29 +34,6 @@ TableSpec table(const char* group, const char* sheet, const char* grid, int tab,
     return t;
 }
 
-// One object address must not be offered twice: a data sheet cannot hold two entries for it. Index and
-// sub-index compare by value, so 0x2000 and 8192 are the same object.
-QString duplicateObject(const std::vector<TAdvColumnGrid*>& grids)
-{
-    QHash<qint64, std::pair<int, int>> seen;  // object -> (table, row)
-    for (int t = 0; t < static_cast<int>(grids.size()); ++t) {
-        TAdvColumnGrid* g = grids[t];
-        for (int r = 1; r < g->RowCount(); ++r) {
-            if (platform::Trim(g->Cells(1, r)).isEmpty()) break;
-            const qint64 key = (qint64(cellNumber(g->Cells(1, r))) << 16) | cellNumber(g->Cells(2, r));
-            const auto it = seen.constFind(key);
-            if (it == seen.constEnd()) {
-                seen.insert(key, {t, r});
-                continue;
-            }
-            return accessText(748) + QString::number(r) + QStringLiteral("!! [%1] Index and SubIndex are already used in row %2 of %3")
-                                                              .arg(accessText(706 + t))
-                                                              .arg(it->second)
-                                                              .arg(accessText(706 + it->first));
-        }
-    }
-    return QString();
-}
 }  // namespace
 
 WindowSpec sdoServerSpec()
@@ -67,7 +42,6 @@ WindowSpec sdoServerSpec()
                  700, 701, {702, 703, 704, 705, 766, 767}, {726, 727, 728, 729, 730, 731}, 748, 765};
     s.tables = {table("SDO_Read", "TS_SDO_Read", "sga", 706, 708, 732, 749),
                 table("SDO_Write", "TS_SDO_Write", "sgb", 707, 717, 740, 757)};
-    s.checkAcross = duplicateObject;
     return s;
 }
 

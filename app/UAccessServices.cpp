@@ -26,6 +26,7 @@ void Install_Access_Services()
     s.headerAutoSize = Grid_Header_Auto_Size;
     s.deleteRow = Grid_Delete_Row;
     s.insertRow = Grid_Insert_Row;
-    s.copyRow = Grid_Copy_Row;
-    s.pasteRow = Grid_Paste_Row;
+    s.copyRow = Grid_Copy_Cells;
+    s.pasteRow = Grid_Paste_Cells;
+    s.ipAddressNotValid = IP_Address_Not_Valid;
 }

@@ -4,7 +4,6 @@
 #include "platform/SerialPorts.h"
 #include "platform/SysUtils.h"
 
-#include <QRegularExpression>
 
 QString Project_Name;
 QString Project_Dir;
@@ -47,14 +46,6 @@ void Reset_Common_State()
     Copied_Row.clear();
     Maker_Web_Host = Maker_Web_Host_Default;
     Set_Files();
-}
-
-bool isWebHost(const QString& host)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]{0,252})(?::[0-9]{1,5})?$"));
-    if (!re.match(host).hasMatch()) return false;
-    const qsizetype colon = host.indexOf(QLatin1Char(':'));
-    return colon < 0 || host.mid(colon + 1).toInt() <= 65535;
 }
 
 void Set_Files()

@@ -51,12 +51,9 @@ inline const QString SW_Version = QStringLiteral("2.000");
 
 // ---- The maker's web site ----
 // Host (optionally host:port) of the maker's web site: the version query and the links go there; the
-// paths and query keys below it are fixed. A setting of the settings file, this host by default.
+// paths and query keys below it are fixed. This host unless the program is pointed elsewhere (tests).
 inline const QString Maker_Web_Host_Default = QStringLiteral("www.kestrolab.com");
 extern QString Maker_Web_Host;
-// True for a host name or dotted address with an optional port, and nothing else (no scheme, path,
-// user or blank), so that it can only ever name a server.
-bool isWebHost(const QString& host);
 
 // Resets every shared value to its start state (all texts empty, flags false, numbers 0).
 void Reset_Common_State();
@@ -97,3 +94,6 @@ void Grid_Copy_Row(TZurIrovodUdav* grid, int ARow);
 // Pastes Copied_Row into row ARow: text 1102 without a copy, 1101 when the column counts differ, and asks
 // text 1100 before overwriting a row with a text outside its check-box columns.
 void Grid_Paste_Row(TAdvColumnGrid* grid, int ARow, bool Copied);
+// The same over real columns 1 .. Last only (a table that copies the columns it shows).
+void Grid_Copy_Cells(TZurIrovodUdav* grid, int ARow, int Last);
+void Grid_Paste_Cells(TAdvColumnGrid* grid, int ARow, bool Copied, int Last);

@@ -7,6 +7,8 @@
 #include "platform/Modal.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 // The real columns a row routine covers: 1 .. ColCount + NumHiddenColumns - 1.
 int lastColumn(const TZurIrovodUdav& grid) { return grid.ColCount() + grid.NumHiddenColumns() - 1; }
@@ -55,20 +57,30 @@ void Grid_Insert_Row(int ARow, TZurIrovodUdav* grid, bool Check_First)
 
 void Grid_Copy_Row(TZurIrovodUdav* grid, int ARow)
 {
+    if (grid) Grid_Copy_Cells(grid, ARow, lastColumn(*grid));
+}
+
+void Grid_Copy_Cells(TZurIrovodUdav* grid, int ARow, int Last)
+{
     if (!grid || !isDataRow(*grid, ARow)) return;
     Copied_Row.clear();
-    const int last = lastColumn(*grid);
+    const int last = std::min(Last, lastColumn(*grid));
     for (int c = 1; c <= last; ++c) Copied_Row.append(grid->Cells(c, ARow));
 }
 
 void Grid_Paste_Row(TAdvColumnGrid* grid, int ARow, bool Copied)
+{
+    if (grid) Grid_Paste_Cells(grid, ARow, Copied, lastColumn(*grid));
+}
+
+void Grid_Paste_Cells(TAdvColumnGrid* grid, int ARow, bool Copied, int Last)
 {
     if (!grid || !isDataRow(*grid, ARow)) return;
     if (!Copied) {
         MessageDlg(Lang_Str[1102], mtError, mbOK);
         return;
     }
-    const int last = lastColumn(*grid);
+    const int last = std::min(Last, lastColumn(*grid));
     if (Copied_Row.size() + 1 != last + 1) {
         MessageDlg(Lang_Str[1101], mtError, mbOK);
         return;

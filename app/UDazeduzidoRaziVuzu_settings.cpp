@@ -7,7 +7,6 @@ void Settings_Defaults()
     Last_IP_Address = QStringLiteral("192.168.2.205");
     Language_Name = QStringLiteral("English");
     Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Enable_Auto_Size_Columns = false;
-    Maker_Web_Host = Maker_Web_Host_Default;
 }
 
 void Settings_Read(const TXMLDocument& doc)
@@ -31,9 +30,6 @@ void Settings_Read(const TXMLDocument& doc)
     Enable_Update = value("lastinternet", "enable_update", nullptr) == QLatin1String("1");
     Enable_Jump_Field_Tables = value("lastinternet", "enable_jump_field_tables", nullptr) == QLatin1String("1");
     Enable_Auto_Size_Columns = value("lastinternet", "Double_Click_Auto_Size", nullptr) == QLatin1String("1");
-    // The web site's host: only a plain host[:port] is taken, anything else keeps the maker's.
-    const QString host = value("lastinternet", "web_host", &found).trimmed();
-    if (found && isWebHost(host)) Maker_Web_Host = host;
 }
 
 void Settings_Write(TXMLDocument& doc)
@@ -49,6 +45,4 @@ void Settings_Write(TXMLDocument& doc)
     net.AddChild(QStringLiteral("enable_update")).SetText(flag(Enable_Update));
     net.AddChild(QStringLiteral("enable_jump_field_tables")).SetText(flag(Enable_Jump_Field_Tables));
     net.AddChild(QStringLiteral("Double_Click_Auto_Size")).SetText(flag(Enable_Auto_Size_Columns));
-    // Written only when it was changed, so the usual file keeps its usual layout.
-    if (Maker_Web_Host != Maker_Web_Host_Default) net.AddChild(QStringLiteral("web_host")).SetText(Maker_Web_Host);
 }

@@ -317,11 +317,12 @@ int Conv_Version(const QString& Ver_str)
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank >= 0) text = text.mid(blank + 1);
     text = platform::Trim(text);
-    // Majors of any width: "10.000" is ten, not one.
-    static const QRegularExpression re(QStringLiteral("^([0-9]{1,6})\\.([0-9]{3})$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch()) return -1;
-    return m.captured(1).toInt() * 1000 + m.captured(2).toInt();
+    if (text.size() < 5) return -1;
+    // A major of two digits or more is read whole: "10.000" is ten, not one.
+    static const QRegularExpression wide(QStringLiteral("^([0-9]{2,6})\\.([0-9]{3})"));
+    if (const QRegularExpressionMatch m = wide.match(text); m.hasMatch()) return m.captured(1).toInt() * 1000 + m.captured(2).toInt();
+    // Otherwise the first, third, fourth and fifth characters ("2.105" gives 2105).
+    return platform::StrToIntDef(QString(text[0]) + text[2] + text[3] + text[4], -1);
 }
 
 bool Version_Reply_Is_Newer(const QString& reply)

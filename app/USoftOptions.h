@@ -96,9 +96,10 @@ private:
     int showing_ = 0;  // counts showings, so an answer meant for an earlier one is dropped
 };
 
-// The version number of a version text: the text after its first blank (all of it without one), trimmed,
-// read as "major.mmm" (one or more digits, a point, exactly three digits), giving major x 1000 + mmm; -1
-// for anything else. "2.000" gives 2000, "VER. 2.105" 2105, "VER. 10.000" 10000, "2.1" -1.
+// The version number of a version text: the text after its first blank (all of it without one), trimmed;
+// its first, third, fourth and fifth characters as an integer, -1 when they are no number or the text is
+// shorter. A major of two digits or more is read whole. "2.000" gives 2000, "VER. 2.105 beta" 2105,
+// "VER. 10.000" 10000, "2.1" -1.
 int Conv_Version(const QString& Ver_str);
 // True when the reply of the version page names a version newer than this program's.
 bool Version_Reply_Is_Newer(const QString& reply);

@@ -1,4 +1,4 @@
-// The pattern's parts below the windows: the cell number, dotted IPv4 text, rules with conditions, and the
+// The pattern's parts below the windows: the cell number, rules with conditions, and the
 // load and store steps of a table file.
 #include "access/USet_PDO_Access.h"
 #include "access/USet_SDO_Client_Access.h"
@@ -16,18 +16,6 @@ TEST(CellNumber, ReadsDecimalAndHexFormsAndRejectsTheRest)
                  {"", -1},            {" ", -1},          {"12 ", -1},       {"1.5", -1},       {"abc", -1},          {"0x", -1},
                  {"$", -1},           {"2147483648", -1}, {"0x1FFFFFFFF", -1}, {"\t12", -1},    {"１２", -1}};
     for (const auto& c : cases) EXPECT_EQ(cellNumber(QString::fromUtf8(c.text)), c.value) << c.text;
-}
-
-TEST(DottedIPv4, OnlyFourDecimalOctets)
-{
-    const struct {
-        const char* text;
-        bool valid;
-    } cases[] = {{"192.168.0.1", true}, {"0.0.0.0", true},      {"255.255.255.255", true}, {"010.1.1.1", true},
-                 {"256.1.1.1", false},  {"1.1.1", false},       {"1.1.1.1.1", false},      {"0x0A.1.1.1", false},
-                 {"+1.1.1.1", false},   {" 1.1.1.1", false},    {"1.1.1.$1", false},       {"1..1.1", false},
-                 {"", false},           {"1.1.1.1 ", false},    {"1234.1.1.1", false},     {"1.1.1.x", false}};
-    for (const auto& c : cases) EXPECT_EQ(isDottedIPv4(QString::fromUtf8(c.text)), c.valid) << c.text;
 }
 
 TEST(Rules, BoundsConditionsAndLimits)
@@ -52,9 +40,6 @@ TEST(Rules, BoundsConditionsAndLimits)
     const Rule one = oneOfRule(1, {1, 2, 4}, 1);
     EXPECT_TRUE(one.passes(QStringLiteral("$4"), 0));
     EXPECT_FALSE(one.passes(QStringLiteral("3"), 0));
-    const Rule ip = ipv4Rule(1, 1);
-    EXPECT_TRUE(ip.passes(QStringLiteral("10.0.0.1"), 0));
-    EXPECT_FALSE(ip.passes(QStringLiteral("0x0A.+0.$1.1"), 0));
     const Rule when = onlyWhen(byteRule(5, 1), 3, [](int n) { return n == 4; });
     EXPECT_EQ(when.whenColumn, 3);
     EXPECT_TRUE(when.when(4));

@@ -24,7 +24,7 @@ WindowSpec demoSpec()
                  {"Limit", 60, 16045820}},
                 20, 30, {40, 41, 42, 43, 44}, {}};
     t.keyColumn = 2;
-    t.rules = {ipv4Rule(2, 50), byteRule(5, 51, LimitSuffix::Limit)};
+    t.rules = {ipAddressRule(2, 50), byteRule(5, 51, LimitSuffix::Limit)};
     t.limit = 455;
     t.rowChecked = [](TAdvColumnGrid* g, int r) { return g->Cells(1, r) == QStringLiteral("Y"); };
     t.rowCaption = [](int r) { return QStringLiteral("Byte %1").arg(r - 1); };
@@ -60,6 +60,7 @@ protected:
         s.filePath = [this](AccessFile f) { return f == AccessFile::Diagnosis ? file : QString(); };
         s.insertRow = Grid_Insert_Row;
         s.deleteRow = Grid_Delete_Row;
+        s.ipAddressNotValid = IP_Address_Not_Valid;
         w = std::make_unique<TDemo>();
         g = w->Grid(0);
     }
@@ -139,7 +140,8 @@ TEST_F(AccessPattern, DefaultsAndHiddenColumnsTravelThroughTheFile)
         },
         {mrOk});
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_TRUE(seen[0].contains(QStringLiteral("1 value(s) are missing"))) << seen[0].toStdString();
+    // The warning's texts come from the text table (this test's table answers "<n>" for text n).
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("warning: <769>\n- <771>"))) << seen[0].toStdString();
     EXPECT_EQ(w->openings, QList<bool>{true});
     EXPECT_EQ(testsupport::ReadAll(file),
               QByteArray("<Demo_Root>\n  <Rules>\n"
@@ -156,8 +158,8 @@ TEST_F(AccessPattern, TheRowFilterAndTheWindowsLimitsDriveTheCheck)
         const char* ip;
         const char* limit;
         QString message;
-    } cases[] = {{"N", "0x0A.1.1.1", "x", {}},
-                 {"Y", "0x0A.1.1.1", "1", QStringLiteral("<15>2<50>")},
+    } cases[] = {{"N", "10.1.1.1 ", "x", {}},
+                 {"Y", "10.1.1.1 ", "1", QStringLiteral("<15>2<50>")},
                  {"Y", "10.1.1.1", "101", QStringLiteral("<15>2<51>100")},
                  {"Y", "10.1.1.1", "100", {}}};
     for (const auto& c : cases) {

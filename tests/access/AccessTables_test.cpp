@@ -168,6 +168,32 @@ TEST_P(AccessDamaged, CancelKeepsTheFileAndTheNextOpeningShowsIt)
 INSTANTIATE_TEST_SUITE_P(Windows, AccessDamaged, ::testing::Values(Server, Client, Pdo),
                          [](const ::testing::TestParamInfo<Kind>& i) { return std::string(kindName(i.param)); });
 
+// The pattern's own messages come from the text table: a language file that replaces them is shown.
+TEST_F(AccessWindow, ALanguageFileReplacesTheTableWindowsOwnMessages)
+{
+    QDir().mkpath(Language_Dir);
+    testsupport::WriteAll(Language_Dir + QStringLiteral("/Test.lng"),
+                          "STR 768 = Il file %1 non si legge (%2).\n"
+                          "STR 775 = Sostituire %1 (%2)?\n");
+    Language_Name = QStringLiteral("Test");
+    Load_Lang();
+    FDazeduzidoRaziVuzu->Change_Language();
+    const WindowRef w = ref(Client);
+    testsupport::WriteAll(w.file, "<Root><SDO_Read>");
+    const QStringList seen = run(
+        Client,
+        [&](TAccessTableForm* f) {
+            f->Btn_OK->Click();
+            return int(mrCancel);
+        },
+        {mrOk, mrNo});
+    ASSERT_EQ(seen.size(), 2);
+    const QString file = QDir::toNativeSeparators(w.file);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: Il file ") + file + QStringLiteral(" non si legge ("))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral(")."))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("warning: Sostituire ") + file + QStringLiteral(" ("))) << seen[1].toStdString();
+}
+
 // ---- The check -------------------------------------------------------------------------------------
 
 struct CheckCase {
@@ -274,16 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error row 2!! [SDO in Read] N Byte must be 1 or 2 or 4"},
         CheckCase{"rule_order_index_before_nbyte", Server, {{0, 1, srv("1", "999", "3", "x")}}, kSrvIdx.arg(1).arg("Read")},
         CheckCase{"rows_after_blank_key_unchecked", Server, {{0, 1, srv("0x2000")}, {0, 2, srv("  ")}, {0, 3, srv("junk")}}, {}},
-        // One object offered twice, by value, in one table or across both.
-        CheckCase{"same_object_twice_in_a_table",
+        // One object offered twice, in one table or across both, passes: the data sheet merges such rows.
+        CheckCase{"same_object_twice_in_a_table_passes",
                   Server,
                   {{0, 1, srv("0x2000", "1")}, {0, 2, srv("0x2001", "1")}, {0, 3, srv("8192", "$01")}},
-                  "Error row 3!! [SDO in Read] Index and SubIndex are already used in row 1 of SDO in Read"},
-        CheckCase{"same_object_in_both_tables",
+                  {}},
+        CheckCase{"same_object_in_both_tables_passes",
                   Server,
                   {{0, 1, srv("0x3000", "5")}, {1, 1, srv("0x3000", "6")}, {1, 2, srv("0x3000", "5")}},
-                  "Error row 2!! [SDO in Write] Index and SubIndex are already used in row 1 of SDO in Read"},
-        CheckCase{"rule_errors_come_before_duplicates",
+                  {}},
+        CheckCase{"duplicates_leave_the_rules_to_run",
                   Server,
                   {{0, 1, srv("0x2000")}, {0, 2, srv("0x2000")}, {1, 1, srv("0x2000", "0", "3")}},
                   "Error row 1!! [SDO in Write] N Byte must be 1 or 2 or 4"}),

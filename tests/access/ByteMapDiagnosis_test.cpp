@@ -191,10 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
         MapCheckCase{"valid_addresses_pass", Diag, {}, {{0, 1, {"10.0.0.1"}}, {0, 2, {"255.255.255.255"}}, {0, 3, {"10.0.0.1", "same slave"}}}, {}},
         MapCheckCase{"octet_256", Diag, {}, {{0, 1, {"10.0.0.1"}}, {0, 2, {"192.168.1.256"}}}, kIp.arg(2)},
         MapCheckCase{"three_octets", Diag, {}, {{0, 1, {"192.168.1"}}}, kIp.arg(1)},
-        // Only plain decimal octets: hexadecimal, signs and blanks inside are no address.
-        MapCheckCase{"hex_octet", Diag, {}, {{0, 1, {"0x0A.0.0.1"}}}, kIp.arg(1)},
-        MapCheckCase{"signed_octet", Diag, {}, {{0, 1, {"10.+0.0.1"}}}, kIp.arg(1)},
-        MapCheckCase{"leading_blank", Diag, {}, {{0, 1, {" 10.0.0.1"}}}, kIp.arg(1)},
+        // Each part is read as a cell number: leading blanks, zeros, signs and hexadecimal pass; a blank after
+        // a part, an empty part or a fifth part does not.
+        MapCheckCase{"hex_octet_passes", Diag, {}, {{0, 1, {"0x0A.0.0.1"}}}, {}},
+        MapCheckCase{"signed_octet_passes", Diag, {}, {{0, 1, {"10.+0.0.1"}}}, {}},
+        MapCheckCase{"leading_blank_passes", Diag, {}, {{0, 1, {" 10.0.0.1"}}}, {}},
+        MapCheckCase{"leading_zeros_pass", Diag, {}, {{0, 1, {"0010.0.0.1"}}}, {}},
+        MapCheckCase{"blank_after_a_part", Diag, {}, {{0, 1, {"10.0 .0.1"}}}, kIp.arg(1)},
+        MapCheckCase{"trailing_blank", Diag, {}, {{0, 1, {"10.0.0.1 "}}}, kIp.arg(1)},
+        MapCheckCase{"empty_part", Diag, {}, {{0, 1, {"10..0.1"}}}, kIp.arg(1)},
+        MapCheckCase{"negative_part", Diag, {}, {{0, 1, {"10.-1.0.1"}}}, kIp.arg(1)},
         MapCheckCase{"five_octets", Diag, {}, {{0, 1, {"10.0.0.1.5"}}}, kIp.arg(1)},
         MapCheckCase{"empty_table_passes", Diag, {}, {}, {}},
         MapCheckCase{"filled_row_after_a_blank_first_row_unchecked", Diag, {}, {{0, 63, {"junk"}}}, {}},
@@ -219,6 +225,23 @@ TEST_F(MapWindow, AllBitsAreCheckedAndSaved)
     const QByteArray file = testsupport::ReadAll(File_Diagnosis);
     EXPECT_EQ(file.count("<row "), 64);
     EXPECT_TRUE(file.contains("<row IP_Address=\"10.0.0.64\" Mnemonic=\"\" />\n  </IP_Address_List>"));
+}
+
+// A stored table whose addresses the program's check reads (a leading blank, leading zeros) opens without
+// an error and is saved again as it stands.
+TEST_F(MapWindow, StoredAddressesTheProgramAcceptsAreSavedAgain)
+{
+    const QByteArray stored = "<Diagnosis><IP_Address_List><row IP_Address=\" 10.0.0.1\" Mnemonic=\"a\"/>"
+                              "<row IP_Address=\"0010.0.0.2\" Mnemonic=\"b\"/></IP_Address_List></Diagnosis>";
+    testsupport::WriteAll(File_Diagnosis, stored);
+    const QStringList seen = run(Diag, [&](TAccessTableForm* f) {
+        EXPECT_EQ(f->Grid(0)->Cells(1, 1), QStringLiteral(" 10.0.0.1"));
+        return pressOk(f);
+    });
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    const QByteArray file = testsupport::ReadAll(File_Diagnosis);
+    EXPECT_TRUE(file.contains("<row IP_Address=\" 10.0.0.1\" Mnemonic=\"a\" />")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<row IP_Address=\"0010.0.0.2\" Mnemonic=\"b\" />")) << file.toStdString();
 }
 
 // ---- Bit captions, copy flags, texts and look -----------------------------------------------------------
@@ -364,6 +387,8 @@ TEST_F(MapWindow, LayoutAndColumns)
     EXPECT_EQ(d->ACG->ColCount(), 3);
     EXPECT_EQ(d->ACG->RowHeights(0), 22);
     EXPECT_EQ(d->ACG->Columns()[2]->Width(), 300);
+    EXPECT_FALSE(d->ACG->ShowHint()) << "the bit table shows no hints";
+    EXPECT_TRUE(m->Grid(0)->ShowHint());
     EXPECT_FALSE(d->Btn_OK->isHidden());
     EXPECT_FALSE(d->Btn_Cancel->isHidden());
     for (TLbButton* b : {d->Btn_DelRow.get(), d->Btn_InsRow.get(), d->Btn_CopyRow.get(), d->Btn_PasteRow.get()}) EXPECT_TRUE(b->isHidden());

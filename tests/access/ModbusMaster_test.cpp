@@ -351,31 +351,47 @@ TEST_F(ModbusMaster, InsertOpensAnEnabledRow)
     });
 }
 
-// Copy takes every data column of the row, the Mnemonic behind the hidden Topic included; Paste asks first
-// only when a cell other than a check box is filled, and needs a copy from the same table.
-TEST_F(ModbusMaster, CopyAndPasteTakeTheWholeRow)
+// Copy and Paste take the columns the table shows, by real index from column 1: in the read table, with
+// Topic hidden, Enable to Topic, so the Mnemonic behind it is neither copied, nor pasted over, nor counted
+// as a filled cell of the target; in the write table all 14. Paste needs a copy from the same table.
+TEST_F(ModbusMaster, CopyAndPasteTakeTheColumnsTheTableShows)
 {
     const QStringList seen = run(
         [&](TFSetAccess* f) {
             TAdvColumnGrid* g = f->ACG_Modbus_Read;
             const QStringList cells = rd("7", "Coil Status", "16", "40", "3");
             for (int c = 0; c < cells.size(); ++c) g->SetCells(c + 1, 1, cells[c]);
+            g->SetCells(10, 1, QStringLiteral("Y"));
             g->SetCells(13, 1, QStringLiteral("copied mnemonic"));
             g->SetRow(1);
             f->Btn_CopyRow->Click();
             EXPECT_TRUE(f->Do_Copy_In_Read);
             EXPECT_FALSE(f->Do_Copy_In_Write);
-            g->SetRow(2);  // holds only the "Y" of a fresh row: no question
+            EXPECT_EQ(Copied_Row.size(), 12);
+            // Row 2 holds the "Y" of a fresh row and a mnemonic in the hidden part: no question.
+            g->SetCells(13, 2, QStringLiteral("kept mnemonic"));
+            g->SetRow(2);
             f->Btn_PasteRow->Click();
-            for (int c = 1; c <= 13; ++c) EXPECT_EQ(g->Cells(c, 2), g->Cells(c, 1)) << c;
+            for (int c = 1; c <= 12; ++c) EXPECT_EQ(g->Cells(c, 2), g->Cells(c, 1)) << c;
+            EXPECT_EQ(g->Cells(13, 2), QStringLiteral("kept mnemonic"));
             g->SetRow(3);
             g->SetCells(4, 3, QStringLiteral("filled"));
             f->Btn_PasteRow->Click();  // asked, answered No
             EXPECT_EQ(g->Cells(2, 3), QString());
+            // The write table shows every data column: all 14 travel, its Mnemonic included.
             f->PageControl1->SetActivePageIndex(1);
-            f->ACG_Modbus_Write->SetRow(1);
+            TAdvColumnGrid* w = f->ACG_Modbus_Write;
+            w->SetRow(1);
             f->Btn_PasteRow->Click();  // nothing copied in this table
-            EXPECT_EQ(f->ACG_Modbus_Write->Cells(2, 1), QString());
+            EXPECT_EQ(w->Cells(2, 1), QString());
+            const QStringList out = wr("9", "Coil Status", "8", "2", "1");
+            for (int c = 0; c < out.size(); ++c) w->SetCells(c + 1, 1, out[c]);
+            w->SetCells(14, 1, QStringLiteral("write mnemonic"));
+            f->Btn_CopyRow->Click();
+            EXPECT_EQ(Copied_Row.size(), 14);
+            w->SetRow(2);
+            f->Btn_PasteRow->Click();
+            for (int c = 1; c <= 14; ++c) EXPECT_EQ(w->Cells(c, 2), w->Cells(c, 1)) << c;
             return int(mrCancel);
         },
         {mrNo, mrOk});

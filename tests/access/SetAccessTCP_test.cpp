@@ -254,9 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, TcpMasterCheck,
     ::testing::Values(
         TcpCheckCase{"sound_rows", 0, {}, ""}, TcpCheckCase{"sound_write_rows", 1, {}, ""},
-        // Addresses: dotted decimal only.
-        TcpCheckCase{"ip_hex_octet", 0, {{1, "0x0A.1.1.1"}}, R "Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
-        TcpCheckCase{"ip_signed_octet", 0, {{1, "+1.1.1.1"}}, R "Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+        // Addresses: each part read as a cell number, so leading blanks and zeros, signs and hexadecimal pass.
+        TcpCheckCase{"ip_hex_octet_passes", 0, {{1, "0x0A.1.1.1"}}, ""},
+        TcpCheckCase{"ip_signed_octet_passes", 0, {{1, "+1.1.1.1"}}, ""},
+        TcpCheckCase{"ip_leading_blank_passes", 1, {{1, " 10.0.0.1"}}, ""},
+        TcpCheckCase{"ip_leading_zeros_pass", 0, {{1, "0010.0.0.1"}}, ""},
+        TcpCheckCase{"ip_trailing_blank", 0, {{1, "10.0.0.1 "}}, R "Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+        TcpCheckCase{"ip_five_parts", 1, {{1, "10.0.0.1.1"}}, W "Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         TcpCheckCase{"ip_octet_256", 1, {{1, "10.0.0.256"}}, W "Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         TcpCheckCase{"ip_three_parts", 1, {{1, "10.0.1"}}, W "Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         // Ranges, in order: the first failing one is named.

@@ -21,7 +21,7 @@ constexpr Block kBlocks[] = {
     {1500, 1512, u"Errors / Diagnosis", u"!! ID Device must be between 1 to 250"},
     {1600, 1693, u"Set Modbus Access", u"Enable or Disable the Swap Word of Data"},
 };
-constexpr std::pair<int, int> kGaps[] = {{768, 799}, {880, 899}, {992, 999}, {1350, 1399}, {1473, 1499}, {1513, 1599}, {1694, 1699}};
+constexpr std::pair<int, int> kGaps[] = {{777, 799}, {880, 899}, {992, 999}, {1350, 1399}, {1473, 1499}, {1513, 1599}, {1694, 1699}};
 }  // namespace
 
 TEST(AccessTexts, EveryBlockIsFilledAndTheGapsAreBlank)

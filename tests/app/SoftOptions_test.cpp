@@ -51,12 +51,15 @@ int runOptions(const std::function<int()>& user, const QList<int>& answers = {})
 
 // ---- Version texts ----
 
-TEST(ConvVersion, ReadsMajorAndThreeDigitMinor)
+// The first, third, fourth and fifth characters after the first blank; a major of two digits or more is
+// read whole.
+TEST(ConvVersion, ReadsTheDigitsAroundThePoint)
 {
     const std::pair<const char*, int> cases[] = {
-        {"2.000", 2000},      {"VER. 2.105", 2105},  {"VER. 10.000", 10000}, {"VER. 123.456", 123456}, {"VER.   2.001  ", 2001},
-        {"2.1", -1},          {"VER. 2.1", -1},      {"VER. 2.1050", -1},    {"VER. two", -1},         {"", -1},
-        {"VER. 2,000", -1},   {"VER. .000", -1},     {"VER. -2.000", -1},    {"VER. 9999999.000", -1},
+        {"2.000", 2000},        {"VER. 2.105", 2105},   {"VER. 10.000", 10000}, {"VER. 123.456", 123456}, {"VER.   2.001  ", 2001},
+        {"VER. 2.105 beta", 2105}, {"VER. 2.1050", 2105}, {"VER. 2,000", 2000},  {"VER. 10.000 rc", 10000},
+        {"2.1", -1},            {"VER. 2.1", -1},       {"VER. two", -1},       {"", -1},
+        {"VER. .000", -1},      {"VER. -2.000", -1},    {"VER. 2.x05", -1},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Conv_Version(QString::fromLatin1(text)), expected) << text;
 }
@@ -65,6 +68,7 @@ TEST(VersionReply, IsNewerOnlyForAHigherPublishedVersion)
 {
     const std::pair<const char*, bool> cases[] = {
         {"VER. 2.001", true},  {"VER. 2.105", true},   {"VER. 10.000", true}, {"ver. 3.000", true},  {" VER. 2.500\r\n", true},
+        {"VER. 2.105 beta", true},
         {"VER. 2.000", false}, {"VER. 1.999", false},  {"VER. 0.000", false}, {"ver. 0.000", false}, {"Ver. 0.000", false},
         {"", false},           {"   ", false},        {"2.1", false},        {"<html>error</html>", false},
     };
@@ -81,17 +85,13 @@ protected:
         AppFixture::SetUp();
         ASSERT_TRUE(server.Listening());
     }
+    // The program pointed at the test server instead of the maker's site.
     void StartAgainstServer(const char* flags = "0000")
     {
-        WriteSettings(SettingsXmlWithHost(flags));
+        WriteSettings(SettingsXml(QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), flags));
         Start();
-        ASSERT_EQ(Maker_Web_Host, server.HostAndPort());
+        Maker_Web_Host = server.HostAndPort();
         FSoftOptions->Version_Timeout_Ms = 600;
-    }
-    QByteArray SettingsXmlWithHost(const char* flags) const
-    {
-        QByteArray x = SettingsXml(QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), flags);
-        return x.replace("</lastinternet>", "<web_host>" + server.HostAndPort().toUtf8() + "</web_host></lastinternet>");
     }
     // Runs Check_Version and waits for its answer; -1 when none came.
     int check()
@@ -151,24 +151,15 @@ TEST_F(VersionCheck, AsksTheVersionPageWithTheProgramsHeaders)
     EXPECT_EQ(server.Header(0, "Host"), server.HostAndPort().toUtf8());
 }
 
-TEST_F(VersionCheck, TheHostSettingIsKeptAndOnlyAPlainHostIsTaken)
+// The settings file holds the specified values only: a host element in it is neither read nor written.
+TEST_F(AppFixture, TheSettingsFileHoldsNoHostOfTheWebSite)
 {
-    StartAgainstServer();
+    QByteArray x = SettingsXml(QString());
+    WriteSettings(x.replace("</lastinternet>", QByteArray("<web_host>127.0.0.1:8080</web_host></lastinternet>")));
+    Start();
+    EXPECT_EQ(Maker_Web_Host, Maker_Web_Host_Default);
     CloseMain();
-    EXPECT_TRUE(testsupport::ReadAll(settingsPath()).contains("<web_host>" + server.HostAndPort().toUtf8() + "</web_host>"));
-    DestroyForms();
-
-    // The usual host is not written at all; a host with a path or scheme is refused.
-    for (const char* bad : {"evil.example/x", "http://127.0.0.1", "a b", "host:99999", "", "@x"}) {
-        Reset_Common_State();
-        QByteArray x = SettingsXml(QString());
-        WriteSettings(x.replace("</lastinternet>", QByteArray("<web_host>") + bad + "</web_host></lastinternet>"));
-        Start();
-        EXPECT_EQ(Maker_Web_Host, Maker_Web_Host_Default) << bad;
-        CloseMain();
-        EXPECT_FALSE(testsupport::ReadAll(settingsPath()).contains("web_host")) << bad;
-        DestroyForms();
-    }
+    EXPECT_FALSE(testsupport::ReadAll(settingsPath()).contains("web_host"));
 }
 
 TEST_F(VersionCheck, TheTimerShowsTheLinkWhenTheAnswerComesAndRearms)
