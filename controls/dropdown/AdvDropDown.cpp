@@ -119,9 +119,16 @@ void TAdvCustomDropDown::replayConstruction()
 void TAdvCustomDropDown::Loaded()
 {
     replayConstruction();
+    // The label's font is chosen once, by ParentFont as it is when loading ends.
+    FParentFnt = ParentFont();
+    if (FButton) FButton->setEnabled(isEnabled());
+    if (FLabel) {
+        if (!FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
+        UpdateLabel();
+        if (FParentFnt) FLabel->setFont(font());
+    }
     SetEditRect();
     ResizeControl();
-    if (FButton) FButton->setEnabled(isEnabled());
 }
 
 TDropDownForm* TAdvCustomDropDown::DropDownForm()
@@ -370,17 +377,6 @@ void TAdvCustomDropDown::SetLabelFont(const TFont& Value)
     // An edit that shows its parent's font gives its label that font, not one of its own.
     if (!ParentFont()) FLabelFont.Assign(Value);
     if (FLabel) UpdateLabel();
-}
-
-void TAdvCustomDropDown::Loaded()
-{
-    // The label's font is chosen once, by ParentFont as it is when loading ends.
-    FParentFnt = ParentFont();
-    if (FButton) FButton->setEnabled(isEnabled());
-    if (!FLabel) return;
-    if (!FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
-    UpdateLabel();
-    if (FParentFnt) FLabel->setFont(font());
 }
 
 void TAdvCustomDropDown::LabelClick()

@@ -355,9 +355,6 @@ public:
     TLabel* Label() const { return FLabel; }
     // The edit has no font of its own: it shows its parent's (Qt's font inheritance).
     bool ParentFont() const { return !testAttribute(Qt::WA_SetFont); }
-    // The end of loading: the label shows the edit's font from now on when ParentFont is on now, else
-    // LabelFont; label and button take the edit's enabled state.
-    virtual void Loaded();
 
     // The value: the edit text without Prefix and without as many trailing characters as Suffix has.
     QString Text() const;
@@ -462,8 +459,9 @@ public:
     virtual void CreateDropDownForm();
     virtual void CreateDropDownButton();
     virtual void UpdateDropDownButton();
-    // After a loader has read the stored properties: lays the edit out (edit rectangle, then the button) and
-    // gives the button the edit's enabled state.
+    // After a loader has read the stored properties: the label shows the edit's font from now on when
+    // ParentFont is on now, else LabelFont; label and button take the edit's enabled state; the edit is laid
+    // out (edit rectangle, then the button).
     virtual void Loaded();
     virtual void BeforeDropDown();
     virtual void AdaptDropDownHeight(int& Height) { (void)Height; }
