@@ -228,6 +228,7 @@ TEST_F(LinkGrid, ACustomCellWithoutALinkShowsNothingAndTheEditEndsAtTheNextCommi
 TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancels)
 {
     kind(edRichEdit);
+    g->Navigation().SetEditSelectAll(false);  // typing goes after the text
     const QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 plain {\\b bold} end}";
     g->SetCells(2, 2, rtf);
     go(2, 2);
@@ -277,6 +278,7 @@ TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancel
 TEST_F(LinkGrid, ARefusedRichValueStaysInTheEditor)
 {
     kind(edRichEdit);
+    g->Navigation().SetEditSelectAll(false);  // typing goes after the text
     go(1, 1);
     key(Qt::Key_F2);
     QTest::keyClicks(&g->InplaceRichEdit(), " bad");
