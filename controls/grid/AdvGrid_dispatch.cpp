@@ -156,11 +156,13 @@ void TZurIrovodUdav::DoAutoInsertRow(int ARow)
         InsertRows(ARow, 1, true);
         return;
     }
-    // A row inside a node (a node row too: it is its own parent) joins it; on a node row the new row comes
-    // first, the row's texts moving down into the node's new first child.
+    // A row inside a node joins it; on a node row it becomes that node's first child, so the node keeps its
+    // own texts and its nested place.
     const bool inGrid = ARow >= 0 && ARow < RowCount();
     const int real = inGrid ? RealRowIndex(ARow) : TotalRowCount();
-    if (!inGrid || GetParentRow(ARow) == -1)
+    if (inGrid && IsNode(ARow))
+        insertChildRow(real, 1, ARow);
+    else if (!inGrid || GetParentRow(ARow) == -1)
         InsertNormalRow(real);
     else
         InsertChildRow(real, 0);
@@ -169,6 +171,8 @@ void TZurIrovodUdav::DoAutoInsertRow(int ARow)
 void TZurIrovodUdav::DoAutoDeleteRow(int ARow)
 {
     if (HasNodeRows() && ARow >= 0 && ARow < RowCount()) {
+        // A node row goes as a node first: its rows come back and lose the level it gave them.
+        if (IsNode(ARow)) RemoveNode(RealRowIndex(ARow));
         if (GetParentRow(ARow) == -1)
             RemoveNormalRow(ARow);
         else

@@ -65,6 +65,7 @@ TEST_F(CellControlsGrid, ControlsFollowTheirCellsThroughEveryViewChange)
         std::function<void(TZurIrovodUdav&)> change;
         int col, row;           // the control's cell, placed before the change
         int shownCol, shownRow; // where its cell is displayed afterwards; -1: out of view
+        bool moves = true;      // whether the change moves the cell
     };
     const std::vector<Case> cases = {
         {"a scroll moves a control up", [](TZurIrovodUdav& x) { x.SetTopRow(5); }, 1, 8, 1, 8},
@@ -83,7 +84,7 @@ TEST_F(CellControlsGrid, ControlsFollowTheirCellsThroughEveryViewChange)
              x.HideRows(1, 2);
              x.UnHideRows(1, 2);
          },
-         1, 4, 1, 4},
+         1, 4, 1, 4, false},
         {"the grid made taller brings it into view", [](TZurIrovodUdav& x) { x.SetBounds(0, 0, 400, 600); }, 1, 15, 1, 15},
         {"the grid made lower takes it out of view", [](TZurIrovodUdav& x) { x.SetBounds(0, 0, 400, 100); }, 1, 8, -1, -1},
     };
@@ -98,7 +99,7 @@ TEST_F(CellControlsGrid, ControlsFollowTheirCellsThroughEveryViewChange)
         } else {
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(w->geometry(), over(k.shownCol, k.shownRow));
-            EXPECT_NE(w->geometry(), before) << "the case moves the cell";
+            if (k.moves) EXPECT_NE(w->geometry(), before) << "the case moves the cell";
         }
     }
 }
@@ -112,9 +113,8 @@ TEST_F(CellControlsGrid, ScrollingBackShowsTheControlAgainOverItsCell)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->geometry(), over(2, 3));
     // Sideways as well: the column scrolled out to the left.
-    g->SetColWidths(0, 200);
-    g->SetColWidths(1, 200);
-    g->SetColWidths(2, 200);
+    g->SetColWidths(1, 150);
+    g->SetColWidths(2, 150);
     g->SetLeftCol(3);
     EXPECT_FALSE(w->isVisible());
     g->SetLeftCol(1);

@@ -70,7 +70,9 @@ TEST(AdvGridDims, FooterRowStaysLastWhenTheGridShrinks)
     g.GetCellProperties(3, 4)->SetBrushColor(clRed);
     g.FloatingFooter().SetVisible(true);
     g.SetRowCount(5);
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(g.Cells(c, 4), QStringLiteral("f%1").arg(c));
+    for (int c = 0; c < 5; ++c)
+        if (c != 2) EXPECT_EQ(g.Cells(c, 4), QStringLiteral("f%1").arg(c));
+    EXPECT_EQ(g.Cells(2, 4), "0.00") << "the footer's sum is taken again over the rows now above it";
     ASSERT_TRUE(g.HasCellProperties(2, 4));
     EXPECT_EQ(g.GridObjects(2, 4)->CalcType(), acSUM);
     EXPECT_FALSE(g.HasCellProperties(3, 4)) << "the row that became the footer row takes the footer's cells";
@@ -82,8 +84,9 @@ TEST(AdvGridDims, FooterRowMovesDownWhenTheGridGrowsAndLeavesAnEmptyRow)
     g.SetCells(1, 9, "sum");
     g.GetCellProperties(1, 9)->SetCalcType(acAVG);
     g.FloatingFooter().SetVisible(true);
+    g.SetCells(1, 3, "4");
     g.SetRowCount(14);
-    EXPECT_EQ(g.Cells(1, 13), "sum");
+    EXPECT_EQ(g.Cells(1, 13), "0.33") << "the average taken again over the twelve data rows";
     ASSERT_TRUE(g.HasCellProperties(1, 13));
     EXPECT_EQ(g.GridObjects(1, 13)->CalcType(), acAVG);
     EXPECT_EQ(g.GridObjects(1, 13)->OwnerRow(), 13);

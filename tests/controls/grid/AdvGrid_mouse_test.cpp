@@ -281,20 +281,23 @@ TEST_F(MouseGrid, AHeaderDrawnAsAButtonLooksSunkenWhileHeldDown)
 TEST_F(MouseGrid, AnExpandButtonFlipsAndReportsItsState)
 {
     editing(true);
-    g->CreateCellGraphic(2, 3)->SetCellType(ctExpand);
+    const int h = g->RowHeights(3);
+    g->AddExpand(2, 3, 60);
     std::vector<std::string> ev;
     g->OnExpandClick = [&](TObject*, int c, int r, bool e) { ev.push_back(cell(c, r) + (e ? " open" : " shut")); };
     const TRect E = g->GetExpandButtonRect(2, 3);
     const QPoint face((E.Left + E.Right) / 2, (E.Top + E.Bottom) / 2);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, face);
+    EXPECT_EQ(g->RowHeights(3), 60) << "open: the row takes the expanded height";
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, face);
+    EXPECT_EQ(g->RowHeights(3), h) << "shut: the height it had";
     EXPECT_EQ(ev, (std::vector<std::string>{"2,3 open", "2,3 shut"}));
 }
 
 TEST_F(MouseGrid, OnlyAPressInsideTheExpandGlyphTogglesIt)
 {
     editing(true);
-    g->CreateCellGraphic(2, 3)->SetCellType(ctExpand);
+    g->AddExpand(2, 3, g->RowHeights(3));  // both states the same height: the glyph stays put
     const TRect C = g->CellRect(2, 3);
     const TRect E = g->GetExpandButtonRect(2, 3);
     EXPECT_EQ(E.Left, C.Right - 13);

@@ -134,6 +134,7 @@ TEST_F(MoveGrid, AMovedRowTakesItsCellsPropertiesHeightAndFlagsAlong)
 
 TEST_F(MoveGrid, AMovedRowTakesItsCellControlAndTheRowsBetweenShiftTheirs)
 {
+    parent.show();  // controls are placed once the grid's window is made
     auto* moved = new QLabel(&parent);
     auto* between = new QLabel(&parent);
     auto* outside = new QLabel(&parent);

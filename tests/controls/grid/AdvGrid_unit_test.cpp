@@ -105,7 +105,9 @@ void moveWindow(QWidget& w, QPoint to)
 QRect expectedFrame(TZurIrovodUdav& g)
 {
     const TRect r = g.CellRect(g.Col(), g.Row());
-    const QPoint p = g.mapToGlobal(QPoint(r.Left, r.Top));
+    // An overlay in the grid's window, or a window of its own on the screen.
+    const QWidget* f = g.FocusWindow();
+    const QPoint p = f->isWindow() ? g.mapToGlobal(QPoint(r.Left, r.Top)) : g.mapTo(f->parentWidget(), QPoint(r.Left, r.Top));
     return QRect(p.x() - 4, p.y() - 4, r.Width() + 9, r.Height() + 9);
 }
 

@@ -233,6 +233,7 @@ TEST_F(ShownGrid, ColumnZeroOfAGridWithNodesCannotBecomeCurrent)
 
 TEST_F(ShownGrid, AClickOnTheExpandGlyphSetsTheRowToTheHeightOfItsState)
 {
+    editing();  // the glyph is a button of an editable cell
     show();
     g->AddExpand(2, 3, 80);
     const int collapsed = g->RowHeights(3);

@@ -160,14 +160,16 @@ TEST_F(GridWindow, TheWheelNeverEntersTheFooterRowsAndReachesTheLastOfAMillion)
 TEST_F(GridWindow, CtrlWheelZoomsSizesTheCellsToTheNewFontAndNeverMovesTheRow)
 {
     make(50);
-    g->SetCells(2, 3, "one\ntwo\nthree");
+    g->SetCells(2, 3, "tall");
+    g->SetFontSizes(2, 3, 24);
     g->SetCells(1, 5, "a rather long text for one column");
     // The same grid zoomed by hand, then sized as the zoom must size it.
     QWidget other;
     auto* peer = new WheelGrid(&other);
     peer->SetColCount(5);
     peer->SetRowCount(50);
-    peer->SetCells(2, 3, "one\ntwo\nthree");
+    peer->SetCells(2, 3, "tall");
+    peer->SetFontSizes(2, 3, 24);
     peer->SetCells(1, 5, "a rather long text for one column");
     peer->Zoom(lines());
     peer->AutoSizeCells(true, 4, 4);
@@ -177,7 +179,7 @@ TEST_F(GridWindow, CtrlWheelZoomsSizesTheCellsToTheNewFontAndNeverMovesTheRow)
     wheel(g, -1, Qt::ControlModifier);
     EXPECT_EQ(g->Row(), 7);
     EXPECT_EQ(g->ZoomFactor(), lines()) << "towards the user zooms in";
-    EXPECT_GT(g->RowHeights(3), h + lines()) << "three lines of the larger font, not the notches only";
+    EXPECT_GT(g->RowHeights(3), h + lines()) << "the large text at the larger zoom, not the notches only";
     EXPECT_EQ(g->RowHeights(3), peer->RowHeights(3));
     EXPECT_EQ(g->RowHeights(4), peer->RowHeights(4));
     EXPECT_EQ(g->ColWidths(1), peer->ColWidths(1)) << "the long text fits its column";
@@ -490,6 +492,7 @@ TEST_F(GridWindow, PanningMovesTowardsTheMouseOnlyInItsDirections)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         make(400, 40);
+        g->show();  // a grid added to a window already shown makes its window when shown
         g->SetIntelliPan(c.mode);
         g->FocusCell(10, 100);
         const QPoint origin(150, 150);

@@ -615,7 +615,7 @@ TEST_F(ShownNodeGrid, InsertAndDeleteKeysKeepTheNodes)
     };
     const Step steps[] = {
         {"Insert in the node grows it", 3, Qt::Key_Insert, 4, 13},
-        {"Insert on the node row puts an empty row first", 2, Qt::Key_Insert, 5, 14},
+        {"Insert on the node row adds its first child", 2, Qt::Key_Insert, 5, 14},
         {"Insert outside any node", 9, Qt::Key_Insert, 5, 15},
         {"Delete in the node shrinks it", 4, Qt::Key_Delete, 4, 14},
         {"Delete outside any node", 9, Qt::Key_Delete, 4, 13},
@@ -627,9 +627,7 @@ TEST_F(ShownNodeGrid, InsertAndDeleteKeysKeepTheNodes)
         EXPECT_EQ(g->GetNodeSpan(2), s.span) << s.what;
         EXPECT_EQ(g->RowCount(), s.rows) << s.what;
     }
-    EXPECT_EQ(g->Cells(1, 2), QString()) << "the node row is the new, empty row";
-    EXPECT_EQ(g->Cells(1, 3), name(2)) << "its texts went down into its first child";
-    EXPECT_TRUE(g->IsNode(2));
+    EXPECT_EQ(g->Cells(1, 2), name(2)) << "the node kept its texts";
     EXPECT_EQ(level(3), 1);
 }
 

@@ -229,6 +229,7 @@ TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancel
 {
     kind(edRichEdit);
     g->SetWordWrap(false);
+    g->Navigation().SetEditSelectAll(false);  // typing goes after the text
     const QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 plain {\\b bold} end}";
     g->SetCells(2, 2, rtf);
     go(2, 2);
@@ -380,6 +381,7 @@ TEST_F(LinkGrid, ARefusedRichValueStaysInTheEditor)
 {
     kind(edRichEdit);
     g->SetWordWrap(false);
+    g->Navigation().SetEditSelectAll(false);  // typing goes after the text
     go(1, 1);
     key(Qt::Key_F2);
     QTest::keyClicks(&g->InplaceRichEdit(), " bad");
