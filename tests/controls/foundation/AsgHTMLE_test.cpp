@@ -280,6 +280,50 @@ TEST_F(HTMLRender, ColoursAndBackgroundsReachThePixels)
     EXPECT_EQ(bmp.Pixel(190, 145), 0xFFFF00u);
 }
 
+TEST_F(HTMLRender, SubscriptAndSuperscriptEndWithTheirLine)
+{
+    for (const char* tag : {"SUB", "SUP"}) {
+        SCOPED_TRACE(tag);
+        const QString open = QStringLiteral("<%1>").arg(QLatin1String(tag));
+        const QString close = QStringLiteral("</%1>").arg(QLatin1String(tag));
+        const int across = measure(QStringLiteral("x") + open + QStringLiteral("a<BR>b") + close, 300).TotalHeight;
+        const int closed = measure(QStringLiteral("x") + open + QStringLiteral("a") + close + QStringLiteral("<BR>b"), 300).TotalHeight;
+        EXPECT_EQ(across, closed);
+        EXPECT_EQ(closed, 2 * gh() + gh() / 4);
+    }
+}
+
+TEST_F(HTMLRender, AColouredParagraphFillsTheWholeRectangleWhereverItsLinesArePlaced)
+{
+    TCanvas& c = bmp.Canvas();
+    c.Brush().SetColor(clWhite);
+    c.FillRect(TRect{0, 0, 400, 300});
+    const char* const cases[] = {"ALIGN=\"CENTER\"", "ALIGN=\"RIGHT\"", "INDENT=\"40\""};
+    int top = 10;
+    for (const char* attrs : cases) {
+        SCOPED_TRACE(attrs);
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, QStringLiteral("<P %1 BGCOLOR=\"clyellow\">x<BR>second line</P>").arg(QLatin1String(attrs)),
+                      TRect{10, top, 210, top + 60}, o, r);
+        for (const int line : {0, 1}) {
+            const int y = top + line * gh() + 2;
+            EXPECT_EQ(bmp.Pixel(10, y), 0x00FFFFu) << "line " << line;
+            EXPECT_EQ(bmp.Pixel(209, y), 0x00FFFFu) << "line " << line;
+            EXPECT_EQ(bmp.Pixel(9, y), 0xFFFFFFu) << "line " << line;
+        }
+        top += 70;
+    }
+    const QString dir = QStringLiteral(CFG_SCREENS_DIR);
+    QDir().mkpath(dir);
+    bmp.Image().save(dir + QStringLiteral("/html_paragraph_bgcolor.png"));
+    c.FillRect(TRect{0, 0, 400, 300});
+    THTMLPaintOptions o;
+    THTMLPaintResult r;
+    PaintHTMLText(c, QStringLiteral("x<SUB>a<BR>b</SUB> | x<SUB>a</SUB><BR>b"), TRect{10, 10, 210, 80}, o, r);
+    bmp.Image().save(dir + QStringLiteral("/html_subscript_lines.png"));
+}
+
 bool hasColour(const TBitmap& b, TColor c, const TRect& area)
 {
     for (int y = area.Top; y < area.Bottom; ++y)

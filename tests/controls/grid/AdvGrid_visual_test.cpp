@@ -155,14 +155,15 @@ const std::vector<RuleCase>& ruleCases()
              g.SetLook(glOffice2007);
              g.SetColors(0, 3, kOwn);
          },
-         0, 3, kNone, false, true, kOwn, kFont, false, false},
-        // The fixed rule gives it the fixed font; the colour hook then applies the cell's own font colour.
+         0, 3, kNone, false, true, kOwn, kFixedFont, false, false},
+        // The fixed rule gives it the fixed font; the colour hook then applies the cell's own font colour, which
+        // a fixed cell's new properties took from the fixed font.
         {"fixed check box's colour is no own colour",
          [](TZurIrovodUdav& g) {
              g.AddCheckBox(0, 3, false, false);
              g.SetColors(0, 3, kOwn);
          },
-         0, 3, kNone, false, true, kFixed, kFont, false, true},
+         0, 3, kNone, false, true, kFixed, kFixedFont, false, true},
         // Cell properties.
         {"cell's own brush and font colour",
          [](TZurIrovodUdav& g) {

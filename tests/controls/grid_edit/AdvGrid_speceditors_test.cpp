@@ -257,7 +257,39 @@ TEST_F(SpecGrid, ColourTonesGiveTheDatePickerItsFlatLook)
     EXPECT_EQ(d->ButtonColorHot(), 0x00E0D0C0u);
     EXPECT_EQ(d->ButtonColorDown(), 0x00C0A080u);
     EXPECT_EQ(d->ButtonTextColorDown(), 0x00FFFFFFu);
-    EXPECT_EQ(d->BorderColor(), 0x00806040u);
+    EXPECT_EQ(d->ButtonBorderColor(), 0x00806040u);
+    EXPECT_EQ(d->BorderColor(), 0x00F0E0D0u) << "its own border in the background colour";
+}
+
+TEST_F(SpecGrid, ColourTonesColourTheSpinAndEditButtonEditorsMadeBeforeOrAfter)
+{
+    TColorTones tones;
+    tones.Background = {0x00F0E0D0, 0x00806040, 0x00202020};
+    tones.Hover = {0x00E0D0C0, clNone, 0x00101010};
+    tones.Selected = {0x00C0A080, clNone, 0x00FFFFFF};
+    const auto expectToned = [](const SpeedButtonColours& b, const char* what) {
+        EXPECT_EQ(b.ButtonColor(), 0x00F0E0D0u) << what;
+        EXPECT_EQ(b.ButtonColorHot(), 0x00E0D0C0u) << what;
+        EXPECT_EQ(b.ButtonColorDown(), 0x00C0A080u) << what;
+        EXPECT_EQ(b.ButtonBorderColor(), 0x00806040u) << what;
+    };
+    g->SpinEdit();
+    g->SetColorTones(tones);
+    expectToned(*g->SpinEdit()->Button(), "spin editor made before");
+    expectToned(*g->EditBtn()->Button(), "edit-button editor made after");
+    // Both open in a toned grid: their buttons are painted in the tones.
+    kind(edSpinEdit);
+    cell("5");
+    type("8");
+    ASSERT_TRUE(g->EditMode());
+    settle();
+    testsupport::RenderToPng(&win, "toned_spin_editor");
+    key(Qt::Key_Escape);
+    kind(edEditBtn);
+    type("x");
+    ASSERT_TRUE(g->EditMode());
+    settle();
+    testsupport::RenderToPng(&win, "toned_editbutton_editor");
 }
 
 TEST_F(SpecGrid, ATypedDigitOpensTheSpinEditorWithThatDigit)
