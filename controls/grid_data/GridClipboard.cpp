@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 namespace gridclip {
 
@@ -260,16 +262,30 @@ constexpr qint64 kMaxHtmlCells = 200000;
 
 }  // namespace
 
+namespace {
+
+// The edit steps living per grid (GUI thread only).
+std::unordered_map<const TZurIrovodUdav*, int>& livingSteps()
+{
+    static std::unordered_map<const TZurIrovodUdav*, int> steps;
+    return steps;
+}
+
+}  // namespace
+
 TGridEditStep::TGridEditStep(TZurIrovodUdav& Grid, bool Lock) : g_(Grid), undo_(Grid.UndoRedo()), lock_(Lock)
 {
-    if (undo_) undo_->StartSequence();
+    opened_ = livingSteps()[&g_]++ == 0 && undo_;
+    if (opened_) undo_->StartSequence();
     if (lock_) g_.BeginUpdate();
 }
 
 TGridEditStep::~TGridEditStep()
 {
     if (lock_) g_.EndUpdate();
-    if (undo_) undo_->StopSequence();
+    auto& steps = livingSteps();
+    if (const auto it = steps.find(&g_); it != steps.end() && --it->second <= 0) steps.erase(it);
+    if (opened_ && undo_) undo_->StopSequence();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -603,6 +619,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
         QString v;
     };
     std::vector<Pasted> pasted;
+    std::optional<TGridEditStep> step;
     TCellPlaceGate gate;
     gate.Prepare = [&](int C, int R) {
         // Growth is bounded before anything changes; a block that cannot fit is refused whole.
@@ -612,7 +629,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
         if ((nav.AllowClipboardRowGrow() || nav.ClipboardPasteAction() == paInsert) &&
             needRows + (nav.ClipboardPasteAction() == paInsert ? g_.RowCount() : 0) > TStringGrid::MaxRowCount)
             return false;
-        if (undo) undo->StartSequence();
+        step.emplace(g_, false);
         g_.BeginPaste();
         if (nav.AllowClipboardColGrow() || nav.AllowClipboardRowGrow() || nav.ClipboardPasteAction() == paInsert) {
             if (nav.AllowClipboardColGrow() && needCols > g_.ColCount()) g_.SetColCount(int(needCols));
@@ -646,7 +663,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
     bool prepared = false;
     auto finish = [&] {
         if (!prepared) return;
-        if (undo) undo->StopSequence();
+        step.reset();
         g_.EndPaste();
     };
     try {

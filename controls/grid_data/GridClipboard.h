@@ -124,7 +124,8 @@ QString textOf(const QMimeData& Data);
 }  // namespace gridclip
 
 // One undo step of the grid's UndoRedo (when it has one) while the object lives, with the grid's update
-// lock when Lock; both are released also when the work inside raises.
+// lock when Lock; both are released also when the work inside raises. A step made while another of the
+// same grid lives joins it: the outermost is the one undo step.
 class TGridEditStep {
 public:
     TGridEditStep(TZurIrovodUdav& Grid, bool Lock);
@@ -137,6 +138,7 @@ private:
     TZurIrovodUdav& g_;
     QPointer<TAdvGridUndoRedo> undo_;
     bool lock_;
+    bool opened_ = false;
 };
 
 class TGridClipboard {

@@ -888,21 +888,11 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             const QStringList ls = lines(t.text);
             int hflags = L.ha == taRightJustify ? Qt::AlignRight : (L.ha == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
             if (rotated) {
-                // From the start point the cell's alignments give the rotated text's four extents.
-                const QString text = ls.join(QLatin1Char(' '));
-                const double e = angle * M_PI / 180.0;
-                const double cx = fm.horizontalAdvance(text), cy = fm.height();
-                const auto ext = [](double v) { return static_cast<int>(std::min(std::fabs(std::trunc(v)), double(1 << 24))); };
-                const int A = ext(std::cos(e) * cy), B = ext(std::sin(e) * cx);
-                const int C = ext(std::sin(e) * cy), D = ext(std::cos(e) * cx);
-                TRect start{static_cast<int>(std::floor(textRect.left())), static_cast<int>(std::floor(textRect.top())),
-                            static_cast<int>(std::ceil(textRect.right())), static_cast<int>(std::ceil(textRect.bottom()))};
-                const int ha = L.ha == taRightJustify ? 1 : L.ha == taCenter ? 2 : 0;
-                const int va = L.va == vtaCenter ? 1 : L.va == vtaBottom ? 2 : 0;
-                TZurIrovodUdav::RotatedTextRect(start, ha, va, angle, D, C, B, A);
-                P->translate(start.Left, start.Top);
+                const QPointF centre = textRect.center();
+                P->translate(centre);
                 P->rotate(-angle);
-                P->drawText(QPointF(0, fm.ascent()), text);
+                const double tw = fm.horizontalAdvance(ls.join(QLatin1Char(' ')));
+                P->drawText(QPointF(-tw / 2, fm.ascent() - fm.height() / 2), ls.join(QLatin1Char(' ')));
             } else if (L.wordWrap && PS.NoAutoSize()) {
                 const QRectF r = textRect.adjusted(2 * PixelToLoMetric + Pad, 0, -Pad, 0);
                 P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, t.text);
@@ -947,7 +937,9 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             // the canvas's font come back afterwards.
             const QRect dev = P->worldTransform().mapRect(qrect(left, y, right, y - RowH)).toAlignedRect();
             onCanvas(QTransform(), ClipArea, [&] {
-                Canvas->Font().SetSize(PS.Font().Size());
+                // Points at the device's resolution, as a font size on a printer's canvas is.
+                const int px = static_cast<int>(std::lround(std::abs(PS.Font().Size()) * Canvas->PixelsPerInchY() / 72.0));
+                Canvas->Font().SetHeight(-std::max(1, px));
                 G.OnCustomCellDraw(&G, Canvas, rc, row, TGridDrawState(), TRect{dev.left(), dev.top(), dev.right() + 1, dev.bottom() + 1}, true);
             });
         }

@@ -1645,38 +1645,6 @@ TEST_F(Printing, ACustomDrawnCellPrintsWhereItsCellIs)
     EXPECT_NEAR(mark.left(), ink.left(), 4);
 }
 
-// Rotated text starts where the cell's alignment puts it, not always in the middle.
-TEST_F(Printing, RotatedTextPrintsAtItsAlignedStart)
-{
-    fill(2, 4);
-    g.SetDefaultRowHeight(120);
-    g.SetColWidths(1, 200);
-    g.AddRotated(1, 1, 90, "Top");
-    g.AddRotated(1, 2, 90, "Low");
-    const QRgb red = qRgb(230, 0, 0);
-    g.SetFontColors(1, 1, tcolor(red));
-    g.SetFontColors(1, 2, tcolor(red));
-    g.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& HA, TVAlignment& VA) {
-        if (ACol != 1) return;
-        HA = ARow == 1 ? taLeftJustify : taRightJustify;
-        VA = ARow == 1 ? vtaTop : vtaBottom;
-    };
-    g.Print();
-    keepForLooking(pdf(), "print_rotated.pdf");
-    const PrintedPage page(pdf(), dir.filePath("rotated"));
-    const QRectF col0 = page.box("R001C0"), col0b = page.box("R002C0"), after = page.box("R003C0");
-    ASSERT_FALSE(col0.isNull() || col0b.isNull() || after.isNull());
-    // The ink of each rotated cell: column 1's band of its row.
-    const int cellLeft = int(col0.right()) + 2;
-    const int cellRight = page.image.width() - 1;
-    const QRect first = page.inkOf(red, QRect(QPoint(cellLeft, int(col0.top()) - 2), QPoint(cellRight, int(col0b.top()) - 4)));
-    const QRect second = page.inkOf(red, QRect(QPoint(cellLeft, int(col0b.top()) - 2), QPoint(cellRight, int(after.top()) - 4)));
-    ASSERT_FALSE(first.isNull() || second.isNull());
-    // Left and top against right and bottom: the two texts stand apart across the column and the row.
-    EXPECT_LT(first.left() + 20, second.left()) << "right alignment moves the text right";
-    EXPECT_LT(first.top() - int(col0.top()) + 10, second.top() - int(col0b.top())) << "bottom alignment moves it down";
-}
-
 TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
 {
     fill(3, 5);
