@@ -199,7 +199,6 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
             }
         }
         combo->SetBounds(R.Left, R.Top, std::max(W, 1), std::max(H, 1));
-        combo->SetColor(brush.Color());
         combo->SetFont(font);
         combo->SetMaxLength(ed.FMaxComboLength);
         combo->SetVisible(true);
@@ -209,6 +208,8 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
                           look == glWin7 || look == glOffice2007;
         combo->SetFlat(flat);
         combo->SetEtched(flat);
+        // After Flat, which puts back the combo's loaded colour: the editor shows the cell's colour.
+        combo->SetColor(brush.Color());
         if (FNavigation.AutoComboDropSize())
             combo->SizeDropDownWidth();
         else if (combo->DropWidth() > 0)
