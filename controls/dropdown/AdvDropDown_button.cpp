@@ -1,5 +1,6 @@
 // The pop-up button look: defaults, copying, and painting and sizing one button.
 #include "controls/dropdown/AdvDropDown_button.h"
+#include "platform/CaptionAccelerator.h"
 
 #include "controls/dropdown/AdvDropDown.h"
 #include "platform/EventGuard.h"
@@ -94,22 +95,6 @@ TAdvButton::TAdvButton(QWidget* AOwner) : TControlT<QWidget>(AOwner)
     setFocusPolicy(Qt::NoFocus);
 }
 
-namespace {
-// The character a single "&" marks in a caption ("&&" is a literal "&"); a null character when none.
-QChar captionAccelerator(const QString& Caption)
-{
-    for (qsizetype i = 0; i + 1 < Caption.size(); ++i) {
-        if (Caption[i] != QLatin1Char('&')) continue;
-        if (Caption[i + 1] == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return Caption[i + 1];
-    }
-    return QChar();
-}
-}  // namespace
-
 void TAdvButton::SetCaption(const QString& Value)
 {
     FCaption = Value;
@@ -119,7 +104,7 @@ void TAdvButton::SetCaption(const QString& Value)
 
 bool TAdvButton::DialogChar(QChar Key)
 {
-    const QChar acc = captionAccelerator(FCaption);
+    const QChar acc = platform::CaptionAccelerator(FCaption);
     if (acc.isNull() || acc.toUpper() != Key.toUpper() || !isEnabled() || !isVisible()) return false;
     Click();
     return true;
@@ -131,7 +116,7 @@ bool TAdvButton::event(QEvent* e)
         auto* se = static_cast<QShortcutEvent*>(e);
         // A click whose handler raised still took the accelerator.
         if (FShortcutId != 0 && se->shortcutId() == FShortcutId &&
-            platform::GuardedOr(true, [this] { return DialogChar(captionAccelerator(FCaption)); }))
+            platform::GuardedOr(true, [this] { return DialogChar(platform::CaptionAccelerator(FCaption)); }))
             return true;
     }
     return QWidget::event(e);

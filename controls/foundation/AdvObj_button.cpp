@@ -1,4 +1,5 @@
 #include "controls/foundation/AdvObj_button.h"
+#include "platform/CaptionAccelerator.h"
 
 #include <QFontMetrics>
 
@@ -24,20 +25,6 @@ int channel(TColor c, int i) { return static_cast<int>((c >> (8 * i)) & 0xFF); }
 
 TRect inflated(const TRect& r, int d) { return Rect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
 TRect offsetRect(const TRect& r, int dx, int dy) { return Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
-
-// The character a single "&" marks in a caption ("&&" is a literal "&"); a null character when none.
-QChar accelerator(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) continue;
-        if (caption[i + 1] == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return caption[i + 1];
-    }
-    return QChar();
-}
 
 TMouseButton mouseButtonOf(Qt::MouseButton b)
 {
@@ -472,7 +459,7 @@ void TAdvGridButtonActionLink::SetGroupIndex(int Value)
 
 bool TAdvGridButton::DialogChar(QChar ch)
 {
-    const QChar acc = accelerator(FCaption);
+    const QChar acc = platform::CaptionAccelerator(FCaption);
     if (acc.isNull() || acc.toUpper() != ch.toUpper()) return false;
     if (!isEnabled() || !Visible() || !parentShowing()) return false;
     Click();
@@ -492,7 +479,7 @@ bool TAdvGridButton::event(QEvent* e)
         auto* se = static_cast<QShortcutEvent*>(e);
         // A click whose handler raised still took the accelerator.
         if (FShortcutId != 0 && se->shortcutId() == FShortcutId &&
-            platform::GuardedOr(true, [this] { return DialogChar(accelerator(FCaption)); }))
+            platform::GuardedOr(true, [this] { return DialogChar(platform::CaptionAccelerator(FCaption)); }))
             return true;
         break;
     }

@@ -1,4 +1,5 @@
 #include "controls/foundation/LbButton.h"
+#include "platform/CaptionAccelerator.h"
 
 #include "controls/foundation/AdvObj_button.h"
 #include "platform/EventGuard.h"
@@ -36,20 +37,6 @@ const KindPreset kindPresets[] = {
     {5, "LBIGNORE", "Ignorieren"},
     {12, "LBALL", "Alle"},
 };
-
-// The character a single "&" marks in a caption ("&&" is a literal "&"); a null character when none.
-QChar accelerator(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) continue;
-        if (caption[i + 1] == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return caption[i + 1];
-    }
-    return QChar();
-}
 
 bool isPressKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
@@ -301,7 +288,7 @@ bool TLbButton::DialogKey(int key, Qt::KeyboardModifiers shift)
 
 bool TLbButton::DialogChar(QChar ch)
 {
-    const QChar acc = accelerator(FCaption);
+    const QChar acc = platform::CaptionAccelerator(FCaption);
     if (acc.isNull() || acc.toUpper() != ch.toUpper()) return false;
     if (!Visible() || !FEnabled || !parentShowing()) return false;
     bDown = true;
@@ -315,7 +302,7 @@ bool TLbButton::event(QEvent* e)
         auto* se = static_cast<QShortcutEvent*>(e);
         // A click whose handler raised still took the accelerator.
         if (FShortcutId != 0 && se->shortcutId() == FShortcutId &&
-            platform::GuardedOr(true, [this] { return DialogChar(accelerator(FCaption)); }))
+            platform::GuardedOr(true, [this] { return DialogChar(platform::CaptionAccelerator(FCaption)); }))
             return true;
     }
     return TControlT<QWidget>::event(e);
