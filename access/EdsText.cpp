@@ -1,6 +1,7 @@
 // The clock, the file form and the atomic save of the data sheet writers.
 #include "access/EdsText.h"
 
+#include "access/AccessTable.h"
 #include "platform/FileUtils.h"
 #include "platform/Modal.h"
 
@@ -34,10 +35,8 @@ QByteArray FileBytes(const QStringList& lines)
 bool SaveLines(const QString& fileName, const QStringList& lines)
 {
     QString why;
-    if (fileName.isEmpty()) why = QStringLiteral("No file name was given.");
-    else if (platform::WriteFileAtomic(fileName, FileBytes(lines), &why)) return true;
-    MessageDlg(QStringLiteral("The EDS file \"%1\" could not be written; any previous file is unchanged.\n%2").arg(fileName, why),
-               mtError, mbOK);
+    if (platform::WriteFileAtomic(fileName, FileBytes(lines), &why)) return true;
+    MessageDlg(accessText(Text_Eds_Not_Saved).arg(fileName) + QLatin1Char('\n') + why, mtError, mbOK);
     return false;
 }
 

@@ -4,6 +4,7 @@
 // stays small; a PDO group holds at most 30 rows of at most 255 mapped bytes.
 #include "access/UEds.h"
 
+#include "access/AccessTable.h"
 #include "access/EdsText.h"
 #include "platform/FileUtils.h"
 #include "platform/Modal.h"
@@ -420,7 +421,7 @@ bool Write_CANopen_EDS(const QString& FileName, const QString& File_PDO, const Q
     TCANopenEdsData data;
     QString error;
     if (!Load_PDO_List(File_PDO, data, error) || !Load_SDO_Index(File_SDO_Server, data, error)) {
-        MessageDlg(QStringLiteral("The CANopen EDS file was not written.\n%1").arg(error), mtError, mbOK);
+        MessageDlg(accessText(eds::Text_CANopen_Eds_Not_Written) + QLatin1Char('\n') + error, mtError, mbOK);
         return false;
     }
     Sort_Sub_Indexs(data);

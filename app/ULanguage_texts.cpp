@@ -63,6 +63,8 @@ constexpr Entry kTexts[] = {
     {48, u"The configuration could not be compiled; no device image was written."},
     {49, u"There are no compiled device images to write."},
     {50, u"The device images could not be written; the previous files are unchanged."},
+    {51, u"The EDS file \"%1\" could not be written; any previous file is unchanged."},
+    {52, u"The CANopen EDS file was not written."},
     {100, u"Create New Configuration"},
     {101, u"Create New Configuration"},
     {102, u"Name of the new Configuration"},

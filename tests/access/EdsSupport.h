@@ -1,6 +1,7 @@
 // Helpers of the data sheet tests: a fixed clock, the fixture folders and reading a sheet back.
 #pragma once
 
+#include "access/AccessTable.h"
 #include "access/EdsText.h"
 #include "common/TestSupport.h"
 
@@ -27,6 +28,24 @@ public:
     ~FixedClock() { eds::SetClockForTesting({}); }
     QDateTime now;
     int reads = 0;
+};
+
+// The writers' two messages in English for one test, as the program's text table holds them.
+class EnglishMessages {
+public:
+    EnglishMessages() : saved_(accessServices().text)
+    {
+        accessServices().text = [](int n) {
+            if (n == eds::Text_Eds_Not_Saved)
+                return QStringLiteral("The EDS file \"%1\" could not be written; any previous file is unchanged.");
+            if (n == eds::Text_CANopen_Eds_Not_Written) return QStringLiteral("The CANopen EDS file was not written.");
+            return QString();
+        };
+    }
+    ~EnglishMessages() { accessServices().text = saved_; }
+
+private:
+    std::function<QString(int)> saved_;
 };
 
 inline QString EdsFixture(const QString& sub) { return testsupport::Fixture(QStringLiteral("eds/") + sub); }

@@ -174,6 +174,7 @@ TEST(DeviceNetSheet, AnUnwritableTargetKeepsThePreviousSheet)
     disk.Put(QStringLiteral("slave.eds"), "previous");
     disk.Fill();
     FixedClock clock;
+    edstest::EnglishMessages english;
     StrictScript s;
     s.PushAnswer(mrOk);
     const bool ok = Write_DeviceNet_EDS(disk.FilePath(QStringLiteral("slave.eds")));

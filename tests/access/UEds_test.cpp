@@ -31,6 +31,7 @@ Sheet writeFrom(const QByteArray* pdo, const QByteArray* sdo)
     if (sdo) testsupport::WriteAll(sdoPath, *sdo);
     const QString out = dir.filePath(QStringLiteral("sheet.eds"));
     Sheet s;
+    edstest::EnglishMessages english;
     modal::Script script;
     s.ok = Write_CANopen_EDS(out, pdoPath, sdoPath);
     s.messages = script.Log();
@@ -376,6 +377,7 @@ TEST(CANopenFailures, AnUnwritableTargetKeepsThePreviousSheet)
     disk.Put(QStringLiteral("sheet.eds"), "previous");
     disk.Fill();
     FixedClock clock;
+    edstest::EnglishMessages english;
     StrictScript s;
     s.PushAnswer(mrOk);
     const bool ok = Write_CANopen_EDS(disk.FilePath(QStringLiteral("sheet.eds")), {}, {});
@@ -393,6 +395,7 @@ TEST(CANopenFailures, AnUnwritableTargetKeepsThePreviousSheet)
 TEST(CANopenFailures, ATargetInAMissingFolderIsReported)
 {
     QTemporaryDir dir;
+    edstest::EnglishMessages english;
     StrictScript s;
     s.PushAnswer(mrOk);
     EXPECT_FALSE(Write_CANopen_EDS(dir.filePath(QStringLiteral("gone/sheet.eds")), {}, {}));

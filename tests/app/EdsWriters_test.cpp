@@ -54,3 +54,42 @@ TEST_F(AppFixture, EdsButtonReportsABrokenTableFileAndWritesNothing)
         << s.Log()[2].toStdString();
     EXPECT_EQ(testsupport::ReadAll(target), QByteArray("previous"));
 }
+
+// The writers' own messages come from the text table: a language file's texts are what the error boxes show.
+TEST_F(AppFixture, ALanguageFileReplacesTheEdsWritersMessages)
+{
+    StartInProject(QStringLiteral("P1"));
+    QDir().mkpath(Language_Dir);
+    testsupport::WriteAll(Language_Dir + QStringLiteral("/Test.lng"),
+                          "STR 51 = Il file EDS %1 non si scrive.\n"
+                          "STR 52 = Il file EDS CANopen non scritto.\n");
+    Language_Name = QStringLiteral("Test");
+    Load_Lang();
+    FDazeduzidoRaziVuzu->Change_Language();
+    const QString project = ProjectDir(QStringLiteral("P1"));
+    testsupport::WriteAll(project + QStringLiteral("/SDO_Server_CANopen.xml"), "<broken");
+    struct Case {
+        TObject* button;
+        QString target;
+        QString shown;
+    };
+    auto* m = FDazeduzidoRaziVuzu;
+    const QString missingFolder = project + QStringLiteral("/gone/slave.eds");
+    const Case cases[] = {
+        {m->Btn_CANopen_EDS, project + QStringLiteral("/sheet.eds"),
+         QStringLiteral("error: Il file EDS CANopen non scritto.\nSDO_Server_CANopen.xml could not be read")},
+        {m->Btn_DeviceNet_EDS, missingFolder, QStringLiteral("error: Il file EDS ") + missingFolder + QStringLiteral(" non si scrive.\n")},
+    };
+    for (const Case& c : cases) {
+        StrictScript s;
+        s.Push([&](ModalRequest& r) {
+            r.dialog->FileName = c.target;
+            return 1;
+        });
+        s.PushAnswer(mrOk);  // the error box
+        m->Btn_Click(c.button);
+        ASSERT_EQ(s.Log().size(), 2) << c.target.toStdString();
+        EXPECT_TRUE(s.Log()[1].startsWith(c.shown)) << s.Log()[1].toStdString();
+        EXPECT_FALSE(QFile::exists(c.target)) << c.target.toStdString();
+    }
+}

@@ -23,7 +23,7 @@ struct LineCase {
 class LanguageLine : public LanguageTable, public ::testing::WithParamInterface<LineCase> {};
 
 // Texts of the program's own wording, numbered after the specified texts of their window.
-constexpr int kAddedTexts = 37;
+constexpr int kAddedTexts = 39;
 }  // namespace
 
 TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
@@ -40,7 +40,7 @@ TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
     EXPECT_EQ(Lang_Str[1773], QStringLiteral("Error Ethernet!! UDP Port must be between 0 and 65535 and different from 10000"));
     EXPECT_EQ(Lang_Str[1693], QStringLiteral("Enable or Disable the Swap Word of Data"));
     // Unlisted numbers hold one blank.
-    for (int n : {51, 99, 112, 199, 1040, 1774, 1899}) EXPECT_EQ(Lang_Str[n], QStringLiteral(" ")) << n;
+    for (int n : {53, 99, 112, 199, 1040, 1774, 1899}) EXPECT_EQ(Lang_Str[n], QStringLiteral(" ")) << n;
     int blanks = 0;
     for (int i = 0; i < Lang_Str.Count(); ++i) blanks += Lang_Str[i] == QStringLiteral(" ");
     EXPECT_EQ(blanks, 1900 - 919 - kAddedTexts);
@@ -50,7 +50,7 @@ TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
 // language file can replace.
 TEST_F(LanguageTable, AddedTextsFollowTheirWindowsBlocks)
 {
-    const std::pair<int, int> added[] = {{46, 50}, {111, 111}, {322, 324}, {532, 541}, {662, 665}, {768, 776}, {1038, 1039}, {1253, 1255}};
+    const std::pair<int, int> added[] = {{46, 52}, {111, 111}, {322, 324}, {532, 541}, {662, 665}, {768, 776}, {1038, 1039}, {1253, 1255}};
     int count = 0;
     for (const auto& [first, last] : added) {
         EXPECT_NE(Lang_Str[first - 1], QStringLiteral(" ")) << "the block's last specified text comes just before " << first;
@@ -193,7 +193,7 @@ TEST_F(LanguageTable, TheEnglishFileReadsBackAsTheBuiltInTexts)
     EXPECT_EQ(Lang_Str[1899], QStringLiteral("other 1899"));
     // Texts with blanks at their ends or a single blank keep them, and no line is read as a comment.
     EXPECT_TRUE(file.contains("STR 9 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n"));
-    EXPECT_TRUE(file.contains("STR 51 = \xC2\xB6 \xC2\xB6\r\n"));
+    EXPECT_TRUE(file.contains("STR 53 = \xC2\xB6 \xC2\xB6\r\n"));
     EXPECT_TRUE(file.contains("STR 662 = \xC2\xB6Select a byte, or None, for the high and the low part of the register.\xC2\xB6\r\n"));
     EXPECT_TRUE(file.contains("STR 810 = \xC2\xB6N\xC2\xB0\xC2\xB6\r\n"));
 }
