@@ -1678,6 +1678,7 @@ TEST_F(Printing, RotatedTextSitsInItsCellByTheCellsAlignment)
             if (ACol == 1 && ARow == 2) H = k.ha, V = k.va;
         };
         g.Print();
+        keepForLooking(pdf(), QStringLiteral("print_rotated_%1.pdf").arg(int(k.ha)));
         const PrintedPage page(pdf(), dir.filePath(QStringLiteral("rotated%1").arg(int(k.ha))), 144);
         const QRectF above = page.box("Widecolumnwidecolumnwidecolumn"), below = page.box("R003C1"),
                      next = page.box("R001C2");
