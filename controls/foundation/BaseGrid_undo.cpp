@@ -44,10 +44,10 @@ TAdvGridUndoRedo::~TAdvGridUndoRedo() = default;
 void TAdvGridUndoRedo::RegisterChange(int ACol, int ARow, const QString& OldValue, const QString& NewValue)
 {
     if (FReplaying) return;
-    // Undone entries stay: the new change follows them.
+    // Undone entries stay: the new change follows them. One entry gives way per change; markers are added
+    // untrimmed, so the list may stay above the limit.
     auto& items = FItems.FItems;
-    if (FMaxLevel > 0)
-        while (!items.empty() && int(items.size()) >= FMaxLevel) items.pop_front();
+    if (FMaxLevel > 0 && !items.empty() && int(items.size()) >= FMaxLevel) items.pop_front();
     TUndoRedoItem& E = *FItems.Add();
     E.SetCol(ACol);
     E.SetRow(ARow);

@@ -11,7 +11,7 @@
 //   the new entries and then over the undone ones again.
 // - Markers never reach the grid; an entry whose cell has left the grid is stepped over, not written.
 // - Level moves entry by entry while a step replays, so it stays true if an event handler raises.
-// - A change beyond MaxLevel drops the oldest entries first (markers included); markers alone trim nothing.
+// - A change at MaxLevel drops the oldest entry (a marker too); markers alone trim nothing.
 // - A sequence is undone back to its nearest start marker and redone up to its nearest stop marker, so
 //   an inner sequence is a step of its own.
 #pragma once

@@ -243,7 +243,7 @@ void TZurIrovodUdav::Group(int Colindex)
         if (!summaryMerged) colourGroupRow(d, false);
     }
     // Every row shown before the first group and no group at all: one node over all of them.
-    if (plan.Groups.empty()) AddNode(RealRowIndex(first), dataEnd - first - 1);
+    if (plan.Groups.empty()) AddNode(RealRowIndex(first), dataEnd - first);
 
     if (FGrouping.MergeHeader())
         for (const TGroupLayout::TGroup& grp : plan.Groups) mergeGroupRow(first + grp.HeaderAt, 1, true);

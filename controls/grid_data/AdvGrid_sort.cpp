@@ -1375,10 +1375,11 @@ bool TZurIrovodUdav::SortLine(int Col, int ARow1, int ARow2)
     if (Col < 0 || Col >= AllColCount()) raiseInvalidColumn();
     // Before any sort the direction is ascending.
     const int sign = sorting.FDirSign == 0 ? 1 : sorting.FDirSign;
+    // In the last sort's direction: the rows stand against it when the first belongs after the second, blanks
+    // placed as BlankPos says whatever the direction.
     TGridSorter S(*this, {ARow1, ARow2});
-    for (int c = Col; c < AllColCount(); ++c) S.addLevel(c, true);
-    const int res = S.compareRows(0, 1);
-    if (res != sign) return false;
+    for (int c = Col; c < AllColCount(); ++c) S.addLevel(c, sign > 0);
+    if (S.compareRows(0, 1) <= 0) return false;
     SortSwapRows(ARow1, ARow2);
     return true;
 }

@@ -457,7 +457,8 @@ void applyProps(TCellProperties& t, const Props& p)
     t.SetBrushColorTo(p.brushColorTo);
     t.SetBrushStyle(p.brushStyle);
     t.SetFontColor(p.fontColor);
-    t.SetFontName(p.fontName);
+    // An empty font name names no font: the receiving cell keeps its own.
+    if (!p.fontName.isEmpty()) t.SetFontName(p.fontName);
     t.SetFontSize(p.fontSize);
     t.SetFontStyle(p.fontStyle);
     t.SetEditor(p.editor);

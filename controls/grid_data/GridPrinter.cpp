@@ -888,11 +888,20 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
             const QStringList ls = lines(t.text);
             int hflags = L.ha == taRightJustify ? Qt::AlignRight : (L.ha == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
             if (rotated) {
-                const QPointF centre = textRect.center();
-                P->translate(centre);
+                // From the start point the cell's alignments give the rotated block, in the page's
+                // top-down measure, inside the cell (as a straight line, it does not reach into the next row).
+                const QString text = ls.join(QLatin1Char(' '));
+                TRect R{static_cast<int>(std::lround(textRect.left())), static_cast<int>(std::lround(textRect.top())),
+                        static_cast<int>(std::lround(textRect.right())), static_cast<int>(std::lround(textRect.bottom()))};
+                const double e = angle * M_PI / 180.0, cx = fm.horizontalAdvance(text), cy = fm.height();
+                const auto t = [](double v) { return static_cast<int>(std::min(std::fabs(std::trunc(v)), double(1 << 24))); };
+                const int A = t(std::cos(e) * cy), B = t(std::sin(e) * cx), C = t(std::sin(e) * cy), D = t(std::cos(e) * cx);
+                const int h = L.ha == taRightJustify ? 1 : (L.ha == taCenter ? 2 : 0);
+                const int v = L.va == vtaBottom ? 2 : (L.va == vtaCenter ? 1 : 0);
+                TZurIrovodUdav::RotatedTextRect(R, h, v, angle, D, C, B, A);
+                P->translate(R.Left, R.Top);
                 P->rotate(-angle);
-                const double tw = fm.horizontalAdvance(ls.join(QLatin1Char(' ')));
-                P->drawText(QPointF(-tw / 2, fm.ascent() - fm.height() / 2), ls.join(QLatin1Char(' ')));
+                P->drawText(QPointF(0, fm.ascent()), text);
             } else if (L.wordWrap && PS.NoAutoSize()) {
                 const QRectF r = textRect.adjusted(2 * PixelToLoMetric + Pad, 0, -Pad, 0);
                 P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, t.text);

@@ -270,7 +270,7 @@ TEST_F(UndoHistory, MaxLevelKeepsTheNewestEntries)
     const std::vector<Case> cases = {
         {"two of three", 2, 2, 3, {"v1", "v2"}},
         {"no limit", 0, 0, 4, {"v0", "v1", "v2", "v3"}},
-        {"lowered after five", 0, 2, 6, {"v4", "v5"}},
+        {"lowered after five: one gives way", 0, 2, 6, {"v1", "v2", "v3", "v4", "v5"}},
         {"one", 1, 1, 3, {"v2"}},
     };
     for (const Case& c : cases) {
@@ -297,22 +297,45 @@ TEST_F(UndoHistory, NoLimitUnlessTheHostSetsOne)
     EXPECT_EQ(fresh.MaxLevel(), 0);
 }
 
+TEST_F(UndoHistory, EachChangeDropsOneEntrySoMarkersKeepTheListAboveTheLimit)
+{
+    u.SetMaxLevel(2);
+    edit(g, u, 3, 0, "z");
+    u.StartSequence();
+    edit(g, u, 0, 0, "a");  // drops "z"
+    edit(g, u, 1, 0, "b");  // drops the start marker
+    u.StopSequence();
+    edit(g, u, 2, 0, "c");  // drops "a" only
+    std::vector<QString> kept;
+    for (int i = 0; i < u.Items().Count(); ++i) {
+        const TUndoRedoItem* e = u.Items().Items(i);
+        kept.push_back(e->SequenceStop() ? QStringLiteral("stop") : e->Value());
+    }
+    EXPECT_EQ(kept, (std::vector<QString>{"b", "stop", "c"}));
+    EXPECT_EQ(u.Level(), 3);
+}
+
 TEST_F(UndoHistory, AStartTrimmedAwayUndoesDownToTheFirstEntryAndItsStopIsNoStep)
 {
-    u.SetMaxLevel(3);
+    u.SetMaxLevel(4);
     u.StartSequence();
     edit(g, u, 0, 0, "a");
     edit(g, u, 1, 0, "b");
     u.StopSequence();
-    edit(g, u, 2, 0, "c");  // drops the start marker and "a"
+    edit(g, u, 2, 0, "c");  // drops the start marker
+    ASSERT_EQ(u.Items().Count(), 4);
     ASSERT_FALSE(u.Items().Items(0)->IsMarker());
     u.Undo();
     EXPECT_EQ(g.Cells(2, 0), "2.0");
     u.Undo();
     EXPECT_EQ(g.Cells(1, 0), "1.0");
+    EXPECT_EQ(g.Cells(0, 0), "0.0") << "the walk reverts down to the first entry";
     EXPECT_EQ(u.Level(), 0);
-    EXPECT_EQ(g.Cells(0, 0), "a") << "its entry was trimmed: it stays";
-    // The stop marker has lost its start: a step of no change; redo never writes a marker into the grid.
+    // The first entry is a change now: redo applies the entries one by one, and the stop marker that lost
+    // its start is a step of no change; redo never writes a marker into the grid.
+    u.Redo();
+    EXPECT_EQ(g.Cells(0, 0), "a");
+    EXPECT_EQ(g.Cells(1, 0), "1.0");
     u.Redo();
     EXPECT_EQ(g.Cells(1, 0), "b");
     u.Redo();

@@ -314,6 +314,18 @@ TEST_F(GroupGrid, HeadersAreNodesOverTheirRowsAndShowTheValueWhereTheColumnWas)
     EXPECT_EQ(g->Cells(2, 2), "1");
 }
 
+// Rows that start no group (they hold the sentinel) become one node over every data row.
+TEST_F(GroupGrid, WithoutAnyGroupOneNodeCoversEveryDataRow)
+{
+    for (int r = 1; r < g->RowCount(); ++r) g->SetCells(2, r, groupSentinel());
+    g->SortSettings().SetAutoSortForGrouping(false);
+    g->Group(2);
+    ASSERT_TRUE(g->IsNode(1));
+    EXPECT_EQ(g->GetNodeSpan(1), 6) << "the six data rows, the node row among them";
+    g->ContractNode(g->RealRowIndex(1));
+    EXPECT_EQ(g->RowCount(), 2) << "contracting hides every other data row";
+}
+
 TEST_F(GroupGrid, SummaryRowsFollowEachGroupAndGroupCalcsFillThem)
 {
     g->Grouping().SetSummary(true);

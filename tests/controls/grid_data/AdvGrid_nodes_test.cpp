@@ -430,6 +430,17 @@ TEST_F(NodeGrid, AChildRowInALevelTwoNodeGrowsBothNodesAndKeepsTheirGroupCounts)
     EXPECT_EQ(shown(), names({1, 7, 8, 9, 10, 11}));
 }
 
+TEST_F(NodeGrid, AChildRowUnderANodeWithoutSpanLeavesItReachingToTheNextNode)
+{
+    g->AddNode(1, 0);
+    g->AddNode(5, 0);
+    g->InsertChildRow(3, 0);
+    EXPECT_EQ(g->GetNodeSpan(1), 0);
+    EXPECT_TRUE(g->IsNode(6)) << "the next node moved down by the new row";
+    g->ContractNode(1);
+    EXPECT_EQ(shown(), names({1, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 TEST_F(NodeGrid, AChildRowAtTheNodeRowTakesTheNodesTextsDown)
 {
     g->AddNode(2, 3);

@@ -815,6 +815,37 @@ TEST_F(SortGrid, SortLineSwapsTwoRowsStandingAgainstTheDirection)
     EXPECT_EQ(column(1), (QStringList{"1", "3", "2"}));
 }
 
+// After a descending sort too, SortLine leaves blanks where BlankPos puts them.
+TEST_F(SortGrid, SortLineKeepsBlanksWhereBlankPosPutsThemInEitherDirection)
+{
+    struct Case {
+        const char* what;
+        TSortDirection dir;
+        TSortBlankPosition pos;
+        QString first, second;
+        bool swaps;
+    };
+    const Case cases[] = {
+        {"descending, blanks first: text before blank", sdDescending, blFirst, "b", "", true},
+        {"descending, blanks first: blank before text", sdDescending, blFirst, "", "b", false},
+        {"descending, blanks last: blank before text", sdDescending, blLast, "", "b", true},
+        {"descending, blanks last: text before blank", sdDescending, blLast, "b", "", false},
+        {"ascending, blanks first: text before blank", sdAscending, blFirst, "b", "", true},
+        {"descending: smaller before larger", sdDescending, blFirst, "a", "b", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        g.SortSettings().SetIgnoreBlanks(true);
+        g.SortSettings().SetBlankPos(k.pos);
+        fill(0, {"x", "y"});
+        g.Sort(0, k.dir);  // the last sort's direction
+        g.SetCells(0, 1, k.first);
+        g.SetCells(0, 2, k.second);
+        EXPECT_EQ(g.SortLine(0, 1, 2), k.swaps);
+        EXPECT_EQ(column(0), k.swaps ? (QStringList{k.second, k.first}) : (QStringList{k.first, k.second}));
+    }
+}
+
 // --- Node grids --------------------------------------------------------------------------------------------
 
 // Node rows are made by hand here: a ctNode graphic in column 0 (span in CellIndex, contracted in

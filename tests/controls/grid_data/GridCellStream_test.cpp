@@ -497,6 +497,24 @@ TEST(GridCellStream, HeaderSizeListsTakeDecimalSizesAndRefuseTheRest)
 
 // --- What a stream no longer carries ------------------------------------------------------------------------
 
+// A cell whose properties name no font keeps the receiving cell's font name; everything else it carries lands.
+TEST(GridCellStream, AnEmptyFontNameKeepsTheReceivingCellsFontName)
+{
+    TZurIrovodUdav src;
+    src.SetCells(2, 3, "x");
+    src.GetCellProperties(2, 3)->SetFontColor(clRed);
+    src.GetCellProperties(2, 3)->SetFontName(QString());
+    platform::TMemoryStream s;
+    src.SaveRectToBinStream(TRect{2, 3, 2, 3}, s);
+    s.SetPosition(0);
+    TZurIrovodUdav dst;
+    dst.GetCellProperties(1, 1)->SetFontName(QStringLiteral("Courier New"));
+    dst.LoadAtPointFromBinStream(TPoint{1, 1}, s);
+    EXPECT_EQ(dst.GetGridCell(1, 1), "x");
+    EXPECT_EQ(dst.GetGridObject(1, 1)->FontColor(), clRed);
+    EXPECT_EQ(dst.GetGridObject(1, 1)->FontName(), "Courier New");
+}
+
 TEST(GridCellStream, UserObjectsAndControlsAreNotCarriedAsAddresses)
 {
     TZurIrovodUdav src;

@@ -628,7 +628,7 @@ TEST_F(Printing, StartEventChoosesPagesAndAnEmptyRangePrintsNothing)
 
 TEST_F(Printing, FastPrintGivesNoMadeUpTotal)
 {
-    fill(2, 80);
+    fill(2, 300);
     g.PrintSettings().SetPageNr(ppBottomRight);
     g.PrintSettings().SetPageNumSep("/");
     g.SetFastPrint(true);
@@ -636,6 +636,9 @@ TEST_F(Printing, FastPrintGivesNoMadeUpTotal)
     const QString all = pdfPages(pdf()).join('\n');
     EXPECT_FALSE(all.contains("2147483647"));
     EXPECT_TRUE(all.contains(QRegularExpression("\\b2\\b")));
+    // No count pass, yet every page of the job prints.
+    EXPECT_GE(pdfPageCount(pdf()), 4);
+    EXPECT_TRUE(all.contains("R299C1")) << "the last row is on the last page";
 }
 
 TEST_F(Printing, GraphicsAndProgressBarsWithTextThatIsNoNumberPrint)
@@ -1643,6 +1646,52 @@ TEST_F(Printing, ACustomDrawnCellPrintsWhereItsCellIs)
     EXPECT_GT(mark.height(), 15);
     EXPECT_LT(mark.height(), 32);
     EXPECT_NEAR(mark.left(), ink.left(), 4);
+}
+
+// Rotated text starts where the cell's alignments put the rotated block: at the cell's sides or centred.
+TEST_F(Printing, RotatedTextSitsInItsCellByTheCellsAlignment)
+{
+    struct Case {
+        const char* what;
+        TAlignment ha;
+        TVAlignment va;
+        double fx, fy;  // where the block lies in the cell's free room: 0 left or top, 1 right or bottom
+    };
+    const Case cases[] = {
+        {"left top", taLeftJustify, vtaTop, 0, 0},
+        {"right bottom", taRightJustify, vtaBottom, 1, 1},
+        {"centred", taCenter, vtaCenter, 0.5, 0.5},
+    };
+    const QRgb red = qRgb(230, 0, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        fill(3, 5);
+        g.SetCells(1, 1, QStringLiteral("Widecolumnwidecolumnwidecolumn"));
+        g.SetMultilineCells(true);
+        QStringList lines;
+        for (int i = 1; i <= 16; ++i) lines << QStringLiteral("l%1").arg(i);
+        g.SetCells(0, 2, lines.join(QStringLiteral("\r\n")));
+        g.SetCells(2, 2, QString());
+        g.AddRotated(1, 2, 90, QStringLiteral("Turned"));
+        g.SetFontColors(1, 2, tcolor(red));
+        g.OnGetAlignment = [&](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment& V) {
+            if (ACol == 1 && ARow == 2) H = k.ha, V = k.va;
+        };
+        g.Print();
+        keepForLooking(pdf(), QStringLiteral("print_rotated_%1.pdf").arg(int(k.ha)));
+        const PrintedPage page(pdf(), dir.filePath(QStringLiteral("rotated%1").arg(int(k.ha))), 144);
+        const QRectF above = page.box("Widecolumnwidecolumnwidecolumn"), below = page.box("R003C1"),
+                     next = page.box("R001C2");
+        ASSERT_FALSE(above.isNull() || below.isNull() || next.isNull());
+        const QRect cell = QRectF(QPointF(above.left(), above.bottom()), QPointF(next.left(), below.top())).toRect();
+        const QRect ink = page.inkOf(red, cell.adjusted(-20, -20, 20, 20));
+        ASSERT_FALSE(ink.isNull()) << "the rotated text is not in its cell";
+        EXPECT_GT(ink.height(), 2 * ink.width()) << "the text runs upwards";
+        const double fx = double(ink.left() - cell.left()) / (cell.width() - ink.width());
+        const double fy = double(ink.top() - cell.top()) / (cell.height() - ink.height());
+        EXPECT_NEAR(fx, k.fx, 0.2);
+        EXPECT_NEAR(fy, k.fy, 0.2);
+    }
 }
 
 TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
