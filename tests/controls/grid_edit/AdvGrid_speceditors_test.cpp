@@ -569,7 +569,7 @@ TEST_F(SpecGrid, EnterAndTabCompleteTheYearBeingTypedBeforeStoringIt)
     }
 }
 
-TEST_F(SpecGrid, ATabLeftToTheGridOrAFocusLossStoresAWholeDateNotAHalfTypedYear)
+TEST_F(SpecGrid, EveryWayOutOfTheDateEditorStoresAWholeDateNotAHalfTypedYear)
 {
     kind(edDateEdit);
     g->OnGetEditorProp = [this](TObject*, int, int, TEditLink*) { g->DateTimePicker()->SetFormat("d MMM yyyy"); };
@@ -582,6 +582,7 @@ TEST_F(SpecGrid, ATabLeftToTheGridOrAFocusLossStoresAWholeDateNotAHalfTypedYear)
              other.setFocus(Qt::MouseFocusReason);
              settle();
          }},
+        {"the grid ends the edit (a window reading the grid, a scroll)", [this] { g->HideInplaceEdit(); }},
     };
     for (const auto& [name, leave] : ways) {
         cell("15/03/2024");
