@@ -834,6 +834,8 @@ public:
     void SetSpreadSheet(bool Value);
     PROPERTY_STORED(TColor, HintColor, look.FHintColor, setAndRepaint)
     PROPERTY_STORED(bool, ActiveCellShow, look.FActiveCellShow, setAndRepaint)
+    // The header cells (last fixed row, last fixed column) of the old and then the new position.
+    void RepaintActiveHeaders(int OldCol, int OldRow, int NewCol, int NewRow);
     PROPERTY_STORED(TColor, ActiveCellColor, look.FActiveCellColor, setAndRepaint)
     PROPERTY_STORED(TColor, ActiveCellColorTo, look.FActiveCellColorTo, setAndRepaint)
     PROPERTY_STORED(TColor, DisabledFontColor, look.FDisabledFontColor, setAndRepaint)

@@ -6,6 +6,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid_errors.h"
 #include "controls/grid_edit/AdvCGrid_errors.h"
+#include "controls/grid_edit/AsgSpin.h"
 
 void TAdvColumnGrid::GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
                                               TColor& MirrorColor, TColor& MirrorColorTo, TAlignment& HAlign,
@@ -162,8 +163,8 @@ void TAdvColumnGrid::DoGetFormat(int ACol, TSortStyle& AStyle, QString& Prefix, 
 
 // The column's editor kind. The column's float format is not left in the grid: editors and typed values ask
 // GetColumnFloatFormat per cell, so a format set for one column never reaches the cells of another.
-// The column's combo items and line count go to the combo editor and its editor link to the grid; handing
-// its spin limits to the spin editor belongs here once that editor exists.
+// The column's combo items and line count go to the combo editor, its spin limits to the spin editor and its
+// editor link to the grid.
 void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType)
 {
     if (const TGridColumnItem* item = itemAt(ACol); item && isDataCell(ACol, ARow)) {
@@ -172,6 +173,14 @@ void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType
         ClearComboString();
         const TStringList& items = item->ComboItems();
         for (int i = 0; i < items.Count(); ++i) AddComboString(items[i]);
+        // The spin editor is made on first use: a grid without spin columns makes none.
+        const TEditorType k = item->Editor();
+        if (k == edSpinEdit || k == edFloatSpinEdit || k == edTimeSpinEdit || k == edDateSpinEdit) {
+            TGridSpin* spin = SpinEdit();
+            spin->SetMinValue(item->SpinMin());
+            spin->SetMaxValue(item->SpinMax());
+            spin->SetIncrement(item->SpinStep());
+        }
         ControlLook().SetDropDownCount(item->DropDownCount());
         // The column's own link edits its custom cells.
         if (EditorType == edCustom)

@@ -134,6 +134,14 @@ std::intptr_t TZurIrovodUdav::GetImageSortKey(int ACol, int ARow)
     }
 }
 
+void TZurIrovodUdav::RepaintActiveHeaders(int OldCol, int OldRow, int NewCol, int NewRow)
+{
+    for (const QPoint& p : {QPoint(OldCol, OldRow), QPoint(NewCol, NewRow)}) {
+        if (FixedRows() > 0) RepaintCell(p.x(), FixedRows() - 1);
+        if (FixedCols() > 0) RepaintCell(FixedCols() - 1, p.y());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Sizes
 
@@ -206,8 +214,8 @@ TPoint TZurIrovodUdav::CalcCellGraphicSize(int ACol, int ARow, int Padding)
     case ctPicture:
     case ctFilePicture: {
         const TPoint cs = cellExtent(ACol, ARow);
-        const int xo = 2 * XYOffset().X;
-        const int yo = 2 * XYOffset().Y;
+        const int xo = GetTotalXOffset();
+        const int yo = GetTotalYOffset();
         Res = g->GetPictureSize(cs.X - 1 - xo, cs.Y - 1 - yo - Padding, T);
         break;
     }

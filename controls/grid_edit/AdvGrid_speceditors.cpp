@@ -432,7 +432,11 @@ void TZurIrovodUdav::commitSpecEditor(int RC, int ARow)
     case Family::Date: {
         TGridDatePicker* e = specEdit.FEditDate;
         if (!e) break;
-        if (store) StoreEditorValue(RC, ARow, e->CommitText());
+        if (store) {
+            // Any way out of the edit (a Tab the picker leaves to the grid, a focus loss) stores a whole value.
+            if (!e->CompleteTypedField() || !(e = specEdit.FEditDate)) break;
+            StoreEditorValue(RC, ARow, e->CommitText());
+        }
         ed.EditMode = false;
         shown = e;
         break;

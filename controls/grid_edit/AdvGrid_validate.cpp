@@ -5,6 +5,8 @@
 
 #include <QToolTip>
 
+#include <algorithm>
+
 bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
 {
     TGridEditState& ed = editing;
@@ -174,7 +176,16 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
 {
     TGridEditState& ed = editing;
     const TGridRect oldSel = Selection();
-    if (ed.FForceSel) return true;
+    // The row indicator stands in column 0 of the current row.
+    const auto repaintIndicator = [&] {
+        if (RowIndicator().Empty() || FixedCols() <= 0) return;
+        RepaintCell(0, Row());
+        RepaintCell(0, ARow);
+    };
+    if (ed.FForceSel) {
+        repaintIndicator();
+        return true;
+    }
     // A grid standing alone takes every move but onto a disabled row: keys reach it as they reach any grid.
     if (!parentWidget()) return !refusesDisabledRow(ARow);
     bool Allow = true;
@@ -299,22 +310,27 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         if (!Result) T = ed.FCellCache;
     }
     // Afterwards: the listener, the marks of the current cell and the row-changed event.
+    repaintIndicator();
     if (Result && scroll.FISelect) scroll.FISelect->SelectionChanged(ACol, ARow);
     if (ActiveCellShow()) {
-        RepaintCell(Col(), 0);
-        RepaintCell(0, Row());
-        RepaintCell(ACol, 0);
-        RepaintCell(0, ARow);
-        if (oldSel.Left != Col() && oldSel.Top != Row()) {
-            RepaintCell(oldSel.Left, 0);
-            RepaintCell(0, oldSel.Top);
-        }
+        RepaintActiveHeaders(Col(), Row(), ACol, ARow);
+        if (oldSel.Left != Col() && oldSel.Top != Row())
+            RepaintActiveHeaders(oldSel.Left, oldSel.Top, oldSel.Left, oldSel.Top);
     }
+    if (ActiveRowShow()) {
+        RepaintRow(ARow);
+        RepaintRow(oldSel.Top);
+    }
+    if (SelectionRectangle()) RepaintRect(Selection());
     if (Result && !lifecycle.FLoading && ARow != ed.FOldRowSel) {
         const int old = ed.FOldRowSel;
         ed.FOldRowSel = ARow;
         if (OnRowChanged) OnRowChanged(this, old, ARow);
     }
+    // Borders from the hook may depend on the selection. Rows out of view need no repaint.
+    if (HasCellBorderHook())
+        for (int r = std::max(oldSel.Top, TopRow()); r <= std::min(oldSel.Bottom, TopRow() + VisibleRowCount()); ++r)
+            RepaintRow(r);
     ed.FCellCache = T;
     return Result;
 }

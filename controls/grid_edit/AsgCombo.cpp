@@ -33,6 +33,8 @@ void TAsgCustomCombo::SetFlat(bool Value)
 {
     if (Value == FFlat) return;
     FFlat = Value;
+    // A flat combo draws its own one-line frame instead of the 3-D edge.
+    setFrame(!Value);
     if (FFlatParentColor && Value) {
         if (parentWidget()) TCustomComboBox::SetColor(parentBrushColor());
     } else {

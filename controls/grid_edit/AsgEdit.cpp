@@ -108,6 +108,13 @@ void TAsgEditButton::ColoursChanged()
 void TAsgEditButton::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    // While its edit loads the button stays as it is; the edit's Loaded fits it.
+    if (const auto* edit = qobject_cast<const TAsgEditBtn*>(parentWidget()); edit && edit->Loading()) return;
+    fitButton();
+}
+
+void TAsgEditButton::fitButton()
+{
     FButton->setGeometry(0, 0, width(), height());
 }
 
@@ -155,6 +162,7 @@ void TAsgEditBtn::Loaded()
 {
     FLoading = false;
     RecreateWnd();
+    FButton->fitButton();
 }
 
 void TAsgEditBtn::changeEvent(QEvent* e)

@@ -45,6 +45,8 @@ public:
     // Takes the focus on a click (when it can and has not got it).
     QWidget* FocusControl() const { return FFocusControl; }
     void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+    // The speed button over the whole holder.
+    void fitButton();
 
     TNotifyEvent OnClick;
 

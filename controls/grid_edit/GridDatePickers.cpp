@@ -111,15 +111,7 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
         return;
     }
     if (enter || (tab && g->EditorWantsTab())) {
-        // The field being typed is completed first, as moving on to the next field completes it.
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &down);
-        if (!self) return;
-        QCoreApplication::sendEvent(this, &up);
-        if (!self) return;
-        // Qt's edit completes a field only when its text is interpreted.
-        interpretText();
+        if (!CompleteTypedField()) return;
     }
     if (enter) {
         if (!storeAndValidate()) {
@@ -141,6 +133,21 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
     }
     if (!DroppedDown()) g->DoneInplaceEdit(Key, Shift);
     Key = 0;
+}
+
+bool TGridDatePicker::CompleteTypedField()
+{
+    // Moving on to the next field completes the one being typed.
+    QPointer<TGridDatePicker> self(this);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &down);
+    if (!self) return false;
+    QCoreApplication::sendEvent(this, &up);
+    if (!self) return false;
+    // Qt's edit completes a field only when its text is interpreted.
+    interpretText();
+    return true;
 }
 
 void TGridDatePicker::DoExit(QWidget* NewFocus)

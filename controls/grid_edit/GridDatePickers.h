@@ -39,6 +39,9 @@ public:
     // What ending the edit stores: an unchecked date picker holds no date (an empty text); the time kind
     // always stores its text.
     QString CommitText() const { return Checked() || TimeKind() ? Text() : QString(); }
+    // Completes the field being typed (a half-typed year reads back as the value the picker holds), so that
+    // no path ending the edit stores a partial date. False when the picker went away meanwhile.
+    bool CompleteTypedField();
 
 protected:
     bool WantsKey(int Key, TShiftState Shift) override;

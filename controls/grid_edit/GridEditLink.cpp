@@ -109,20 +109,28 @@ void TEditLink::EditKeyDown(TObject* Sender, int& Key, TShiftState Shift)
     }
     if (!self) return;
     FForcedExit = true;
-    // 2. Tab with TabToNextAtEnd moves on and opens the editor of the next cell.
+    // 2. Tab with TabToNextAtEnd moves on and opens the editor of the cell it moved to.
     if (tab && g->Navigation().TabToNextAtEnd()) {
         g->HideInplaceEdit();
         g->SetFocus();
         if (self) FForcedExit = false;
+        const QPoint from(g->Col(), g->Row());
         g->AdvanceOnTab(Shift.testFlag(Qt::ShiftModifier) || Key == Qt::Key_Backtab);
-        if (!g->HasControlGraphic(g->RealColIndex(g->Col()), g->Row())) g->ShowCellEdit();
+        if (QPoint(g->Col(), g->Row()) != from && !g->HasControlGraphic(g->RealColIndex(g->Col()), g->Row()))
+            g->ShowCellEdit();
         Key = 0;
         return;
     }
-    const int key = tab || Key == Qt::Key_Escape ? 0 : Key;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool esc = Key == Qt::Key_Escape;
+    const int key = tab || esc || enter ? 0 : Key;
     if (EditStyle == esPopup) EditExit(Sender);
-    // 6, 7. Leave edit mode; Enter advances, arrows move the cursor.
+    // 6, 7. Leave edit mode; arrows move the cursor.
+    QPointer<TZurIrovodUdav> grid(g);
     g->DoneInplaceEdit(key, Shift);
+    if (!grid) return;
+    // Enter moves on as AdvanceOnEnter says, backwards with Shift.
+    if (enter) g->AdvanceCell(g->Col(), g->Row(), false, false, !Shift.testFlag(Qt::ShiftModifier), false, false);
     if (self) FForcedExit = false;
     Key = 0;
 }

@@ -2,6 +2,7 @@
 // that shows its column's items, and a data check-box column toggled by click and Space, all through real
 // key and mouse events on a shown window. The screen shows the combo list open over the table.
 #include "controls/grid_edit/AdvCGrid.h"
+#include "controls/grid_edit/AsgSpin.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,28 @@ TEST_F(ColumnTable, AComboListCellOffersItsColumnsItemsAndStoresTheChosenOne)
     for (const Fired& f : log)
         if (f.what == "combo 1") changed = f.a == 2 && f.b == 2 && f.text == "Write";
     EXPECT_TRUE(changed) << "OnComboChange with the real column, then the row, the index and the text";
+}
+
+TEST_F(ColumnTable, ASpinCellStepsWithinItsColumnsLimits)
+{
+    TGridColumnItem& name = *g->Columns()[1];
+    name.SetEditor(edSpinEdit);
+    name.SetSpinMin(1);
+    name.SetSpinMax(5);
+    name.SetSpinStep(2);
+    g->SetCells(1, 2, "1");
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centreOf(1, 2));
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_EQ(g->EditControl(), edSpinEdit);
+    TGridSpin* spin = g->SpinEdit();
+    EXPECT_EQ(spin->MinValue(), 1);
+    EXPECT_EQ(spin->MaxValue(), 5);
+    EXPECT_EQ(spin->Increment(), 2);
+    key(Qt::Key_Up);
+    EXPECT_EQ(spin->Value(), 3) << "one step of SpinStep";
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(1, 2), "3");
 }
 
 TEST_F(ColumnTable, ADataCheckBoxCellTogglesByClickAndSpaceAndNeverOpensAnEditor)

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -697,6 +699,115 @@ TEST_F(EditGrid, ScreenOfATextCellInEditAndAnOpenComboList)
     ASSERT_TRUE(both.save(path));
     g->EditCombo()->SetDroppedDown(false);
     key(Qt::Key_Escape);
+}
+
+// Records the rows and cells the grid repaints.
+class RepaintingGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    std::vector<int> rows;
+    std::vector<std::pair<int, int>> cells;
+    void RepaintRow(int ARow) override
+    {
+        rows.push_back(ARow);
+        TZurIrovodUdav::RepaintRow(ARow);
+    }
+    void RepaintCell(int c, int r) override
+    {
+        cells.push_back({c, r});
+        TZurIrovodUdav::RepaintCell(c, r);
+    }
+    bool repaintedRow(int r) const { return std::find(rows.begin(), rows.end(), r) != rows.end(); }
+    bool repaintedCell(int c, int r) const
+    {
+        return std::find(cells.begin(), cells.end(), std::make_pair(c, r)) != cells.end();
+    }
+};
+
+TEST(GridCellMove, AMoveRepaintsWhatMarksTheRowItLeaves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RepaintingGrid&)> set;
+        std::function<bool(const RepaintingGrid&)> repainted;
+    };
+    const std::vector<Case> cases{
+        {"row indicator",
+         [](RepaintingGrid& g) {
+             TBitmap indicator;
+             indicator.SetSize(6, 8);
+             g.SetRowIndicator(indicator);
+         },
+         [](const RepaintingGrid& g) { return g.repaintedCell(0, 3) && g.repaintedCell(0, 4); }},
+        {"active row", [](RepaintingGrid& g) { g.SetActiveRowShow(true); },
+         [](const RepaintingGrid& g) { return g.repaintedRow(3) && g.repaintedRow(4); }},
+        {"active cell headers under two fixed rows and columns",
+         [](RepaintingGrid& g) {
+             g.SetFixedRows(2);
+             g.SetFixedCols(2);
+             g.SetActiveCellShow(true);
+         },
+         [](const RepaintingGrid& g) {
+             return g.repaintedCell(3, 1) && g.repaintedCell(1, 3) && g.repaintedCell(1, 4);
+         }},
+        {"cell border hook",
+         [](RepaintingGrid& g) { g.OnGetCellBorder = [](TObject*, int, int, TPen*, TCellBorders&) {}; },
+         [](const RepaintingGrid& g) { return g.repaintedRow(3); }},
+    };
+    for (const Case& c : cases) {
+        QWidget win;
+        win.resize(400, 300);
+        auto* g = new RepaintingGrid(&win);
+        g->SetBounds(0, 0, 380, 280);
+        g->SetColCount(4);
+        g->SetRowCount(8);
+        win.show();
+        g->SetRow(3);
+        g->SetCol(3);
+        c.set(*g);
+        ASSERT_EQ(QPoint(g->Col(), g->Row()), QPoint(3, 3)) << c.name;
+        g->rows.clear();
+        g->cells.clear();
+        QTest::keyClick(g, Qt::Key_Down);
+        ASSERT_EQ(g->Row(), 4) << c.name;
+        EXPECT_TRUE(c.repainted(*g)) << c.name;
+    }
+}
+
+class MoveListener : public ITZurIrovodUdavSelect {
+public:
+    std::vector<QPoint> heard;
+    void SelectionChanged(int ACol, int ARow) override { heard.push_back(QPoint(ACol, ARow)); }
+};
+
+TEST(GridCellMove, OnRowChangedAndTheSelectionListenerHearOfMovesThatAreMade)
+{
+    QWidget win;
+    win.resize(400, 300);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 380, 280);
+    g->SetColCount(4);
+    g->SetRowCount(8);
+    win.show();
+    g->SetRow(2);
+    g->SetCol(2);
+    std::vector<QPoint> changed;
+    g->OnRowChanged = [&](TObject*, int OldRow, int NewRow) { changed.push_back(QPoint(OldRow, NewRow)); };
+    MoveListener listener;
+    g->RegisterSelListener(&listener);
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Right);
+    EXPECT_EQ(changed, (std::vector<QPoint>{QPoint(2, 3)})) << "a move within the row is no row change";
+    EXPECT_EQ(listener.heard, (std::vector<QPoint>{QPoint(2, 3), QPoint(3, 3)})) << "the cell moved to";
+    g->OnRowChanging = [](TObject*, int, int, bool& Allow) { Allow = false; };
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(changed.size(), 1u) << "a refused move changes no row";
+    EXPECT_EQ(listener.heard.size(), 2u);
+    g->OnRowChanging = nullptr;
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(changed.back(), QPoint(3, 4));
+    g->UnRegisterSelListener(&listener);
 }
 
 }  // namespace

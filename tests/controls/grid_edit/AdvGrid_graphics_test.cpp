@@ -441,6 +441,10 @@ TEST_F(GraphicGrid, APictureTakesTheCellLessItsOffsetsAndThePadding)
     g->CreateCellGraphic(2, 3)->SetPicture(&picture, false, Stretch, 0, haLeft, vaTop);
     EXPECT_EQ(g->CalcCellGraphicSize(2, 3, 0), (TPoint{80 - 1 - 6, 40 - 1 - 4}));
     EXPECT_EQ(g->CalcCellGraphicSize(2, 3, 5), (TPoint{80 - 1 - 6, 40 - 1 - 4 - 5}));
+    // Offsets at the top and left only are taken once.
+    g->SetXYOffsetTopLeftOnly(true);
+    EXPECT_EQ(g->CalcCellGraphicSize(2, 3, 5), (TPoint{80 - 1 - 3, 40 - 1 - 2 - 5}));
+    g->SetXYOffsetTopLeftOnly(false);
     g->GetCellGraphic(2, 3)->SetCellAngle(noStretch);
     EXPECT_EQ(g->CalcCellGraphicSize(2, 3, 0), (TPoint{100, 50}));
 }

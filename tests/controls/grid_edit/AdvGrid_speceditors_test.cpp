@@ -569,6 +569,40 @@ TEST_F(SpecGrid, EnterAndTabCompleteTheYearBeingTypedBeforeStoringIt)
     }
 }
 
+TEST_F(SpecGrid, EveryWayOutOfTheDateEditorStoresAWholeDateNotAHalfTypedYear)
+{
+    kind(edDateEdit);
+    g->OnGetEditorProp = [this](TObject*, int, int, TEditLink*) { g->DateTimePicker()->SetFormat("d MMM yyyy"); };
+    QLineEdit other(&win);
+    other.setGeometry(0, 285, 50, 14);
+    other.show();
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Tab without goTabs", [this] { key(Qt::Key_Tab); }},
+        {"focus to another control", [&] {
+             other.setFocus(Qt::MouseFocusReason);
+             settle();
+         }},
+        {"the grid ends the edit (a window reading the grid, a scroll)", [this] { g->HideInplaceEdit(); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        cell("15/03/2024");
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode()) << name;
+        TGridDatePicker* e = g->DateTimePicker();
+        ASSERT_EQ(e->Text(), "15 Mar 2024");
+        e->SelectField(2);
+        type("2");
+        ASSERT_EQ(e->Text(), "15 Mar 2") << "the year is half typed";
+        leave();
+        EXPECT_FALSE(g->EditMode()) << name;
+        const QString stored = g->AllCells(3, 3);
+        const QDate date = QLocale::c().toDate(stored, "d MMM yyyy");
+        EXPECT_TRUE(date.isValid()) << name << ": the cell holds a whole date, not " << stored.toStdString();
+        EXPECT_EQ(date, QDate(2024, 3, 15)) << name;
+    }
+}
+
 TEST_F(SpecGrid, TheGridsOnKeyPressHearsOfADigitAfterThePickerTookIt)
 {
     kind(edDateEdit);

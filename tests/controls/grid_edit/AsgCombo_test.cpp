@@ -83,6 +83,16 @@ TEST_F(ComboWindow, TheFlatSetterTakesTheParentsColourOrGoesBackToTheLoadedOne)
     EXPECT_EQ(combo->Color(), kYellow) << "flat without FlatParentColor: the loaded colour";
 }
 
+// A flat combo has no 3-D edge: it draws its own flat frame; not flat, the edge comes back.
+TEST_F(ComboWindow, FlatSwitchesTheThreeDimensionalBorderOff)
+{
+    EXPECT_TRUE(combo->hasFrame());
+    combo->SetFlat(true);
+    EXPECT_FALSE(combo->hasFrame());
+    combo->SetFlat(false);
+    EXPECT_TRUE(combo->hasFrame());
+}
+
 // Disabling a flat combo shows the parent's colour (not the button face); enabling it again brings its own back.
 TEST_F(ComboWindow, ADisabledFlatComboShowsItsParentsColour)
 {

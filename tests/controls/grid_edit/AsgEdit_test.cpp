@@ -222,10 +222,14 @@ TEST_F(EditBtnWindow, TheButtonIsPlacedOnceLoadingIsDone)
     e->SetBounds(100, 40, 200, 6);
     EXPECT_EQ(e->Height(), 6) << "read as it stands";
     EXPECT_EQ(e->Button()->geometry(), placed) << "not placed while loading";
+    const QSize fitted = e->Button()->Button()->size();
+    e->SetButtonWidth(24);
+    EXPECT_EQ(e->Button()->Button()->size(), fitted) << "the speed button is not fitted to its holder while loading";
     e->Loaded();
     EXPECT_FALSE(e->Loading());
     EXPECT_EQ(e->Height(), minimumHeightOf(e->font()));
-    EXPECT_EQ(e->Button()->geometry(), QRect(2 + 200 - 18 - 5, 2, 18, e->Height() - 5)) << "placed by Loaded";
+    EXPECT_EQ(e->Button()->geometry(), QRect(2 + 200 - 24 - 5, 2, 24, e->Height() - 5)) << "placed by Loaded";
+    EXPECT_EQ(e->Button()->Button()->geometry(), QRect(QPoint(0, 0), e->Button()->size())) << "and fitted";
 }
 
 TEST_F(EditBtnWindow, ScreenOfTheEditButtonEditorsBordersAndLooks)

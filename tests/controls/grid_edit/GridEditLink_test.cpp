@@ -208,6 +208,39 @@ TEST_F(LinkGrid, TabWithoutTabToNextAtEndCommitsAndKeepsTheCellWithItMovesAndOpe
     key(Qt::Key_Escape);
 }
 
+TEST_F(LinkGrid, ATabThatMovesNowhereOpensNoEditorAgain)
+{
+    kind(edCustom);
+    g->Navigation().SetTabToNextAtEnd(true);
+    // The application keeps the cursor where it is.
+    g->OnKeyDown = [](TObject*, int& Key, TShiftState) {
+        if (Key == Qt::Key_Tab) Key = 0;
+    };
+    go(1, 1);
+    key(Qt::Key_F2);
+    link->edit->setText("t3");
+    QTest::keyClick(link->edit, Qt::Key_Tab);
+    EXPECT_EQ(g->Cells(1, 1), "t3");
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(1, 1));
+    EXPECT_FALSE(g->EditMode()) << "no move, no editor opened again";
+    g->OnKeyDown = nullptr;
+}
+
+TEST_F(LinkGrid, EnterMovesOnAsAdvanceOnEnterSaysAndBackwardsWithShift)
+{
+    kind(edCustom);
+    g->Navigation().SetAdvanceOnEnter(true);
+    g->Navigation().SetAdvanceDirection(adTopBottom);
+    go(3, 4);
+    key(Qt::Key_F2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(3, 5));
+    key(Qt::Key_F2);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(3, 4)) << "Shift+Enter moves back";
+}
+
 TEST_F(LinkGrid, ACustomCellWithoutALinkShowsNothingAndTheEditEndsAtTheNextCommit)
 {
     g->SetEditLink(nullptr);
