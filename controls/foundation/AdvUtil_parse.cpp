@@ -5,6 +5,7 @@
 #include "platform/SysUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 using platform::TryStrToInt;
@@ -331,9 +332,9 @@ bool ParseDateTimeText(const QString& Text, TDateTime& DateTime)
 
 namespace {
 
-// Sort key of a short date in either field order. Years of one or two digits get a century (up to 25:
-// 2000s, else 1900s); longer years stand as written, so "24" and "2024" give the same key. Malformed texts
-// and impossible dates give 0, as sorting must not stop on a bad cell.
+// Sort key of a short date in either field order. The year, taken as 16 bits, always gets a century (up to
+// 25: 2000s, else 1900s), so four-digit years order among themselves only; the keys serve to order dates.
+// Malformed texts give 0; an impossible date raises the conversion error.
 TDateTime parseShortDate(const QString& Text, bool monthFirst)
 {
     qsizetype p1 = Text.indexOf(u'/');
@@ -347,12 +348,9 @@ TDateTime parseShortDate(const QString& Text, bool monthFirst)
     if (!TryStrToInt(Text.left(p1), first) || !TryStrToInt(Text.mid(p1 + 1, p2 - p1 - 1), second) ||
         !TryStrToInt(Text.mid(p2 + 1), year))
         return 0;
-    if (year < 0) return 0;
-    if (year <= 25) year += 2000;
-    else if (year < 100) year += 1900;
-    TDateTime d = 0;
-    if (!platform::TryEncodeDate(year, monthFirst ? first : second, monthFirst ? second : first, d)) return 0;
-    return d;
+    const int year16 = static_cast<std::uint16_t>(year);
+    return platform::EncodeDate(year16 + (year16 <= 25 ? 2000 : 1900), monthFirst ? first : second,
+                                monthFirst ? second : first);
 }
 
 // Year, month and day to a date, the day held within the month (31 January plus a month is 28 or 29

@@ -86,7 +86,7 @@ int ClassifyNumberText(QStringView S, const LocaleSettings& Locale);
 // Dates. ParseDateTimeText leaves DateTime unchanged when the date or time cannot be encoded.
 bool ParseDateTimeText(const QString& Text, TDateTime& DateTime);
 bool ParseDateTimeText(const QString& Text, TDateTime& DateTime, const LocaleSettings& Locale);
-// Sort keys of short dates; 0 for a malformed text or an impossible date.
+// Sort keys of short dates; 0 for a malformed text; an impossible date raises platform::EConvertError.
 TDateTime ParseShortDateMDY(const QString& Text);
 TDateTime ParseShortDateDMY(const QString& Text);
 bool LooksLikeDate(const QString& S);

@@ -524,7 +524,6 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
         itemHeight = ghHeight() + 10;
     }
     const bool small = type == QLatin1String("CHECK") || type == QLatin1String("RADIO");
-    const int heightBefore = lv.height;
     lv.height = small ? 16 : 23;
     if (controlHeight > 25) lv.height = controlHeight - 2;
     const int b = lr.Top + lv.height + lv.supOffset;
@@ -591,10 +590,8 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
         res.ControlType = type;
     }
     const int lineWidth = lr.Right - lr.Left;
-    if (measure && lv.runPos + itemWidth > lineWidth && itemWidth < lineWidth && lv.runPos > 0) {
-        lv.height = heightBefore;  // a control left for the next line does not shape this one
-        return false;
-    }
+    // A control left for the next line has already set the height of the line it ends.
+    if (measure && lv.runPos + itemWidth > lineWidth && itemWidth < lineWidth && lv.runPos > 0) return false;
     lv.runPos += itemWidth;
     x += itemWidth;
     lv.height = std::max(lv.height, itemHeight);

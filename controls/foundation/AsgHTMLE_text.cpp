@@ -243,25 +243,24 @@ TColor HexToColor(const QString& Text)
 QString HTMLToPlainText(const QString& Html)
 {
     if (!Html.contains(QLatin1Char('<'))) return Html;
+    QString html = Html;
+    html.replace(QLatin1String("<BR>"), QLatin1String("\r\n"), Qt::CaseInsensitive);
+    html.replace(QLatin1String("<HR>"), QLatin1String("\r\n"), Qt::CaseInsensitive);
     QString out;
-    out.reserve(Html.size());
+    out.reserve(html.size());
     qsizetype i = 0;
     while (true) {
-        const qsizetype lt = Html.indexOf(QLatin1Char('<'), i);
+        const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
         if (lt < 0) break;
-        out += QStringView(Html).mid(i, lt - i);
-        const qsizetype gt = Html.indexOf(QLatin1Char('>'), lt);
+        out += QStringView(html).mid(i, lt - i);
+        const qsizetype gt = html.indexOf(QLatin1Char('>'), lt);
         if (gt < 0) {
             i = lt;
             break;
         }
-        // <BR> and <HR> break the line, also written with attributes or as <BR/>, as the renderer reads them.
-        const QString name = Html.mid(lt + 1, gt - lt - 1).trimmed().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('/'));
-        if (name.compare(QLatin1String("BR"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("HR"), Qt::CaseInsensitive) == 0)
-            out += QLatin1String("\r\n");
         i = gt + 1;
     }
-    out += QStringView(Html).mid(i);
+    out += QStringView(html).mid(i);
     return out;
 }
 
@@ -333,7 +332,7 @@ QString HighlightHTMLText(const QString& Html, const QString& Find, const QStrin
         const qsizetype p = hay.indexOf(needle, from);
         if (p < 0) break;
         starts.push_back(p + 1);
-        from = p + needle.size();  // an adjacent occurrence is marked too
+        from = p + 1 + needle.size();  // resumes a character past the match: an adjacent occurrence stays unmarked
     }
     for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
         html.insert(visibleIndex(html, *it + needle.size()), close);

@@ -2,6 +2,7 @@
 #include "controls/foundation/PictureContainer.h"
 
 #include "platform/ClassErrors.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/FileUtils.h"
 #include "platform/Pictures.h"
 
@@ -99,6 +100,12 @@ int THTMLPicture::FrameTime(int Index) const
     return -1;
 }
 
+void THTMLPicture::fail(const QString& message)
+{
+    FLastError = message;
+    throw platform::Exception(message);
+}
+
 bool THTMLPicture::BuildPicture()
 {
     FFrameXPos = FFrameYPos = FFrameXSize = FFrameYSize = 0;
@@ -106,10 +113,7 @@ bool THTMLPicture::BuildPicture()
     gpPicture = QImage();
     FHimetricWidth = FHimetricHeight = 0;
 
-    if (FDatastream.isEmpty()) {
-        FLastError = QStringLiteral("Could not load image");
-        return false;
-    }
+    if (FDatastream.isEmpty()) fail(QStringLiteral("Could not load image. Invalid format"));
     QByteArray data;
     if (IsGIF() && FrameCount() > 0) {
         const QByteArray& src = FDatastream;
@@ -137,15 +141,9 @@ bool THTMLPicture::BuildPicture()
         data = FDatastream;
     }
 
-    if (data.size() > platform::PictureLimits{}.maxBytes) {
-        FLastError = QStringLiteral("Could not allocate memory for image");
-        return false;
-    }
+    if (data.size() > platform::PictureLimits{}.maxBytes) fail(QStringLiteral("Could not allocate memory for image"));
     QImage image = platform::DecodePicture(data);
-    if (image.isNull()) {
-        FLastError = QStringLiteral("Could not load image. Invalid format");
-        return false;
-    }
+    if (image.isNull()) fail(QStringLiteral("Could not load image. Invalid format"));
     gpPicture = std::move(image);
     // The size as the picture reports it: hundredths of millimetres at the screen's 96 dots per inch.
     FHimetricWidth = mulDiv(gpPicture.width(), 2540, 96);
@@ -163,7 +161,8 @@ void THTMLPicture::takeBytes(const QByteArray& bytes)
     FTimerCount = -1;
     const int frames = FrameCount();
     if (frames > 0 && FFrame > frames) FFrame = 1;
-    FIsEmpty = !BuildPicture();
+    FIsEmpty = false;
+    BuildPicture();
 }
 
 void THTMLPicture::Assign(const TObject* Source)
@@ -272,7 +271,16 @@ void THTMLPicture::LoadFromFile(const QString& FileName)
         FLastError = error;
         return;
     }
-    takeBytes(bytes);
+    try {
+        takeBytes(bytes);
+    } catch (const std::exception&) {
+        // A file that does not decode leaves an empty picture; LastError says why.
+        FDatastream.clear();
+        gpPicture = QImage();
+        FHimetricWidth = FHimetricHeight = 0;
+        FIsEmpty = true;
+        return;
+    }
     changed();
 }
 

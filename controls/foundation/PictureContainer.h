@@ -3,8 +3,9 @@
 // container of named pictures.
 //
 // Invariants: a picture's bytes are kept exactly as loaded (saving writes them back unchanged); the decoded
-// image always belongs to the current bytes and frame, or is absent; decoding never throws: data that cannot
-// be decoded leaves no decoded image and LastError() says why, so painting never fails.
+// image always belongs to the current bytes and frame, or is absent; data that cannot
+// be decoded leaves no decoded image, LastError() says why and the load raises it (a file load alone turns it
+// into an empty picture).
 #pragma once
 
 #include "platform/ClassErrors.h"
@@ -108,11 +109,11 @@ public:
     TDownLoadProgressEvent OnDownLoadProgress;
 
 private:
-    // Takes new bytes: forgets what belonged to the old ones, decodes, and reports an empty picture when the
-    // bytes give no image.
+    // Takes new bytes: forgets what belonged to the old ones and decodes them (raising when they give no image).
     void takeBytes(const QByteArray& bytes);
-    // Decodes the bytes (for a GIF only the wanted frame); false when they give no image.
+    // Decodes the bytes (for a GIF only the wanted frame); raises when they give no image.
     bool BuildPicture();
+    [[noreturn]] void fail(const QString& message);
     void changed();
 
     QByteArray FDatastream;

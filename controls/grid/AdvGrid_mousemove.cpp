@@ -80,6 +80,12 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
     int ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
     mouseMove.FScrolledUp = false;
+    // A held press that moves selects a range rather than editing.
+    if (chrome.FMouseDownMove && FMouseActions.RangeSelectAndEdit() && Options().Contains(goEditing) && !EditorMode()) {
+        TGridOptions o = Options();
+        o.Exclude(goEditing);
+        SetOptions(o);
+    }
     if (!IsDesigning()) moveHover(ACol, ARow, X, Y);
     if (!IsDesigning()) moveCellScrollBar(ACol, ARow);
     moveDragSelect(ACol, ARow, Y);
@@ -96,8 +102,6 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
         const bool onResize = SelectionResizer() && SelectionRectangle() && contains(resizeHandleRect(), X, Y);
         moveDragStart(ACol, ARow, X, Y, onResize);
         if (!IsDesigning()) moveHeaderFeedback(ACol, ARow, X, Y);
-        bool setMode = false;
-        TMouseSelectMode newMode = msNormal;
         if (!press.FLeftDown) {
             // The zones a press would act on where the pointer rests now.
             keys.FSizeFixed = FMouseActions.SizeFixedCol() && fixedColEdgeAt(X) >= 0;
@@ -105,6 +109,12 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
             // The cursor step shows the split cursors from the same zones.
             if (FMouseActions.SizeFixedCol() || FMouseActions.SizeFixedRow())
                 SetFixedSizing(keys.FSizeFixed, keys.FSizeFixedR);
+        }
+        // The selection mode follows the pointer on every move, a held press too: a row or column drag that
+        // leaves the header stops growing.
+        bool setMode = false;
+        TMouseSelectMode newMode = msNormal;
+        if (!IsDesigning()) {
             const int c = ACol;
             const int r = ARow;
             // The footer shown as the last row never starts a row selection.

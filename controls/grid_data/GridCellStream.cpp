@@ -5,6 +5,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridFileIO.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/GridCellText.h"
 #include "platform/Streams.h"
 
@@ -398,7 +399,12 @@ std::unique_ptr<TCellGraphic> readGraphic(Cursor& c, bool make, int col, int row
                     QBuffer buf;
                     buf.setData(data);
                     buf.open(QIODevice::ReadOnly);
-                    pic->LoadFromStream(&buf);
+                    // Cells are being placed: a picture that does not decode keeps its bytes (saved again as
+                    // they came) and shows nothing, rather than leaving the grid half loaded.
+                    try {
+                        pic->LoadFromStream(&buf);
+                    } catch (const platform::Exception&) {
+                    }
                 }
                 g->GiveCellBitmap(std::move(pic));
             }

@@ -66,9 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int y = 0, m = 0, d = 0;
         check(platform::TryDecodeDate(dt, y, m, d));
     }
-    for (TDateTime key : {ParseShortDateMDY(text), ParseShortDateDMY(text)}) {
-        int y = 0, m = 0, d = 0;
-        check(key == 0 || platform::TryDecodeDate(key, y, m, d));
+    for (const bool dmy : {false, true}) {
+        try {
+            const TDateTime key = dmy ? ParseShortDateDMY(text) : ParseShortDateMDY(text);
+            int y = 0, m = 0, d = 0;
+            check(key == 0 || platform::TryDecodeDate(key, y, m, d));
+        } catch (const platform::EConvertError&) {
+        }
     }
     if (size >= 13) {
         std::int32_t years, months, days;

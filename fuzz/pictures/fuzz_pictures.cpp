@@ -2,6 +2,7 @@
 // on its own, and the mini-HTML picture with its GIF frame splicing and animation steps. The corpus holds
 // tiny valid BMP, PNG, ICO, GIF and JPEG files and truncated copies of some of them.
 #include "controls/foundation/PictureContainer.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/Pictures.h"
 
 #include <QBuffer>
@@ -55,10 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray copy = bytes;
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
-        pic.LoadFromStream(&buffer);
+        // Bytes that do not decode raise the picture's plain error, from every step that decodes.
+        const auto decoding = [](auto step) {
+            try {
+                step();
+            } catch (const platform::Exception&) {
+            }
+        };
+        decoding([&] { pic.LoadFromStream(&buffer); });
         const int frames = pic.FrameCount();
-        for (int f = 2; f <= frames && f <= 4; ++f) pic.SetFrame(f);
-        for (int i = 0; i < 6; ++i) pic.Step();
+        for (int f = 2; f <= frames && f <= 4; ++f) decoding([&] { pic.SetFrame(f); });
+        for (int i = 0; i < 6; ++i) decoding([&] { pic.Step(); });
         (void)pic.FrameTime(frames);
         (void)pic.MaxWidth();
         (void)pic.MaxHeight();

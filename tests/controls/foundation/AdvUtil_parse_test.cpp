@@ -352,27 +352,38 @@ TEST(AdvUtilParse, ParseShortDates)
         {S(u"05.12.24"), true, date(2024, 12, 5)},   {S(u"05-12-99"), true, date(1999, 12, 5)},
         {S(u"5/12/25"), true, date(2025, 12, 5)},    {S(u"5/12/26"), true, date(1926, 12, 5)},
         {S(u"1.2.0"), true, date(2000, 2, 1)},       {S(u"12/05/24"), false, date(2024, 12, 5)},
-        {S(u"12.5.1999"), false, date(1999, 12, 5)},
-        {S(u"05/12/2024"), true, date(2024, 12, 5)},  // four-digit years stand as written
+        // Every year gets its century, four-digit ones too; a year is taken as 16 bits.
+        {S(u"12.5.1999"), false, date(3899, 12, 5)}, {S(u"05/12/2024"), true, date(3924, 12, 5)},
+        {S(u"05.12.65536"), true, date(2000, 12, 5)},
         {S(u"05.12/24"), true, 0},                   // "/" is looked for first
         {S(u"05/12.24"), true, 0},                   // the second separator must be the same
         {QString(), true, 0},  {S(u"2024"), true, 0},  {S(u"05.12"), true, 0}, {S(u"a.b.c"), true, 0},
         {S(u"05.12.24 10:30"), true, 0},
-        // Impossible dates give the empty key instead of stopping a sort.
-        {S(u"32.12.24"), true, 0}, {S(u"05.13.24"), true, 0}, {S(u"29.02.23"), true, 0},
-        {S(u"05.12.-1"), true, 0}, {S(u"05.12.70000"), true, 0}, {S(u"13/05/24"), false, 0},
     };
     for (const Case& c : cases) {
         const TDateTime v = c.dmy ? ParseShortDateDMY(c.text) : ParseShortDateMDY(c.text);
         EXPECT_EQ(v, c.value) << c.text.toStdString() << (c.dmy ? " DMY" : " MDY");
     }
+    // An impossible date raises the conversion error to the caller.
+    const std::pair<QString, bool> impossible[] = {
+        {S(u"32.12.24"), true}, {S(u"05.13.24"), true}, {S(u"29.02.23"), true},
+        {S(u"05.12.9000"), true}, {S(u"05.12.-1"), true}, {S(u"13/05/24"), false}, {S(u"0/5/24"), false},
+    };
+    for (const auto& [text, dmy] : impossible) {
+        try {
+            (void)(dmy ? ParseShortDateDMY(text) : ParseShortDateMDY(text));
+            ADD_FAILURE() << text.toStdString() << " raised nothing";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_STREQ(e.what(), "Invalid argument to date encode") << text.toStdString();
+        }
+    }
 }
 
-TEST(AdvUtilParse, ShortDateKeysOrderTwoAndFourDigitYearsAlike)
+TEST(AdvUtilParse, ShortDateKeysOrderDatesOfOneYearWidth)
 {
-    EXPECT_LT(ParseShortDateDMY(S(u"31.12.99")), ParseShortDateDMY(S(u"01.01.2000")));
-    EXPECT_LT(ParseShortDateDMY(S(u"31.12.1999")), ParseShortDateDMY(S(u"01.01.00")));
-    EXPECT_EQ(ParseShortDateDMY(S(u"01.01.2024")), ParseShortDateDMY(S(u"01.01.24")));
+    EXPECT_LT(ParseShortDateDMY(S(u"31.12.99")), ParseShortDateDMY(S(u"01.01.00")));
+    EXPECT_LT(ParseShortDateDMY(S(u"31.12.1999")), ParseShortDateDMY(S(u"01.01.2000")));
+    EXPECT_LT(ParseShortDateMDY(S(u"12/31/2020")), ParseShortDateMDY(S(u"01/01/2021")));
 }
 
 TEST(AdvUtilParse, LooksLikeDate)

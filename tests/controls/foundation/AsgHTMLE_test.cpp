@@ -126,10 +126,16 @@ TEST_F(HTMLRender, FormControlsSetTheLineHeight)
     EXPECT_EQ(measure(QStringLiteral("<CONTROL TYPE=\"BUTTON\" ID=\"b\" WIDTH=\"40\" HEIGHT=\"40\">"), 400).TotalHeight, 38);
     const THTMLPaintResult huge = measure(QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"99999999999\">"), 400);
     EXPECT_EQ(huge.MaxLineWidth, 100000);
-    // Two controls that do not fit side by side take a line each.
+    // Two controls that do not fit side by side take a line each; the second, moving on, has already set
+    // the first line's height to 23.
     const THTMLPaintResult two = measure(QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"a\" WIDTH=\"60\"><CONTROL TYPE=\"EDIT\" ID=\"b\" WIDTH=\"60\">"), 100);
-    EXPECT_EQ(two.TotalHeight, 2 * std::max(23, gh() + 10));
+    EXPECT_EQ(two.TotalHeight, 23 + std::max(23, gh() + 10));
     EXPECT_EQ(two.MaxLineWidth, 60);
+    // So has a control that moves on after text.
+    const int tall = std::max(23, gh() + 10);
+    EXPECT_EQ(measure(QStringLiteral("abc <CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"60\">"), 80).TotalHeight, 23 + tall);
+    EXPECT_EQ(measure(QStringLiteral("abc <CONTROL TYPE=\"CHECK\" ID=\"c\" WIDTH=\"40\">"), w(QStringLiteral("abc ")) + 8).TotalHeight,
+              16 + std::max(16, gh()));
 }
 
 TEST_F(HTMLRender, FontTagsChangeSizeAndLineHeight)

@@ -65,6 +65,8 @@ TEST(HTMLStripping, PlainTextAndTagRemoval)
     const TextCase plain[] = {
         {"a<BR>b<b>c</b>", "a\r\nbc"},
         {"a<br>b<hr>c", "a\r\nb\r\nc"},
+        // Only the plain tags break the line; other spellings are tags like any other.
+        {"a<BR/>b<br clear=\"all\">c<Hr>d", "abc\r\nd"},
         {"x<y", "x<y"},
         {"<b>x</b><i", "x<i"},
         {"no tags", "no tags"},
@@ -91,10 +93,11 @@ TEST(HTMLHighlight, MarksEveryOccurrenceInTheVisibleText)
     const Case cases[] = {
         {"<b>abc</b>abc", "bc", true, "<b>a<hi>bc</hi></b>a<hi>bc</hi>"},
         {"bcxbc", "bc", true, "<hi>bc</hi>x<hi>bc</hi>"},
-        // An occurrence right after the previous one is marked too.
-        {"bcbc", "bc", true, "<hi>bc</hi><hi>bc</hi>"},
-        {"aaaa", "aa", true, "<hi>aa</hi><hi>aa</hi>"},
-        {"BcbC", "bc", false, "<hi>Bc</hi><hi>bC</hi>"},
+        // The search resumes a character past a match, so an occurrence right after it stays unmarked.
+        {"bcbc", "bc", true, "<hi>bc</hi>bc"},
+        {"aaaaa", "aa", true, "<hi>aa</hi>a<hi>aa</hi>"},
+        {"BcbC", "bc", false, "<hi>Bc</hi>bC"},
+        {"BcxbC", "bc", false, "<hi>Bc</hi>x<hi>bC</hi>"},
         {"Bcbc", "bc", true, "Bc<hi>bc</hi>"},
         {"abc", "zz", true, "abc"},
         {"abc", "", true, "abc"},

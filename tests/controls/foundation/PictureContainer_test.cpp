@@ -1,6 +1,7 @@
 // Picture store of mini-HTML: decoding and failures, GIF frames and animation, sources, the cache and the
 // named container.
 #include "controls/foundation/PictureContainer.h"
+#include "platform/ClassErrors_grid.h"
 
 #include "common/ResourceBundle.h"
 #include "common/TestSupport.h"
@@ -183,38 +184,50 @@ TEST(HTMLPicture, DrawsAtNaturalSizeForTheCanvasResolutionOrStretched)
     EXPECT_EQ(stretched.pixel(30, 20), qRgb(255, 255, 255));
 }
 
-TEST(HTMLPicture, UndecodableDataGivesAnEmptyPictureInsteadOfAnException)
+// Bytes that do not decode raise from every load but a file's; the bytes stay, with nothing decoded.
+TEST(HTMLPicture, UndecodableDataRaisesWithTheBytesKept)
 {
     THTMLPicture pic;
-    int changes = 0;
+    int changes = 0, frameChanges = 0;
     pic.OnChange = [&](TObject*) { ++changes; };
+    pic.OnFrameChange = [&](TObject*) { ++frameChanges; };
     const QByteArray junk("not a picture at all");
-    EXPECT_NO_THROW(loadBytes(pic, junk));
-    EXPECT_TRUE(pic.Empty());
+    try {
+        loadBytes(pic, junk);
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "Could not load image. Invalid format");
+    }
+    EXPECT_FALSE(pic.Empty());  // not empty as soon as bytes are loaded
     EXPECT_EQ(pic.Width(), 0);
-    EXPECT_EQ(pic.LastError(), "Could not load image. Invalid format");
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 0);
     // The bytes are kept as given, so saving loses nothing.
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
     pic.SaveToStream(out);
     EXPECT_EQ(saved, junk);
-    // Drawing an empty picture paints nothing.
+    // Drawing a picture that did not decode paints nothing.
     QImage canvas(8, 8, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QPainter p(&canvas);
     pic.Draw(p, Rect(0, 0, 8, 8));
     p.end();
     EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255));
-    // Frame changes and animation ticks on it do not throw either.
-    EXPECT_NO_THROW(pic.SetFrame(2));
-    EXPECT_FALSE(pic.Step());
+    // A frame change decodes again and raises before its event.
+    EXPECT_THROW(pic.SetFrame(2), platform::Exception);
+    EXPECT_EQ(frameChanges, 0);
+    QBuffer in(const_cast<QByteArray*>(&junk));
+    in.open(QIODevice::ReadOnly);
+    EXPECT_THROW(pic.ReadData(in), platform::Exception);
+
+    // Assigning such a picture raises too.
+    THTMLPicture copy;
+    EXPECT_THROW(copy.Assign(&pic), platform::Exception);
 
     // A truncated GIF the same way.
-    THTMLPicture gif;
-    EXPECT_NO_THROW(loadBytes(gif, threeFrameGif().left(40)));
-    EXPECT_TRUE(gif.Empty());
+    THTMLPicture truncated;
+    EXPECT_THROW(loadBytes(truncated, threeFrameGif().left(40)), platform::Exception);
 }
 
 TEST(HTMLPicture, FileLoadingTurnsEveryFailureIntoAnEmptyPicture)

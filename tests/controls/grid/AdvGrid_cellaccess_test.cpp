@@ -258,8 +258,8 @@ TEST_F(AccessGrid, AllColWidthsReachHiddenColumns)
 
 TEST_F(AccessGrid, StrippedLinesAndWideForms)
 {
-    g.SetCells(1, 1, "<B>bold</B><br>next<HR/>end");
-    EXPECT_EQ(g.StrippedCells(1, 1), "bold\r\nnext\r\nend");
+    g.SetCells(1, 1, "<B>bold</B><br>next<HR>end<BR/>!");
+    EXPECT_EQ(g.StrippedCells(1, 1), "bold\r\nnext\r\nend!");  // only the plain tags break lines
     g.SetCells(1, 2, "a\rb\rc");
     EXPECT_EQ(g.LinesInCell(1, 2), 3);
     g.SetCells(1, 3, "");

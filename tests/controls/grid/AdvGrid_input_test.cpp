@@ -542,6 +542,26 @@ TEST_F(InputTest, WithRangeSelectAndEditAShiftClickWhileEditingExtendsTheRange)
     EXPECT_EQ(g->Selection(), (TGridRect{2, 2, 4, 5}));
 }
 
+// A held press that moves turns editing off, so that the drag selects a range instead of editing.
+TEST_F(InputTest, WithRangeSelectAndEditADragFromInsideTheSelectionSelectsInsteadOfEditing)
+{
+    g->MouseActions().SetRangeSelectAndEdit(true);
+    include(Grids::goRangeSelect);
+    include(Grids::goEditing);
+    g->SetSelection(TGridRect{2, 2, 4, 4});
+    ASSERT_FALSE(g->EditorMode());
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, centre(3, 3));
+    ASSERT_TRUE(g->Options().Contains(Grids::goEditing));  // a press inside the selection keeps it
+    QTest::mouseMove(g, centre(4, 4));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g->Options().Contains(Grids::goEditing));
+    QTest::mouseMove(g, centre(4, 5));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, centre(4, 5));
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_FALSE(g->Options().Contains(Grids::goEditing));
+    EXPECT_EQ(g->Selection(), (TGridRect{3, 3, 4, 5}));
+}
+
 TEST_F(InputTest, ThePressFlagIsUpOnlyDuringTheBaseStep)
 {
     click(3, 3);

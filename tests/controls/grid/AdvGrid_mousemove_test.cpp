@@ -158,6 +158,33 @@ TEST_F(MouseMoveGrid, ARowDragFromTheFixedColumnSelectsWholeRowsButNeverAFooterR
     }
 }
 
+// The mode follows the pointer while the button is held: once a row drag has left the fixed column, the
+// selection keeps the rows it reached there.
+TEST_F(MouseMoveGrid, ARowDragThatLeavesTheFixedColumnStopsGrowing)
+{
+    make(8);
+    rangeSelect();
+    g->MouseActions().SetRowSelect(true);
+    hover(centre(0, 2));
+    ASSERT_EQ(g->MouseSelectMode(), msRow);
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, centre(0, 2));
+    drag(centre(0, 4));
+    EXPECT_EQ(g->Selection(), (TGridRect{1, 2, 5, 4}));
+    EXPECT_EQ(g->MouseSelectMode(), msRow);
+    // The first move out still follows (the mode it starts with is the header's), then the mode is plain.
+    drag(centre(3, 5));
+    EXPECT_EQ(g->Selection(), (TGridRect{1, 2, 5, 5}));
+    EXPECT_EQ(g->MouseSelectMode(), msNormal);
+    drag(centre(3, 7));
+    EXPECT_EQ(g->Selection(), (TGridRect{1, 2, 5, 5}));
+    // Back in the fixed column it follows again from the next move.
+    drag(centre(0, 6));
+    EXPECT_EQ(g->MouseSelectMode(), msRow);
+    drag(centre(0, 7));
+    EXPECT_EQ(g->Selection(), (TGridRect{1, 2, 5, 7}));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, centre(0, 7));
+}
+
 TEST_F(MouseMoveGrid, ARowDragAtTheBottomEdgeScrollsOneRowPerMoveAndStopsAtTheEnd)
 {
     make(200);

@@ -8,6 +8,7 @@
 #include "controls/grid_data/GridCellStream.h"
 #include "controls/grid_data/GridFilesTestSupport.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/Streams.h"
 
 #include <QBuffer>
@@ -546,6 +547,35 @@ TEST(GridCellStream, AFilePictureKeepsItsNameWithoutOpeningTheFile)
     const TCellGraphic* got = asCellGraphic(dst.GetGridObject(1, 1)->GraphicObject());
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->CellBitmapAs<TFilePicture>()->Filename(), "/no/such/file.png");
+}
+
+// A picture whose bytes do not decode raises when it is loaded by itself; in a stream it keeps its bytes and
+// the cells after it are placed too.
+TEST(GridCellStream, APictureThatDoesNotDecodeKeepsItsBytesAndTheLoadWhole)
+{
+    const QByteArray junk("no picture here");
+    TZurIrovodUdav src;
+    src.SetRowCount(4);
+    TCellGraphic* gr = src.CreateCellGraphic(1, 1);
+    gr->SetCellType(ctPicture);
+    auto pic = std::make_unique<TPicture>();
+    QBuffer in;
+    in.setData(junk);
+    in.open(QIODevice::ReadOnly);
+    EXPECT_THROW(pic->LoadFromStream(&in), platform::Exception);
+    gr->GiveCellBitmap(std::move(pic));
+    src.SetCells(2, 3, "after");
+    platform::TMemoryStream s;
+    src.SaveToBinStream(s);
+    s.SetPosition(0);
+    TZurIrovodUdav dst;
+    EXPECT_EQ(errorOf([&] { dst.LoadFromBinStream(s); }), "no error");
+    EXPECT_EQ(dst.Cells(2, 3), "after");
+    const TCellGraphic* got = asCellGraphic(dst.GetGridObject(1, 1)->GraphicObject());
+    ASSERT_NE(got, nullptr);
+    ASSERT_NE(got->CellBitmapAs<TPicture>(), nullptr);
+    EXPECT_EQ(got->CellBitmapAs<TPicture>()->Data(), junk);
+    EXPECT_EQ(got->CellBitmapAs<TPicture>()->Width(), 0);
 }
 
 TEST(GridCellStream, AnEmptyPayloadStaysEmptyInsteadOfTakingThePreviousCells)
