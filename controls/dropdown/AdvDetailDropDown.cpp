@@ -1,6 +1,7 @@
 #include "controls/dropdown/AdvDetailDropDown.h"
 
 #include "controls/dropdown/AdvDetail_complete.h"
+#include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "platform/EventGuard.h"
 #include "platform/ImageList.h"
@@ -13,7 +14,8 @@
 TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
     : TAdvPickerDropDown(AOwner)
 {
-    FCaptionFont.SetName(font().family());
+    // Copies of the control's font as it is now.
+    FCaptionFont = canvasFontOf(font());
     FNotesFont = FCaptionFont;
     SetEditorEnabled(true);
     SetComponentStyle(GetComponentStyle());

@@ -46,6 +46,22 @@ TEST(DetailDropDown, ItemIndexWritesTheCaptionAndFiresOnSelect)
     EXPECT_EQ(selects, 1);
 }
 
+// Caption and notes fonts start as copies of the control's whole font: family, size and styles.
+TEST(DetailDropDown, CaptionAndNotesFontsAreCopiesOfTheControlsFont)
+{
+    QWidget parent;
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(17);
+    f.setBold(true);
+    parent.setFont(f);
+    TAdvDetailDropDown d(&parent);
+    for (const TFont* t : {&d.CaptionFont(), &d.NotesFont()}) {
+        EXPECT_EQ(s(t->Name()), "DejaVu Serif");
+        EXPECT_EQ(t->Height(), -17);
+        EXPECT_TRUE(t->Style().Contains(fsBold));
+    }
+}
+
 TEST(DetailDropDown, TypingCompletesTheFirstCaptionThatStartsWithIt)
 {
     KindWindow<TAdvDetailDropDown> w;
