@@ -1,5 +1,6 @@
 #include "controls/dropdown/AdvCalculator_keypad.h"
 
+#include "controls/foundation/AdvObj_button.h"
 #include "platform/EventGuard.h"
 #include "platform/ImageList.h"
 
@@ -214,7 +215,8 @@ void TCustomButtonPanel::GetButtonSize(TSize& Size)
     Size = TSize{0, 0};
     TBitmap measure;
     measure.SetSize(1, 1);
-    measure.Canvas().SetFont(TFont());
+    // The pad's own font, not the keys' look.
+    measure.Canvas().SetFont(canvasFontOf(font()));
     int cw = 0, ch = 0, iw = 0, ih = 0;
     bool anyCaption = false, anyImage = false;
     for (int i = 0; i < FButtons.Count(); ++i) {
@@ -260,7 +262,8 @@ void TCustomButtonPanel::DrawButton(int Index, TCanvas* Canvas)
         opt.initFrom(this);
         opt.rect = QRect(R.Left, R.Top, R.Width(), R.Height());
         opt.state = QStyle::State_Raised;
-        if (isEnabled() && b.Enabled()) opt.state |= QStyle::State_Enabled;
+        // A disabled key keeps the normal face (it only takes no hot or pressed state).
+        if (isEnabled()) opt.state |= QStyle::State_Enabled;
         if (down) opt.state = (opt.state & ~QStyle::State_Raised) | QStyle::State_Sunken;
         else if (hot) opt.state |= QStyle::State_MouseOver;
         style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);

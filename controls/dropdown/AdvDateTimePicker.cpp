@@ -943,30 +943,32 @@ void RAriRezeZidiDorazu::CheckedChanged()
 void RAriRezeZidiDorazu::DoEnter()
 {
     TCustomDateTimePicker::DoEnter();
-    if (FFocusLabel && FLabel) {
-        QFont f = FLabel->font();
-        f.setBold(true);
-        FLabel->setFont(f);
-        UpdateLabel();
-    }
+    // The label's font turns bold with the focus (UpdateLabel keeps it so while the focus stays).
+    if (FFocusLabel && FLabel) UpdateLabel();
 }
 
 void RAriRezeZidiDorazu::DoExit(QWidget* NewFocus)
 {
     TCustomDateTimePicker::DoExit(NewFocus);
-    if (FFocusLabel && FLabel) {
-        QFont f = FLabel->font();
-        f.setBold(false);
-        FLabel->setFont(f);
-        UpdateLabel();
+    if (FFocusLabel && FLabel) UpdateLabel();
+}
+
+void RAriRezeZidiDorazu::Loaded()
+{
+    FParentFnt = ParentFont();
+    if (ShowCheckbox() && !Checked()) {
+        SetChecked(false);
+        if (FTimePicker) FTimePicker->setEnabled(false);
     }
+    if (FKind == dkDateTime) CreateTimePicker();
+    UpdateTimePicker();
+    UpdateLabel();
 }
 
 void RAriRezeZidiDorazu::SetLabelCaption(const QString& Value)
 {
     if (!FLabel) {
         auto* l = new QLabel(parentWidget());
-        l->setFont(font());
         l->installEventFilter(this);
         FLabel = l;
     }
@@ -1001,8 +1003,7 @@ void RAriRezeZidiDorazu::SetLabelAlwaysEnabled(bool Value)
 
 void RAriRezeZidiDorazu::SetLabelFont(const TFont& Value)
 {
-    FLabelFont = Value;
-    if (FLabel) FLabel->setFont(Value.ToQFont());
+    if (!ParentFont()) FLabelFont = Value;
     UpdateLabel();
 }
 
@@ -1012,6 +1013,9 @@ void RAriRezeZidiDorazu::UpdateLabel()
     QLabel* l = FLabel;
     if (l->parentWidget() != parentWidget()) l->setParent(parentWidget());
     l->setAutoFillBackground(!FLabelTransparent);
+    QFont f = FParentFnt ? font() : FLabelFont.ToQFont();
+    if (FFocusLabel && FHasFocus) f.setBold(true);
+    l->setFont(f);
     l->adjustSize();
     const int cw = l->fontMetrics().horizontalAdvance(l->text());
     l->move(LabelPlacement(FLabelPosition, geometry(), cw, l->size(), FLabelMargin));
@@ -1031,7 +1035,14 @@ bool RAriRezeZidiDorazu::event(QEvent* e)
         if (e->type() == QEvent::EnabledChange && FTimePicker)
             FTimePicker->setEnabled(isEnabled() && (!ShowCheckbox() || Checked()));
         break;
-    case QEvent::FontChange: UpdateTimePicker(); break;
+    case QEvent::FontChange:
+        UpdateTimePicker();
+        // The parent's font reached the control: its label takes it too.
+        if (FLabel && ParentFont()) {
+            FLabel->setFont(font());
+            FLabel->adjustSize();
+        }
+        break;
     default: break;
     }
     return r;

@@ -285,7 +285,13 @@ public:
     bool FocusLabel() const { return FFocusLabel; }
     void SetFocusLabel(bool Value) { FFocusLabel = Value; }
     const TFont& LabelFont() const { return FLabelFont; }
+    // Ignored while the control shows its parent's font (ParentFont).
     void SetLabelFont(const TFont& Value);
+    bool ParentFont() const { return !testAttribute(Qt::WA_SetFont); }
+    // After a loader has read the stored properties: the label shows the control's font from now on when
+    // ParentFont is on now, else LabelFont, and is placed again; an unchecked control stays unchecked with its
+    // time part disabled; the embedded time picker is made and placed.
+    virtual void Loaded();
 
     TNotifyEvent OnTimeChange;
     TNotifyEvent OnLabelClick;
@@ -318,5 +324,7 @@ private:
     bool FLabelTransparent = false;
     bool FFocusLabel = false;
     bool FLabelAlwaysEnabled = false;
+    // ParentFont as it was when loading ended: the label shows the control's font.
+    bool FParentFnt = false;
     QPointer<TCustomDateTimePicker> FTimePicker;
 };

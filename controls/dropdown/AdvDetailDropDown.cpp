@@ -1,6 +1,7 @@
 #include "controls/dropdown/AdvDetailDropDown.h"
 
 #include "controls/dropdown/AdvDetail_complete.h"
+#include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "platform/EventGuard.h"
 #include "platform/ImageList.h"
@@ -13,7 +14,8 @@
 TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
     : TAdvPickerDropDown(AOwner)
 {
-    FCaptionFont.SetName(font().family());
+    // Copies of the control's font as it is now.
+    FCaptionFont = canvasFontOf(font());
     FNotesFont = FCaptionFont;
     SetEditorEnabled(true);
     SetComponentStyle(GetComponentStyle());
@@ -209,7 +211,11 @@ void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             if (i >= 0) {
                 SetText(FItems.GetItem(i)->Caption());
                 SetItemIndex(i);
+                // The change step sees the written caption, which it does not complete.
+                const bool was = FWritingText;
+                FWritingText = true;
                 HandleChange();
+                FWritingText = was;
             }
         } else {
             FWorkMode = true;
@@ -227,11 +233,20 @@ void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     }
 }
 
+void TAdvDetailDropDown::SetText(const QString& Value)
+{
+    // The caret stands after a written text here: completing it would replace it with the first longer caption.
+    const bool was = FWritingText;
+    FWritingText = true;
+    TAdvCustomDropDown::SetText(Value);
+    FWritingText = was;
+}
+
 void TAdvDetailDropDown::HandleChange()
 {
     FItemChange = false;
     TAdvCustomDropDown::HandleChange();
-    if (!FWorkMode) return;
+    if (!FWorkMode || FWritingText) return;
     SetModified(!Text().isEmpty());
     const int selStart = (hasSelectedText() ? selectionStart() : cursorPosition()) - int(Prefix().length());
     const TCompletion c = CompleteTypedText(Text(), selStart, FItems.Count(),

@@ -38,6 +38,8 @@ public:
     void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleChange() override;
+    // A text the program writes is not completed (only typed text is).
+    void SetText(const QString& Value) override;
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -55,6 +57,7 @@ private:
     int FItemHeight = 22;
     TFont FCaptionFont, FNotesFont;
     bool FWorkMode = true;
+    bool FWritingText = false;
     bool FItemChange = false;
     int FItemIdx = -1, FItemSel = 0;
     bool FMatchCase = false;

@@ -184,9 +184,18 @@ void TAdvMultiColumnDropDown::SelectFirst() { selectIndex(0); }
 
 void TAdvMultiColumnDropDown::SelectLast() { selectIndex(FItems.Count() - 1); }
 
-void TAdvMultiColumnDropDown::SelectNext() { selectIndex(FItemIndex < 0 ? 0 : FItemIndex + 1); }
+// One on or back when there is one: at either end nothing changes (not even the text).
+void TAdvMultiColumnDropDown::SelectNext()
+{
+    if (FItemIndex < 0) selectIndex(0);
+    else if (FItemIndex + 1 < FItems.Count()) SetItemIndex(FItemIndex + 1);
+}
 
-void TAdvMultiColumnDropDown::SelectPrevious() { selectIndex(FItemIndex < 0 ? 0 : FItemIndex - 1); }
+void TAdvMultiColumnDropDown::SelectPrevious()
+{
+    if (FItemIndex < 0) selectIndex(0);
+    else if (FItemIndex > 0) SetItemIndex(FItemIndex - 1);
+}
 
 void TAdvMultiColumnDropDown::SelectNextPage() { selectIndex(FItemIndex < 0 ? 0 : FItemIndex + 10); }
 

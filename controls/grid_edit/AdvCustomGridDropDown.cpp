@@ -286,11 +286,14 @@ bool TCustomAdvGridDropDown::FindLookupEntry(const QString& Text, QString& Found
     return false;
 }
 
-void TCustomAdvGridDropDown::writeText(const QString& Value)
+void TCustomAdvGridDropDown::writeText(const QString& Value) { SetText(Value); }
+
+void TCustomAdvGridDropDown::SetText(const QString& Value)
 {
+    // The caret stands after a written text here: completing it would replace it with the first longer entry.
     const bool was = FInChange;
     FInChange = true;
-    SetText(Value);
+    TAdvCustomDropDown::SetText(Value);
     FInChange = was;
 }
 
@@ -449,7 +452,11 @@ void TCustomAdvGridDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift
         if (i >= 0) {
             writeText(FLookupItems[i]);
             SetItemIndex(i);
+            // The change step sees the written text, which it does not complete.
+            const bool was = FInChange;
+            FInChange = true;
             HandleChange();
+            FInChange = was;
         }
     }
     if (Key == Qt::Key_Escape || (Key >= Qt::Key_Home && Key <= Qt::Key_PageDown)) FLookupEntry.clear();

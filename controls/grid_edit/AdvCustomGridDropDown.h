@@ -410,6 +410,8 @@ public:
     // A character typed into the edit, after the edit took it: type-ahead, then the pop-up when asked for.
     void HandleWMChar(QChar Key);
     void HandleChange() override;
+    // A text the program writes is not completed (only typed text is).
+    void SetText(const QString& Value) override;
     virtual void HandleDoEnter();
 
     // The grid's choice handlers (bound at every opening).

@@ -99,3 +99,51 @@ TEST(KeyPad, ReportsAClickOnlyWhenReleasedOverThePressedKey)
 }
 
 }  // namespace
+
+namespace {
+
+QImage keyImage(TCustomButtonPanel& p, int Index)
+{
+    TRect r;
+    p.GetButtonRect(Index, r);
+    return p.grab().toImage().copy(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+}  // namespace
+
+// The face shows the pad's state: a key of an enabled pad that is itself disabled keeps the normal face.
+TEST(KeyPad, ADisabledKeyOfAnEnabledPadKeepsTheNormalFace)
+{
+    TCustomButtonPanel p;
+    p.resize(230, 150);
+    p.CreateCalculatorButtons();
+    const int five = indexOf(p, "5");
+    const QImage enabled = keyImage(p, five);
+    p.Buttons().Items(five).SetEnabled(false);
+    EXPECT_EQ(keyImage(p, five), enabled);
+    p.setEnabled(false);
+    EXPECT_NE(keyImage(p, five), enabled) << "a disabled pad draws its keys disabled";
+}
+
+// The size that fits every key is measured in the pad's own font, not in the keys' look.
+TEST(KeyPad, TheKeySizeIsMeasuredInThePadsFont)
+{
+    TCustomButtonPanel p;
+    p.CreateCalculatorButtons();
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(10);
+    p.setFont(f);
+    TSize small;
+    p.GetButtonSize(small);
+    f.setPixelSize(30);
+    p.setFont(f);
+    TSize large;
+    p.GetButtonSize(large);
+    EXPECT_GT(large.cy - small.cy, 15);
+    EXPECT_GT(large.cx, small.cx);
+    // The widest caption and the offsets of 4 on each side.
+    QFontMetrics m(f);
+    int widest = 0;
+    for (int i = 0; i < p.Buttons().Count(); ++i) widest = std::max(widest, m.horizontalAdvance(p.Buttons().Items(i).Caption()));
+    EXPECT_NEAR(large.cx, widest + 8, 2);
+}

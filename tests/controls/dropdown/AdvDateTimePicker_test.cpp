@@ -643,3 +643,81 @@ TEST_F(Picker, FocusBorderAloneLeavesTheFrameOfAnEnabledPickerAsItIs)
     p->setFocus();
     testsupport::RenderToPng(p, "datetime_picker_focusborder");
 }
+
+// Loading chooses the label's font once: the control's while ParentFont is on, else LabelFont; a LabelFont
+// given under the parent's font is ignored, and the parent's font changes reach the label.
+TEST_F(Picker, LoadingGivesTheLabelTheControlsFontOrLabelFontByParentFont)
+{
+    QFont parentFont(QStringLiteral("DejaVu Sans"));
+    parentFont.setPixelSize(13);
+    win.setFont(parentFont);
+    TFont big;
+    big.SetName(QStringLiteral("DejaVu Serif"));
+    big.SetHeight(-21);
+
+    p->SetLabelCaption(QStringLiteral("Start"));
+    ASSERT_TRUE(p->ParentFont());
+    p->SetLabelFont(big);
+    EXPECT_NE(p->LabelFont().Height(), -21) << "ignored under the parent's font";
+    p->Loaded();
+    QLabel* l = p->PickerLabel();
+    EXPECT_EQ(l->font().pixelSize(), 13);
+    EXPECT_EQ(l->font().family(), QStringLiteral("DejaVu Sans"));
+    parentFont.setPixelSize(16);
+    win.setFont(parentFont);
+    EXPECT_EQ(l->font().pixelSize(), 16) << "the parent's font reaches the label";
+    p->SetLabelPosition(lpTopLeft);
+    EXPECT_EQ(l->font().pixelSize(), 16) << "placing keeps it";
+
+    auto* own = new RAriRezeZidiDorazu(&win);
+    own->setGeometry(150, 150, 200, 22);
+    own->show();
+    QFont ownFont(QStringLiteral("DejaVu Sans"));
+    ownFont.setPixelSize(11);
+    own->setFont(ownFont);
+    own->SetLabelCaption(QStringLiteral("End"));
+    own->SetLabelFont(big);
+    RAriRezeZidiDorazu* loader = own;
+    loader->Loaded();
+    EXPECT_EQ(own->PickerLabel()->font().pixelSize(), 21);
+    EXPECT_EQ(own->PickerLabel()->font().family(), QStringLiteral("DejaVu Serif"));
+    ASSERT_NE(own->TimePicker(), nullptr);
+    EXPECT_TRUE(own->TimePicker()->isVisible()) << "the time part is placed at load";
+    own->SetLabelPosition(lpTopLeft);
+    testsupport::RenderToPng(&win, "datetimepicker_labels_loaded");
+}
+
+// At load an unchecked control stays unchecked and its time part disabled.
+TEST_F(Picker, LoadingKeepsAnUncheckedControlUncheckedWithItsTimePartDisabled)
+{
+    p->SetShowCheckbox(true);
+    p->SetChecked(false);
+    ASSERT_NE(p->TimePicker(), nullptr);
+    p->TimePicker()->setEnabled(true);
+    p->Loaded();
+    EXPECT_FALSE(p->Checked());
+    EXPECT_FALSE(p->TimePicker()->isEnabled());
+}
+
+// With FocusLabel the label is bold while the control has the focus, also when it is placed again.
+TEST_F(Picker, AFocusLabelIsBoldWhileTheControlHasTheFocus)
+{
+    QLineEdit other(&win);
+    other.setGeometry(10, 180, 80, 22);
+    other.show();
+    other.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    p->SetFocusLabel(true);
+    p->SetLabelCaption(QStringLiteral("Start"));
+    p->Loaded();
+    QLabel* l = p->PickerLabel();
+    EXPECT_FALSE(l->font().bold());
+    p->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(l->font().bold());
+    p->SetLabelMargin(8);
+    EXPECT_TRUE(l->font().bold()) << "placing again keeps the focus look";
+    other.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(l->font().bold());
+}

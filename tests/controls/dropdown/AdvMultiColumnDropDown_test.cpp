@@ -335,6 +335,28 @@ TEST(MultiColumnDropDown, CursorKeysOnTheClosedEditMoveThroughTheItems)
     EXPECT_EQ(w.edit->ItemIndex(), 0);
 }
 
+// Up on the first item and Down on the last change nothing, also not a text that differs from the item's.
+TEST(MultiColumnDropDown, UpOnTheFirstAndDownOnTheLastItemLeaveTheTextAsItIs)
+{
+    MultiWindow w;
+    numbered(*w.edit, 3);
+    struct Case {
+        int item;
+        Qt::Key key;
+    };
+    for (const Case c : {Case{0, Qt::Key_Up}, Case{2, Qt::Key_Down}}) {
+        w.edit->SetItemIndex(c.item);
+        w.edit->SetText(QStringLiteral("typed"));
+        int changes = 0;
+        w.edit->OnChange = [&](TObject*) { ++changes; };
+        typeKey(c.key);
+        w.edit->OnChange = nullptr;
+        EXPECT_EQ(w.edit->ItemIndex(), c.item);
+        EXPECT_EQ(s(w.edit->Text()), "typed") << "key " << c.key;
+        EXPECT_EQ(changes, 0);
+    }
+}
+
 // ---- The open list ----
 
 TEST(MultiColumnDropDown, TypingInTheOpenListSearchesTheLookupColumn)

@@ -46,6 +46,46 @@ TEST(DetailDropDown, ItemIndexWritesTheCaptionAndFiresOnSelect)
     EXPECT_EQ(selects, 1);
 }
 
+// Caption and notes fonts start as copies of the control's whole font: family, size and styles.
+TEST(DetailDropDown, CaptionAndNotesFontsAreCopiesOfTheControlsFont)
+{
+    QWidget parent;
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(17);
+    f.setBold(true);
+    parent.setFont(f);
+    TAdvDetailDropDown d(&parent);
+    for (const TFont* t : {&d.CaptionFont(), &d.NotesFont()}) {
+        EXPECT_EQ(s(t->Name()), "DejaVu Serif");
+        EXPECT_EQ(t->Height(), -17);
+        EXPECT_TRUE(t->Style().Contains(fsBold));
+    }
+}
+
+// Only typed text is completed: a text the program writes (or a selection writes) stays as it is, also when
+// an earlier caption starts with it.
+TEST(DetailDropDown, TextsThatTheProgramWritesAreNotCompleted)
+{
+    TAdvDetailDropDown d;
+    addDetail(d, {"Apple pie", "Apple", "Cherry"});
+    d.SetItemIndex(1);
+    EXPECT_EQ(d.ItemIndex(), 1);
+    EXPECT_EQ(s(d.Text()), "Apple");
+    d.SetText(QStringLiteral("Ch"));
+    EXPECT_EQ(s(d.Text()), "Ch");
+    EXPECT_EQ(d.ItemIndex(), 1);
+    // Enter on a text equal to a caption takes that item.
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple pie", "Apple", "Cherry"});
+    w.edit->SetText(QStringLiteral("Apple"));
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(selects, 1);
+}
+
 TEST(DetailDropDown, TypingCompletesTheFirstCaptionThatStartsWithIt)
 {
     KindWindow<TAdvDetailDropDown> w;

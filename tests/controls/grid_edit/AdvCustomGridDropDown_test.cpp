@@ -286,6 +286,31 @@ TEST(GridDropDownIndex, ItemIndexAndPageKeysStayWithinTheItems)
     EXPECT_EQ(s(d.Text()), "");
 }
 
+// Only typed text is completed: a text the program writes stays as it is, also when an earlier item's
+// lookup text starts with it.
+TEST(GridDropDownIndex, TextsThatTheProgramWritesAreNotCompleted)
+{
+    TAdvGridDropDown d;
+    fill(d, {"Apple pie", "Apple", "Cherry"});
+    d.SetItemIndex(1);
+    EXPECT_EQ(s(d.Text()), "Apple");
+    d.SetText(QStringLiteral("Apple"));
+    EXPECT_EQ(s(d.Text()), "Apple");
+    EXPECT_EQ(d.ItemIndex(), 1);
+    d.SetText(QStringLiteral("Ch"));
+    EXPECT_EQ(s(d.Text()), "Ch");
+    // Enter on a text that names an item takes that item.
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple pie", "Apple", "Cherry"});
+    w.edit->SetText(QStringLiteral("apple"));
+    int changes = 0;
+    w.edit->OnChange = [&](TObject*) { ++changes; };
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_GE(changes, 1) << "the change step ran";
+}
+
 TEST(GridDropDownIndex, GridModeIgnoresAnIndexBeyondTheDataRows)
 {
     TAdvGridDropDown d;
