@@ -419,7 +419,7 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& Cell, TCell
     switch (kind) {
     case ctCheckBox:
     case ctRowCheckBox:
-        PaintCheckBox(Canvas, G, g->CellBoolean(), cbUnchecked, false, style, g->CellAngle() > 0, enabled);
+        paintCheckBox(Canvas, G, g->CellBoolean(), cbUnchecked, false, style, g->CellAngle() > 0, enabled, rtl);
         break;
     case ctDataCheckBox:
     case ctVirtCheckBox: {
