@@ -211,7 +211,7 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
                 part(r.Left + 1 + w1, w2, A.Level1Color, A.Level1ColorTo);
             }
             if (Percent >= A.Level2Perc) {
-                const int w3 = Percent == 100 ? size - w1 - w2
+                const int w3 = Percent >= 100 ? size - w1 - w2
                                               : static_cast<int>(roundEven(size * (Percent - A.Level2Perc) / 100.0));
                 part(r.Left + 1 + w1 + w2, w3, A.Level3Color, A.Level3ColorTo);
             }
@@ -240,7 +240,8 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
                     int x = r.Left + 2;
                     block(x, x + 7);
                     x += 7;
-                    const long long more = std::min<long long>(T / 9 - 1, CoordLimit / 9);
+                    // Blocks past the bar's end would be cut off anyway: stop one block beyond it.
+                    const long long more = std::min<long long>(T / 9 - 1, size / 9 + 1);
                     for (long long k = 0; k < more; ++k) {
                         x += 2;
                         block(x, x + 7);

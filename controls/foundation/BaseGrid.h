@@ -308,6 +308,8 @@ public:
     void SetHoverRowIdx(int Value);
 
     // --- Published settings.
+    // Only stored: the cell-painting frame paints every cell, so the library grid's own drawing stays off.
+    PROPERTY(bool, DefaultDrawing, FDefaultDrawing)
     TColor GridLineColor() const { return FGridLineColor; }
     void SetGridLineColor(TColor Value);
     TColor GridFixedLineColor() const { return FGridFixedLineColor; }
@@ -368,12 +370,13 @@ protected:
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     void RenderCell(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState, bool OnScreen);
     // Whether RenderCell gives an on-screen cell the hover row's or the active row's colour (S: the state
-    // after the cell's visual properties), so that the content painter can keep those colours in view.
+    // after the cell's visual properties).
     bool paintsHoverRowColour(int ACol, int ARow, TGridDrawState S) const;
     bool paintsActiveRowColour(int ACol, int ARow) const;
     // Set while a paint pass runs: only then do ranges remember the pass that painted them.
     bool FPainting = false;
 
+    bool FDefaultDrawing = false;
     TColor FGridLineColor = 0xC0C0C0;
     TColor FGridFixedLineColor = 0x808080;
     int FPaintID = 1;

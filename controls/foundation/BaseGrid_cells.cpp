@@ -9,7 +9,7 @@
 TBaseGrid::TBaseGrid(QWidget* AOwner) : TObjStringGrid(AOwner)
 {
     // The cell-painting frame paints every cell itself.
-    SetDefaultDrawing(false);
+    TObjStringGrid::SetDefaultDrawing(false);
     SetOwnCellFrame(true);
     // Properties ask the store where they are, so row edits need not report every object after them.
     SetReportsObjectMoves(false);

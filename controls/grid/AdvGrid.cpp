@@ -89,8 +89,6 @@ void TZurIrovodUdav::assignDefaults()
     SetAutoSize(false);
     SetDefaultRowHeight(22);
     dims.FFixedRowHeight = DefaultRowHeight();
-    // The grid's cell painter draws every layer itself, the focus rectangle included.
-    SetDefaultDrawing(false);
 }
 
 void TZurIrovodUdav::chainOwnerForm()

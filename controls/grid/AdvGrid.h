@@ -329,7 +329,7 @@ public:
                              TCellGradientDirection& GD) override;
     void DrawCellContent(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     // Check boxes and radio buttons in every control style, on the grid's canvas while it paints or on any
-    // canvas (print, preview).
+    // canvas (print, preview); right to left the bitmap styles stand at the box's top-right corner.
     void PaintCheckBox(const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState, TControlStyle Style,
                        bool Grayed, bool Enabled);
     void PaintCheckBox(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
@@ -379,6 +379,9 @@ public:
 private:
     TGridCellGraphicState cellGraphics;
     void paintCheckGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C, int TW);
+    // Mirrored: the bitmap styles stand at the box's top-right corner (a right-to-left grid on screen).
+    void paintCheckBox(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
+                       TControlStyle Style, bool Grayed, bool Enabled, bool Mirrored);
     void paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContext& C);
     void paintButtonGraphic(TCanvas& Canvas, const TRect& R, const TRect& G, TCellPaintContext& C);
     void paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C);

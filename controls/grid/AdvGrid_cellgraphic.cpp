@@ -354,11 +354,11 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         const TControlLook& cl = ControlLook();
         const TRect bar{R.Left + cl.ProgressMarginX(), R.Top + cl.ProgressMarginY(),
                         R.Right - cl.ProgressMarginX() - 1, R.Bottom - cl.ProgressMarginY() - 1};
-        // The share of the way from minimum to maximum, kept inside the range (a value below the
-        // minimum is no progress); an empty range is complete once the value reaches it.
+        // The share of the way from minimum to maximum: a value short of the minimum is no progress, one
+        // past the maximum shows its percentage over 100; an empty range is complete once reached.
         const double mn = g->CellErrFrom(), mx = g->CellErrLen(), v = GetInts(C.ACol, C.ARow);
         double share = mx != mn ? (v - mn) / (mx - mn) : (v >= mx ? 1.0 : 0.0);
-        share = std::clamp(share, 0.0, 1.0);
+        share = std::clamp(share, 0.0, 1e7);
         PaintStyledProgressBar(Canvas, bar, static_cast<int>(std::lround(share * 100.0)), a);
         break;
     }
@@ -419,7 +419,7 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& Cell, TCell
     switch (kind) {
     case ctCheckBox:
     case ctRowCheckBox:
-        PaintCheckBox(Canvas, G, g->CellBoolean(), cbUnchecked, false, style, g->CellAngle() > 0, enabled);
+        paintCheckBox(Canvas, G, g->CellBoolean(), cbUnchecked, false, style, g->CellAngle() > 0, enabled, rtl);
         break;
     case ctDataCheckBox:
     case ctVirtCheckBox: {
@@ -427,11 +427,11 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& Cell, TCell
         DoGetCheckTrue(C.RCol, C.ARow, checkTrue);
         const bool checked =
             C.RCol >= 0 && C.RCol < StorageColCount() && TStringGrid::Cells(C.RCol, C.ARow) == checkTrue;
-        PaintCheckBox(Canvas, G, checked, cbUnchecked, false, style, false, enabled);
+        paintCheckBox(Canvas, G, checked, cbUnchecked, false, style, false, enabled, rtl);
         break;
     }
     case ctTriStateCheckBox:
-        PaintCheckBox(Canvas, G, false, g->CellCheckBoxState(), true, style, false, enabled);
+        paintCheckBox(Canvas, G, false, g->CellCheckBoxState(), true, style, false, enabled, rtl);
         break;
     case ctRadioButton: {
         const int rs = ControlLook().RadioSize();

@@ -242,11 +242,7 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
     TBackGround& bg = BackGround();
     const bool ownColor = GetColors(RCol, ARow) != clNone;
     const bool bgMatches = bg.Cells() == bcAll || (bg.Cells() == bcFixed) == fixedCell;
-    // The hover and active row colours the frame painted are asked for by the user: the background, which
-    // stands for the cell's default colour, stays out of them.
-    const bool rowColour =
-        !C.Printing && (paintsHoverRowColour(ACol, ARow, AState) || paintsActiveRowColour(ACol, ARow));
-    if (!bg.Bitmap().Empty() && !ownColor && bgMatches && !rowColour &&
+    if (!bg.Bitmap().Empty() && !ownColor && bgMatches &&
         (!AState.Contains(gdSelected) || !ShowSelection())) {
         const TRect br{R.Left - (lw - 1), R.Top - (lw - 1), R.Right, R.Bottom};
         if (bg.Display() == bdTile) PaintCellBackgroundTiles(Canvas, RCol, ARow, br);
@@ -259,7 +255,7 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         bool selected = AState.Contains(gdSelected);
         if (selected && AState.Contains(gdFocused) && !Options().Contains(goDrawFocusSelected)) selected = false;
         if (!ShowSelection()) selected = false;
-        if ((!ownColor || controlGraphic) && bgMatches && !selected && !rowColour)
+        if ((!ownColor || controlGraphic) && bgMatches && !selected)
             PaintCellBackgroundGradient(Canvas, TRect{R.Left - 1, R.Top - lw, R.Right, R.Bottom + lw - 1});
     }
 

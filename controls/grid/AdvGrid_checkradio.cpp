@@ -56,6 +56,12 @@ void TZurIrovodUdav::PaintCheckBox(const TRect& R, bool Checked, TCheckBoxState 
 void TZurIrovodUdav::PaintCheckBox(TCanvas& C, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
                                    TControlStyle Style, bool Grayed, bool Enabled)
 {
+    paintCheckBox(C, R, Checked, TriState, IsTriState, Style, Grayed, Enabled, UseRightToLeftAlignment());
+}
+
+void TZurIrovodUdav::paintCheckBox(TCanvas& C, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
+                                   TControlStyle Style, bool Grayed, bool Enabled, bool Mirrored)
+{
     TControlLook& look = ControlLook();
     const bool enabled = look.NoDisabledCheckRadioLook() || look.CheckAlwaysActive() || Enabled;
     if (IsTriState) {
@@ -73,7 +79,20 @@ void TZurIrovodUdav::PaintCheckBox(TCanvas& C, const TRect& R, bool Checked, TCh
     case csQelt: {
         const int first = Style == csQelt ? 1 : 5;
         const int index = first + (Checked ? 0 : 1) + (enabled ? 0 : 2);
-        drawResource(C, R, QStringLiteral("ASGCHK%1").arg(index, 2, 10, QLatin1Char('0')));
+        const QString name = QStringLiteral("ASGCHK%1").arg(index, 2, 10, QLatin1Char('0'));
+        if (Mirrored) {
+            // At the top-right corner: a bitmap wider than the box reaches left, towards the text.
+            initGridCheckResources();
+            TBitmap bitmap;
+            try {
+                bitmap.LoadFromResourceName(name);
+            } catch (const EResNotFound&) {
+                break;
+            }
+            DrawBitmapTransparent(C, bitmap, clNone, TRect{R.Right - bitmap.Width(), R.Top, R.Right, R.Bottom});
+        } else {
+            drawResource(C, R, name);
+        }
         break;
     }
     case csBorland: {

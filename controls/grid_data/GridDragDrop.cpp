@@ -117,7 +117,12 @@ TDropFormats TGridDragDrop::formatsOf(const QMimeData& Data)
     if (gridclip::offersText(Data) || Data.hasHtml()) f.Include(dfText);
     if (Data.hasFormat(QString::fromLatin1(gridclip::kRtfMime)) || Data.hasFormat(QString::fromLatin1(gridclip::kRtfMimeAlt)))
         f.Include(dfRTF);
-    if (Data.hasFormat(gridclip::columnMime())) f.Include(dfCol);
+    // A column drag lists the text forms too (it delivers none), so text targets take it.
+    if (Data.hasFormat(gridclip::columnMime())) {
+        f.Include(dfCol);
+        f.Include(dfText);
+        f.Include(dfRTF);
+    }
     if (Data.hasFormat(gridclip::cellsMime())) f.Include(dfGridCells);
     for (const QUrl& u : Data.urls()) f.Include(u.isLocalFile() ? dfFile : dfURL);
     return f;
@@ -126,31 +131,14 @@ TDropFormats TGridDragDrop::formatsOf(const QMimeData& Data)
 // ---------------------------------------------------------------------------------------------------------
 // Source
 
-void TGridDragDrop::startCellDrag(int, int)
+void TGridDragDrop::startCellDrag(int, int ACol)
 {
     auto& press = g_.press;
     press.FDropSelection = g_.Selection();
     const TGridRect D = press.FDropSelection;
     auto* drag = new QDrag(&g_);
     drag->setMimeData(cellDragData(D, QPoint(press.Clickposx, press.Clickposy)));
-    if (g_.DragDropSettings().ShowCells() && validRect(D)) {
-        // The picture of the dragged cells, 192/255 opaque, 4 pixels right of and below the cursor.
-        const TRect a = g_.CellRect(D.Left, D.Top);
-        const TRect b = g_.CellRect(std::min(D.Right, g_.ColCount() - 1), std::min(D.Bottom, g_.RowCount() - 1));
-        const QRect area = QRect(QPoint(a.Left, a.Top), QPoint(std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)))
-                               .intersected(g_.rect());
-        if (area.isValid() && !area.isEmpty()) {
-            const QPixmap cells = g_.grab(area);
-            QPixmap pic(cells.size());
-            pic.fill(Qt::transparent);
-            QPainter p(&pic);
-            p.setOpacity(192.0 / 255.0);
-            p.drawPixmap(0, 0, cells);
-            p.end();
-            drag->setPixmap(pic);
-            drag->setHotSpot(QPoint(-4, -4));
-        }
-    }
+    setPicture(*drag, D, ACol);
     g_.clip.FDragging = true;
     g_.clip.FDroppedRect = TGridRect{-1, -1, -1, -1};
     Qt::DropAction effect = Qt::IgnoreAction;
@@ -206,16 +194,61 @@ void TGridDragDrop::finishMove()
     g_.DoCellsChanged(D);
 }
 
+void TGridDragDrop::setPicture(QDrag& Drag, const TGridRect& Selection, int ACol)
+{
+    if (!g_.DragDropSettings().ShowCells() || g_.ColCount() == 0 || g_.RowCount() == 0) return;
+    // With column drags on, the column from its header down over the rows in view; else the selection.
+    TGridRect R = Selection;
+    if (g_.DragDropSettings().OleColumnDragDrop()) {
+        const int dc = g_.DisplColIndex(ACol);
+        R = TGridRect{dc, 0, dc, g_.TopRow() + g_.VisibleRowCount() - 1};
+    }
+    if (!validRect(R)) return;
+    // Only the part in view: fixed rows and columns, then the scrolled ones from the top-left cell on.
+    const auto span = [](int Lo, int Hi, int Fixed, int First, int Visible, int Count, int& A, int& B) {
+        Hi = std::min(Hi, Count - 1);
+        A = Lo < Fixed ? Lo : std::max(Lo, First);
+        B = Hi < Fixed ? Hi : std::min(Hi, First + Visible - 1);
+        return A <= B;
+    };
+    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    if (!span(std::max(R.Left, 0), R.Right, g_.FixedCols(), g_.LeftCol(), g_.VisibleColCount(), g_.ColCount(), c0, c1) ||
+        !span(std::max(R.Top, 0), R.Bottom, g_.FixedRows(), g_.TopRow(), g_.VisibleRowCount(), g_.RowCount(), r0, r1))
+        return;
+    const TRect a = g_.CellRect(c0, r0);
+    const TRect b = g_.CellRect(c1, r1);
+    const QRect area = QRect(QPoint(std::min(a.Left, b.Left), std::min(a.Top, b.Top)),
+                             QPoint(std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)))
+                           .intersected(g_.rect());
+    if (!area.isValid() || area.isEmpty()) return;
+    // 192/255 opaque, 4 pixels right of and below the cursor.
+    const QPixmap cells = g_.grab(area);
+    QPixmap pic(cells.size());
+    pic.fill(Qt::transparent);
+    QPainter p(&pic);
+    p.setOpacity(192.0 / 255.0);
+    p.drawPixmap(0, 0, cells);
+    p.end();
+    Drag.setPixmap(pic);
+    Drag.setHotSpot(QPoint(-4, -4));
+}
+
 void TGridDragDrop::startColumnDrag(int ACol)
 {
     auto* drag = new QDrag(&g_);
     drag->setMimeData(columnDragData(ACol));
-    if (!g_.DragDropSettings().ShowCells()) {
-        // The header cell's picture stands for the column.
+    if (g_.DragDropSettings().ShowCells()) {
+        setPicture(*drag, g_.Selection(), ACol);
+    } else if (g_.ColCount() > 0 && g_.RowCount() > 0) {
+        // The header button stands for the column: its left at the cursor, its bottom at the cursor's height.
+        THeaderDragButton* button = g_.MoveButton();
         const int dc = g_.DisplColIndex(ACol);
-        const TRect h = g_.CellRect(dc, 0);
-        const QRect area = QRect(h.Left, h.Top, h.Width(), h.Height()).intersected(g_.rect());
-        if (area.isValid() && !area.isEmpty()) drag->setPixmap(g_.grab(area));
+        button->resize(g_.ColWidths(dc), g_.RowHeights(0));
+        button->SetCaption(g_.Cells(ACol, 0));
+        if (button->width() > 0 && button->height() > 0) {
+            drag->setPixmap(button->grab());
+            drag->setHotSpot(QPoint(0, button->height()));
+        }
     }
     Qt::DropAction effect = Qt::IgnoreAction;
     try {
@@ -269,7 +302,7 @@ void TGridDragDrop::dragEnter(QDragMoveEvent& E)
     const TDragDropSettings& dd = g_.DragDropSettings();
     const bool ok = (f.Contains(dfText) && dd.OleAcceptText()) || (f.Contains(dfFile) && dd.OleAcceptFiles()) ||
                     (f.Contains(dfRTF) && RTFDropEnabled() && dd.OleAcceptText()) ||
-                    (f.Contains(dfCol) && dd.OleColumnDragDrop()) || (f.Contains(dfURL) && dd.OleAcceptURLs()) ||
+                    (f.Contains(dfURL) && dd.OleAcceptURLs()) ||
                     f.Contains(dfGridCells);
     g_.clip.FDropOk = ok;
     g_.clip.FDropFormats = f.Bits();

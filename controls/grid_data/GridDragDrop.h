@@ -70,6 +70,9 @@ private:
     Qt::DropAction effectOf(const QDropEvent& E) const;
     // Rich text (URL false) or a link written into the cell under P through OnOleDrop / OnOleDropURL.
     void dropIntoCell(QPoint P, const QString& S, bool URL);
+    // The picture a drag shows beside the cursor (ShowCells): the dragged column with column drags on, else
+    // the selection; ACol is the real column under the press.
+    void setPicture(QDrag& Drag, const TGridRect& Selection, int ACol);
     // Clears (or removes, for row moves) what a move drag took away.
     void finishMove();
     void noteDropped(const TGridRect& R);

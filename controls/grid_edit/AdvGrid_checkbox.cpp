@@ -407,6 +407,8 @@ bool TZurIrovodUdav::IsInCheckBox(int ACol, int ARow, int X, int Y)
     } else if (HA == taCenter) {
         left = R.Left + (R.Width() - S) / 2;
     }
+    // Right to left the box stands mirrored within its cell, as it is painted.
+    if (UseRightToLeftAlignment()) left = R.Left + R.Right - left - S;
     return X >= left && X < left + S && Y >= top && Y < top + S;
 }
 

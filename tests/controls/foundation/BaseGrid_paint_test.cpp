@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -413,3 +414,24 @@ TEST(CellFrame, EachPaintPassHasItsOwnNumber)
 }
 
 }  // namespace
+
+// DefaultDrawing is only kept: with it on, the focused grid shows exactly what it shows with it off (no
+// focus rectangle or plain text of the library grid over the painted cells).
+TEST(CellFrame, DefaultDrawingIsOnlyStored)
+{
+    auto g = makeGrid();
+    g->SetCells(2, 2, "text");
+    g->SetCol(2);
+    g->SetRow(2);
+    g->show();
+    g->activateWindow();
+    g->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    ASSERT_TRUE(g->hasFocus());
+    EXPECT_FALSE(g->DefaultDrawing());
+    const QImage off = g->grab().toImage();
+    g->SetDefaultDrawing(true);
+    EXPECT_TRUE(g->DefaultDrawing());
+    const QImage on = g->grab().toImage();
+    EXPECT_EQ(on, off);
+}

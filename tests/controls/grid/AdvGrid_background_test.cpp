@@ -254,10 +254,10 @@ TEST(GridPaintSheet, GradientMergedSelectionAndHover)
     save(img, "grid_paint_sheet");
     const TRect sel = g->CellRect(4, 4);
     EXPECT_EQ(at(img, sel.Left, sel.Top), 0xFDDE99u);                       // the middle of the face: square
-    // The hovered row keeps its colour right across, over the background.
+    // The gradient covers the hovered row as it covers the others.
     for (int c = 1; c < 6; ++c) {
         const TRect hov = g->CellRect(c, 6);
-        EXPECT_EQ(at(img, hov.Left + 60, hov.Top + 3), 0xC0FFFFu) << c;
+        EXPECT_NE(at(img, hov.Left + 60, hov.Top + 3), 0xC0FFFFu) << c;
     }
     // The selected texts are drawn in the selection text colour.
     int darkest = 255;
@@ -280,9 +280,9 @@ TEST(GridPaintSheet, GradientMergedSelectionAndHover)
 
 namespace {
 
-// The hover row and the active row are colours people ask for: a background picture or gradient, which
-// stands for the default cell colour, does not cover them.
-TEST(GridBackground, HoverAndActiveRowColoursStayOverTheBackground)
+// The background picture or gradient stands for the colour of every cell without a colour of its own: it
+// covers the hover row and the active row as it covers their neighbours.
+TEST(GridBackground, TheBackgroundCoversHoverAndActiveRows)
 {
     struct Case {
         const char* name;
@@ -301,6 +301,7 @@ TEST(GridBackground, HoverAndActiveRowColoursStayOverTheBackground)
             g->BackGround().SetColorTo(0xFF0000);
         }
         g->SetSelection(TGridRect{1, 2, 1, 2});
+        const QImage plain = g->grab().toImage();
         if (k.hover) {
             g->SetHoverRow(true);
             g->SetHoverRowColor(0x40C0FF);
@@ -310,16 +311,14 @@ TEST(GridBackground, HoverAndActiveRowColoursStayOverTheBackground)
             g->SetActiveRowColor(0x40C0FF);
         }
         const QImage img = g->grab().toImage();
-        // Row 2 from column 2 on shows the row colour (column 1 holds the current cell, selected).
+        // Row 2 from column 2 on (column 1 holds the current cell, selected) shows the background as it was.
         for (int c : {2, 3}) {
             const TRect r = g->CellRect(c, 2);
-            for (int x : {r.Left, r.Left + 20, r.Right - 3})
-                EXPECT_EQ(at(img, x, r.Top + 5), 0x40C0FFu) << c << "," << x;
+            for (int x : {r.Left + 2, r.Left + 20, r.Right - 3}) {
+                EXPECT_NE(at(img, x, r.Top + 5), 0x40C0FFu) << c << "," << x;
+                EXPECT_EQ(at(img, x, r.Top + 5), at(plain, x, r.Top + 5)) << c << "," << x;
+            }
         }
-        // Its neighbours keep the background.
-        const TRect other = g->CellRect(2, 3);
-        EXPECT_NE(at(img, other.Left + 20, other.Top + 5), 0x40C0FFu);
-        EXPECT_NE(at(img, other.Left + 20, other.Top + 5), 0xFFFFFFu);
     }
 }
 

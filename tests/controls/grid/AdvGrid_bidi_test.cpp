@@ -125,10 +125,46 @@ TEST(GridBiDi, CheckBoxesOfEveryStyleStandOnTheMirroredSide)
         EXPECT_LT(inkL.right(), (L.Left + L.Right) / 2);
         EXPECT_GT(inkR.left(), (R.Left + R.Right) / 2);
         // The drawn box lies as far from the cell's right edge as it lies from its left edge left to right (a
-        // centred square may round the other way).
-        if (style == csClassic || style == csBorland)
-            EXPECT_NEAR(R.Right - 1 - inkR.right(), inkL.left() - L.Left, 1);
+        // centred square may round the other way); a bitmap wider than the box reaches towards the text on
+        // both sides.
+        EXPECT_NEAR(R.Right - 1 - inkR.right(), inkL.left() - L.Left, 1);
+        EXPECT_EQ(inkR.width(), inkL.width());
+        if (style == csQelt) save(boxR, "grid_rtl_checkbox_wide_bitmap");
     }
+}
+
+// A press finds the box where a right-to-left grid shows it, at the cell's right edge, and the left edge
+// where the box would stand left to right is only the cell.
+TEST(GridBiDi, APressTogglesTheCheckBoxWhereItIsShown)
+{
+    QWidget win;
+    win.resize(400, 200);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 340, 150);
+    g->SetScrollBars(Grids::ssNone);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetDefaultColWidth(64);
+    g->SetDefaultRowHeight(22);
+    g->SetBiDiMode(bdRightToLeft);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    g->MouseActions().SetPreciseCheckBoxCheck(true);
+    g->AddCheckBox(2, 2, false, false);
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    const TRect R = g->CellRect(2, 2);
+    const int y = (R.Top + R.Bottom) / 2;
+    const int s = g->ControlLook().CheckSize();
+    bool state = true;
+    QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(R.Left + 2 + s / 2, y));
+    ASSERT_TRUE(g->GetCheckBoxState(2, 2, state));
+    EXPECT_FALSE(state) << "the left side holds no box";
+    QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(R.Right - 2 - s / 2, y));
+    ASSERT_TRUE(g->GetCheckBoxState(2, 2, state));
+    EXPECT_TRUE(state) << "the box at the right edge";
 }
 
 TEST(GridBiDi, AClickAndTheComboEditorFindTheMirroredCell)

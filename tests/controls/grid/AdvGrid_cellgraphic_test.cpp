@@ -538,6 +538,14 @@ TEST(CellGraphicProgress, XPBarShowsTheShareOfItsRange)
     EXPECT_EQ(f.bar(10, 20, "10"), 0);               // minimum: 0 percent
     EXPECT_NEAR(f.bar(10, 20, "15"), full / 2.0, 2); // half way
     EXPECT_EQ(f.bar(10, 20, "30"), full);            // beyond the maximum stays full
+    // ... and its text tells the percentage over 100, not 100 again.
+    f.grid.ProgressAppearance().SetShowPercentage(true);
+    f.grid.ProgressAppearance().SetCompleteFontColor(clBlack);
+    f.bar(10, 20, "20");
+    const QImage hundred = f.paper.Image().copy();
+    f.bar(10, 20, "30");
+    EXPECT_NE(f.paper.Image(), hundred) << "200% reads as 100%";
+    f.grid.ProgressAppearance().SetShowPercentage(false);
     // Below the minimum is no progress (not the distance to it).
     EXPECT_EQ(f.bar(10, 20, "0"), 0);
     // A reversed range counts from its minimum too.

@@ -175,6 +175,82 @@ TEST_F(DragDrop, TheDragPictureShowsTheCellsThreeQuartersOpaqueBesideTheCursor)
     img.save(QStringLiteral(CFG_SCREENS_DIR "/drag_picture.png"));
 }
 
+// A column dragged by its header shows the column from its header down over the rows in view beside the
+// cursor, as a cell drag of a grid that drags columns does; without ShowCells the header button stands
+// for it with its bottom-left corner at the cursor.
+TEST_F(DragDrop, AColumnDragShowsTheColumnOrItsHeaderButtonBesideTheCursor)
+{
+    struct Case {
+        const char* name;
+        bool showCells;
+        int pressRow;
+    };
+    const std::vector<Case> cases = {
+        {"column beside the cursor", true, 0},
+        {"header button above the cursor", false, 0},
+        {"a cell drag shows the column too", true, 3},
+    };
+    auto o = a->Options();
+    o.Exclude(Grids::goEditing);
+    a->SetOptions(o);
+    a->SetEnhRowColMove(false);
+    a->DragDropSettings().SetOleColumnDragDrop(true);
+    a->SetCells(2, 0, "Head");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        a->DragDropSettings().SetShowCells(k.showCells);
+        a->SetSelection(TGridRect{2, k.pressRow, 2, k.pressRow});
+        QPixmap pic;
+        QPoint hot;
+        bool ran = false;
+        SetGridDragRunner([&](QDrag& d, Qt::DropActions, Qt::DropAction) {
+            ran = true;
+            pic = d.pixmap();
+            hot = d.hotSpot();
+            return Qt::IgnoreAction;
+        });
+        const QPoint p = at(a, 2, k.pressRow);
+        QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, p);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(12, 0)), a->mapToGlobal(QPointF(p + QPoint(12, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(a, &move);
+        QTest::mouseRelease(a, Qt::LeftButton, Qt::NoModifier, p + QPoint(12, 0));
+        ASSERT_TRUE(ran);
+        ASSERT_FALSE(pic.isNull());
+        const QImage img = pic.toImage();
+        if (k.showCells) {
+            const TRect top = a->CellRect(2, 0), bottom = a->CellRect(2, a->TopRow() + a->VisibleRowCount() - 1);
+            EXPECT_EQ(pic.width(), top.Right - top.Left + 1);
+            EXPECT_EQ(pic.height(), bottom.Bottom - top.Top + 1);
+            EXPECT_EQ(hot, QPoint(-4, -4));
+            EXPECT_NEAR(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 192, 1);
+        } else {
+            EXPECT_EQ(pic.width(), a->ColWidths(2));
+            EXPECT_EQ(pic.height(), a->RowHeights(0));
+            EXPECT_EQ(hot, QPoint(0, a->RowHeights(0)));
+        }
+        QDir().mkpath(CFG_SCREENS_DIR);
+        img.save(QStringLiteral(CFG_SCREENS_DIR "/column_drag_%1_%2.png").arg(k.showCells).arg(k.pressRow));
+    }
+}
+
+// A column drag lists the text forms, so a grid that takes text takes the column even when it drags no
+// columns itself; one that takes no text refuses it.
+TEST_F(DragDrop, AColumnIsTakenByAGridThatTakesText)
+{
+    std::unique_ptr<QMimeData> m(TGridDragDrop::columnDragData(1));
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "takes text" : "takes no text");
+        b->DragDropSettings().SetOleColumnDragDrop(false);
+        b->DragDropSettings().SetOleAcceptText(text);
+        int dropped = -1;
+        b->OnOleDropCol = [&](TObject*, int, int col, int) { dropped = col; };
+        const Qt::DropAction effect = deliver(b, at(b, 3, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
+        EXPECT_EQ(dropped, text ? 1 : -1);
+        EXPECT_EQ(effect, text ? Qt::MoveAction : Qt::IgnoreAction);
+    }
+}
+
 TEST_F(DragDrop, ARefusedOrCancelledDragLeavesTheSource)
 {
     b->OnOleDragOver = [](TObject*, int, int, bool& allow) { allow = false; };
