@@ -233,11 +233,13 @@ void TZurIrovodUdav::Loaded()
     if (!lifecycle.FIsWinXP && FControlLook.ControlStyle() == csTheme && !lifecycle.FDesigning)
         FControlLook.SetControlStyle(csClassic);
     FSearchFooter->SetAutoThemeAdapt(look.FAutoThemeAdapt);
+    // Built here whatever handler the settings' change event has now.
+    UpdateSearchPanel();
+    UpdateScrollBarAlways(false);
     if (look.FAutoThemeAdapt && !lifecycle.FDesigning) {
         AdaptToOfficeTheme();
         registerThemeWindow(true);
     }
-    UpdateScrollBarAlways(false);
     // Initial column sizes and the column order.
     InitOrigColSizes();
     if (FColumnOrder.Count() == 0)

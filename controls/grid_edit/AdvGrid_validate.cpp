@@ -174,7 +174,16 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
 {
     TGridEditState& ed = editing;
     const TGridRect oldSel = Selection();
-    if (ed.FForceSel) return true;
+    // The row indicator marks the current row in column 0.
+    const auto repaintIndicator = [&] {
+        if (RowIndicator().Empty() || FixedCols() <= 0) return;
+        RepaintCell(0, Row());
+        RepaintCell(0, ARow);
+    };
+    if (ed.FForceSel) {
+        repaintIndicator();
+        return true;
+    }
     // A grid standing alone takes every move but onto a disabled row: keys reach it as they reach any grid.
     if (!parentWidget()) return !refusesDisabledRow(ARow);
     bool Allow = true;
@@ -298,7 +307,8 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         if (Result) Result = TBaseGrid::SelectCell(ACol, ARow);
         if (!Result) T = ed.FCellCache;
     }
-    // Afterwards: the listener, the marks of the current cell and the row-changed event.
+    // Afterwards: the marks of the current cell and row, the listener and the row-changed event.
+    repaintIndicator();
     if (Result && scroll.FISelect) scroll.FISelect->SelectionChanged(ACol, ARow);
     if (ActiveCellShow()) {
         RepaintCell(Col(), 0);
@@ -310,11 +320,18 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
             RepaintCell(0, oldSel.Top);
         }
     }
+    if (ActiveRowShow()) {
+        RepaintRow(ARow);
+        RepaintRow(oldSel.Top);
+    }
+    if (SelectionRectangle()) RepaintRect(Selection());
     if (Result && !lifecycle.FLoading && ARow != ed.FOldRowSel) {
         const int old = ed.FOldRowSel;
         ed.FOldRowSel = ARow;
         if (OnRowChanged) OnRowChanged(this, old, ARow);
     }
+    // A border drawn by the hook may depend on the selection: one rectangle for all its rows.
+    if (HasCellBorderHook()) RepaintRect(TGridRect{0, oldSel.Top, std::max(ColCount() - 1, 0), oldSel.Bottom});
     ed.FCellCache = T;
     return Result;
 }
