@@ -271,6 +271,24 @@ TEST(AdvGridCreate, LoadCompletionBuildsTheSearchBarWhateverTheChangeHandler)
     EXPECT_GT(changes, 0);
 }
 
+TEST(AdvGridCreate, TheWindowShowsTheSearchBarItsSettingsAskFor)
+{
+    QWidget win;
+    win.resize(420, 300);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 400, 250);
+    TSearchFooter settings(nullptr, false);
+    settings.SetVisible(true);
+    g->SetSearchFooter(settings);  // copied: no change event
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TSearchPanel* p = g->SearchPanel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->height(), 32);
+    EXPECT_EQ(p->geometry().bottom(), g->ClientGridHeight() - 1) << "along the bottom edge";
+}
+
 TEST(AdvGridCreate, LoadCompletionKeepsAnExistingColumnOrder)
 {
     TZurIrovodUdav g;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,10 @@ TEST_F(ShownGrid, ASizeChangeLeavesNoTextEditorStandingOnACheckBoxCell)
     ASSERT_TRUE(g->EditorMode());
     g->SetRowHeights(7, 40);
     EXPECT_FALSE(g->EditorMode()) << "after a row height change";
+    g->SetEditorMode(true);
+    ASSERT_TRUE(g->EditorMode());
+    g->VertScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(g->EditorMode()) << "after a scroll";
 }
 
 // --- The selection listener ----------------------------------------------------------------------------
