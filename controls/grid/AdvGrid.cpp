@@ -2,6 +2,7 @@
 // resize and bounds, scroll-bar forcing, the owner form's resize chain and the owner link.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/AdvGrid_calc.h"
+#include "controls/grid_data/AdvGrid_searchpanel.h"
 
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/foundation/AdvUtil_text.h"
@@ -178,6 +179,16 @@ void TZurIrovodUdav::HandleCreateWnd()
             bar->setFocusPolicy(Qt::NoFocus);
             bar->setOrientation(Qt::Vertical);
         }
+        // Settings copied in before the window existed made no balloon window yet.
+        if (dispatch.FBalloon.Enable()) BalloonInit();
+    }
+    // The search bar shows as its settings say, also when they were copied in without a change event.
+    if (TSearchPanel* p = finder.FSearchPanel) {
+        p->SetVisible(FSearchFooter->Visible());
+        if (FSearchFooter->Visible())
+            alignSearchPanel();
+        else
+            p->SetHeight(0);
     }
     // The footer panel's window is made with the grid's.
     if (OnCreatedFloatingFooter) OnCreatedFloatingFooter(this);
@@ -231,11 +242,13 @@ void TZurIrovodUdav::Loaded()
     if (!lifecycle.FIsWinXP && FControlLook.ControlStyle() == csTheme && !lifecycle.FDesigning)
         FControlLook.SetControlStyle(csClassic);
     FSearchFooter->SetAutoThemeAdapt(look.FAutoThemeAdapt);
+    // Built here whatever handler the settings' change event has now.
+    UpdateSearchPanel();
+    UpdateScrollBarAlways(false);
     if (look.FAutoThemeAdapt && !lifecycle.FDesigning) {
         AdaptToOfficeTheme();
         registerThemeWindow(true);
     }
-    UpdateScrollBarAlways(false);
     // Initial column sizes and the column order.
     InitOrigColSizes();
     if (FColumnOrder.Count() == 0)

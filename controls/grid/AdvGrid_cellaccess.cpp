@@ -405,14 +405,22 @@ void TZurIrovodUdav::Zoom(int x)
 {
     const int z = ZoomFactor() + x;
     if (z > 10 || z < -10) return;
-    SetZoomFactor(z);
-    for (int c = 0; c < ColCount(); ++c) {
-        const int w = ColWidths(c);
-        if (w > 0 && w + x > 0) SetColWidths(c, w + x);
+    {
+        // The thumbs are sized once, after every line has its new size.
+        const FlagScope locked(scroll.FScrollLock, true);
+        SetZoomFactor(z);
+        for (int c = 0; c < ColCount(); ++c) {
+            const int w = ColWidths(c);
+            if (w > 0 && w + x > 0) SetColWidths(c, w + x);
+        }
+        for (int r = 0; r < RowCount(); ++r) {
+            const int h = RowHeights(r);
+            if (h > 0 && h + x > 0) SetRowHeights(r, h + x);
+        }
     }
-    for (int r = 0; r < RowCount(); ++r) {
-        const int h = RowHeights(r);
-        if (h > 0 && h + x > 0) SetRowHeights(r, h + x);
+    if (scroll.FScrollProportional) {
+        UpdateVertProportionalRange();
+        UpdateHorzProportionalRange();
     }
 }
 

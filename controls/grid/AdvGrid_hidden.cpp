@@ -92,6 +92,8 @@ bool TZurIrovodUdav::IsIgnoredColumn(int ACol) const
 
 void TZurIrovodUdav::HideColumns(int FromCol, int ToCol)
 {
+    // The columns under an open editor are about to move.
+    HideInplaceEdit();
     FromCol = std::max(FromCol, 0);
     ToCol = std::min(ToCol, TotalColCount() - 1);
     bool changed = false;
@@ -106,6 +108,7 @@ void TZurIrovodUdav::HideColumns(int FromCol, int ToCol)
 
 void TZurIrovodUdav::UnHideColumns(int FromCol, int ToCol)
 {
+    HideInplaceEdit();
     FromCol = std::max(FromCol, 0);
     ToCol = std::min(ToCol, TotalColCount() - 1);
     bool changed = false;

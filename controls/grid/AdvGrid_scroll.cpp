@@ -12,6 +12,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A check box is toggled in place: the string grid's editor never stands over one.
+void hideEditorOnCheckBox(TZurIrovodUdav& G)
+{
+    const int rc = G.RealCol();
+    if (!G.EditorMode() || rc < 0 || rc >= G.TotalColCount() || G.Row() < 0 || G.Row() >= G.RowCount()) return;
+    if (G.HasCheckBox(rc, G.Row())) G.HideEditor();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------------------
 // Scroll bar properties
 
@@ -216,6 +228,8 @@ void TZurIrovodUdav::HandleWMScroll(bool Vert, int Code, int Pos)
     if (!Vert && Code == SB_ENDSCROLL && ColCount() == 1) Invalidate();
     UpdateFlatHorzRange();
     UpdateFlatVertRange();
+    hideEditorOnCheckBox(*this);
+    UpdateFooter();
     // The proportional thumb follows the view (the plain one is placed by the string grid).
     if (Code != SB_THUMBTRACK) Vert ? UpdateVertProportionalRange() : UpdateHorzProportionalRange();
 }
@@ -358,6 +372,7 @@ bool stretchIndexValid(int Index, int ColCount)
     return Index >= -1 && Index < ColCount && ColCount > 0;
 }
 
+
 }  // namespace
 
 void TZurIrovodUdav::SizeChanged(int OldColCount, int OldRowCount)
@@ -412,6 +427,14 @@ void TZurIrovodUdav::HandleColWidthsChange()
         scroll.Colclicked = -1;
         scroll.Rowclicked = -1;
     }
+    // The text editor follows its cell in the string grid; an open special editor is placed here.
+    if (editing.EditMode && editing.EditCtrl) {
+        const TRect R = CellRect(Col(), Row());
+        if (!R.IsEmpty())
+            editing.EditCtrl->setGeometry(R.Left, R.Top, std::max(R.Right - R.Left - 1, 1), editing.EditCtrl->height());
+    }
+    hideEditorOnCheckBox(*this);
+    UpdateFooter();
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     if (FColumnSize.Stretch() && scroll.FScrollProportional) UpdateVertProportionalRange();
 }
@@ -437,5 +460,6 @@ void TZurIrovodUdav::HandleRowHeightsChange()
         scroll.Colclicked = -1;
         scroll.Rowclicked = -1;
     }
+    hideEditorOnCheckBox(*this);
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
 }

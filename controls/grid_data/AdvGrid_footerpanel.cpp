@@ -108,6 +108,13 @@ void TFooterPanel::paintColumns(TCanvas& Canvas, int W)
                 Canvas.FillRect(r);
             }
         }
+        // A colour given to the footer cell itself shows under what the application paints.
+        const int rc = g.RealColIndex(c);
+        const TColor own = rc >= 0 && rc < g.TotalColCount() ? g.Colors(rc, footer) : clNone;
+        if (own != clNone) {
+            Canvas.Brush().SetColor(own);
+            Canvas.FillRect(r);
+        }
         if (g.FloatingFooter().OnFooterPaint)
             g.FloatingFooter().OnFooterPaint(this, c, Canvas, r);
         else

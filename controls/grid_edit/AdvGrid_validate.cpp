@@ -176,7 +176,7 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
 {
     TGridEditState& ed = editing;
     const TGridRect oldSel = Selection();
-    // The row indicator stands in column 0 of the current row.
+    // The row indicator marks the current row in column 0.
     const auto repaintIndicator = [&] {
         if (RowIndicator().Empty() || FixedCols() <= 0) return;
         RepaintCell(0, Row());
@@ -309,7 +309,7 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         if (Result) Result = TBaseGrid::SelectCell(ACol, ARow);
         if (!Result) T = ed.FCellCache;
     }
-    // Afterwards: the listener, the marks of the current cell and the row-changed event.
+    // Afterwards: the marks of the current cell and row, the listener and the row-changed event.
     repaintIndicator();
     if (Result && scroll.FISelect) scroll.FISelect->SelectionChanged(ACol, ARow);
     if (ActiveCellShow()) {
@@ -327,10 +327,8 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         ed.FOldRowSel = ARow;
         if (OnRowChanged) OnRowChanged(this, old, ARow);
     }
-    // Borders from the hook may depend on the selection. Rows out of view need no repaint.
-    if (HasCellBorderHook())
-        for (int r = std::max(oldSel.Top, TopRow()); r <= std::min(oldSel.Bottom, TopRow() + VisibleRowCount()); ++r)
-            RepaintRow(r);
+    // A border drawn by the hook may depend on the selection: one rectangle for all its rows.
+    if (HasCellBorderHook()) RepaintRect(TGridRect{0, oldSel.Top, std::max(ColCount() - 1, 0), oldSel.Bottom});
     ed.FCellCache = T;
     return Result;
 }

@@ -192,6 +192,22 @@ TEST_F(BalloonGrid, WithoutABalloonWindowNothingShows)
     EXPECT_EQ(g->BalloonWindow(), nullptr);
 }
 
+TEST(BalloonWindowCreation, SettingsCopiedInBeforeTheWindowIsMadeGetTheirBalloonWithIt)
+{
+    QWidget win;
+    auto* g = new TZurIrovodUdav(&win);
+    TBalloonSettings on;
+    on.SetEnable(true);
+    g->SetBalloon(on);  // copied: no change event
+    EXPECT_EQ(g->BalloonWindow(), nullptr);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    EXPECT_NE(g->BalloonWindow(), nullptr) << "made with the grid's window";
+    int windows = 0;
+    for (QObject* o : g->children()) windows += dynamic_cast<TBalloonWindow*>(o) != nullptr;
+    EXPECT_EQ(windows, 1);
+}
+
 TEST_F(BalloonGrid, ABalloonWithIconAndTitleRendered)
 {
     g->Balloon().SetBackgroundColor(0x00E1FFFF);

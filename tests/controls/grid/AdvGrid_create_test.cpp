@@ -2,12 +2,14 @@
 // destruction, copy, repaint after an edit change, integral height, scroll-bar forcing, the owner form's
 // resize chain, and what the settings objects reach through the owner link.
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_data/AdvGrid_searchpanel.h"
 
 #include "platform/Forms.h"
 
 #include <QApplication>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +247,46 @@ TEST(AdvGridCreate, LoadCompletionRecordsMinimaAndConvertsOptions)
     EXPECT_EQ(g.OrigColSizes()[4], 64);
     ASSERT_EQ(g.ColumnOrder().Count(), 5);
     for (int c = 0; c < 5; ++c) EXPECT_EQ(g.ColumnOrder()[c], c);
+}
+
+TEST(AdvGridCreate, LoadCompletionBuildsTheSearchBarWhateverTheChangeHandler)
+{
+    QWidget win;
+    win.resize(420, 300);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 400, 250);
+    g->BeginLoading();
+    int changes = 0;
+    g->SearchFooter().OnChange = [&](TObject*) { ++changes; };  // the program's own handler
+    g->SearchFooter().SetVisible(true);
+    g->SearchFooter().SetFindNextCaption(QStringLiteral("Next"));
+    g->Loaded();
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TSearchPanel* p = g->SearchPanel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible()) << "the loaded settings are applied to the bar";
+    EXPECT_EQ(p->height(), 32);
+    EXPECT_EQ(p->ForwardButton()->Caption(), "Next");
+    EXPECT_GT(changes, 0);
+}
+
+TEST(AdvGridCreate, TheWindowShowsTheSearchBarItsSettingsAskFor)
+{
+    QWidget win;
+    win.resize(420, 300);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 400, 250);
+    TSearchFooter settings(nullptr, false);
+    settings.SetVisible(true);
+    g->SetSearchFooter(settings);  // copied: no change event
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TSearchPanel* p = g->SearchPanel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->height(), 32);
+    EXPECT_EQ(p->geometry().bottom(), g->ClientGridHeight() - 1) << "along the bottom edge";
 }
 
 TEST(AdvGridCreate, LoadCompletionKeepsAnExistingColumnOrder)

@@ -232,6 +232,19 @@ TEST_F(ScrollGrid, AProportionalThumbCoversTheShareOfRowsInView)
     EXPECT_FALSE(g->ScrollPosMapped(sbVertical));
 }
 
+TEST_F(ScrollGrid, AZoomSizesTheProportionalThumbsForTheNewRowHeights)
+{
+    g->SetRowCount(101);
+    g->SetScrollProportional(true);
+    const int before = g->GetScrollInfo(sbVertical).nPage;
+    g->Zoom(10);  // every row 10 pixels higher: fewer rows in view
+    const TStringGrid::TScrollInfo v = g->GetScrollInfo(sbVertical);
+    const double share = static_cast<double>(v.nPage) / (v.nMax + 1);
+    EXPECT_NEAR(share, static_cast<double>(g->VisibleRowCount()) / 100.0, 0.02);
+    EXPECT_LT(v.nPage, before);
+    EXPECT_FALSE(g->ScrollLock()) << "unlocked again";
+}
+
 TEST_F(ScrollGrid, ProportionalThumbsOfGridsWithoutScrollableWidthChangeNothing)
 {
     // Rows that all fit; a scrollable column of no width.

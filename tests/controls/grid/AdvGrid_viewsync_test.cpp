@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,75 @@ TEST_F(ShownGrid, AScrollClosesAnOpenEditorOtherThanTheTextEditor)
     }
 }
 
+// --- Size changes and what stands on the current cell -------------------------------------------------------
+
+TEST_F(ShownGrid, AnOpenComboFollowsItsCellWhenAColumnLeftOfItChangesWidth)
+{
+    editing();
+    show();
+    g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edComboList; };
+    g->SetRow(3);
+    g->SetCol(2);
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    QWidget* combo = g->EditCombo();
+    ASSERT_TRUE(combo && combo->isVisible());
+    g->SetColWidths(1, g->ColWidths(1) + 40);
+    testsupport::RenderToPng(&win, QStringLiteral("combo_after_column_width"));
+    const TRect R = g->CellRect(2, 3);
+    EXPECT_EQ(combo->x(), R.Left) << "not left over the column it stood on";
+    EXPECT_EQ(combo->y(), R.Top);
+    g->SetColWidths(2, 100);
+    EXPECT_EQ(combo->width(), g->CellRect(2, 3).Width() - 1) << "as wide as its cell";
+    EXPECT_TRUE(g->EditMode());
+}
+
+TEST_F(ShownGrid, HidingOrShowingAColumnEndsAnOpenEdit)
+{
+    editing();
+    show();
+    const TEditorType kinds[] = {edNormal, edComboList};
+    for (TEditorType kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        g->OnGetEditorType = [kind](TObject*, int, int, TEditorType& e) { e = kind; };
+        g->SetRow(3);
+        g->SetCol(3);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        g->HideColumn(1);
+        EXPECT_FALSE(g->EditMode()) << "hidden";
+        EXPECT_FALSE(g->EditCombo()->isVisible());
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        g->UnHideColumn(1);
+        EXPECT_FALSE(g->EditMode()) << "shown again";
+    }
+}
+
+TEST_F(ShownGrid, ASizeChangeLeavesNoTextEditorStandingOnACheckBoxCell)
+{
+    show();
+    g->AddCheckBox(2, 3, false, false);
+    g->SetRow(3);
+    g->SetCol(2);
+    editing();
+    g->SetEditorMode(true);  // no text editor shows over a check box, but the mode is on
+    ASSERT_TRUE(g->EditorMode());
+    g->SetColWidths(4, 90);
+    EXPECT_FALSE(g->EditorMode()) << "after a column width change";
+    g->SetEditorMode(true);
+    ASSERT_TRUE(g->EditorMode());
+    g->SetRowHeights(7, 40);
+    EXPECT_FALSE(g->EditorMode()) << "after a row height change";
+    g->SetEditorMode(true);
+    ASSERT_TRUE(g->EditorMode());
+    g->VertScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(g->EditorMode()) << "after a scroll";
+}
+
 // --- The selection listener ----------------------------------------------------------------------------
 
 class RecordingListener : public ITZurIrovodUdavSelect {
@@ -108,6 +178,83 @@ TEST_F(ShownGrid, TheSelectionListenerIsToldEveryNewCurrentCell)
     g->UnRegisterSelListener(nullptr);
     key(Qt::Key_Down);
     EXPECT_EQ(l.seen.size(), expected.size()) << "no longer registered";
+}
+
+// --- What a cursor move repaints ---------------------------------------------------------------------------
+
+class RepaintRecorder : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    std::vector<int> rows;
+    std::vector<std::pair<int, int>> cells;
+    void RepaintRow(int ARow) override
+    {
+        rows.push_back(ARow);
+        TZurIrovodUdav::RepaintRow(ARow);
+    }
+    void RepaintCell(int c, int r) override
+    {
+        cells.emplace_back(c, r);
+        TZurIrovodUdav::RepaintCell(c, r);
+    }
+    bool repainted(int c, int r) const
+    {
+        for (const auto& p : cells)
+            if (p == std::pair{c, r}) return true;
+        return false;
+    }
+    bool repaintedRow(int r) const
+    {
+        for (int x : rows)
+            if (x == r) return true;
+        return false;
+    }
+};
+
+TEST(CursorMoveRepaints, TheMarksOfTheOldAndNewRowAndTheSelectionAreRepainted)
+{
+    QWidget win;
+    auto* g = new RepaintRecorder(&win);
+    g->SetBounds(0, 0, 400, 250);
+    g->SetRowCount(20);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    g->SetRow(3);
+    g->SetCol(2);
+
+    // The row indicator in column 0: the row it leaves and the row it reaches.
+    TBitmap indicator;
+    indicator.SetSize(6, 8);
+    g->SetRowIndicator(indicator);
+    g->cells.clear();
+    g->SetRow(5);
+    EXPECT_TRUE(g->repainted(0, 3)) << "the indicator leaves row 3";
+    EXPECT_TRUE(g->repainted(0, 5)) << "and shows on row 5";
+
+    // The active row display: the new row and the old selection's top row.
+    g->SetActiveRowShow(true);
+    g->rows.clear();
+    g->SetRow(7);
+    EXPECT_TRUE(g->repaintedRow(7));
+    EXPECT_TRUE(g->repaintedRow(5));
+
+    // The selection rectangle and a border hook repaint the selection: more requests than without them.
+    g->SetActiveRowShow(false);
+    g->SetRowIndicator(TBitmap{});
+    // Moves between rows in view, so that every move repaints the same cells otherwise.
+    ASSERT_EQ(g->TopRow(), 1);
+    int before = g->RepaintRequests();
+    g->SetRow(3);
+    const int plain = g->RepaintRequests() - before;
+    g->SetSelectionRectangle(true);
+    before = g->RepaintRequests();
+    g->SetRow(5);
+    EXPECT_GT(g->RepaintRequests() - before, plain) << "the selection rectangle";
+    g->SetSelectionRectangle(false);
+    g->OnGetCellBorder = [](TObject*, int, int, TPen*, TCellBorders&) {};
+    before = g->RepaintRequests();
+    g->SetRow(3);
+    EXPECT_GT(g->RepaintRequests() - before, plain) << "the rows a border hook draws";
 }
 
 // --- The focus frame ---------------------------------------------------------------------------------------
@@ -175,6 +322,35 @@ TEST_F(ShownGrid, TheColumnPreviewDrawsTheCellThroughTheGridsPainter)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) red += img.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GT(red, img.height() * 20) << "the cell's own colour, as the grid paints it";
+}
+
+TEST_F(ShownGrid, AFooterCellsOwnColourShowsUnderWhatTheProgramPaints)
+{
+    g->FloatingFooter().SetFooterStyle(fsFixedLastRow);
+    g->FloatingFooter().SetVisible(true);
+    const int footer = g->RowCount() - 1;
+    g->SetColors(2, footer, clRed);
+    int painted = 0;
+    g->FloatingFooter().OnFooterPaint = [&](TFooterPanel*, int, TCanvas&, TRect) { ++painted; };
+    show();
+    QWidget* panel = nullptr;
+    for (QWidget* w : g->findChildren<QWidget*>())
+        if (w->inherits("TFooterPanel")) panel = w;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    testsupport::RenderToPng(g, QStringLiteral("footer_cell_colour"));
+    const QImage img = panel->grab().toImage();
+    EXPECT_GT(painted, 0);
+    const TRect cell = g->CellRect(2, 1);  // the footer's columns lie under the grid's
+    int red = 0, redElsewhere = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.pixelColor(x, y) != QColor(255, 0, 0)) continue;
+            // The footer's column takes the grid line at its right as the grid's does.
+            (x >= cell.Left && x <= cell.Right ? red : redElsewhere) += 1;
+        }
+    EXPECT_GT(red, (cell.Right - cell.Left) * img.height() / 2) << "column 2 of the footer";
+    EXPECT_EQ(redElsewhere, 0);
 }
 
 TEST(FloatingFooterCreation, TheCreationEventFiresWhenTheGridsWindowIsMadeEvenIfNeverShown)
