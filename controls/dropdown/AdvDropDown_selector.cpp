@@ -696,7 +696,8 @@ void TCustomItemSelector::mousePressEvent(QMouseEvent* e)
     platform::Guarded([&] {
         const QPoint p = e->position().toPoint();
         const int i = ItemAtPos(p.x(), p.y() + offsetY());
-        if (i >= 0 && FAdvItemSelector->Items().GetItem(i).Enabled()) FAdvItemSelector->SetItemIndex(i);
+        // Selected where it is: a click does not scroll.
+        if (i >= 0 && FAdvItemSelector->Items().GetItem(i).Enabled()) SetItemIndex(i);
     });
 }
 
@@ -865,9 +866,6 @@ void TAdvCustomItemSelector::ScrollItemInView(int Index)
     if (v->maximum() <= 0) return;
     TRect r;
     FItemSelectorPanel->GetItemRect(Index, r);
-    // With the panel's margin, so that the first and the last item show it too.
-    r.Top -= FItemSelectorPanel->FOffSetY;
-    r.Bottom += FItemSelectorPanel->FOffSetY;
     const int top = r.Top - v->value();
     const int bottom = r.Bottom - v->value();
     const int ch = viewport()->height();
