@@ -386,6 +386,7 @@ TEST(DropDownEditButton, APushButtonsCaptionIsInTheEditsFont)
         b->SetButtonStyle(bsButton);
         b->SetFlat(flat);
         b->SetCaption(QStringLiteral("WWW"));
+        testsupport::RenderToPng(b, QStringLiteral("dropdown_pushbutton_%1_%2").arg(flat ? "flat" : "plain").arg(pixelSize));
         const QImage img = b->grab().toImage();
         int ink = 0;
         for (int y = 4; y < img.height() - 4; ++y)
@@ -415,6 +416,7 @@ TEST(DropDownEdit, AFocusedNonEditableEditShowsItsValueInItsWholeFont)
         f.e->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(f.e->hasFocus());
+        testsupport::RenderToPng(f.e, bold ? "dropdown_value_bold" : "dropdown_value_plain");
         const QImage img = f.e->grab().toImage();
         const QColor back = platform::ToQColor(clHighlight);
         int ink = 0;
@@ -436,6 +438,7 @@ TEST(DropDownEdit, AHotFlatEditHasASunkenEdgeAroundAFaceFrame)
     f.e->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(f.e->IsHot());
+    testsupport::RenderToPng(f.e, "dropdown_flat_hot");
     const QImage img = f.e->grab().toImage();
     const int h = img.height();
     EXPECT_EQ(img.pixelColor(5, 0), platform::ToQColor(clBtnShadow)) << "the edge's top";

@@ -321,6 +321,7 @@ TEST(DropDownPopup, AWideBorderIsAPenOnTheFormsEdgesMovedInByHalfItsWidth)
     w.edit->SetDropDownColorTo(clNone);
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
+    testsupport::RenderToPng(w.popup(), "dropdown_popup_wide_border");
     const QImage img = w.popup()->grab().toImage();
     const int W = img.width(), y = img.height() / 2;
     const QRgb border = platform::ToQColor(0x0000FF).rgb();

@@ -389,3 +389,27 @@ TEST(ItemSelector, ItemLookPresets)
 }
 
 }  // namespace
+
+TEST(ItemSelector, AViewScrolledSidewaysShowsAndHitsTheColumnsItScrolledTo)
+{
+    ShownSelector w(6);
+    w.s->SetColumns(3);
+    w.s->setGeometry(10, 10, 80, 200);  // narrower than three columns
+    QApplication::processEvents();
+    QScrollBar* h = w.s->horizontalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    h->setValue(h->maximum());
+    TRect r;
+    w.s->ItemSelectorPanel()->GetItemRect(2, r);  // the third column of the first row
+    const QPoint at(r.Left - h->value() + r.Width() / 2, r.Top + r.Height() / 2);
+    ASSERT_GE(at.x(), 0);
+    ASSERT_LT(at.x(), w.s->viewport()->width());
+    TRect drawn{-1, -1, -1, -1};
+    w.s->OnDrawItem = [&](TObject*, TCanvas&, const TRect& R, int i) {
+        if (i == 2) drawn = R;
+    };
+    w.s->viewport()->repaint();
+    EXPECT_EQ(drawn.Left, r.Left - h->value()) << "drawn where the view shows it";
+    QTest::mouseClick(w.s->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(w.s->ItemIndex(), 2);
+}
