@@ -2,6 +2,7 @@
 #include "controls/dropdown/AdvDropDown.h"
 
 #include "controls/dropdown/AdvDropDown_bars.h"
+#include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
@@ -399,7 +400,6 @@ void TAdvCustomDropDown::UpdateLabel()
     const int w = QFontMetrics(FLabel->font()).horizontalAdvance(QString(FLabel->Caption()).remove(QLatin1Char('&')));
     FLabel->move(LabelPlacement(FLabelPosition, geometry(), w, FLabel->size(), FLabelMargin));
     FLabel->setVisible(!isHidden() && parentWidget());
-    if (!FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
 }
 
 // ---- Copying ---------------------------------------------------------------------------------------------
@@ -533,7 +533,7 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     }
     const int valEnd = valueEnd();
     // 5. - 10. The caret stays out of the prefix and the suffix.
-    if (Key == Qt::Key_Right && !FSuffix.isEmpty() && !shift) {
+    if (Key == Qt::Key_Right && !FSuffix.isEmpty()) {
         const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
         if (selEnd >= valEnd) {
             Key = 0;
@@ -546,9 +546,9 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             return;
         }
     }
-    if (Key == Qt::Key_Left && !FPrefix.isEmpty() && !shift) {
-        const int selEnd = hasSelectedText() ? selectionStart() : cursorPosition();
-        if (selEnd <= valueStart() && !hasSelectedText()) {
+    if (Key == Qt::Key_Left && !FPrefix.isEmpty()) {
+        const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
+        if (selEnd <= valueStart()) {
             Key = 0;
             return;
         }
@@ -951,8 +951,8 @@ void TAdvCustomDropDown::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
     if (e->type() == QEvent::EnabledChange) {
+        // The label takes the edit's enabled state only when loading ends.
         if (FButton) FButton->setEnabled(isEnabled());
-        if (FLabel && !FLabelAlwaysEnabled) FLabel->setEnabled(isEnabled());
         if (!isEnabled() && FDroppedDown) platform::Guarded([&] { DoHideDropDown(true); });
     } else if (e->type() == QEvent::FontChange) {
         platform::Guarded([&] {
@@ -994,9 +994,11 @@ void TAdvCustomDropDown::drawBorders(TCanvas& Canvas)
     else if (FFocusBorderColor != clNone) {
         if (hasFocus()) frame(FFocusBorderColor);
     } else if (IsHot()) {
-        frame(clGray);
+        TRect in = r;
+        DrawEdge(Canvas, in, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(clBtnFace);
-        Canvas.FrameRect(TRect{1, 1, r.Right - 1, r.Bottom - 1});
+        Canvas.FrameRect(in);
     } else {
         const TColor back = parentWidget() ? (parentWidget()->palette().color(QPalette::Window).rgb() & 0xFFFFFF) : clBtnFace;
         const TColor bgr = ((back & 0xFF) << 16) | (back & 0xFF00) | ((back >> 16) & 0xFF);
@@ -1012,10 +1014,7 @@ void TAdvCustomDropDown::PaintValue(TCanvas& Canvas)
     Canvas.Pen().SetColor(clBlack);
     Canvas.Brush().SetColor(clHighlight);
     Canvas.Rectangle(r);
-    TFont f;
-    const QFont qf = font();
-    f.SetName(qf.family());
-    f.SetHeight(-qf.pixelSize() > 0 ? -qf.pixelSize() : -QFontMetrics(qf).ascent());
+    TFont f = canvasFontOf(font());
     f.SetColor(clHighlightText);
     Canvas.SetFont(f);
     Canvas.Brush().SetStyle(bsClear);
@@ -1031,12 +1030,18 @@ void TAdvCustomDropDown::DrawGradient(TCanvas& Canvas, TColor FromColor, bool Ho
 
 // ---- Clipboard -------------------------------------------------------------------------------------------
 
+QString TAdvCustomDropDown::selectedValue() const
+{
+    if (!hasSelectedText()) return QString();
+    return Text().mid(std::max(0, selectionStart() - valueStart()), selectedText().size());
+}
+
 void TAdvCustomDropDown::CutToClipboard()
 {
-    if (!FEditorEnabled || isReadOnly() || !hasSelectedText()) return;
+    if (!FEditorEnabled || isReadOnly()) return;
     FBlockCopy = true;
     bool allow = true;
-    if (OnClipboardCut) OnClipboardCut(this, selectedText(), allow);
+    if (OnClipboardCut) OnClipboardCut(this, selectedValue(), allow);
     if (allow) cut();
     FBlockCopy = false;
 }
@@ -1044,7 +1049,7 @@ void TAdvCustomDropDown::CutToClipboard()
 void TAdvCustomDropDown::CopyToClipboard()
 {
     bool allow = true;
-    if (OnClipboardCopy && !FBlockCopy) OnClipboardCopy(this, selectedText(), allow);
+    if (OnClipboardCopy && !FBlockCopy) OnClipboardCopy(this, selectedValue(), allow);
     FBlockCopy = false;
     if (allow) copy();
 }

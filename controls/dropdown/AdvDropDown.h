@@ -408,7 +408,7 @@ public:
     bool IsHot() const;
     // The edit text set directly, without Prefix, Suffix or formatting.
     void SetPlainText(const QString& Value);
-    // The size the user gave the pop-up, -1 for a side not sized.
+    // The size the pop-up had when it last closed, -1 for a side not opened since it was assigned.
     QSize UserDropDownSize() const { return QSize(FUserDropDownWidth, FUserDropDownHeight); }
     // Where the stored properties "SelectionColorStyle" and "QeltStyle" are read back: the fields only.
     void ReadStoredStyles(int SelectionColorStyleValue, int QeltStyleValue);
@@ -566,6 +566,8 @@ private:
     int valueStart() const { return static_cast<int>(FPrefix.size()); }
     int valueEnd() const { return static_cast<int>(FPrefix.size() + Text().size()); }
     QString predictAfterDelete() const;
+    // The part of the value under the selection (what the clipboard events are given).
+    QString selectedValue() const;
     int decimalSeparatorPos(const QString& S) const;
     int editDecimalPos() const;
     bool isSignedMinus(QChar c) const;
@@ -578,6 +580,7 @@ private:
     bool FParentFnt = false;
     int FDropDownWidth = 0, FDropDownHeight = 0;
     int FUserDropDownWidth = -1, FUserDropDownHeight = -1;
+    QSize FAskedDropDownSize, FPlacedDropDownSize;  // of the open pop-up: before and after the work area cut it
     bool FEditorEnabled = true;
     TDropPosition FDropPosition = dpAuto;
     bool FFlat = false;

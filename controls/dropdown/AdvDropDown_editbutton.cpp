@@ -99,14 +99,14 @@ void TAdvDropDownSpeedButton::PaintFace(TCanvas& Canvas)
 
 void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
 {
+    if (const TAdvCustomDropDown* dd = FOwnerButton ? FOwnerButton->DropDown() : nullptr)
+        Canvas.SetFont(canvasFontOf(dd->font()));
     if (FFlat && !(IsComCtl6() && AdvXPVS().ThemeActive())) {
         PaintFlatButton(Canvas);
         return;
     }
     // The plain speed button: face, then glyph and caption centred together, the glyph at the left, 4 pixels
     // apart, all moved by (1, 1) while pressed.
-    if (const TAdvCustomDropDown* dd = FOwnerButton ? FOwnerButton->DropDown() : nullptr)
-        Canvas.SetFont(canvasFontOf(dd->font()));
     PaintFace(Canvas);
     const TRect client{2, 2, width() - 2, height() - 2};
     const int d = Pressed() ? 1 : 0;

@@ -188,10 +188,13 @@ void TDropDownForm::DrawBackground(TCanvas& Canvas)
         Canvas.FillRect(r);
     }
     if (bw > 0 && dd->DropDownBorderColor() != clNone) {
-        // A frame of bw pixels along the form's edges.
-        Canvas.Brush().SetStyle(bsSolid);
-        Canvas.Brush().SetColor(dd->DropDownBorderColor());
-        for (int i = 0; i < bw; ++i) Canvas.FrameRect(TRect{i, i, width() - i, height() - i});
+        // The pen straddles its outline: moved in by half its width at the left and top only.
+        Canvas.Brush().SetStyle(bsClear);
+        Canvas.Pen().SetStyle(psSolid);
+        Canvas.Pen().SetColor(dd->DropDownBorderColor());
+        Canvas.Pen().SetWidth(bw);
+        Canvas.Rectangle(TRect{bw / 2, bw / 2, width(), height()});
+        Canvas.Pen().SetWidth(1);
     }
 }
 
@@ -305,10 +308,6 @@ void TDropDownForm::mouseReleaseEvent(QMouseEvent* e)
     if (FSizingActive) {
         FSizingActive = false;
         releaseMouse();
-        if (FAdvDropDown) {
-            FAdvDropDown->FUserDropDownWidth = width();
-            FAdvDropDown->FUserDropDownHeight = height();
-        }
         return;
     }
     QWidget::mouseReleaseEvent(e);
@@ -326,7 +325,8 @@ void TAdvCustomDropDown::UpdateDropDownSize()
     TDropDownForm* form = FDropDownForm;
     if (!form) return;
     const bool ctl = FControl && !FControl->isHidden();
-    // The content keeps its own width inside the border.
+    // The content keeps its own width inside the border (as wide as the content, the border would narrow it:
+    // a list that fits would get a scroll bar).
     int w = FDropDownWidth > 0 ? FDropDownWidth : (ctl ? FControl->width() + 2 * FDropDownBorderWidth : width());
     int h = FDropDownHeight;
     if (h <= 0) {
@@ -393,6 +393,8 @@ void TAdvCustomDropDown::DoShowDropDown()
     const TDropDownPlacement place = PlaceDropDown(in);
 
     FDroppedDown = true;
+    FAskedDropDownSize = QSize(w, h);
+    FPlacedDropDownSize = QSize(place.Bounds.Width(), place.Bounds.Height());
     // Laid out once at its final size, then shown.
     form->setGeometry(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(), place.Bounds.Height());
     form->LayoutContent();
@@ -416,6 +418,16 @@ void TAdvCustomDropDown::DoHideDropDown(bool Cancelled)
     TDropDownForm* form = FDropDownForm;
     if (!form || !form->isVisible()) return;
     if (OnBeforeDropUp) OnBeforeDropUp(this);
+    // The size it closes at is the size of the next opening, where the user can size the pop-up (a grip or its
+    // own corner). One the user cannot size follows its content: kept, a panel that does not scroll (the colour
+    // picker's) would open cut after its content grew, with no grip to get it back. A pop-up cut to fit the work
+    // area and not sized since keeps the size it asked for, so one opening near a screen edge shrinks no later one.
+    const TAdvFooter* footer = form->Footer();
+    if (form->Sizeable() || (footer && footer->isVisible() && footer->ShowsSizeGrip())) {
+        const QSize keep = form->size() == FPlacedDropDownSize ? FAskedDropDownSize : form->size();
+        FUserDropDownWidth = keep.width();
+        FUserDropDownHeight = keep.height();
+    }
     form->FHiding = true;
     form->hide();
     form->FHiding = false;

@@ -105,16 +105,17 @@ void DrawRectBackground(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor
         Canvas.Brush().SetColor(Color);
         Canvas.FillRect(Rect);
     }
-    if (BorderColor == clNone || BorderWidth <= 0 || Rect.IsEmpty()) return;
-    // The frame lies inside Rect, BorderWidth pixels on every side (never more than half the box).
-    const int w = std::min({BorderWidth, (Rect.Width() + 1) / 2, (Rect.Height() + 1) / 2});
-    Canvas.Brush().SetStyle(bsSolid);
-    Canvas.Brush().SetColor(BorderColor);
-    Canvas.FillRect(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Top + w});
-    Canvas.FillRect(TRect{Rect.Left, Rect.Bottom - w, Rect.Right, Rect.Bottom});
-    Canvas.FillRect(TRect{Rect.Left, Rect.Top, Rect.Left + w, Rect.Bottom});
-    Canvas.FillRect(TRect{Rect.Right - w, Rect.Top, Rect.Right, Rect.Bottom});
+    if (BorderColor == clNone || BorderWidth <= 0) return;
+    // A pen of BorderWidth pixels straddles the outline: the part outside Rect paints over whatever is around it.
+    const TBrushStyle style = Canvas.Brush().Style();
+    const int penWidth = Canvas.Pen().Width();
     Canvas.Brush().SetStyle(bsClear);
+    Canvas.Pen().SetStyle(psSolid);
+    Canvas.Pen().SetColor(BorderColor);
+    Canvas.Pen().SetWidth(BorderWidth);
+    Canvas.Rectangle(Rect);
+    Canvas.Pen().SetWidth(penWidth);
+    Canvas.Brush().SetStyle(style);
 }
 
 void DrawImageAndCaption(TCanvas& Canvas, const TRect& Rect, const QString& Caption, const TImageList* Images,

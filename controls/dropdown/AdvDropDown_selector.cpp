@@ -352,6 +352,11 @@ int TCustomItemSelector::offsetY() const
     return FAdvItemSelector->verticalScrollBar() ? FAdvItemSelector->verticalScrollBar()->value() : 0;
 }
 
+int TCustomItemSelector::offsetX() const
+{
+    return FAdvItemSelector->horizontalScrollBar() ? FAdvItemSelector->horizontalScrollBar()->value() : 0;
+}
+
 void TCustomItemSelector::GetItemsArea(TRect& R) { R = TRect{FOffSetX, FOffSetY, width() - FOffSetX, height() - FOffSetY}; }
 
 void TCustomItemSelector::measureItems()
@@ -456,10 +461,10 @@ void TCustomItemSelector::InvalidateItem(int Index)
     TRect r;
     GetItemRect(Index, r);
     if (r.Left < 0) return;
-    update(QRect(r.Left, r.Top - offsetY(), r.Width(), r.Height()));
+    update(QRect(r.Left - offsetX(), r.Top - offsetY(), r.Width(), r.Height()));
 }
 
-void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY)
+void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY, int OffsetX)
 {
     TAdvCustomItemSelector* o = FAdvItemSelector;
     if (Index < 0 || Index >= o->Items().Count()) return;
@@ -468,6 +473,8 @@ void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY)
     if (R.Left < 0) return;
     R.Top -= OffsetY;
     R.Bottom -= OffsetY;
+    R.Left -= OffsetX;
+    R.Right -= OffsetX;
     const TSelectorItem& item = o->Items().GetItem(Index);
     const TItemAppearance& a = o->ItemAppearance();
     TColor border = a.BorderColor(), top = a.BorderColorTop(), bottom = a.BorderColorBottom(), edge = a.EdgeColor();
@@ -575,7 +582,7 @@ void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY)
     }
 }
 
-void TCustomItemSelector::DrawAllItems(TCanvas& Canvas, int OffsetY)
+void TCustomItemSelector::DrawAllItems(TCanvas& Canvas, int OffsetY, int OffsetX)
 {
     const int n = FAdvItemSelector->Items().Count();
     if (n == 0 || FCell.cy <= 0) return;
@@ -586,7 +593,7 @@ void TCustomItemSelector::DrawAllItems(TCanvas& Canvas, int OffsetY)
     const int lastRow = std::max(0, (clip.Bottom + OffsetY - FOffSetY) / FCell.cy);
     const long long first = static_cast<long long>(firstRow) * cols;
     const long long last = std::min<long long>(n - 1, static_cast<long long>(lastRow + 1) * cols - 1);
-    for (long long i = first; i <= last; ++i) DrawItem(static_cast<int>(i), Canvas, OffsetY);
+    for (long long i = first; i <= last; ++i) DrawItem(static_cast<int>(i), Canvas, OffsetY, OffsetX);
 }
 
 void TCustomItemSelector::paintEvent(QPaintEvent* e)
@@ -599,7 +606,7 @@ void TCustomItemSelector::paintEvent(QPaintEvent* e)
         canvas.Brush().SetStyle(bsSolid);
         canvas.Brush().SetColor(FAdvItemSelector->Color());
         canvas.FillRect(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-        DrawAllItems(canvas, offsetY());
+        DrawAllItems(canvas, offsetY(), offsetX());
     });
 }
 
@@ -695,8 +702,9 @@ void TCustomItemSelector::mousePressEvent(QMouseEvent* e)
     QWidget::mousePressEvent(e);
     platform::Guarded([&] {
         const QPoint p = e->position().toPoint();
-        const int i = ItemAtPos(p.x(), p.y() + offsetY());
-        if (i >= 0 && FAdvItemSelector->Items().GetItem(i).Enabled()) FAdvItemSelector->SetItemIndex(i);
+        const int i = ItemAtPos(p.x() + offsetX(), p.y() + offsetY());
+        // Selected where it is: a click does not scroll.
+        if (i >= 0 && FAdvItemSelector->Items().GetItem(i).Enabled()) SetItemIndex(i);
     });
 }
 
@@ -705,7 +713,7 @@ void TCustomItemSelector::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
     platform::Guarded([&] {
         const QPoint p = e->position().toPoint();
-        const int i = ItemAtPos(p.x(), p.y() + offsetY());
+        const int i = ItemAtPos(p.x() + offsetX(), p.y() + offsetY());
         if (i >= 0 && i != FItemHot) {
             const TSelectorItem& it = FAdvItemSelector->Items().GetItem(i);
             SetItemHot(it.Enabled() ? i : -1);
@@ -865,9 +873,6 @@ void TAdvCustomItemSelector::ScrollItemInView(int Index)
     if (v->maximum() <= 0) return;
     TRect r;
     FItemSelectorPanel->GetItemRect(Index, r);
-    // With the panel's margin, so that the first and the last item show it too.
-    r.Top -= FItemSelectorPanel->FOffSetY;
-    r.Bottom += FItemSelectorPanel->FOffSetY;
     const int top = r.Top - v->value();
     const int bottom = r.Bottom - v->value();
     const int ch = viewport()->height();

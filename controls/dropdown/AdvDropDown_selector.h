@@ -210,9 +210,10 @@ public:
     int ItemAtPos(int X, int Y);
     // The item's rectangle in the panel; (-1, -1, -1, -1) outside the items.
     void GetItemRect(int Index, TRect& R);
-    // Draws the items that meet the canvas's clip (every item without a clip).
-    void DrawAllItems(TCanvas& Canvas, int OffsetY = 0);
-    virtual void DrawItem(int Index, TCanvas& Canvas, int OffsetY = 0);
+    // Draws the items that meet the canvas's clip (every item without a clip); the offsets are the scroll
+    // positions the panel is shown at.
+    void DrawAllItems(TCanvas& Canvas, int OffsetY = 0, int OffsetX = 0);
+    virtual void DrawItem(int Index, TCanvas& Canvas, int OffsetY = 0, int OffsetX = 0);
     virtual void GetItemsArea(TRect& R);
     virtual void GetItemSize(TSize& Size);
     virtual void InvalidateItem(int Index);
@@ -242,6 +243,7 @@ protected:
 private:
     friend class TAdvCustomItemSelector;
     int offsetY() const;
+    int offsetX() const;
     // Measures the items that changed since the last call (all of them after a change of the font).
     void measureItems();
     bool FLayoutDirty = true;

@@ -79,7 +79,8 @@ TEST(Boxes, GradientOrSolidFaceThenAFrameInside)
         {"vertical", 0x000000, 0x0000FF, clNone, 1, gdVertical, 0x000000, 0x0000FC, Skip, Skip},
         {"horizontal", 0x00FF00, 0x000000, clNone, 1, gdHorizontal, 0x00FF00, 0x000300, Skip, Skip},
         {"solid framed", 0x123456, clNone, 0x0000FF, 1, gdVertical, 0x0000FF, 0x0000FF, 0x123456, 0x123456},
-        {"frame only", clNone, clNone, 0x00FF00, 2, gdVertical, 0x00FF00, 0x00FF00, Paper, 0x00FF00},
+        // A wide pen straddles the outline: one of its two pixels inside at the left, both at the right.
+        {"frame only", clNone, clNone, 0x00FF00, 2, gdVertical, 0x00FF00, 0x00FF00, Paper, Paper},
         {"no frame width", 0x123456, clNone, 0x0000FF, 0, gdVertical, 0x123456, 0x123456, 0x123456, 0x123456},
         {"gradient from none", clNone, 0x0000FF, clNone, 1, gdVertical, 0x0000FF, 0x0000FF, 0x0000FF, Skip},
     };
@@ -95,6 +96,19 @@ TEST(Boxes, GradientOrSolidFaceThenAFrameInside)
         if (c.secondColumn != Skip) {
             EXPECT_EQ(b.Pixel(1, 50), c.secondColumn) << c.name;
         }
+    }
+    {
+        TBitmap b;
+        makeBitmap(b, 100, 100);
+        DrawRectBackground(b.Canvas(), Rect(10, 10, 90, 90), 0x123456, clNone, 0x00FF00, 4, gdVertical);
+        EXPECT_EQ(b.Pixel(8, 50), 0x00FF00u) << "half the pen lies outside the box";
+        EXPECT_EQ(b.Pixel(7, 50), Paper);
+        EXPECT_EQ(b.Pixel(11, 50), 0x00FF00u);
+        EXPECT_EQ(b.Pixel(12, 50), 0x123456u);
+        EXPECT_EQ(b.Pixel(87, 50), 0x00FF00u);
+        EXPECT_EQ(b.Pixel(86, 50), 0x123456u);
+        EXPECT_EQ(b.Pixel(90, 50), 0x00FF00u);
+        EXPECT_EQ(b.Pixel(91, 50), Paper);
     }
     // The direction decides which way the colour runs.
     TBitmap b;

@@ -107,6 +107,9 @@ TEST(DropDownEdit, TheCaretStaysBetweenPrefixAndSuffix)
         {"End goes to the value's end", 1, Qt::Key_End, Qt::NoModifier, 4, "", "$123 EUR"},
         {"Right stops at the suffix", 4, Qt::Key_Right, Qt::NoModifier, 4, "", "$123 EUR"},
         {"Left stops at the prefix", 1, Qt::Key_Left, Qt::NoModifier, 1, "", "$123 EUR"},
+        {"Shift+Right selects nothing of the suffix", 4, Qt::Key_Right, Qt::ShiftModifier, 4, "", "$123 EUR"},
+        {"Shift+Left selects nothing of the prefix", 1, Qt::Key_Left, Qt::ShiftModifier, 1, "", "$123 EUR"},
+        {"Shift+Left inside the value selects", 3, Qt::Key_Left, Qt::ShiftModifier, 2, "2", "$123 EUR"},
         {"Delete does not reach into the suffix", 4, Qt::Key_Delete, Qt::NoModifier, 4, "", "$123 EUR"},
         {"Backspace does not reach into the prefix", 1, Qt::Key_Backspace, Qt::NoModifier, 1, "", "$123 EUR"},
         {"Backspace inside the value", 3, Qt::Key_Backspace, Qt::NoModifier, 2, "", "$13 EUR"},
@@ -141,7 +144,7 @@ TEST(DropDownEdit, ANonEditableEditTakesNoTypingAndOpensOnAClick)
     // The focused value shows highlighted.
     const QImage shot = e->grab().toImage();
     const QColor highlight = QApplication::palette().color(QPalette::Highlight);
-    EXPECT_EQ(shot.pixelColor(10, 10).rgb(), highlight.rgb());
+    EXPECT_EQ(shot.pixelColor(e->width() - e->DropDownButtonWidth() - 5, e->height() / 2).rgb(), highlight.rgb());
 }
 
 TEST(DropDownEdit, EnterMovesOnLikeTabWithReturnIsTab)
@@ -366,4 +369,101 @@ TEST(DropDownEditButton, AFlatPushButtonDrawsItsGlyphOverTheFaceInsideARaisedOrE
     for (const QImage* img : {&raised, &etched, &plain})
         for (int y = 0; y < img->height(); ++y)
             for (int x = 0; x < img->width(); ++x) ASSERT_NE(img->pixelColor(x, y), QColor(Qt::magenta));
+}
+
+// A push-button caption is written in the edit's font, flat or not.
+TEST(DropDownEditButton, APushButtonsCaptionIsInTheEditsFont)
+{
+    const auto inkOf = [](bool flat, int pixelSize) {
+        TAdvCustomDropDown e;
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(pixelSize);
+        f.setBold(true);
+        e.setFont(f);
+        e.resize(200, 40);
+        e.SetDropDownButtonWidth(80);
+        TAdvDropDownSpeedButton* b = e.Button()->Button();
+        b->SetButtonStyle(bsButton);
+        b->SetFlat(flat);
+        b->SetCaption(QStringLiteral("WWW"));
+        testsupport::RenderToPng(b, QStringLiteral("dropdown_pushbutton_%1_%2").arg(flat ? "flat" : "plain").arg(pixelSize));
+        const QImage img = b->grab().toImage();
+        int ink = 0;
+        for (int y = 4; y < img.height() - 4; ++y)
+            for (int x = 4; x < img.width() - 4; ++x) ink += img.pixelColor(x, y).lightness() < 96 ? 1 : 0;
+        return ink;
+    };
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat" : "plain");
+        const int small = inkOf(flat, 9), large = inkOf(flat, 20);
+        EXPECT_GT(small, 0);
+        EXPECT_GT(large, 2 * small) << "a larger font inks more of the face";
+    }
+}
+
+// A focused edit that takes no typing shows its value highlighted, in the edit's whole font.
+TEST(DropDownEdit, AFocusedNonEditableEditShowsItsValueInItsWholeFont)
+{
+    const auto inkOf = [](bool bold) {
+        FocusedEdit f;
+        QFont q(QStringLiteral("DejaVu Sans"));
+        q.setPixelSize(14);
+        q.setBold(bold);
+        f.e->setFont(q);
+        f.e->resize(200, 24);
+        f.e->SetEditorEnabled(false);
+        f.e->SetTextValue(QStringLiteral("WWWW"));
+        f.e->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.e->hasFocus());
+        testsupport::RenderToPng(f.e, bold ? "dropdown_value_bold" : "dropdown_value_plain");
+        const QImage img = f.e->grab().toImage();
+        const QColor back = platform::ToQColor(clHighlight);
+        int ink = 0;
+        for (int y = 4; y < img.height() - 4; ++y)
+            for (int x = 4; x < img.width() - f.e->DropDownButtonWidth() - 4; ++x)
+                ink += img.pixelColor(x, y) != back ? 1 : 0;
+        return ink;
+    };
+    const int plain = inkOf(false), bold = inkOf(true);
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(bold, plain + plain / 5) << "bold strokes ink more";
+}
+
+// A flat edit that is hot (here: focused) has a sunken outer edge with a frame in the face colour inside it.
+TEST(DropDownEdit, AHotFlatEditHasASunkenEdgeAroundAFaceFrame)
+{
+    FocusedEdit f;
+    f.e->SetFlat(true);
+    f.e->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.e->IsHot());
+    testsupport::RenderToPng(f.e, "dropdown_flat_hot");
+    const QImage img = f.e->grab().toImage();
+    const int h = img.height();
+    EXPECT_EQ(img.pixelColor(5, 0), platform::ToQColor(clBtnShadow)) << "the edge's top";
+    EXPECT_EQ(img.pixelColor(0, h / 2), platform::ToQColor(clBtnShadow)) << "its left";
+    EXPECT_EQ(img.pixelColor(5, h - 1), platform::ToQColor(clBtnHighlight)) << "its bottom";
+    EXPECT_EQ(img.pixelColor(5, 1), platform::ToQColor(clBtnFace)) << "the face frame inside it";
+    EXPECT_EQ(img.pixelColor(1, h / 2), platform::ToQColor(clBtnFace));
+}
+
+// The clipboard events get the selected part of the value, never the prefix or suffix; a cut fires only its own.
+TEST(DropDownEdit, TheClipboardEventsGetTheSelectedPartOfTheValue)
+{
+    FocusedEdit f;
+    TAdvCustomDropDown* e = f.e;
+    e->SetPrefix(QStringLiteral("$"));
+    e->SetSuffix(QStringLiteral(" EUR"));
+    e->SetTextValue(QStringLiteral("123"));
+    QStringList events;
+    e->OnClipboardCopy = [&](TObject*, const QString& v, bool&) { events << QStringLiteral("copy ") + v; };
+    e->OnClipboardCut = [&](TObject*, const QString& v, bool&) { events << QStringLiteral("cut ") + v; };
+    e->setSelection(0, static_cast<int>(e->text().size()));
+    QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+    e->setSelection(2, 2);
+    QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(events, QStringList({QStringLiteral("copy 123"), QStringLiteral("copy 23"), QStringLiteral("cut 23")}));
+    EXPECT_EQ(e->text(), QStringLiteral("$1 EUR"));
 }

@@ -272,6 +272,23 @@ TEST(DropDownLabelFont, LoadingGivesTheLabelTheEditsEnabledState)
     }
 }
 
+TEST(DropDownLabelFont, AnEnabledChangeReachesTheButtonButNotTheLabel)
+{
+    LabelledWindow w;
+    w.edit->SetLabelCaption(QStringLiteral("Unit"));
+    w.window.show();
+    w.edit->setEnabled(false);
+    EXPECT_FALSE(w.edit->Button()->isEnabled());
+    EXPECT_TRUE(w.edit->Label()->isEnabled()) << "the label keeps its state until loading ends";
+    w.edit->SetLabelPosition(lpTopLeft);
+    EXPECT_TRUE(w.edit->Label()->isEnabled()) << "laying the label out leaves its state";
+    w.edit->Loaded();
+    EXPECT_FALSE(w.edit->Label()->isEnabled());
+    w.edit->setEnabled(true);
+    EXPECT_TRUE(w.edit->Button()->isEnabled());
+    EXPECT_FALSE(w.edit->Label()->isEnabled());
+}
+
 TEST(DropDownStoredProperties, TheTwoStylesAreWrittenAndReadBackWithoutApplyingAPreset)
 {
     TTestDropDown a, b;

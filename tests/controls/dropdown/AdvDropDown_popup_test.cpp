@@ -265,79 +265,127 @@ TEST(DropDownPopup, EscapeClosingThePopupDoesNotCancelTheDialog)
 
 TEST(DropDownPopup, APopupIsSizedFromItsContentAndBars)
 {
+    {
+        DropDownWindow w;
+        w.edit->DropDownHeader().SetVisible(false);
+        w.edit->DropDownFooter().SetVisible(false);
+        w.edit->SetDropDownBorderWidth(2);
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(w.popup()->size(), QSize(150 + 2 * 2, 120 + 2 * 2)) << "the content's size and the border";
+        EXPECT_EQ(w.edit->list->geometry(), QRect(2, 2, 150, 120));
+        w.edit->HideDropDown(false);
+    }
+    {
+        DropDownWindow w;
+        w.edit->SetDropDownBorderWidth(2);
+        w.edit->ShowDropDown();
+        EXPECT_EQ(w.popup()->height(), 120 + 4 + 22 + 22);
+        ASSERT_NE(w.popup()->Header(), nullptr);
+        ASSERT_NE(w.popup()->Footer(), nullptr);
+        EXPECT_EQ(w.popup()->Header()->geometry(), QRect(2, 2, 150, 22));
+        EXPECT_EQ(w.popup()->Footer()->geometry(), QRect(2, w.popup()->height() - 2 - 22, 150, 22));
+        EXPECT_EQ(w.edit->list->geometry(), QRect(2, 24, 150, 120));
+        w.edit->HideDropDown(false);
+    }
+    {
+        // Never smaller than 80 x 50.
+        DropDownWindow w;
+        w.edit->DropDownForm();
+        w.edit->list->resize(10, 10);
+        w.edit->DropDownHeader().SetVisible(false);
+        w.edit->DropDownFooter().SetVisible(false);
+        w.edit->ShowDropDown();
+        EXPECT_EQ(w.popup()->size(), QSize(80, 50));
+        w.edit->HideDropDown(false);
+    }
+    {
+        // An assigned size wins; AdaptDropDownHeight has the last word on the height.
+        DropDownWindow w;
+        w.edit->SetDropDownWidth(220);
+        w.edit->SetDropDownHeight(90);
+        w.edit->adaptTo = 70;
+        w.edit->ShowDropDown();
+        EXPECT_EQ(w.popup()->size(), QSize(220, 70));
+        w.edit->HideDropDown(false);
+    }
+}
+
+TEST(DropDownPopup, AWideBorderIsAPenOnTheFormsEdgesMovedInByHalfItsWidth)
+{
     DropDownWindow w;
     w.edit->DropDownHeader().SetVisible(false);
     w.edit->DropDownFooter().SetVisible(false);
-    w.edit->SetDropDownBorderWidth(2);
+    w.edit->SetDropDownBorderWidth(4);
+    w.edit->SetDropDownBorderColor(0x0000FF);
+    w.edit->SetDropDownColorTo(clNone);
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
-    EXPECT_EQ(w.popup()->size(), QSize(150 + 2 * 2, 120 + 2 * 2)) << "the content's size and the border";
-    EXPECT_EQ(w.edit->list->geometry(), QRect(2, 2, 150, 120));
-    w.edit->HideDropDown(false);
-
-    w.edit->DropDownHeader().SetVisible(true);
-    w.edit->DropDownFooter().SetVisible(true);
-    w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->height(), 120 + 4 + 22 + 22);
-    ASSERT_NE(w.popup()->Header(), nullptr);
-    ASSERT_NE(w.popup()->Footer(), nullptr);
-    EXPECT_EQ(w.popup()->Header()->geometry(), QRect(2, 2, 150, 22));
-    EXPECT_EQ(w.popup()->Footer()->geometry(), QRect(2, w.popup()->height() - 2 - 22, 150, 22));
-    EXPECT_EQ(w.edit->list->geometry(), QRect(2, 24, 150, 120));
-    w.edit->HideDropDown(false);
-
-    // Never smaller than 80 x 50.
-    w.edit->list->resize(10, 10);
-    w.edit->DropDownHeader().SetVisible(false);
-    w.edit->DropDownFooter().SetVisible(false);
-    w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->size(), QSize(80, 50));
-    w.edit->HideDropDown(false);
-
-    // An assigned size wins; AdaptDropDownHeight has the last word on the height.
-    w.edit->SetDropDownWidth(220);
-    w.edit->SetDropDownHeight(90);
-    w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->size(), QSize(220, 90));
-    w.edit->HideDropDown(false);
-    w.edit->adaptTo = 70;
-    w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->size(), QSize(220, 70));
+    testsupport::RenderToPng(w.popup(), "dropdown_popup_wide_border");
+    const QImage img = w.popup()->grab().toImage();
+    const int W = img.width(), y = img.height() / 2;
+    const QRgb border = platform::ToQColor(0x0000FF).rgb();
+    for (int x : {0, 3, W - 3, W - 1}) EXPECT_EQ(img.pixel(x, y), border) << x;
+    EXPECT_NE(img.pixel(W - 4, y), border) << "the pen's outer half lies beyond the right edge";
+    EXPECT_EQ(img.pixel(W / 2, 0), border);
+    EXPECT_EQ(img.pixel(W / 2, img.height() - 3), border);
+    EXPECT_NE(img.pixel(W / 2, img.height() - 4), border);
     w.edit->HideDropDown(false);
 }
 
-TEST(DropDownPopup, TheSizeGripSizesThePopupAndTheSizeIsKept)
+TEST(DropDownPopup, EveryCloseUpKeepsTheSizeOfAPopupTheUserCanSizeUntilASideIsAssigned)
 {
     DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(false);
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
-    TAdvFooter* footer = w.popup()->Footer();
-    ASSERT_NE(footer, nullptr);
-    ASSERT_TRUE(footer->ShowsSizeGrip());
-    const QSize before = w.popup()->size();
-    const QPoint grip(footer->width() - 4, footer->height() - 4);
-    QTest::mousePress(footer, Qt::LeftButton, Qt::NoModifier, grip);
-    QMouseEvent move(QEvent::MouseMove, w.popup()->mapFromGlobal(footer->mapToGlobal(grip + QPoint(40, 30))),
-                     footer->mapToGlobal(grip + QPoint(40, 30)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.popup(), &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, move.position(), move.globalPosition(), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w.popup(), &release);
-    EXPECT_EQ(w.popup()->size(), before + QSize(40, 30));
-    w.edit->HideDropDown(false);
+    ASSERT_TRUE(w.popup()->Footer()->ShowsSizeGrip());
+    const QSize first = w.popup()->size();
+    EXPECT_EQ(first, QSize(152, 2 + 22 + 120));
+    w.edit->HideDropDown(true);
+    EXPECT_EQ(w.edit->UserDropDownSize(), first);
+    // The content grows: the next opening still has the size the pop-up closed at.
+    w.edit->list->resize(250, 200);
     w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->size(), before + QSize(40, 30)) << "opens at the user's size";
+    EXPECT_EQ(w.popup()->size(), first);
     w.edit->HideDropDown(false);
-    // Assigning a height forgets the user's height, not the width.
-    w.edit->SetDropDownHeight(100);
+    // Assigning a width forgets the kept width only.
+    w.edit->SetDropDownWidth(180);
     w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->size(), QSize(before.width() + 40, 100));
+    EXPECT_EQ(w.popup()->size(), QSize(180, first.height()));
     w.edit->HideDropDown(false);
-    // Without DropDownSizeable the footer shows no grip.
-    w.edit->SetDropDownSizeable(false);
+    w.edit->SetDropDownHeight(95);
     w.edit->ShowDropDown();
-    EXPECT_FALSE(w.popup()->Footer()->ShowsSizeGrip());
+    EXPECT_EQ(w.popup()->size(), QSize(180, 95));
     w.edit->HideDropDown(false);
+}
+
+TEST(DropDownPopup, APopupTheUserCannotSizeFollowsItsContentAtEveryOpening)
+{
+    DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.popup()->size(), QSize(152, 122));
+    w.edit->HideDropDown(false);
+    EXPECT_EQ(w.edit->UserDropDownSize(), QSize(-1, -1));
+    w.edit->list->resize(250, 200);
+    w.edit->ShowDropDown();
+    EXPECT_EQ(w.popup()->size(), QSize(252, 202));
+    w.edit->HideDropDown(false);
+}
+
+TEST(DropDownOnAScreen, APopupCutToTheWorkAreaKeepsTheSizeItAskedFor)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    DropDownWindow w;
+    w.edit->SetDropDownHeight(area.height() + 100);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_LE(w.popup()->height(), area.height());
+    w.edit->HideDropDown(false);
+    EXPECT_EQ(w.edit->UserDropDownSize().height(), area.height() + 100);
 }
 
 TEST(DropDownPopup, FooterButtonsWithAModalResultCloseThePopup)

@@ -284,7 +284,7 @@ TEST(ItemSelector, KeysAndMouse)
     EXPECT_EQ(w.s->ItemIndex(), 49 - w.s->GetVisibleItemCount());
     QTest::keyClick(w.s, Qt::Key_Home);
     EXPECT_EQ(w.s->ItemIndex(), 0);
-    EXPECT_EQ(w.s->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.s->verticalScrollBar()->value(), 2) << "the first item at the top, the margin above it scrolled away";
     // The mouse: the item under it becomes hot, a press selects it, leaving clears the hot item.
     const int h = w.cellHeight();
     QWidget* panel = w.s->viewport();
@@ -307,11 +307,11 @@ TEST(ItemSelector, TenThousandItemsScrollTheSelectionIntoView)
     EXPECT_EQ(v->maximum(), 2 + 10000 * h + 2 - w.s->viewport()->height())
         << "cell " << h << ", view " << w.s->viewport()->height();
     w.s->SelectLast();
-    EXPECT_EQ(v->value(), v->maximum()) << "the last item at the bottom";
+    EXPECT_EQ(v->value(), v->maximum() - 2) << "the last item at the bottom, the panel's margin below it";
     w.s->SetItemIndex(5000);
     TRect r;
     w.s->ItemSelectorPanel()->GetItemRect(5000, r);
-    EXPECT_EQ(r.Top - v->value(), 2) << "scrolled up: the item at the top, below the margin";
+    EXPECT_EQ(r.Top - v->value(), 0) << "scrolled up: the item at the top";
     w.s->SelectNext();
     w.s->ItemSelectorPanel()->GetItemRect(5001, r);
     EXPECT_GE(r.Top - v->value(), 0);
@@ -321,6 +321,14 @@ TEST(ItemSelector, TenThousandItemsScrollTheSelectionIntoView)
     const int expected = w.s->ItemSelectorPanel()->ItemAtPos(20, v->value() + 2 * h + h / 2);
     EXPECT_EQ(w.s->ItemIndex(), expected);
     EXPECT_GT(expected, 4000);
+    // A click on an item cut by the bottom edge selects it where it is: the view does not move.
+    const int view = w.s->viewport()->height();
+    if ((v->value() + view - 2) % h == 0) v->setValue(v->value() + 1);
+    const int before = v->value();
+    QTest::mouseClick(w.s->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, view - 1));
+    w.s->ItemSelectorPanel()->GetItemRect(w.s->ItemIndex(), r);
+    EXPECT_GT(r.Bottom - v->value(), view) << "the item chosen reaches below the view";
+    EXPECT_EQ(v->value(), before);
 }
 
 TEST(ItemSelector, APaintDrawsOnlyTheItemsShown)
@@ -381,3 +389,27 @@ TEST(ItemSelector, ItemLookPresets)
 }
 
 }  // namespace
+
+TEST(ItemSelector, AViewScrolledSidewaysShowsAndHitsTheColumnsItScrolledTo)
+{
+    ShownSelector w(6);
+    w.s->SetColumns(3);
+    w.s->setGeometry(10, 10, 80, 200);  // narrower than three columns
+    QApplication::processEvents();
+    QScrollBar* h = w.s->horizontalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    h->setValue(h->maximum());
+    TRect r;
+    w.s->ItemSelectorPanel()->GetItemRect(2, r);  // the third column of the first row
+    const QPoint at(r.Left - h->value() + r.Width() / 2, r.Top + r.Height() / 2);
+    ASSERT_GE(at.x(), 0);
+    ASSERT_LT(at.x(), w.s->viewport()->width());
+    TRect drawn{-1, -1, -1, -1};
+    w.s->OnDrawItem = [&](TObject*, TCanvas&, const TRect& R, int i) {
+        if (i == 2) drawn = R;
+    };
+    w.s->viewport()->repaint();
+    EXPECT_EQ(drawn.Left, r.Left - h->value()) << "drawn where the view shows it";
+    QTest::mouseClick(w.s->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(w.s->ItemIndex(), 2);
+}

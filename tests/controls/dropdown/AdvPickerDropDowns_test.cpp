@@ -516,11 +516,12 @@ TEST(ImagePickerDropDown, AnUnchangedOpeningKeepsTheListsItems)
     EXPECT_EQ(shownItems(*f.p().ItemSelector()), first);
     EXPECT_EQ(f.p().ItemSelector()->ItemIndex(), 2);
     EXPECT_EQ(f.p().ItemSelector()->Columns(), 2);
+    // The pop-up opens at the size it closed at (one column wide): an item of the first column is clicked.
     TRect r;
-    f.p().ItemSelector()->ItemSelectorPanel()->GetItemRect(3, r);
+    f.p().ItemSelector()->ItemSelectorPanel()->GetItemRect(0, r);
     clickIn(f.p().ItemSelector()->ItemSelectorPanel(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     EXPECT_FALSE(f.w.open());
-    EXPECT_EQ(f.p().ItemIndex(), 3);
+    EXPECT_EQ(f.p().ItemIndex(), 0);
 }
 
 TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)
