@@ -593,13 +593,7 @@ QString TZurIrovodUdav::HandleGetEditText(int ACol, int ARow)
     editing.FNoEditChange = true;
     const int C = RealColIndex(ACol);
     if (C < 0 || ARow < 0 || C >= TotalColCount() || ARow >= RowCount()) return QString();
-    if (TAdvInplaceEdit* e = NormalEdit()) {
-        TAlignment h = taLeftJustify;
-        if (HasCellProperties(C, ARow)) h = GridObjects(C, ARow)->Alignment();
-        TVAlignment v = vtaTop;
-        DoGetAlignment(C, ARow, h, v);
-        e->SetVAlign(h == taRightJustify);
-    }
+    if (TAdvInplaceEdit* e = NormalEdit()) e->SetVAlign(ResolveCellAlignment(C, ARow).first == taRightJustify);
     const QPoint B = BaseCell(C, ARow);
     QString text = GetCellEx(B.x(), B.y());
     if (!editing.FEditWithTags && CellTextKind(text, true) == 1) text = GetStrippedCell(B.x(), B.y());

@@ -50,10 +50,15 @@ void TAdvInplaceEdit::UpdateContents()
     TBrush brush;
     brush.SetColor(FGrid->Color());
     TFont font = FGrid->Font();
-    if (rc >= 0 && r >= 0 && r < FGrid->RowCount()) FGrid->DoGetCellColor(rc, r, TGridDrawState{}, &brush, &font);
+    const bool inside = rc >= 0 && r >= 0 && r < FGrid->RowCount();
+    if (inside) FGrid->DoGetCellColor(rc, r, TGridDrawState{}, &brush, &font);
     SetColor(brush.Color());
     SetFont(font);
-    SetVAlign(FValign);
+    // The text sits as the cell shows it, centred too.
+    if (inside)
+        SetAlignment(FGrid->ResolveCellAlignment(rc, r).first);
+    else
+        SetVAlign(FValign);
     FColE = c;
     FRowE = r;
     FGrid->DoGetEditorProp(rc, r, nullptr);

@@ -299,7 +299,7 @@ void TAsgCustomCombo::PaintOver(QPainter& p)
     else if (FFocusBorderColor != clNone)
         frame = FHasFocus ? FFocusBorderColor : clNone;
     else if (FFlat)
-        frame = (FMouseInControl || FHasFocus) && FFocusBorder ? clBtnShadow : clBtnFace;
+        paintFlatFrame(p);
     if (frame != clNone) {
         p.setPen(platform::ToQColor(frame));
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -308,6 +308,36 @@ void TAsgCustomCombo::PaintOver(QPainter& p)
         p.setPen(platform::ToQColor(FFlatLineColor));
         p.drawLine(1, r.height() - 1, r.width() - FButtonWidth - 1, r.height() - 1);
     }
+}
+
+void TAsgCustomCombo::paintFlatFrame(QPainter& p)
+{
+    // Not hot, the frame is in the parent's colour, so the combo shows no edge of its own on its parent.
+    const bool hot = (FMouseInControl || FHasFocus) && FFocusBorder;
+    const QColor outer = platform::ToQColor(hot ? clBtnFace : parentBrushColor());
+    const QColor inner = platform::ToQColor(Color());
+    QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setBrush(Qt::NoBrush);
+    if (hot) {
+        // Sunken: shadow on the top and left, highlight on the bottom and right.
+        p.setPen(platform::ToQColor(clBtnShadow));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(platform::ToQColor(clBtnHighlight));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+        p.setPen(outer);
+        p.drawRect(r);
+    } else {
+        p.setPen(outer);
+        p.drawRect(r);
+        r.adjust(1, 1, -1 - FButtonWidth, -1);
+        p.drawRect(r);
+    }
+    r.adjust(1, 1, -1, -1);
+    p.setPen(inner);
+    p.drawRect(r);
 }
 
 void TAsgCustomCombo::enterEvent(QEnterEvent* e)

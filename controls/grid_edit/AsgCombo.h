@@ -123,6 +123,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // Whether the combo paints its own button and border (painting).
     bool paintsItself() const;
+    void paintFlatFrame(QPainter& p);
     // Places the label (the position table).
     void placeLabel();
     // The combo takes its parent's font (it was given none of its own).

@@ -125,6 +125,37 @@ TEST_F(EditGrid, TypingOpensTheEditorWithTheCharacterAndEnterCommitsWhereTheCurs
     EXPECT_EQ(kp->c, 1) << "with the grid as Sender";
 }
 
+// The editor's text sits as the cell's resolved alignment says: the grid's default, a number under
+// AutoNumAlign, the cell's own alignment.
+TEST_F(EditGrid, TheEditorAlignsItsTextAsTheCellShowsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Qt::Alignment h;
+        bool right;
+    };
+    const Case cases[] = {
+        {"plain", [] {}, Qt::AlignLeft, false},
+        {"DefaultAlignment", [this] { g->SetDefaultAlignment(taRightJustify); }, Qt::AlignRight, true},
+        {"AutoNumAlign", [this] { g->SetAutoNumAlign(true); g->SetCells(3, 2, "125"); }, Qt::AlignRight, true},
+        // Last: the cell's own alignment outranks the others from now on.
+        {"centred cell", [this] { g->SetAlignments(3, 2, taCenter); }, Qt::AlignHCenter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->SetDefaultAlignment(taLeftJustify);
+        g->SetAutoNumAlign(false);
+        c.setUp();
+        go(2, 2);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        EXPECT_EQ(g->NormalEdit()->alignment() & Qt::AlignHorizontal_Mask, c.h);
+        EXPECT_EQ(g->NormalEdit()->VAlign(), c.right);
+        key(Qt::Key_Escape);
+    }
+}
+
 TEST_F(EditGrid, F2AndEnterOpenTheEditorOnTheCurrentCellAndAClickOnTheCurrentCellToo)
 {
     go(3, 3);

@@ -967,7 +967,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"KeepsTheTypedCase", true, false, {QString("BE")}, "BEta", "ta"},
                     LookupCase{"NoItemStartsSo", true, false, {QString("zz")}, "zz", ""},
                     LookupCase{"NotAfterBackspace", true, false, {QString("alp"), Qt::Key_Backspace}, "alp", ""},
-                    LookupCase{"LookupOff", false, false, {QString("al")}, "al", ""}),
+                    LookupCase{"LookupOff", false, false, {QString("al")}, "al", ""},
+                    LookupCase{"NothingBeforeTheCaret", true, false, {QString("zz"), Qt::Key_Home}, "zz", ""}),
     [](const testing::TestParamInfo<LookupCase>& i) { return std::string(i.param.name); });
 
 namespace {

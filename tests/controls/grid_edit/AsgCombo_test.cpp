@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -91,6 +93,33 @@ TEST_F(ComboWindow, FlatSwitchesTheThreeDimensionalBorderOff)
     EXPECT_FALSE(combo->hasFrame());
     combo->SetFlat(false);
     EXPECT_TRUE(combo->hasFrame());
+}
+
+// The flat frame: at rest two pixels in the parent's colour (no edge of its own on the parent) and one in the
+// combo's; hot (FocusBorder and focused) a sunken edge, the button face and the combo's colour.
+TEST_F(ComboWindow, AFlatComboFramesItselfInItsParentsColourUntilItIsHot)
+{
+    combo->SetFlatParentColor(false);
+    combo->SetFlat(true);
+    combo->SetColor(kYellow);
+    showAll();
+    struct Case {
+        bool hot;
+        TColor outer, second;
+    };
+    for (const Case c : {Case{false, kParent, kParent}, Case{true, clBtnShadow, clBtnFace}}) {
+        SCOPED_TRACE(c.hot ? "hot" : "at rest");
+        combo->SetFocusBorder(c.hot);
+        combo->setFocus();
+        QApplication::processEvents();
+        const QImage img = combo->grab().toImage();
+        const int mid = img.width() / 3;
+        EXPECT_EQ(img.pixelColor(mid, 0), platform::ToQColor(c.outer));
+        EXPECT_EQ(img.pixelColor(0, img.height() / 2), platform::ToQColor(c.outer));
+        EXPECT_EQ(img.pixelColor(mid, 1), platform::ToQColor(c.second));
+        EXPECT_EQ(img.pixelColor(mid, 2), platform::ToQColor(kYellow));
+        EXPECT_EQ(img.pixelColor(2, img.height() / 2), platform::ToQColor(kYellow));
+    }
 }
 
 // Disabling a flat combo shows the parent's colour (not the button face); enabling it again brings its own back.
