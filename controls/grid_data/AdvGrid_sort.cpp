@@ -190,16 +190,28 @@ bool numericValue(QStringView text, const QString& prefix, const QString& suffix
     return true;
 }
 
-// A time "h:m" or "h:m:s" (the locale's separator) as the fraction of a day.
+// A time "h:m" or "h:m:s" (the locale's separator), on a 12-hour clock when "AM" or "PM" follows, as the
+// fraction of a day.
 bool timeValue(const QString& text, const LocaleSettings& loc, double& v)
 {
-    const QStringList parts = text.trimmed().split(loc.timeSeparator);
+    QString s = text.trimmed();
+    int half = 0;  // 1: AM, 2: PM
+    if (s.endsWith(QLatin1String("AM"), Qt::CaseInsensitive))
+        half = 1;
+    else if (s.endsWith(QLatin1String("PM"), Qt::CaseInsensitive))
+        half = 2;
+    if (half) s.chop(2);
+    const QStringList parts = s.split(loc.timeSeparator);
     if (parts.size() < 2 || parts.size() > 3) return false;
     int f[3] = {0, 0, 0};
     for (qsizetype i = 0; i < parts.size(); ++i) {
         bool ok = false;
         f[i] = parts[i].trimmed().toInt(&ok);
         if (!ok) return false;
+    }
+    if (half) {
+        if (f[0] < 0 || f[0] > 12) return false;
+        f[0] = f[0] % 12 + (half == 2 ? 12 : 0);
     }
     TDateTime t = 0;
     if (!platform::TryEncodeTime(f[0], f[1], f[2], 0, t)) return false;

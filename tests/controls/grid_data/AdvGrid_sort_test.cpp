@@ -111,6 +111,8 @@ TEST_F(SortGrid, EachStyleOrdersItsTextsByItsRule)
          {"x", "5", "y", "-3"}, {"-3", "5", "x", "y"}},
         {"financial drops thousand separators", [](SortGrid& t) { t.useStyle(ssFinancial); },
          {"1,200.50", "99.5", "10,000"}, {"99.5", "1,200.50", "10,000"}},
+        {"times on a 12-hour clock", [](SortGrid& t) { t.useStyle(ssTime); }, {"1:15 PM", "12:05 am", "11:00 AM", "9:30", "12:00PM"},
+         {"12:05 am", "9:30", "11:00 AM", "12:00PM", "1:15 PM"}},
         {"dates by the date parser", [](SortGrid& t) { t.useStyle(ssDate); }, {"1/05/2021", "12/01/2020", ""},
          {"", "12/01/2020", "1/05/2021"}},
         {"automatic dates", [](SortGrid&) {}, {"1/05/2021", "12/01/2020", "3/02/2020"},
