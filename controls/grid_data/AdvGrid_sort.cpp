@@ -165,33 +165,53 @@ bool plainNumberText(QStringView t, const LocaleSettings& loc, double& v)
     return plainDecimal(t, v);
 }
 
-bool numericValue(QStringView text, const QString& prefix, const QString& suffix, bool financial,
-                  const LocaleSettings& loc, double& v)
+// The text with the first prefix and the first suffix taken out, and the thousand separators (ssFinancial).
+QString numericStripped(QStringView text, const QString& prefix, const QString& suffix, bool financial,
+                        const LocaleSettings& loc)
 {
-    if (prefix.isEmpty() && suffix.isEmpty() && !financial && loc.decimalSeparator == u'.')
-        return plainDecimal(text, v) || (platform::TryStrToFloat(text.toString(), v, u'.') && !std::isnan(v));
     QString s = text.toString();
     if (!prefix.isEmpty())
         if (const qsizetype i = s.indexOf(prefix); i >= 0) s.remove(i, prefix.size());
     if (!suffix.isEmpty())
         if (const qsizetype i = s.indexOf(suffix); i >= 0) s.remove(i, suffix.size());
     if (financial) s.remove(loc.thousandSeparator);
+    return s;
+}
+
+bool numericValue(QStringView text, const QString& prefix, const QString& suffix, bool financial,
+                  const LocaleSettings& loc, double& v)
+{
+    if (prefix.isEmpty() && suffix.isEmpty() && !financial && loc.decimalSeparator == u'.')
+        return plainDecimal(text, v) || (platform::TryStrToFloat(text.toString(), v, u'.') && !std::isnan(v));
+    QString s = numericStripped(text, prefix, suffix, financial, loc);
     if (loc.decimalSeparator != u'.')
         if (const qsizetype i = s.indexOf(loc.decimalSeparator); i >= 0) s[i] = u'.';
     if (!platform::TryStrToFloat(s, v, u'.') || std::isnan(v)) return false;
     return true;
 }
 
-// A time "h:m" or "h:m:s" (the locale's separator) as the fraction of a day.
+// A time "h:m" or "h:m:s" (the locale's separator), on a 12-hour clock when "AM" or "PM" follows, as the
+// fraction of a day.
 bool timeValue(const QString& text, const LocaleSettings& loc, double& v)
 {
-    const QStringList parts = text.trimmed().split(loc.timeSeparator);
+    QString s = text.trimmed();
+    int half = 0;  // 1: AM, 2: PM
+    if (s.endsWith(QLatin1String("AM"), Qt::CaseInsensitive))
+        half = 1;
+    else if (s.endsWith(QLatin1String("PM"), Qt::CaseInsensitive))
+        half = 2;
+    if (half) s.chop(2);
+    const QStringList parts = s.split(loc.timeSeparator);
     if (parts.size() < 2 || parts.size() > 3) return false;
     int f[3] = {0, 0, 0};
     for (qsizetype i = 0; i < parts.size(); ++i) {
         bool ok = false;
         f[i] = parts[i].trimmed().toInt(&ok);
         if (!ok) return false;
+    }
+    if (half) {
+        if (f[0] < 0 || f[0] > 12) return false;
+        f[0] = f[0] % 12 + (half == 2 ? 12 : 0);
     }
     TDateTime t = 0;
     if (!platform::TryEncodeTime(f[0], f[1], f[2], 0, t)) return false;
@@ -709,7 +729,8 @@ private:
 
         if (style == ssAutomatic && automaticNumbers(L, L.rows, prefix, suffix)) return;
         TextColumn texts;
-        const bool needsTexts = style != ssRaw && style != ssImages && style != ssCheckBox;
+        // Styles that compare without the texts still place blank cells by them.
+        const bool needsTexts = ignoreBlanks || (style != ssRaw && style != ssImages && style != ssCheckBox);
         if (needsTexts && style == ssHTML) {
             texts.reserve(n);
             for (std::size_t i = 0; i < n; ++i) texts.push(g.GetStrippedCell(L.col, L.rows[i]));
@@ -837,12 +858,18 @@ private:
             L.kind = KeyKind::Number;
             L.num.assign(n, 0);
             L.rank.assign(n, 0);
+            const bool financial = style == ssFinancial;
+            const bool strips = !L.blank.empty() && (!prefix.isEmpty() || !suffix.isEmpty() || financial);
             for (std::size_t i = 0; i < n; ++i) {
                 double v = 0;
-                if (numericValue(texts[i], prefix, suffix, style == ssFinancial, loc, v))
+                if (numericValue(texts[i], prefix, suffix, financial, loc, v)) {
                     L.num[i] = v;
-                else if (!displayedEmpty(L.col, L.rows[i], texts[i]))
-                    L.rank[i] = 1;
+                    continue;
+                }
+                if (!displayedEmpty(L.col, L.rows[i], texts[i])) L.rank[i] = 1;
+                // A text of nothing but its prefix, suffix or separators is blank (it never converts).
+                if (strips && !L.blank[i] && numericStripped(texts[i], prefix, suffix, financial, loc).isEmpty())
+                    L.blank[i] = 1;
             }
             break;
         }

@@ -907,18 +907,22 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
                 P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, t.text);
             } else if (ls.size() <= 1) {
                 QRectF r = textRect;
-                r.setTop(r.top() + S8);
                 r.setBottom(std::min(r.bottom(), static_cast<double>(-(y - RowH - PS.RowSpacing())) ));
-                if (L.ha != taRightJustify) r.setLeft(r.left() + Pad);
-                if (L.ha != taLeftJustify) r.setRight(r.right() - Pad);
-                int vflags = Qt::AlignTop;
-                if (L.va == vtaCenter) vflags = Qt::AlignVCenter;
-                else if (L.va == vtaBottom) vflags = Qt::AlignBottom;
                 const QString text = ls.isEmpty() ? QString() : ls.first();
-                if (G.EnhTextSize() && PS.NoAutoSize())
-                    P->drawText(r, hflags | vflags, fm.elidedText(text, Qt::ElideRight, r.width()));
-                else
+                if (G.EnhTextSize() && PS.NoAutoSize()) {
+                    // XYOffset insets the line instead of the padding, in the page's units: its y grows
+                    // upwards on the page.
+                    r.translate(G.XYOffset().X, -G.XYOffset().Y);
+                    P->drawText(r, hflags | Qt::AlignTop, fm.elidedText(text, Qt::ElideRight, r.width()));
+                } else {
+                    r.setTop(r.top() + S8);
+                    if (L.ha != taRightJustify) r.setLeft(r.left() + Pad);
+                    if (L.ha != taLeftJustify) r.setRight(r.right() - Pad);
+                    int vflags = Qt::AlignTop;
+                    if (L.va == vtaCenter) vflags = Qt::AlignVCenter;
+                    else if (L.va == vtaBottom) vflags = Qt::AlignBottom;
                     P->drawText(r, hflags | vflags | Qt::TextDontClip, text);
+                }
             } else {
                 int LS = textHeight(f) + PS.RowSpacing();
                 LS += LS / 8;

@@ -111,6 +111,8 @@ TEST_F(SortGrid, EachStyleOrdersItsTextsByItsRule)
          {"x", "5", "y", "-3"}, {"-3", "5", "x", "y"}},
         {"financial drops thousand separators", [](SortGrid& t) { t.useStyle(ssFinancial); },
          {"1,200.50", "99.5", "10,000"}, {"99.5", "1,200.50", "10,000"}},
+        {"times on a 12-hour clock", [](SortGrid& t) { t.useStyle(ssTime); }, {"1:15 PM", "12:05 am", "11:00 AM", "9:30", "12:00PM"},
+         {"12:05 am", "9:30", "11:00 AM", "12:00PM", "1:15 PM"}},
         {"dates by the date parser", [](SortGrid& t) { t.useStyle(ssDate); }, {"1/05/2021", "12/01/2020", ""},
          {"", "12/01/2020", "1/05/2021"}},
         {"automatic dates", [](SortGrid&) {}, {"1/05/2021", "12/01/2020", "3/02/2020"},
@@ -294,6 +296,76 @@ TEST_F(SortGrid, IgnoreBlanksPlacesEmptyCellsWhateverTheDirection)
         g.SortSettings().SetBlankPos(c.pos);
         g.Sort(0, c.dir);
         EXPECT_EQ(column(0), c.expected) << c.ignore << " " << int(c.pos) << " " << int(c.dir);
+    }
+}
+
+// Styles that compare without the texts (events, check boxes) still put empty cells at BlankPos; two empty
+// cells keep the style's order.
+TEST_F(SortGrid, IgnoreBlanksPlacesEmptyCellsOfStylesThatCompareWithoutTexts)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SortGrid&)> setup;
+        TSortDirection dir;
+        QStringList ids;
+        QStringList texts;
+    };
+    // Column 1 holds the texts "x", "", "y", "", column 2 the ids 1..4, column 3 the raw keys 1, 2, 4, 3.
+    const auto raw = [](SortGrid& t) {
+        t.useStyle(ssRaw);
+        t.g.OnRawCompare = [&t](TObject*, int c, int r1, int r2, int& res) {
+            res = t.g.Cells(c + 2, r1).toInt() - t.g.Cells(c + 2, r2).toInt();
+        };
+    };
+    // Checked: rows 1 and 4.
+    const auto checks = [](SortGrid& t) {
+        t.useStyle(ssCheckBox);
+        const bool states[] = {true, false, false, true};
+        for (int r = 1; r <= 4; ++r) t.g.AddCheckBox(1, r, states[r - 1], false);
+    };
+    const Case cases[] = {
+        {"raw, ascending", raw, sdAscending, {"1", "3", "2", "4"}, {"x", "y", "", ""}},
+        {"raw, descending", raw, sdDescending, {"3", "1", "4", "2"}, {"y", "x", "", ""}},
+        {"check box, ascending", checks, sdAscending, {"3", "1", "2", "4"}, {"y", "x", "", ""}},
+        {"check box, descending", checks, sdDescending, {"1", "3", "4", "2"}, {"x", "y", "", ""}},
+    };
+    for (const Case& c : cases) {
+        g.Clear();
+        g.OnRawCompare = nullptr;
+        fill(1, {"x", "", "y", ""});
+        fill(2, {"1", "2", "3", "4"});
+        fill(3, {"1", "2", "4", "3"});
+        c.setup(*this);
+        g.SortSettings().SetIgnoreBlanks(true);
+        g.SortSettings().SetBlankPos(blLast);
+        g.Sort(1, c.dir);
+        EXPECT_EQ(column(2), c.ids) << c.what;
+        EXPECT_EQ(column(1), c.texts) << c.what;
+    }
+}
+
+// A numeric text that is nothing but its prefix or suffix is blank once they are taken off.
+TEST_F(SortGrid, IgnoreBlanksCountsATextOfOnlyItsPrefixOrSuffixAsBlank)
+{
+    struct Case {
+        TSortStyle style;
+        QString prefix, suffix;
+        TSortBlankPosition pos;
+        TSortDirection dir;
+        QStringList in, expected;
+    };
+    const Case cases[] = {
+        {ssNumeric, "$", "", blFirst, sdAscending, {"$5", "$", "$40", "$1"}, {"$", "$1", "$5", "$40"}},
+        {ssNumeric, "$", "", blLast, sdDescending, {"$5", "$", "$40", "$1"}, {"$40", "$5", "$1", "$"}},
+        {ssFinancial, "", " kg", blFirst, sdAscending, {"1,500 kg", " kg", "20 kg"}, {" kg", "20 kg", "1,500 kg"}},
+    };
+    for (const Case& c : cases) {
+        fill(0, c.in);
+        useStyle(c.style, c.prefix, c.suffix);
+        g.SortSettings().SetIgnoreBlanks(true);
+        g.SortSettings().SetBlankPos(c.pos);
+        g.Sort(0, c.dir);
+        EXPECT_EQ(column(0), c.expected) << int(c.style) << " " << int(c.pos) << " " << int(c.dir);
     }
 }
 

@@ -1649,6 +1649,42 @@ TEST_F(Printing, ACustomDrawnCellPrintsWhereItsCellIs)
 }
 
 // Rotated text starts where the cell's alignments put the rotated block: at the cell's sides or centred.
+// With EnhTextSize and NoAutoSize (no word wrap) a single line is drawn with an end ellipsis in its cell moved by XYOffset,
+// counted in the page's 0.1 mm with y growing upwards.
+TEST_F(Printing, EllipsisLineMovesByXYOffsetInThePagesUnits)
+{
+    struct Case {
+        TPoint offset;
+        double dx, dy;  // the word's move from XYOffset (0, 0), in points
+    };
+    const double mm = 72.0 / 25.4;
+    const Case cases[] = {
+        {TPoint{300, 0}, 30 * mm, 0},
+        {TPoint{0, -30}, 0, 3 * mm},
+        {TPoint{100, 20}, 10 * mm, -2 * mm},
+    };
+    fill(3, 4);
+    g.SetColWidths(1, 400);
+    g.SetRowHeights(2, 60);
+    g.SetWordWrap(false);
+    g.SetEnhTextSize(true);
+    g.PrintSettings().SetNoAutoSize(true);
+    const auto wordAt = [&](TPoint Offset, const QString& name) {
+        g.SetXYOffset(Offset);
+        g.Print();
+        return PrintedPage(pdf(), dir.filePath(name)).box("R002C1");
+    };
+    const QRectF base = wordAt(TPoint{0, 0}, "base");
+    ASSERT_FALSE(base.isNull());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.X << "," << c.offset.Y);
+        const QRectF moved = wordAt(c.offset, QStringLiteral("moved%1_%2").arg(c.offset.X).arg(c.offset.Y));
+        ASSERT_FALSE(moved.isNull());
+        EXPECT_NEAR(moved.left() - base.left(), c.dx, 1.0);
+        EXPECT_NEAR(moved.top() - base.top(), c.dy, 1.0);
+    }
+}
+
 TEST_F(Printing, RotatedTextSitsInItsCellByTheCellsAlignment)
 {
     struct Case {
