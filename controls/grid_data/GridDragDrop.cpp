@@ -6,6 +6,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/GridClipboard.h"
+#include "platform/Graphics.h"
 #include "platform/Streams.h"
 
 #include <QDrag>
@@ -222,7 +223,16 @@ void TGridDragDrop::setPicture(QDrag& Drag, const TGridRect& Selection, int ACol
                            .intersected(g_.rect());
     if (!area.isValid() || area.isEmpty()) return;
     // 192/255 opaque, 4 pixels right of and below the cursor.
-    const QPixmap cells = g_.grab(area);
+    QPixmap cells = g_.grab(area);
+    // The picture leaves out the grid lines before its first cells: where those are fixed lines, they are
+    // drawn back along its edges.
+    {
+        const Grids::TGridOptions o = g_.Options();
+        QPainter e(&cells);
+        e.setPen(platform::ToQColor(g_.GridFixedLineColor()));
+        if (c0 == 0 && g_.FixedCols() > 0 && o.Contains(Grids::goFixedHorzLine)) e.drawLine(0, 0, 0, cells.height() - 1);
+        if (r0 == 0 && g_.FixedRows() > 0 && o.Contains(Grids::goFixedVertLine)) e.drawLine(0, 0, cells.width() - 1, 0);
+    }
     QPixmap pic(cells.size());
     pic.fill(Qt::transparent);
     QPainter p(&pic);

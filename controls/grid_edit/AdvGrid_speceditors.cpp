@@ -245,7 +245,13 @@ void TZurIrovodUdav::DoEllipsClick(int ACol, int ARow, QString& S)
 void TZurIrovodUdav::datePickerChange()
 {
     TGridDatePicker* p = specEdit.FEditDate;
-    if (!p || !OnEditChange) return;
+    if (!p) return;
+    // The picker's change notice reaches the grid first; an unchecked picker holds no date.
+    const QDateTime picked = p->dateTime();
+    const bool none = p->ShowCheckbox() && !p->Checked();
+    DateTimeChangeNotify(none ? 0 : picked.date().year(), none ? 0 : picked.date().month(),
+                         none ? 0 : picked.date().day(), picked.time().msecsSinceStartOfDay() / 86400000.0);
+    if (!OnEditChange) return;
     const QString v = p->TimeKind() ? p->time().toString(LocaleTimeFormat(QLocale::LongFormat))
                                     : p->date().toString(currentLocaleSettings().shortDateFormat);
     OnEditChange(this, Col(), Row(), v);

@@ -234,6 +234,55 @@ TEST_F(DragDrop, AColumnDragShowsTheColumnOrItsHeaderButtonBesideTheCursor)
     }
 }
 
+// The picture of a dragged column starts at the header: the fixed line above the header is drawn back
+// along its top edge in the fixed-line colour, when the grid draws fixed lines; a picture of normal
+// cells gets no edge line.
+TEST_F(DragDrop, AColumnPictureKeepsTheFixedLineAlongItsTopEdge)
+{
+    struct Case {
+        const char* name;
+        bool columnDrag;
+        bool fixedLines;
+        bool redTop;
+    };
+    const std::vector<Case> cases = {
+        {"column with fixed lines", true, true, true},
+        {"column without fixed lines", true, false, false},
+        {"cells", false, true, false},
+    };
+    auto o = a->Options();
+    o.Exclude(Grids::goEditing);
+    a->SetOptions(o);
+    a->SetEnhRowColMove(false);
+    a->SetGridFixedLineColor(clRed);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        a->DragDropSettings().SetOleColumnDragDrop(k.columnDrag);
+        o = a->Options();
+        if (k.fixedLines) o.Include(Grids::goFixedVertLine);
+        else o.Exclude(Grids::goFixedVertLine);
+        a->SetOptions(o);
+        a->SetSelection(TGridRect{2, 3, 2, 3});
+        QPixmap pic;
+        SetGridDragRunner([&](QDrag& d, Qt::DropActions, Qt::DropAction) {
+            pic = d.pixmap();
+            return Qt::IgnoreAction;
+        });
+        a->StartCellDrag(3, 2);
+        ASSERT_FALSE(pic.isNull());
+        const QImage img = pic.toImage();
+        int red = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, 0);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+        if (k.redTop) EXPECT_EQ(red, img.width());
+        else EXPECT_LT(red, img.width() / 2);
+        QDir().mkpath(CFG_SCREENS_DIR);
+        img.save(QStringLiteral(CFG_SCREENS_DIR "/column_drag_edge_%1_%2.png").arg(k.columnDrag).arg(k.fixedLines));
+    }
+}
+
 // A column drag lists the text forms, so a grid that takes text takes the column even when it drags no
 // columns itself; one that takes no text refuses it.
 TEST_F(DragDrop, AColumnIsTakenByAGridThatTakesText)

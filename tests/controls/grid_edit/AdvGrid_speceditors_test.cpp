@@ -1315,3 +1315,27 @@ TEST_F(ColumnEditors, EachColumnOpensItsOwnEditorAndStoresItsValue)
         EXPECT_EQ(g->Cells(c.col, 1), c.committed) << c.col;
     }
 }
+
+TEST_F(SpecGrid, AChangedDateInTheDateEditorReportsThePickedDateBeforeTheEditChange)
+{
+    kind(edDateEdit);
+    QStringList events;
+    g->OnDateTimeChange = [&](TObject* s, int c, int r, double dt) {
+        EXPECT_EQ(s, g);
+        events << QStringLiteral("date %1,%2 %3").arg(c).arg(r).arg(dt);
+    };
+    g->OnEditChange = [&](TObject*, int, int, const QString& v) { events << "edit " + v; };
+    cell("05/03/2024");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_TRUE(events.isEmpty()) << "filling the editor is no change: " << events.join(" | ").toStdString();
+    events.clear();
+    g->DateTimePicker()->SelectField(0);
+    key(Qt::Key_Up);
+    settle();
+    const double picked = platform::EncodeDate(2024, 3, 6);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), QStringLiteral("date 2,3 %1").arg(picked)) << events.join(" | ").toStdString();
+    EXPECT_TRUE(events.contains("edit 06/03/2024")) << events.join(" | ").toStdString();
+    key(Qt::Key_Escape);
+}
