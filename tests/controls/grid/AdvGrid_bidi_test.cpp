@@ -22,6 +22,24 @@ void save(const QImage& img, const char* name)
     img.scaled(img.width() * 2, img.height() * 2).save(QStringLiteral(CFG_SCREENS_DIR "/") + name + ".png");
 }
 
+// An editable right-to-left grid of 5 x 6 cells of 64 x 22 pixels in a window, without scroll bars.
+TZurIrovodUdav* rightToLeftEditingGrid(QWidget& win)
+{
+    win.resize(400, 200);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 340, 150);
+    g->SetScrollBars(Grids::ssNone);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetDefaultColWidth(64);
+    g->SetDefaultRowHeight(22);
+    g->SetBiDiMode(bdRightToLeft);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    return g;
+}
+
 std::unique_ptr<TZurIrovodUdav> makeGrid(TBiDiMode Mode)
 {
     auto g = std::make_unique<TZurIrovodUdav>();
@@ -138,18 +156,7 @@ TEST(GridBiDi, CheckBoxesOfEveryStyleStandOnTheMirroredSide)
 TEST(GridBiDi, APressTogglesTheCheckBoxWhereItIsShown)
 {
     QWidget win;
-    win.resize(400, 200);
-    auto* g = new TZurIrovodUdav(&win);
-    g->SetBounds(0, 0, 340, 150);
-    g->SetScrollBars(Grids::ssNone);
-    g->SetColCount(5);
-    g->SetRowCount(6);
-    g->SetDefaultColWidth(64);
-    g->SetDefaultRowHeight(22);
-    g->SetBiDiMode(bdRightToLeft);
-    Grids::TGridOptions o = g->Options();
-    o.Include(Grids::goEditing);
-    g->SetOptions(o);
+    TZurIrovodUdav* g = rightToLeftEditingGrid(win);
     g->MouseActions().SetPreciseCheckBoxCheck(true);
     g->AddCheckBox(2, 2, false, false);
     win.show();
@@ -170,18 +177,7 @@ TEST(GridBiDi, APressTogglesTheCheckBoxWhereItIsShown)
 TEST(GridBiDi, AClickAndTheComboEditorFindTheMirroredCell)
 {
     QWidget win;
-    win.resize(400, 200);
-    auto* g = new TZurIrovodUdav(&win);
-    g->SetBounds(0, 0, 340, 150);
-    g->SetScrollBars(Grids::ssNone);
-    g->SetColCount(5);
-    g->SetRowCount(6);
-    g->SetDefaultColWidth(64);
-    g->SetDefaultRowHeight(22);
-    g->SetBiDiMode(bdRightToLeft);
-    Grids::TGridOptions o = g->Options();
-    o.Include(Grids::goEditing);
-    g->SetOptions(o);
+    TZurIrovodUdav* g = rightToLeftEditingGrid(win);
     g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edComboList; };
     g->OnGetEditorProp = [g](TObject*, int, int, TEditLink*) {
         g->ClearComboString();

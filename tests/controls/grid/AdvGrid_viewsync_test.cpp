@@ -4,6 +4,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "common/TestSupport.h"
+#include "tests/controls/grid/RepaintRecorder.h"
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/grid_edit/AsgSpin.h"
 #include "controls/grid_edit/GridDatePickers.h"
@@ -182,34 +183,6 @@ TEST_F(ShownGrid, TheSelectionListenerIsToldEveryNewCurrentCell)
 
 // --- What a cursor move repaints ---------------------------------------------------------------------------
 
-class RepaintRecorder : public TZurIrovodUdav {
-public:
-    using TZurIrovodUdav::TZurIrovodUdav;
-    std::vector<int> rows;
-    std::vector<std::pair<int, int>> cells;
-    void RepaintRow(int ARow) override
-    {
-        rows.push_back(ARow);
-        TZurIrovodUdav::RepaintRow(ARow);
-    }
-    void RepaintCell(int c, int r) override
-    {
-        cells.emplace_back(c, r);
-        TZurIrovodUdav::RepaintCell(c, r);
-    }
-    bool repainted(int c, int r) const
-    {
-        for (const auto& p : cells)
-            if (p == std::pair{c, r}) return true;
-        return false;
-    }
-    bool repaintedRow(int r) const
-    {
-        for (int x : rows)
-            if (x == r) return true;
-        return false;
-    }
-};
 
 TEST(CursorMoveRepaints, TheMarksOfTheOldAndNewRowAndTheSelectionAreRepainted)
 {

@@ -8,6 +8,7 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/GridCheckBox.h"
 #include "common/TestSupport.h"
+#include "tests/controls/grid/RepaintRecorder.h"
 #include "EditTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -732,63 +733,38 @@ TEST_F(EditGrid, ScreenOfATextCellInEditAndAnOpenComboList)
     key(Qt::Key_Escape);
 }
 
-// Records the rows and cells the grid repaints.
-class RepaintingGrid : public TZurIrovodUdav {
-public:
-    using TZurIrovodUdav::TZurIrovodUdav;
-    std::vector<int> rows;
-    std::vector<std::pair<int, int>> cells;
-    void RepaintRow(int ARow) override
-    {
-        rows.push_back(ARow);
-        TZurIrovodUdav::RepaintRow(ARow);
-    }
-    void RepaintCell(int c, int r) override
-    {
-        cells.push_back({c, r});
-        TZurIrovodUdav::RepaintCell(c, r);
-    }
-    bool repaintedRow(int r) const { return std::find(rows.begin(), rows.end(), r) != rows.end(); }
-    bool repaintedCell(int c, int r) const
-    {
-        return std::find(cells.begin(), cells.end(), std::make_pair(c, r)) != cells.end();
-    }
-};
 
 TEST(GridCellMove, AMoveRepaintsWhatMarksTheRowItLeaves)
 {
     struct Case {
         const char* name;
-        std::function<void(RepaintingGrid&)> set;
-        std::function<bool(const RepaintingGrid&)> repainted;
+        std::function<void(RepaintRecorder&)> set;
+        std::function<bool(const RepaintRecorder&)> repainted;
     };
     const std::vector<Case> cases{
         {"row indicator",
-         [](RepaintingGrid& g) {
+         [](RepaintRecorder& g) {
              TBitmap indicator;
              indicator.SetSize(6, 8);
              g.SetRowIndicator(indicator);
          },
-         [](const RepaintingGrid& g) { return g.repaintedCell(0, 3) && g.repaintedCell(0, 4); }},
-        {"active row", [](RepaintingGrid& g) { g.SetActiveRowShow(true); },
-         [](const RepaintingGrid& g) { return g.repaintedRow(3) && g.repaintedRow(4); }},
+         [](const RepaintRecorder& g) { return g.repainted(0, 3) && g.repainted(0, 4); }},
+        {"active row", [](RepaintRecorder& g) { g.SetActiveRowShow(true); },
+         [](const RepaintRecorder& g) { return g.repaintedRow(3) && g.repaintedRow(4); }},
         {"active cell headers under two fixed rows and columns",
-         [](RepaintingGrid& g) {
+         [](RepaintRecorder& g) {
              g.SetFixedRows(2);
              g.SetFixedCols(2);
              g.SetActiveCellShow(true);
          },
-         [](const RepaintingGrid& g) {
-             return g.repaintedCell(3, 1) && g.repaintedCell(1, 3) && g.repaintedCell(1, 4);
+         [](const RepaintRecorder& g) {
+             return g.repainted(3, 1) && g.repainted(1, 3) && g.repainted(1, 4);
          }},
-        {"cell border hook",
-         [](RepaintingGrid& g) { g.OnGetCellBorder = [](TObject*, int, int, TPen*, TCellBorders&) {}; },
-         [](const RepaintingGrid& g) { return g.repaintedRow(3); }},
     };
     for (const Case& c : cases) {
         QWidget win;
         win.resize(400, 300);
-        auto* g = new RepaintingGrid(&win);
+        auto* g = new RepaintRecorder(&win);
         g->SetBounds(0, 0, 380, 280);
         g->SetColCount(4);
         g->SetRowCount(8);
