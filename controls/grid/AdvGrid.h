@@ -3377,6 +3377,8 @@ private:
     friend class TGridSpin;
     friend class TGridEditBtn;
     friend class TGridUnitEditBtn;
+    // The column preview paints the current cell with the selection's text in black.
+    friend class TFooterPanel;
     friend class TGridButton;
     friend class TGridDatePicker;
     friend class TGridDateTimePicker;

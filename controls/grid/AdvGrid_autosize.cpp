@@ -17,6 +17,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/InplaceCtrls.h"
 
 #include <QFontMetrics>
 #include <QStyle>
@@ -294,7 +295,14 @@ void TZurIrovodUdav::FitRowHeight(int ARow, bool GrowOnly, int Padding)
     const bool allVisible = EditorMode() && SizeWhileTyping().Height() && VisibleRowCount() >= RowCount() - FixedRows();
     if (GrowOnly && RowHeights(ARow) >= height) return;
     SetRowHeights(ARow, ClampToLimits(height, MinRowHeight(), MaxRowHeight()));
-    if (allVisible && VisibleRowCount() < RowCount() - FixedRows()) ShowInplaceEdit();
+    if (allVisible && VisibleRowCount() < RowCount() - FixedRows()) {
+        ShowInplaceEdit();
+        // Typing goes on where it stopped: the caret after the last character.
+        if (TInplaceEdit* e = InplaceEditor(); e && e->isVisible()) {
+            e->SetSelStart(static_cast<int>(e->Text().size()));
+            e->SetSelLength(0);
+        }
+    }
 }
 
 void TZurIrovodUdav::SetRowHeightForLines(int ARow, int Lines, int Extra)

@@ -159,6 +159,16 @@ void TFooterPanel::paintPreview(TCanvas& Canvas, int W, bool Template)
         return;
     }
     // The grid's own cell painter: the cell's colours, font, alignment, graphics and HTML as in the grid.
+    // A selected current row would give its text the selection's colour, which is unreadable on the panel:
+    // black meanwhile (set without a repaint, so painting the panel does not ask for another paint).
+    TColor& selText = g.look.FSelectionTextColor;
+    const TColor keptSelText = selText;
+    selText = clBlack;
+    struct Restore {
+        TColor& field;
+        TColor value;
+        ~Restore() { field = value; }
+    } restore{selText, keptSelText};
     g.PaintCellExt(Canvas, col, row, inner, TGridDrawState{});
     Canvas.Brush().SetStyle(bsClear);
     g.DrawCellContent(Canvas, col, row, inner, TGridDrawState{});

@@ -568,6 +568,8 @@ void TZurIrovodUdav::comboCloseUp()
     const int RC = RealColIndex(Col());
     if (FMouseActions.DirectComboClose() && combo->ItemIndex() >= 0 && editing.EditMode) {
         const int I = combo->ItemIndex();
+        // The chosen item is what the cell takes, not a text typed before the list opened.
+        combo->SetText(combo->ItemText(I));
         fireComboChange(RC, Row(), I, combo->ItemText(I));
         editing.EditControl = edComboEdit;
         editing.EditMode = true;

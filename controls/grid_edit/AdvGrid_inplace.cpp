@@ -485,8 +485,10 @@ void TAdvInplaceEdit::Change()
     if (ed.FNoEditChange) return;
     const QString T = text();
     if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), T);
-    // The text goes into the current cell while typing (the grid's edit-change notification).
-    if (ed.FShowEditProcess && !ed.FEditStart && ed.EditMode && IsTextEditorKind(ed.EditControl) && isVisible())
+    // The text goes into the current cell while typing (the grid's edit-change notification); a valid-characters
+    // cell takes its text only when the edit ends.
+    if (ed.FShowEditProcess && !ed.FEditStart && ed.EditMode && IsTextEditorKind(ed.EditControl) &&
+        ed.EditControl != edValidChars && isVisible())
         FGrid->HandleSetEditText(FGrid->Col(), FGrid->Row(), T);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/RichText.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -147,12 +149,32 @@ void TEditLink::SetFocus(bool Value)
     if (EditStyle == esInplace && !FSubClassed) {
         FHooked = c;
         c->installEventFilter(this);
+        hookCombo(c);
         FSubClassed = true;
     }
     if (Value)
         c->setFocus(Qt::OtherFocusReason);
     else if (FOwner)
         FOwner->SetFocus();
+}
+
+void TEditLink::hookCombo(QWidget* Control)
+{
+    auto* combo = qobject_cast<QComboBox*>(Control);
+    if (!combo) return;
+    // The displayed column, the row, the selected item (-1: none) and its text; an edit change also reports
+    // the grid's own combo text, as every edit change in the grid does.
+    const auto report = [this, combo](bool EditChange) {
+        TZurIrovodUdav* g = FOwner;
+        if (!g || !g->OnComboChange) return;
+        const int I = combo->currentIndex();
+        g->OnComboChange(g, g->Col(), g->Row(), I, I < 0 ? QString() : combo->itemText(I));
+        if (EditChange && FOwner && g->OnComboChange && g->editing.EditCombo)
+            g->OnComboChange(g, g->Col(), g->Row(), -1, g->editing.EditCombo->Text());
+    };
+    FComboLinks.push_back(connect(combo, &QComboBox::activated, this, [report](int) { report(false); }));
+    if (QLineEdit* edit = combo->lineEdit())
+        FComboLinks.push_back(connect(edit, &QLineEdit::textEdited, this, [report](const QString&) { report(true); }));
 }
 
 void TEditLink::SetRect(TRect R)
@@ -228,6 +250,8 @@ void TEditLink::RestoreWinProc()
     if (!c || EditStyle != esInplace) return;
     if (FHooked) FHooked->removeEventFilter(this);
     FHooked = nullptr;
+    for (const QMetaObject::Connection& link : FComboLinks) disconnect(link);
+    FComboLinks.clear();
     FSubClassed = false;
     c->hide();
 }

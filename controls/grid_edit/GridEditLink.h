@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <vector>
+
 class QTextDocument;
 class TZurIrovodUdav;
 
@@ -82,6 +84,9 @@ private:
     QPoint FEditCell{-1, -1};
     bool FForcedExit = false;
     bool FSubClassed = false;
+    // A combo box as the control in place: its selection and edit changes reach the grid's OnComboChange.
+    void hookCombo(QWidget* Control);
+    std::vector<QMetaObject::Connection> FComboLinks;
 };
 
 // The in-place rich-text editor. Sub- and superscript are vertical offsets of the selection (-40 and +40

@@ -3,12 +3,15 @@
 // control, sizing the control to its cells, numbering, the text metrics and rotated text placement.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/InplaceCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -621,4 +624,45 @@ TEST(AutoSizeScreens, FittedColumnsShowTheirWholeTexts)
             EXPECT_GT(ink, 0) << c << "," << r;
         }
     }
+}
+
+// A row fitted to its text while its cell is edited, growing so far that rows leave the view: the editor opens
+// again with the caret after the last character, so typing goes on at the end.
+TEST(AutoSizeEditing, ARowGrowingOutOfTheViewReopensTheEditorWithTheCaretAtTheEnd)
+{
+    QWidget win;
+    win.resize(300, 200);
+    auto* g = new TZurIrovodUdav(&win);
+    g->SetBounds(0, 0, 300, 200);
+    g->SetColCount(3);
+    g->SetRowCount(4);
+    g->SetFixedRows(1);
+    g->SetColWidths(1, 60);
+    g->SetWordWrap(true);
+    g->SizeWhileTyping().SetHeight(true);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    g->SetCells(1, 2, QStringLiteral("aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ").repeated(4).trimmed());
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g->SetFocus();
+    g->SetRow(2);
+    g->SetCol(1);
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(g->EditorMode());
+    TInplaceEdit* e = g->InplaceEditor();
+    ASSERT_NE(e, nullptr);
+    e->SetSelStart(0);
+    e->SetSelLength(2);
+    ASSERT_GE(g->VisibleRowCount(), g->RowCount() - g->FixedRows()) << "all rows shown before";
+    g->FitRowHeight(2, false, 0);
+    ASSERT_LT(g->VisibleRowCount(), g->RowCount() - g->FixedRows())
+        << "the grown row pushed rows out of view; height " << g->RowHeights(2) << " of " << g->height();
+    EXPECT_TRUE(g->EditorMode());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->SelLength(), 0);
+    EXPECT_EQ(e->SelStart(), e->Text().size());
+    EXPECT_FALSE(e->Text().isEmpty());
 }

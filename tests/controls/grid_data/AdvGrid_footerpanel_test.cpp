@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,34 @@ TEST_F(FooterGrid, CreatingThePanelsWindowFiresOnCreatedFloatingFooter)
     g2->FloatingFooter().SetVisible(false);
     g2->FloatingFooter().SetVisible(true);
     EXPECT_EQ(created, 1);
+}
+
+// The column preview shows the current row's cell; with whole rows selected that row is a selected one, and
+// its text keeps black in the preview whatever colour the grid's selection text has.
+TEST_F(FooterGrid, TheColumnPreviewDrawsASelectedRowsTextInBlack)
+{
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goRowSelect);
+    g->SetOptions(o);
+    g->SetSelectionTextColor(clRed);
+    g->FloatingFooter().SetFooterStyle(fsColumnPreview);
+    g->FloatingFooter().SetColumn(1);
+    g->SetCells(1, 3, QStringLiteral("WWWWWW"));
+    g->SetRow(3);
+    ASSERT_TRUE(g->GetRowSelect(3));
+    QApplication::processEvents();
+    const QImage img = panel()->grab().toImage();
+    int red = 0, dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 90 && c.blue() < 90) ++red;
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++dark;
+        }
+    EXPECT_EQ(red, 0) << "no text in the selection's colour";
+    EXPECT_GT(dark, 10) << "the cell's text is drawn in black";
+    // The grid keeps its own selection text colour.
+    EXPECT_EQ(g->SelectionTextColor(), clRed);
 }
 
 // Renders the grid with its footer in each style; asserts what the style paints and leaves the pictures

@@ -454,6 +454,45 @@ TEST_F(EditGrid, AComboListCellOpensItsListAndArrowsAndTheWheelWalkIt)
     EXPECT_EQ(last("EditCellDone")->b, 2);
 }
 
+// With DirectComboClose the list's closing ends the edit with the selected item as the cell's text (not a text
+// typed before the list opened), reported through OnComboChange; OnComboCloseUp follows either way.
+TEST_F(EditGrid, DirectComboCloseStoresTheSelectedItemWhenTheListCloses)
+{
+    kind(edComboEdit);
+    comboItems({"Alpha", "Beta"});
+    std::vector<Event> changes;
+    g->OnComboChange = [&](TObject*, int c, int r, int i, const QString& t) { changes.push_back({"Combo", c, r, i, t}); };
+    int closeUps = 0;
+    g->OnComboCloseUp = [&](TObject*, int, int) { ++closeUps; };
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct);
+        g->MouseActions().SetDirectComboClose(direct);
+        g->SetCells(3, 2, "Beta");
+        go(2, 2);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        TGridCombo* combo = g->EditCombo();
+        combo->SetItemIndex(1);
+        combo->lineEdit()->setText("zz");
+        ASSERT_EQ(combo->ItemIndex(), 1) << "the edit's text alone keeps the selected item";
+        changes.clear();
+        closeUps = 0;
+        combo->SetDroppedDown(true);
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_EQ(closeUps, 1);
+        if (!direct) {
+            if (g->EditMode()) key(Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_EQ(g->AllCells(3, 2), "Beta") << "the selected item, not the typed text";
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes[0].c, 1);
+        EXPECT_EQ(changes[0].text, "Beta");
+    }
+    g->MouseActions().SetDirectComboClose(false);
+}
+
 TEST_F(EditGrid, AComboCellWhoseTextIsNoItemSelectsTheFirstAndEscRestores)
 {
     kind(edComboList);
@@ -536,6 +575,31 @@ TEST_F(EditGrid, WithComboGetUpDownOffTheTextLandsInTheEditedCell)
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(g->AllCells(3, 2), "typed");
     EXPECT_EQ(g->AllCells(3, 3), "3,3");
+}
+
+// The text editor's kinds put the typed text into the cell while typing, except the valid-characters kind,
+// whose cell takes the text when the edit ends.
+TEST_F(EditGrid, TypedTextReachesTheCellWhileTypingExceptInAValidCharactersCell)
+{
+    g->SetValidChars("0123456789ABCDEF");
+    g->Navigation().SetEditSelectAll(false);
+    const struct {
+        TEditorType kind;
+        bool live;
+    } cases[] = {{edNormal, true}, {edUpperCase, true}, {edNumeric, true}, {edValidChars, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        kind(c.kind);
+        g->SetCells(3, 3, "7");
+        go(2, 3);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        type("1");
+        EXPECT_EQ(g->AllCells(3, 3), c.live ? "71" : "7");
+        key(Qt::Key_Return);
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_EQ(g->AllCells(3, 3), "71") << "the edit's end stores the text";
+    }
 }
 
 // --- Editor kinds -------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -38,6 +39,30 @@ public:
     QPointer<QLineEdit> edit;
     int created = 0;
     TColor color = clNone;
+};
+
+// A link that puts an editable combo box into the cell.
+class ComboLink : public TEditLink {
+public:
+    using TEditLink::TEditLink;
+    QWidget* GetEditControl() override { return combo; }
+    void CreateEditor(QWidget* AParent) override
+    {
+        if (combo) return;
+        combo = new QComboBox(AParent);
+        combo->setEditable(true);
+        combo->addItems({"Alpha", "Beta", "Gamma"});
+    }
+    void DestroyEditor() override { delete combo; }
+    QString GetEditorValue() override { return combo ? combo->currentText() : QString(); }
+    void SetEditorValue(const QString& Value) override
+    {
+        if (!combo) return;
+        const int i = combo->findText(Value);
+        if (i >= 0) combo->setCurrentIndex(i);
+        else combo->setEditText(Value);
+    }
+    QPointer<QComboBox> combo;
 };
 
 class LinkGrid : public testing::Test {
@@ -119,6 +144,59 @@ TEST_F(LinkGrid, ACustomCellOpensTheLinksControlFilledAndEnterCommitsThroughTheV
     EXPECT_EQ(link->created, 2);
     EXPECT_EQ(link->edit->text(), "2,3x");
     key(Qt::Key_Escape);
+}
+
+// A combo box as the link's control: choosing an item and typing are reported through OnComboChange with the
+// displayed column, the row, the item index and the item's text; nothing is reported without a handler.
+TEST_F(LinkGrid, ALinksComboReportsItsChangesThroughOnComboChange)
+{
+    auto* cl = new ComboLink(&win);
+    g->SetEditLink(cl);
+    cl->WantKeyUpDown = true;
+    kind(edCustom);
+    struct Change {
+        int col, row, index;
+        QString text;
+    };
+    std::vector<Change> changes;
+    g->OnComboChange = [&](TObject* s, int c, int r, int i, const QString& t) {
+        EXPECT_EQ(s, g);
+        changes.push_back({c, r, i, t});
+    };
+    g->SetCells(3, 2, "Alpha");
+    go(3, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_TRUE(cl->combo && cl->combo->hasFocus());
+    ASSERT_EQ(cl->combo->currentIndex(), 0);
+    changes.clear();
+    QTest::keyClick(cl->combo, Qt::Key_Down);
+    ASSERT_FALSE(changes.empty()) << "choosing an item is reported";
+    EXPECT_EQ(changes[0].col, 3);
+    EXPECT_EQ(changes[0].row, 2);
+    EXPECT_EQ(changes[0].index, 1);
+    EXPECT_EQ(changes[0].text, "Beta");
+    changes.clear();
+    QTest::keyClicks(cl->combo->lineEdit(), "x");
+    ASSERT_FALSE(changes.empty()) << "typing is reported";
+    EXPECT_EQ(changes[0].col, 3);
+    EXPECT_EQ(changes[0].row, 2);
+    // Without a handler the changes go unreported, and the combo works on.
+    g->OnComboChange = nullptr;
+    QTest::keyClick(cl->combo, Qt::Key_Down);
+    EXPECT_TRUE(g->EditMode());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    // Closed and opened again: one report per change, not one per opening.
+    g->OnComboChange = [&](TObject*, int c, int r, int i, const QString& t) { changes.push_back({c, r, i, t}); };
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    changes.clear();
+    QTest::keyClick(cl->combo, Qt::Key_Down);
+    EXPECT_EQ(changes.size(), 1u);
+    key(Qt::Key_Escape);
+    g->OnComboChange = nullptr;
+    g->SetEditLink(link);
 }
 
 TEST_F(LinkGrid, EscRestoresTheCellsTextAndARefusedValueKeepsTheControlOpen)
