@@ -301,6 +301,28 @@ TEST(DropDownBaseEvents, AKeyReleasedInThePopupReachesOnKeyUp)
     w.edit->HideDropDown(true);
 }
 
+TEST(DropDownBaseEvents, ADragOfTheSelectionIsFramedByStartAndEndDrag)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->SetTextValue(QStringLiteral("hello world"));
+    e->setSelection(0, 5);
+    QStringList seen;
+    QObject* target = e;
+    e->OnStartDrag = [&](TObject* Sender) { seen << (Sender == e ? "start" : "start?"); };
+    e->OnEndDrag = [&](TObject* Sender, TObject* Target, int, int) {
+        seen << (Sender == e ? "end" : "end?");
+        target = Target;
+    };
+    dragOver(e, charPoint(e, 2), charPoint(e, 2) + QPoint(0, 30));
+    EXPECT_EQ(seen, QStringList({"start", "end"}));
+    EXPECT_EQ(target, nullptr) << "dropped nowhere";
+    // A press outside a selection starts no drag.
+    seen.clear();
+    dragOver(e, charPoint(e, 8), charPoint(e, 10));
+    EXPECT_TRUE(seen.isEmpty());
+}
+
 TEST(DropDownBaseEvents, DragOverDecidesAndDragDropTakesTheDrop)
 {
     DropDownWindow w;
