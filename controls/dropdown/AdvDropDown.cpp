@@ -794,6 +794,10 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
         platform::Guarded([&] { LabelDblClick(); });
         return false;
     }
+    // The held press on the edit keeps the mouse also over the pop-up's content.
+    if (o == FControl && FMouseHeld && FDropDownForm &&
+        (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease))
+        return FDropDownForm->forwardHeldPress(static_cast<QMouseEvent*>(e));
     if (o == FControl && e->type() == QEvent::KeyPress && FDroppedDown) {
         return platform::GuardedOr(true, [&] {
             auto* k = static_cast<QKeyEvent*>(e);

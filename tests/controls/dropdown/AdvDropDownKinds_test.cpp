@@ -79,6 +79,16 @@ TEST(TrackBarDropDown, DraggingOverTheEditMovesByWholePageSizes)
     EXPECT_EQ(w.edit->Position(), 5);  // single pixels are not accumulated
     m.move(19);
     EXPECT_EQ(w.edit->Position(), 3);  // 5 pixels back from the last move at 24: 5 div 2
+    // Over the track bar in the pop-up the press still drags the edit's value.
+    TTrackBar* bar = w.edit->TrackBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int barY = w.window.mapFromGlobal(bar->mapToGlobal(bar->rect().center())).y();
+    ASSERT_TRUE(bar->rect().contains(bar->mapFromGlobal(w.window.mapToGlobal(QPoint(m.origin.x() + 23, barY)))));
+    QTest::mouseMove(w.window.windowHandle(), QPoint(m.origin.x() + 23, barY));
+    EXPECT_EQ(w.edit->Position(), 5);  // 4 pixels right of the last move
+    EXPECT_EQ(w.edit->TrackBar()->Position(), 5);
+    m.move(19);
+    EXPECT_EQ(w.edit->Position(), 3);
     m.release(19);
     m.move(60);
     EXPECT_EQ(w.edit->Position(), 3) << "after the release moves drag no more";
