@@ -1,6 +1,6 @@
-// The drop-down edit's remaining framework rules: Enter and Escape on a form that previews keys, a press
-// inside the selection, the drop shadow and its forced second showing, the label's double click, the two
-// stored properties, and the bars' checked button list.
+// The drop-down edit's remaining framework rules: Enter and Escape going on to the parent, a press inside the
+// selection, a selection out of the prefix, the key-down and the other base events, the drop shadow and its
+// forced second showing, the label's double click, the two stored properties, and the bars' checked button list.
 #include "DropDownTestKind.h"
 #include "common/TestSupport.h"
 #include "controls/dropdown/AdvDropDown_bars.h"
