@@ -68,7 +68,7 @@ void TAdvCalculatorDropdown::SetValue(double Value)
     SetText(platform::Format(QStringLiteral("%g"), args, {GetLocaleDecimalSeparator(), GetLocaleThousandSeparator()}));
 }
 
-void TAdvCalculatorDropdown::CalcResult() { FEngine.KeyClick(ckEquals); }
+void TAdvCalculatorDropdown::CalcResult() { FEngine.Result(); }
 
 void TAdvCalculatorDropdown::SetShowThousandSeparator(bool Value)
 {

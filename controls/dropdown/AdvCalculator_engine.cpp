@@ -116,6 +116,12 @@ void TCalculatorEngine::clearAll()
     S.PrevOp = -1;
 }
 
+void TCalculatorEngine::Result()
+{
+    S.Decim = 0;
+    guardedStep([&] { OpEquals(); });
+}
+
 void TCalculatorEngine::StartEntry()
 {
     S.NewVal = true;

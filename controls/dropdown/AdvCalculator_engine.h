@@ -80,6 +80,9 @@ public:
     void OpEquals();
     void OpPercent();
 
+    // The "=" step for the program (CalcResult): the display is left unmodified. The decimal scale starts
+    // again, so digits typed after it make a whole number.
+    void Result();
     // A pad key by its tag. A display that is no number leaves display and state as they were.
     void KeyClick(int Tag);
     // The pad opens: a new number starts, accumulator, pending operation and memory stay.

@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDrag>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -494,22 +497,28 @@ QString TAdvCustomDropDown::predictAfterDelete() const
     return v;
 }
 
-void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvCustomDropDown::fireKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    if (Key == 0) return;
+}
+
+void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    FReturnTabbed = false;
     const bool alt = Shift & Qt::AltModifier;
     const bool ctrl = Shift & Qt::ControlModifier;
     const bool shift = Shift & Qt::ShiftModifier;
     const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
-    // 1. Alt+Up / Alt+Down toggle the pop-up.
+    // 1. Alt+Up / Alt+Down toggle the pop-up (after the key-down event, as for any system key).
     if (alt && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+        fireKeyDown(Key, Shift);
+        if (Key == 0) return;
         if (FDroppedDown) DoHideDropDown(false);
         else DoShowDropDown();
         Key = 0;
         return;
     }
-    // 2. A non-editable edit takes only the pop-up keys.
+    // 2. A non-editable edit takes only the pop-up keys; only Enter and Escape go on to the key-down event.
     if (!FEditorEnabled && isEnabled()) {
         if (!isReadOnly()) {
             if (enter) DoHideDropDown(false);
@@ -521,14 +530,21 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             }
         }
         if (!enter && Key != Qt::Key_Escape) Key = 0;
+        else fireKeyDown(Key, Shift);
         return;
     }
     // 3. Ctrl+Tab and Ctrl+Enter: the base handling only.
-    if (ctrl && (Key == Qt::Key_Tab || enter)) return;
-    // 4. Enter moves on like Tab.
+    if (ctrl && (Key == Qt::Key_Tab || enter)) {
+        fireKeyDown(Key, Shift);
+        return;
+    }
+    // 4. Enter moves on like Tab (its character still reaches the key-press event).
     if (enter && FReturnIsTab) {
+        Key = Qt::Key_Tab;
+        fireKeyDown(Key, Shift);
+        if (Key != 0 && isVisible()) focusNextChild();
         Key = 0;
-        if (isVisible()) focusNextChild();
+        FReturnTabbed = true;
         return;
     }
     const int valEnd = valueEnd();
@@ -577,7 +593,9 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
         SetModified(true);
     }
-    // 12. The base handling of keys that type no character.
+    // 12. The base handling: the key-down event, then keys that type no character.
+    fireKeyDown(Key, Shift);
+    if (Key == 0) return;
     const bool typesChar = enter || Key == Qt::Key_Escape || Key == Qt::Key_Backspace;
     const bool printable = !(Shift & (Qt::ControlModifier | Qt::MetaModifier)) && Key >= Qt::Key_Space &&
                            Key <= Qt::Key_ydiaeresis;
@@ -586,8 +604,17 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (!typesChar && Key != Qt::Key_F4 && !printable && !clipChar) baseKey(Key, Shift);
     // 13. Delete re-renders money.
     if (Key == Qt::Key_Delete && FEditType == etMoney) FormatMoney();
-    // 14. The caret never stays inside the prefix.
-    if (!FPrefix.isEmpty() && cursorPosition() < valueStart() && !hasSelectedText()) setCursorPosition(valueStart());
+    // 14. The caret never stays inside the prefix; a selection starting there starts after it (so what it
+    // still covers of the value can be copied or typed over, the prefix kept).
+    if (!FPrefix.isEmpty()) {
+        const int vs = valueStart();
+        if (!hasSelectedText()) {
+            if (cursorPosition() < vs) setCursorPosition(vs);
+        } else if (selectionStart() < vs) {
+            if (selectionEnd() > vs) setSelection(vs, selectionEnd() - vs);
+            else setCursorPosition(vs);
+        }
+    }
     // 15. The pop-up keys.
     if (enter) {
         if (FDroppedDown) {
@@ -674,6 +701,11 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         int key = e->key();
         HandleKeyDown(key, e->modifiers());
         if (key == 0) {
+            // Enter turned into Tab still types its character: the key-press event sees it.
+            if (FReturnTabbed) {
+                QChar enter(13);
+                HandleChar(enter, e->modifiers());
+            }
             e->accept();
             return;
         }
@@ -681,17 +713,28 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         if (!ch.isNull()) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
         // Enter and Escape go on to the window (its default and cancel buttons) unless they closed the pop-up
         // or the edit keeps them.
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-            // A form that previews keys sees them whatever DefaultHandling says.
-            if (wasDropped || (!FDefaultHandling && !formPreviewsKeys())) e->accept();
-            else e->ignore();
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter || e->key() == Qt::Key_Escape) {
+            e->setAccepted(wasDropped || !keyGoesToParent(enter));
             return;
         }
         e->accept();
     });
 }
 
-void TAdvCustomDropDown::keyReleaseEvent(QKeyEvent* e) { QLineEdit::keyReleaseEvent(e); }
+void TAdvCustomDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TAdvCustomDropDown::keyReleaseEvent(QKeyEvent* e)
+{
+    platform::Guarded([&] {
+        int key = e->key();
+        HandleKeyUp(key, e->modifiers());
+    });
+    QLineEdit::keyReleaseEvent(e);
+}
 
 bool TAdvCustomDropDown::event(QEvent* e)
 {
@@ -712,11 +755,7 @@ void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) 
 
 void TAdvCustomDropDown::DropDownKeyPress(QChar& Key) { HandleChar(Key, Qt::NoModifier); }
 
-void TAdvCustomDropDown::DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift)
-{
-    (void)Key;
-    (void)Shift;
-}
+void TAdvCustomDropDown::DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift) { HandleKeyUp(Key, Shift); }
 
 void TAdvCustomDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
@@ -730,8 +769,9 @@ void TAdvCustomDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvCustomDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
-    (void)Key;
-    (void)Shift;
+    // Handed on to the edit; the content keeps its key.
+    int k = Key;
+    HandleKeyUp(k, Shift);
 }
 
 void TAdvCustomDropDown::ControlKeyPress(QChar& Key)
@@ -754,6 +794,10 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
         platform::Guarded([&] { LabelDblClick(); });
         return false;
     }
+    // The held press on the edit keeps the mouse also over the pop-up's content.
+    if (o == FControl && FMouseHeld && FDropDownForm &&
+        (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease))
+        return FDropDownForm->forwardHeldPress(static_cast<QMouseEvent*>(e));
     if (o == FControl && e->type() == QEvent::KeyPress && FDroppedDown) {
         return platform::GuardedOr(true, [&] {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -784,6 +828,7 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     if (e->reason() == Qt::PopupFocusReason) return;
     platform::Guarded([&] {
+        if (OnEnter) OnEnter(this);
         if (FEditorEnabled) {
             const bool select = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
                                 e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
@@ -804,12 +849,25 @@ void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
     platform::Guarded([&] {
         if (FDroppedDown) DoHideDropDown(!FDropDownForm || FDropDownForm->CancelOnDeActivate());
         FormatOnExit();
+        if (OnExit) OnExit(this);
     });
     QLineEdit::focusOutEvent(e);
     update();
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------------
+
+bool TAdvCustomDropDown::keyGoesToParent(bool Enter) const
+{
+    QWidget* parent = parentWidget();
+    if (!parent) return false;
+    // A form that previews keys sees them whatever DefaultHandling says.
+    if (formPreviewsKeys()) return true;
+    // Without DefaultHandling both go on; with it Escape goes on when it undoes the edit, and Enter only while
+    // the parent itself has the focus.
+    if (!FDefaultHandling) return true;
+    return Enter ? parent->hasFocus() : FCanUndo;
+}
 
 bool TAdvCustomDropDown::formPreviewsKeys() const
 {
@@ -820,6 +878,7 @@ bool TAdvCustomDropDown::formPreviewsKeys() const
 
 void TAdvCustomDropDown::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton) FMouseHeld = true;
     // A press inside the selection of the focused edit keeps the selection: it may start a drag of it.
     if (FEditorEnabled && e->button() == Qt::LeftButton && hasSelectedText() && hasFocus()) {
         const int c = cursorPositionAt(e->position().toPoint());
@@ -852,7 +911,14 @@ void TAdvCustomDropDown::mouseMoveEvent(QMouseEvent* e)
         data->setText(dragged);
         drag->setMimeData(data);
         const bool editable = !isReadOnly();
+        if (OnStartDrag) OnStartDrag(this);
         const Qt::DropAction done = drag->exec(editable ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction);
+        if (OnEndDrag) {
+            QObject* target = done == Qt::IgnoreAction ? nullptr : drag->target();
+            const QPoint at = target && target->isWidgetType() ? static_cast<QWidget*>(target)->mapFromGlobal(QCursor::pos())
+                                                               : QPoint();
+            OnEndDrag(this, target, at.x(), at.y());
+        }
         // Moved elsewhere: the dragged text leaves the edit.
         if (done == Qt::MoveAction && editable && drag->target() != this && selectedText() == dragged) del();
     });
@@ -867,16 +933,80 @@ void TAdvCustomDropDown::mouseReleaseEvent(QMouseEvent* e)
     }
     QLineEdit::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton) return;
+    const bool clicked = FMouseHeld && rect().contains(e->position().toPoint());
+    FMouseHeld = false;
+    if (clicked && OnClick) platform::Guarded([&] { OnClick(this); });
     platform::Guarded([&] {
         const int vs = valueStart(), ve = valueEnd();
+        // A caret or a selection start inside the prefix: the value is selected instead, so typing keeps the
+        // prefix.
+        if (!FPrefix.isEmpty() && (hasSelectedText() ? selectionStart() : cursorPosition()) < vs) {
+            setSelection(vs, ve - vs);
+            return;
+        }
+        if (FSuffix.isEmpty()) return;
         if (!hasSelectedText()) {
-            if (!FPrefix.isEmpty() && cursorPosition() < vs) setSelection(vs, ve - vs);
-            else if (!FSuffix.isEmpty() && cursorPosition() > ve) setCursorPosition(ve);
-        } else if (!FSuffix.isEmpty() && selectionEnd() > ve) {
+            if (cursorPosition() > ve) setCursorPosition(ve);
+        } else if (selectionEnd() > ve) {
             const int s = std::max(selectionStart(), vs);
             setSelection(s, ve - s);
         }
     });
+}
+
+void TAdvCustomDropDown::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (FEditorEnabled && e->button() == Qt::LeftButton && OnDblClick) platform::Guarded([&] { OnDblClick(this); });
+}
+
+void TAdvCustomDropDown::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!OnDragOver) {
+        QLineEdit::dragEnterEvent(e);
+        return;
+    }
+    bool accept = true;
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), dsDragEnter, accept); });
+    // Accepted, the edit's own handling shows where the text would go.
+    if (accept) QLineEdit::dragEnterEvent(e);
+    if (accept && !e->isAccepted()) e->acceptProposedAction();
+    if (!accept) e->ignore();
+}
+
+void TAdvCustomDropDown::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!OnDragOver) {
+        QLineEdit::dragMoveEvent(e);
+        return;
+    }
+    bool accept = true;
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), dsDragMove, accept); });
+    if (accept) QLineEdit::dragMoveEvent(e);
+    if (accept && !e->isAccepted()) e->acceptProposedAction();
+    if (!accept) e->ignore();
+}
+
+void TAdvCustomDropDown::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    QLineEdit::dragLeaveEvent(e);
+    if (!OnDragOver) return;
+    bool accept = false;
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    platform::Guarded([&] { OnDragOver(this, nullptr, p.x(), p.y(), dsDragLeave, accept); });
+}
+
+void TAdvCustomDropDown::dropEvent(QDropEvent* e)
+{
+    if (!OnDragDrop) {
+        QLineEdit::dropEvent(e);
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    e->acceptProposedAction();
+    platform::Guarded([&] { OnDragDrop(this, e->source(), p.x(), p.y()); });
 }
 
 void TAdvCustomDropDown::wheelEvent(QWheelEvent* e)
@@ -891,6 +1021,7 @@ void TAdvCustomDropDown::wheelEvent(QWheelEvent* e)
 void TAdvCustomDropDown::enterEvent(QEnterEvent* e)
 {
     QLineEdit::enterEvent(e);
+    if (OnMouseEnter) platform::Guarded([&] { OnMouseEnter(this); });
     if (isEnabled() && !FMouseInControl) {
         FMouseInControl = true;
         update();
@@ -901,6 +1032,7 @@ void TAdvCustomDropDown::enterEvent(QEnterEvent* e)
 void TAdvCustomDropDown::leaveEvent(QEvent* e)
 {
     QLineEdit::leaveEvent(e);
+    if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
     if (FMouseInControl) {
         FMouseInControl = false;
         update();

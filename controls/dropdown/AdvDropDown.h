@@ -262,6 +262,8 @@ protected:
 
 private:
     friend class TAdvCustomDropDown;
+    // Hands a move or release of the edit's held press on to the edit; false when no press is held.
+    bool forwardHeldPress(QMouseEvent* e);
     TAdvCustomDropDown* FAdvDropDown;
     quint32 FDeActivate = 0;
     bool FShadow = true;
@@ -286,6 +288,14 @@ class TAdvCustomDropDown : public TControlT<QLineEdit>, public IQeltStyle, publi
 public:
     // Declared in the class: the grid's own clipboard event has the same name.
     using TClipboardEvent = std::function<void(TObject* Sender, const QString& value, bool& allow)>;
+    // The drag events: Source is the control a drag comes from (nullptr when it comes from another program).
+    enum TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+    using TDragOverEvent =
+        std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+    using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+    using TStartDragEvent = std::function<void(TObject* Sender)>;
+    // Target is the control the drag ended on (nullptr when it was dropped nowhere or in another program).
+    using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
     explicit TAdvCustomDropDown(QWidget* AOwner = nullptr);
     ~TAdvCustomDropDown() override;
@@ -451,6 +461,21 @@ public:
     TNotifyEvent OnChange;
     std::function<void(TObject* Sender, QChar& Key)> OnKeyPress;
     std::function<void(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    std::function<void(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnClick;
+    // Only while the editor is enabled: a non-editable edit takes no double clicks.
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    // With OnDragOver assigned it decides (Accept starts true) whether a drag may be dropped on the edit; with
+    // OnDragDrop assigned the drop is the program's (the edit inserts no text of it).
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    // Around a drag of the edit's selected text.
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
     // ---- Virtual operations a kind overrides ----
     virtual void LabelClick();
@@ -505,6 +530,8 @@ public:
     // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten. A kind
     // overrides it to act on keys before or after the base.
     virtual void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The key-up step (also for keys forwarded from the pop-up): fires OnKeyUp.
+    virtual void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     // The change step of the edit's text: fires OnChange; a kind overrides it to read the new text.
     virtual void HandleChange();
     // The character steps (also for characters forwarded from the pop-up); Key 0 when dropped.
@@ -519,6 +546,11 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -562,6 +594,9 @@ private:
     void installControlFilter();
     // The nearest form around the edit lets its controls' keys go on to it (KeyPreview).
     bool formPreviewsKeys() const;
+    // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).
+    bool keyGoesToParent(bool Enter) const;
+    void fireKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     bool eventFilter(QObject* o, QEvent* e) override;
     int valueStart() const { return static_cast<int>(FPrefix.size()); }
     int valueEnd() const { return static_cast<int>(FPrefix.size() + Text().size()); }
@@ -613,6 +648,10 @@ private:
     QString FValidChars;
     bool FBlockCopy = false;
     bool FButtonDown = false;  // pressed inside the selection: a drag may start
+    // The left press on the edit is held: its moves and its release are the edit's, also while the pop-up the
+    // press opened holds the mouse.
+    bool FMouseHeld = false;
+    bool FReturnTabbed = false;  // the last key-down turned Enter into Tab
     QPoint FButtonDownPos;
     bool FAutoThousandSeparator = true;
     bool FIsModified = false;

@@ -4,6 +4,7 @@
 #include "controls/dropdown/AdvDropDown_bars.h"
 #include "platform/EventGuard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -288,10 +289,26 @@ void TDropDownForm::mousePressEvent(QMouseEvent* e)
     QWidget::mousePressEvent(e);
 }
 
+bool TDropDownForm::forwardHeldPress(QMouseEvent* e)
+{
+    TAdvCustomDropDown* dd = FAdvDropDown;
+    if (!dd || !dd->FMouseHeld) return false;
+    // The release was lost (it happened where neither saw it): the press is over.
+    if (e->type() == QEvent::MouseMove && !(e->buttons() & Qt::LeftButton)) {
+        dd->FMouseHeld = false;
+        return false;
+    }
+    const QPointF global = e->globalPosition();
+    QMouseEvent ev(e->type(), dd->mapFromGlobal(global), global, e->button(), e->buttons(), e->modifiers());
+    QApplication::sendEvent(dd, &ev);
+    return true;
+}
+
 void TDropDownForm::mouseMoveEvent(QMouseEvent* e)
 {
     if (!FSizingActive) {
-        QWidget::mouseMoveEvent(e);
+        // The press on the edit that opened the pop-up keeps the mouse for the edit until its release.
+        if (!forwardHeldPress(e)) QWidget::mouseMoveEvent(e);
         return;
     }
     const QPoint d = e->globalPosition().toPoint() - FSizeStart;
@@ -310,6 +327,7 @@ void TDropDownForm::mouseReleaseEvent(QMouseEvent* e)
         releaseMouse();
         return;
     }
+    if (forwardHeldPress(e)) return;
     QWidget::mouseReleaseEvent(e);
 }
 

@@ -85,6 +85,22 @@ void TAdvMemoDropDown::CreateDropDownForm()
     SetFocusControl(FMemo);
 }
 
+void TAdvMemoDropDown::SetMemoPopup(QMenu* Value)
+{
+    if (FMemoPopup == Value) return;
+    QObject::disconnect(FMemoPopupGone);
+    FMemoPopup = Value;
+    if (!Value) return;
+    FMemoPopupGone = connect(Value, &QObject::destroyed, this, [this] {
+        FMemoPopup = nullptr;
+        // The memo may hold the menu from the last drop-down.
+        if (FMemo) {
+            QObject::disconnect(FMemo, &QWidget::customContextMenuRequested, nullptr, nullptr);
+            FMemo->setContextMenuPolicy(Qt::DefaultContextMenu);
+        }
+    });
+}
+
 void TAdvMemoDropDown::BeforeDropDown()
 {
     TAdvCustomDropDown::BeforeDropDown();
@@ -95,7 +111,9 @@ void TAdvMemoDropDown::BeforeDropDown()
     QObject::disconnect(FMemo, &QWidget::customContextMenuRequested, nullptr, nullptr);
     if (FMemoPopup)
         connect(FMemo, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& p) { FMemoPopup->popup(FMemo->mapToGlobal(p)); });
+                [this](const QPoint& p) {
+                    if (FMemoPopup) FMemoPopup->popup(FMemo->mapToGlobal(p));
+                });
     FMemo->SetMaxLength(maxLength() >= 32767 ? 0 : maxLength());
     FMemo->SetScrollBars(FMemoScrollBars);
     FMemo->SetReadOnly(FMemoReadOnly);

@@ -5,9 +5,9 @@
 #include "controls/dropdown/AdvDropDown.h"
 #include "platform/EditCtrlsExtra.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
-
-class QMenu;
 
 class TAdvMemoDropDown : public TAdvCustomDropDown {
     Q_OBJECT
@@ -25,7 +25,8 @@ public:
     void SetMemoReadOnly(bool Value);
     PROPERTY(TScrollStyle, MemoScrollBars, FMemoScrollBars)
     QMenu* MemoPopup() const { return FMemoPopup; }
-    void SetMemoPopup(QMenu* Value) { FMemoPopup = Value; }
+    // A menu that is destroyed is forgotten (the memo goes back to its own menu).
+    void SetMemoPopup(QMenu* Value);
     PROPERTY(bool, AutoDrop, FAutoDrop)
     TNotifyEvent OnMemoChange;
 
@@ -46,7 +47,8 @@ protected:
 private:
     void memoTextChanged();
 
-    QMenu* FMemoPopup = nullptr;
+    QPointer<QMenu> FMemoPopup;
+    QMetaObject::Connection FMemoPopupGone;
     QStringList FMemoText;
     TMemo* FMemo = nullptr;
     TScrollStyle FMemoScrollBars = ssNone;

@@ -413,8 +413,10 @@ void TCustomAdvGridDropDown::HandleChange()
 {
     FItemChange = false;
     TAdvCustomDropDown::HandleChange();
-    if (FDesignTime || !workmode || FInChange) return;
+    if (FDesignTime || !workmode) return;
     SetModified(!Text().isEmpty());
+    // A text the control wrote itself (an item, a chosen row) is not completed.
+    if (FInChange) return;
     if (FLookupItems.isEmpty()) return;
     const int caret = (hasSelectedText() ? selectionStart() : cursorPosition()) - static_cast<int>(Prefix().size());
     const TCompletion c = CompleteTypedText(
@@ -477,6 +479,8 @@ int TCustomAdvGridDropDown::lookupListIndexOf(const QString& Value)
 
 void TCustomAdvGridDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // Enter that moves on like Tab raises no key-up event.
+    if (!(isEnter(Key) && ReturnIsTab())) TAdvCustomDropDown::HandleKeyUp(Key, Shift);
     if (FGridEditable && FAdvColGrid && FAdvColGrid->EditMode() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
         if (FAdvColGrid->Col() == FLookupColumn) HideDropDown(false);
         else FAdvColGrid->HideInplaceEdit();
@@ -538,11 +542,8 @@ void TCustomAdvGridDropDown::keyPressEvent(QKeyEvent* e)
 
 void TCustomAdvGridDropDown::keyReleaseEvent(QKeyEvent* e)
 {
+    // The base runs the key-up step.
     TAdvCustomDropDown::keyReleaseEvent(e);
-    platform::Guarded([&] {
-        int key = e->key();
-        HandleKeyUp(key, e->modifiers());
-    });
 }
 
 void TCustomAdvGridDropDown::focusInEvent(QFocusEvent* e)
@@ -714,7 +715,7 @@ void TCustomAdvGridDropDown::DoShowDropDown()
     if (!DroppedDown() || !FAdvColGrid) return;
     TAdvColGrid& g = *FAdvColGrid;
     if (!FUseItems)
-        for (int i = FColumns.Count(); i < g.ColCount(); ++i) FColumns.Add()->SetWidth(g.ColWidths(i));
+        for (int i = FColumns.Count(); i < g.ColCount(); ++i) FColumns.Add();
     SizeColumnsToDropDown();
     g.SetLeftCol(0);
     if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) {

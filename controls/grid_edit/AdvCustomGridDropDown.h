@@ -405,7 +405,7 @@ public:
     void SetSelectionColorStyle(TSelectionColorStyle Value) override;
     void SetComponentStyle(TQeltStyle AStyle) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-    virtual void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
     virtual void HandleKeyPress(QChar& Key);
     // A character typed into the edit, after the edit took it: type-ahead, then the pop-up when asked for.
     void HandleWMChar(QChar Key);

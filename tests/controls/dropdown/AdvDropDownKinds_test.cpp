@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 
 #include <cmath>
 
@@ -53,20 +55,58 @@ TEST(TrackBarDropDown, UpAndDownStepByTheFrequencyWithinTheRange)
     EXPECT_EQ(s(w.edit->text()), "7");
 }
 
+// A press, moves and a release as the window system delivers them: through the window under the mouse, so
+// that the pop-up the press opens holds the mouse.
+struct WindowMouse {
+    QWidget* window;
+    QPoint origin;  // of the edit in the window
+    void press(int x) { QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, origin + QPoint(x, 10)); }
+    void move(int x) { QTest::mouseMove(window->windowHandle(), origin + QPoint(x, 10)); }
+    void release(int x) { QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, origin + QPoint(x, 10)); }
+};
+
 TEST(TrackBarDropDown, DraggingOverTheEditMovesByWholePageSizes)
 {
     KindWindow<TAdvTrackBarDropDown> w;
-    QTest::mousePress(w.edit, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(w.edit, QPoint(15, 10));
-    EXPECT_EQ(w.edit->Position(), 2);  // 5 pixels / page size 2
-    for (int x = 16; x < 20; ++x) QTest::mouseMove(w.edit, QPoint(x, 10));
-    EXPECT_EQ(w.edit->Position(), 2);  // single pixels are not accumulated
-    QTest::mouseRelease(w.edit, Qt::LeftButton, {}, QPoint(19, 10));
-    if (w.open()) typeKey(Qt::Key_Escape);
-    w.edit->SetPageSize(0);  // a page size of 0 must not divide by zero
-    QTest::mousePress(w.edit, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(w.edit, QPoint(12, 10));
-    QTest::mouseRelease(w.edit, Qt::LeftButton, {}, QPoint(12, 10));
+    WindowMouse m{&w.window, w.edit->mapTo(&w.window, QPoint(0, 0))};
+    m.press(10);
+    ASSERT_TRUE(w.open()) << "the press opens the pop-up, which holds the mouse from now on";
+    m.move(20);
+    EXPECT_EQ(w.edit->Position(), 5);  // 10 pixels / page size 2
+    EXPECT_EQ(s(w.edit->text()), "5");
+    EXPECT_EQ(w.edit->TrackBar()->Position(), 5) << "the open track bar follows";
+    for (int x = 21; x < 25; ++x) m.move(x);
+    EXPECT_EQ(w.edit->Position(), 5);  // single pixels are not accumulated
+    m.move(19);
+    EXPECT_EQ(w.edit->Position(), 3);  // 5 pixels back from the last move at 24: 5 div 2
+    // Over the track bar in the pop-up the press still drags the edit's value.
+    TTrackBar* bar = w.edit->TrackBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int barY = w.window.mapFromGlobal(bar->mapToGlobal(bar->rect().center())).y();
+    ASSERT_TRUE(bar->rect().contains(bar->mapFromGlobal(w.window.mapToGlobal(QPoint(m.origin.x() + 23, barY)))));
+    QTest::mouseMove(w.window.windowHandle(), QPoint(m.origin.x() + 23, barY));
+    EXPECT_EQ(w.edit->Position(), 5);  // 4 pixels right of the last move
+    EXPECT_EQ(w.edit->TrackBar()->Position(), 5);
+    m.move(19);
+    EXPECT_EQ(w.edit->Position(), 3);
+    m.release(19);
+    m.move(60);
+    EXPECT_EQ(w.edit->Position(), 3) << "after the release moves drag no more";
+    EXPECT_TRUE(w.open());
+}
+
+TEST(TrackBarDropDown, APageSizeBelowOneDragsAPixelAStep)
+{
+    for (int page : {0, -3}) {
+        SCOPED_TRACE(page);
+        KindWindow<TAdvTrackBarDropDown> w;
+        w.edit->SetPageSize(page);
+        WindowMouse m{&w.window, w.edit->mapTo(&w.window, QPoint(0, 0))};
+        m.press(10);
+        m.move(13);
+        m.release(13);
+        EXPECT_EQ(w.edit->Position(), 3);
+    }
 }
 
 TEST(TrackBarDropDown, TheTrackBarInThePopupSetsTheValueAndAClickOutsideKeepsIt)
@@ -207,6 +247,40 @@ TEST(MemoDropDown, AutoDropOpensOnTabbingInAndClosingDoesNotReopen)
     EXPECT_FALSE(w.open());
 }
 
+TEST(MemoDropDown, APopupMenuFreedByTheProgramIsForgotten)
+{
+    // Freed while the pop-up is closed, and while it is open.
+    for (bool whileOpen : {false, true}) {
+        SCOPED_TRACE(whileOpen ? "freed while open" : "freed while closed");
+        KindWindow<TAdvMemoDropDown> w;
+        auto* menu = new QMenu;
+        menu->addAction(QStringLiteral("Insert"));
+        w.edit->SetMemoPopup(menu);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        clickAt(w.edit->Memo(), QPoint(10, 10), Qt::RightButton);
+        EXPECT_TRUE(menu->isVisible()) << "the program's menu is the memo's";
+        menu->close();
+        if (!whileOpen) {
+            typeKey(Qt::Key_Escape);
+            ASSERT_FALSE(w.open());
+        }
+        delete menu;
+        EXPECT_EQ(w.edit->MemoPopup(), nullptr);
+        if (!whileOpen) {
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+        }
+        // The memo's own menu opens now (modal): closed as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget())) own->close();
+        });
+        clickAt(w.edit->Memo(), QPoint(10, 10), Qt::RightButton);
+        EXPECT_TRUE(w.open());
+        typeKey(Qt::Key_Escape);
+    }
+}
+
 // ---- Calculator ----
 
 struct DotDecimal {
@@ -249,6 +323,48 @@ TEST(CalculatorDropDown, KeysTypedIntoThePadCalculate)
     typeKey(Qt::Key_Escape);  // cancelled: the text the calculator last wrote stays
     EXPECT_FALSE(w.open());
     EXPECT_EQ(s(w.edit->Text()), "15.00");
+}
+
+void clickKeys(TCustomButtonPanel* pad, const QString& keys)
+{
+    for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) clickIn(pad, padKey(pad, tagOf(k)));
+}
+
+// CalcResult is the "=" step alone: the edit is modified by what the step writes, not by a key click.
+TEST(CalculatorDropDown, CalcResultMarksTheEditModifiedOnlyThroughTheNumberItWrites)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    struct Case {
+        double first;
+        QChar op;
+        double second;
+        const char* shown;
+        bool modified;  // a number written marks it; "Error" is written as text, which clears the mark
+    };
+    const Case cases[] = {{6, u'*', 7, "42.00", true}, {5, u'/', 0, "Error", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        w.edit->SetValue(c.first);
+        QChar k = c.op;
+        w.edit->HandleKeyPress(k);
+        w.edit->SetValue(c.second);
+        ASSERT_FALSE(w.edit->GetModified());
+        w.edit->CalcResult();
+        EXPECT_EQ(s(w.edit->Text()), c.shown);
+        EXPECT_EQ(w.edit->GetModified(), c.modified);
+    }
+    // Digits clicked after it make a whole number: the decimal scale starts again.
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TCustomButtonPanel* pad = w.edit->ButtonPanel();
+    clickKeys(pad, "1 . 5");
+    EXPECT_EQ(s(w.edit->Text()), "1.50");
+    w.edit->CalcResult();
+    clickKeys(pad, "7 8");
+    EXPECT_EQ(s(w.edit->Text()), "78.00");
+    EXPECT_TRUE(w.edit->GetModified()) << "the pad's keys mark it";
+    typeKey(Qt::Key_Return);
 }
 
 TEST(CalculatorDropDown, OperatorsHandedToTheClosedControlCalculate)
@@ -306,11 +422,6 @@ TEST(CalculatorDropDown, ThousandSeparatorsComeAndGo)
     EXPECT_DOUBLE_EQ(c.Value(), 1234.5);
     c.SetShowThousandSeparator(false);
     EXPECT_EQ(s(c.Text()), "1234.50");
-}
-
-void clickKeys(TCustomButtonPanel* pad, const QString& keys)
-{
-    for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) clickIn(pad, padKey(pad, tagOf(k)));
 }
 
 class CalculatorPadKeys : public ::testing::TestWithParam<Sequence> {};

@@ -332,6 +332,34 @@ TEST(DropDownEditTypes, APasteHandlerSeesTheResultAndMayRefuse)
     EXPECT_EQ(w.e->text(), QStringLiteral("ab"));
 }
 
+// Fault mended: a non-editable edit took pasted text as its value.
+TEST(DropDownEditTypes, ANonEditableEditRefusesAPaste)
+{
+    TypingWindow w;
+    w.e->SetTextValue(QStringLiteral("ab"));
+    w.e->SetEditorEnabled(false);
+    bool asked = false;
+    w.e->OnClipboardPaste = [&](TObject*, const QString&, bool&) { asked = true; };
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    QTest::keyClick(w.e, Qt::Key_V, Qt::ControlModifier);
+    w.e->PasteFromClipboard();
+    EXPECT_EQ(w.e->text(), QStringLiteral("ab"));
+    EXPECT_FALSE(asked);
+}
+
+// Fault mended: a copy of a password edit's settings showed its typed characters.
+TEST(DropDownEditTypes, AssignFromAPasswordEditHidesTheCopysCharacters)
+{
+    TAdvCustomDropDown a, b;
+    a.SetEditType(etPassword);
+    b.Assign(a);
+    EXPECT_EQ(b.EditType(), etPassword);
+    EXPECT_EQ(b.echoMode(), QLineEdit::Password);
+    TAdvCustomDropDown plain;
+    b.Assign(plain);
+    EXPECT_EQ(b.echoMode(), QLineEdit::Normal);
+}
+
 TEST(DropDownEditTypes, ClassifyingNumberTexts)
 {
     const LocaleSettingsOverride locale(separators(u'.', u','));

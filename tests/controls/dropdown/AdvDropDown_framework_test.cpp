@@ -1,6 +1,6 @@
-// The drop-down edit's remaining framework rules: Enter and Escape on a form that previews keys, a press
-// inside the selection, the drop shadow and its forced second showing, the label's double click, the two
-// stored properties, and the bars' checked button list.
+// The drop-down edit's remaining framework rules: Enter and Escape going on to the parent, a press inside the
+// selection, a selection out of the prefix, the key-down and the other base events, the drop shadow and its
+// forced second showing, the label's double click, the two stored properties, and the bars' checked button list.
 #include "DropDownTestKind.h"
 #include "common/TestSupport.h"
 #include "controls/dropdown/AdvDropDown_bars.h"
@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -36,27 +42,32 @@ private:
     QList<QEvent::Type> types_;
 };
 
-TEST(DropDownKeyPreview, EnterAndEscapeGoOnToAFormThatPreviewsKeys)
+TEST(DropDownKeyPreview, EnterAndEscapeGoOnToTheParentByDefaultHandling)
 {
     struct Case {
-        bool keyPreview, defaultHandling;
+        bool keyPreview, defaultHandling, canUndo;
         bool escapeSelectsAll;  // and clears the modified flag
-        bool formSeesKeys;      // Enter and Escape reach the form
+        QList<int> formSees;    // of Escape and Enter, those that go on to the form
     };
+    const QList<int> both{Qt::Key_Escape, Qt::Key_Return};
     const Case cases[] = {
-        {false, true, true, true},
-        {false, false, true, false},  // the edit keeps them
-        {true, true, false, true},    // the form handles Escape itself
-        {true, false, false, true},   // previewing, the form sees them whatever DefaultHandling says
+        {false, true, true, true, {Qt::Key_Escape}},  // Enter only while the parent itself has the focus
+        {false, true, false, false, {}},              // without undo Escape stays too
+        {false, false, true, true, both},             // without DefaultHandling both go on
+        {false, false, false, false, both},
+        {true, true, true, false, both},              // previewing, the form sees them whatever DefaultHandling says
+        {true, false, true, false, both},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "KeyPreview " << c.keyPreview << ", DefaultHandling " << c.defaultHandling);
+        SCOPED_TRACE(testing::Message() << "KeyPreview " << c.keyPreview << ", DefaultHandling " << c.defaultHandling
+                                        << ", CanUndo " << c.canUndo);
         TForm form;
         form.resize(300, 100);
         form.SetKeyPreview(c.keyPreview);
         auto* edit = new TTestDropDown(&form);
         edit->move(20, 20);
         edit->SetDefaultHandling(c.defaultHandling);
+        edit->SetCanUndo(c.canUndo);
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -70,7 +81,7 @@ TEST(DropDownKeyPreview, EnterAndEscapeGoOnToAFormThatPreviewsKeys)
         EXPECT_EQ(edit->selectedText() == QStringLiteral("abcd"), c.escapeSelectsAll);
         EXPECT_EQ(edit->GetModified(), !c.escapeSelectsAll);
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_EQ(seen.keys, c.formSeesKeys ? QList<int>({Qt::Key_Escape, Qt::Key_Return}) : QList<int>());
+        EXPECT_EQ(seen.keys, c.formSees);
         // An open pop-up still takes both for itself.
         seen.keys.clear();
         QTest::keyClick(edit, Qt::Key_F4);
@@ -112,6 +123,241 @@ TEST(DropDownSelectionPress, APressInsideTheSelectionKeepsItUntilTheRelease)
     EXPECT_FALSE(e->hasSelectedText());
     EXPECT_EQ(e->cursorPosition(), 8);
     QTest::mouseRelease(e, Qt::LeftButton, Qt::NoModifier, outside);
+}
+
+// A drag with the mouse as the window system delivers it: through the edit's window.
+void dragOver(QLineEdit* e, QPoint from, QPoint to)
+{
+    QWindow* win = e->window()->windowHandle();
+    const QPoint a = e->mapTo(e->window(), from), b = e->mapTo(e->window(), to);
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(win, b);
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, b);
+    QApplication::processEvents();
+}
+
+TEST(DropDownPrefix, ASelectionStartingInThePrefixMovesOutOfItSoTypingKeepsIt)
+{
+    struct Case {
+        const char* how;
+        bool byMouse;       // a drag from character 0 to 3, else the same selection set by the program
+        const char* typed;  // the edit text after typing 5
+    };
+    const Case cases[] = {
+        {"mouse drag from the prefix", true, "$$5 EUR"},   // the release selects the value
+        {"selection set by the program", false, "$$52 EUR"},  // the key-down starts it after the prefix
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetPrefix(QStringLiteral("$$"));
+        e->SetSuffix(QStringLiteral(" EUR"));
+        e->SetTextValue(QStringLiteral("12"));
+        ASSERT_EQ(e->text(), QStringLiteral("$$12 EUR"));
+        if (c.byMouse) {
+            dragOver(e, charPoint(e, 0), charPoint(e, 3));
+            EXPECT_EQ(e->selectedText(), QStringLiteral("12"));
+        } else {
+            e->setSelection(0, 3);
+        }
+        QTest::keyClicks(e, QStringLiteral("5"));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.typed));
+    }
+}
+
+TEST(DropDownKeyEvents, OnKeyDownSeesOnlyTheKeysTheEditDoesNotEatFirst)
+{
+    struct Case {
+        const char* what;
+        bool editable;
+        int caret;  // in "$$12 EUR"
+        Qt::Key key;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"Right at the suffix", true, 4, Qt::Key_Right, false},
+        {"Right inside the value", true, 3, Qt::Key_Right, true},
+        {"Left at the prefix", true, 2, Qt::Key_Left, false},
+        {"Delete at the suffix", true, 4, Qt::Key_Delete, false},
+        {"Delete inside the value", true, 2, Qt::Key_Delete, true},
+        {"Home with a prefix", true, 3, Qt::Key_Home, false},
+        {"End with a suffix", true, 3, Qt::Key_End, false},
+        {"Backspace", true, 4, Qt::Key_Backspace, true},
+        {"Delete, not editable", false, 2, Qt::Key_Delete, false},
+        {"Home, not editable", false, 2, Qt::Key_Home, false},
+        {"Enter, not editable", false, 2, Qt::Key_Return, true},
+        {"Escape, not editable", false, 2, Qt::Key_Escape, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetPrefix(QStringLiteral("$$"));
+        e->SetSuffix(QStringLiteral(" EUR"));
+        e->SetTextValue(QStringLiteral("12"));
+        e->SetEditorEnabled(c.editable);
+        e->setCursorPosition(c.caret);
+        QList<int> seen;
+        e->OnKeyDown = [&](TObject* Sender, int& Key, Qt::KeyboardModifiers) {
+            EXPECT_EQ(Sender, e);
+            seen << Key;
+        };
+        QTest::keyClick(e, c.key);
+        EXPECT_EQ(seen, c.fires ? QList<int>{c.key} : QList<int>{});
+    }
+}
+
+TEST(DropDownKeyEvents, EnterThatMovesOnLikeTabStillReachesOnKeyPress)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* e = new TTestDropDown(&window);
+    auto* next = new QLineEdit(&window);
+    next->move(0, 50);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    e->setFocus();
+    e->SetReturnIsTab(true);
+    QList<ushort> pressed;
+    QList<int> down;
+    e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+    e->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { down << Key; };
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(pressed, QList<ushort>{13});
+    EXPECT_EQ(down, QList<int>{Qt::Key_Tab}) << "the key-down event sees the Tab Enter became";
+    EXPECT_TRUE(next->hasFocus());
+}
+
+// The events the kinds publish from the base, raised as the window system delivers input.
+TEST(DropDownBaseEvents, FocusMouseAndKeyUpEventsReachTheProgram)
+{
+    QStringList seen;  // outlives the window: closing it raises OnExit
+    QWidget window;
+    window.resize(300, 100);
+    auto* e = new TTestDropDown(&window);
+    e->move(20, 20);
+    auto* other = new QLineEdit(&window);
+    other->move(20, 60);
+    auto note = [&](const char* what) { return [&seen, what](TObject*) { seen << what; }; };
+    e->OnEnter = note("enter");
+    e->OnExit = note("exit");
+    e->OnClick = note("click");
+    e->OnDblClick = note("dblclick");
+    e->OnMouseEnter = note("mouseenter");
+    e->OnMouseLeave = note("mouseleave");
+    e->OnKeyUp = [&](TObject* Sender, int& Key, Qt::KeyboardModifiers) {
+        EXPECT_EQ(Sender, e);
+        seen << QStringLiteral("keyup %1").arg(Key);
+    };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QApplication::processEvents();
+    seen.clear();
+
+    e->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e, Qt::Key_X);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(seen, QStringList({"enter", QStringLiteral("keyup %1").arg(Qt::Key_X), "exit"}));
+
+    seen.clear();
+    QWindow* win = window.windowHandle();
+    const QPoint at = e->mapTo(&window, QPoint(10, 10));
+    QTest::mouseMove(win, at);
+    QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(win, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(win, QPoint(5, 95));
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.contains("mouseenter"));
+    EXPECT_TRUE(seen.contains("click"));
+    EXPECT_TRUE(seen.contains("dblclick"));
+    EXPECT_EQ(seen.last(), "mouseleave");
+
+    // A non-editable edit takes no double clicks.
+    e->SetEditorEnabled(false);
+    e->DropDownForm();
+    seen.clear();
+    e->OnClick = nullptr;
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10), e->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &dbl);
+    EXPECT_FALSE(seen.contains("dblclick"));
+    if (e->DroppedDown()) e->HideDropDown(true);
+}
+
+TEST(DropDownBaseEvents, AKeyReleasedInThePopupReachesOnKeyUp)
+{
+    DropDownWindow w;
+    QList<int> up;
+    w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { up << Key; };
+    QTest::keyClick(w.edit, Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    up.clear();
+    QTest::keyRelease(QApplication::activePopupWidget(), Qt::Key_Z);
+    EXPECT_EQ(up, QList<int>{Qt::Key_Z});
+    w.edit->HideDropDown(true);
+}
+
+TEST(DropDownBaseEvents, ADragOfTheSelectionIsFramedByStartAndEndDrag)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->SetTextValue(QStringLiteral("hello world"));
+    e->setSelection(0, 5);
+    QStringList seen;
+    QObject* target = e;
+    e->OnStartDrag = [&](TObject* Sender) { seen << (Sender == e ? "start" : "start?"); };
+    e->OnEndDrag = [&](TObject* Sender, TObject* Target, int, int) {
+        seen << (Sender == e ? "end" : "end?");
+        target = Target;
+    };
+    dragOver(e, charPoint(e, 2), charPoint(e, 2) + QPoint(0, 30));
+    EXPECT_EQ(seen, QStringList({"start", "end"}));
+    EXPECT_EQ(target, nullptr) << "dropped nowhere";
+    // A press outside a selection starts no drag.
+    seen.clear();
+    dragOver(e, charPoint(e, 8), charPoint(e, 10));
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST(DropDownBaseEvents, DragOverDecidesAndDragDropTakesTheDrop)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->SetTextValue(QStringLiteral("abc"));
+    QMimeData data;
+    data.setText(QStringLiteral("xyz"));
+    std::vector<TAdvCustomDropDown::TDragState> states;
+    bool allow = false;
+    e->OnDragOver = [&](TObject* Sender, TObject*, int X, int Y, TAdvCustomDropDown::TDragState State, bool& Accept) {
+        EXPECT_EQ(Sender, e);
+        EXPECT_EQ(QPoint(X, Y), QPoint(10, 10));
+        states.push_back(State);
+        Accept = allow;
+    };
+    // Events as Qt hands them on: a move and the drop go to the control that accepted the last enter.
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "refused by the program";
+    allow = true;
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    allow = false;
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &move);
+    EXPECT_FALSE(move.isAccepted());
+    EXPECT_EQ(states, (std::vector<TAdvCustomDropDown::TDragState>{
+                          TAdvCustomDropDown::dsDragEnter, TAdvCustomDropDown::dsDragEnter, TAdvCustomDropDown::dsDragMove}));
+    QPoint droppedAt;
+    e->OnDragDrop = [&](TObject*, TObject*, int X, int Y) { droppedAt = QPoint(X, Y); };
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e, &drop);
+    EXPECT_EQ(droppedAt, QPoint(10, 10));
+    EXPECT_EQ(e->Text(), QStringLiteral("abc")) << "the drop is the program's";
 }
 
 TEST(DropDownShadow, TheShadowFollowsDropDownShadowAndForceShadowShowsThePopupTwice)

@@ -328,6 +328,58 @@ TEST(GridDropDownIndex, GridModeIgnoresAnIndexBeyondTheDataRows)
     EXPECT_EQ(s(d.Text()), "");
 }
 
+// A descendant's change step that reads the modified flag after the drop-down's own step.
+class ModifiedProbe : public TAdvGridDropDown {
+public:
+    using TAdvGridDropDown::TAdvGridDropDown;
+    QList<bool> seen;
+    void HandleChange() override
+    {
+        TAdvGridDropDown::HandleChange();
+        seen << GetModified();
+    }
+};
+
+TEST(GridDropDownIndex, ATextTheControlWritesCountsAsModifiedInTheChangeStep)
+{
+    // Items mode, and grid mode with a row chosen in the pop-up.
+    KindWindow<ModifiedProbe> w;
+    fill(*w.edit, {"Apple", "Banana"});
+    w.edit->seen.clear();
+    w.edit->SetItemIndex(1);
+    EXPECT_EQ(w.edit->seen, QList<bool>{true});
+    EXPECT_FALSE(w.edit->GetModified()) << "the text writer clears it afterwards";
+
+    KindWindow<ModifiedProbe> g;
+    g.edit->SetUseItems(false);
+    TAdvColGrid& grid = *g.edit->GetDropDownGrid();
+    grid.SetColCount(1);
+    grid.SetRowCount(3);
+    grid.SetCells(0, 1, "North");
+    grid.SetCells(0, 2, "South");
+    clickOn(g.edit->Button());
+    ASSERT_TRUE(g.open());
+    g.edit->seen.clear();
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(s(g.edit->Text()), "South");
+    EXPECT_EQ(g.edit->seen, QList<bool>{true});
+    typeKey(Qt::Key_Escape);
+}
+
+TEST(GridDropDownEvents, KeyUpReachesOnKeyUpButNotForEnterThatMovesOn)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana"});
+    QList<int> up;
+    w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { up << Key; };
+    typeKey(Qt::Key_B);
+    EXPECT_EQ(up, QList<int>{Qt::Key_B});
+    w.edit->SetReturnIsTab(true);
+    up.clear();
+    typeKey(Qt::Key_Return);
+    EXPECT_TRUE(up.isEmpty());
+}
+
 TEST(GridDropDownIndex, AssignedItemsKeepTheirTexts)
 {
     TAdvGridDropDown a, b;
@@ -656,7 +708,9 @@ TEST(GridDropDownPopup, GridModeShowsTheProgramsRowsAndChoosesByRow)
     clickOn(w.edit->Button());
     ASSERT_TRUE(w.open());
     EXPECT_EQ(g.Row(), 2);
-    EXPECT_EQ(w.edit->Columns().Count(), 2);  // columns added for the grid's
+    ASSERT_EQ(w.edit->Columns().Count(), 2);  // columns added for the grid's, at the columns' own width
+    EXPECT_EQ(w.edit->Columns().GetItem(0)->Width(), 80);
+    EXPECT_EQ(w.edit->Columns().GetItem(1)->Width(), 80);
     typeKey(Qt::Key_Down);
     typeKey(Qt::Key_Return);
     EXPECT_FALSE(w.open());
