@@ -3385,6 +3385,9 @@ private:
     // The special editors of AdvGrid_speceditors.cpp: show one over a cell (RC real), commit it into its cell,
     // the text it would commit (false for none of them), and their notifications.
     void showSpecEditor(int RC, int ARow, const TRect& R, const QString& Value, TColor Color, const TFont& Font);
+    // The look every editor takes over a cell (displayed column): colour, font and alignment as the painter
+    // resolves them, with bands, fixed colours and the colour and gradient events.
+    void resolveEditorLook(int ACol, int ARow, TBrush& Brush, TFont& Font, TAlignment& HA);
     void commitSpecEditor(int RC, int ARow);
     bool specEditorText(QString& Text);
     void destroySpecEditors();

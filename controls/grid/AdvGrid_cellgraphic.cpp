@@ -221,7 +221,11 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         const int dx = XYOffset().X - 1, dy = XYOffset().Y - 1;
         R = TRect{R.Left + dx, R.Top + dy, R.Right - dx, R.Bottom - dy};
     }
-    const TRect G = PlaceCellGraphic(R, W, H, C.GraphicHA, C.GraphicVA, C.HA, TW);
+    // Right to left the graphic is placed in the cell's left-to-right layout and drawn at the mirrored place, as
+    // the text is; pictures and images keep their own orientation.
+    const bool rtl = UseRightToLeftAlignment() && !C.Printing;
+    const TRect G = rtl ? MirrorRect(PlaceCellGraphic(MirrorRect(R), W, H, C.GraphicHA, C.GraphicVA, C.HA, TW))
+                        : PlaceCellGraphic(R, W, H, C.GraphicHA, C.GraphicVA, C.HA, TW);
     const TImageList& images = cellGraphics.FGridImages;
 
     switch (kind) {
@@ -263,10 +267,12 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
     }
     case ctImages:
         if (const TIntList* list = g->CellBitmapAs<TIntList>()) {
-            int x = G.Left, y = G.Top;
+            // Side by side they follow one another away from the leading edge.
+            const int step = rtl ? -images.Width() : images.Width();
+            int x = rtl ? G.Right - images.Width() : G.Left, y = G.Top;
             for (int i = 0; i < list->Count(); ++i) {
                 images.Draw(Canvas, x, y, (*list)[i]);
-                if (g->CellBoolean()) x += images.Width();
+                if (g->CellBoolean()) x += step;
                 else y += images.Height();
             }
         }
@@ -304,15 +310,23 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         if (fallback == clNone) break;
         const TColor own = colourOf(g->CellIndex());
         const TColor col = own != clNone ? own : fallback;
-        const TRect& cr = C.CellRect;
+        // The corner at the cell's trailing top: the top-left one when mirrored.
+        const TRect cr = rtl ? MirrorRect(C.CellRect) : C.CellRect;
+        const auto px = [this, rtl](int x) { return rtl ? MirrorX(x) : x; };
         PlainCanvasTools tools(Canvas);
         tools.both(col);
-        Canvas.Polygon({TPoint{cr.Right - 7, cr.Top}, TPoint{cr.Right - 2, cr.Top}, TPoint{cr.Right - 2, cr.Top + 5}});
+        Canvas.Polygon({TPoint{px(cr.Right - 7), cr.Top}, TPoint{px(cr.Right - 2), cr.Top},
+                        TPoint{px(cr.Right - 2), cr.Top + 5}});
         break;
     }
     case ctButton:
     case ctBitButton: paintButtonGraphic(Canvas, R, G, C); break;
-    case ctExpand: paintButtonGraphic(Canvas, R, TRect{R.Right - 13, R.Top, R.Right, R.Top + 13}, C); break;
+    case ctExpand: {
+        const TRect L = rtl ? MirrorRect(R) : R;
+        const TRect square{L.Right - 13, L.Top, L.Right, L.Top + 13};
+        paintButtonGraphic(Canvas, R, rtl ? MirrorRect(square) : square, C);
+        break;
+    }
     case ctProgressPie:
         PaintProgressPie(Canvas, rectOf(G.Left, G.Top, 20, 20), g->CellBitmapColor(),
                          static_cast<int>(LimitPercent(g->CellAngle())), C.Printing);
@@ -378,11 +392,14 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         const double r = std::isfinite(value) ? std::trunc(std::clamp(value, -1e6, 1e6) * 2.0) / 2.0 : 0.0;
         const TColor lit = colourOf(g->CellIndex()), unlit = g->CellBitmapColor();
         const int stars = std::clamp(g->CellAngle(), 0, 1000);
-        int x = G.Left;
-        for (int i = 1; i <= stars; ++i, x += 18) {
-            const TColor c = i > r ? unlit : lit;
+        // Mirrored, the stars run from the right and a half star is lit on its right half (the lit star with
+        // its left half unlit over it).
+        int x = rtl ? G.Right - 16 : G.Left;
+        for (int i = 1; i <= stars; ++i, x += rtl ? -18 : 18) {
+            const bool half = i - 1 < r && r < i;
+            const TColor c = i > r && !(rtl && half) ? unlit : lit;
             PaintCellShape(Canvas, x, G.Top, 16, 16, csStar, c, c);
-            if (i - 1 < r && r < i) PaintCellShape(Canvas, x, G.Top, 16, 16, csHalfStar, lit, lit);
+            if (half) PaintCellShape(Canvas, x, G.Top, 16, 16, csHalfStar, rtl ? unlit : lit, rtl ? unlit : lit);
         }
         break;
     }
@@ -455,7 +472,11 @@ void TZurIrovodUdav::paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellP
     const TFont saved = Canvas.Font();
     const TBrushStyle brush = Canvas.Brush().Style();
     const QFontMetrics fm(Canvas.Font().ToQFont());
-    const TPoint o = rotatedOrigin(inner, angle, C.HA, C.VA, fm.horizontalAdvance(text + QStringLiteral("w")),
+    // Mirrored, a block aligned to one side stands at the other.
+    const bool rtl = UseRightToLeftAlignment() && !C.Printing;
+    TAlignment ha = C.HA;
+    if (rtl && ha != taCenter) ha = ha == taLeftJustify ? taRightJustify : taLeftJustify;
+    const TPoint o = rotatedOrigin(inner, angle, ha, C.VA, fm.horizontalAdvance(text + QStringLiteral("w")),
                                    fm.height());
     Canvas.Font().SetOrientation(angle * 10);
     Canvas.Brush().SetStyle(bsClear);
@@ -464,13 +485,19 @@ void TZurIrovodUdav::paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellP
     Canvas.Brush().SetStyle(brush);
     // A turned header keeps its sort glyph in the top-right corner.
     if (showsSortGlyph(C.ACol, C.RCol, C.ARow) && drawsSortGlyphOf(C.RCol))
-        DrawSortGlyph(Canvas, C.RCol, R.Top + 8, R.Right - 10);
+        DrawSortGlyph(Canvas, C.RCol, R.Top + 8, (rtl ? MirrorRect(R) : R).Right - 10);
 }
 
 void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContext& C)
 {
     TCellGraphic* g = C.Graphic;
     const TCellNode& node = CellNode();
+    // Worked out in the cell's left-to-right layout; mirrored, rectangles and line ends go to their mirrored
+    // pixels.
+    const bool rtl = UseRightToLeftAlignment() && !C.Printing;
+    if (rtl) R = MirrorRect(R);
+    const auto shown = [this, rtl](const TRect& r) { return rtl ? MirrorRect(r) : r; };
+    const auto lx = [this, rtl](int x) { return rtl ? MirrorX(x) - 1 : x; };
     const int indentStep = std::clamp(node.NodeIndent(), 0, 1000);
     auto levelOf = [this](int row) {
         if (row < 0 || row >= RowCount()) return -1;
@@ -486,8 +513,8 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
         const int x = R.Left + indentStep / 2 + 2;
         const int mid = (R.Top + R.Bottom) / 2;
         const int next = levelOf(C.ARow + 1), prev = levelOf(C.ARow - 1);
-        if (next > 0 && !(contracted && next < level)) tools.line(node.TreeColor(), x, mid, x, R.Bottom);
-        if (prev >= level) tools.line(node.TreeColor(), x, R.Top, x, R.Top + 6);
+        if (next > 0 && !(contracted && next < level)) tools.line(node.TreeColor(), lx(x), mid, lx(x), R.Bottom);
+        if (prev >= level) tools.line(node.TreeColor(), lx(x), R.Top, lx(x), R.Top + 6);
     }
     // The raised fixed looks draw their edge in the first pixel: keep the glyph clear of it.
     int shift = 0;
@@ -506,14 +533,14 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
     case cnLeaf: {
         initGridNodeResources();
         const int top = R.Top + (h - 12) / 2;
-        DrawResourceBitmapTransparent(Canvas, back, TRect{R.Left, top, R.Left + 16, top + 16},
+        DrawResourceBitmapTransparent(Canvas, back, shown(TRect{R.Left, top, R.Left + 16, top + 16}),
                                       contracted ? QStringLiteral("ASGLEAFCLOSE") : QStringLiteral("ASGLEAFOPEN"));
         return;
     }
     case cnXP: {
         initGridNodeResources();
         const int top = R.Top + (h - 10) / 2;
-        DrawResourceBitmapTransparent(Canvas, back, TRect{R.Left + 4, top, R.Left + 13, top + 9},
+        DrawResourceBitmapTransparent(Canvas, back, shown(TRect{R.Left + 4, top, R.Left + 13, top + 9}),
                                       contracted ? QStringLiteral("XPNODEC") : QStringLiteral("XPNODEO"));
         return;
     }
@@ -522,30 +549,31 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
             const TBitmap& glyph = contracted ? node.ContractGlyph() : node.ExpandGlyph();
             const int top = R.Top + (h - glyph.Height()) / 2;
             DrawBitmapTransparent(Canvas, glyph, back,
-                                  TRect{R.Left + 4, top, R.Left + 4 + glyph.Width(), top + glyph.Height()});
+                                  shown(TRect{R.Left + 4, top, R.Left + 4 + glyph.Width(), top + glyph.Height()}));
             return;
         }
         break;
     default: break;
     }
     const int top = R.Top + (h - 8) / 2;
-    TRect box{R.Left + 4, top, R.Left + 12, top + 8};
+    const TRect box{R.Left + 4, top, R.Left + 12, top + 8};
+    TRect shownBox = shown(box);
     PlainCanvasTools tools(Canvas);
     if (node.NodeType() == cnFlat) {
-        FillRectColor(Canvas, box, node.Color());
+        FillRectColor(Canvas, shownBox, node.Color());
         Canvas.Brush().SetColor(node.NodeColor());
-        Canvas.FrameRect(box);
-        tools.line(node.NodeColor(), box.Left + 2, box.Top + 4, box.Left + 7, box.Top + 4);
-        if (contracted) tools.line(node.NodeColor(), box.Left + 4, box.Top + 2, box.Left + 4, box.Top + 7);
+        Canvas.FrameRect(shownBox);
+        tools.line(node.NodeColor(), lx(box.Left + 2), box.Top + 4, lx(box.Left + 7), box.Top + 4);
+        if (contracted) tools.line(node.NodeColor(), lx(box.Left + 4), box.Top + 2, lx(box.Left + 4), box.Top + 7);
         return;
     }
     if (node.NodeType() == cn3D) {
-        TRect frame = R;
+        TRect frame = shown(R);
         FillRectColor(Canvas, frame, node.Color());
         DrawEdge(Canvas, frame, BDR_RAISEDINNER, BF_RECT);
     }
-    FillRectColor(Canvas, box, node.Color());
-    DrawEdge(Canvas, box, contracted ? BDR_RAISEDINNER : BDR_SUNKENINNER, BF_RECT | BF_SOFT);
+    FillRectColor(Canvas, shownBox, node.Color());
+    DrawEdge(Canvas, shownBox, contracted ? BDR_RAISEDINNER : BDR_SUNKENINNER, BF_RECT | BF_SOFT);
 }
 
 void TZurIrovodUdav::paintButtonGraphic(TCanvas& Canvas, const TRect& R, const TRect& G, TCellPaintContext& C)
@@ -570,12 +598,16 @@ void TZurIrovodUdav::paintButtonGraphic(TCanvas& Canvas, const TRect& R, const T
     if (kind == ctExpand) {
         PlainCanvasTools tools(Canvas);
         const bool expanded = C.Graphic->CellVar().toBool();
+        // Worked out at the layout's right edge; mirrored, every x goes to its mirrored pixel.
+        const bool rtl = UseRightToLeftAlignment() && !C.Printing;
+        const int right = rtl ? MirrorRect(R).Right : R.Right;
+        const auto x = [this, rtl, right](int d) { return rtl ? MirrorX(right - d) - 1 : right - d; };
         if (expanded) {
-            tools.line(clBlack, R.Right - 10, R.Top + 8, R.Right - 7, R.Top + 5);
-            tools.line(clBlack, R.Right - 7, R.Top + 5, R.Right - 3, R.Top + 9);
+            tools.line(clBlack, x(10), R.Top + 8, x(7), R.Top + 5);
+            tools.line(clBlack, x(7), R.Top + 5, x(3), R.Top + 9);
         } else {
-            tools.line(clBlack, R.Right - 10, R.Top + 5, R.Right - 7, R.Top + 8);
-            tools.line(clBlack, R.Right - 7, R.Top + 8, R.Right - 3, R.Top + 4);
+            tools.line(clBlack, x(10), R.Top + 5, x(7), R.Top + 8);
+            tools.line(clBlack, x(7), R.Top + 8, x(3), R.Top + 4);
         }
         return;
     }

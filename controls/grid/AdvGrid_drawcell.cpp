@@ -103,6 +103,10 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
 
     if (C.FixedLook && !C.Styled && isHeaderGradientLook(Look())) paintHeaderGradient(Canvas, R, C);
 
+    // Mirrored, what stands at the cell's leading (left) edge stands at its right one and the other way round;
+    // R stays in client coordinates, so the edge a step narrows is the mirrored one too.
+    const bool rtl = UseRightToLeftAlignment();
+
     // Row indicator.
     int indicatorShift = 0;
     if (RCol == 0 && ARow == Row() && FixedCols() > 0 && !FRowIndicator.Empty() &&
@@ -111,9 +115,11 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
         int y = R.Top;
         if (VAlignment() == vtaCenter) y = R.Top + (R.Height() - h) / 2;
         else if (VAlignment() == vtaBottom) y = R.Bottom - h;
-        DrawBitmapTransparent(Canvas, FRowIndicator, clNone, TRect{R.Left + 2, y, R.Left + 2 + w, y + h});
+        const int x = rtl ? R.Right - 2 - w : R.Left + 2;
+        DrawBitmapTransparent(Canvas, FRowIndicator, clNone, TRect{x, y, x + w, y + h});
         indicatorShift = w + 2;
-        R.Left += indicatorShift;
+        if (rtl) R.Right -= indicatorShift;
+        else R.Left += indicatorShift;
     }
 
     // List-view header.
@@ -137,26 +143,33 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
     if (ACol == 0 && FShowModified.Enabled()) {
         const int real = DisplToRealRow(ARow);
         if (real >= 0 && GetRowModified(real))
-            FillRectColor(Canvas, TRect{R.Right - 4, R.Top, R.Right, R.Bottom}, FShowModified.Color());
+            FillRectColor(Canvas, rtl ? TRect{R.Left, R.Top, R.Left + 4, R.Bottom} : TRect{R.Right - 4, R.Top, R.Right, R.Bottom},
+                          FShowModified.Color());
     }
 
     if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, &Canvas, RCol, ARow, AState, ARect, false);
 
     // Editor buttons shown in every cell.
     const int savedRight = R.Right;
+    const int savedLeft = R.Left;
     if (!C.FixedLook && (FControlLook.DropDownAlwaysVisible() || FControlLook.SpinButtonsAlwaysVisible())) {
         int kind = FControlLook.FlatButton() ? 2 : (IsWinXP() ? 0 : 1);
         if (Flat() && look.FTones.Background.BrushColor != clNone) kind = 3;
         bool canEdit = true;
         QueryCellEditable(RCol, ARow, canEdit);
         const int state = canEdit ? 0 : 3;
+        // The painters draw at the right end of the rectangle they get; mirrored, that end is put where the
+        // button's mirrored place begins (the combo button 2 pixels in, the spin buttons 1).
         if (DoHasComboBox(RCol, ARow)) {
-            PaintComboButton(Canvas, this, TRect{R.Left - 2, R.Top - 1, R.Right + 1, R.Bottom}, look.FTones, state,
-                             kind);
-            R.Right -= FixedDropDownWidth;
+            const int right = rtl ? R.Left + 19 : R.Right + 1;
+            PaintComboButton(Canvas, this, TRect{R.Left - 2, R.Top - 1, right, R.Bottom}, look.FTones, state, kind);
+            if (rtl) R.Left += FixedDropDownWidth;
+            else R.Right -= FixedDropDownWidth;
         } else if (DoHasSpinEdit(RCol, ARow)) {
-            PaintSpinButtons(Canvas, this, R, look.FTones, state, kind);
-            R.Right -= FixedDropDownWidth;
+            PaintSpinButtons(Canvas, this, rtl ? TRect{R.Left, R.Top, R.Left + 17, R.Bottom} : R, look.FTones, state,
+                             kind);
+            if (rtl) R.Left += FixedDropDownWidth;
+            else R.Right -= FixedDropDownWidth;
         }
     }
 
@@ -173,14 +186,16 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
     const bool customDraw = OnDrawCell || OnCustomCellDraw;
     if ((!customDraw || !NoDefaultDraw()) && !(C.Graphic && NoImageAndText())) PaintCellText(Canvas, R, C);
     R.Right = savedRight;
+    R.Left = savedLeft;
 
     Canvas.Brush().SetColor(brushColor);
     Canvas.Font().SetColor(fontColor);
     R = TRect{R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1};
     PaintCellBorders(Canvas, R, RCol, ARow);
 
-    // Back to the cell's own left edge (the indicator moved it by its width and the 2-pixel gap).
-    R.Left -= indicatorShift;
+    // Back to the cell's own edge (the indicator moved it by its width and the 2-pixel gap).
+    if (rtl) R.Right += indicatorShift;
+    else R.Left -= indicatorShift;
 
     if (C.FixedLook && !Flat()) paint3DEdges(Canvas, R);
     // A fixed cell drawn as a button is sunken while the mouse holds it down.
@@ -354,23 +369,32 @@ void TZurIrovodUdav::paintTreeLines(TCanvas& Canvas, TRect R, int ARow)
     Canvas.Pen().SetColor(FCellNode.TreeColor());
     Canvas.Pen().SetWidth(1);
     Canvas.Pen().SetStyle(psSolid);
-    R.Left = GetRowIndent(ARow);
+    // Worked out in the left-to-right layout; mirrored, every x goes to its mirrored pixel.
+    const bool rtl = UseRightToLeftAlignment();
+    if (rtl) R = MirrorRect(R);
+    const auto line = [this, rtl, &Canvas](int x1, int y1, int x2, int y2) {
+        Canvas.MoveTo(rtl ? MirrorX(x1) - 1 : x1, y1);
+        Canvas.LineTo(rtl ? MirrorX(x2) - 1 : x2, y2);
+    };
+    // Mirrored, column 0 may end short of the client edge (the scroll bar stands there): indent from its edge.
+    if (rtl) R.Left += GetRowIndent(ARow);
+    else R.Left = GetRowIndent(ARow);
     const int X = R.Left + indent / 2 - indent + 2;
     const int M = R.Top + (R.Bottom - R.Top) / 2;
-    if (L > 0) line(Canvas, X, M, FCellNode.ShowTreeFull() ? R.Right : R.Left + 4, M);
+    if (L > 0) line(X, M, FCellNode.ShowTreeFull() ? R.Right : R.Left + 4, M);
     // The row's own line: it ends in this row (1) or goes on into the next one (2); none on a node row.
     switch (GetNodeSpanType(ARow)) {
-    case 1: line(Canvas, X, R.Top, X, M); break;
-    case 2: line(Canvas, X, R.Top, X, R.Bottom + 4); break;
+    case 1: line(X, R.Top, X, M); break;
+    case 2: line(X, R.Top, X, R.Bottom + 4); break;
     default: break;
     }
     const bool last = ARow >= RowCount() - 1;
     const int next = last ? 0 : levelOf(ARow + 1);
     for (int i = 1; i <= L; ++i) {
         const int x = X - indent * i;
-        line(Canvas, x, R.Top, x, M);
-        if (!last && next != 0) line(Canvas, x, M, x, R.Bottom + 4);
-        else if (i < L) line(Canvas, x, M, X + indent - indent * i, M);
+        line(x, R.Top, x, M);
+        if (!last && next != 0) line(x, M, x, R.Bottom + 4);
+        else if (i < L) line(x, M, X + indent - indent * i, M);
     }
     Canvas.Pen().Assign(saved);
 }

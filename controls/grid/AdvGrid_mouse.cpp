@@ -430,7 +430,8 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     const bool cellInGrid = RC >= 0 && RC < TotalColCount() && ARow < RowCount();
     if (!IsDesigning() && cellInGrid) {
         // Always-visible spin buttons: the upper or lower half.
-        if (FControlLook.SpinButtonsAlwaysVisible() && DoHasSpinEdit(RC, ARow) && X > R.Right - 18) {
+        if (FControlLook.SpinButtonsAlwaysVisible() && DoHasSpinEdit(RC, ARow) &&
+            (UseRightToLeftAlignment() ? X < R.Left + 17 : X > R.Right - 18)) {
             if (Y > R.Top + (R.Bottom - R.Top) / 2)
                 press.FSpinDnClick = true;
             else
@@ -498,7 +499,9 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
         // Rating stars: half a star per 9 pixels.
         if (HasRating(RC, ARow) && IsEditable(RC, ARow)) {
             HideInplaceEdit();
-            double V = std::trunc(static_cast<double>(X - R.Left) / 9.0) / 2.0;
+            // Mirrored, the stars run from the cell's right edge.
+            const int dx = UseRightToLeftAlignment() ? R.Right - 1 - X : X - R.Left;
+            double V = std::trunc(static_cast<double>(dx) / 9.0) / 2.0;
             if (DoRatingChange(RC, ARow, V)) {
                 SetFloats(RC, ARow, V);
                 RepaintCell(ACol, ARow);

@@ -69,7 +69,8 @@ TRect TZurIrovodUdav::GetCellButtonRect(int ACol, int ARow)
     }
     const int dx = XYOffset().X - 1, dy = XYOffset().Y - 1;
     const TRect inner{R.Left + dx, R.Top + dy, R.Right - dx, R.Bottom - dy};
-    return PlaceCellGraphic(inner, W, H, g->CellHAlign(), g->CellVAlign(), taLeftJustify, 0);
+    // Mirrored, at the mirrored place of the left-to-right layout.
+    return MirrorRect(PlaceCellGraphic(MirrorRect(inner), W, H, g->CellHAlign(), g->CellVAlign(), taLeftJustify, 0));
 }
 
 TRect TZurIrovodUdav::GetExpandButtonRect(int ACol, int ARow)
@@ -79,7 +80,9 @@ TRect TZurIrovodUdav::GetExpandButtonRect(int ACol, int ARow)
     if (dc < 0 || ARow < 0 || ARow >= RowCount()) return TRect{};
     const TRect R = CellRect(dc, ARow);
     if (R.Right <= R.Left) return TRect{};
-    // The chevron's 11 x 11 area inside the 13 x 13 button the painter draws at the cell's top-right corner.
+    // The chevron's 11 x 11 area inside the 13 x 13 button the painter draws at the cell's top-right corner
+    // (top-left when mirrored).
+    if (UseRightToLeftAlignment()) return TRect{R.Left + 2, R.Top + 2, R.Left + 13, R.Top + 13};
     return TRect{R.Right - 13, R.Top + 2, R.Right - 2, R.Top + 13};
 }
 

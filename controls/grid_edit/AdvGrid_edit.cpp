@@ -142,6 +142,18 @@ bool TZurIrovodUdav::CanEditShow()
 // ---------------------------------------------------------------------------------------------------------
 // C. Showing a special editor
 
+void TZurIrovodUdav::resolveEditorLook(int ACol, int ARow, TBrush& Brush, TFont& Font, TAlignment& HA)
+{
+    Brush.SetColor(Color());
+    Font = this->Font();
+    TGridDrawState state{};
+    TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+    TVAlignment va{};
+    bool ww = false;
+    TCellGradientDirection gd{};
+    GetVisualProperties(ACol, ARow, state, false, false, true, Brush, to, mirror, mirrorTo, Font, HA, va, ww, gd);
+}
+
 void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
 {
     TGridEditState& ed = editing;
@@ -155,19 +167,10 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
     const int H = R.Bottom - R.Top - 1;
     const int RC = RealColIndex(ACol);
     const QString value = HandleGetEditText(ACol, ARow);
-    // The editor takes the cell's look as the painter resolves it: bands, look colours, the events.
     TBrush brush;
-    brush.SetColor(Color());
-    TFont font = Font();
-    {
-        TGridDrawState state{};
-        TColor to = clNone, mirror = clNone, mirrorTo = clNone;
-        TAlignment ha{};
-        TVAlignment va{};
-        bool ww = false;
-        TCellGradientDirection gd{};
-        GetVisualProperties(ACol, ARow, state, false, false, true, brush, to, mirror, mirrorTo, font, ha, va, ww, gd);
-    }
+    TFont font;
+    TAlignment ha{};
+    resolveEditorLook(ACol, ARow, brush, font, ha);
     gridState_ = gsNormal;
     ed.EditCtrl = nullptr;
     if (ed.EditControl != edCustom) ed.FLastValidation = true;

@@ -47,16 +47,17 @@ void TAdvInplaceEdit::UpdateContents()
     const int c = FGrid->Col();
     const int r = FGrid->Row();
     const int rc = FGrid->RealColIndex(c);
+    // The cell's look as the painter and the special editors resolve it; the text sits as the cell shows it.
     TBrush brush;
     brush.SetColor(FGrid->Color());
     TFont font = FGrid->Font();
+    TAlignment ha = taLeftJustify;
     const bool inside = rc >= 0 && r >= 0 && r < FGrid->RowCount();
-    if (inside) FGrid->DoGetCellColor(rc, r, TGridDrawState{}, &brush, &font);
+    if (inside) FGrid->resolveEditorLook(c, r, brush, font, ha);
     SetColor(brush.Color());
     SetFont(font);
-    // The text sits as the cell shows it, centred too.
     if (inside)
-        SetAlignment(FGrid->ResolveCellAlignment(rc, r).first);
+        SetAlignment(ha);
     else
         SetVAlign(FValign);
     FColE = c;

@@ -1,17 +1,23 @@
 // The grid control right to left: its cell text starts at the mirrored side of the cell and reads as written,
-// the picture is the mirror image of the left-to-right one apart from the text, a click and the combo editor
-// find the mirrored cell, and the in-place combo keeps off the grid line now on the cell's left.
+// the picture is the mirror image of the left-to-right one apart from the text, every cell graphic and cell
+// mark stands at its mirrored place, a click and the combo editor find the mirrored cell, and the in-place
+// combo keeps off the grid line now on the cell's left.
 #include "controls/grid/AdvGrid.h"
+
+#include "common/PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -244,4 +250,260 @@ TEST(GridBiDi, SortHeaderTextAndGlyphStandOnTheMirroredSide)
     EXPECT_LT(inkR.left(), textOnlyR.left() - 6) << "mirrored it lies left of the text";
     EXPECT_GE(inkR.left(), R.Left);
     EXPECT_EQ(inkBox(textR, plainR, TRect{R.Left, R.Top, inkR.left(), R.Bottom}), QRect());
+}
+
+namespace {
+
+QRgb rgbOf(TColor c)
+{
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The pixels of one colour, as a box within Cell.
+QRect colourBox(const QImage& img, const TRect& Cell, TColor c)
+{
+    QRect box;
+    for (int y = Cell.Top; y < Cell.Bottom; ++y)
+        for (int x = Cell.Left; x < Cell.Right; ++x)
+            if (img.pixel(x, y) == rgbOf(c)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void loadPng(TPicture& p, int w, int h, TColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(rgbOf(c));
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    img.save(&out, "PNG");
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    p.LoadFromStream(&in);
+}
+
+constexpr TColor Mark = 0x3040C0;  // the colour of the graphic under test
+constexpr TColor Other = 0x20A060;
+
+}  // namespace
+
+// Each graphic stands as far from the cell's right edge as it stands from its left edge left to right, at the
+// same height and with the same width; graphics with a text stay beside it (the text mirrors too).
+TEST(GridBiDi, CellGraphicsAndMarksStandAtTheirMirroredPlace)
+{
+    struct Kind {
+        const char* name;
+        int col, row;
+        std::function<void(TZurIrovodUdav&)> make;
+        TColor colour;  // clNone: whatever the graphic changes in the cell
+    };
+    const auto bitmap = [](TCellHAlign ha) {
+        return [ha](TZurIrovodUdav& g) {
+            pixeltest::makeBitmap(*g.CreateBitmap(2, 2, false, ha, vaCenter), 10, 8, Mark);
+            g.SetCells(2, 2, "Ab");
+        };
+    };
+    const Kind kinds[] = {
+        {"bitmap before its text", 2, 2, bitmap(haBeforeText), Mark},
+        {"bitmap at the leading edge", 2, 2, bitmap(haLeft), Mark},
+        {"bitmap after its text", 2, 2, bitmap(haAfterText), Mark},
+        {"picture before its text", 2, 2,
+         [](TZurIrovodUdav& g) {
+             loadPng(*g.CreatePicture(2, 2, false, noStretch, 0, haBeforeText, vaTop), 12, 8, Mark);
+             g.SetCells(2, 2, "Ab");
+         },
+         Mark},
+        {"comment", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.AddComment(2, 2, "note");
+             g.SetCells(2, 2, "Ab");
+         },
+         TColor(0x0000FF)},
+        {"rating with a half star", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.AddRating(2, 2, 3, Mark, Other);
+             g.SetCells(2, 2, "1.5");
+         },
+         Mark},
+        {"progress pie", 2, 2, [](TZurIrovodUdav& g) { g.AddProgressPie(2, 2, Mark, 100); }, Mark},
+        {"icon", 2, 2,
+         [](TZurIrovodUdav& g) {
+             // Drawn see-through, keyed on its corner colour.
+             TIcon& icon = *g.CreateIcon(2, 2, haLeft, vaTop);
+             pixeltest::makeBitmap(icon, 9, 9, 0xFF00FF);
+             icon.Canvas().Brush().SetColor(Mark);
+             icon.Canvas().FillRect(TRect{1, 1, 8, 8});
+             g.SetCells(2, 2, "Ab");
+         },
+         Mark},
+        {"image of the image list", 2, 2,
+         [](TZurIrovodUdav& g) {
+             TBitmap img;
+             pixeltest::makeBitmap(img, 12, 9, Mark);
+             g.GridImages().SetSize(12, 9);
+             g.GridImages().Add(img);
+             g.AddImageIdx(2, 2, 0, haLeft, vaTop);
+             g.SetCells(2, 2, "Ab");
+         },
+         Mark},
+        {"first of several images", 2, 2,
+         [](TZurIrovodUdav& g) {
+             TBitmap a, b;
+             pixeltest::makeBitmap(a, 12, 9, Mark);
+             pixeltest::makeBitmap(b, 12, 9, Other);
+             g.GridImages().SetSize(12, 9);
+             g.GridImages().Add(a);
+             g.GridImages().Add(b);
+             g.AddMultiImage(2, 2, 0, haLeft, vaTop);  // side by side
+             g.GetCellImages(2, 2)->Add(0);
+             g.GetCellImages(2, 2)->Add(1);
+         },
+         Mark},
+        {"shape", 2, 2, [](TZurIrovodUdav& g) { g.AddShape(2, 2, csCircle, Mark, Mark, haLeft, vaCenter); }, Mark},
+        {"button", 2, 2, [](TZurIrovodUdav& g) { g.AddButton(2, 2, 28, 16, "Go", haLeft, vaTop); }, clNone},
+        {"expand button", 2, 2, [](TZurIrovodUdav& g) { g.AddExpand(2, 2, 40); }, clNone},
+        {"turned text", 2, 2, [](TZurIrovodUdav& g) { g.AddRotated(2, 2, 90, "Ab"); }, clNone},
+        {"modified marker", 0, 2,
+         [](TZurIrovodUdav& g) {
+             g.ShowModified().SetEnabled(true);
+             g.ShowModified().SetColor(Mark);
+             g.SetRowModified(2, true);
+         },
+         Mark},
+        {"row indicator", 0, 1,
+         [](TZurIrovodUdav& g) {
+             TBitmap b;
+             pixeltest::makeBitmap(b, 8, 8, 0xFF00FF);  // see-through corner colour
+             b.Canvas().Brush().SetColor(Mark);
+             b.Canvas().FillRect(TRect{1, 1, 7, 7});
+             g.SetRowIndicator(b);
+             g.SetSelection(TGridRect{3, 1, 3, 1});
+         },
+         Mark},
+        {"node glyph", 0, 2,
+         [](TZurIrovodUdav& g) {
+             g.CellNode().SetNodeType(cnFlat);
+             g.CellNode().SetNodeColor(Mark);
+             g.AddNode(2, 3);
+         },
+         Mark},
+        {"tree lines", 0, 3,
+         [](TZurIrovodUdav& g) {
+             g.CellNode().SetShowTree(true);
+             g.CellNode().SetTreeColor(Mark);
+             g.AddNode(2, 3);
+         },
+         Mark},
+        {"always-visible combo button", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.ControlLook().SetDropDownAlwaysVisible(true);
+             g.OnHasComboBox = [](TObject*, int c, int r, bool& has) { has = c == 2 && r == 2; };
+         },
+         clNone},
+        {"always-visible spin buttons", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.ControlLook().SetSpinButtonsAlwaysVisible(true);
+             g.OnHasSpinEdit = [](TObject*, int c, int r, bool& has) { has = c == 2 && r == 2; };
+         },
+         clNone},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto ltr = makeGrid(bdLeftToRight);
+        auto rtl = makeGrid(bdRightToLeft);
+        for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) {
+            g->SetColWidths(2, 100);
+            g->SetSelection(TGridRect{-1, -1, -1, -1});
+        }
+        const QImage plainL = grab(*ltr), plainR = grab(*rtl);
+        for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) k.make(*g);
+        const QImage shownL = grab(*ltr), shownR = grab(*rtl);
+        const TRect L = ltr->CellRect(k.col, k.row), R = rtl->CellRect(k.col, k.row);
+        const QRect boxL = k.colour == clNone ? inkBox(shownL, plainL, L) : colourBox(shownL, L, k.colour);
+        const QRect boxR = k.colour == clNone ? inkBox(shownR, plainR, R) : colourBox(shownR, R, k.colour);
+        EXPECT_FALSE(boxL.isEmpty());
+        EXPECT_FALSE(boxR.isEmpty());
+        if (boxL.isEmpty() || boxR.isEmpty()) continue;
+        EXPECT_NEAR(R.Right - 1 - boxR.right(), boxL.left() - L.Left, 1);
+        EXPECT_NEAR(boxR.width(), boxL.width(), 1);
+        EXPECT_EQ(boxR.top(), boxL.top());
+        EXPECT_EQ(boxR.height(), boxL.height());
+    }
+}
+
+// A bitmap set before its text stays right beside it, on the text's leading side: its right side when mirrored.
+// The grids are saved for the eye with a picture, a comment, stars, a pie, the modified marker and a combo button.
+TEST(GridBiDi, ABitmapBeforeItsTextStaysBesideIt)
+{
+    for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(int(mode));
+        auto g = makeGrid(mode);
+        g->SetColWidths(2, 100);
+        g->SetColWidths(3, 100);
+        g->SetSelection(TGridRect{-1, -1, -1, -1});
+        pixeltest::makeBitmap(*g->CreateBitmap(2, 1, false, haBeforeText, vaCenter), 10, 8, Mark);
+        g->SetCells(2, 1, "Bitmap");
+        pixeltest::makeBitmap(*g->CreateBitmap(2, 2, false, haLeft, vaCenter), 10, 8, Mark);
+        g->SetCells(2, 2, "Right");
+        g->SetAlignments(2, 2, taRightJustify);
+        loadPng(*g->CreatePicture(2, 3, false, noStretch, 0, haBeforeText, vaTop), 12, 8, Other);
+        g->SetCells(2, 3, "Picture");
+        g->AddComment(3, 1, "note");
+        g->SetCells(3, 1, "Comment");
+        g->AddRating(3, 2, 3, Mark, 0xC0C0C0);
+        g->SetCells(3, 2, "1.5");
+        g->AddProgressPie(3, 3, Mark, 60);
+        g->ShowModified().SetEnabled(true);
+        g->SetRowModified(2, true);
+        g->ControlLook().SetDropDownAlwaysVisible(true);
+        g->OnHasComboBox = [](TObject*, int c, int r, bool& has) { has = c == 1 && r == 4; };
+        g->SetCells(1, 4, "Combo");
+        const QImage img = grab(*g);
+        save(img, mode == bdRightToLeft ? "grid_rtl_graphics" : "grid_ltr_graphics");
+
+        const TRect cell = g->CellRect(2, 1);
+        QRect text;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if (img.pixel(x, y) != rgbOf(Mark) && qGray(img.pixel(x, y)) < 100) text |= QRect(x, y, 1, 1);
+        const QRect bmp = colourBox(img, cell, Mark);
+        ASSERT_FALSE(text.isEmpty());
+        ASSERT_EQ(bmp.size(), QSize(10, 8));
+        if (mode == bdRightToLeft) {
+            EXPECT_GT(bmp.left(), text.right()) << "mirrored the bitmap stands right of its text";
+            EXPECT_LE(bmp.left() - text.right(), 6) << "right beside it";
+        } else {
+            EXPECT_LT(bmp.right(), text.left());
+            EXPECT_LE(text.left() - bmp.right(), 6);
+        }
+    }
+}
+
+// Presses find the stars and the expand button where a mirrored grid shows them: the stars count from the
+// cell's right edge, and the expand button sits in its top-left corner.
+TEST(GridBiDi, PressesFindTheStarsAndTheExpandButtonWhereTheyAreShown)
+{
+    QWidget win;
+    TZurIrovodUdav* g = rightToLeftEditingGrid(win);
+    g->SetColWidths(2, 100);
+    g->AddRating(2, 2, 3, Mark, Other);
+    g->SetCells(2, 2, "0");
+    g->AddExpand(2, 3, 40);
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    QWindow* w = win.windowHandle();
+    const auto at = [&](int x, int y) { return g->mapTo(&win, QPoint(x, y)); };
+
+    const TRect S = g->CellRect(2, 2);
+    // 20 pixels in from the right edge: two half stars.
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(S.Right - 1 - 20, S.Top + 8));
+    EXPECT_DOUBLE_EQ(g->GetFloats(2, 2), 1.0);
+
+    const TRect E = g->CellRect(2, 3);
+    ASSERT_FALSE(g->GetExpandState(2, 3));
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(E.Right - 7, E.Top + 7));
+    EXPECT_FALSE(g->GetExpandState(2, 3)) << "the right corner holds no button";
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(E.Left + 7, E.Top + 7));
+    EXPECT_TRUE(g->GetExpandState(2, 3)) << "the button in the top-left corner";
 }

@@ -1,5 +1,5 @@
-// The editors open with the look the cell is painted in (bands included), a directly dropped combo reports
-// the selection, and the rich-text editor selects its whole text when the navigation asks for it.
+// The editors open with the look the cell is painted in (bands and the gradient event included; the text
+// editor as the combo), a directly dropped combo reports the selection, and the rich-text editor selects its whole text when the navigation asks for it.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
 #include "controls/grid_edit/GridEditLink.h"
@@ -7,6 +7,7 @@
 #include "EditTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,47 @@ TEST_F(EditorLook, AComboInABandedRowOpensInTheBandsColour)
         g->GetVisualProperties(2, row, state, false, false, true, brush, to, mirror, mirrorTo, font, ha, va, ww, gd);
         EXPECT_NE(brush.Color(), g->Color()) << "row " << row << " lies in a band";
         EXPECT_EQ(g->EditCombo()->Color(), brush.Color()) << "row " << row;
+        key(Qt::Key_Escape);
+    }
+}
+
+// The text editor takes the colour the cell is painted in, not the grid's Color: a band's colour, the colour
+// the gradient event gives, the same as the combo's; its pixels show it.
+TEST_F(EditorLook, TheTextEditorOpensInTheColourTheCellIsPaintedIn)
+{
+    g->Bands().SetPrimaryColor(0x00CCEEFF);
+    g->Bands().SetSecondaryColor(0x00FFEECC);
+    g->Bands().SetActive(true);
+    g->OnGetCellGradient = [](TObject*, int ARow, int, TColor& Color, TColor&, TColor&, TColor&,
+                              TCellGradientDirection&) {
+        if (ARow == 5) Color = 0x0080FF80;
+    };
+    kind(edNormal);
+    ShowForEditing(win, *g, other);
+    struct Case {
+        int row;
+        TColor colour;
+    };
+    for (const Case& k : {Case{2, 0x00FFEECC}, Case{3, 0x00CCEEFF}, Case{5, 0x0080FF80}}) {
+        SCOPED_TRACE(k.row);
+        g->SetRow(k.row);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        auto* e = dynamic_cast<TAdvInplaceEdit*>(g->InplaceEditor());
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_EQ(e->Color(), k.colour);
+        const QImage shot = win.grab().toImage();
+        if (k.row == 3) {
+            QDir().mkpath(QStringLiteral(CFG_SCREENS_DIR));
+            shot.save(QStringLiteral(CFG_SCREENS_DIR "/grid_banded_text_editor.png"));
+        }
+        // Inside the editor, right of its text.
+        const QPoint p = e->mapTo(&win, QPoint(e->width() - 4, e->height() / 2));
+        const QColor seen = shot.pixelColor(p);
+        EXPECT_EQ(seen.rgb() & 0xFFFFFF, qRgb(k.colour & 0xFF, (k.colour >> 8) & 0xFF, k.colour >> 16) & 0xFFFFFF);
         key(Qt::Key_Escape);
     }
 }
