@@ -26,6 +26,8 @@ TGridMovePicture::TGridMovePicture(QWidget* AOwner, const QPixmap& Picture) : FP
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // The cells below show through.
+    setWindowOpacity(192.0 / 255.0);
     resize(FPicture.size() / FPicture.devicePixelRatio());
     hide();
 }
@@ -35,31 +37,37 @@ void TGridMovePicture::paintEvent(QPaintEvent*)
     platform::GuardedPaint(this, [this] {
         QPainter p(this);
         p.drawPixmap(0, 0, FPicture);
-        // The frame of a window, so the picture stands out from the cells below it.
-        p.setPen(Qt::darkGray);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
     });
 }
 
 std::unique_ptr<TGridMovePicture> TZurIrovodUdav::SelectionToForm(const TGridRect& R)
 {
-    // The union of the cells of R that are in view, as the grid shows them.
-    TRect box;
-    const int right = std::min(R.Right, ColCount() - 1);
-    const int bottom = std::min(R.Bottom, RowCount() - 1);
-    for (int r = std::max(R.Top, 0); r <= bottom; ++r) {
-        if (r >= FixedRows() && r < TopRow()) continue;
-        for (int c = std::max(R.Left, 0); c <= right; ++c) {
-            if (c >= FixedCols() && c < LeftCol()) continue;
-            const TRect cell = CellRect(c, r);
-            if (cell.IsEmpty()) continue;
-            box = box.IsEmpty() ? cell
-                                : TRect{std::min(box.Left, cell.Left), std::min(box.Top, cell.Top),
-                                        std::max(box.Right, cell.Right), std::max(box.Bottom, cell.Bottom)};
-        }
+    const QPixmap grid = grab();
+    TRect R1 = CellRectUnclipped(R.Left, R.Top);
+    TRect R2 = CellRectUnclipped(R.Right, R.Bottom);
+    if (R2.Left < R1.Left) std::swap(R1, R2);
+    if (R2.Bottom < R1.Bottom) {
+        std::swap(R1.Top, R2.Top);
+        std::swap(R1.Bottom, R2.Bottom);
     }
-    if (box.IsEmpty()) return nullptr;
-    const QPixmap picture = grab(QRect(box.Left, box.Top, box.Width(), box.Height()));
+    // From one pixel right of and below the first cell's corner to two past the last cell's, no larger than
+    // the grid's own picture (nothing beyond it is painted).
+    const qreal dpr = grid.devicePixelRatio();
+    const QSize most = grid.size() / dpr;
+    const int w = std::clamp(R2.Right - R1.Left + 1, 1, std::max(1, most.width()));
+    const int h = std::clamp(R2.Bottom - R1.Top + 1, 1, std::max(1, most.height()));
+    QPixmap picture(QSize(w, h) * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.drawPixmap(QPoint(-(R1.Left + 1), -(R1.Top + 1)), grid);
+        // The grid lines before the first cells are left out: where those are fixed lines, they are drawn
+        // back along the edges.
+        p.setPen(platform::ToQColor(GridFixedLineColor()));
+        if (R.Left == 0 && FixedCols() > 0 && Options().Contains(Grids::goFixedHorzLine)) p.drawLine(0, 0, 0, h - 1);
+        if (R.Top == 0 && FixedRows() > 0 && Options().Contains(Grids::goFixedVertLine)) p.drawLine(0, 0, w - 1, 0);
+    }
     return std::make_unique<TGridMovePicture>(this, picture);
 }
 

@@ -155,7 +155,8 @@ void TZurIrovodUdav::PaintCellRichText(int ACol, int ARow, TRect Rect, TCanvas& 
     TAdvRichEdit& re = RichEdit();
     re.SetDefaultFont(Canvas.Font().ToQFont());
     CellToRich(ACol, ARow, re);
-    if (richCellSelected(ACol, ARow) && !SelectionRTFKeep() && SelectionTextColor() != clNone)
+    // Only the screen shows a selection.
+    if (!print.FPrintDrawing && richCellSelected(ACol, ARow) && !SelectionRTFKeep() && SelectionTextColor() != clNone)
         re.ColorAllText(platform::ToQColor(SelectionTextColor()));
     // The X offset insets the text on all four sides.
     const int inset = XYOffset().X;

@@ -216,23 +216,11 @@ void TGridDragDrop::setPicture(QDrag& Drag, const TGridRect& Selection, int ACol
     if (!span(std::max(R.Left, 0), R.Right, g_.FixedCols(), g_.LeftCol(), g_.VisibleColCount(), g_.ColCount(), c0, c1) ||
         !span(std::max(R.Top, 0), R.Bottom, g_.FixedRows(), g_.TopRow(), g_.VisibleRowCount(), g_.RowCount(), r0, r1))
         return;
-    const TRect a = g_.CellRect(c0, r0);
-    const TRect b = g_.CellRect(c1, r1);
-    const QRect area = QRect(QPoint(std::min(a.Left, b.Left), std::min(a.Top, b.Top)),
-                             QPoint(std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)))
-                           .intersected(g_.rect());
-    if (!area.isValid() || area.isEmpty()) return;
-    // 192/255 opaque, 4 pixels right of and below the cursor.
-    QPixmap cells = g_.grab(area);
-    // The picture leaves out the grid lines before its first cells: where those are fixed lines, they are
-    // drawn back along its edges.
-    {
-        const Grids::TGridOptions o = g_.Options();
-        QPainter e(&cells);
-        e.setPen(platform::ToQColor(g_.GridFixedLineColor()));
-        if (c0 == 0 && g_.FixedCols() > 0 && o.Contains(Grids::goFixedHorzLine)) e.drawLine(0, 0, 0, cells.height() - 1);
-        if (r0 == 0 && g_.FixedRows() > 0 && o.Contains(Grids::goFixedVertLine)) e.drawLine(0, 0, cells.width() - 1, 0);
-    }
+    // The grid's own picture of those cells, blended into the drag's pixmap (a drag pixmap has no window
+    // opacity of its own).
+    const std::unique_ptr<TGridMovePicture> form = g_.SelectionToForm(TGridRect{c0, r0, c1, r1});
+    if (!form) return;
+    const QPixmap& cells = form->Picture();
     QPixmap pic(cells.size());
     pic.fill(Qt::transparent);
     QPainter p(&pic);
@@ -530,8 +518,9 @@ void TGridDragDrop::dropText(QPoint P, const QString& S)
             D.Top += count;
             D.Bottom += count;
         }
+        // The view follows by one row, for appended rows as for inserted ones.
         int t = T;
-        if (t > g_.FixedRows() && !append) ++t;
+        if (t > g_.FixedRows()) ++t;
         if (t > 0) g_.SetTopRow(std::min(t, std::max(g_.FixedRows(), g_.RowCount() - 1)));
     }
     int cols = 0, rows = 0;

@@ -175,10 +175,10 @@ struct TGridPrinter::Impl {
             G.GetCalculatedCell(rc, row, t.text);
             t.kind = 0;
         } else if (t.kind == 2) {
+            // Measured as its plain text; painting draws the rich text from the cell itself.
             TAdvRichEdit rich;
             rich.LoadRichText(t.text);
             t.text = rich.Text();
-            t.kind = 0;
         } else if (t.kind != 1) {
             t.kind = 0;
         }
@@ -701,7 +701,8 @@ struct TGridPrinter::Impl {
 
     // ---- painting a row ----
     int printRow(int y, int colFrom, int colTo, int row);
-    void paintCell(int y, int c, int row, int RowH, int colTo);
+    void paintCell(int y, int c, int row, int RowH, int colFrom, int colTo);
+    void paintRichText(int rc, int row, const QRectF& box, const TFont& font);
     void paintGraphic(TCellGraphic& g, int rc, int row, const QRectF& r, const QRectF& cell, const TFont& cellFont,
                       TColor cellColor);
     void paintOnScreenLook(const QRectF& r, const TFont& font, TColor back,
@@ -723,12 +724,12 @@ int TGridPrinter::Impl::printRow(int y, int colFrom, int colTo, int row)
         return RowH;
     }
     for (int c = colFrom; c <= colTo; ++c)
-        if (isPrintColumn(c)) paintCell(y, c, row, RowH, colTo);
+        if (isPrintColumn(c)) paintCell(y, c, row, RowH, colFrom, colTo);
     S.Fontscalefactor = 1.0;
     return RowH;
 }
 
-void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
+void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colFrom, int colTo)
 {
     const int rc = G.RealColIndex(c);
     const QPoint base = G.BaseCell(c, row);
@@ -882,6 +883,8 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
                              QPointF(textRect.right(), std::max(textRect.top() + S8, textRect.bottom() - S8)));
             paintHtml(t.text, box, room, hf, L.brush.Style() == bsClear ? clNone : L.brush.Color(),
                       qrect(left, top, right, bottom));
+        } else if (t.kind == 2) {
+            paintRichText(rc, row, textRect, L.font);
         } else {
             int angle = 0;
             const bool rotated = isRotated(rc, row, angle);
@@ -958,8 +961,16 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
         }
     }
 
-    // Lines: the base cell of a merged range outlines the whole range; the cells it covers draw none.
-    if (!isBase) return;
+    // Lines: the base cell of a merged range outlines the whole range; a cell it covers keeps only the lines
+    // on the range's outline.
+    if (!isBase) {
+        const QPoint whole = G.CellExt(base.x(), base.y());
+        const int lastCol = base.x() + std::max(0, whole.x()), lastRow = base.y() + std::max(0, whole.y());
+        if (c < lastCol) borders.Exclude(cbLeft), borders.Exclude(cbRight);
+        if (row < lastRow) borders.Exclude(cbTop), borders.Exclude(cbBottom);
+        if (row == lastRow && lastRow > base.y()) borders.Exclude(cbTop);
+        if (c == lastCol && lastCol > base.x()) borders.Exclude(cbLeft);
+    }
     if (borders.Empty()) return;
     const int pw = Mode == pmPrintDraw ? static_cast<int>(std::lround(pen.Width() * PixelToLoMetric)) : pen.Width();
     setPen(pen.Color(), pw, PS.BorderStyle());
@@ -968,7 +979,12 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colTo)
         borders.Exclude(cbBottom);
     }
     if (right > W && colTo + 1 < static_cast<int>(Indents.size())) right = Indents[colTo + 1];
-    if (borders.Contains(cbLeft)) line(left, top, left, bottom);
+    // Beyond the strip's first column the left line lies one pen width left of the edge, beside the right
+    // line of the cell before, so a line between two cells is drawn wider than the outer ones.
+    if (borders.Contains(cbLeft)) {
+        const int lx = rc > colFrom ? left - pw : left;
+        line(lx, top, lx, bottom);
+    }
     if (borders.Contains(cbRight)) line(right, top, right, bottom);
     if (borders.Contains(cbTop)) line(left, top, right, top);
     if (borders.Contains(cbBottom)) line(left, bottom, right, bottom);
@@ -1059,6 +1075,24 @@ void TGridPrinter::Impl::paintHtml(const QString& html, const QRectF& box, int w
     // The painter holds the cell's (or the page's) clip already.
     paintOnScreenLook(QRectF(box.topLeft(), QSizeF(r.Right * PixelToLoMetric, r.Bottom * PixelToLoMetric)), font, back,
                       [&](TCanvas& c, const TRect&) { draw(c); });
+}
+
+// A rich-text cell is drawn by the grid's own rich-text painter, laid out in screen pixels (its text without a
+// size of its own in the cell's print font) and scaled onto the page, as the screen shows it.
+void TGridPrinter::Impl::paintRichText(int rc, int row, const QRectF& box, const TFont& font)
+{
+    const QTransform page = P->worldTransform();
+    const double kx = page.m11() * PixelToLoMetric, ky = page.m22() * PixelToLoMetric;
+    const TRect r{0, 0, toPixels(box.width()), toPixels(box.height())};
+    if (r.Right <= 0 || r.Bottom <= 0 || kx <= 0 || ky <= 0) return;
+    const QPointF at = page.map(box.topLeft());
+    const TFont savedFont = Canvas->Font();
+    Canvas->SetFont(htmlFont(font, font.Size()));
+    P->save();
+    P->setWorldTransform(QTransform(kx, 0, 0, ky, at.x(), at.y()));
+    G.PaintCellRichText(rc, row, r, *Canvas);
+    P->restore();
+    Canvas->SetFont(savedFont);
 }
 
 // The screen's painters draw straight onto the page in a system of whole screen pixels (device pixels where
@@ -1216,6 +1250,11 @@ int TGridPrinter::Impl::run(TCanvas* canvas, int mode, bool selectedOnly, int to
     const bool paints = (mode == pmPreviewDraw || mode == pmPrintDraw) && canvas;
     if (paints) {
         bool active = false;
+        struct Drawing {
+            bool& flag;
+            ~Drawing() { flag = false; }
+        } drawingPages{S.FPrintDrawing};
+        S.FPrintDrawing = true;
         canvas->PaintWithQt([&](QPainter& p) {
             active = true;
             P = &p;
@@ -1229,6 +1268,7 @@ int TGridPrinter::Impl::run(TCanvas* canvas, int mode, bool selectedOnly, int to
             layout();
             P = nullptr;
         });
+        S.FPrintDrawing = false;
         if (!active) layout();  // nothing to paint on: the pages are still counted
     } else {
         layout();

@@ -45,6 +45,7 @@ struct TGridPrintState {
     int FPrintPageNum = 0;
     bool FFastPrint = false;
     bool FIsPrintPreview = false;
+    bool FPrintDrawing = false;    // a pass draws pages (the canvas is no screen)
     TPrinter* FPrinter = nullptr;  // the printer of a running print job (sheets are started on it)
 };
 

@@ -327,12 +327,14 @@ TEST_F(DragMoveGrid, TheMovedCellsFloatWithThePointerAsPictureOrButton)
             EXPECT_TRUE(g->MoveForm()->isVisible());
             EXPECT_TRUE(g->MoveForm()->isWindow());
             EXPECT_EQ(g->MoveForm()->pos(), g->mapToGlobal(target));
-            // The picture of the whole line in view: the header and the cells after it.
+            // The picture of the whole line in view: the header and the cells after it, with the line after
+            // them, three quarters opaque.
+            EXPECT_NEAR(g->MoveForm()->windowOpacity(), 192.0 / 255.0, 0.005);
             if (c.rows) {
-                EXPECT_EQ(g->MoveForm()->height(), pressed.Height());
+                EXPECT_EQ(g->MoveForm()->height(), pressed.Height() + 1);
                 EXPECT_GT(g->MoveForm()->width(), g->ColWidths(0) + g->ColWidths(1));
             } else {
-                EXPECT_EQ(g->MoveForm()->width(), pressed.Width());
+                EXPECT_EQ(g->MoveForm()->width(), pressed.Width() + 1);
                 EXPECT_GT(g->MoveForm()->height(), g->RowHeights(0) + g->RowHeights(1));
             }
             EXPECT_FALSE(g->MoveButton()->isVisible());

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
@@ -652,6 +653,109 @@ TEST_F(DragDrop, ArrowsBesideTheTargetWhileADragMovesOverTheGrid)
     EXPECT_EQ(deliver(b, at(b, 2, 3), &text, Qt::CopyAction | Qt::MoveAction, Qt::NoModifier), Qt::MoveAction);
     EXPECT_EQ(b->Cells(2, 3), "x");
     EXPECT_FALSE(left->isVisible() || up->isVisible() || down->isVisible());
+}
+
+// A text drop that adds rows keeps the rows the user looked at in view: the top row moves down by one,
+// for rows appended below the last one as for rows inserted at the drop row.
+TEST_F(DragDrop, ATextDropThatAddsRowsMovesTheTopRowDownByOne)
+{
+    QMimeData text;
+    text.setText("new");
+    struct Case {
+        const char* name;
+        bool append;
+    };
+    for (const Case& k : {Case{"rows inserted", false}, Case{"rows appended", true}}) {
+        SCOPED_TRACE(k.name);
+        b->SetRowCount(30);
+        b->SetDefaultRowHeight(45);
+        b->DragDropSettings().SetOleInsertRows(true);
+        b->DragDropSettings().SetOleEntireRows(true);
+        b->DragDropSettings().SetOleAppendRows(true);
+        // Scrolled to the end, with room below the last row.
+        b->SetTopRow(b->RowCount() - b->VisibleRowCount());
+        const int top = b->TopRow(), rows = b->RowCount();
+        ASSERT_GT(top, b->FixedRows());
+        const TRect last = b->CellRect(1, rows - 1);
+        ASSERT_LT(last.Bottom + 3, b->height() - 2) << "no room below the last row";
+        const QPoint where = k.append ? QPoint(at(b, 2, rows - 1).x(), last.Bottom + 3) : at(b, 2, top + 1);
+        EXPECT_NE(deliver(b, where, &text, Qt::CopyAction, Qt::NoModifier), Qt::IgnoreAction);
+        EXPECT_EQ(b->RowCount(), rows + 1);
+        // Appended at the first scrolling column; inserted at the cell under the cursor.
+        EXPECT_EQ(b->Cells(k.append ? 1 : 2, k.append ? rows : top + 1), "new");
+        EXPECT_EQ(b->TopRow(), top + 1);
+    }
+}
+
+// The picture of cells (the drag's and the row or column move's) is a borderless hidden window, 192/255
+// opaque, holding the grid's painting from one pixel right of and below the first cell's corner to two past
+// the last cell's; a range that starts at column or row 0 of a grid with fixed lines has those lines, in
+// the fixed-line colour, along its left or top edge.
+TEST_F(DragDrop, TheCellPictureIsABlendedWindowWithTheFixedLinesAlongItsEdges)
+{
+    a->SetFixedCols(1);
+    a->SetFixedRows(1);
+    a->SetGridFixedLineColor(clRed);
+    auto o = a->Options();
+    o.Include(Grids::goFixedHorzLine);
+    o.Include(Grids::goFixedVertLine);
+    a->SetOptions(o);
+    const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+    struct Case {
+        const char* name;
+        TGridRect range;
+        bool leftEdge, topEdge;
+    } cases[] = {
+        {"from the corner", TGridRect{0, 0, 2, 2}, true, true},
+        {"a row from column 0", TGridRect{0, 3, 4, 3}, true, false},
+        {"a column from row 0", TGridRect{2, 0, 2, 5}, false, true},
+        {"inner cells", TGridRect{1, 1, 2, 2}, false, false},
+        {"given from its far corner", TGridRect{2, 2, 1, 1}, false, false},
+    };
+    const QImage grid = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::unique_ptr<TGridMovePicture> form = a->SelectionToForm(k.range);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(form->isWindow());
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_NEAR(form->windowOpacity(), 192.0 / 255.0, 0.005);
+        TRect R1 = a->CellRect(std::min(k.range.Left, k.range.Right), std::min(k.range.Top, k.range.Bottom));
+        TRect R2 = a->CellRect(std::max(k.range.Left, k.range.Right), std::max(k.range.Top, k.range.Bottom));
+        EXPECT_EQ(form->size(), QSize(R2.Right - R1.Left + 1, R2.Bottom - R1.Top + 1));
+        // What the window shows: the grid's pixels one down and right, no frame of its own.
+        const QImage img = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), form->size());
+        for (const QPoint p : {QPoint(img.width() / 2, img.height() / 2), QPoint(img.width() - 1, img.height() - 1),
+                               QPoint(img.width() - 1, img.height() / 2), QPoint(img.width() / 2, img.height() - 1)})
+            EXPECT_EQ(img.pixel(p), grid.pixel(p + QPoint(R1.Left + 1, R1.Top + 1))) << p.x() << "," << p.y();
+        int leftRed = 0, topRed = 0;
+        for (int y = 0; y < img.height(); ++y) leftRed += red(img.pixel(0, y));
+        for (int x = 0; x < img.width(); ++x) topRed += red(img.pixel(x, 0));
+        if (k.leftEdge) EXPECT_EQ(leftRed, img.height());
+        else EXPECT_LT(leftRed, img.height() / 2);
+        if (k.topEdge) EXPECT_EQ(topRed, img.width());
+        else EXPECT_LT(topRed, img.width() / 2);
+        if (k.leftEdge && k.topEdge) {
+            // Over the grid, as the screen blends it, for a person to look at.
+            QImage shown = grid;
+            QPainter p(&shown);
+            p.setOpacity(form->windowOpacity());
+            p.drawImage(QPoint(R1.Left + 40, R1.Top + 30), img);
+            p.end();
+            QDir().mkpath(CFG_SCREENS_DIR);
+            shown.save(QStringLiteral(CFG_SCREENS_DIR "/cell_picture_over_grid.png"));
+            img.save(QStringLiteral(CFG_SCREENS_DIR "/cell_picture.png"));
+        }
+    }
+    // A range reaching far past the view gives a picture no larger than the grid.
+    a->SetRowCount(200000);
+    const std::unique_ptr<TGridMovePicture> big = a->SelectionToForm(TGridRect{1, 1, 2, 199999});
+    ASSERT_NE(big, nullptr);
+    EXPECT_LE(big->height(), a->height());
+    EXPECT_LE(big->width(), a->width());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -1756,6 +1757,93 @@ TEST_F(Printing, AMergedCellHasNoLineBetweenItsColumns)
     const QRectF band(0, merged.top(), 1, merged.height());
     EXPECT_EQ(inkAt(line - 1, band) + inkAt(line, band) + inkAt(line + 1, band), 0);
     EXPECT_LT(merged.right(), line);  // the short text stands in the first column's part
+}
+
+// A rich-text cell prints as its rich text shows it, its own colour and size scaled to the page, also when
+// the cell is selected on the screen; the preview draws it so too.
+TEST_F(Printing, ARichTextCellPrintsInItsOwnColourAndSize)
+{
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\fs40\\cf1 Alarm}");
+    const auto isRed = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; };
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        fill(3, 5);
+        g.SetCells(1, 2, rtf);
+        g.SetCells(1, 4, QStringLiteral("a text wider than the word"));
+        g.SetSelectionTextColor(clWhite);
+        g.SetSelection(selected ? TGridRect{0, 1, 2, 3} : TGridRect{0, 4, 0, 4});
+        g.Print();
+        const PrintedPage page(pdf(), dir.filePath("rich"), 150);
+        const QRectF before = page.box("R002C0"), after = page.box("R002C2"), above = page.box("R001C1"),
+                     below = page.box("R003C1");
+        ASSERT_FALSE(before.isNull() || after.isNull() || above.isNull() || below.isNull());
+        // The cell's box: between its neighbours' texts.
+        const QRect cell = QRectF(QPointF(before.right(), above.bottom()), QPointF(after.left(), below.top())).toRect();
+        int red = 0;
+        QRect ink;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (isRed(page.image.pixel(x, y))) ++red, ink |= QRect(x, y, 1, 1);
+        EXPECT_GT(red, 100) << "no red word in the cell";
+        // Its text is text of the page, at the cell.
+        const QRectF word = page.box("Alarm");
+        ASSERT_FALSE(word.isNull());
+        EXPECT_TRUE(cell.contains(QPoint(int(word.center().x()), int(word.top()) + 2)));
+        // As wide as the word is at 20 points (the page's text is in points; the print font's size is another).
+        QFont em(QStringLiteral("DejaVu Sans"));
+        em.setPixelSize(1000);
+        EXPECT_NEAR(word.width() * 72 / 150, QFontMetricsF(em).horizontalAdvance(QStringLiteral("Alarm")) / 1000 * 20, 1.5);
+        if (!selected) {
+            keepForLooking(pdf(), "print_rich_text.pdf");
+            page.image.copy(cell.adjusted(-150, -40, 150, 40)).save(QStringLiteral(CFG_SCREENS_DIR "/print_rich_text.png"));
+        }
+    }
+    // The preview: a page at 0.1 mm per pixel.
+    TBitmap bmp;
+    bmp.SetSize(2100, 2970);
+    bmp.Canvas().SetPixelsPerInch(254);
+    g.SetPreviewPage(1);
+    g.PrintPreview(bmp.Canvas(), TRect{0, 0, 2100, 2970});
+    const QImage img = bmp.Image().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) red += isRed(img.pixel(x, y));
+    EXPECT_GT(red, 200) << "no red word in the preview";
+}
+
+// A line between two printed cells is the right line of the one, its right half under the next cell's
+// background, and the left line of the other a pen width further left: one and a half times as thick as the
+// table's outer lines.
+TEST_F(Printing, LinesBetweenCellsPrintHalfAgainAsThickAsTheOuterLines)
+{
+    fill(3, 5);
+    g.PrintSettings().SetBorders(pbSingle);
+    g.PrintSettings().SetBorderColor(clBlack);
+    g.Print();
+    constexpr int Dpi = 400;
+    const PrintedPage page(pdf(), dir.filePath("lines"), Dpi);
+    const QRectF c0 = page.box("R002C0"), c1 = page.box("R002C1"), c2 = page.box("R002C2");
+    ASSERT_FALSE(c0.isNull() || c1.isNull() || c2.isNull());
+    const int y = int(c0.center().y());
+    // The dark run nearest to x within [from, to) going right (or left), its width.
+    const auto runWidth = [&](int from, int to, int step) {
+        const auto inside = [&](int x) { return (step > 0 ? x < to : x > to) && x >= 0 && x < page.image.width(); };
+        int x = from;
+        while (inside(x) && qGray(page.image.pixel(x, y)) > 128) x += step;
+        int n = 0;
+        while (inside(x) && qGray(page.image.pixel(x, y)) <= 128) x += step, ++n;
+        return n;
+    };
+    const int outerLeft = runWidth(int(c0.left()) - 1, 0, -1);
+    const int inner01 = runWidth(int(c0.right()) + 1, int(c1.left()), 1);
+    const int inner12 = runWidth(int(c1.right()) + 1, int(c2.left()), 1);
+    const int outerRight = runWidth(int(c2.right()) + 1, page.image.width() - 1, 1);
+    // A pen of one screen pixel, in whole 0.1 mm: 3 units.
+    const double pen = std::lround(254.0 / 96) * Dpi / 254.0;
+    EXPECT_NEAR(outerLeft, pen, 1.5);
+    EXPECT_NEAR(outerRight, pen, 1.5);
+    EXPECT_NEAR(inner01, 1.5 * pen, 1.5);
+    EXPECT_NEAR(inner12, 1.5 * pen, 1.5);
 }
 
 TEST_F(Printing, RowsTallerThanThePageInAPdf)
