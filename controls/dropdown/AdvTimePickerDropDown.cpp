@@ -184,7 +184,6 @@ void TAdvTimePickerDropDown::alignPanelControls()
     FAdvWatch->setGeometry(0, 0, w, clockHeight);
 }
 
-
 void TAdvTimePickerDropDown::HandleWatchChange()
 {
     if (FDateTimePicker && FDateTimePicker->isVisible() && FDateTimePicker->Time() != FAdvWatch->Time()) {

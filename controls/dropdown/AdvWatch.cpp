@@ -138,17 +138,26 @@ void TAdvWatch::SetShowNumbers(bool Value)
     InvalidateFace();
 }
 
-TDateTime TAdvWatch::GetDisplayTime() const
+namespace {
+
+// The system's date and time.
+TDateTime systemNow()
 {
-    if (!FSettings.Auto()) return FTime;
-    // The system's date and time.
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
     TDateTime date = 0, time = 0;
     platform::TryEncodeDate(d.year(), d.month(), d.day(), date);
     platform::TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time);
-    return date + time + FSettings.TimeOffset() / 1440.0;
+    return date + time;
+}
+
+}  // namespace
+
+TDateTime TAdvWatch::GetDisplayTime() const
+{
+    if (!FSettings.Auto()) return FTime;
+    return systemNow() + FSettings.TimeOffset() / 1440.0;
 }
 
 void TAdvWatch::SetTime(TDateTime Value)
@@ -173,7 +182,7 @@ void TAdvWatch::HandleSettingsChange()
 {
     FWatchTimer.SetEnabled(FSettings.Auto());
     if (FSettings.Auto()) {
-        FTime = GetDisplayTime();
+        FTime = systemNow();
         int h, m, s, ms;
         watch::DecodeTimeOfDay(FTime, h, m, s, ms);
         FInternalSet = true;

@@ -171,10 +171,11 @@ TEST(WatchAuto, TimeIsTheSystemDateAndTime)
     EXPECT_NEAR((t - day) * 86400.0, now.msecsSinceStartOfDay() / 1000.0, 5.0) << "with the time of day";
     EXPECT_NEAR(w.GetDisplayTime(), t, 5.0 / 86400.0);
     w.Settings().SetAuto(false);
-    // TimeOffset minutes are added, across midnight into the next day too.
+    // TimeOffset minutes are added to what the clock shows (into the next day too), not to Time.
     w.Settings().SetTimeOffset(24 * 60);
     w.Settings().SetAuto(true);
-    EXPECT_NEAR(w.Time(), t + 1, 5.0 / 86400.0);
+    EXPECT_NEAR(w.Time(), t, 5.0 / 86400.0);
+    EXPECT_NEAR(w.GetDisplayTime(), w.Time() + 1, 5.0 / 86400.0);
     w.Settings().SetAuto(false);
 }
 
