@@ -1,6 +1,13 @@
 // Image list: images of one size drawn by number.
 #include "platform/ImageList.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
 #include <algorithm>
 
 TImageList::TImageList(int AWidth, int AHeight)
@@ -39,13 +46,36 @@ int TImageList::Add(const TBitmap& Image)
     return Count() - 1;
 }
 
-void TImageList::Draw(TCanvas& Canvas, int X, int Y, int Index) const
+void TImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabled) const
 {
     if (Index < 0 || Index >= Count()) return;
+    if (!Enabled) {
+        drawDisabled(Canvas, X, Y, *FImages[static_cast<std::size_t>(Index)]);
+        return;
+    }
     const bool hadClip = Canvas.HasClip();
     const TRect box = Canvas.ClipBox();
     Canvas.IntersectClipRect(TRect{X, Y, X + FWidth, Y + FHeight});
     Canvas.Draw(X, Y, *FImages[static_cast<std::size_t>(Index)]);
     Canvas.ResetClip();
     if (hadClip) Canvas.IntersectClipRect(box);
+}
+
+void TImageList::drawDisabled(TCanvas& Canvas, int X, int Y, const TBitmap& Image) const
+{
+    // The image with its transparency, cut to the list's size, then greyed as the widget style greys a
+    // disabled icon.
+    QImage source(FWidth, FHeight, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::transparent);
+    {
+        TCanvas c(&source);
+        c.Draw(0, 0, Image);
+    }
+    QPixmap pixmap = QPixmap::fromImage(source);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QStyleOption opt;
+        opt.palette = QApplication::palette();
+        pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &opt);
+    }
+    Canvas.PaintWithQt([&](QPainter& p) { p.drawPixmap(X, Y, pixmap); });
 }

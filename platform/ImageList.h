@@ -50,10 +50,11 @@ public:
         return Index >= 0 && Index < Count() ? FImages[static_cast<std::size_t>(Index)].get() : nullptr;
     }
     // Image Index with its top-left corner at (X, Y), cut to the list's size; a number outside the list
-    // draws nothing.
-    void Draw(TCanvas& Canvas, int X, int Y, int Index) const;
+    // draws nothing. Not Enabled, it is drawn greyed, as a disabled control shows it.
+    void Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabled = true) const;
 
 private:
+    void drawDisabled(TCanvas& Canvas, int X, int Y, const TBitmap& Image) const;
     int FWidth;
     int FHeight;
     std::vector<std::unique_ptr<TBitmap>> FImages;

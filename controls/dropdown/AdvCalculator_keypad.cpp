@@ -281,7 +281,7 @@ void TCustomButtonPanel::DrawButton(int Index, TCanvas* Canvas)
     const bool hasImage = picture || listImage;
     auto drawImage = [&](int x, int y) {
         if (picture) Canvas->Draw(x, y, b.Image());
-        else if (listImage) FImages->Draw(*Canvas, x, y, b.ImageIndex());
+        else if (listImage) FImages->Draw(*Canvas, x, y, b.ImageIndex(), b.Enabled());
     };
     TRect C = Rect(R.Left + FButtonOffSetX, R.Top + FButtonOffSetY, R.Right - FButtonOffSetX, R.Bottom - FButtonOffSetY);
     TFont f = FButtonAppearance.Font();

@@ -116,6 +116,8 @@ public:
     TButtonItems& Buttons() { return FButtons; }
     void SetButtons(const TButtonItems& Value) { FButtons.Assign(Value); }
     PROPERTY(TItemLayout, ButtonLayout, FButtonLayout)
+    // Stored only: the keys' face is the widget style's.
+    PROPERTY(TSelectionColorStyle, ItemColorStyle, FItemColorStyle)
     const TImageList* Images() const { return FImages; }
     // The list's destruction sets Images back to none.
     void SetImages(const TImageList* Value);
@@ -171,6 +173,7 @@ private:
 
     TButtonItems FButtons;
     TItemLayout FButtonLayout = ilCaptionRight;
+    TSelectionColorStyle FItemColorStyle = scCustom;
     int FButtonHot = -1;
     int FOffSetX = 8, FOffSetY = 8;
     int FButtonOffSetX = 4, FButtonOffSetY = 4;

@@ -970,6 +970,8 @@ void RAriRezeZidiDorazu::SetLabelCaption(const QString& Value)
     if (!FLabel) {
         auto* l = new QLabel(parentWidget());
         l->installEventFilter(this);
+        // Its accelerator focuses the picker.
+        l->setBuddy(this);
         FLabel = l;
     }
     FLabel->setText(Value);
@@ -1052,7 +1054,6 @@ bool RAriRezeZidiDorazu::eventFilter(QObject* o, QEvent* e)
 {
     if (FLabel && o == FLabel.data()) {
         if (e->type() == QEvent::MouseButtonRelease) {
-            setFocus(Qt::MouseFocusReason);
             if (OnLabelClick) platform::Guarded([this] { OnLabelClick(this); });
         } else if (e->type() == QEvent::MouseButtonDblClick && OnLabelDblClick) {
             platform::Guarded([this] { OnLabelDblClick(this); });

@@ -18,7 +18,6 @@ TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
     FCaptionFont = canvasFontOf(font());
     FNotesFont = FCaptionFont;
     SetEditorEnabled(true);
-    SetComponentStyle(GetComponentStyle());
     DropDownForm();
 }
 

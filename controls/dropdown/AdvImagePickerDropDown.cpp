@@ -14,7 +14,6 @@ TAdvImagePickerDropDown::TAdvImagePickerDropDown(QWidget* AOwner)
 {
     setCursor(Qt::ArrowCursor);
     SetEditorEnabled(false);
-    SetComponentStyle(GetComponentStyle());
     DropDownForm();
 }
 

@@ -101,7 +101,8 @@ void TAdvMultiColumnDropDown::BuildLookupList()
 void TAdvMultiColumnDropDown::SetItemIndex(int Value)
 {
     if (Value >= FItems.Count()) return;
-    FItemIndex = Value < 0 ? -1 : Value;
+    // A negative index is kept as given and means no item.
+    FItemIndex = Value;
     SetTextValue(LookupText(FItemIndex));
 }
 

@@ -11,6 +11,8 @@
 TAdvPickerDropDown::TAdvPickerDropDown(QWidget* AOwner)
     : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>()), FKeyTimer(this)
 {
+    // The base applied its component style before the item look existed: the look keeps its own colours
+    // until a style is set.
     SetDropDownColor(0xFFFFFF);
     SetDropDownEnabled(true);
     FKeyTimer.SetEnabled(false);

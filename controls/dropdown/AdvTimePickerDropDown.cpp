@@ -4,9 +4,29 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "platform/EventGuard.h"
 
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
+
+// The pop-up's content: the clock fills it, over the picker at its bottom, at whatever size the pop-up gets.
+class TimePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> Resized;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (Resized) platform::Guarded(Resized);
+    }
+};
+
 void decode(TDateTime t, int& h, int& m, int& s, int& ms) { watch::DecodeTimeOfDay(t, h, m, s, ms); }
 }  // namespace
 
@@ -106,11 +126,13 @@ void TAdvTimePickerDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
     if (!FPanelCtrl) {
-        FPanelCtrl = new QWidget(DropDownForm());
+        auto* panel = new TimePanel(DropDownForm());
+        panel->Resized = [this] { alignPanelControls(); };
+        FPanelCtrl = panel;
         FPanelCtrl->setAutoFillBackground(true);
         FPanelCtrl->setGeometry(0, 0, 170, 180);
         FAdvWatch = new TAdvWatch(FPanelCtrl);
-        FAdvWatch->setGeometry(0, 0, FPanelCtrl->width(), FPanelCtrl->height());
+        alignPanelControls();
     }
     SetControl(FPanelCtrl);
 }
@@ -133,7 +155,6 @@ void TAdvTimePickerDropDown::BeforeDropDown()
     FAdvWatch->OnChange = nullptr;
     if (!FWatchSettings.Auto()) FAdvWatch->SetTime(FTime);
     FAdvWatch->OnChange = [this](TObject*) { HandleWatchChange(); };
-    int clockHeight = 170;
     if (!FShowTimePicker) {
         if (FDateTimePicker) FDateTimePicker->hide();
     } else {
@@ -144,12 +165,23 @@ void TAdvTimePickerDropDown::BeforeDropDown()
         FDateTimePicker->raise();
         FDateTimePicker->OnChange = [this](TObject*) { HandlePickerChange(); };
         FDateTimePicker->SetFormat(FShowSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-        const int ph = FDateTimePicker->sizeHint().height();
-        FPanelCtrl->resize(170, ph + 170);
-        FDateTimePicker->setGeometry(0, 170, 170, ph);
+        FPanelCtrl->resize(170, FDateTimePicker->sizeHint().height() + 170);
     }
-    FAdvWatch->setGeometry(0, 0, 170, clockHeight);
+    alignPanelControls();
     SetControl(FPanelCtrl);
+}
+
+void TAdvTimePickerDropDown::alignPanelControls()
+{
+    if (!FPanelCtrl || !FAdvWatch) return;
+    const int w = FPanelCtrl->width(), h = FPanelCtrl->height();
+    int clockHeight = h;
+    if (FDateTimePicker && !FDateTimePicker->isHidden()) {
+        const int ph = std::min(h, FDateTimePicker->sizeHint().height());
+        FDateTimePicker->setGeometry(0, h - ph, w, ph);
+        clockHeight = h - ph;
+    }
+    FAdvWatch->setGeometry(0, 0, w, clockHeight);
 }
 
 void TAdvTimePickerDropDown::HandleWatchChange()

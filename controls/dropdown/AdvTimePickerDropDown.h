@@ -49,6 +49,7 @@ public:
     void HandleChange() override;
 
 private:
+    void alignPanelControls();
     void HandleWatchChange();
     void HandlePickerChange();
     void writeText();

@@ -53,10 +53,20 @@ void TWatchAppearance::SetDefaults()
 void TWatchAppearance::Assign(const TWatchAppearance& Source)
 {
     if (&Source == this) return;
+    // The last three through their setters: each announces a change of its own.
+    const TColor outerBorder = V.FCenterPointOuterBorderColor;
+    const TTickMarks tickMarks = V.FTickMarks;
+    const THourMarkStyle hourMarkStyle = V.FHourMarkStyle;
     V = Source.V;
+    V.FCenterPointOuterBorderColor = outerBorder;
+    V.FTickMarks = tickMarks;
+    V.FHourMarkStyle = hourMarkStyle;
     FHourFont = Source.FHourFont;
     FAMPMFont = Source.FAMPMFont;
     FPicture->Assign(*Source.FPicture);
+    SetCenterPointOuterBorderColor(Source.CenterPointOuterBorderColor());
+    SetTickMarks(Source.TickMarks());
+    SetHourMarkStyle(Source.HourMarkStyle());
 }
 
 void TWatchAppearance::SetHourFont(const TFont& Value)
@@ -128,14 +138,26 @@ void TAdvWatch::SetShowNumbers(bool Value)
     InvalidateFace();
 }
 
+namespace {
+
+// The system's date and time.
+TDateTime systemNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    TDateTime date = 0, time = 0;
+    platform::TryEncodeDate(d.year(), d.month(), d.day(), date);
+    platform::TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time);
+    return date + time;
+}
+
+}  // namespace
+
 TDateTime TAdvWatch::GetDisplayTime() const
 {
     if (!FSettings.Auto()) return FTime;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime t = now.time();
-    TDateTime d = 0;
-    platform::TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), d);
-    return d + FSettings.TimeOffset() / 1440.0;
+    return systemNow() + FSettings.TimeOffset() / 1440.0;
 }
 
 void TAdvWatch::SetTime(TDateTime Value)
@@ -160,7 +182,7 @@ void TAdvWatch::HandleSettingsChange()
 {
     FWatchTimer.SetEnabled(FSettings.Auto());
     if (FSettings.Auto()) {
-        FTime = GetDisplayTime();
+        FTime = systemNow();
         int h, m, s, ms;
         watch::DecodeTimeOfDay(FTime, h, m, s, ms);
         FInternalSet = true;
@@ -422,6 +444,13 @@ void TAdvWatch::keyPressEvent(QKeyEvent* e)
 {
     // A clock by itself has no keys of its own; the time picker hands its keys to HandleWatchKey.
     QWidget::keyPressEvent(e);
+}
+
+void TAdvWatch::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // The face is drawn over the background the clock shows (its parent's, unless it has its own).
+    if (e->type() == QEvent::PaletteChange) InvalidateFace();
 }
 
 void TAdvWatch::resizeEvent(QResizeEvent* e)

@@ -64,7 +64,7 @@ public:
     TWatchAppearance(const TWatchAppearance&) = delete;
     TWatchAppearance& operator=(const TWatchAppearance&) = delete;
     void SetDefaults();
-    // Copies every field without raising OnChange of its own.
+    // Copies every field without raising OnChange of its own; the last three fields go through their setters.
     void Assign(const TWatchAppearance& Source);
     TNotifyEvent OnChange;
 
@@ -208,6 +208,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;

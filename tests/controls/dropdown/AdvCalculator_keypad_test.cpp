@@ -147,3 +147,58 @@ TEST(KeyPad, TheKeySizeIsMeasuredInThePadsFont)
     for (int i = 0; i < p.Buttons().Count(); ++i) widest = std::max(widest, m.horizontalAdvance(p.Buttons().Items(i).Caption()));
     EXPECT_NEAR(large.cx, widest + 8, 2);
 }
+
+namespace {
+
+int reddish(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    return n;
+}
+
+}  // namespace
+
+// An image-list image follows its key's enabled state: a disabled key draws it disabled (greyed), while a
+// key's own picture is drawn as it is.
+TEST(KeyPad, AnImageListImageIsDrawnDisabledOnADisabledKey)
+{
+    TImageList images(16, 16);
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas().Brush().SetColor(clRed);
+    red.Canvas().FillRect(Rect(0, 0, 16, 16));
+    images.Add(red);
+    TCustomButtonPanel p;
+    p.resize(230, 150);
+    p.CreateCalculatorButtons();
+    const int five = indexOf(p, "5");
+    const QImage plain = keyImage(p, five);
+    p.SetImages(&images);
+    p.Buttons().Items(five).SetImageIndex(0);
+    const QImage enabled = keyImage(p, five);
+    EXPECT_GE(reddish(enabled), 200) << "the image as it is";
+    p.Buttons().Items(five).SetEnabled(false);
+    const QImage disabled = keyImage(p, five);
+    EXPECT_EQ(reddish(disabled), 0) << "no longer in its own colour";
+    EXPECT_NE(disabled, plain) << "yet drawn";
+    testsupport::RenderToPng(&p, "calculator_keypad_disabled_image");
+
+    TButtonItem& six = p.Buttons().Items(indexOf(p, "6"));
+    six.SetImage(red);
+    six.SetEnabled(false);
+    EXPECT_GE(reddish(keyImage(p, indexOf(p, "6"))), 200) << "a picture is drawn as it is";
+}
+
+// The item colour style is stored with the pad (the calculator's look carries it along).
+TEST(KeyPad, KeepsItsItemColorStyle)
+{
+    TCustomButtonPanel p;
+    EXPECT_EQ(p.ItemColorStyle(), scCustom);
+    p.SetItemColorStyle(scWindows7);
+    EXPECT_EQ(p.ItemColorStyle(), scWindows7);
+}

@@ -80,6 +80,27 @@ TEST_F(Picker, TheDateAndTimeKindShowsAnEmbeddedTimePickerAtItsRightEndWhoseTime
 
 // The embedded time picker sits in the row of the look the control is painted in: the classic one here (left of
 // the calendar button, 2 pixels down, 4 lower than the control), the themed ones when visual styles are active.
+// Laying the time part out again (a resize, a new colour or font) keeps the time in it: the control's own time
+// part is older than what the user typed there.
+TEST_F(Picker, ResizingOrRecolouringKeepsTheTimeTypedIntoTheTimePart)
+{
+    p->SetDateTime(day(2024, 3, 5) + at(8, 0, 0));
+    ASSERT_NE(p->TimePicker(), nullptr);
+    p->TimePicker()->setFocus();
+    QApplication::processEvents();
+    p->TimePicker()->SetBaseDateTime(day(2024, 3, 5) + at(17, 45, 10));  // as typed
+    p->resize(260, 24);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(p->DateTime(), day(2024, 3, 5) + at(17, 45, 10));
+    p->SetColor(0xC0FFC0);
+    QFont f = p->font();
+    f.setPixelSize(15);
+    p->setFont(f);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(p->Time(), at(17, 45, 10));
+    EXPECT_DOUBLE_EQ(p->DateTime(), day(2024, 3, 5) + at(17, 45, 10));
+}
+
 TEST(DateTimePickerRow, TheEmbeddedPickerSitsInTheRowOfTheLook)
 {
     struct Themed : RAriRezeZidiDorazu {
@@ -334,14 +355,37 @@ TEST_F(Picker, TheLabelSitsInEachOfItsPositions)
     EXPECT_TRUE(l->isVisible());
 }
 
-TEST_F(Picker, AClickOnTheLabelFocusesThePickerAndFiresOnLabelClick)
+// A click on the label reports itself and leaves the focus where it is; the label's accelerator ("&" and a
+// letter, not shown as typed) moves the focus into the picker.
+TEST_F(Picker, TheLabelsClickKeepsTheFocusAndItsAcceleratorFocusesThePicker)
 {
-    int clicks = 0;
+    auto* other = new QLineEdit(&win);
+    other->setGeometry(10, 180, 80, 22);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    int clicks = 0, doubles = 0;
     p->OnLabelClick = [&](TObject* s) { clicks += s == p; };
-    p->SetLabelCaption(QStringLiteral("When"));
-    QTest::mouseClick(p->PickerLabel(), Qt::LeftButton);
+    p->OnLabelDblClick = [&](TObject* s) { doubles += s == p; };
+    p->SetLabelCaption(QStringLiteral("&When"));
+    QLabel* l = p->PickerLabel();
+    ASSERT_NE(l, nullptr);
+    QApplication::processEvents();
+    const QPoint onLabel = l->mapTo(&win, l->rect().center());
+    QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, onLabel);
+    QApplication::processEvents();
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(p->hasFocus() || p->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(other->hasFocus()) << "the click does not move the focus";
+    QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, onLabel);
+    QApplication::processEvents();
+    EXPECT_GE(doubles, 1);
+    EXPECT_TRUE(other->hasFocus());
+
+    EXPECT_LT(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QStringLiteral("&When")))
+        << "the \"&\" marks the letter and is not shown";
+    QTest::keyClick(&win, Qt::Key_W, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->hasFocus() || p->isAncestorOf(QApplication::focusWidget())) << "Alt+W focuses the picker";
 }
 
 // ---- The check box ----

@@ -545,6 +545,68 @@ TEST(TimePickerDropDown, TheClockInThePopupSetsTheTime)
     EXPECT_EQ(s(w.edit->text()), "04:30:00");
 }
 
+// The clock fills the pop-up's content (the picker, when shown, below it), so a larger pop-up shows a larger
+// clock: set by DropDownWidth and DropDownHeight, or by the user's sizing.
+TEST(TimePickerDropDown, TheClockFillsThePopupAboveThePicker)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetDropDownWidth(260);
+    w.edit->SetDropDownHeight(260);
+    w.edit->SetTime(at(10, 8));
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QApplication::processEvents();
+    TAdvWatch* clock = w.edit->Watch();
+    ASSERT_NE(clock, nullptr);
+    const QWidget* panel = w.edit->Control();
+    ASSERT_NE(panel, nullptr);
+    const int bw = w.edit->DropDownBorderWidth();
+    EXPECT_EQ(w.popup()->size(), QSize(260, 260));
+    EXPECT_EQ(panel->geometry(), QRect(bw, bw, 260 - 2 * bw, 260 - 2 * bw));
+    EXPECT_EQ(clock->geometry(), QRect(0, 0, panel->width(), panel->height())) << "the clock fills the panel";
+    EXPECT_EQ(clock->Geometry().Face.Width(), 260 - 2 * bw - 20) << "a face as large as the clock allows";
+    w.render("timepicker_260");
+    typeKey(Qt::Key_Escape);
+
+    w.edit->SetShowTimePicker(true);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QApplication::processEvents();
+    const QWidget* picker = w.edit->TimePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->geometry().bottom(), panel->height() - 1) << "the picker at the panel's bottom";
+    EXPECT_EQ(picker->width(), panel->width());
+    EXPECT_EQ(clock->geometry(), QRect(0, 0, panel->width(), picker->y())) << "the clock over the rest";
+    w.render("timepicker_260_picker");
+
+    // Sized by the user: the clock follows.
+    w.popup()->resize(300, 320);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->width(), 300 - 2 * bw);
+    EXPECT_EQ(clock->geometry(), QRect(0, 0, panel->width(), picker->y()));
+    EXPECT_EQ(picker->geometry().bottom(), panel->height() - 1);
+    typeKey(Qt::Key_Escape);
+}
+
+// An animation factor of 0 would divide by zero in the clock's every animation step.
+TEST(TimePickerDropDown, AnAnimationFactorBelowOneIsTakenAsOne)
+{
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetAnimationFactor(0);
+    EXPECT_EQ(w.edit->AnimationFactor(), 1);
+    w.edit->SetAnimationFactor(-3);
+    EXPECT_EQ(w.edit->AnimationFactor(), 1);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->Watch()->AnimationFactor(), 1) << "handed to the clock";
+    typeKey(Qt::Key_PageUp);
+    for (int i = 0; i < 200 && w.edit->Watch()->Animating(); ++i) QTest::qWait(5);
+    EXPECT_FALSE(w.edit->Watch()->Animating());
+    typeKey(Qt::Key_Escape);
+}
+
 // A typed hour above 23 used to raise out of the change step.
 TEST(TimePickerDropDown, AnImpossibleTypedTimeLeavesTheTime)
 {

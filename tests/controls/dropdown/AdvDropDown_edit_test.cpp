@@ -259,6 +259,18 @@ TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
     EXPECT_NE(g.Button()->Button()->grab().toImage().pixelColor(14, 3), QColor(0, 255, 0));
 }
 
+// A colour scheme without an arrow colour draws the arrow black rather than in "none" (no arrow at all).
+TEST(DropDownEdit, AColourSchemeWithoutATextColourDrawsABlackArrow)
+{
+    TAdvCustomDropDown e;
+    e.Button()->SetButtonColor(0x00FF00);
+    ASSERT_EQ(e.Button()->ButtonTextColor(), clNone);
+    e.show();
+    const QImage shot = e.Button()->Button()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(14, 3), QColor(0, 255, 0)) << "the face";
+    EXPECT_EQ(shot.pixelColor(8, 8), QColor(0, 0, 0)) << "the arrow";
+}
+
 // Without a colour scheme or a glyph: the classic push-button face under a highlight frame (button face
 // outside, white inside, over the left and top edges), and the black arrow at its fixed place, which stays at
 // the left of a wider button.

@@ -175,9 +175,19 @@ TEST(MultiColumnDropDown, ItemIndexWritesTheLookupTextAndIgnoresIndexesPastTheEn
     EXPECT_EQ(d.ItemIndex(), 2);
     EXPECT_EQ(s(d.Text()), "");
     d.SetItemIndex(0);
-    d.SetItemIndex(-4);  // negative: no item, no text
-    EXPECT_EQ(d.ItemIndex(), -1);
+    d.SetItemIndex(-4);  // negative: kept as given, meaning no item, no text
+    EXPECT_EQ(d.ItemIndex(), -4);
     EXPECT_EQ(s(d.Text()), "");
+    d.SelectNext();  // from no item to the first
+    EXPECT_EQ(d.ItemIndex(), 0);
+    d.SetItemIndex(-5);
+    d.SelectPrevious();
+    EXPECT_EQ(d.ItemIndex(), 0);
+    d.SetItemIndex(-5);
+    d.SelectPreviousPage();
+    EXPECT_EQ(d.ItemIndex(), 0);
+    d.SetItemIndex(-1);
+    EXPECT_EQ(d.ItemIndex(), -1);
     EXPECT_EQ(d.GetItemIndex("orange"), 1);
     EXPECT_EQ(d.GetItemIndex("Orange"), -1);
     EXPECT_EQ(d.Items().IndexInColumn(0, "Banana"), 2);

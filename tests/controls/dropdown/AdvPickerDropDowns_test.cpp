@@ -606,6 +606,55 @@ TEST(DetailDropDown, TheOpenListFollowsChangesTheItemsDoNotAnnounce)
     EXPECT_EQ(list.Items()[0].Image().Height(), 26);
 }
 
+// A new detail or image picker keeps its item look's own preset: the component style the base applies while
+// constructing comes before the kind has an item look. Showing the control (which reaches a descendant's
+// construction steps) keeps it too; a later SetComponentStyle styles it.
+TEST(PickerLooks, ANewPickerKeepsTheItemLooksOwnColours)
+{
+    auto preset = [](TItemAppearance& a) {
+        EXPECT_EQ(a.ColorHot(), 0xD7FFFDu);
+        EXPECT_EQ(a.ColorSelected(), 0xA6FFFBu);
+        EXPECT_EQ(a.BorderColor(), 0x8DD7D3u);
+    };
+    {
+        SCOPED_TRACE("detail");
+        KindWindow<TAdvDetailDropDown> w;
+        EXPECT_EQ(w.edit->GetComponentStyle(), tsOffice2007Luna);
+        preset(w.edit->ItemAppearance());
+        addDetail(*w.edit, {"Apple", "Apricot", "Cherry"});
+        w.edit->SetItemHeight(36);
+        w.edit->SetItemIndex(1);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        preset(w.edit->ItemSelector()->ItemAppearance());
+        // The pointer over the first row makes it hot; the second is selected.
+        TCustomItemSelector* panel = w.edit->ItemSelector()->ItemSelectorPanel();
+        TRect r;
+        panel->GetItemRect(0, r);
+        QWidget* win = panel->window();
+        QTest::mouseMove(win->windowHandle(), panel->mapTo(win, QPoint(r.Left + 20, (r.Top + r.Bottom) / 2)));
+        QApplication::processEvents();
+        EXPECT_EQ(panel->ItemHot(), 0);
+        w.render("detail_new_colours");
+        typeKey(Qt::Key_Escape);
+        w.edit->SetComponentStyle(tsOffice2007Luna);
+        EXPECT_EQ(w.edit->ItemAppearance().ColorHot(), 0xEBFDFFu) << "styled when asked";
+    }
+    {
+        SCOPED_TRACE("image picker");
+        KindWindow<TAdvImagePickerDropDown> w;
+        preset(w.edit->ItemAppearance());
+        w.edit->SetImages(colourImages());
+        w.edit->AddImagesFromImageList();
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        preset(w.edit->ItemSelector()->ItemAppearance());
+        typeKey(Qt::Key_Escape);
+    }
+    TAdvDetailDropDown hidden;
+    preset(hidden.ItemAppearance());
+}
+
 TEST(PickerLooks, DetailAndImagePickerOpenInTwoStyles)
 {
     for (TQeltStyle style : {tsOffice2007Luna, tsOffice2010Black}) {

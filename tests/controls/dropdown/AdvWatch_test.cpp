@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDate>
+#include <QPalette>
 #include <QTest>
+#include <QTime>
 
+#include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -147,6 +153,29 @@ TEST(WatchKeys, AreIgnoredWhileFollowingTheSystemTime)
     const TDateTime t = w.Time();
     w.HandleWatchKey(Qt::Key_Home);
     EXPECT_EQ(w.Time(), t);
+    w.Settings().SetAuto(false);
+}
+
+// Following the system clock, the clock's Time is the system's date and time, not only its time of day.
+TEST(WatchAuto, TimeIsTheSystemDateAndTime)
+{
+    TAdvWatch w;
+    const QDate before = QDate::currentDate();
+    w.Settings().SetAuto(true);
+    const QDate after = QDate::currentDate();
+    const TDateTime t = w.Time();
+    const int day = int(std::floor(t));
+    EXPECT_GE(day, int(platform::EncodeDate(before.year(), before.month(), before.day())));
+    EXPECT_LE(day, int(platform::EncodeDate(after.year(), after.month(), after.day())));
+    const QTime now = QTime::currentTime();
+    EXPECT_NEAR((t - day) * 86400.0, now.msecsSinceStartOfDay() / 1000.0, 5.0) << "with the time of day";
+    EXPECT_NEAR(w.GetDisplayTime(), t, 5.0 / 86400.0);
+    w.Settings().SetAuto(false);
+    // TimeOffset minutes are added to what the clock shows (into the next day too), not to Time.
+    w.Settings().SetTimeOffset(24 * 60);
+    w.Settings().SetAuto(true);
+    EXPECT_NEAR(w.Time(), t, 5.0 / 86400.0);
+    EXPECT_NEAR(w.GetDisplayTime(), w.Time() + 1, 5.0 / 86400.0);
     w.Settings().SetAuto(false);
 }
 
@@ -295,6 +324,68 @@ TEST(WatchPaint, EveryPresetIsRendered)
         testsupport::RenderToPng(&w, QString("watch_style_%1").arg(style));
     }
     EXPECT_EQ(looks.size(), std::size_t(WatchStyleCount));  // every preset looks different
+}
+
+// Assign copies without an event of its own; only its last three fields go through their setters, each
+// raising OnChange when it changes the value.
+TEST(WatchAppearanceAssign, RaisesOnChangeThroughItsLastThreeSetters)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TWatchAppearance&)> change;
+        int events;
+    };
+    const Case cases[] = {
+        {"nothing differs", [](TWatchAppearance&) {}, 0},
+        {"a plain field", [](TWatchAppearance& a) { a.SetBackgroundColor(0x123456); }, 0},
+        {"the hour font", [](TWatchAppearance& a) { TFont f = a.HourFont(); f.SetSize(20); a.SetHourFont(f); }, 0},
+        {"CenterPointOuterBorderColor", [](TWatchAppearance& a) { a.SetCenterPointOuterBorderColor(0xFF); }, 1},
+        {"TickMarks", [](TWatchAppearance& a) { a.SetTickMarks(tmHours); }, 1},
+        {"HourMarkStyle", [](TWatchAppearance& a) { a.SetHourMarkStyle(hmsQuartDblLine); }, 1},
+        {"all three", [](TWatchAppearance& a) {
+             a.SetCenterPointOuterBorderColor(0xFF);
+             a.SetTickMarks(tmNone);
+             a.SetHourMarkStyle(hmsQuartDblLine);
+         }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWatchAppearance source, target;
+        c.change(source);
+        int events = 0;
+        target.OnChange = [&](TObject*) { ++events; };
+        target.Assign(source);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(target.CenterPointOuterBorderColor(), source.CenterPointOuterBorderColor());
+        EXPECT_EQ(target.TickMarks(), source.TickMarks());
+        EXPECT_EQ(target.HourMarkStyle(), source.HourMarkStyle());
+        EXPECT_EQ(target.BackgroundColor(), source.BackgroundColor());
+        EXPECT_EQ(target.HourFont().Size(), source.HourFont().Size());
+    }
+}
+
+// The face is drawn over the background the clock shows; a parent recoloured later shows round the face.
+TEST(WatchPaint, TheFaceFollowsTheParentsNewBackground)
+{
+    QWidget parent;
+    parent.resize(200, 200);
+    parent.setAutoFillBackground(true);
+    QPalette pal = parent.palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    parent.setPalette(pal);
+    auto* w = new TAdvWatch(&parent);
+    w->move(10, 10);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_EQ(w->grab().toImage().pixelColor(2, 2), QColor(255, 0, 0)) << "outside the round face";
+    pal.setColor(QPalette::Window, QColor(0, 0, 255));
+    parent.setPalette(pal);
+    QApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    testsupport::RenderToPng(&parent, "watch_recoloured_parent");
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(0, 0, 255)) << "the new colour round the face";
+    EXPECT_EQ(shot.pixelColor(177, 177), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(60, 90), QColor(255, 255, 255)) << "the face itself keeps its own colour";
 }
 
 TEST(WatchPaint, TickMarksAndNumbersFollowTheirSettings)
