@@ -1076,7 +1076,7 @@ public:
     // anything else starts again. AColumn -1 searches whole rows.
     void NarrowDown(const QString& ACondition, int AColumn);
     // Whether displayed row ARow passes every condition, then OnCustomFilter.
-    virtual bool RowMatchesFilter(int ARow);
+    virtual bool MatchFilter(int ARow);
     // The OnSelect steps of the plain list (the chosen entry) and of the check list (all checked entries).
     virtual void FilterDropDownSelect(TObject* Sender, int ItemIndex);
     virtual void FilterCheckListSelect(TObject* Sender, int ItemIndex);
@@ -1348,6 +1348,7 @@ public:
     // rows (hidden ones too with CalculateHiddenRows). An extreme or deviation over a text that is no
     // number raises EAdvGridError.
     virtual void CalcFooter(int ACol);
+    virtual void CalcFooterColumn(int ACol);
     virtual void DoCalcFooter(int ACol);
     // A write into the floating footer's row shows in the footer panel too.
     void UpdateLastRow() override;
@@ -2275,7 +2276,7 @@ public:
     int PasteFromClipboardAt(int ACol, int ARow, int& Cols, int& Rows);
     int PasteText(int ACol, int ARow, int& Cols, int& Rows, const QString& Text);
     // Writes one pasted value: a check box takes its state (Value = CheckTrue), else the text.
-    virtual void PasteCell(int ACol, int ARow, const QString& Value);
+    virtual void PasteCellText(int ACol, int ARow, const QString& Value);
     // After cells were pasted into Rect: Origin is where the range this grid last copied or cut began when
     // the cells came from this grid ((-1, -1) otherwise), LastOp this grid's last clipboard operation. The
     // grid marks the pasted rows modified (PasteDone) and ignores the other two.
