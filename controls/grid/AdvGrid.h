@@ -371,7 +371,8 @@ public:
     static TRect PlaceCellGraphic(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA, TAlignment TextHA,
                                   int TW);
     // The images that image cells show by number (owned by the grid; empty: image cells show nothing).
-    TImageList& GridImages() { return cellGraphics.FGridImages; }
+    TImageList& GridImages() { return GetGridImageList(); }
+    virtual TImageList& GetGridImageList() { return cellGraphics.FGridImages; }
     // The button cell under the mouse, drawn hot; (-1, -1) for none. The mouse code keeps it.
     TPoint HotButtonCell() const { return cellGraphics.FHotButtonCell; }
     void SetHotButtonCell(TPoint Value) { cellGraphics.FHotButtonCell = Value; }
@@ -411,7 +412,7 @@ public:
     bool PaintsNCBorder();
     // Design time: the quick-configuration panel in the bottom-right corner.
     int DesignHitTest(int X, int Y);
-    void PaintDesignPanel(TCanvas& Canvas);
+    virtual void PaintDesignPanel(TCanvas& Canvas);
     virtual void DesignClick(int X, int Y);
     // The design hit-test message: remembers the item, repaints the panel on a change; true when the grid
     // takes the designer's click.
@@ -2565,7 +2566,7 @@ public:
     // grid itself: the "GridEditDone" message).
     void PostEditDone(int ACol, int ARow);
     // Remembers the cell about to be edited (FOldCol, FOldRow, the old texts and FModified).
-    void SaveOldCell(int ACol, int ARow);
+    virtual void SaveOldCell(int ACol, int ARow);
     // Validation: true when the value is accepted; a refusal reopens the editor on the edited cell
     // with FNewCellText.
     virtual bool ValidateCell(const QString& NewValue);
@@ -2578,7 +2579,7 @@ public:
     QString HandleGetEditText(int ACol, int ARow);
     void HandleSetEditText(int ACol, int ARow, const QString& Value);
     // Writes the current cell's edit text (its base cell).
-    void SetCurrentEditText(const QString& Value);
+    virtual void SetCurrentEditText(const QString& Value);
     // Hooks the text editor calls; empty in the grid.
     virtual void EditorKeyMessage(int& /*Key*/, TShiftState /*Shift*/) {}
     virtual void EditorKeyDown(int& /*Key*/, TShiftState /*Shift*/) {}
