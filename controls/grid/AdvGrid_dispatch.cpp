@@ -515,7 +515,7 @@ void TZurIrovodUdav::SetAutoSize(bool Value)
     dims.FAutoSize = Value;
     if (!switchedOn || IsLoading()) return;
     // Every data column fitted to its cells with 10 pixels to spare; the fixed columns keep their widths.
-    for (int c = FixedCols(); c < ColCount(); ++c) AutoSizeCol(c, 10);
+    AutoSizeColumns(false, 10);
 }
 
 void TZurIrovodUdav::SetSpreadSheet(bool Value)
