@@ -53,6 +53,9 @@ TEST(AdvGridDescendant, FilteringAsksTheDescendantsRowTestAndRecalculatesThrough
 TEST(AdvGridDescendant, PastedTextGoesThroughTheDescendantsPasteStepAndCalcFooterReachesItsColumnStep)
 {
     HookGrid g;
+    Grids::TGridOptions o = g.Options();
+    o.Include(Grids::goEditing);
+    g.SetOptions(o);
     int cols = 0, rows = 0;
     g.PasteText(1, 1, cols, rows, QStringLiteral("a\tb\r\nc\td"));
     EXPECT_EQ(g.pasted, (std::vector<QString>{"a", "b", "c", "d"}));
