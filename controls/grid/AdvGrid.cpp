@@ -225,7 +225,7 @@ void TZurIrovodUdav::Loaded()
         SetLook(glCustom);
         SetLook(glQelt);
     }
-    if (dims.FAutoSize) AutoSizeColumns(false, 10);
+    if (dims.FAutoSize) AutoSizeColumns(false, 4);
     if (FColumnSize.Save()) LoadColSizes();
     dims.FFixedRowsMin = FixedRows();
     dims.FFixedColsMin = FixedCols();

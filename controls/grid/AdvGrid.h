@@ -371,7 +371,8 @@ public:
     static TRect PlaceCellGraphic(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA, TAlignment TextHA,
                                   int TW);
     // The images that image cells show by number (owned by the grid; empty: image cells show nothing).
-    TImageList& GridImages() { return cellGraphics.FGridImages; }
+    TImageList& GridImages() { return GetGridImageList(); }
+    virtual TImageList& GetGridImageList() { return cellGraphics.FGridImages; }
     // The button cell under the mouse, drawn hot; (-1, -1) for none. The mouse code keeps it.
     TPoint HotButtonCell() const { return cellGraphics.FHotButtonCell; }
     void SetHotButtonCell(TPoint Value) { cellGraphics.FHotButtonCell = Value; }
@@ -411,7 +412,7 @@ public:
     bool PaintsNCBorder();
     // Design time: the quick-configuration panel in the bottom-right corner.
     int DesignHitTest(int X, int Y);
-    void PaintDesignPanel(TCanvas& Canvas);
+    virtual void PaintDesignPanel(TCanvas& Canvas);
     virtual void DesignClick(int X, int Y);
     // The design hit-test message: remembers the item, repaints the panel on a change; true when the grid
     // takes the designer's click.
@@ -1076,7 +1077,7 @@ public:
     // anything else starts again. AColumn -1 searches whole rows.
     void NarrowDown(const QString& ACondition, int AColumn);
     // Whether displayed row ARow passes every condition, then OnCustomFilter.
-    virtual bool RowMatchesFilter(int ARow);
+    virtual bool MatchFilter(int ARow);
     // The OnSelect steps of the plain list (the chosen entry) and of the check list (all checked entries).
     virtual void FilterDropDownSelect(TObject* Sender, int ItemIndex);
     virtual void FilterCheckListSelect(TObject* Sender, int ItemIndex);
@@ -1348,6 +1349,7 @@ public:
     // rows (hidden ones too with CalculateHiddenRows). An extreme or deviation over a text that is no
     // number raises EAdvGridError.
     virtual void CalcFooter(int ACol);
+    virtual void CalcFooterColumn(int ACol);
     virtual void DoCalcFooter(int ACol);
     // A write into the floating footer's row shows in the footer panel too.
     void UpdateLastRow() override;
@@ -2275,7 +2277,7 @@ public:
     int PasteFromClipboardAt(int ACol, int ARow, int& Cols, int& Rows);
     int PasteText(int ACol, int ARow, int& Cols, int& Rows, const QString& Text);
     // Writes one pasted value: a check box takes its state (Value = CheckTrue), else the text.
-    virtual void PasteCell(int ACol, int ARow, const QString& Value);
+    virtual void PasteCellText(int ACol, int ARow, const QString& Value);
     // After cells were pasted into Rect: Origin is where the range this grid last copied or cut began when
     // the cells came from this grid ((-1, -1) otherwise), LastOp this grid's last clipboard operation. The
     // grid marks the pasted rows modified (PasteDone) and ignores the other two.
@@ -2564,7 +2566,7 @@ public:
     // grid itself: the "GridEditDone" message).
     void PostEditDone(int ACol, int ARow);
     // Remembers the cell about to be edited (FOldCol, FOldRow, the old texts and FModified).
-    void SaveOldCell(int ACol, int ARow);
+    virtual void SaveOldCell(int ACol, int ARow);
     // Validation: true when the value is accepted; a refusal reopens the editor on the edited cell
     // with FNewCellText.
     virtual bool ValidateCell(const QString& NewValue);
@@ -2577,7 +2579,7 @@ public:
     QString HandleGetEditText(int ACol, int ARow);
     void HandleSetEditText(int ACol, int ARow, const QString& Value);
     // Writes the current cell's edit text (its base cell).
-    void SetCurrentEditText(const QString& Value);
+    virtual void SetCurrentEditText(const QString& Value);
     // Hooks the text editor calls; empty in the grid.
     virtual void EditorKeyMessage(int& /*Key*/, TShiftState /*Shift*/) {}
     virtual void EditorKeyDown(int& /*Key*/, TShiftState /*Shift*/) {}

@@ -445,7 +445,15 @@ void TZurIrovodUdav::PlaceRotatedText(TCanvas& Canvas, TRect& Rect, int Angle, c
 
 void TZurIrovodUdav::HandleScaleChange(int M, int D)
 {
-    if (IsDesigning() || M == D || D == 0) return;
+    if (M == D || D == 0) return;
+    // Scaled as a plain control: its bounds and its font; column widths and row heights stay.
+    const QRect b = geometry();
+    const int X = mulDiv(b.left(), M, D), Y = mulDiv(b.top(), M, D);
+    SetBounds(X, Y, mulDiv(b.left() + b.width(), M, D) - X, mulDiv(b.top() + b.height(), M, D) - Y);
+    TFont g = Font();
+    g.SetSize(mulDiv(g.Size(), M, D));
+    SetFont(g);
+    if (IsDesigning()) return;
     TFont f = FixedFont();
     f.SetSize(mulDiv(f.Size(), M, D));
     SetFixedFont(f);

@@ -22,19 +22,9 @@ TColor toTColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c
 
 QString lookDisplayName(TGridLook Look)
 {
-    switch (Look) {
-    case glStandard: return QStringLiteral("Standard");
-    case glSoft: return QStringLiteral("Soft");
-    case glClassic: return QStringLiteral("Classic");
-    case glQelt: return QStringLiteral("Qelt");
-    case glXP: return QStringLiteral("Windows XP");
-    case glListView: return QStringLiteral("ListView");
-    case glVista: return QStringLiteral("Windows Vista");
-    case glWin7: return QStringLiteral("Windows 7");
-    case glOffice2007: return QStringLiteral("Office 2007");
-    case glCustom: return QStringLiteral("Custom");
-    }
-    return QString();
+    QString Name;
+    GetLookDisplayName(Look, Name);
+    return Name;
 }
 
 TFont designFont()
@@ -281,13 +271,13 @@ void TZurIrovodUdav::DesignClick(int X, int Y)
     case 3: {
         // Menu order and the look each entry stands for (command n sets the look of ordinal n - 1).
         static const int commands[] = {1, 2, 3, 4, 6, 9, 5, 7, 8};
-        QStringList items;
+        const QStringList items{QStringLiteral("Standard"),    QStringLiteral("Soft"),       QStringLiteral("Classic"),
+                                QStringLiteral("Qelt"),        QStringLiteral("ListView"),   QStringLiteral("Office 2007"),
+                                QStringLiteral("Windows XP"),  QStringLiteral("Windows Vista"),
+                                QStringLiteral("Windows 7")};
         int checked = -1;
-        for (int i = 0; i < 9; ++i) {
-            const auto look = TGridLook(commands[i] - 1);
-            items << lookDisplayName(look);
-            if (look == Look()) checked = i;
-        }
+        for (int i = 0; i < 9; ++i)
+            if (TGridLook(commands[i] - 1) == Look()) checked = i;
         const QPoint at = mapToGlobal(QPoint(X, Y));
         const int chosen = PopupMenuAt(items, checked, at.x(), at.y());
         if (chosen >= 0) SetLook(TGridLook(commands[chosen] - 1));

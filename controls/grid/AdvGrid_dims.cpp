@@ -8,10 +8,7 @@
 // changes. Its texts and objects are taken out before the store shrinks and put into the new last row.
 void TZurIrovodUdav::SetRowCount(int Value)
 {
-    if (RowCount() == FixedRows() && dims.FFixedRowAlways && selection.FSelHidden) {
-        selection.FSelHidden = false;
-        SetSelection(selection.FOldSelection);
-    }
+    if (RowCount() == FixedRows() && dims.FFixedRowAlways && selection.FSelHidden) UnHideSelection();
     const int old = RowCount();
     const bool moveFooter = FFloatingFooter.Visible() && old > 0 && Value > 0 && Value != old;
     std::vector<QString> texts;

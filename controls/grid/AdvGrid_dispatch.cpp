@@ -36,6 +36,12 @@ bool isNumberText(const QString& Text)
     return kind == 0 || kind == 1 || kind == 5;
 }
 
+void dragOverStep(TZurIrovodUdav& G, QPoint P, TDragState State)
+{
+    bool Accept = true;
+    G.HandleDragOver(nullptr, P.x(), P.y(), State, Accept);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -468,17 +474,37 @@ bool TZurIrovodUdav::event(QEvent* e)
             return true;
         }
         break;
+    // Every drag over the grid runs the drag-over step (drag scrolling) before the drop code.
     case QEvent::DragEnter:
-        platform::Guarded([&] { TGridDragDrop(*this).dragEnter(*static_cast<QDragEnterEvent*>(e)); });
+        platform::Guarded([&] {
+            auto* d = static_cast<QDragEnterEvent*>(e);
+            dragOverStep(*this, d->position().toPoint(), dsDragEnter);
+            TGridDragDrop(*this).dragEnter(*d);
+            // Only the widget that took the enter hears the drag leave; while drag scrolling is on the grid
+            // takes it, so its scrolling stops, and its drop code still refuses the drop at every move.
+            if (!d->isAccepted() && FDragScrollOptions.Active()) d->accept();
+        });
         return true;
     case QEvent::DragMove:
-        platform::Guarded([&] { TGridDragDrop(*this).dragMove(*static_cast<QDragMoveEvent*>(e)); });
+        platform::Guarded([&] {
+            auto* d = static_cast<QDragMoveEvent*>(e);
+            dragOverStep(*this, d->position().toPoint(), dsDragMove);
+            TGridDragDrop(*this).dragMove(*d);
+        });
         return true;
     case QEvent::DragLeave:
-        platform::Guarded([&] { TGridDragDrop(*this).dragLeave(); });
+        platform::Guarded([&] {
+            dragOverStep(*this, mapFromGlobal(QCursor::pos()), dsDragLeave);
+            TGridDragDrop(*this).dragLeave();
+        });
         return true;
     case QEvent::Drop:
-        platform::Guarded([&] { TGridDragDrop(*this).drop(*static_cast<QDropEvent*>(e)); });
+        platform::Guarded([&] {
+            auto* d = static_cast<QDropEvent*>(e);
+            // The drag ends here: the drag-over step sees it leave, so its scrolling stops.
+            dragOverStep(*this, d->position().toPoint(), dsDragLeave);
+            TGridDragDrop(*this).drop(*d);
+        });
         return true;
     case QEvent::MouseMove: {
         const auto* m = static_cast<QMouseEvent*>(e);
@@ -515,7 +541,7 @@ void TZurIrovodUdav::SetAutoSize(bool Value)
     dims.FAutoSize = Value;
     if (!switchedOn || IsLoading()) return;
     // Every data column fitted to its cells with 10 pixels to spare; the fixed columns keep their widths.
-    for (int c = FixedCols(); c < ColCount(); ++c) AutoSizeCol(c, 10);
+    AutoSizeColumns(false, 10);
 }
 
 void TZurIrovodUdav::SetSpreadSheet(bool Value)

@@ -50,13 +50,15 @@ void TZurIrovodUdav::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AS
 
 bool TZurIrovodUdav::hasColumnFilterGlyph(int RCol)
 {
-    // Building the automatic list reads every row; painting only needs to know whether it would hold
-    // anything, which the counts tell while no handler can change the list.
-    if (filter.FFilterDropDownAuto && !OnGetColumnFilter &&
-        (RCol >= FixedCols() || filter.FFilterDropDownColumns == fdAll)) {
-        const bool rows = RowCount() - dims.FFixedFooters > FixedRows() || NumHiddenRows() > 0;
-        if (rows || !filter.FFilterDropDownClear.isEmpty()) return true;
-    }
+    // The hook is always asked, so a descendant answers per column; the grid's own answer skips building
+    // the automatic list while painting (see DoGetColumnFilter).
+    const bool was = filter.FGlyphQuery;
+    filter.FGlyphQuery = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{filter.FGlyphQuery, was};
     return DoGetColumnFilter(RCol);
 }
 

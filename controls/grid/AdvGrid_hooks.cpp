@@ -241,6 +241,12 @@ bool TZurIrovodUdav::DoGetColumnFilter(int ACol)
     filter.FFilterList.Clear();
     if (filter.FFilterDropDownAuto && (ACol >= FixedCols() || filter.FFilterDropDownColumns == fdAll)) {
         if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
+        // Building the automatic list reads every row; painting only needs to know whether it would hold
+        // anything, which the counts tell while no handler can change the list.
+        if (filter.FGlyphQuery && !OnGetColumnFilter) {
+            const bool rows = RowCount() - dims.FFixedFooters > FixedRows() || NumHiddenRows() > 0;
+            if (rows || !filter.FFilterDropDownClear.isEmpty()) return true;
+        }
         std::set<QString, TextLess> values;
         auto add = [&values](const QString& raw) {
             const QString s = platform::Trim(raw);

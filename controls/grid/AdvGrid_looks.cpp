@@ -139,7 +139,6 @@ void TZurIrovodUdav::SetLook(TGridLook Value)
     auto styled = [this](TAdvGridStyle Style, TQeltStyle Component, TGridSelectionStyle Selection) {
         SetStyle(Style);
         look.FStyle = Component;
-        if (!IsDesigning()) PropagateComponentStyle(Component);
         SetSelectionStyle(Selection);
     };
     switch (Value) {

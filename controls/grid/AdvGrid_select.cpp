@@ -269,10 +269,14 @@ std::vector<int> TZurIrovodUdav::SelectedRows() const
 
 bool TZurIrovodUdav::GetRowSelect(int ARow)
 {
-    // Reading never grows the flag list; a row without a flag (a negative one too) is not selected.
+    // A read grows the flag list to the row, so a later write of the same state is no change; a negative
+    // row (possible with RowSelectPersistent) has no flag.
     const int limit = RowCount() + NumHiddenRows();
     if ((ARow < 0 || ARow >= limit) && !FMouseActions.RowSelectPersistent()) raiseInvalidRowNumber(ARow);
-    if (FMouseActions.DisjunctRowSelect()) return flagAt(selection.FRowSelect, ARow);
+    if (FMouseActions.DisjunctRowSelect()) {
+        if (ARow >= 0 && ARow < RowFlagLimit) growTo(selection.FRowSelect, ARow + 1);
+        return flagAt(selection.FRowSelect, ARow);
+    }
     const TGridRect s = Selection();
     return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
 }

@@ -263,6 +263,11 @@ void TZurIrovodUdav::SetLookupItems(const TStringList* Value)
 
 void TZurIrovodUdav::CalcFooter(int ACol)
 {
+    CalcFooterColumn(ACol);
+}
+
+void TZurIrovodUdav::CalcFooterColumn(int ACol)
+{
     DoCalcFooter(ACol);
 }
 

@@ -94,7 +94,7 @@ int TZurIrovodUdav::PasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
     return TGridClipboard(*this).pasteText(ACol, ARow, Cols, Rows, Text);
 }
 
-void TZurIrovodUdav::PasteCell(int ACol, int ARow, const QString& Value)
+void TZurIrovodUdav::PasteCellText(int ACol, int ARow, const QString& Value)
 {
     const int rc = DisplToRealCol(ACol);
     if (rc < 0) return;

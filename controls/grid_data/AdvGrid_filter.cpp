@@ -107,7 +107,7 @@ QString TZurIrovodUdav::filterCellText(const TFilterData& F, int ARow)
     return s;
 }
 
-bool TZurIrovodUdav::RowMatchesFilter(int ARow)
+bool TZurIrovodUdav::MatchFilter(int ARow)
 {
     const LocaleSettings locale = filter.FLocale ? *filter.FLocale : currentLocaleSettings();
     bool result = true;
@@ -167,7 +167,7 @@ void TZurIrovodUdav::ApplyFilter()
     int tested = 0;
     for (int r = first; r <= last; ++r) {
         if (filter.FFilterNormalCellsOnly && (IsNode(r) || IsSummary(r))) continue;
-        if (!RowMatchesFilter(r)) failing.Add(r);
+        if (!MatchFilter(r)) failing.Add(r);
         ++tested;
         if (progress) OnFilterProgress(this, percentOf(tested, range));
     }
@@ -230,7 +230,7 @@ void TZurIrovodUdav::RemoveAllFilters()
 void TZurIrovodUdav::FilterRow(int ARow)
 {
     if (ARow < 0 || ARow >= RowCount()) return;
-    if (!RowMatchesFilter(ARow)) HideRow(RealRowIndex(ARow));
+    if (!MatchFilter(ARow)) HideRow(RealRowIndex(ARow));
 }
 
 void TZurIrovodUdav::NarrowDown(const QString& ACondition, int AColumn)

@@ -520,18 +520,18 @@ bool TGridClipboard::writeValue(int c, int r, QString Value, int PlainCol)
         QString W = DecodeWideCellText(Value);
         if (g_.OnClipboardBeforePasteWideCell) g_.OnClipboardBeforePasteWideCell(&g_, c, r, W, Allow);
         if (!Allow) return false;
-        g_.PasteCell(c, r, EncodeWideCellText(W));
+        g_.PasteCellText(c, r, EncodeWideCellText(W));
         if (g_.OnClipboardAfterPasteWideCell) g_.OnClipboardAfterPasteWideCell(&g_, c, r, W);
         return true;
     }
     if (g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, c, r, Value, Allow);
     if (!Allow) return false;
     if (PlainCol >= 0) {
-        // What PasteCell does for a plain cell.
+        // What PasteCellText does for a plain cell.
         g_.SetGridCell(PlainCol, r, Value);
         if (PlainCol != c) g_.RepaintCell(c, r);
     } else {
-        g_.PasteCell(c, r, Value);
+        g_.PasteCellText(c, r, Value);
     }
     if (g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, c, r, Value);
     return true;
@@ -568,7 +568,7 @@ int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
         if (nav.AllowClipboardColGrow() && ACol + shape.MaxCols > g_.ColCount() && ACol + shape.MaxCols <= kMaxPasteCols)
             g_.SetColCount(ACol + shape.MaxCols);
         const TGridImportState lineCode = g_.clip.FPasteAll ? isImportNewRow : isImportSelRow;
-        // Cells that only take their text are written straight (PasteCell records undo itself; a before
+        // Cells that only take their text are written straight (PasteCellText records undo itself; a before
         // event may change the cell it is asked about).
         const TPlainCellWriter plain(g_);
         const bool plainOn = plain.On() && !step.undo() && !g_.OnClipboardBeforePasteCell;
@@ -717,7 +717,7 @@ int TGridClipboard::pasteData(int ACol, int ARow, int& Cols, int& Rows, const QM
             const int rc = g_.DisplToRealCol(ACol);
             if (ACol >= 0 && ARow >= 0 && ACol < g_.ColCount() && ARow < g_.RowCount() && rc >= 0 && g_.IsEditable(rc, ARow)) {
                 const TGridEditStep step(g_, false);
-                g_.PasteCell(ACol, ARow, QString::fromLatin1(rtf));
+                g_.PasteCellText(ACol, ARow, QString::fromLatin1(rtf));
             }
             Cols = 1;
             Rows = 1;

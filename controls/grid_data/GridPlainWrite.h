@@ -4,7 +4,7 @@
 // and check-box tests, the copies of the text on the way).
 //
 // Invariant: Plain() answers true only for cells whose write through the grid's cell path (SetCells, and
-// PasteCell without undo) stores the text and asks for a repaint, nothing else. That holds for the grid class
+// PasteCellText without undo) stores the text and asks for a repaint, nothing else. That holds for the grid class
 // itself (a descendant may override any step), for a cell without an object (a merged cell's part writes its
 // base cell, a cell with properties may be a check box, read-only or a node), outside column 0 of a grid with
 // row check boxes, and below the last row (a hidden last row is refreshed by the full path). Every other cell

@@ -72,7 +72,7 @@ void TGridSmartPaste::cell(int c, int r, const QString& V, const TGridRect& S)
     bool Allow = true;
     if (!origin && g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, c, r, value, Allow);
     if (!Allow) return;
-    g_.PasteCell(c, r, value);
+    g_.PasteCellText(c, r, value);
     g_.CellsPasted(g_.exchange.FClipTopLeft, TGridRect{c, r, c, r}, coCopy);
     if (!origin && g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, c, r, value);
 }

@@ -25,7 +25,7 @@ public:
     static Kind kindOf(const QString& A, const QString& B);
 
 private:
-    // The cell protocol: before event (not at the origin), PasteCell, CellsPasted, after event.
+    // The cell protocol: before event (not at the origin), PasteCellText, CellsPasted, after event.
     void cell(int c, int r, const QString& V, const TGridRect& S);
     // True when a date, decimal or integer series ran (the operation ends there).
     bool series(const TGridRect& S, int N);

@@ -565,6 +565,35 @@ TEST(Scaling, FixedAndActiveFontsScaleWithTheForm)
     EXPECT_EQ(designing.FixedFont().Size(), before);
 }
 
+TEST(Scaling, TheGridItselfScalesAsAPlainControlButKeepsItsColumnAndRowSizes)
+{
+    TZurIrovodUdav g;
+    g.SetBounds(10, 20, 400, 250);
+    TFont f = g.Font();
+    f.SetSize(8);
+    g.SetFont(f);
+    g.SetColWidths(1, 80);
+    g.SetRowHeights(1, 30);
+    g.HandleScaleChange(3, 2);
+    EXPECT_EQ(g.geometry(), QRect(15, 30, 600, 375));
+    EXPECT_EQ(g.Font().Size(), 12);
+    EXPECT_EQ(g.ColWidths(1), 80);
+    EXPECT_EQ(g.RowHeights(1), 30);
+    EXPECT_EQ(g.DefaultColWidth(), 64);
+    g.HandleScaleChange(2, 2);
+    EXPECT_EQ(g.geometry(), QRect(15, 30, 600, 375));
+    EXPECT_EQ(g.Font().Size(), 12);
+    // At design time the control still scales; only the grid's own fonts wait.
+    TZurIrovodUdav designing(nullptr, true);
+    designing.SetBounds(0, 0, 100, 50);
+    const int fixed = designing.FixedFont().Size();
+    const int font = designing.Font().Size();
+    designing.HandleScaleChange(2, 1);
+    EXPECT_EQ(designing.geometry(), QRect(0, 0, 200, 100));
+    EXPECT_EQ(designing.Font().Size(), font * 2);
+    EXPECT_EQ(designing.FixedFont().Size(), fixed);
+}
+
 TEST(Scaling, DesignedWidthsAreRecorded)
 {
     TZurIrovodUdav g;

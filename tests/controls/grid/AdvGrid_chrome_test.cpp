@@ -249,6 +249,28 @@ TEST_F(GridDesignPanel, HitTestFindsEachItem)
     for (const Case& c : cases) EXPECT_EQ(g->DesignHitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
+TEST_F(GridDesignPanel, TheLookItemShowsTheLooksDisplayName)
+{
+    const int y = panel.Top + 3 * (th + 2) + 4 + (th + 2) / 2;
+    // The right end of the look item's text, found by hit testing along its line.
+    const auto textEnd = [&] {
+        int x = panel.Left + 1;
+        while (x < panel.Right && g->DesignHitTest(x, y) == 3) ++x;
+        return x;
+    };
+    TBitmap b;
+    b.SetSize(1, 1);
+    TFont f;
+    f.SetName(QStringLiteral("Tahoma"));
+    f.SetSize(8);
+    b.Canvas().SetFont(f);
+    const auto expected = [&](const char* text) { return panel.Left + b.Canvas().TextWidth(QString::fromLatin1(text)); };
+    g->SetLook(glOffice2007);
+    EXPECT_EQ(textEnd(), expected("Set look: Office2007"));
+    g->SetLook(glCustom);
+    EXPECT_EQ(textEnd(), expected("Set look: ")) << "the custom look has no display name";
+}
+
 TEST_F(GridDesignPanel, ClicksToggleEditingAndColumnNumbersAndCloseThePanel)
 {
     const int mid = (th + 2) / 2 + 4;

@@ -49,6 +49,22 @@ TEST(AdvGridDims, FixedRowsComeBackWhenTheGridGrowsAgain)
     EXPECT_EQ(g.FixedCols(), 2);
 }
 
+TEST(AdvGridDims, AHiddenSelectionComesBackAtTheFirstCellWhenItsRowsAreGone)
+{
+    TZurIrovodUdav g;
+    g.SetFixedRowAlways(true);
+    g.SetSelection(TGridRect{2, 3, 2, 3});
+    g.HideSelection();
+    g.SetRowCount(1);
+    ASSERT_EQ(g.FixedRows(), g.RowCount());
+    g.SetRowCount(5);
+    const TGridRect s = g.Selection();
+    EXPECT_EQ(s.Left, 1);
+    EXPECT_EQ(s.Top, 0) << "the saved row 3 was beyond the one fixed row";
+    EXPECT_EQ(s.Right, 1);
+    EXPECT_EQ(s.Bottom, 0);
+}
+
 TEST(AdvGridDims, FixedRowsBeyondTheRowsRaisesWithoutFixedRowAlwaysAndChangesNothing)
 {
     TZurIrovodUdav g;

@@ -583,6 +583,31 @@ TEST_F(DispatchGrid, AutoSizeFitsTheDataColumnsWhenLoadedOrSwitchedOn)
     EXPECT_GT(g.ColWidths(2), g.DefaultColWidth() * 2) << "switched on outside loading";
 }
 
+TEST_F(DispatchGrid, AutoSizePadsLoadedColumnsByFourAndSwitchedOnColumnsByTenSparingTheRightFixedOnes)
+{
+    g.SetColCount(5);
+    g.SetFixedCols(1);
+    g.SetFixedRightCols(1);
+    for (int c = 0; c < 5; ++c) g.SetCells(c, 1, QString(30, u'w'));
+    // The width the column's text takes, without padding.
+    TZurIrovodUdav twin;
+    twin.SetColCount(5);
+    twin.SetCells(2, 1, QString(30, u'w'));
+    twin.AutoSizeCol(2, 0);
+    const int fit = twin.ColWidths(2);
+    ASSERT_GT(fit, 100);
+    g.BeginLoading();
+    g.SetAutoSize(true);
+    g.Loaded();
+    EXPECT_EQ(g.ColWidths(2), fit + 4) << "loaded columns get 4 pixels to spare";
+    EXPECT_EQ(g.ColWidths(4), g.DefaultColWidth()) << "the right fixed column keeps its width";
+    g.SetAutoSize(false);
+    g.SetAutoSize(true);
+    EXPECT_EQ(g.ColWidths(2), fit + 10) << "switched on, 10 pixels";
+    EXPECT_EQ(g.ColWidths(4), g.DefaultColWidth()) << "the right fixed column keeps its width";
+    EXPECT_EQ(g.ColWidths(0), g.DefaultColWidth());
+}
+
 TEST_F(FocusGrid, AMergedCurrentCellIsRepaintedWhenTheFocusComesAndGoes)
 {
     go(2, 2);

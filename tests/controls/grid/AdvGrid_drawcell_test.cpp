@@ -724,18 +724,21 @@ TEST(GridCellButtons, AlwaysVisibleComboButtonOnlyInCellsWithACombo)
     EXPECT_EQ(area(img, fixed), area(plain, fixed));
 }
 
-// A grid that counts the column-filter queries.
+// A grid that counts the column-filter queries and the size of the list the grid's own step built.
 class FilterCountingGrid : public TZurIrovodUdav {
 public:
     int queries = 0;  // of data columns, whose automatic list reads every row
+    int built = 0;    // the largest list the grid's own step left
     bool DoGetColumnFilter(int ACol) override
     {
         if (ACol >= FixedCols()) ++queries;
-        return TZurIrovodUdav::DoGetColumnFilter(ACol);
+        const bool has = TZurIrovodUdav::DoGetColumnFilter(ACol);
+        built = std::max(built, FilterList().Count());
+        return has;
     }
 };
 
-TEST(GridHeaderPaint, AutomaticFilterListIsNotBuiltToPaintTheHeader)
+TEST(GridHeaderPaint, HeaderPaintAsksTheFilterHookWithoutBuildingTheAutomaticList)
 {
     FilterCountingGrid g;
     g.SetScrollBars(Grids::ssNone);
@@ -744,11 +747,15 @@ TEST(GridHeaderPaint, AutomaticFilterListIsNotBuiltToPaintTheHeader)
     g.resize(300, 120);
     g.SetFilterDropDownAuto(true);
     g.grab();
-    EXPECT_EQ(g.queries, 0) << "the answer comes from the counts; the list is built when it drops down";
+    EXPECT_GT(g.queries, 0) << "a descendant answers per column";
+    EXPECT_EQ(g.built, 0) << "the answer comes from the counts; the list is built when it drops down";
+    EXPECT_TRUE(g.DoGetColumnFilter(1));
+    EXPECT_GT(g.built, 1) << "asked outside painting, the list is built";
     // A handler may change the list, so then the list is built.
-    g.OnGetColumnFilter = [](TObject*, int, TStringList& L) { L.Clear(); };
+    g.built = 0;
+    g.OnGetColumnFilter = [](TObject*, int, TStringList&) {};
     g.grab();
-    EXPECT_GT(g.queries, 0);
+    EXPECT_GT(g.built, 1);
     // Without the automatic list, the hook answers as before.
     g.OnGetColumnFilter = nullptr;
     g.SetFilterDropDownAuto(false);

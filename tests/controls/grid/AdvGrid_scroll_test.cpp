@@ -9,7 +9,10 @@
 #include "common/TestSupport.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QWindow>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -327,6 +330,35 @@ TEST_F(ScrollGrid, ADragRestingInTheTopMarginScrollsUpByTheTimer)
     g->DragTimer()->Fire();
     EXPECT_EQ(g->DragTimer(), nullptr) << "switched off, the next tick ends it";
     EXPECT_EQ(g->TopRow(), 100);
+}
+
+TEST_F(ScrollGrid, ADragHeldInTheTopMarginOfTheWindowScrollsTheGridUntilItLeaves)
+{
+    g->SetTopRow(100);
+    g->DragScrollOptions().SetActive(true);
+    g->DragDropSettings().SetOleDropTarget(true);  // the grid takes drags
+    QWindow* w = win.windowHandle();
+    ASSERT_NE(w, nullptr);
+    // A format the grid's drop code does not take, so only the drag-over step can scroll.
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-unknown"), QByteArray("x"));
+    const QPoint inMargin = g->mapTo(&win, QPoint(200, 10));
+    QDragEnterEvent enter(inMargin, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDragMoveEvent move(inMargin + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    ASSERT_NE(g->DragTimer(), nullptr);
+    // The first step after the initial delay (1000 ms), then one every 250 ms.
+    QTest::qWait(1700);
+    EXPECT_LT(g->TopRow(), 100);
+    EXPECT_GE(g->TopRow(), 97);
+    EXPECT_FALSE(move.isAccepted()) << "the drop code refuses the format";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(w, &leave);
+    EXPECT_EQ(g->DragTimer(), nullptr) << "leaving stops the scrolling";
+    const int top = g->TopRow();
+    QTest::qWait(400);
+    EXPECT_EQ(g->TopRow(), top);
 }
 
 // --- Stretch column ------------------------------------------------------------------------------------------------

@@ -133,6 +133,26 @@ TEST(AdvGridSelect, SelectEventFiresOnChangesAndOnNewEntries)
     EXPECT_EQ(log, expected);
 }
 
+TEST(AdvGridSelect, AReadRowFlagIsNoNewEntryForTheSelectEvent)
+{
+    TZurIrovodUdav g;
+    g.MouseActions().SetDisjunctRowSelect(true);
+    int asked = 0, done = 0;
+    g.OnRowDisjunctSelect = [&](TObject*, int, bool, bool&) { ++asked; };
+    g.OnRowDisjunctSelected = [&](TObject*, int) { ++done; };
+    EXPECT_FALSE(g.GetRowSelect(6));
+    g.SetRowSelect(6, false);
+    EXPECT_EQ(asked, 0) << "the read made the entry; writing its state again changes nothing";
+    EXPECT_EQ(done, 1);
+    g.SetRowSelect(6, true);
+    EXPECT_EQ(asked, 1);
+    // Without disjunct selection a read answers from the rectangle and leaves the list alone.
+    g.MouseActions().SetDisjunctRowSelect(false);
+    g.GetRowSelect(8);
+    g.SetRowSelect(8, false);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(AdvGridSelect, VetoedSelectionChangesNothing)
 {
     RepaintGrid g;

@@ -253,6 +253,23 @@ TEST(GridComponentStyle, RemembersAppliesAndPassesTheStyleOn)
     EXPECT_EQ(designed.a.style, tsCustom) << "no drop-down is styled in a form editor";
 }
 
+TEST(GridComponentStyle, StyledLooksLeaveTheDropDownsAndPlainLooksGiveThemTheXPStyle)
+{
+    GridWithDropDowns g;
+    g.SetLook(glCustom);
+    for (const TGridLook look : {glVista, glWin7, glOffice2007}) {
+        g.SetLook(glCustom);
+        g.a.style = tsCustom;
+        g.b.style = tsCustom;
+        g.SetLook(look);
+        EXPECT_EQ(g.a.style, tsCustom) << int(look);
+        EXPECT_EQ(g.b.style, tsCustom) << int(look);
+    }
+    g.SetLook(glStandard);
+    EXPECT_EQ(g.a.style, tsWindowsXP);
+    EXPECT_EQ(g.b.style, tsWindowsXP);
+}
+
 TEST(GridComponentStyle, TheTrackBarAndGridPickerDropDownsKeepTheirStyleButTakeTheTones)
 {
     TZurIrovodUdav g;

@@ -449,6 +449,25 @@ TEST_F(ColumnHooks, ColumnFilterListsTheFriendlyNames)
     EXPECT_FALSE(g.DoGetColumnFilter(9));
 }
 
+TEST_F(ColumnHooks, HeaderShowsAFilterGlyphOnlyOverColumnsWithAFilterList)
+{
+    col->Filter().Add("Small=<10");
+    g.SetScrollBars(Grids::ssNone);
+    g.resize(500, 160);
+    const auto header = [&](int c) {
+        const TRect r = g.CellRect(c, 0);
+        return g.grab().toImage().copy(r.Left, r.Top, r.Width(), r.Height());
+    };
+    const QImage plain2 = header(2), plain3 = header(3);
+    // The automatic list is the grid's own; the column grid answers from its columns' lists.
+    g.SetFilterDropDownAuto(true);
+    EXPECT_EQ(header(3), plain3) << "no filter list: no glyph";
+    EXPECT_EQ(header(2), plain2) << "the listed column keeps its glyph";
+    g.SetFilterDropDownAuto(false);
+    col->Filter().Clear();
+    EXPECT_NE(header(2), plain2) << "the glyph goes with the list";
+}
+
 TEST_F(ColumnHooks, ChosenFilterEntrySetsTheConditionAndMayShowItsName)
 {
     col->Filter().Add("Small=<10");
