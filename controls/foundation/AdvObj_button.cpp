@@ -510,7 +510,8 @@ bool TAdvGridButton::event(QEvent* e)
 // ---------------------------------------------------------------------------------------------------------
 // Mouse
 
-bool TAdvGridButton::inClient(const QPoint& p) const { return rect().contains(p); }
+// While dragging, the row just below the face (y = height) still counts as on the button.
+bool TAdvGridButton::inClient(const QPoint& p) const { return p.x() >= 0 && p.x() < Width() && p.y() >= 0 && p.y() <= Height(); }
 
 void TAdvGridButton::mousePressEvent(QMouseEvent* e)
 {
@@ -547,7 +548,7 @@ void TAdvGridButton::mouseMoveEvent(QMouseEvent* e)
         const QPoint p = e->position().toPoint();
         if (OnMouseMove) OnMouseMove(this, e->modifiers(), p.x(), p.y());
         if (!FDragging) {
-            updateTracking(inClient(p));
+            updateTracking(rect().contains(p));
             return;
         }
         TButtonState now = inClient(p) ? (FDown ? bsExclusive : bsDown) : (FDown ? bsExclusive : bsUp);
@@ -583,7 +584,7 @@ void TAdvGridButton::mouseReleaseEvent(QMouseEvent* e)
             Repaint();
         }
         if (inside) Click();
-        updateTracking(inside);
+        updateTracking(rect().contains(p));
     });
 }
 
