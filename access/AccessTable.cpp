@@ -296,8 +296,11 @@ void TAccessTableForm::BuildControls()
     L_SW_Code = titleLabel(P_Title, "L_SW_Code", 16, 8, pixelFont(QStringLiteral("Verdana"), 32, false));
     L_SW_Desc = titleLabel(P_Title, "L_SW_Desc", 16, 42, pixelFont(QStringLiteral("Verdana"), 11, true));
 
-    PageControl1 = new TPageControl(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // One table needs no page control: its grid lies between the panels.
+    if (spec_.tables.size() > 1) {
+        PageControl1 = new TPageControl(this);
+        PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    }
     buildTables();
 
     P_Button = new TPanel(this);
@@ -315,13 +318,9 @@ void TAccessTableForm::BuildControls()
         b->SetHotTrackColor(clYellow);
         b->SetLightColor(clGray);
         b->SetShadowColor(clGray);
-        // The buttons take the window's font, as every control without a font of its own.
-        b->SetFont(canvasFontOf(font()));
         *buttons[i] = b;
     }
     for (int i = spec_.buttonCount; i < 6; ++i) (*buttons[i])->setVisible(false);
-    // One table needs no tabs.
-    PageControl1->setTabBarAutoHide(true);
     Btn_Cancel->SetModalResult(mrCancel);
     Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
     Btn_DelRow->OnClick = [this](TObject* s) { Btn_DelRowClick(s); };
@@ -342,9 +341,12 @@ void TAccessTableForm::buildTables()
     cells.SetName(gridFace());
     cells.SetHeight(-11);
     for (const TableSpec& t : spec_.tables) {
-        auto* sheet = new TTabSheet(PageControl1);
-        sheet->setObjectName(QString::fromLatin1(t.sheetName));
-        auto* g = new TAdvColumnGrid(sheet);
+        TTabSheet* sheet = nullptr;
+        if (PageControl1.get()) {
+            sheet = new TTabSheet(PageControl1);
+            sheet->setObjectName(QString::fromLatin1(t.sheetName));
+        }
+        auto* g = new TAdvColumnGrid(sheet ? static_cast<QWidget*>(sheet) : this);
         g->setObjectName(QString::fromLatin1(t.gridName));
         g->BeginLoading();
         // Before the columns are made: each column item starts from the grid's font.
@@ -395,9 +397,11 @@ void TAccessTableForm::buildTables()
             g->OnGridHint = [this](TObject* s, int r, int c, QString& h) { sgaGridHint(s, r, c, h); };
             g->OnDblClickCell = [this](TObject* s, int r, int c) { sgaDblClickCell(s, r, c); };
         }
-        auto* lay = new QVBoxLayout(sheet);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(g);
+        if (sheet) {
+            auto* lay = new QVBoxLayout(sheet);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->addWidget(g);
+        }
         sheets_.push_back(sheet);
         grids_.push_back(g);
     }
@@ -414,11 +418,12 @@ void TAccessTableForm::FormCreate(TObject*)
 
 void TAccessTableForm::layOut()
 {
-    if (!Built() || !P_Title.get() || !PageControl1.get() || !P_Button.get()) return;
+    if (!Built() || !P_Title.get() || !P_Button.get() || grids_.empty()) return;
     const int w = ClientWidth(), h = ClientHeight();
     P_Title->SetBounds(0, 0, w, kTitleHeight);
     P_Button->SetBounds(0, h - kButtonPanelHeight, w, kButtonPanelHeight);
-    PageControl1->SetBounds(0, kTitleHeight, w, std::max(0, h - kTitleHeight - kButtonPanelHeight));
+    QWidget* tables = PageControl1.get() ? static_cast<QWidget*>(PageControl1.get()) : grids_.front();
+    tables->setGeometry(0, kTitleHeight, w, std::max(0, h - kTitleHeight - kButtonPanelHeight));
 }
 
 void TAccessTableForm::resizeEvent(QResizeEvent* e)
@@ -441,7 +446,7 @@ void TAccessTableForm::Set_Lang()
     }
     for (size_t t = 0; t < spec_.tables.size(); ++t) {
         const TableSpec& ts = spec_.tables[t];
-        sheets_[t]->SetCaption(accessText(ts.tabText));
+        if (sheets_[t]) sheets_[t]->SetCaption(accessText(ts.tabText));
         for (size_t c = 0; c < ts.columns.size(); ++c)
             grids_[t]->Columns()[static_cast<int>(c)]->SetHeader(
                 accessText(ts.columns[c].headerText ? ts.columns[c].headerText : ts.firstHeaderText + static_cast<int>(c)));
@@ -470,7 +475,7 @@ void TAccessTableForm::FormShow(TObject*)
             }
         }
     }
-    PageControl1->SetActivePageIndex(0);
+    if (PageControl1.get()) PageControl1->SetActivePageIndex(0);
     setLimits();
 
     const QString path = accessServices().filePath ? accessServices().filePath(spec_.file) : QString();
@@ -637,6 +642,7 @@ void TAccessTableForm::Btn_OKClick(TObject*)
 
 TAdvColumnGrid* TAccessTableForm::ActiveGrid() const
 {
+    if (!PageControl1.get()) return grids_.front();
     const int i = PageControl1->ActivePageIndex();
     return i >= 0 && i < static_cast<int>(grids_.size()) ? grids_[i] : grids_.front();
 }

@@ -20,7 +20,8 @@
 //     text out of the run (headerText) and what a cleared row holds (blankText); rules that read the whole
 //     row (rowRule, or Rule::rowPasses directly for rules that need the grid).
 //   A window that takes its limits from elsewhere overrides setLimits(); one that imports another file
-//   when its own is missing overrides opened() and reads it with loadOtherFile and fillTables. A window with one table shows no tabs.
+//   when its own is missing overrides opened() and reads it with loadOtherFile and fillTables. A window with one
+//   table has no page control (PageControl1 and its Sheet stay nullptr): the grid lies between the panels.
 // Rules are made with the helpers below (rangeRule, oneOfRule, notInRangesRule, byteRule, ipAddressRule); each
 // may apply only when a condition on another cell of the row holds (Rule::when). Every rule reads its cell
 // as a cell number (cellNumber), except ipAddressRule, which asks the program's address check.
@@ -293,7 +294,7 @@ public:
     TAdvColumnGrid* ActiveGrid() const;
     const WindowSpec& Spec() const { return spec_; }
     // The rows to save: per table, rows 1 on up to the first blank key cell, columns 1 on.
-    std::vector<std::vector<QStringList>> Table_Rows_To_Save() const;
+    virtual std::vector<std::vector<QStringList>> Table_Rows_To_Save() const;
 
 protected:
     // The window's controls are made on first need; a window that names its sheets and grids assigns

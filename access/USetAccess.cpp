@@ -206,6 +206,36 @@ void TFSetAccess::BuildControls()
         g->OnClickCell = [this](TObject* s, int r, int c) { ClickCell(s, r, c); };
     }
     ACG_Modbus_Read->OnComboChange = [this](TObject* s, int c, int r, int i, const QString& sel) { ComboChange(s, c, r, i, sel); };
+    for (TAdvColumnGrid* g : {Grid(0), Grid(1)}) {
+        g->OnKeyPress = [this](TObject* s, QChar& k) { ACG_Modbus_ReadKeyPress(s, k); };
+        g->OnDblClickCell = [this](TObject* s, int r, int c) { ACG_Modbus_ReadDblClickCell(s, r, c); };
+    }
+    Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
+    Btn_InsRow->OnClick = [this](TObject* s) { Btn_InsertRowClick(s); };
+}
+
+void TFSetAccess::FormShow(TObject* Sender)
+{
+    TS_Modbus_Write->SetTabVisible(true);
+    ACG_Modbus_Read->HideColumn(Topic_Col);
+    ACG_Modbus_Read->UnHideColumns(8, 9);
+    TAccessTableForm::FormShow(Sender);
+}
+
+std::vector<std::vector<QStringList>> TFSetAccess::Table_Rows_To_Save() const
+{
+    std::vector<std::vector<QStringList>> tables = TAccessTableForm::Table_Rows_To_Save();
+    if (tables.empty()) return tables;
+    // Index_Topic is the attribute of real column 12 (attributes start at column 1).
+    constexpr int topicAttribute = Topic_Col - 1;
+    const bool shown = !ACG_Modbus_Read->IsHiddenColumn(Topic_Col);
+    for (size_t i = 0; i < tables[0].size(); ++i) {
+        QStringList& row = tables[0][i];
+        if (row.size() <= topicAttribute) continue;
+        const int chosen = i < ComboItem_Topic.size() ? ComboItem_Topic[i] : -1;
+        row[topicAttribute] = shown ? QString::number(Get_Index_From_Topic(row[topicAttribute], chosen)) : QString();
+    }
+    return tables;
 }
 
 void TFSetAccess::opened(bool)

@@ -33,9 +33,18 @@ public:
     void ClickCell(TObject* Sender, int ARow, int ACol);
     // Header hints by real column; other cells keep the hint the grid proposes.
     void ACG_Modbus_ReadGridHint(TObject* Sender, int ARow, int ACol, QString& hintstr);
+    // The window's handlers under their own names.
+    void bitbtn1Click(TObject* Sender) { Btn_OKClick(Sender); }
+    void Btn_InsertRowClick(TObject* Sender) { Btn_InsRowClick(Sender); }
+    void ACG_Modbus_ReadKeyPress(TObject* Sender, QChar& Key) { sgaKeyPress(Sender, Key); }
+    void ACG_Modbus_ReadDblClickCell(TObject* Sender, int ARow, int ACol) { sgaDblClickCell(Sender, ARow, ACol); }
+    // Index_Topic is the topic's index while the Topic column shows, else empty.
+    std::vector<std::vector<QStringList>> Table_Rows_To_Save() const override;
 
 protected:
     void BuildControls() override;
+    // Every opening shows the write tab, hides Topic and shows Position and Start Bit of the read table.
+    void FormShow(TObject* Sender) override;
     void opened(bool fileRead) override;
     // The columns the table shows: with Topic hidden, the read table's Mnemonic is neither copied nor
     // pasted over.

@@ -127,4 +127,6 @@ void TFSetAccessTCP::BuildControls()
     TS_Modbus_Write = Sheet(1);
     ACG_Modbus_Read = Grid(0);
     ACG_Modbus_Write = Grid(1);
+    Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
+    Btn_DelRow->OnClick = [this](TObject* s) { Btn_DelRow_Click(s); };
 }

@@ -23,6 +23,7 @@ public:
     // Rows below Num_Row move up one from column 1 on, the last row is emptied; the row numbers stay.
     void Delete_Row(int Num_Row, TAdvColumnGrid* SGA) { TAccessTableForm::deleteRow(SGA, Num_Row); }
     void bitbtn1Click(TObject* Sender) { Btn_OKClick(Sender); }
+    void Btn_DelRow_Click(TObject* Sender) { Btn_DelRowClick(Sender); }
 
 protected:
     void BuildControls() override;

@@ -189,6 +189,8 @@ void TFDefineModbusRegs::buildSide(Side& s, TTabSheet* sheet, const QString& kin
     s.slaves = new TListBox(sheet);
     s.slaves->setObjectName(QStringLiteral("LB_DeviceNet_Slave_%1_Frames").arg(kind));
     s.slaves->SetBounds(7, 44, 201, 342);
+    // The byte counts stand under the heading's "N Byte" column.
+    s.slaves->SetTabWidth(42);
     s.slaves->OnClick = [this](TObject* o) { LB_DeviceNet_Slave_Click(o); };
     s.regs = new TListBox(sheet);
     s.regs->setObjectName(QStringLiteral("LB_Modbus_%1_Regs").arg(kind));

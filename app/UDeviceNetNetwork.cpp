@@ -78,6 +78,9 @@ void TFDeviceNetNetwork::BuildControls()
     P_Title = dialoglook::titlePanel(this, kClientWidth, L_SW_Code.ref(), L_SW_Desc.ref());
     P_Title->SetHeight(kTitleHeight);
     L_SW_Desc->move(10, 42);
+    QPalette grey = L_SW_Code->palette();
+    grey.setColor(QPalette::WindowText, platform::ToQColor(clGray));
+    L_SW_Code->setPalette(grey);
 
     buildGrid();
 

@@ -5,7 +5,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <algorithm>
 
 TEdit::TEdit(QWidget* parent) : TControlT<QLineEdit>(parent)
 {
@@ -134,6 +140,54 @@ void TListBox::mouseReleaseEvent(QMouseEvent* e)
         clickPending_ = false;
         if (OnClick) platform::Guarded([this] { OnClick(this); });
     }
+}
+
+namespace {
+// Draws an item's text with the list box's tab stops; the rest of the item as the style draws it.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    explicit TabStopDelegate(TListBox* box) : QStyledItemDelegate(box), box_(box) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).adjusted(margin, 0, -margin, 0);
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+        QTextOption o(Qt::AlignLeft | Qt::AlignVCenter);
+        o.setWrapMode(QTextOption::NoWrap);
+        o.setTabStopDistance(box_->TabStopPixels());
+        const QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        p->save();
+        p->setFont(opt.font);
+        p->setPen(opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(QRectF(textRect), text, o);
+        p->restore();
+    }
+
+private:
+    TListBox* box_;
+};
+}  // namespace
+
+void TListBox::SetTabWidth(int Value)
+{
+    tabWidth_ = std::max(0, Value);
+    if (tabWidth_ > 0 && !dynamic_cast<TabStopDelegate*>(itemDelegate())) setItemDelegate(new TabStopDelegate(this));
+    viewport()->update();
+}
+
+int TListBox::TabStopPixels() const
+{
+    if (tabWidth_ <= 0) return 0;
+    // The average character width as the window system takes it: the alphabet's width over 52, rounded.
+    const int alphabet = QFontMetrics(font()).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = (alphabet / 26 + 1) / 2;
+    return tabWidth_ * average / 4;
 }
 
 QStringList TListBox::Items() const

@@ -114,6 +114,12 @@ public:
     void SetItemIndex(int i);
     bool Sorted() const { return isSortingEnabled(); }
     void SetSorted(bool s) { setSortingEnabled(s); }
+    // Tab characters of the items jump to stops every TabWidth dialog units (quarters of the font's average
+    // character width), counted from the start of the item's text; 0 leaves tabs as they are.
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int Value);
+    // The distance of the tab stops in pixels, 0 without tab stops.
+    int TabStopPixels() const;
 
     // A click on an entry or a selection the user moved with the keys.
     TNotifyEvent OnClick;
@@ -125,6 +131,7 @@ protected:
 private:
     bool quiet_ = false;
     bool clickPending_ = false;  // a press that did not move the selection still clicks on release
+    int tabWidth_ = 0;
 };
 
 // A list box whose entries carry check marks. OnClickCheck fires when the user changes a mark (a click on

@@ -26,11 +26,6 @@ int channel(TColor c, int i) { return static_cast<int>((c >> (8 * i)) & 0xFF); }
 TRect inflated(const TRect& r, int d) { return Rect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
 TRect offsetRect(const TRect& r, int dx, int dy) { return Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
 
-TMouseButton mouseButtonOf(Qt::MouseButton b)
-{
-    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
-}
-
 // A face in one colour or a gradient, framed in Border (clNone: no frame).
 void fillFace(TCanvas& c, const TRect& r, TColor from, TColor to, TColor border)
 {
@@ -147,6 +142,17 @@ TFont parentFontOf(const QWidget* w, TColor Color)
     if (w) f = canvasFontOf(w->font());
     f.SetColor(Color);
     return f;
+}
+
+TFont controlFontOf(const QWidget* control, bool ParentFont, const TFont& Own)
+{
+    const QWidget* parent = control ? control->parentWidget() : nullptr;
+    return ParentFont && parent ? parentFontOf(parent, Own.Color()) : Own;
+}
+
+TMouseButton mouseButtonOf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -377,7 +383,7 @@ void TAdvGridButton::SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
 
 TFont TAdvGridButton::Font() const
 {
-    return FParentFont && parentWidget() ? parentFontOf(parentWidget(), FFont.Color()) : FFont;
+    return controlFontOf(this, FParentFont, FFont);
 }
 
 void TAdvGridButton::SetFont(const TFont& Value)
@@ -504,7 +510,8 @@ bool TAdvGridButton::event(QEvent* e)
 // ---------------------------------------------------------------------------------------------------------
 // Mouse
 
-bool TAdvGridButton::inClient(const QPoint& p) const { return rect().contains(p); }
+// While dragging, the row just below the face (y = height) still counts as on the button.
+bool TAdvGridButton::inClient(const QPoint& p) const { return p.x() >= 0 && p.x() < Width() && p.y() >= 0 && p.y() <= Height(); }
 
 void TAdvGridButton::mousePressEvent(QMouseEvent* e)
 {
@@ -541,7 +548,7 @@ void TAdvGridButton::mouseMoveEvent(QMouseEvent* e)
         const QPoint p = e->position().toPoint();
         if (OnMouseMove) OnMouseMove(this, e->modifiers(), p.x(), p.y());
         if (!FDragging) {
-            updateTracking(inClient(p));
+            updateTracking(rect().contains(p));
             return;
         }
         TButtonState now = inClient(p) ? (FDown ? bsExclusive : bsDown) : (FDown ? bsExclusive : bsUp);
@@ -577,7 +584,7 @@ void TAdvGridButton::mouseReleaseEvent(QMouseEvent* e)
             Repaint();
         }
         if (inside) Click();
-        updateTracking(inside);
+        updateTracking(rect().contains(p));
     });
 }
 

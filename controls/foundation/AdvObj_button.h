@@ -42,6 +42,10 @@ void PaintButtonGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool
 
 // The font of a control whose ParentFont is on: the family, pixel size and styles of w's font, in Color.
 TFont parentFontOf(const QWidget* w, TColor Color);
+// What a control's Font reads: with ParentFont on and a parent, the parent's font in Own's colour; else Own.
+TFont controlFontOf(const QWidget* control, bool ParentFont, const TFont& Own);
+// The class library's mouse button of a Qt button.
+TMouseButton mouseButtonOf(Qt::MouseButton b);
 // A Qt font as a canvas font: family, pixel height and styles.
 TFont canvasFontOf(const QFont& q);
 

@@ -10,16 +10,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
 
 namespace {
-
-TMouseButton mouseButtonOf(Qt::MouseButton b)
-{
-    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
-}
 
 // The widest side the box takes, for repainting the box side alone.
 constexpr int BoxSide = 20;
@@ -108,6 +104,34 @@ void TAdvCheckBox::Toggle()
 void TAdvCheckBox::Click()
 {
     if (OnClick) OnClick(this);
+    else if (FActionLink) FActionLink->Execute();
+}
+
+void TAdvCheckBox::SetAction(TAction* Value)
+{
+    if (!Value) {
+        FActionLink.reset();
+        return;
+    }
+    if (!FActionLink) {
+        FActionLink = std::make_unique<TActionLink>();
+        FActionLink->OnChange = [this](TAction* Sender) {
+            if (Sender) ActionChange(Sender, false);
+        };
+    }
+    FActionLink->SetAction(Value);
+}
+
+void TAdvCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* a = qobject_cast<TAction*>(Sender);
+    if (!a) return;
+    if (!CheckDefaults || FCaption.isEmpty() || FCaption == objectName()) SetCaption(a->Caption());
+    if (!CheckDefaults || isEnabled()) SetEnabled(a->Enabled());
+    if (!CheckDefaults || Hint().isEmpty()) SetHint(a->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(a->Visible());
+    // The click goes to the action.
+    if (!CheckDefaults || !OnClick) OnClick = nullptr;
 }
 
 bool TAdvCheckBox::acceleratorPressed()
@@ -125,6 +149,10 @@ bool TAdvCheckBox::event(QEvent* e)
         if (FShortcutId != 0 && se->shortcutId() == FShortcutId &&
             platform::GuardedOr(true, [this] { return acceleratorPressed(); }))
             return true;
+    }
+    if (e->type() == QEvent::ContextMenu && FPopupMenu) {
+        FPopupMenu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
     }
     return TControlT<QWidget>::event(e);
 }

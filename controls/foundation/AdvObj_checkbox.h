@@ -12,7 +12,11 @@
 #include "platform/InplaceCtrls.h"
 #include "platform/Property.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class TAdvCheckBox : public TControlT<QWidget> {
     Q_OBJECT
@@ -39,7 +43,7 @@ public:
     PROPERTY_STORED(TColor, Color, FColor, storeAndInvalidate)
     PROPERTY(bool, ParentColor, FParentColor)
     // With ParentFont, the parent widget's font in this font's colour.
-    TFont Font() const { return FParentFont && parentWidget() ? parentFontOf(parentWidget(), FFont.Color()) : FFont; }
+    TFont Font() const { return controlFontOf(this, FParentFont, FFont); }
     // Also turns ParentFont off.
     void SetFont(const TFont& Value);
     PROPERTY_STORED(bool, ParentFont, FParentFont, storeAndInvalidate)
@@ -49,6 +53,12 @@ public:
     bool TransparentChaching() const { return FTransparentCaching; }
     void SetTransparentChaching(bool Value);
     void SetEnabled(bool Value) { setEnabled(Value); }
+    // Not owned; forgotten when the menu goes away. A right click pops it up at the mouse.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
+    // The action the box shows and runs (not owned; forgotten when it goes).
+    TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+    void SetAction(TAction* Value);
     // Kept as the focus policy: Tab reaches the box only with TabStop; a click focuses it always.
     bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
     void SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus); }
@@ -70,7 +80,7 @@ public:
 
     // Checks an unchecked or grayed box and unchecks a checked one; nothing when ReadOnly.
     virtual void Toggle();
-    // Fires OnClick.
+    // Fires OnClick; without one, runs the action.
     virtual void Click();
 
     // Paints the control as it paints itself onto Canvas at (0, 0). A transparent box without a cached
@@ -82,6 +92,9 @@ public:
     TRect BoxRect(bool Themed) const;
 
 protected:
+    // After every change of the action: its caption, enabled state, hint and visibility (with
+    // CheckDefaults only where the box still has its defaults).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -136,4 +149,6 @@ private:
     // The Space key whose press came here and whose release has not come yet.
     bool FSpaceDown = false;
     const TVisualStylesBinder* FStyles = nullptr;
+    QPointer<QMenu> FPopupMenu;
+    std::unique_ptr<TActionLink> FActionLink;
 };

@@ -215,8 +215,10 @@ void BuildRoundRectMask(QImage& Bitmap, int Width, int Height, int PenWidth, int
     const int left = c + 2, top = c + 2, right = Width - c - 2, bottom = Height - c - 2;
     if (right > left && bottom > top) {
         QPainter p(&Bitmap);
-        const QRect box(left, top, right - left, bottom - top);
+        QRect box(left, top, right - left, bottom - top);
         if (PenWidth < 1) {
+            // A filled shape covers its left and top edge but not its right and bottom one.
+            box.adjust(0, 0, -1, -1);
             p.setPen(Qt::white);
             p.setBrush(Qt::white);
         } else {

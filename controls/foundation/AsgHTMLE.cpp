@@ -979,9 +979,9 @@ QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint,
                 if (st.sub) lv.subOffset = std::max(lv.subOffset, h / 4);
                 if (st.sup) lv.supOffset = std::max(lv.supOffset, h / 4);
             }
-            const QString visible = QString(run).replace(QLatin1String("&&"), QLatin1String("&"));
+            // Every run a pass meets counts, also one that waits for the next line and is met again there.
+            res.PlainText += QString(run).replace(QLatin1String("&&"), QLatin1String("&"));
             if (st.hidden) {
-                res.PlainText += visible;
                 text.remove(0, end);
                 continue;
             }
@@ -1022,7 +1022,6 @@ QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint,
                 const bool fits = lv.runPos < lineWidth || w >= lineWidth;
                 taken = fits || (hasText && !lastSpace) || !opt.WordWrap;
                 if (!opt.WordWrap && !fits && hasText) {
-                    res.PlainText += visible;
                     markup += raw;
                     text.clear();
                     break;
@@ -1034,8 +1033,6 @@ QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint,
                 lineEnded = true;
                 break;
             }
-            // A run left for the next line is counted there, not twice.
-            res.PlainText += visible;
             markup += raw;
             text.remove(0, end);
             hasText = true;

@@ -111,7 +111,7 @@ void TLbButton::SetColorStyle(TLbColorStyle Value)
 {
     if (Value == lcsCustom || Value < lcsCustom || Value > lcsQuicken) return;
     TLbStyleColors c;
-    c.Color = FColor;
+    c.Color = Color();
     c.LightColor = FLightColor;
     c.ShadowColor = FShadowColor;
     c.ColorWhenDown = FColorWhenDown;
@@ -119,6 +119,7 @@ void TLbButton::SetColorStyle(TLbColorStyle Value)
     c.Flat = FFlat;
     GetColorStyleColors(Value, c);
     FColor = c.Color;
+    FParentColor = false;
     FFont.SetColor(c.FontColor);
     FLightColor = c.LightColor;
     FShadowColor = c.ShadowColor;
@@ -140,9 +141,26 @@ void TLbButton::SetEnabled(bool Value)
     Repaint();
 }
 
+TFont TLbButton::Font() const { return controlFontOf(this, FParentFont, FFont); }
+
 void TLbButton::SetFont(const TFont& Value)
 {
     FFont.Assign(Value);
+    FParentFont = false;
+    Invalidate();
+}
+
+TColor TLbButton::Color() const
+{
+    if (!FParentColor || !parentWidget()) return FColor;
+    const QColor c = parentWidget()->palette().color(parentWidget()->backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+void TLbButton::SetColor(TColor Value)
+{
+    FColor = Value;
+    FParentColor = false;
     Invalidate();
 }
 
@@ -339,6 +357,8 @@ void TLbButton::mousePressEvent(QMouseEvent* e)
 {
     TControlT<QWidget>::mousePressEvent(e);
     e->accept();  // keeps the mouse, so the release comes back here wherever it happens
+    const QPoint p = e->position().toPoint();
+    if (OnMouseDown) platform::Guarded([&] { OnMouseDown(this, mouseButtonOf(e->button()), e->modifiers(), p.x(), p.y()); });
     if (e->button() == Qt::LeftButton && FEnabled) {
         bDown = true;
         SetFocus();
@@ -346,10 +366,20 @@ void TLbButton::mousePressEvent(QMouseEvent* e)
     }
 }
 
+void TLbButton::mouseMoveEvent(QMouseEvent* e)
+{
+    TControlT<QWidget>::mouseMoveEvent(e);
+    e->accept();
+    const QPoint p = e->position().toPoint();
+    if (OnMouseMove) platform::Guarded([&] { OnMouseMove(this, e->modifiers(), p.x(), p.y()); });
+}
+
 void TLbButton::mouseReleaseEvent(QMouseEvent* e)
 {
     TControlT<QWidget>::mouseReleaseEvent(e);
     e->accept();
+    const QPoint p = e->position().toPoint();
+    if (OnMouseUp) platform::Guarded([&] { OnMouseUp(this, mouseButtonOf(e->button()), e->modifiers(), p.x(), p.y()); });
     // Releasing anywhere after a press on the button clicks it.
     if (bDown) platform::Guarded([this] { Click(); });
     bDown = false;
@@ -358,13 +388,24 @@ void TLbButton::mouseReleaseEvent(QMouseEvent* e)
 
 void TLbButton::keyPressEvent(QKeyEvent* e)
 {
-    if (!isPressKey(e->key())) {
+    // The base handling first: the program's key events, which may take the key (set it to 0).
+    int key = e->key();
+    if (OnKeyDown) platform::Guarded([&] { OnKeyDown(this, key, e->modifiers()); });
+    if (key != 0 && OnKeyPress) {
+        QChar ch = KeyEventChar(key, e->text());
+        if (!ch.isNull()) platform::Guarded([&] { OnKeyPress(this, ch); });
+    }
+    if (key == 0) {
+        e->accept();
+        return;
+    }
+    if (!isPressKey(key)) {
         TControlT<QWidget>::keyPressEvent(e);
         return;
     }
     e->accept();
     if (FEnabled) {
-        FKeyDown = e->key();
+        FKeyDown = key;
         bDown = true;
         Repaint();
     }
@@ -372,12 +413,16 @@ void TLbButton::keyPressEvent(QKeyEvent* e)
 
 void TLbButton::keyReleaseEvent(QKeyEvent* e)
 {
-    if (isPressKey(e->key())) {
+    int key = e->key();
+    if (OnKeyUp) platform::Guarded([&] { OnKeyUp(this, key, e->modifiers()); });
+    if (key == 0) {
+        e->accept();
+    } else if (isPressKey(key)) {
         e->accept();
         // Only the release of a key whose press came here clicks: a press that closed a dialog or a message
         // box sends its release to whatever has the focus next. Held keys repeat releases too; only the
         // real one counts.
-        if (!e->isAutoRepeat() && FKeyDown == e->key()) {
+        if (!e->isAutoRepeat() && FKeyDown == key) {
             FKeyDown = 0;
             platform::Guarded([this] { Click(); });
         }
@@ -397,6 +442,12 @@ void TLbButton::forgetKeyPress()
 void TLbButton::focusInEvent(QFocusEvent* e)
 {
     TControlT<QWidget>::focusInEvent(e);
+    // Enter and exit follow the window's active control: the window losing and regaining the activation
+    // (or a menu popping up) leaves it the active control.
+    if (!FEntered) {
+        FEntered = true;
+        if (OnEnter) platform::Guarded([this] { OnEnter(this); });
+    }
     Repaint();
 }
 
@@ -405,6 +456,10 @@ void TLbButton::focusOutEvent(QFocusEvent* e)
     TControlT<QWidget>::focusOutEvent(e);
     // The release of a key pressed here will reach another control.
     forgetKeyPress();
+    if (FEntered && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
+        FEntered = false;
+        if (OnExit) platform::Guarded([this] { OnExit(this); });
+    }
     Repaint();
 }
 
@@ -466,12 +521,12 @@ void TLbButton::PaintTo(TBitmap& Bitmap)
     face.WordWrap = FWordWrap;
     face.PopupMenu = !FPopupMenu.isNull();
     face.Style = FStyle;
-    face.Color = FColor;
+    face.Color = Color();
     face.ColorWhenDown = FColorWhenDown;
     face.HotTrackColor = FHotTrackColor;
     face.LightColor = FLightColor;
     face.ShadowColor = FShadowColor;
-    face.Font = (hot && FUseHTFont) ? FHTFont : FFont;
+    face.Font = (hot && FUseHTFont) ? FHTFont : Font();
     face.Layout = FLayout;
     face.Caption = FCaption;
     face.Alignment = FAlignment;

@@ -2,7 +2,10 @@
 // fade, modal result, default and cancel keys, accelerator and popup menu.
 #pragma once
 
+#include "controls/foundation/AdvObj_button.h"  // TMouseEvent, controlFontOf
 #include "controls/foundation/LbButtons.h"
+#include "platform/EditCtrls.h"     // TKeyPressEvent
+#include "platform/InplaceCtrls.h"  // TKeyEvent
 #include "platform/ActnList.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -27,7 +30,10 @@ public:
     // releases a press, the owned fonts and glyph are copied, a kind loads its preset.
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
-    PROPERTY_STORED(TColor, Color, FColor, storeAndInvalidate)
+    // With ParentColor, the parent's background colour; setting a colour turns ParentColor off.
+    TColor Color() const;
+    void SetColor(TColor Value);
+    PROPERTY_STORED(bool, ParentColor, FParentColor, storeAndInvalidate)
     // Applies a colour preset; reading always gives lcsCustom.
     TLbColorStyle ColorStyle() const { return FDummyStyle; }
     void SetColorStyle(TLbColorStyle Value);
@@ -37,8 +43,11 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
     PROPERTY_STORED(bool, Flat, FFlat, storeAndRepaint)
-    const TFont& Font() const { return FFont; }
+    // With ParentFont, the parent's font in this font's colour.
+    TFont Font() const;
+    // Also turns ParentFont off.
     void SetFont(const TFont& Value);
+    PROPERTY_STORED(bool, ParentFont, FParentFont, storeAndInvalidate)
     const TBitmap& Glyph() const { return FGlyph; }
     // Copies the strip and counts its square images; nullptr removes the glyph.
     void SetGlyph(const TBitmap* Value);
@@ -70,6 +79,16 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
+    // Of the base control: focus, keys (before the button's own handling; a key set to 0 ends there) and
+    // the mouse, in client coordinates.
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
 
     // The action the button shows and runs (not owned; forgotten when it goes).
     TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
@@ -106,6 +125,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -160,11 +180,15 @@ private:
     int FHotTrackStep = 0;
     // The Enter or Space key whose press this button received and whose release has not come yet (0: none).
     int FKeyDown = 0;
+    // The button is its window's active control (entered and not yet exited).
+    bool FEntered = false;
 
     // Of the base control.
     QString FCaption;
     TColor FColor = clBtnFace;
+    bool FParentColor = false;
     TFont FFont;
+    bool FParentFont = true;
     QPointer<QMenu> FPopupMenu;
     int FExStyle = 0;
     int FShortcutId = 0;

@@ -65,7 +65,7 @@ TEST_P(AccessLook, WindowGridsFixedCellsAndButtonsTakeTheFacesOfTheirWindow)
                                  f->Btn_PasteRow.get()})
                 EXPECT_EQ(describe(b->Font()), (window + QStringLiteral(" -11")).toStdString()) << b->objectName().toStdString();
             for (int t = 0; t < f->TableCount(); ++t) {
-                f->PageControl1->SetActivePageIndex(t);
+                if (f->PageControl1) f->PageControl1->SetActivePageIndex(t);
                 const QString png = testsupport::RenderToPng(f, QStringLiteral("access_fonts_%1_%2").arg(QString::fromLatin1(c.name)).arg(t));
                 EXPECT_FALSE(QImage(png).isNull());
             }

@@ -119,7 +119,8 @@ TEST_F(AccessPattern, LayoutFollowsTheSpec)
     show([&] {
         EXPECT_EQ(g->Cells(0, 1), QStringLiteral("Byte 0"));
         EXPECT_EQ(g->Cells(0, 4), QStringLiteral("Byte 3"));
-        EXPECT_FALSE(w->PageControl1->findChild<QTabBar*>()->isVisible());
+        EXPECT_EQ(w->PageControl1.get(), nullptr) << "one table has no page control";
+        EXPECT_EQ(g->parentWidget(), w->P_Title->parentWidget()) << "the grid lies beside the panels";
     });
 }
 

@@ -398,6 +398,26 @@ TEST_F(MapWindow, LayoutAndColumns)
     EXPECT_TRUE(FDazeduzidoRaziVuzu->Btn_Diagnosis->isHidden());
 }
 
+// The bit table has no page control: the grid fills the room between the title and the button panel.
+// Rendered to screens/access_diagnosis_layout.png.
+TEST_F(MapWindow, TheBitTableFillsTheRoomBetweenThePanels)
+{
+    run(Diag, [&](TAccessTableForm* f) {
+        auto* d = FDiagnosisModbusTCPMaster;
+        EXPECT_EQ(d->PageControl1.get(), nullptr);
+        EXPECT_EQ(d->Sheet(0), nullptr);
+        EXPECT_EQ(d->ACG->parentWidget(), d->P_Title->parentWidget()) << "the grid lies beside the panels";
+        EXPECT_EQ(d->P_Title->geometry(), QRect(0, 0, 630, 69));
+        EXPECT_EQ(d->P_Button->geometry(), QRect(0, 297, 630, 40));
+        EXPECT_EQ(d->ACG->geometry(), QRect(0, 69, 630, 228));
+        EXPECT_EQ(d->ActiveGrid(), d->ACG.get());
+        EXPECT_EQ(d->ACG->Cells(0, 1), QStringLiteral("1 / Byte : 0, Bit : 0"));
+        const QString png = testsupport::RenderToPng(f, QStringLiteral("access_diagnosis_layout"));
+        EXPECT_FALSE(QImage(png).isNull());
+        return int(mrCancel);
+    });
+}
+
 // Both windows with realistic rows, rendered for a look.
 TEST_F(MapWindow, RendersWithRealisticRows)
 {
@@ -406,7 +426,7 @@ TEST_F(MapWindow, RendersWithRealisticRows)
         testsupport::WriteAll(w.file, testsupport::ReadAll(testsupport::Fixture(w.fixtures + QStringLiteral("/written_by_the_program/") + w.fileName)));
         run(k, [&](TAccessTableForm* f) {
             for (int t = 0; t < f->TableCount(); ++t) {
-                f->PageControl1->SetActivePageIndex(t);
+                if (f->PageControl1) f->PageControl1->SetActivePageIndex(t);
                 const QString png = testsupport::RenderToPng(f, QStringLiteral("access_%1_%2").arg(QString::fromLatin1(kindName(k))).arg(t));
                 EXPECT_FALSE(QImage(png).isNull());
             }

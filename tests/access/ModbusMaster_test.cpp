@@ -544,3 +544,100 @@ TEST_F(ModbusMaster, RendersWithRealisticRows)
         return int(mrCancel);
     });
 }
+
+// Every opening hides Topic, shows Position and Start Bit of the read table and shows the write tab,
+// whatever the last opening left.
+TEST_F(ModbusMaster, EveryOpeningRestoresTheShownColumns)
+{
+    run([&](TFSetAccess* f) {
+        f->ACG_Modbus_Read->UnHideColumn(TFSetAccess::Topic_Col);
+        f->ACG_Modbus_Read->HideColumns(8, 9);
+        f->TS_Modbus_Write->SetTabVisible(false);
+        EXPECT_FALSE(f->ACG_Modbus_Read->IsHiddenColumn(TFSetAccess::Topic_Col));
+        return int(mrCancel);
+    });
+    run([&](TFSetAccess* f) {
+        EXPECT_TRUE(f->ACG_Modbus_Read->IsHiddenColumn(TFSetAccess::Topic_Col));
+        EXPECT_FALSE(f->ACG_Modbus_Read->IsHiddenColumn(8));
+        EXPECT_FALSE(f->ACG_Modbus_Read->IsHiddenColumn(9));
+        EXPECT_EQ(f->ACG_Modbus_Read->ColCount(), 13);
+        EXPECT_TRUE(f->TS_Modbus_Write->TabVisible());
+        EXPECT_EQ(f->PageControl1->ActivePageIndex(), 0);
+        return int(mrCancel);
+    });
+}
+
+// While Topic shows, OK writes the index of the chosen topic (the row's choice when it still names that
+// topic, else the first equal entry, -1 for none); while it is hidden, an empty Index_Topic.
+TEST_F(ModbusMaster, OkWritesTheTopicsIndexWhileTopicShows)
+{
+    struct Case {
+        const char* topic;
+        int chosen;
+        const char* written;
+    };
+    const Case cases[] = {{"T1", -1, "1"}, {"T1", 2, "2"}, {"T1", 0, "1"}, {"T9", 1, "-1"}};
+    auto fill = [](TFSetAccess* f, int r, const QString& topic) {
+        const QStringList cells{QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("Holding Register"), QStringLiteral("0"),
+                                QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("0"), QString::number(2 * r),
+                                QStringLiteral("0"), QStringLiteral("N"), QStringLiteral("N"), topic, QStringLiteral("M%1").arg(r)};
+        for (int c = 0; c < cells.size(); ++c) f->ACG_Modbus_Read->SetCells(c + 1, r, cells[c]);
+    };
+    FSetAccess->List_Publish_Topic = {QStringLiteral("T0"), QStringLiteral("T1"), QStringLiteral("T1")};
+    run([&](TFSetAccess* f) {
+        f->ACG_Modbus_Read->UnHideColumn(TFSetAccess::Topic_Col);
+        for (int i = 0; i < 4; ++i) {
+            fill(f, i + 1, QString::fromLatin1(cases[i].topic));
+            f->ComboItem_Topic[i] = cases[i].chosen;
+        }
+        return pressOk(f);
+    });
+    const QString shown = QString::fromUtf8(testsupport::ReadAll(File_ModbusM_SetAccess));
+    for (const Case& c : cases)
+        EXPECT_TRUE(shown.contains(QStringLiteral("Index_Topic=\"%1\" Mnemonic").arg(QString::fromLatin1(c.written)))) << c.topic << " " << c.chosen;
+    EXPECT_FALSE(shown.contains(QStringLiteral("Index_Topic=\"T1\"")));
+
+    run([&](TFSetAccess* f) {
+        fill(f, 1, QStringLiteral("T1"));
+        f->ComboItem_Topic[0] = 1;
+        return pressOk(f);
+    });
+    const QString hidden = QString::fromUtf8(testsupport::ReadAll(File_ModbusM_SetAccess));
+    EXPECT_TRUE(hidden.contains(QStringLiteral("Index_Topic=\"\" Mnemonic=\"M1\""))) << hidden.toStdString();
+    FSetAccess->List_Publish_Topic.clear();
+}
+
+// The window's handlers under their own names: OK, Insert Row, the grids' Enter key and header double click.
+TEST_F(ModbusMaster, TheHandlersAnswerToTheirOwnNames)
+{
+    const bool jump = Enable_Jump_Field_Tables, fit = Enable_Auto_Size_Columns;
+    Enable_Jump_Field_Tables = true;
+    Enable_Auto_Size_Columns = true;
+    run([&](TFSetAccess* f) {
+        TAdvColumnGrid* g = f->ACG_Modbus_Write;
+        f->PageControl1->SetActivePageIndex(1);
+        g->SetCells(1, 3, QStringLiteral("N"));
+        g->SetRow(3);
+        f->Btn_InsertRowClick(f->Btn_InsRow);
+        EXPECT_EQ(g->Cells(1, 3), QStringLiteral("Y"));
+        EXPECT_EQ(g->Cells(1, 4), QStringLiteral("N"));
+
+        g->SetCol(2);
+        QChar key(13);
+        f->ACG_Modbus_ReadKeyPress(g, key);
+        EXPECT_EQ(g->Col(), 3);
+        EXPECT_EQ(key, QChar());
+
+        g->SetCells(14, 2, QStringLiteral("A mnemonic far wider than its column of one hundred and thirteen pixels"));
+        const int before = g->ColWidths(14);
+        f->ACG_Modbus_ReadDblClickCell(g, 0, 14);
+        EXPECT_GT(g->ColWidths(14), before);
+
+        f->bitbtn1Click(f->Btn_OK);
+        return int(f->ModalResult());
+    });
+    Enable_Jump_Field_Tables = jump;
+    Enable_Auto_Size_Columns = fit;
+    EXPECT_EQ(FSetAccess->ModalResult(), mrOk);
+    EXPECT_TRUE(QFile::exists(File_ModbusM_SetAccess));
+}

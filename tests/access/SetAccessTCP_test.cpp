@@ -367,6 +367,29 @@ TEST_F(TcpMaster, RowButtonsActOnTheActiveTable)
     EXPECT_EQ(seen, (QStringList{q, q}));
 }
 
+// Delete and OK answer to the window's own handler names, and the buttons reach them.
+TEST_F(TcpMaster, TheRowButtonsAndOkAnswerToTheirOwnNames)
+{
+    const QStringList seen = run(
+        [&](TFSetAccessTCP* f) {
+            TAdvColumnGrid* g = f->ACG_Modbus_Read;
+            putRow(g, 1, kReadRow);
+            putRow(g, 2, kReadRow);
+            g->SetCells(2, 2, QStringLiteral("503"));
+            g->SetRow(1);
+            f->Btn_DelRow_Click(f->Btn_DelRow);
+            EXPECT_EQ(g->Cells(2, 1), QStringLiteral("503")) << "row 2 moved up";
+            EXPECT_EQ(g->Cells(1, 2), QString());
+            f->bitbtn1Click(f->Btn_OK);
+            return int(f->ModalResult());
+        },
+        {mrYes});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("1"))) << seen[0].toStdString();
+    EXPECT_EQ(FSetAccessTCP->ModalResult(), mrOk);
+    EXPECT_TRUE(testsupport::ReadAll(File_ModbusTCPM_SetAccess).contains("Port=\"503\""));
+}
+
 TEST_F(TcpMaster, TextsLookAndColumns)
 {
     TFSetAccessTCP* f = FSetAccessTCP;

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QTabBar>
 #include <QTest>
 
@@ -643,6 +644,35 @@ TEST_F(RegisterMap, TextsAndLayout)
     Lang_Str.Put(604, QStringLiteral("Lesen"));
     FDazeduzidoRaziVuzu->Change_Language();
     EXPECT_EQ(w->TS_ModRegRead->Caption(), QStringLiteral("Lesen"));
+}
+
+// The slave lists set a tab stop of 42 dialog units, so the byte counts stand under the heading's "N Byte"
+// column; rendered to screens/register_map_tabs.png.
+TEST_F(RegisterMap, TheByteCountsStandUnderTheirHeading)
+{
+    testsupport::WriteAll(File_DNET_Net, "<DNET_Net><row ID=\"1\" NB_IN=\"2\" NB_OUT=\"8\"/><row ID=\"12\" NB_IN=\"4\" NB_OUT=\"16\"/></DNET_Net>");
+    run([&](TFDefineModbusRegs* f) {
+        ShowOnScreen(f);
+        for (TListBox* l : {f->LB_DeviceNet_Slave_Read_Frames.get(), f->LB_DeviceNet_Slave_Write_Frames.get()}) {
+            EXPECT_EQ(l->TabWidth(), 42);
+            // The count starts where the heading's "N" does (the label and the list start their text
+            // a few pixels apart).
+            const TLabel* heading = l == f->LB_DeviceNet_Slave_Read_Frames.get() ? f->L_DeviceNet_Slave_Read_Desc2.get()
+                                                                                : f->L_DeviceNet_Slave_Write_Desc2.get();
+            const QString text = heading->Caption();
+            const int nInHeading = heading->x() + QFontMetrics(heading->font()).horizontalAdvance(text.left(text.indexOf(QLatin1Char('N'))));
+            const int textStart = l->x() + l->frameWidth() + 3;
+            const int countInList = textStart + l->TabStopPixels();
+            // The test faces are wider than the window's own, so the stop cannot meet the "N" exactly; it
+            // stands nearer to it than the list's default stops of 80 pixels would.
+            EXPECT_LT(std::abs(nInHeading - countInList), std::abs(nInHeading - (textStart + 80)))
+                << "heading " << nInHeading << ", counts " << countInList;
+        }
+        EXPECT_EQ(f->LB_DeviceNet_Slave_Read_Frames->Items().value(1), QStringLiteral("12\t16"));
+        EXPECT_FALSE(QImage(testsupport::RenderToPng(f, QStringLiteral("register_map_tabs"))).isNull());
+        f->hide();
+        return mrCancel;
+    });
 }
 
 // A dozen slaves and twenty registers, rendered to screens/register_map_read.png and register_map_write.png.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QRegularExpression>
+#include <QFontInfo>
 #include <QTest>
 
 using testsupport::FullDisk;
@@ -648,6 +649,32 @@ TEST_F(SlaveList, EachShowingStartsAtRowOne)
         EXPECT_EQ(f->sga->Row(), 1);
         EXPECT_EQ(f->sga->Col(), 1);
         testsupport::RenderToPng(f, QStringLiteral("slave_list_reopened"));
+        f->hide();
+        return mrCancel;
+    });
+}
+
+// The title shows the software code in a large grey label above the bold description; rendered to
+// screens/slave_list_title.png.
+TEST_F(SlaveList, TheTitleIsALargeGreyCode)
+{
+    run([&](TFDeviceNetNetwork* f) {
+        ShowOnScreen(f);
+        EXPECT_EQ(f->L_SW_Code->Caption(), QStringLiteral("TQ40318"));
+        EXPECT_EQ(f->L_SW_Code->palette().color(QPalette::WindowText), platform::ToQColor(clGray));
+        EXPECT_GT(QFontInfo(f->L_SW_Code->font()).pixelSize(), QFontInfo(f->L_SW_Desc->font()).pixelSize());
+        const QImage title = f->P_Title->grab().toImage();
+        const QRect code = f->L_SW_Code->geometry();
+        int grey = 0, black = 0;
+        for (int y = code.top(); y <= code.bottom(); ++y)
+            for (int x = code.left(); x <= code.right(); ++x) {
+                const QColor c = title.pixelColor(x, y);
+                if (c.lightness() < 60) ++black;
+                else if (std::abs(c.red() - 0x80) < 12 && c.red() == c.green() && c.green() == c.blue()) ++grey;
+            }
+        EXPECT_GT(grey, 20);
+        EXPECT_EQ(black, 0) << "the code is drawn in grey, not black";
+        testsupport::RenderToPng(f->P_Title, QStringLiteral("slave_list_title"));
         f->hide();
         return mrCancel;
     });

@@ -2,6 +2,8 @@
 #include "platform/ComCtrls.h"
 #include "platform/EditCtrls.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QListWidgetItem>
 #include <QTabBar>
 #include <QTest>
@@ -208,6 +210,46 @@ TEST(TListBox, ProgrammedChangesAreQuietUserClicksAreNot)
     QTest::keyClick(&l, Qt::Key_Down);
     EXPECT_EQ(clicked, (QList<int>{1, 1, 2}));
     EXPECT_EQ(l.Items(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+}
+
+// With TabWidth, a tab in an item moves what follows to the next stop, TabWidth quarters of the font's
+// average character width from the start of the item's text; a selected item keeps the stops.
+TEST(TListBox, TabsJumpToStopsInDialogUnits)
+{
+    Window win;
+    TListBox l(&win.w);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(11);
+    l.setFont(f);
+    l.SetBounds(0, 0, 300, 120);
+    l.show();
+    l.SetItems({QStringLiteral("W"), QStringLiteral("\tW"), QStringLiteral("ID\tW")});
+    EXPECT_EQ(l.TabWidth(), 0);
+    EXPECT_EQ(l.TabStopPixels(), 0);
+    l.SetTabWidth(42);
+    EXPECT_EQ(l.TabWidth(), 42);
+    const int average = (QFontMetrics(f).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    EXPECT_EQ(l.TabStopPixels(), 42 * average / 4);
+
+    auto inkLeft = [&](int row) {
+        QCoreApplication::processEvents();
+        const QImage img = l.viewport()->grab().toImage();
+        const QRect r = l.visualItemRect(l.item(row));
+        const bool selected = l.item(row)->isSelected();
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const QColor c = img.pixelColor(x, y);
+                const bool ink = selected ? c.lightness() > 200 : c.lightness() < 100;
+                if (ink) return x;
+            }
+        return -1;
+    };
+    const int plain = inkLeft(0);
+    ASSERT_GE(plain, 0);
+    EXPECT_NEAR(inkLeft(1) - plain, l.TabStopPixels(), 1);
+    EXPECT_NEAR(inkLeft(2) - plain, 0, 1) << "ID starts where the text starts";
+    l.SetItemIndex(1);
+    EXPECT_NEAR(inkLeft(1) - plain, l.TabStopPixels(), 1) << "selected, drawn in the highlight text colour";
 }
 
 TEST(TCheckListBox, ProgrammedMarksAreQuietUserMarksAreNot)

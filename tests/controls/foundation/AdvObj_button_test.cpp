@@ -763,6 +763,32 @@ TEST_F(AdvGridButtonMouse, PressDragOffAndReleaseDoesNotClick)
     }
 }
 
+// While the mouse is held, the row just below the face (y = height) counts as on the button; the column
+// just right of it (x = width) and the row above it (y = -1) do not.
+TEST_F(AdvGridButtonMouse, TheRowBelowTheFaceStillCountsAsOnTheButton)
+{
+    struct Case {
+        QPoint at;
+        bool clicks;
+        TButtonState whileHeld;
+    };
+    const Case cases[] = {
+        {QPoint(20, 23), true, bsDown}, {QPoint(39, 23), true, bsDown}, {QPoint(0, 0), true, bsDown},
+        {QPoint(20, 24), false, bsUp},  {QPoint(40, 11), false, bsUp},  {QPoint(20, -1), false, bsUp},
+        {QPoint(-1, 11), false, bsUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        n = Counter();
+        press(b);
+        QTest::mouseMove(b, c.at);
+        EXPECT_EQ(b->State(), c.whileHeld);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(n.clicks, c.clicks ? 1 : 0);
+        EXPECT_EQ(b->State(), bsUp);
+    }
+}
+
 TEST_F(AdvGridButtonMouse, ADisabledButtonIgnoresTheMouse)
 {
     b->SetStyle(tasCheck);

@@ -9,6 +9,8 @@
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -499,4 +501,62 @@ TEST(AdvCheckBoxGuard, AClickHandlerThatRaisesShowsOneErrorBoxAndTheBoxGoesOn)
         [b](bool) { EXPECT_FALSE(b->Down()); }};
     testsupport::ExpectReportedAndGoingOn(handler, stage.script, drive);
     EXPECT_FALSE(b->Checked()) << "toggled twice";
+}
+
+// Assigned, the action gives its caption, enabled state, hint and visibility; a click toggles the box and
+// runs the action; an action that goes is forgotten.
+TEST_F(AdvCheckBoxOnForm, AnActionGivesItsValuesAndRunsOnClick)
+{
+    int runs = 0;
+    {
+        TAction a;
+        a.OnExecute = [&](TObject* Sender) {
+            EXPECT_EQ(Sender, &a);
+            ++runs;
+        };
+        a.SetCaption(QStringLiteral("Whole word"));
+        a.SetHint(QStringLiteral("Match whole words"));
+        box->SetAction(&a);
+        EXPECT_EQ(box->Action(), &a);
+        EXPECT_EQ(box->Caption(), QStringLiteral("Whole word"));
+        EXPECT_EQ(box->Hint(), QStringLiteral("Match whole words"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 8));
+        EXPECT_TRUE(box->Checked());
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(clicks, 0) << "the click goes to the action";
+        a.SetEnabled(false);
+        EXPECT_FALSE(box->isEnabled());
+        a.SetEnabled(true);
+        a.SetVisible(false);
+        EXPECT_FALSE(box->Visible());
+        a.SetVisible(true);
+        a.SetCaption(QStringLiteral("Case"));
+        EXPECT_EQ(box->Caption(), QStringLiteral("Case"));
+    }
+    EXPECT_EQ(box->Action(), nullptr);
+    box->Click();
+    EXPECT_EQ(runs, 1);
+}
+
+// A right click pops up the box's menu at the mouse; a menu that goes away is forgotten.
+TEST_F(AdvCheckBoxOnForm, ARightClickPopsUpThePopupMenu)
+{
+    auto rightClick = [&] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 8), box->mapToGlobal(QPoint(5, 8)));
+        QApplication::sendEvent(box, &e);
+    };
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Reset"));
+        box->SetPopupMenu(&menu);
+        EXPECT_EQ(box->PopupMenu(), &menu);
+        rightClick();
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_LE((menu.pos() - box->mapToGlobal(QPoint(5, 8))).manhattanLength(), 2);
+        menu.hide();
+        EXPECT_FALSE(box->Checked()) << "the menu does not toggle the box";
+    }
+    EXPECT_EQ(box->PopupMenu(), nullptr);
+    rightClick();  // nothing to pop up
+    EXPECT_EQ(clicks, 0);
 }

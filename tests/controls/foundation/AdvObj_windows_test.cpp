@@ -175,6 +175,13 @@ TEST(RoundRectMask, FrameOrFilledRectangleOnBlack)
     EXPECT_EQ(red(filled, 20, 15), 255);
     EXPECT_EQ(red(filled, 1, 1), 0);
 
+    // Filled, the shape covers its left and top edge but not its right and bottom one: for a width of 20,
+    // columns 2 .. 17 (c = 0, from c + 2 to width - c - 2).
+    QImage narrow;
+    BuildRoundRectMask(narrow, 20, 20, 0, 2, 0);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(red(narrow, x, 10), x >= 2 && x <= 17 ? 255 : 0) << "column " << x;
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(red(narrow, 10, y), y >= 2 && y <= 17 ? 255 : 0) << "row " << y;
+
     QImage soft;
     BuildRoundRectMask(soft, 40, 30, 2, 4, 2);
     EXPECT_GT(red(soft, 20, 1), 0);           // the blur reaches outside the frame

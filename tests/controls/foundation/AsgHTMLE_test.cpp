@@ -79,7 +79,7 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
     const Case cases[] = {
         // The third word does not fit; the trailing space of the line is not counted.
         {QStringLiteral("aaa bbb ccc"), w(QStringLiteral("aaa ")) + w(QStringLiteral("bbb ")) + w(QStringLiteral("c")), true, 2,
-         w(QStringLiteral("aaa ")) + w(QStringLiteral("bbb ")) - spaceW, QStringLiteral("aaa bbb ccc")},
+         w(QStringLiteral("aaa ")) + w(QStringLiteral("bbb ")) - spaceW, QStringLiteral("aaa bbb cccccc")},
         // b and c continue the word a: never moved to a line of their own.
         {QStringLiteral("a<B>b</B>c"), 2, true, 1, -1, QStringLiteral("abc")},
         // A word wider than the line stays whole on its line.
@@ -108,7 +108,7 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
         // <IND x="30"> moves the run position to 30.
         {QStringLiteral("<IND x=\"30\">a"), wide, true, 1, 30 + w(QStringLiteral("a")), QStringLiteral("a")},
         // Absurd sizes are held to 100000 pixels instead of overflowing; the run after them takes the next line.
-        {QStringLiteral("<IND x=\"99999999999\">a"), wide, true, 2, 100000, QStringLiteral("a")},
+        {QStringLiteral("<IND x=\"99999999999\">a"), wide, true, 2, 100000, QStringLiteral("aa")},
     };
     for (const Case& c : cases) {
         const THTMLPaintResult r = measure(c.text, c.width, c.wrap);
@@ -237,6 +237,33 @@ TEST_F(HTMLRender, FormControlsAreHitAndReported)
     THTMLPaintResult none;
     EXPECT_FALSE(hit(QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=80>"), 5, 5, none));
     EXPECT_EQ(measure(QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=80>"), 400).MaxLineWidth, 0);
+}
+
+// The visible text takes every run a pass meets before the run is fitted: a run that moves to the next line
+// is met, and taken, on both lines.
+TEST_F(HTMLRender, PlainTextTakesEveryRunBeforeItIsFitted)
+{
+    ASSERT_LT(w(QStringLiteral("aaaa ")), 39);
+    ASSERT_GT(w(QStringLiteral("aaaa bbbb")), 39);
+    THTMLPaintOptions o;
+    o.MeasureOnly = true;
+    o.WordWrap = true;
+    THTMLPaintResult r;
+    PaintHTMLText(bmp.Canvas(), QStringLiteral("aaaa bbbb"), TRect{0, 0, 40, 300}, o, r);
+    EXPECT_EQ(r.TotalHeight, 2 * gh());
+    EXPECT_EQ(r.PlainText, QStringLiteral("aaaa bbbbbbbb"));
+
+    // Painting runs both passes over each line: the second pass meets only what the line took.
+    o.MeasureOnly = false;
+    PaintHTMLText(bmp.Canvas(), QStringLiteral("aaaa bbbb"), TRect{0, 0, 40, 300}, o, r);
+    EXPECT_EQ(r.PlainText, QStringLiteral("aaaa bbbbaaaa bbbbbbbb"));
+
+    // Without wrapping the run that overflows is met once, and the text ends there.
+    o.MeasureOnly = true;
+    o.WordWrap = false;
+    ASSERT_LT(w(QStringLiteral("aaaa")), 39);
+    PaintHTMLText(bmp.Canvas(), QStringLiteral("aaaa<I>bbbb</I>cccc"), TRect{0, 0, 40, 300}, o, r);
+    EXPECT_EQ(r.PlainText, QStringLiteral("aaaabbbb"));
 }
 
 TEST_F(HTMLRender, TextStopsAtTheRectangleBottomUnlessMeasuring)
