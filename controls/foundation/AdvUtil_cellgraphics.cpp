@@ -129,7 +129,7 @@ QString ProgressText(double Value, const QString& Format)
 
 void PaintProgressBar(TCanvas& Canvas, const TRect& Rect, TColor FillColor, TColor FillTextColor, TColor EmptyColor,
                       TColor EmptyTextColor, double Value, int MarginX, int MarginY, double Min, double Max,
-                      const QString& Format, TColor BorderColor, bool Printing)
+                      const QString& Format, TColor BorderColor, bool Printing, bool RightToLeft)
 {
     const TColor saved = Canvas.Brush().Color();
     PlainCanvasTools tools(Canvas);
@@ -141,13 +141,19 @@ void PaintProgressBar(TCanvas& Canvas, const TRect& Rect, TColor FillColor, TCol
     TRect R{clampCoord(Rect.Left + static_cast<long long>(MarginX)), clampCoord(Rect.Top + static_cast<long long>(MarginY)),
             clampCoord(Rect.Right - static_cast<long long>(MarginX)), clampCoord(Rect.Bottom - static_cast<long long>(MarginY))};
     const int w = std::max(R.Right - R.Left, 0);
-    TRect filled = R;
-    filled.Right = R.Left + static_cast<int>(roundEven(static_cast<double>(w) * percent / 100.0));
-    TRect rest = R;
-    rest.Left = filled.Right;
+    const int fw = static_cast<int>(roundEven(static_cast<double>(w) * percent / 100.0));
+    TRect filled = R, rest = R;
+    if (RightToLeft) {
+        filled.Left = R.Right - fw;
+        rest.Right = filled.Left;
+    } else {
+        filled.Right = R.Left + fw;
+        rest.Left = filled.Right;
+    }
 
     const int tw = Canvas.TextWidth(text), th = Canvas.TextHeight(text);
-    const int x = R.Left + (R.Right - R.Left - tw) / 2;
+    // Mirrored, the text's box stands where its mirror image would.
+    const int x = RightToLeft ? R.Right - tw - (R.Right - R.Left - tw) / 2 : R.Left + (R.Right - R.Left - tw) / 2;
     const int y = Printing ? R.Top + (R.Bottom - R.Top + th) / 2 : R.Top + (R.Bottom - R.Top - th) / 2;
 
     const auto part = [&](const TRect& area, TColor back, TColor fore) {
@@ -174,7 +180,8 @@ void PaintProgressBar(TCanvas& Canvas, const TRect& Rect, TColor FillColor, TCol
     Canvas.Brush().SetColor(saved);
 }
 
-void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, const TStyledProgressAppearance& A)
+void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, const TStyledProgressAppearance& A,
+                            bool RightToLeft)
 {
     PlainCanvasTools tools(Canvas);
     const TRect r{clampCoord(Rect.Left), clampCoord(Rect.Top), clampCoord(Rect.Right), clampCoord(Rect.Bottom)};
@@ -186,12 +193,16 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
     else if (A.UnCompleteColor != clNone) Canvas.FillRect(r);
     Canvas.Brush().SetStyle(bsSolid);
     const int size = r.Right - r.Left - 2;
+    // Parts are worked out from the left; mirrored, each goes to its mirror image in r.
+    const auto shown = [&](const TRect& p) {
+        return RightToLeft ? TRect{r.Left + r.Right - p.Right, p.Top, r.Left + r.Right - p.Left, p.Bottom} : p;
+    };
 
     const auto part = [&](int left, int width, TColor color, TColor colorTo) {
         // A percent above 100 must not reach into the neighbouring cells.
         const int right = std::min<long long>(static_cast<long long>(left) + width, r.Right - 1);
         if (width <= 0 || right <= left) return;
-        const TRect p{left, r.Top + 1, right, r.Bottom - 1};
+        const TRect p = shown(TRect{left, r.Top + 1, right, r.Bottom - 1});
         if (A.ShowGradient) {
             const int mid = p.Top + (p.Bottom - p.Top) / 2;
             FillGradient(Canvas, colorTo, color, A.Steps, TRect{p.Left, p.Top, p.Right, mid}, false);
@@ -227,7 +238,7 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
                 const auto block = [&](int left, int right) {
                     right = std::min(right, r.Right - 2);
                     if (right <= left) return;
-                    const TRect b{left, r.Top + 2, right, r.Bottom - 2};
+                    const TRect b = shown(TRect{left, r.Top + 2, right, r.Bottom - 2});
                     if (A.ShowGradient) {
                         const int mid = b.Top + (b.Bottom - b.Top) / 2;
                         FillGradient(Canvas, cTo, c, A.Steps, TRect{b.Left, b.Top, b.Right, mid}, false);
@@ -265,8 +276,10 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
         Canvas.Font().SetStyle(A.Font.Style());
         Canvas.Font().SetColor(A.CompleteFontColor);
         const QString s = QString::number(Percent) + "%";
-        Canvas.TextOut(r.Left + (r.Right - r.Left) / 2 - Canvas.TextWidth(s) / 2,
-                       r.Top + (r.Bottom - r.Top) / 2 - Canvas.TextHeight(s) / 2, s);
+        const int tw = Canvas.TextWidth(s);
+        const int x = r.Left + (r.Right - r.Left) / 2 - tw / 2;
+        const int y = r.Top + (r.Bottom - r.Top) / 2 - Canvas.TextHeight(s) / 2;
+        Canvas.TextOut(RightToLeft ? r.Left + r.Right - x - tw : x, y, s);
     }
     if (edge != clNone) {
         Canvas.Pen().SetColor(edge);
@@ -276,7 +289,7 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
 }
 
 void PaintRangeBar(TCanvas& Canvas, const TRect& Rect, int Value, int Range, bool ShowValue, TColor NegativeColor,
-                   TColor PositiveColor)
+                   TColor PositiveColor, bool RightToLeft)
 {
     if (Range <= 0) return;
     PlainCanvasTools tools(Canvas);
@@ -285,8 +298,11 @@ void PaintRangeBar(TCanvas& Canvas, const TRect& Rect, int Value, int Range, boo
     const int H = (R.Right - R.Left) / 2;
     const int V = std::clamp(Value, -Range, Range);
     const int L = static_cast<int>(roundEven(static_cast<double>(V) * H / Range));
-    if (V < 0) fillSolid(Canvas, TRect{R.Left + H + L, R.Top, R.Left + H, R.Bottom}, NegativeColor);
-    else fillSolid(Canvas, TRect{R.Left + H, R.Top, R.Left + H + L, R.Bottom}, PositiveColor);
+    TRect bar = V < 0 ? TRect{R.Left + H + L, R.Top, R.Left + H, R.Bottom}
+                      : TRect{R.Left + H, R.Top, R.Left + H + L, R.Bottom};
+    // Mirrored, the bar is the mirror image of the left-to-right one in R.
+    if (RightToLeft) bar = TRect{R.Left + R.Right - bar.Right, bar.Top, R.Left + R.Right - bar.Left, bar.Bottom};
+    fillSolid(Canvas, bar, V < 0 ? NegativeColor : PositiveColor);
     // The value itself is left to the caller's text; only the mode is prepared for it.
     if (ShowValue) Canvas.Brush().SetStyle(bsClear);
 }

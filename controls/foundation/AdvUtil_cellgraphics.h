@@ -47,13 +47,16 @@ int ProgressPercent(double Value, double Min, double Max);
 // integer, any other Format gets Value as a floating-point number.
 QString ProgressText(double Value, const QString& Format);
 
+// RightToLeft: the bars are drawn as on a mirrored canvas (filled from the right, a negative range bar growing
+// rightwards from the middle); their texts still read as written.
 void PaintProgressBar(TCanvas& Canvas, const TRect& Rect, TColor FillColor, TColor FillTextColor, TColor EmptyColor,
                       TColor EmptyTextColor, double Value, int MarginX, int MarginY, double Min, double Max,
-                      const QString& Format, TColor BorderColor, bool Printing);
-void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, const TStyledProgressAppearance& Appearance);
+                      const QString& Format, TColor BorderColor, bool Printing, bool RightToLeft = false);
+void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, const TStyledProgressAppearance& Appearance,
+                            bool RightToLeft = false);
 // Range 0 (or below) has no scale: nothing is drawn.
 void PaintRangeBar(TCanvas& Canvas, const TRect& Rect, int Value, int Range, bool ShowValue, TColor NegativeColor,
-                   TColor PositiveColor);
+                   TColor PositiveColor, bool RightToLeft = false);
 void PaintProgressPie(TCanvas& Canvas, const TRect& Rect, TColor FillColor, int Percent, bool Printing);
 void PaintCellShape(TCanvas& Canvas, int X, int Y, int Width, int Height, TCellShape Shape, TColor BrushColor,
                     TColor PenColor);

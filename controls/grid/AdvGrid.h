@@ -383,6 +383,10 @@ private:
     // Mirrored: the bitmap styles stand at the box's top-right corner (a right-to-left grid on screen).
     void paintCheckBox(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
                        TControlStyle Style, bool Grayed, bool Enabled, bool Mirrored);
+    // Mirrored: the buttons and texts laid out from R's right edge, texts reading as written.
+    void paintRadioGroup(TCanvas& Canvas, const TRect& R, int Count, int ItemIndex, bool Horizontal, bool Disabled,
+                         const TStringList* Items, bool Selected, int ACol, int ARow, TControlStyle Style, double Scale,
+                         bool Upward, bool Mirrored);
     void paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContext& C);
     void paintButtonGraphic(TCanvas& Canvas, const TRect& R, const TRect& G, TCellPaintContext& C);
     void paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C);

@@ -260,9 +260,9 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
     case ctRadio: {
         const TStringList* items = g->CellBitmapAs<TStringList>();
         const int count = items ? items->Count() : std::clamp(g->CellAngle(), 0, 1000);
-        PaintRadioGroup(Canvas, R, count, g->CellIndex(), g->CellBoolean(), !graphicCellEditable(C.RCol, C.ARow),
+        paintRadioGroup(Canvas, R, count, g->CellIndex(), g->CellBoolean(), !graphicCellEditable(C.RCol, C.ARow),
                         items, C.AState.Contains(gdSelected), C.RCol, C.ARow, ControlLook().ControlStyle(), 1.0,
-                        false);
+                        false, rtl);
         break;
     }
     case ctImages:
@@ -299,7 +299,10 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
             drawThemePart(Canvas, this, "progress", 1, 1, bar);
             bar = TRect{bar.Left + 2, bar.Top + 2, bar.Right - 2, bar.Bottom - 2};
             const int w = static_cast<int>(std::lround((bar.Right - bar.Left) * LimitPercent(value) / 100.0));
-            drawThemePart(Canvas, this, "progress", 3, 1, TRect{bar.Left, bar.Top, bar.Left + w, bar.Bottom});
+            // Mirrored, the chunk grows from the right.
+            const TRect chunk = rtl ? TRect{bar.Right - w, bar.Top, bar.Right, bar.Bottom}
+                                    : TRect{bar.Left, bar.Top, bar.Left + w, bar.Bottom};
+            drawThemePart(Canvas, this, "progress", 3, 1, chunk);
             break;
         }
         PaintCellProgressBar(Canvas, TRect{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2}, *g, value, C.Printing);
@@ -337,7 +340,7 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
                         R.Right - cl.ProgressMarginX(), R.Bottom - cl.ProgressMarginY()};
         const int value = GetInts(C.ACol, C.ARow);
         PaintRangeBar(Canvas, bar, value, g->CellIndex(), g->CellBoolean(), g->CellBitmapColor(),
-                      g->CellIconColor());
+                      g->CellIconColor(), rtl);
         // The value, limited to the range, centred over the bar.
         if (g->CellBoolean() && g->CellIndex() > 0) {
             const int range = g->CellIndex();
@@ -366,14 +369,16 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
         a.Steps = pa.Steps();
         a.UnCompleteColor = pa.UnCompleteColor() != clNone ? pa.UnCompleteColor() : Canvas.Brush().Color();
         const TControlLook& cl = ControlLook();
-        const TRect bar{R.Left + cl.ProgressMarginX(), R.Top + cl.ProgressMarginY(),
-                        R.Right - cl.ProgressMarginX() - 1, R.Bottom - cl.ProgressMarginY() - 1};
+        // The pixel given up at the trailing side: the left one when mirrored.
+        const int lead = rtl ? 1 : 0;
+        const TRect bar{R.Left + cl.ProgressMarginX() + lead, R.Top + cl.ProgressMarginY(),
+                        R.Right - cl.ProgressMarginX() - 1 + lead, R.Bottom - cl.ProgressMarginY() - 1};
         // The share of the way from minimum to maximum: a value short of the minimum is no progress, one
         // past the maximum shows its percentage over 100; an empty range is complete once reached.
         const double mn = g->CellErrFrom(), mx = g->CellErrLen(), v = GetInts(C.ACol, C.ARow);
         double share = mx != mn ? (v - mn) / (mx - mn) : (v >= mx ? 1.0 : 0.0);
         share = std::clamp(share, 0.0, 1e7);
-        PaintStyledProgressBar(Canvas, bar, static_cast<int>(std::lround(share * 100.0)), a);
+        PaintStyledProgressBar(Canvas, bar, static_cast<int>(std::lround(share * 100.0)), a, rtl);
         break;
     }
     case ctInterface:
@@ -595,11 +600,11 @@ void TZurIrovodUdav::paintButtonGraphic(TCanvas& Canvas, const TRect& R, const T
     if (kind != ctExpand && !cl.NoDisabledButtonLook() && !graphicCellEditable(C.RCol, C.ARow)) state = 3;
     PaintPushButton(Canvas, this, G, tones, state, buttonKind);
     const int down = state == 2 ? 1 : 0;
+    const bool rtl = UseRightToLeftAlignment() && !C.Printing;
     if (kind == ctExpand) {
         PlainCanvasTools tools(Canvas);
         const bool expanded = C.Graphic->CellVar().toBool();
         // Worked out at the layout's right edge; mirrored, every x goes to its mirrored pixel.
-        const bool rtl = UseRightToLeftAlignment() && !C.Printing;
         const int right = rtl ? MirrorRect(R).Right : R.Right;
         const auto x = [this, rtl, right](int d) { return rtl ? MirrorX(right - d) - 1 : right - d; };
         if (expanded) {
@@ -611,16 +616,21 @@ void TZurIrovodUdav::paintButtonGraphic(TCanvas& Canvas, const TRect& R, const T
         }
         return;
     }
-    TRect text{G.Left + down, G.Top + down, G.Right + down, G.Bottom + down};
+    // A pressed button's content moves away from the leading edge and down; mirrored, the glyph leads from the
+    // right edge and the caption follows it to its left.
+    const int dx = rtl ? -down : down;
+    TRect text{G.Left + dx, G.Top + down, G.Right + dx, G.Bottom + down};
     const QString caption = g->CellText();
     if (kind == ctBitButton) {
         if (const TBitmap* glyph = g->CellBitmapAs<TBitmap>(); glyph && !glyph->Empty()) {
             const int gw = glyph->Width(), gh = glyph->Height();
             const int bh = G.Bottom - G.Top;
-            int x = G.Left + 3, y = gh < bh ? G.Top + (bh - gh) / 2 : G.Top + 3;
-            if (caption.isEmpty()) x = G.Left + (G.Right - G.Left - gw) / 2;
-            DrawBitmapTransparent(Canvas, *glyph, clNone, rectOf(x + down, y + down, gw, gh));
-            text.Left = x + gw + 4 + down;
+            int x = rtl ? G.Right - 3 - gw : G.Left + 3, y = gh < bh ? G.Top + (bh - gh) / 2 : G.Top + 3;
+            if (caption.isEmpty())
+                x = rtl ? G.Right - gw - (G.Right - G.Left - gw) / 2 : G.Left + (G.Right - G.Left - gw) / 2;
+            DrawBitmapTransparent(Canvas, *glyph, clNone, rectOf(x + dx, y + down, gw, gh));
+            if (rtl) text.Right = x - 4 + dx;
+            else text.Left = x + gw + 4 + dx;
         }
     }
     if (caption.isEmpty()) return;
@@ -655,6 +665,8 @@ void TZurIrovodUdav::PaintCellProgressBar(TCanvas& ACanvas, const TRect& Bar, co
         if (Graphic.CellErrFrom() != 0 || Graphic.CellErrLen() != 0) mn = Graphic.CellErrFrom(), mx = Graphic.CellErrLen();
         fmt = Graphic.CellText();
     }
+    // On screen a right-to-left grid fills its bars from the right; the printed page reads left to right.
+    const bool rtl = UseRightToLeftAlignment() && !Printing;
     PaintProgressBar(ACanvas, Bar, fill, fillText, empty, emptyText, Value, cl.ProgressMarginX(), cl.ProgressMarginY(),
-                     mn, mx, fmt, cl.ProgressBorderColor(), Printing);
+                     mn, mx, fmt, cl.ProgressBorderColor(), Printing, rtl);
 }

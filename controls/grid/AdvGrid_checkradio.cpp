@@ -144,6 +144,14 @@ void TZurIrovodUdav::PaintRadioGroup(TCanvas& C, const TRect& R, int Count, int 
                                      bool Disabled, const TStringList* Items, bool Selected, int ACol, int ARow,
                                      TControlStyle Style, double Scale, bool Upward)
 {
+    paintRadioGroup(C, R, Count, ItemIndex, Horizontal, Disabled, Items, Selected, ACol, ARow, Style, Scale, Upward,
+                    false);
+}
+
+void TZurIrovodUdav::paintRadioGroup(TCanvas& C, const TRect& R, int Count, int ItemIndex, bool Horizontal,
+                                     bool Disabled, const TStringList* Items, bool Selected, int ACol, int ARow,
+                                     TControlStyle Style, double Scale, bool Upward, bool Mirrored)
+{
     TControlLook& look = ControlLook();
     if (look.NoDisabledCheckRadioLook() || look.RadioAlwaysActive()) Disabled = false;
     Count = std::clamp(Count, 0, 1000);
@@ -191,6 +199,11 @@ void TZurIrovodUdav::PaintRadioGroup(TCanvas& C, const TRect& R, int Count, int 
                 tx = drawn ? R.Left + 20 : R.Left + 18;
                 ty = drawn ? R.Top + h * (i - 1) * d : bt + 1;
             }
+        }
+        if (Mirrored) {
+            // Laid out from the left above; mirrored, the button and its text go to their mirror images in R.
+            bl = R.Left + R.Right - bl - (classic ? S : 16);
+            tx = R.Left + R.Right - tx - C.TextWidth(text);
         }
         switch (style) {
         case csClassic:

@@ -266,26 +266,32 @@ void TZurIrovodUdav::paintHeaderGradient(TCanvas& Canvas, TRect& R, TCellPaintCo
             PaintGradientCell(Canvas, r, QeltGradientDownFrom(), QeltGradientDownTo(), QeltGradientDownMirrorFrom(),
                               QeltGradientDownMirrorTo(), true, QeltGradientDownBorder(), false, true);
         };
+        // The button stands at the cell's trailing edge: its left one when mirrored.
+        const bool rtl = UseRightToLeftAlignment();
+        const TRect button = rtl ? TRect{R.Left, R.Top, R.Left + FixedDropDownWidth, R.Bottom}
+                                 : TRect{R.Right - FixedDropDownWidth, R.Top, R.Right, R.Bottom};
+        const TRect rest = rtl ? TRect{button.Right, R.Top, R.Right, R.Bottom}
+                               : TRect{R.Left, R.Top, button.Left, R.Bottom};
         if (!pressed) {
             hover(R);
         } else if (dropDown) {
-            const TRect left{R.Left, R.Top, R.Right - FixedDropDownWidth, R.Bottom};
-            const TRect right{R.Right - FixedDropDownWidth, R.Top, R.Right, R.Bottom};
             if (chrome.FFixedDropDownDown) {
-                hover(left);
-                down(right);
+                hover(rest);
+                down(button);
             } else {
-                down(left);
-                hover(right);
+                down(rest);
+                hover(button);
             }
         } else {
             down(R);
         }
         if (dropDown) {
-            const int x = R.Right - FixedDropDownWidth;
+            // Mirrored, the separator and the arrow stand on the mirrored pixels of the left-to-right ones.
+            const int x = rtl ? button.Right - 1 : button.Left;
             lineIn(Canvas, pressed ? QeltGradientDownBorder() : QeltGradientHoverBorder(), x, R.Top, x, R.Bottom);
-            PaintSmallDownArrow(Canvas, R.Right - 8, R.Top + 8, clBlack);
-            R.Right -= FixedDropDownWidth;
+            PaintSmallDownArrow(Canvas, rtl ? R.Left + 7 : R.Right - 8, R.Top + 8, clBlack);
+            if (rtl) R.Left += FixedDropDownWidth;
+            else R.Right -= FixedDropDownWidth;
         }
         return;
     }

@@ -217,7 +217,10 @@ bool TZurIrovodUdav::pressOnFixedDropDown(int ACol, int ARow, int X, int Y)
     if (ACol < 0 || ARow < 0 || !FControlLook.FixedDropDownButton() || !IsHoverFixedCell(ACol, ARow)) return false;
     const TRect R = CellRect(ACol, ARow);
     const int M = Options().Contains(goColSizing) ? 2 : 0;
-    if (!(X > R.Right - 16 && X < R.Right - M && Y >= R.Top && Y < R.Bottom)) return false;
+    // The button's pixels less the sizing margin at the cell's edge; mirrored, at the cell's left edge.
+    const bool onButton = UseRightToLeftAlignment() ? X >= R.Left + M && X < R.Left + 15
+                                                    : X > R.Right - 16 && X < R.Right - M;
+    if (!(onButton && Y >= R.Top && Y < R.Bottom)) return false;
     chrome.FFixedDropDownDown = true;
     bool Keep = false;
     if (!FixedDropDownMenu && !OnFixedDropDownClick) return false;

@@ -472,7 +472,8 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
         // Radio groups.
         if (IsRadio(RC, ARow) && (IsEditable(RC, ARow) || FControlLook.RadioAlwaysActive())) {
             HideInplaceEdit();
-            RadioGroupClick(RC, ARow, X - R.Left, Y - R.Top);
+            // Mirrored, side-by-side items run from the cell's right edge.
+            RadioGroupClick(RC, ARow, UseRightToLeftAlignment() ? R.Right - 1 - X : X - R.Left, Y - R.Top);
             SetFocus();
             return;
         }

@@ -64,7 +64,8 @@ void TZurIrovodUdav::popupFixedDropDown(QWidget* Menu, int ACol, int ARow, const
     look.FHoverFixedY = ARow;
     RepaintCell(ACol, ARow);
     const QPointer<TZurIrovodUdav> self(this);
-    const QPoint at = mapToGlobal(QPoint(R.Right - 16, R.Bottom));
+    // Below the button: at the cell's left edge when mirrored.
+    const QPoint at = mapToGlobal(QPoint(UseRightToLeftAlignment() ? R.Left : R.Right - 16, R.Bottom));
     PopupWidgetAt(Menu, at.x(), at.y());
     // A menu item's handler may have freed the grid.
     if (!self) return;

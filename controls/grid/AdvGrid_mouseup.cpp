@@ -253,7 +253,8 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
     int PRow = -1;
     MouseToCell(press.Clickposx, press.Clickposy, PCol, PRow);
     // The header's drop-down and filter buttons.
-    if (FControlLook.FixedDropDownButton() && DoCanShowFixedDropDown(RC) && X > R.Right - 16) return;
+    const bool onDropDown = UseRightToLeftAlignment() ? X < R.Left + 15 : X > R.Right - 16;
+    if (FControlLook.FixedDropDownButton() && DoCanShowFixedDropDown(RC) && onDropDown) return;
     if (X > R.Right - 16 && DoGetColumnFilter(RC)) return;
     // The sort row: press and release both in it (the release column sorts).
     const bool SortClick = FSortSettings.Row() == ARow && ARow == PRow && FixedRows() > 0 &&

@@ -1,5 +1,6 @@
 // In-cell scroll bars: the values a cell's scroll-bar graphic keeps, the range that follows the cell's text,
-// and the bar the cell painter draws at the cell's right edge with the text scrolled by its position.
+// and the bar the cell painter draws at the cell's right edge (its mirror image at the left one right to left)
+// with the text scrolled by its position.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid/AdvGrid_paintcontext.h"
@@ -140,10 +141,14 @@ void TZurIrovodUdav::paintCellScrollBar(TCanvas& Canvas, TRect& R, TCellPaintCon
     o.sliderPosition = pos;
     o.sliderValue = pos;
     o.subControls = QStyle::SC_All;
-    // Styles place a scroll bar's parts from (0, 0) of its rectangle: the painter carries the offset.
+    // Styles place a scroll bar's parts from (0, 0) of its rectangle: the painter carries the offset. Mirrored,
+    // the bar is the mirror image of the left-to-right one, as the rest of the cell is.
+    o.direction = Qt::LeftToRight;
     o.rect = QRect(0, 0, bar.Width(), bar.Height());
+    const bool mirrored = UseRightToLeftAlignment();
     Canvas.PaintWithQt([&](QPainter& p) {
-        p.translate(bar.Left, bar.Top);
+        p.translate(mirrored ? bar.Right : bar.Left, bar.Top);
+        if (mirrored) p.scale(-1, 1);
         style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
     });
 }

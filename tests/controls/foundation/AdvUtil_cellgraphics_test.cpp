@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -251,6 +252,92 @@ TEST(RangeBar, ZeroRangeDrawsNothing)
     PaintRangeBar(b.Canvas(), Rect(0, 0, 40, 10), 5, 0, true, clRed, clBlue);
     PaintRangeBar(b.Canvas(), Rect(0, 0, 40, 10), INT_MIN, -3, true, clRed, clBlue);
     EXPECT_TRUE(inked(b).empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Right to left
+
+// Bitmap b is the mirror image of a, pixel for pixel.
+bool mirrorOf(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(a.Width() - 1 - x, y)) return false;
+    return true;
+}
+
+// Right to left each bar is the mirror image of the left-to-right one: filled from the right, a negative range
+// bar growing rightwards. The texts are drawn in the colours under them, so only the bars show.
+TEST(RightToLeftBars, AreTheMirrorImageOfTheLeftToRightOnes)
+{
+    TStyledProgressAppearance stacked = plainLook(), blocks = plainLook(), smooth = plainLook();
+    stacked.Stacked = true;
+    blocks.CompletionSmooth = false;
+    smooth.ShowGradient = true;
+    smooth.Level0ColorTo = 0x808000;
+    struct Case {
+        const char* what;
+        std::function<void(TCanvas&, bool)> paint;
+    };
+    const Case cases[] = {
+        {"classic bar at 30", [](TCanvas& c, bool rtl) {
+             PaintProgressBar(c, Rect(0, 0, 107, 24), Fill, Fill, Empty, Empty, 30, 2, 2, 0, 100, "", Border, false,
+                              rtl);
+         }},
+        {"classic bar formatted", [](TCanvas& c, bool rtl) {
+             PaintProgressBar(c, Rect(0, 0, 107, 24), Fill, Fill, Empty, Empty, 7, 1, 3, 0, 10, "%d", clNone, false,
+                              rtl);
+         }},
+        {"styled, stacked at 95", [&](TCanvas& c, bool rtl) {
+             PaintStyledProgressBar(c, Rect(0, 0, 107, 12), 95, stacked, rtl);
+         }},
+        {"styled, blocks at 50", [&](TCanvas& c, bool rtl) {
+             PaintStyledProgressBar(c, Rect(0, 0, 107, 12), 50, blocks, rtl);
+         }},
+        {"styled, smooth gradient at 37", [&](TCanvas& c, bool rtl) {
+             PaintStyledProgressBar(c, Rect(0, 0, 107, 12), 37, smooth, rtl);
+         }},
+        {"range bar, positive", [](TCanvas& c, bool rtl) {
+             PaintRangeBar(c, Rect(0, 0, 107, 10), 4, 10, false, clRed, clBlue, rtl);
+         }},
+        {"range bar, negative", [](TCanvas& c, bool rtl) {
+             PaintRangeBar(c, Rect(0, 0, 107, 10), -7, 10, false, clRed, clBlue, rtl);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TBitmap ltr, rtl;
+        makeBitmap(ltr, 107, 24);
+        makeBitmap(rtl, 107, 24);
+        k.paint(ltr.Canvas(), false);
+        k.paint(rtl.Canvas(), true);
+        ASSERT_FALSE(mirrorOf(ltr, ltr)) << "a bar that is its own mirror image shows nothing";
+        EXPECT_TRUE(mirrorOf(ltr, rtl));
+    }
+}
+
+// The text still reads as written, and changes colour where the bar, now filled from the right, ends.
+TEST(RightToLeftBars, TheClassicBarsTextTakesTheFillColourOnTheRight)
+{
+    TBitmap b;
+    makeBitmap(b, 104, 24);
+    PaintProgressBar(b.Canvas(), Rect(0, 0, 104, 24), Fill, clRed, Empty, clBlue, 50, 2, 2, 0, 100, "%d%%", clNone,
+                     false, true);
+    EXPECT_EQ(runOf(b, 3, Fill), std::make_pair(52, 102));
+    int redLeft = 0, blueLeft = 0, redRight = 0, blueRight = 0;
+    for (int y = 2; y < 22; ++y)
+        for (int x = 2; x < 102; ++x) {
+            const TColor p = b.Pixel(x, y);
+            const int r = p & 0xFF, bl = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF;
+            const bool red = r > 150 && bl < 100 && g < 120, blue = bl > 150 && r < 100 && g < 120;
+            (x < 52 ? redLeft : redRight) += red;
+            (x < 52 ? blueLeft : blueRight) += blue;
+        }
+    EXPECT_GT(redRight, 0);
+    EXPECT_GT(blueLeft, 0);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_EQ(blueRight, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The grid control right to left: its cell text starts at the mirrored side of the cell and reads as written,
 // the picture is the mirror image of the left-to-right one apart from the text, every cell graphic and cell
-// mark stands at its mirrored place, a click and the combo editor find the mirrored cell, and the in-place
-// combo keeps off the grid line now on the cell's left.
+// mark stands at its mirrored place (bars filled from the right, radio groups and bit buttons laid out from it),
+// a click and the combo editor find the mirrored cell, and the in-place combo keeps off the grid line now on the
+// cell's left.
 #include "controls/grid/AdvGrid.h"
 
 #include "common/PixelTestSupport.h"
@@ -11,7 +12,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +22,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -406,6 +411,72 @@ TEST(GridBiDi, CellGraphicsAndMarksStandAtTheirMirroredPlace)
              g.OnHasSpinEdit = [](TObject*, int c, int r, bool& has) { has = c == 2 && r == 2; };
          },
          clNone},
+        {"progress bar filled from the leading edge", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.AddProgress(2, 2, Mark, Other);
+             g.SetInts(2, 2, 60);
+         },
+         Mark},
+        {"styled progress bar filled from the leading edge", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.ProgressAppearance().SetLevel0Color(Mark);
+             g.ProgressAppearance().SetShowGradient(false);
+             g.AddAdvProgress(2, 2, 0, 100);
+             g.SetInts(2, 2, 40);
+         },
+         Mark},
+        {"range indicator below zero", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.AddRangeIndicator(2, 2, 10, Mark, Other, false);
+             g.SetInts(2, 2, -6);
+         },
+         Mark},
+        {"range indicator above zero", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.AddRangeIndicator(2, 2, 10, Other, Mark, false);
+             g.SetInts(2, 2, 6);
+         },
+         Mark},
+        {"radio group side by side, its third item checked", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.ControlLook().SetControlStyle(csBorland);
+             g.ControlLook().SetColor(Mark);  // the dot of the checked item
+             TStringList* items = g.CreateRadio(2, 2, 1, 2);
+             items->Add("A");
+             items->Add("Bb");
+             items->Add("C");
+         },
+         Mark},
+        {"radio group one above the other", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.ControlLook().SetControlStyle(csBorland);
+             g.ControlLook().SetColor(Mark);
+             TStringList* items = g.CreateRadio(2, 2, 0, 0);
+             items->Add("A");
+         },
+         Mark},
+        {"in-cell scroll bar", 2, 2,
+         [](TZurIrovodUdav& g) {
+             g.AddScrollBar(2, 2, false);
+             g.SetScrollProp(2, 2, TScrollProp{10, 200});
+         },
+         clNone},
+        {"header drop-down button", 2, 0,
+         [](TZurIrovodUdav& g) {
+             g.SetLook(glXP);
+             g.SetHoverFixedCells(hfAll);
+             g.ControlLook().SetFixedDropDownButton(true);
+             g.SetHoverFixedCell(TPoint{2, 0});
+         },
+         clBlack},  // its arrow
+        {"bit button glyph", 2, 2,
+         [](TZurIrovodUdav& g) {
+             TBitmap& b = *g.CreateBitButton(2, 2, 60, 20, "Go", haLeft, vaTop);
+             pixeltest::makeBitmap(b, 10, 10, 0xFF00FF);  // see-through corner colour
+             b.Canvas().Brush().SetColor(Mark);
+             b.Canvas().FillRect(TRect{1, 1, 9, 9});
+         },
+         Mark},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -506,4 +577,119 @@ TEST(GridBiDi, PressesFindTheStarsAndTheExpandButtonWhereTheyAreShown)
     EXPECT_FALSE(g->GetExpandState(2, 3)) << "the right corner holds no button";
     QTest::mouseClick(w, Qt::LeftButton, {}, at(E.Left + 7, E.Top + 7));
     EXPECT_TRUE(g->GetExpandState(2, 3)) << "the button in the top-left corner";
+}
+
+// A bit button's glyph leads from the button's right edge and its caption follows to the glyph's left, as the
+// caption reads. The grids are saved for the eye with bars, radio groups, the scroll bar and the header button.
+TEST(GridBiDi, ABitButtonsCaptionFollowsItsGlyphOnTheReadingSide)
+{
+    int gap = 0, lead = 0;  // left to right: from the glyph to the caption, from the cell's edge to the glyph
+    for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(int(mode));
+        auto g = makeGrid(mode);
+        g->resize(420, 150);
+        for (int c = 1; c <= 3; ++c) g->SetColWidths(c, 110);
+        g->SetSelection(TGridRect{-1, -1, -1, -1});
+        g->SetLook(glXP);
+        g->SetHoverFixedCells(hfAll);
+        g->ControlLook().SetFixedDropDownButton(true);
+        g->SetHoverFixedCell(TPoint{2, 0});
+        g->SetCells(2, 0, "Head");
+        g->AddProgress(1, 1, 0x40A040, 0xF0F0F0);
+        g->SetInts(1, 1, 60);
+        g->AddAdvProgress(2, 1, 0, 100);
+        g->SetInts(2, 1, 40);
+        g->AddRangeIndicator(3, 1, 10, 0x2020D0, 0x40A040, false);
+        g->SetInts(3, 1, -6);
+        TStringList* items = g->CreateRadio(1, 2, 1, 0);
+        items->Add("One");
+        items->Add("Two");
+        TBitmap& glyph = *g->CreateBitButton(2, 2, 70, 20, "Go on", haLeft, vaTop);
+        pixeltest::makeBitmap(glyph, 10, 10, 0xFF00FF);
+        glyph.Canvas().Brush().SetColor(Mark);
+        glyph.Canvas().FillRect(TRect{1, 1, 9, 9});
+        g->AddScrollBar(3, 2, false);
+        g->SetScrollProp(3, 2, TScrollProp{10, 200});
+        g->CreateRadio(1, 3, 0, 0)->Add("Alone");
+        g->ControlLook().SetControlStyle(csBorland);
+        const QImage img = grab(*g);
+        save(img, mode == bdRightToLeft ? "grid_rtl_bars_radios_buttons" : "grid_ltr_bars_radios_buttons");
+
+        const TRect cell = g->CellRect(2, 2);
+        QRect caption;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if (img.pixel(x, y) != rgbOf(Mark) && qGray(img.pixel(x, y)) < 100) caption |= QRect(x, y, 1, 1);
+        const QRect bmp = colourBox(img, cell, Mark);
+        ASSERT_FALSE(caption.isEmpty());
+        ASSERT_EQ(bmp.size(), QSize(8, 8));
+        if (mode == bdRightToLeft) {
+            EXPECT_LT(caption.right(), bmp.left()) << "the caption stands left of the glyph";
+            EXPECT_NEAR(bmp.left() - caption.right(), gap, 1) << "as far from it as left to right";
+            EXPECT_NEAR(cell.Right - 1 - bmp.right(), lead, 1) << "the glyph leads from the right";
+        } else {
+            EXPECT_GT(caption.left(), bmp.right());
+            gap = caption.left() - bmp.right();
+            lead = bmp.left() - cell.Left;
+        }
+    }
+}
+
+// A press finds the header's drop-down button where a mirrored grid shows it: at the cell's left edge.
+TEST(GridBiDi, APressFindsTheHeadersDropDownButtonAtTheLeftEdge)
+{
+    QWidget win;
+    TZurIrovodUdav* g = rightToLeftEditingGrid(win);
+    g->SetHoverFixedCells(hfAll);
+    g->ControlLook().SetFixedDropDownButton(true);
+    std::vector<std::pair<int, int>> asked;
+    g->OnFixedDropDownClick = [&](TObject*, int col, int row, QPointer<QWidget>& menu, bool& keep) {
+        asked.push_back({col, row});
+        menu = nullptr;
+        keep = false;
+    };
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    QWindow* w = win.windowHandle();
+    const auto at = [&](int x, int y) { return g->mapTo(&win, QPoint(x, y)); };
+    const TRect H = g->CellRect(2, 0);
+    const int mid = (H.Top + H.Bottom) / 2;
+
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(H.Right - 8, mid));
+    EXPECT_TRUE(asked.empty()) << "the cell's right edge holds no button";
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(H.Left + 8, mid));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(2, 0));
+    EXPECT_FALSE(g->FixedDropDownDown()) << "the release lets it up again";
+}
+
+// A press picks the radio item shown under it: side by side the items run from the cell's right edge.
+TEST(GridBiDi, APressPicksTheRadioItemShownUnderIt)
+{
+    QWidget win;
+    TZurIrovodUdav* g = rightToLeftEditingGrid(win);
+    g->SetColWidths(2, 120);
+    g->ControlLook().SetControlStyle(csBorland);
+    TStringList* items = g->CreateRadio(2, 2, 1, 0);
+    items->Add("One");
+    items->Add("Two");
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    QWindow* w = win.windowHandle();
+    const auto at = [&](int x, int y) { return g->mapTo(&win, QPoint(x, y)); };
+    const TRect R = g->CellRect(2, 2);
+    const int mid = (R.Top + R.Bottom) / 2;
+    int idx = -3;
+
+    // The second item follows left of the first one's button and text.
+    const int firstItem = 16 + QFontMetrics(g->Font().ToQFont()).horizontalAdvance("One");
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(R.Right - 1 - firstItem - 8, mid));
+    ASSERT_TRUE(g->GetRadioIdx(2, 2, idx));
+    EXPECT_EQ(idx, 1);
+    // The first button stands 2 pixels in from the right edge.
+    QTest::mouseClick(w, Qt::LeftButton, {}, at(R.Right - 1 - 8, mid));
+    ASSERT_TRUE(g->GetRadioIdx(2, 2, idx));
+    EXPECT_EQ(idx, 0);
 }
