@@ -606,7 +606,7 @@ void TZurIrovodUdav::GotoFirstRow()
     SetRow(FixedRows());
 }
 
-bool TZurIrovodUdav::GetAllowFmtClipboard()
+bool TZurIrovodUdav::UseCellsClipboardFormat()
 {
     return FNavigation.AllowFmtClipboard();
 }

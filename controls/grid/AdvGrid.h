@@ -666,7 +666,7 @@ public:
     virtual void DisableEditing();
     virtual void NavigationChanged() {}
     virtual void GotoFirstRow();
-    virtual bool GetAllowFmtClipboard();
+    virtual bool UseCellsClipboardFormat();
     virtual bool DoCanShowFixedDropDown(int ACol);
     // Every exporter and importer reports its progress here; nothing in the grid.
     virtual void ExportNotification(TGridExportState /*AState*/, int /*ARow*/) {}

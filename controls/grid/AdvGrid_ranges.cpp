@@ -2,6 +2,7 @@
 // and the recorded column order.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_data/GridTextFile.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>
@@ -124,6 +125,7 @@ void TZurIrovodUdav::ClearSelection()
 
 void TZurIrovodUdav::Clear()
 {
+    TGridTextFile::StopLoads(*this);
     if (HasNodeRows()) RemoveAllNodes();
     if (RowCount() > 0 && AllColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
     nav.SearchInc.clear();

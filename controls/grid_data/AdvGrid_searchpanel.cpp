@@ -461,8 +461,8 @@ void TZurIrovodUdav::SearchFooterHighlight()
 {
     TSearchPanel* p = finder.FSearchPanel;
     if (!p) return;
-    footerHighlight(false);
-    if (p->HiliteButton()->Down()) footerHighlight(true);
+    // Down marks the bar's text beside what is marked already; up takes every mark away.
+    footerHighlight(p->HiliteButton()->Down());
 }
 
 void TZurIrovodUdav::SearchFooterClose()

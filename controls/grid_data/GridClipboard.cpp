@@ -365,8 +365,12 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     const bool inPlace = stored.On() && !(g_.SaveVirtCells() && g_.OnGetFloatFormat) && !g_.OnSaveCell;
     std::vector<int> realCols;
     for (int c : w.cols) realCols.push_back(g_.DisplToRealCol(c));
-    for (int r : w.rows) {
+    // Every row of the range is announced, also one a disjunct copy leaves out.
+    std::size_t nextRow = 0;
+    for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) {
         g_.ExportNotification(esExportNextRow, r);
+        if (nextRow >= w.rows.size() || w.rows[nextRow] != r) continue;
+        ++nextRow;
         const int sr = inPlace ? stored.Store().RealRowOf(r) : -1;
         for (std::size_t k = 0; k < w.cols.size(); ++k) {
             if (k) out += u'\t';
@@ -707,7 +711,7 @@ bool TGridClipboard::pasteOne(int ACol, int ARow, const QString& Value)
 int TGridClipboard::pasteData(int ACol, int ARow, int& Cols, int& Rows, const QMimeData& Data)
 {
     TNavigation& nav = g_.Navigation();
-    if (g_.GetAllowFmtClipboard() && Data.hasFormat(cellsMime()))
+    if (g_.UseCellsClipboardFormat() && Data.hasFormat(cellsMime()))
         return pasteCells(ACol, ARow, Cols, Rows, Data.data(cellsMime()));
     if (nav.AllowRTFClipboard()) {
         QByteArray rtf = Data.data(QString::fromLatin1(kRtfMime));

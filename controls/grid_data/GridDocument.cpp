@@ -96,6 +96,106 @@ QString wordTable(const Table& t)
     return out + QStringLiteral("</w:tbl>");
 }
 
+// Spelling errors are hidden in the documents the grid writes, so a word processor does not underline the
+// grid's codes and numbers: the settings part carries hideSpellingErrors.
+const char* const kSettingsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+const char* const kSettingsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+
+QByteArray newDocxSettings()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<w:settings xmlns:w=\"%1\"><w:hideSpellingErrors/></w:settings>")
+        .arg(QLatin1StringView(kWordNs))
+        .toUtf8();
+}
+
+// The settings that stand before hideSpellingErrors in the settings element's sequence (all empty elements).
+const QStringList& settingsBeforeHideSpelling()
+{
+    static const QStringList names = {
+        "writeProtection", "view", "zoom", "removePersonalInformation", "removeDateAndTime", "doNotDisplayPageBoundaries",
+        "displayBackgroundShape", "printPostScriptOverText", "printFractionalCharacterWidth", "printFormsData",
+        "embedTrueTypeFonts", "embedSystemFonts", "saveSubsetFonts", "saveFormsData", "mirrorMargins", "alignBordersAndEdges",
+        "bordersDoNotSurroundHeader", "bordersDoNotSurroundFooter", "gutterAtTop"};
+    return names;
+}
+
+// Settings XML with spelling errors hidden: an element that says otherwise is replaced, else one is added at
+// its place in the sequence.
+QString hideSpellingErrors(QString Xml)
+{
+    static const QRegularExpression rootRe(QStringLiteral("<(\\w+:)?settings(\\s[^>]*)?>"));
+    const auto root = rootRe.match(Xml);
+    if (!root.hasMatch() || root.captured(0).endsWith(QStringLiteral("/>"))) throw gridzip::Error("no settings");
+    const QString prefix = root.captured(1);
+    const QString element = u'<' + prefix + QStringLiteral("hideSpellingErrors/>");
+    const QRegularExpression existing(QStringLiteral("<%1hideSpellingErrors(\\s[^>]*)?(/>|>.*?</%1hideSpellingErrors>)")
+                                          .arg(QRegularExpression::escape(prefix)),
+                                      QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = existing.match(Xml, root.capturedEnd()); m.hasMatch()) return Xml.replace(m.capturedStart(), m.capturedLength(), element);
+    const QRegularExpression child(QStringLiteral("<(/?)%1(\\w+)").arg(QRegularExpression::escape(prefix)));
+    qsizetype at = -1;
+    for (auto it = child.globalMatch(Xml, root.capturedEnd()); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty() || !settingsBeforeHideSpelling().contains(m.captured(2))) {
+            at = m.capturedStart();
+            break;
+        }
+    }
+    if (at < 0) throw gridzip::Error("no settings end");
+    return Xml.insert(at, element);
+}
+
+// The parts of an existing .docx that hide its spelling errors: its settings part edited, or a new one with
+// its relationship and content type.
+std::vector<gridzip::TZipPart> docxSettingsParts(const gridzip::TZipReader& Zip)
+{
+    const QString relsName = QStringLiteral("word/_rels/document.xml.rels");
+    QString rels = Zip.has(relsName) ? QString::fromUtf8(Zip.read(relsName, qint64(16) << 20))
+                                     : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+    static const QRegularExpression relRe(QStringLiteral("<Relationship\\s[^>]*>"));
+    static const QRegularExpression targetRe(QStringLiteral("Target=\"([^\"]*)\""));
+    QString target;
+    for (auto it = relRe.globalMatch(rels); it.hasNext() && target.isEmpty();) {
+        const QString rel = it.next().captured(0);
+        if (!rel.contains(QStringLiteral("Type=\"%1\"").arg(QLatin1StringView(kSettingsRel)))) continue;
+        target = targetRe.match(rel).captured(1);
+        target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("word/") + target;
+    }
+    if (!target.isEmpty() && Zip.has(target))
+        return {{target, hideSpellingErrors(QString::fromUtf8(Zip.read(target, qint64(16) << 20))).toUtf8()}};
+    std::vector<gridzip::TZipPart> parts;
+    if (target.isEmpty()) {
+        // No settings part: a new one beside the document.
+        target = QStringLiteral("word/settings.xml");
+        int n = 1;
+        while (rels.contains(QStringLiteral("Id=\"rIdGridSettings%1\"").arg(n))) ++n;
+        const QString rel = QStringLiteral("<Relationship Id=\"rIdGridSettings%1\" Type=\"%2\" Target=\"settings.xml\"/>")
+                                .arg(n)
+                                .arg(QLatin1StringView(kSettingsRel));
+        static const QRegularExpression emptyRels(QStringLiteral("<Relationships(\\s[^>]*)?/>"));
+        if (const auto e = emptyRels.match(rels); e.hasMatch())
+            rels.replace(e.capturedStart(), e.capturedLength(), e.captured(0).chopped(2) + u'>' + rel + QStringLiteral("</Relationships>"));
+        else if (const qsizetype end = rels.lastIndexOf(QStringLiteral("</Relationships>")); end >= 0)
+            rels.insert(end, rel);
+        else
+            throw gridzip::Error("no relationships");
+        parts.push_back({relsName, rels.toUtf8()});
+    }
+    // A relationship whose part is missing gets its part.
+    QString types = QString::fromUtf8(Zip.read(QStringLiteral("[Content_Types].xml"), qint64(16) << 20));
+    const QString name = u'/' + target;
+    if (!types.contains(QStringLiteral("PartName=\"%1\"").arg(name))) {
+        const qsizetype end = types.lastIndexOf(QStringLiteral("</Types>"));
+        if (end < 0) throw gridzip::Error("no content types");
+        types.insert(end, QStringLiteral("<Override PartName=\"%1\" ContentType=\"%2\"/>").arg(gridoffice::xmlText(name, false), QLatin1StringView(kSettingsType)));
+        parts.push_back({QStringLiteral("[Content_Types].xml"), types.toUtf8()});
+    }
+    parts.push_back({target, newDocxSettings()});
+    return parts;
+}
+
 QByteArray newDocx(const Table& t, const QString& Text)
 {
     const QString body = wordTable(t) + wordParagraph(Text) + QStringLiteral("<w:p/>");
@@ -110,15 +210,25 @@ QByteArray newDocx(const Table& t, const QString& Text)
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
         "<Override PartName=\"/word/document.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "<Override PartName=\"/word/settings.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/></Types>";
     const QByteArray rels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
         "Target=\"word/document.xml\"/></Relationships>";
+    const QByteArray docRels =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" Type=\"%1\" Target=\"settings.xml\"/></Relationships>")
+            .arg(QLatin1StringView(kSettingsRel))
+            .toUtf8();
     return gridzip::writeZip({{QStringLiteral("[Content_Types].xml"), types},
                               {QStringLiteral("_rels/.rels"), rels},
-                              {QStringLiteral("word/document.xml"), doc.toUtf8()}});
+                              {QStringLiteral("word/document.xml"), doc.toUtf8()},
+                              {QStringLiteral("word/_rels/document.xml.rels"), docRels},
+                              {QStringLiteral("word/settings.xml"), newDocxSettings()}});
 }
 
 // The start of the element that encloses Pos and is one of Tags (by local name with Prefix), or -1.
@@ -338,7 +448,10 @@ void TGridDocument::append(const QString& FileName, const QString& Bookmark)
         if (!zip.has(part)) incorrectDocument(FileName);
         const QString xml = QString::fromUtf8(zip.read(part, qint64(256) << 20));
         const QString edited = isOdt(FileName) ? addOdtTable(xml, t, text, Bookmark) : addDocxTable(xml, t, text, Bookmark);
-        out = gridzip::editZip(bytes, {{part, edited.toUtf8()}}, {});
+        std::vector<gridzip::TZipPart> parts{{part, edited.toUtf8()}};
+        if (!isOdt(FileName))
+            for (gridzip::TZipPart& p : docxSettingsParts(zip)) parts.push_back(std::move(p));
+        out = gridzip::editZip(bytes, parts, {});
     } catch (const gridzip::Error&) {
         incorrectDocument(FileName);
     }

@@ -223,15 +223,16 @@ private:
         t = CRToBrTags(t);
         if (x_) t.replace(QStringLiteral("<br>"), QStringLiteral("<br />"));
         if (g_.URLShow() && !markup) {
-            auto link = [&](const QString& marker) {
+            // A web address shows at most 255 characters after its scheme; a mail address shows whole.
+            auto link = [&](const QString& marker, qsizetype limit) {
                 const qsizetype p = raw.indexOf(marker);
                 if (p < 0 || raw.contains(QStringLiteral("</"))) return false;
-                const QString shown = g_.URLFull() ? raw : raw.mid(p + marker.size()).left(255);
+                const QString shown = g_.URLFull() ? raw : raw.mid(p + marker.size()).left(limit);
                 t = QStringLiteral("<a href=\"") + esc(raw) + QStringLiteral("\">") + esc(shown) + QStringLiteral("</a>");
                 return true;
             };
-            link(QStringLiteral("://"));
-            link(QStringLiteral("mailto:"));
+            link(QStringLiteral("://"), 255);
+            link(QStringLiteral("mailto:"), -1);
         }
         const bool blank = header ? raw.isEmpty() : raw.trimmed().isEmpty();
         if (blank) t = x_ ? QStringLiteral("&#160;") : QStringLiteral("&nbsp;");
@@ -326,8 +327,9 @@ private:
         if (!wrap) item += x_ ? QStringLiteral(" nowrap=\"nowrap\"") : QStringLiteral(" nowrap");
         const TIntList& widths = s_.ColWidths();
         if (header && c < widths.Count())
-            item += (x_ ? QStringLiteral(" width=\"%1\"") : QStringLiteral(" WIDTH=\"%1\"")).arg(widths[c]);
-        if (!header && !header_ && int(k) < widths.Count()) item += QStringLiteral(" width=\"%1\"").arg(widths[int(k)]);
+            item += (x_ ? QStringLiteral(" width=\"%1\"") : QStringLiteral(" WIDTH=%1")).arg(widths[c]);
+        if (!header && !header_ && int(k) < widths.Count())
+            item += (x_ ? QStringLiteral(" width=\"%1\"") : QStringLiteral(" width=%1")).arg(widths[int(k)]);
         QString raw;
         g_.GetSaveCellText(real, r, raw);
         QString inner = withGraphic(real, r, raw, content(raw, header));

@@ -9,10 +9,13 @@
 #include "platform/Streams.h"
 #include "platform/SysUtils.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QtEndian>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <cstring>
@@ -264,11 +267,52 @@ void resizeAndClear(TZurIrovodUdav& g, int cols, int rows, int a, int b)
 
 class UpdateGuard {
 public:
-    explicit UpdateGuard(TZurIrovodUdav& g) : g_(g) { g_.BeginUpdate(); }
-    ~UpdateGuard() { g_.EndUpdate(); }
+    explicit UpdateGuard(TZurIrovodUdav& g) : g_(&g) { g_->BeginUpdate(); }
+    ~UpdateGuard()
+    {
+        if (g_) g_->EndUpdate();  // not when the grid was destroyed during the load
+    }
 
 private:
-    TZurIrovodUdav& g_;
+    QPointer<TZurIrovodUdav> g_;
+};
+
+// The file loads running on this thread, innermost first. The event loop a load runs between its lines may
+// start another load or a Clear on the same grid, or destroy it: the earlier load then stops at once.
+struct RunningLoad {
+    const TZurIrovodUdav* grid;
+    RunningLoad* outer;
+    bool stopped = false;
+};
+thread_local RunningLoad* runningLoads = nullptr;
+
+// Keeps the window responsive during a file load: the event loop runs once per cell line. Running it costs
+// microseconds even with nothing to do, several times what a line costs, so after the first line (which
+// lets whatever was posted before the load run) it runs again only once 10 ms have passed, the clock
+// being read every 64 lines; an event waits at most that span.
+class MessagePump {
+public:
+    explicit MessagePump(TZurIrovodUdav& g) : grid_(&g), self_{&g, runningLoads} { runningLoads = &self_; }
+    ~MessagePump() { runningLoads = self_.outer; }
+    MessagePump(const MessagePump&) = delete;
+    MessagePump& operator=(const MessagePump&) = delete;
+
+    // After a cell line; false when the load must stop (the grid went, was cleared or loaded anew).
+    bool line()
+    {
+        if ((++lines_ & 63) != 1 && lines_ != 1) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (lines_ != 1 && now - last_ < std::chrono::milliseconds(10)) return true;
+        QCoreApplication::processEvents();
+        last_ = std::chrono::steady_clock::now();
+        return grid_ && !self_.stopped;
+    }
+
+private:
+    QPointer<TZurIrovodUdav> grid_;
+    RunningLoad self_;
+    std::uint64_t lines_ = 0;
+    std::chrono::steady_clock::time_point last_{};
 };
 
 // Stores the loaded cells: straight where the grid would only store the text, else through DoLoadCell.
@@ -338,6 +382,8 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
         raiseCorruptGridFile(FileName);
 
     // Nothing below can fail on the file's contents: the grid changes from here on.
+    TGridTextFile::StopLoads(g);
+    MessagePump pump(g);
     UpdateGuard update(g);
     if (sized) resizeAndClear(g, static_cast<int>(cols), static_cast<int>(rows), a, b);
     const bool multi = g.MultilineCells();
@@ -354,14 +400,16 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
             continue;
         }
         const qsizetype c1 = findComma(u, lb, le);
-        if (c1 <= lb) continue;
-        const qsizetype c2 = findComma(u, c1 + 1, le);
-        if (c2 <= c1 + 1) continue;
-        const std::int64_t col = lenient(u, lb, c1);
-        const std::int64_t row = lenient(u, c1 + 1, c2);
-        if (col < 0 || row < 0 || col >= g.ColCount() || row >= g.RowCount()) continue;
-        cells.load(static_cast<int>(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
-        progress.report(static_cast<int>(row));
+        const qsizetype c2 = c1 <= lb ? -1 : findComma(u, c1 + 1, le);
+        if (c2 > c1 + 1) {
+            const std::int64_t col = lenient(u, lb, c1);
+            const std::int64_t row = lenient(u, c1 + 1, c2);
+            if (col >= 0 && row >= 0 && col < g.ColCount() && row < g.RowCount()) {
+                cells.load(static_cast<int>(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
+                progress.report(static_cast<int>(row));
+            }
+        }
+        if (!pump.line()) return;
     }
     finishLoad(g);
 }
@@ -559,6 +607,12 @@ void TGridTextFile::loadFile(const QByteArray& Bytes, const QString& FileName)
     }
 }
 
+void TGridTextFile::StopLoads(const TZurIrovodUdav& Grid)
+{
+    for (RunningLoad* l = runningLoads; l; l = l->outer)
+        if (l->grid == &Grid) l->stopped = true;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Stream
 
@@ -586,6 +640,7 @@ void TGridTextFile::loadStream(platform::TStream& Stream)
         Stream.SetPosition(start);
         throw;
     }
+    StopLoads(grid_);
     StreamWalk apply{u, grid_.SaveStartCol(), grid_.SaveStartRow()};
     {
         UpdateGuard update(grid_);

@@ -14,7 +14,8 @@
 // refused file leaves the grid as it was. After that nothing can fail: a cell line outside the size, with
 // a negative index or without its two "," is skipped (never stored into cell (0, 0)), and the loaded range
 // is emptied first, so no cell keeps a text the file does not hold. Progress goes to OnFileProgress; the
-// event loop never runs during a load.
+// file reader runs the event loop between its cell lines, and stops when the grid is destroyed, cleared or
+// loaded anew from there.
 #pragma once
 
 #include <QByteArray>
@@ -38,6 +39,9 @@ public:
     void loadFile(const QByteArray& Bytes, const QString& FileName);
     void saveStream(platform::TStream& Stream);
     void loadStream(platform::TStream& Stream);
+
+    // Stops the file loads running on Grid (a Clear or another load came in from the event loop).
+    static void StopLoads(const TZurIrovodUdav& Grid);
 
     static QString encodeCellText(const QString& Text);
     static QString decodeCellText(const QString& Text, bool MultiLine);

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,10 @@ const QStringList kLooks = {"glStandard", "glSoft", "glClassic", "glQelt", "glXP
 const QStringList kDisplays = {"bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert"};
 const QStringList kCells = {"bcNormal", "bcFixed", "bcAll"};
 const char* const kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+// Sizes, widths and places read back whatever the grid held (the painters keep them within what they can
+// draw); only the balloon's transparency has a range, its byte.
+constexpr int kAnyInt = std::numeric_limits<int>::min();
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 // One key, or a font's four: what is written, and how a present value is parsed into its change.
 struct Item {
@@ -156,10 +161,8 @@ Item fontItem(const char* prefix, std::function<const TFont&(G&)> get, std::func
                 std::optional<TColor> c;
                 if (color) c = color->isEmpty() ? clNone : parseColor(*color);
                 std::optional<int> points;
-                if (size) {
-                    points = parseInt(*size);
-                    if (*points < 1 || *points > 1000) raiseInvalidIntegerValue(*size);
-                }
+                // Any size the font held reads back; the font keeps its sizes within what it can draw.
+                if (size) points = parseInt(*size);
                 std::optional<TFontStyles> st;
                 if (style) {
                     TFontStyles s;
@@ -224,7 +227,7 @@ const std::vector<Item>& items()
         v.push_back(colorItem("FloatingFooter.Color", [](G& g) { return g.FloatingFooter().Color(); },
                               [](G& g, TColor c) { g.FloatingFooter().SetColor(c); }));
         v.push_back(intItem("ControlLook.CheckSize", [](G& g) { return g.ControlLook().CheckSize(); },
-                            [](G& g, int i) { g.ControlLook().SetCheckSize(i); }, 0, 1000));
+                            [](G& g, int i) { g.ControlLook().SetCheckSize(i); }, kAnyInt, kMaxInt));
         v.push_back(colorItem("ControlLook.Color", [](G& g) { return g.ControlLook().Color(); },
                               [](G& g, TColor c) { g.ControlLook().SetColor(c); }));
         v.push_back(colorItem("ControlLook.CommentColor", [](G& g) { return g.ControlLook().CommentColor(); },
@@ -236,7 +239,7 @@ const std::vector<Item>& items()
         v.push_back(colorItem("ControlLook.FixedGradientTo", [](G& g) { return g.ControlLook().FixedGradientTo(); },
                               [](G& g, TColor c) { g.ControlLook().SetFixedGradientTo(c); }));
         v.push_back(intItem("ControlLook.RadioSize", [](G& g) { return g.ControlLook().RadioSize(); },
-                            [](G& g, int i) { g.ControlLook().SetRadioSize(i); }, 0, 1000));
+                            [](G& g, int i) { g.ControlLook().SetRadioSize(i); }, kAnyInt, kMaxInt));
         v.push_back(boolItem("ControlLook.FlatButton", [](G& g) { return g.ControlLook().FlatButton(); },
                              [](G& g, bool b) { g.ControlLook().SetFlatButton(b); }));
         v.push_back(colorItem("ControlLook.ProgressBorderColor", [](G& g) { return g.ControlLook().ProgressBorderColor(); },
@@ -260,7 +263,7 @@ const std::vector<Item>& items()
         v.push_back(colorItem("Grouping.HeaderLineColor", [](G& g) { return g.Grouping().HeaderLineColor(); },
                               [](G& g, TColor c) { g.Grouping().SetHeaderLineColor(c); }));
         v.push_back(intItem("Grouping.HeaderLineWidth", [](G& g) { return g.Grouping().HeaderLineWidth(); },
-                            [](G& g, int i) { g.Grouping().SetHeaderLineWidth(i); }, 0, 1000));
+                            [](G& g, int i) { g.Grouping().SetHeaderLineWidth(i); }, kAnyInt, kMaxInt));
         v.push_back(colorItem("Grouping.SummaryColor", [](G& g) { return g.Grouping().SummaryColor(); },
                               [](G& g, TColor c) { g.Grouping().SetSummaryColor(c); }));
         v.push_back(colorItem("Grouping.SummaryColorTo", [](G& g) { return g.Grouping().SummaryColorTo(); },
@@ -272,14 +275,14 @@ const std::vector<Item>& items()
         v.push_back(colorItem("Grouping.SummaryLineColor", [](G& g) { return g.Grouping().SummaryLineColor(); },
                               [](G& g, TColor c) { g.Grouping().SetSummaryLineColor(c); }));
         v.push_back(intItem("Grouping.SummaryLineWidth", [](G& g) { return g.Grouping().SummaryLineWidth(); },
-                            [](G& g, int i) { g.Grouping().SetSummaryLineWidth(i); }, 0, 1000));
+                            [](G& g, int i) { g.Grouping().SetSummaryLineWidth(i); }, kAnyInt, kMaxInt));
         v.push_back(colorItem("GridLineColor", [](G& g) { return g.GridLineColor(); }, [](G& g, TColor c) { g.SetGridLineColor(c); }));
         v.push_back(colorItem("GridFixedLineColor", [](G& g) { return g.GridFixedLineColor(); },
                               [](G& g, TColor c) { g.SetGridFixedLineColor(c); }));
         v.push_back(intItem("BackGround.Top", [](G& g) { return g.BackGround().Top(); }, [](G& g, int i) { g.BackGround().SetTop(i); },
-                            -1000000, 1000000));
+                            kAnyInt, kMaxInt));
         v.push_back(intItem("BackGround.Left", [](G& g) { return g.BackGround().Left(); }, [](G& g, int i) { g.BackGround().SetLeft(i); },
-                            -1000000, 1000000));
+                            kAnyInt, kMaxInt));
         v.push_back(enumItem("BackGround.Display", kDisplays, [](G& g) { return int(g.BackGround().Display()); },
                              [](G& g, int i) { g.BackGround().SetDisplay(static_cast<TBackGroundDisplay>(i)); }));
         v.push_back(enumItem("BackGround.Cells", kCells, [](G& g) { return int(g.BackGround().Cells()); },

@@ -695,9 +695,9 @@ TEST(AdvGridCreate, SimpleVirtualOperations)
     g.PasteDone(TGridRect{1, 8, 1, 500});
     EXPECT_EQ(g.ModifiedRowCount(), 6) << "rows beyond the grid are not marked";
 
-    EXPECT_FALSE(g.GetAllowFmtClipboard());
+    EXPECT_FALSE(g.UseCellsClipboardFormat());
     g.Navigation().SetAllowFmtClipboard(true);
-    EXPECT_TRUE(g.GetAllowFmtClipboard());
+    EXPECT_TRUE(g.UseCellsClipboardFormat());
 }
 
 }  // namespace

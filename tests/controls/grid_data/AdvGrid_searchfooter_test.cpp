@@ -407,3 +407,17 @@ TEST_F(SearchFooterTest, TheLastRowStaysAboveTheBar)
 }
 
 }  // namespace
+
+TEST_F(SearchFooterTest, TheHighlightButtonKeepsWhatTheProgramHighlightedUntilItIsReleased)
+{
+    g->HilightInGrid(false, false, "row");
+    ASSERT_EQ(g->DecoratedCellText(1, 3, g->Cells(1, 3)), "<hi>row</hi> 3");
+    type("gamma");
+    click(bar()->HiliteButton());
+    ASSERT_TRUE(bar()->HiliteButton()->Down());
+    EXPECT_EQ(g->DecoratedCellText(3, 2, g->Cells(3, 2)), "<hi>gamma</hi>");
+    EXPECT_EQ(g->DecoratedCellText(1, 3, g->Cells(1, 3)), "<hi>row</hi> 3") << "the program's highlight stays";
+    click(bar()->HiliteButton());
+    EXPECT_EQ(g->DecoratedCellText(3, 2, g->Cells(3, 2)), "gamma");
+    EXPECT_EQ(g->DecoratedCellText(1, 3, g->Cells(1, 3)), "row 3");
+}

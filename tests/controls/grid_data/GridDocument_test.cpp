@@ -141,6 +141,59 @@ TEST_F(GridDocument, AppendAtABookmarkAndAtTheEnd)
     EXPECT_TRUE(end.contains("P:after\nP:\n" + QString::fromLatin1(kExpectedTable))) << end.toStdString();
 }
 
+// What python-docx finds in a document's settings part: "hidden" when spelling errors are hidden, then the
+// settings elements before that one (the schema's sequence puts only these there).
+QString spellingSettings(const QString& File)
+{
+    return python(QStringLiteral(R"PY(
+import sys, docx
+from docx.oxml.ns import qn
+s = docx.Document(sys.argv[1]).settings.element
+h = s.find(qn("w:hideSpellingErrors"))
+if h is None or h.get(qn("w:val")) not in (None, "1", "true", "on"):
+    print("shown")
+else:
+    allowed = {"writeProtection", "view", "zoom", "removePersonalInformation", "removeDateAndTime",
+               "doNotDisplayPageBoundaries", "displayBackgroundShape", "printPostScriptOverText",
+               "printFractionalCharacterWidth", "printFormsData", "embedTrueTypeFonts", "embedSystemFonts",
+               "saveSubsetFonts", "saveFormsData", "mirrorMargins", "alignBordersAndEdges",
+               "bordersDoNotSurroundHeader", "bordersDoNotSurroundFooter", "gutterAtTop"}
+    before = [e.tag.split("}")[1] for e in h.itersiblings(preceding=True)]
+    print("hidden" + "".join(" out of order: " + b for b in before if b not in allowed))
+)PY"),
+                  {File}).trimmed();
+}
+
+TEST_F(GridDocument, WrittenDocumentsHideSpellingErrors)
+{
+    // A new document, and python-docx documents appended to (their own settings part gains the element).
+    for (const char* f : {"table.docx", "atmark.docx", "atend.docx"}) EXPECT_EQ(spellingSettings(path(f)), "hidden") << f;
+    // A document without a settings part gets one, with its relationship and content type.
+    QTemporaryDir dir;
+    const QString bare = dir.filePath("bare.docx");
+    python(QStringLiteral(R"PY(
+import re, sys, zipfile
+src = zipfile.ZipFile(sys.argv[1])
+dst = zipfile.ZipFile(sys.argv[2], "w")
+for i in src.infolist():
+    data = src.read(i.filename)
+    if i.filename == "word/settings.xml":
+        continue
+    if i.filename == "word/_rels/document.xml.rels":
+        data = re.sub(rb'<Relationship [^>]*Target="settings.xml"[^>]*/>', b"", data)
+    dst.writestr(i, data)
+dst.close()
+)PY"),
+           {path("marked.docx"), bare});
+    TZurIrovodUdav g;
+    fill(g);
+    g.AppendToDoc(bare, "NoSuchMark");
+    EXPECT_EQ(spellingSettings(bare), "hidden");
+    EXPECT_TRUE(docxView(bare).endsWith(QString::fromLatin1(kExpectedTable) + "P:\n"));
+    // LibreOffice Writer still reads the new document with its settings part.
+    EXPECT_TRUE(docxView(path("lo/table.docx")).contains(QString::fromLatin1(kExpectedTable)));
+}
+
 TEST_F(GridDocument, UnreadableDocumentIsNeverReplaced)
 {
     QTemporaryDir dir;

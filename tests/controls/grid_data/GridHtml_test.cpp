@@ -100,7 +100,7 @@ TEST(HtmlSpans, SpansAndHeaderWidthsTakeTheCaseOfTheirDocument)
         g.HTMLSettings().SetXHTML(xhtml);
         const QString doc = g.SaveToHTMLString(QString());
         EXPECT_TRUE(doc.contains(xhtml ? " colspan=\"2\" rowspan=\"2\"" : " COLSPAN=\"2\" ROWSPAN=\"2\"")) << doc.toStdString();
-        EXPECT_TRUE(doc.contains(xhtml ? " width=\"40\">" : " WIDTH=\"40\">")) << doc.toStdString();
+        EXPECT_TRUE(doc.contains(xhtml ? " width=\"40\">" : " WIDTH=40>")) << doc.toStdString();
     }
 }
 
@@ -180,8 +180,8 @@ TEST(HtmlDocument, ClassesWidthsAndTheTableTag)
     const QString doc = g.SaveToHTMLString(QString());
     EXPECT_TRUE(doc.startsWith("<style>\r\n.c0 {")) << "no HTML element without XHTML";
     EXPECT_TRUE(doc.contains("<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\"  WIDTH=\"100%\">\r\n"));
-    EXPECT_TRUE(doc.contains("<TD class=\"c0\" WIDTH=\"40\">")) << doc.toStdString();
-    EXPECT_TRUE(doc.contains("<TD class=\"c0\" WIDTH=\"50\">"));
+    EXPECT_TRUE(doc.contains("<TD class=\"c0\" WIDTH=40>")) << doc.toStdString();
+    EXPECT_TRUE(doc.contains("<TD class=\"c0\" WIDTH=50>"));
     const qsizetype body = doc.indexOf("</TR>");
     EXPECT_FALSE(doc.mid(body).contains("width=", Qt::CaseInsensitive)) << "no widths in the body after a header row";
     // The two body cells a and b look alike and share a class; the right-aligned one has its own.
@@ -368,3 +368,33 @@ TEST(HtmlMended, HeaderAndFooterLinesGoInAsTheyAre)
 }
 
 }  // namespace
+
+// The cell widths stand bare, as older documents have them; a mail address is linked and shown whole,
+// only a web address is cut to 255 characters after its scheme.
+TEST(HtmlCells, WidthsStandBareAndOnlyAWebAddressIsCut)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    g.SetURLShow(true);
+    const QString mail = QStringLiteral("mailto:") + QString(300, u'm') + QStringLiteral("@example.org");
+    const QString web = QStringLiteral("http://") + QString(300, u'w');
+    g.SetCells(0, 0, mail);
+    g.SetCells(1, 0, web);
+    g.HTMLSettings().ColWidths().Add(40);
+    g.HTMLSettings().ColWidths().Add(50);
+    g.SaveToHTML(path(dir, "w.html"), false, false);
+    const QString doc = QString::fromUtf8(readAll(path(dir, "w.html")));
+    EXPECT_TRUE(doc.contains(" width=40>")) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(" width=50>"));
+    const outside::HtmlTable t = outside::parseHtml(path(dir, "w.html"), false);
+    ASSERT_EQ(t.cells.size(), 2);
+    EXPECT_EQ(t.widths[0], (QStringList{"40", "50"}));
+    EXPECT_EQ(t.widths[1], (QStringList{"40", "50"})) << "every body row, as no header row was written";
+    EXPECT_EQ(t.cells[0][0], mail.mid(7));
+    EXPECT_EQ(t.cells[0][1], web.mid(7, 255));
+    EXPECT_EQ(t.links, (QStringList{mail, web}));
+}

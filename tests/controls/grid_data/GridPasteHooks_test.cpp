@@ -105,3 +105,67 @@ TEST_F(PasteHooks, BeginAndEndPasteBracketTheCellsOfAFormatPasteAndOfASmartFill)
     EXPECT_EQ(g->Cells(3, 4), "7");
     EXPECT_EQ(g->Cells(2, 5), "y");
 }
+
+namespace {
+
+// A descendant that decides the cell format itself and records the export notifications.
+class FormatGrid : public HookGrid {
+public:
+    using HookGrid::HookGrid;
+    bool cellsFormat = false;
+    std::vector<std::pair<TGridExportState, int>> exports;
+    bool UseCellsClipboardFormat() override { return cellsFormat; }
+    void ExportNotification(TGridExportState State, int Row) override { exports.emplace_back(State, Row); }
+};
+
+}  // namespace
+
+TEST(DescendantClipboardHooks, UseCellsClipboardFormatDecidesWhetherAPasteTakesTheCellFormat)
+{
+    QGuiApplication::clipboard()->clear();
+    FormatGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(4);
+    g.Navigation().SetAllowClipboardAlways(true);
+    g.SetCells(1, 1, "a");
+    g.SetCells(2, 1, "b");
+    // Copied with the cell format on the clipboard beside the text.
+    g.Navigation().SetAllowFmtClipboard(true);
+    g.SetSelection(TGridRect{1, 1, 2, 1});
+    g.CopySelectionToClipboard();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->formats().size() > 1);
+
+    struct Case {
+        bool allowFmt;
+        bool hook;
+        QStringList expected;  // the hooks a paste at row 2 runs
+    };
+    for (const Case& c : {Case{false, true, {"begin", "end"}}, Case{true, false, {}}, Case{true, true, {"begin", "end"}}}) {
+        SCOPED_TRACE(testing::Message() << "AllowFmtClipboard " << c.allowFmt << ", hook " << c.hook);
+        g.Navigation().SetAllowFmtClipboard(c.allowFmt);
+        g.cellsFormat = c.hook;
+        g.SetCells(1, 2, "");
+        g.log.clear();
+        g.SetSelection(TGridRect{1, 2, 1, 2});
+        g.PasteSelectionFromClipboard();
+        EXPECT_EQ(g.log, c.expected);
+        EXPECT_EQ(g.Cells(1, 2), "a");
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(DescendantClipboardHooks, ADisjunctCopyAnnouncesEveryRowOfItsRange)
+{
+    FormatGrid g;
+    g.SetColCount(3);
+    g.SetRowCount(6);
+    for (int r = 0; r < 6; ++r) g.SetCells(1, r, QString::number(r));
+    g.MouseActions().SetDisjunctRowSelect(true);
+    g.SetRowSelect(2, true);
+    g.SetRowSelect(4, true);
+    EXPECT_EQ(g.SelectionToText(TGridRect{1, 1, 1, 4}, true), "2\r\n4\r\n");
+    const std::vector<std::pair<TGridExportState, int>> expected = {
+        {esExportStart, -1}, {esExportNextRow, 1}, {esExportNextRow, 2}, {esExportNextRow, 3},
+        {esExportNextRow, 4}, {esExportDone, -1}};
+    EXPECT_EQ(g.exports, expected);
+}

@@ -1,6 +1,6 @@
 // The grid text file and stream: golden files, exact round trips of every kind of text, refused files that
 // leave the grid as it was, lines that are skipped instead of overwriting cells, the cleared load range,
-// progress without the event loop, and AssignCells through the stream.
+// progress with the event loop running between lines, and AssignCells through the stream.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid/GridTestSupport.h"
@@ -9,6 +9,8 @@
 #include "platform/Streams.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -335,7 +337,7 @@ TEST(GridTextFile, LoadingEmptiesCellsTheFileDoesNotHold)
 
 // --- Progress -----------------------------------------------------------------------------------------------
 
-TEST(GridTextFile, ProgressIsReportedWithoutRunningTheEventLoop)
+TEST(GridTextFile, ProgressIsReportedAndTheEventLoopRunsDuringALoad)
 {
     QTemporaryDir dir;
     TZurIrovodUdav src;
@@ -351,17 +353,78 @@ TEST(GridTextFile, ProgressIsReportedWithoutRunningTheEventLoop)
     TZurIrovodUdav dst;
     std::vector<int> loaded;
     bool timerRan = false;
+    bool ranBeforeTheEnd = false;
     QTimer::singleShot(0, [&] { timerRan = true; });
     dst.OnFileProgress = [&](TObject*, std::int16_t p) {
         loaded.push_back(p);
-        EXPECT_FALSE(timerRan) << "the event loop ran during the load";
+        if (p == 100) ranBeforeTheEnd = timerRan;
     };
     dst.LoadFromFile(path(dir, "g.txt"));
     ASSERT_EQ(loaded.size(), 101u);
     EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
     EXPECT_EQ(loaded.back(), 100);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(ranBeforeTheEnd) << "an event posted before the load waited for its end";
+    EXPECT_EQ(dst.Cells(0, 200), "x");
+}
+
+// An event handled between the lines of a load that loads, clears or destroys the same grid: the earlier
+// load stops and leaves the grid to what that event did.
+TEST(GridTextFile, ALoadClearOrDestroyFromTheEventLoopStopsTheRunningLoad)
+{
+    QTemporaryDir dir;
+    const auto save = [&](const char* name, const QString& text, int rows) {
+        TZurIrovodUdav src;
+        src.SetColCount(2);
+        src.SetRowCount(rows);
+        for (int r = 0; r < rows; ++r) src.SetCells(1, r, text);
+        src.SaveToFile(path(dir, name), false);
+    };
+    save("long.txt", "long", 300);
+    save("short.txt", "short", 5);
+
+    {
+        SCOPED_TRACE("a second load");
+        TZurIrovodUdav g;
+        QTimer::singleShot(0, &g, [&] { g.LoadFromFile(path(dir, "short.txt")); });
+        g.LoadFromFile(path(dir, "long.txt"));
+        EXPECT_EQ(g.RowCount(), 5);
+        EXPECT_FALSE(cellsOf(g).contains("long")) << "the earlier load stored nothing after the second";
+        for (int r = 0; r < 5; ++r) EXPECT_EQ(g.Cells(1, r), "short") << r;
+    }
+    {
+        SCOPED_TRACE("a clear");
+        TZurIrovodUdav g;
+        int cleared = -1;
+        QTimer::singleShot(0, &g, [&] {
+            g.Clear();
+            cleared = g.RowCount();
+        });
+        g.LoadFromFile(path(dir, "long.txt"));
+        EXPECT_EQ(cleared, 300);
+        EXPECT_FALSE(cellsOf(g).contains("long")) << "the load went on filling the cleared grid";
+        g.SetCells(1, 1, "after");
+        EXPECT_EQ(g.Cells(1, 1), "after");
+    }
+    {
+        SCOPED_TRACE("destroying the grid");
+        QWidget win;
+        auto* g = new TZurIrovodUdav(&win);
+        QPointer<TZurIrovodUdav> alive(g);
+        int progress = 0;
+        g->OnFileProgress = [&](TObject*, std::int16_t) { ++progress; };
+        QTimer::singleShot(0, &win, [&] { delete g; });
+        g->LoadFromFile(path(dir, "long.txt"));
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_EQ(progress, 1) << "nothing was reported after the grid went";
+    }
+    {
+        SCOPED_TRACE("another grid's load goes on");
+        TZurIrovodUdav g, other;
+        QTimer::singleShot(0, &g, [&] { other.LoadFromFile(path(dir, "short.txt")); });
+        g.LoadFromFile(path(dir, "long.txt"));
+        EXPECT_EQ(g.Cells(1, 299), "long");
+        EXPECT_EQ(other.Cells(1, 4), "short");
+    }
 }
 
 // --- Stream -------------------------------------------------------------------------------------------------

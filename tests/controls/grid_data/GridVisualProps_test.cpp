@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using gridfilestest::expectGolden;
@@ -169,3 +172,45 @@ TEST(VisualPropsColors, ColoursAreWrittenByNameOrAsEightHexDigits)
 }
 
 }  // namespace
+
+// Whatever size, width or place the grid holds is written, and the file reads back on the same grid.
+TEST_F(VisualProps, EverySizeAndPlaceTheGridHoldsReadsBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TZurIrovodUdav&)> set;
+        std::function<int(TZurIrovodUdav&)> get;
+    };
+    const auto fontSize = [](int points) {
+        return [points](TZurIrovodUdav& g) {
+            TFont f;
+            f.Assign(g.Font());
+            f.SetSize(points);
+            g.SetFont(f);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"font size 0", fontSize(0), [](TZurIrovodUdav& g) { return g.Font().Size(); }},
+        {"font size -11", fontSize(-11), [](TZurIrovodUdav& g) { return g.Font().Size(); }},
+        {"font size 1200", fontSize(1200), [](TZurIrovodUdav& g) { return g.Font().Size(); }},
+        {"check size 2000", [](TZurIrovodUdav& g) { g.ControlLook().SetCheckSize(2000); },
+         [](TZurIrovodUdav& g) { return g.ControlLook().CheckSize(); }},
+        {"radio size -3", [](TZurIrovodUdav& g) { g.ControlLook().SetRadioSize(-3); },
+         [](TZurIrovodUdav& g) { return g.ControlLook().RadioSize(); }},
+        {"summary line width 5000", [](TZurIrovodUdav& g) { g.Grouping().SetSummaryLineWidth(5000); },
+         [](TZurIrovodUdav& g) { return g.Grouping().SummaryLineWidth(); }},
+        {"background left -2000000", [](TZurIrovodUdav& g) { g.BackGround().SetLeft(-2000000); },
+         [](TZurIrovodUdav& g) { return g.BackGround().Left(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZurIrovodUdav g;
+        g.SetLook(glCustom);
+        c.set(g);
+        const int value = c.get(g);
+        const QByteArray text = saved(g);
+        EXPECT_NO_THROW(g.LoadVisualProps(file()));
+        EXPECT_EQ(c.get(g), value);
+        EXPECT_EQ(saved(g), text);
+    }
+}

@@ -158,6 +158,7 @@ inline bool libreOfficeExportCsv(const QString& Source, const QString& Target)
 struct HtmlTable {
     QList<QStringList> cells;
     QList<QStringList> attrs;
+    QList<QStringList> widths;  // the width attribute of every td, "" where it has none
     QStringList links;   // href of every <a>
     QStringList images;  // src of every <img>
     int scripts = 0;     // <script> elements the parser found
@@ -179,12 +180,13 @@ else:
     root = html.fromstring(data)
 for br in root.iter('br'):
     br.tail = '\n' + (br.tail or '')
-rows, attrs = [], []
+rows, attrs, widths = [], [], []
 for tr in root.iter('tr'):
+    widths.append([td.get('width', '') for td in tr if isinstance(td.tag, str) and td.tag.lower() == 'td'])
     rows.append([''.join(td.itertext()) for td in tr if isinstance(td.tag, str) and td.tag.lower() == 'td'])
     attrs.append(['%s|%s|%s' % (td.get('class'), td.get('colspan', ''), td.get('rowspan', '')) for td in tr
                   if isinstance(td.tag, str) and td.tag.lower() == 'td'])
-print(json.dumps({'cells': rows, 'attrs': attrs,
+print(json.dumps({'cells': rows, 'attrs': attrs, 'widths': widths,
                   'links': [a.get('href') for a in root.iter('a')],
                   'images': [i.get('src') for i in root.iter('img')],
                   'scripts': len(list(root.iter('script')))}))
@@ -194,6 +196,7 @@ print(json.dumps({'cells': rows, 'attrs': attrs,
     const QJsonObject o = v.toObject();
     t.cells = rowsOf(o.value(QStringLiteral("cells")));
     t.attrs = rowsOf(o.value(QStringLiteral("attrs")));
+    t.widths = rowsOf(o.value(QStringLiteral("widths")));
     for (const QJsonValue& l : o.value(QStringLiteral("links")).toArray()) t.links << l.toString();
     for (const QJsonValue& l : o.value(QStringLiteral("images")).toArray()) t.images << l.toString();
     t.scripts = o.value(QStringLiteral("scripts")).toInt();
