@@ -94,6 +94,7 @@ TCustomMaskEdit::TCustomMaskEdit(QWidget* parent) : TControlT<QLineEdit>(parent)
 {
     QLineEdit::setMaxLength(32767);
     connect(this, &QLineEdit::textChanged, this, [this](const QString&) { platform::Guarded([this] { Change(); }); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString&) { platform::Guarded([this] { Edited(); }); });
 }
 
 void TCustomMaskEdit::SetText(const QString& Value)

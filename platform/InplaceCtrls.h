@@ -108,6 +108,8 @@ protected:
     virtual void WMKeyUp(int& /*Key*/, TShiftState /*Shift*/) {}
     // After every change of the text, typed or set: fires OnChange.
     virtual void Change();
+    // After a change of the text by the user (typing, deleting, cutting, pasting), not by the program.
+    virtual void Edited() {}
     // The edit got the focus / lost it to NewFocus (nullptr: to no widget of this program).
     virtual void DoEnter(Qt::FocusReason Reason);
     virtual void DoExit(QWidget* NewFocus);

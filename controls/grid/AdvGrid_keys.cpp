@@ -661,6 +661,9 @@ void TZurIrovodUdav::WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad
         if (Col() > LeftCol() + VisibleColCount() || Row() > TopRow() + VisibleRowCount() || Col() < LeftCol() ||
             Row() < TopRow())
             ScrollInView(Col(), Row());
+        // A press on the current cell makes it the whole selection before the editor opens with the character.
+        const TRect R = CellRect(Col(), Row());
+        HandleMouseDown(mbLeft, Qt::NoModifier, R.Left + 2, R.Top + 2);
         TBaseGrid::WMChar(Key, Shift, Keypad);
         return;
     }

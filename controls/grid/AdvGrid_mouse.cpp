@@ -130,22 +130,24 @@ bool TZurIrovodUdav::pressOnResizeHandle(int X, int Y, bool Selecting)
     return true;
 }
 
+// A fixed column's right edge lies at the widths of the columns before it, each with its one-pixel line, plus
+// its own width: the zone is the two pixels on either side of it.
 int TZurIrovodUdav::fixedColEdgeAt(int X)
 {
-    int edge = 0;
+    int start = 0;
     for (int c = 0; c < FixedCols(); ++c) {
-        edge += ColWidths(c) + GridLineWidth();
-        if (std::abs(X - edge) <= 2) return c;
+        if (std::abs(start + ColWidths(c) - X) < 3) return c;
+        start += ColWidths(c) + 1;
     }
     return -1;
 }
 
 int TZurIrovodUdav::fixedRowEdgeAt(int Y)
 {
-    int edge = 0;
+    int start = 0;
     for (int r = 0; r < FixedRows(); ++r) {
-        edge += RowHeights(r) + GridLineWidth();
-        if (std::abs(Y - edge) <= 2) return r;
+        if (std::abs(start + RowHeights(r) - Y) < 3) return r;
+        start += RowHeights(r) + 1;
     }
     return -1;
 }

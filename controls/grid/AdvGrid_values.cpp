@@ -1,5 +1,6 @@
 // Typed cell values (integers, floats, dates, times), print metrics, the version text, block fills, the
 // column and row headers, the footer row's counts and custom texts, and the owned objects' change handlers.
+#include "controls/foundation/AdvErrors.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "controls/foundation/AdvUtil_text.h"
@@ -154,16 +155,30 @@ void TZurIrovodUdav::SetTimes(int ACol, int ARow, TDateTime Value)
 // ---------------------------------------------------------------------------------------------------------
 // Values of the form controls in a cell
 
+// The controls live in the text the cell stores (of a merged range, its base cell), not in what the display
+// hooks make of it.
+namespace {
+
+QString storedText(const TZurIrovodUdav& G, int ACol, int ARow)
+{
+    if (ACol < 0 || ACol >= G.TotalColCount()) raiseInvalidColumn();
+    if (ARow < 0 || ARow >= G.RowCount()) raiseInvalidRow();
+    const QPoint B = G.BaseCell(ACol, ARow);
+    return G.GridCells(B.x(), B.y());
+}
+
+}  // namespace
+
 QString TZurIrovodUdav::GetCtrlVal(int ACol, int ARow, const QString& ID)
 {
     QString value;
-    if (!HTMLControlValue(GetCellEx(ACol, ARow), ID, value)) return QString();
+    if (!HTMLControlValue(storedText(*this, ACol, ARow), ID, value)) return QString();
     return value;
 }
 
 void TZurIrovodUdav::SetCtrlVal(int ACol, int ARow, const QString& ID, const QString& Value)
 {
-    QString text = GetCellEx(ACol, ARow);
+    QString text = storedText(*this, ACol, ARow);
     if (SetHTMLControlValue(text, ID, Value)) SetCellEx(ACol, ARow, text);
 }
 

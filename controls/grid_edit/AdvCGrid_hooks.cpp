@@ -40,8 +40,8 @@ QString TAdvColumnGrid::GetFormattedCell(int ACol, int ARow)
     if (!item) return TZurIrovodUdav::GetFormattedCell(ACol, ARow);
     QString format = item->FloatFormat();
     const QString text = GetCellEx(ACol, ARow);
-    const int kind = ClassifyNumberText(text);
-    bool isFloat = kind == 0 || kind == 1 || kind == 5;
+    // Integers and decimals only: a number with an exponent stays as typed.
+    bool isFloat = ClassifyNumberText(text) < 2;
     if (OnGetFloatFormat) OnGetFloatFormat(this, ACol, ARow, isFloat, format);
     if (!format.isEmpty() && isFloat) return formatCellNumber(ACol, ARow, format, text);
     return text;
@@ -182,9 +182,9 @@ void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType
             spin->SetIncrement(item->SpinStep());
         }
         ControlLook().SetDropDownCount(item->DropDownCount());
-        // The column's own link edits its custom cells.
-        if (EditorType == edCustom)
-            if (auto* link = dynamic_cast<TEditLink*>(item->EditLink())) SetEditLink(link);
+        // Every data cell takes its column's link, none included, before the application's handler answers:
+        // a handler that makes the cell edCustom gets the column's own link.
+        SetEditLink(dynamic_cast<TEditLink*>(item->EditLink()));
     }
     TZurIrovodUdav::DoGetEditorType(ACol, ARow, EditorType);
 }

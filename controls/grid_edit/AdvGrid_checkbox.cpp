@@ -232,10 +232,6 @@ bool TZurIrovodUdav::SetCheckBoxState(int ACol, int ARow, bool State)
         g->SetCellBoolean(State);
         repaint();
         return true;
-    case ctTriStateCheckBox:
-        g->SetCellCheckBoxState(BoolToCheckBoxState(State));
-        repaint();
-        return true;
     case ctDataCheckBox:
     case ctVirtCheckBox:
         SetCellsEx(ACol, ARow, State ? checkTrueText(ACol, ARow) : checkFalseText(ACol, ARow));

@@ -189,8 +189,10 @@ void TZurIrovodUdav::FormControlEditDone()
     const int c = f.FCtrlXY.x(), r = f.FCtrlXY.y();
     // The cell may have gone while the control was edited (rows removed): nothing is written then.
     if (c >= 0 && c < TotalColCount() && r >= 0 && r < RowCount()) {
-        QString T = Cells(c, r);
-        if (SetHTMLControlValue(T, f.FCtrlID, value)) SetCells(c, r, T);
+        // The control is rewritten in the text the cell stores, never in what the display hooks show of it.
+        const QPoint B = BaseCell(c, r);
+        QString T = GridCells(B.x(), B.y());
+        if (SetHTMLControlValue(T, f.FCtrlID, value)) SetCellEx(c, r, T);
     }
     if (editor) {
         // A hidden focused editor would hand the focus to any widget of the window; the grid keeps it.

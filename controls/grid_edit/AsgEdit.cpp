@@ -401,6 +401,8 @@ void TGridEditBtn::KeyDown(int& Key, TShiftState Shift)
     }
     if (Key == Qt::Key_Escape) {
         SetText(g->CellCache());
+        // What was typed into the cell on the way goes again.
+        if (g->editing.FShowEditProcess && g->GetCurrentGridCell() != g->CellCache()) g->RestoreCellCache();
         EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
         Key = 0;
         return;
@@ -444,6 +446,17 @@ void TGridEditBtn::Change()
 {
     TAsgEditBtn::Change();
     if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+}
+
+// Typed text goes into the current cell as it is typed (see TGridSpin::Edited).
+void TGridEditBtn::Edited()
+{
+    TAsgEditBtn::Edited();
+    const TGridEditState& ed = FGrid->editing;
+    const TEditorType k = ed.EditControl;
+    const bool btnKind = k == edEditBtn || k == edNumericEditBtn || k == edFloatEditBtn || k == edMaskEditBtn;
+    if (ed.FShowEditProcess && !ed.FEditStart && ed.EditMode && btnKind)
+        FGrid->HandleSetEditText(FGrid->Col(), FGrid->Row(), Text());
 }
 
 void TGridEditBtn::DoExit(QWidget* NewFocus)

@@ -170,6 +170,7 @@ protected:
     // The cursor walk out of the editor, then the lookup completion.
     void KeyUp(int& Key, TShiftState Shift) override;
     void Change() override;
+    void Edited() override;
     void DoExit(QWidget* NewFocus) override;
     void DblClick() override;
     // The clipboard's text replaces the selection and goes into the cell.

@@ -648,8 +648,13 @@ void TAsgSpinEdit::KeyPress(QChar& Key)
 
 void TAsgSpinEdit::DoEnter(Qt::FocusReason Reason)
 {
-    // AutoSelect: a typed value replaces the whole text.
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FEditorEnabled) selectAll();
+    // With AutoSelect a typed value replaces the whole text; a click that places the caret keeps it. Without it
+    // the edit keeps its caret, also where the line edit selected all for a Tab.
+    if (FAutoSelect) {
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FEditorEnabled) selectAll();
+    } else if (Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason || Reason == Qt::ShortcutFocusReason) {
+        deselect();
+    }
     TCustomMaskEdit::DoEnter(Reason);
 }
 
@@ -756,6 +761,18 @@ void TGridSpin::Change()
     if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 
+// Typed text goes into the current cell as it is typed, as the text editor's does once the grid forwards its
+// changes; a value the grid sets on showing the editor is no typing and leaves the cell alone.
+void TGridSpin::Edited()
+{
+    TAsgSpinEdit::Edited();
+    const TGridEditState& ed = FGrid->editing;
+    const TEditorType k = ed.EditControl;
+    const bool spinKind = k == edSpinEdit || k == edFloatSpinEdit || k == edTimeSpinEdit || k == edDateSpinEdit;
+    if (ed.FShowEditProcess && !ed.FEditStart && ed.EditMode && spinKind)
+        FGrid->HandleSetEditText(FGrid->Col(), FGrid->Row(), Text());
+}
+
 bool TGridSpin::WantsKey(int Key, TShiftState)
 {
     return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->Options().Contains(Grids::goTabs);
@@ -803,6 +820,8 @@ void TGridSpin::KeyDown(int& Key, TShiftState Shift)
         SetText(cached);
         if (SpinType() == sptNormal) SetValue(Value());
         if (SpinType() == sptFloat) SetFloatValue(FloatValue());
+        // What was typed into the cell on the way goes again.
+        if (g->editing.FShowEditProcess && g->GetCurrentGridCell() != cached) g->RestoreCellCache();
         EndEditWithoutStoring(*g, g->editing.FCancelEdit, Key, Shift);
         Key = 0;
         return;

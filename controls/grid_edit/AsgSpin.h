@@ -162,6 +162,9 @@ public:
     void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
     bool ShowSeconds() const { return FShowSeconds; }
     void SetShowSeconds(bool Value) { FShowSeconds = Value; }
+    // On (the default), entering the edit selects its text, unless a left press with typing allowed enters it.
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool Value) { FAutoSelect = Value; }
     bool AllowEmptyValue() const { return FAllowEmptyValue; }
     void SetAllowEmptyValue(bool Value) { FAllowEmptyValue = Value; }
     bool ReturnIsTab() const { return FReturnIsTab; }
@@ -241,6 +244,7 @@ private:
     int FIncrementMinutes = 1;
     int FIncrementHours = 1;
     bool FAllowEmptyValue = false;
+    bool FAutoSelect = true;
     double FIncrementFloatPage = 1.0;
     bool FSpinFlat = false;
     bool FSpinTransparent = false;
@@ -261,6 +265,7 @@ public:
 
 protected:
     void Change() override;
+    void Edited() override;
     bool WantsKey(int Key, TShiftState Shift) override;
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;

@@ -69,6 +69,10 @@ bool TEditLink::eventFilter(QObject* Watched, QEvent* Event)
     if (Watched == FHooked && Event->type() == QEvent::KeyPress && FOwner) {
         auto* ke = static_cast<QKeyEvent*>(Event);
         int key = ke->key();
+        // The grid claims Tab for the control only with goTabs; otherwise Tab moves the focus through the window
+        // as it would from any control.
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !FOwner->Options().Contains(Grids::goTabs))
+            return QObject::eventFilter(Watched, Event);
         QPointer<TEditLink> self(this);
         QPointer<QWidget> control(FHooked);
         EditKeyDown(FHooked, key, ke->modifiers());
@@ -356,12 +360,8 @@ void TInplaceRichEdit::keyPressEvent(QKeyEvent* Event)
     const bool goTab = tab && g->Options().Contains(Grids::goTabs);
     const bool commit = upDown || goTab;
     if (key == Qt::Key_Escape) {
-        // The cell keeps the text it had.
-        const bool cancel = g->editing.FCancelEdit;
-        g->editing.FCancelEdit = true;
-        g->HideInplaceEdit();
-        g->editing.FCancelEdit = cancel;
-        g->SetFocus();
+        // Esc is no key of the editor's: the edit stays open and the key goes no further.
+        Event->accept();
         return;
     }
     if (!commit) {

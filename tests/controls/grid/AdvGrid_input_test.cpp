@@ -562,6 +562,31 @@ TEST_F(InputTest, WithRangeSelectAndEditADragFromInsideTheSelectionSelectsInstea
     EXPECT_EQ(g->Selection(), (TGridRect{3, 3, 4, 5}));
 }
 
+// Typing on a selected range edits the current cell alone: the range gives way to it, while editing and after.
+TEST_F(InputTest, WithRangeSelectAndEditTypingOnARangeEditsTheCurrentCellAlone)
+{
+    g->MouseActions().SetRangeSelectAndEdit(true);
+    include(Grids::goRangeSelect);
+    at(1, 1);
+    click(3, 3, Qt::ShiftModifier);
+    ASSERT_EQ(g->Selection(), (TGridRect{1, 1, 3, 3}));
+    ASSERT_FALSE(g->Options().Contains(Grids::goEditing));
+    QTest::keyClick(win.windowHandle(), Qt::Key_X, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g->EditorMode());
+    const TGridRect one{g->Col(), g->Row(), g->Col(), g->Row()};
+    EXPECT_EQ(g->Selection(), one) << "while editing";
+    QTest::keyClick(win.windowHandle(), Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g->EditorMode());
+    const QString typed = g->Cells(one.Left, one.Top);
+    EXPECT_TRUE(typed.endsWith("x") && typed.count(u'x') == 1) << "the character, typed once: " << typed.toStdString();
+    EXPECT_EQ(g->Selection(), one) << "after editing";
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 1; r <= 3; ++r)
+            if (c != one.Left || r != one.Top) EXPECT_EQ(g->Cells(c, r), text(c, r)) << c << "," << r;
+}
+
 TEST_F(InputTest, ThePressFlagIsUpOnlyDuringTheBaseStep)
 {
     click(3, 3);

@@ -256,7 +256,7 @@ TEST_F(MouseMoveGrid, TheFixedColumnSizingZoneSpansTwoPixelsEachSideOfItsEdge)
     };
     const Case cases[] = {{-3, false}, {-2, true}, {0, true}, {2, true}, {3, false}};
     g->MouseActions().SetSizeFixedCol(true);
-    const int edge = g->ColWidths(0) + g->GridLineWidth();
+    const int edge = g->ColWidths(0);  // no column before it: its own width
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         hover(QPoint(edge + c.offset, centre(0, 3).y()));

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,41 @@ TEST_F(SizingGrid, AFixedColumnEdgeSizesOnceWithTheSameLiveEvents)
     release(QPoint(80, 10));
     EXPECT_EQ(g->ColWidths(0), 80);
     EXPECT_EQ(std::count(log.begin(), log.end(), "end 0"), 1);
+}
+
+// The zone of a fixed column's edge: two pixels either side of the sum of the widths before it (each with a
+// one-pixel line) plus its own width. Hover and press arrive at the window as the window system sends them.
+TEST_F(SizingGrid, AFixedColumnsSizingZoneIsTwoPixelsEitherSideOfItsRightEdge)
+{
+    struct Case {
+        int x;
+        bool sizes;
+    };
+    // Columns of 64 and 50: edges at 64 and 64 + 1 + 50 = 115.
+    const Case cases[] = {{61, false}, {62, true}, {64, true}, {66, true}, {67, false},
+                          {112, false}, {113, true}, {117, true}, {118, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.x);
+        g->SetFixedCols(2);
+        g->SetColWidths(0, 64);
+        g->SetColWidths(1, 50);
+        g->MouseActions().SetSizeFixedCol(true);
+        QWindow* w = win.windowHandle();
+        const QPoint at = g->mapTo(&win, QPoint(k.x, 40));
+        QTest::mouseMove(w, at + QPoint(0, 1));
+        QTest::mouseMove(w, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->cursor().shape() == Qt::SplitHCursor, k.sizes) << "hover cursor";
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(g->PressState().FSizingFixed, k.sizes) << "press";
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(g->PressState().FSizingFixed);
+        // A press on the zone and its release in place leave the column at the pointer.
+        if (k.sizes) EXPECT_EQ(g->ColWidths(k.x < 90 ? 0 : 1), k.x < 90 ? k.x : k.x - 64);
+        QTest::mouseMove(w, g->mapTo(&win, QPoint(300, 150)));
+        QCoreApplication::processEvents();
+    }
 }
 
 // --- What is seen ---------------------------------------------------------------------------------------------

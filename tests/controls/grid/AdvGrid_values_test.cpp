@@ -181,6 +181,22 @@ TEST_F(ValueGrid, ControlValuesReadAndRewriteTheNamedControl)
     EXPECT_EQ(g.Cells(2, 4), "plain");
 }
 
+// What the display hooks add to a cell is not part of it: the controls are read and rewritten in the stored text.
+TEST_F(ValueGrid, ControlValuesWorkOnTheStoredTextNotTheDisplayedOne)
+{
+    g.SetCells(2, 3, QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\">"));
+    g.OnGetDisplText = [](TObject*, int, int, QString& Value) {
+        Value.replace(QLatin1String("abc"), QLatin1String("shown"));
+        Value += QLatin1String(" (3 rows)");
+    };
+    EXPECT_EQ(g.GetCtrlVal(2, 3, "e1"), "abc");
+    g.SetCtrlVal(2, 3, "e1", "new");
+    const QString stored = g.GridCells(2, 3);
+    EXPECT_FALSE(stored.contains("shown") || stored.contains("rows")) << stored.toStdString();
+    g.OnGetDisplText = nullptr;
+    EXPECT_EQ(g.GetCtrlVal(2, 3, "e1"), "new");
+}
+
 // --- Merged columns ---------------------------------------------------------------------------------------
 
 TEST_F(ValueGrid, ListingAColumnInMergedColumnsMergesItsEqualCells)

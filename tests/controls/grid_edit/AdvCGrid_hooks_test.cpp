@@ -268,6 +268,19 @@ TEST_F(ColumnHooks, FormattedCellsUseTheColumnsFloatFormat)
     EXPECT_EQ(g.GetFormattedCell(2, 3), "2.24") << "a format that takes no number leaves the text";
 }
 
+TEST_F(ColumnHooks, OnlyIntegersAndDecimalsAreFormattedANumberWithAnExponentStaysAsTyped)
+{
+    col->SetFloatFormat("%.2f");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"12", "12.00"}, {"-3.5", "-3.50"}, {"1e5", "1e5"}, {"2.5E-3", "2.5E-3"}, {"1,5x", "1,5x"}};
+    for (const auto& c : cases) {
+        g.SetCells(2, 3, c.text);
+        EXPECT_EQ(g.GetFormattedCell(2, 3), c.shown) << c.text;
+    }
+}
+
 struct EditCase {
     const char* name;
     std::function<void(TAdvColumnGrid&, TGridColumnItem&)> setup;

@@ -263,10 +263,10 @@ TEST_F(CheckGrid, TheStateSettersWriteEachKindWithoutAnEvent)
     for (bool s : {true, false, true}) {
         EXPECT_TRUE(g->SetCheckBoxState(1, 2, s));
         EXPECT_TRUE(g->SetCheckBoxState(2, 2, s));
-        EXPECT_TRUE(g->SetCheckBoxState(3, 2, s));
+        EXPECT_FALSE(g->SetCheckBoxState(3, 2, s)) << "the Boolean setter leaves a three-state box alone";
         EXPECT_EQ(state(1, 2), s);
         EXPECT_EQ(state(2, 2), s);
-        EXPECT_EQ(state(3, 2), s);
+        EXPECT_EQ(g->GetCellGraphic(3, 2)->CellCheckBoxState(), cbGrayed);
         EXPECT_EQ(g->Cells(2, 2), s ? "Y" : "N");
     }
     EXPECT_TRUE(changes.empty());
@@ -527,6 +527,21 @@ TEST_F(CheckGrid, ANodesBoxChecksItsGroupAndTheChildrenSetTheNodesThreeStateBox)
     EXPECT_TRUE(g->ClickCheckBox(2, 8, true)) << "a row of no node toggles alone";
     EXPECT_EQ(g->Cells(2, 8), "Y");
     EXPECT_EQ(nodeBox(), cbChecked);
+}
+
+// A node's box sets the Boolean boxes of its rows; the three-state box of a node nested in it is not Boolean
+// and keeps its state.
+TEST_F(CheckGrid, ANodesBoxLeavesTheThreeStateBoxOfANestedNodeAlone)
+{
+    g->AddNode(3, 6);  // rows 3 to 8
+    g->AddNode(5, 3);  // rows 5 to 7, inside it
+    g->AddCheckBoxColumn(2, false, true);
+    g->Grouping().SetAutoCheckGroup(true);
+    ASSERT_EQ(g->GetCellType(2, 5), ctTriStateCheckBox);
+    EXPECT_TRUE(g->ClickCheckBox(2, 3, true));
+    EXPECT_EQ(g->GetCellGraphic(2, 3)->CellCheckBoxState(), cbChecked);
+    EXPECT_EQ(g->GetCellGraphic(2, 5)->CellCheckBoxState(), cbUnchecked) << "the nested node's box";
+    for (int r : {4, 6, 7, 8}) EXPECT_TRUE(state(2, r)) << r;
 }
 
 // --- Kinds -------------------------------------------------------------------------------------------------

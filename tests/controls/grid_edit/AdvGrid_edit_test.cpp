@@ -632,7 +632,13 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         // Without an editor link a custom cell shows nothing; the next commit ends its edit.
         if (k == edCustom) EXPECT_TRUE(g->CommitInplaceEdit());
         EXPECT_EQ(g->EditCheck().isVisible(), k == edCheckBox) << "kind " << i;
-        // The check box hands Enter back to the grid; Esc is the box's own.
+        // The check box hands Enter back to the grid; Esc is the box's own. The rich editor keeps editing on Esc.
+        if (k == edRichEdit) {
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(g->EditMode());
+            EXPECT_TRUE(g->CommitInplaceEdit());
+            g->SetAllCells(3, 3, "3,3");  // the commit stored the text as RTF
+        }
         if (g->EditMode()) key(k == edCheckBox ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode()) << "kind " << i;
         EXPECT_EQ(g->AllCells(3, 3), "3,3") << "kind " << i;

@@ -158,7 +158,7 @@ TEST_F(EditorLook, TheRichTextEditorSelectsItsWholeTextWithEditSelectAll)
             EXPECT_EQ(c.selectedText(), "rich words");
         else
             EXPECT_FALSE(c.hasSelection()) << "the caret at the end";
-        key(Qt::Key_Escape);
+        EXPECT_TRUE(g->CommitInplaceEdit());
     }
 }
 

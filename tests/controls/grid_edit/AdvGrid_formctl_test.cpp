@@ -202,6 +202,21 @@ TEST_F(FormControls, EnterEndsTheEditOnceAndLeavesTheFocusWithTheGrid)
     EXPECT_EQ(valueOf(g->AllCells(3, 1), "b"), "y");
 }
 
+// What the display hooks add to the shown text is not part of the cell: the value goes into the stored text.
+TEST_F(FormControls, TheValueIsWrittenIntoTheStoredTextNotTheShownOne)
+{
+    g->SetCells(3, 1, control("EDIT", "a", "x", 60));
+    g->OnGetDisplText = [](TObject*, int, int, QString& Value) { Value += QLatin1String(" [shown]"); };
+    go(2, 1);
+    openFirst();
+    ASSERT_TRUE(g->FormControlEditing());
+    type("1");
+    key(Qt::Key_Return);
+    g->OnGetDisplText = nullptr;
+    EXPECT_EQ(valueOf(g->GridCells(3, 1), "a"), "1");
+    EXPECT_FALSE(g->GridCells(3, 1).contains("[shown]")) << g->GridCells(3, 1).toStdString();
+}
+
 TEST_F(FormControls, EnterAndF2OnACellWithControlsAreLeftToTheControls)
 {
     const QString cell = control("EDIT", "a", "x", 60);

@@ -138,6 +138,54 @@ QWidget* editorOf(TZurIrovodUdav* g, TEditorType k)
 
 class EachKind : public SpecGrid, public testing::WithParamInterface<KindCase> {};
 
+// Once the grid forwards its text editor's changes, the spin and edit-button editors copy what is typed into
+// the cell as it is typed; the value the grid puts into an editor when it opens it is no typing.
+TEST_F(SpecGrid, TheSpinAndEditButtonEditorsCopyTypedTextIntoTheCellAsItIsTyped)
+{
+    const auto typeInto = [this](const char* s) {
+        for (const char* p = s; *p; ++p) QTest::keyClick(win.windowHandle(), *p);
+        settle();
+    };
+    for (bool forwarding : {false, true}) {
+        if (forwarding) {
+            // A text edit turns the forwarding on.
+            kind(edNormal);
+            cell("t");
+            key(Qt::Key_F2);
+            ASSERT_TRUE(g->EditMode());
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(g->EditMode());
+        }
+        for (TEditorType k : {edSpinEdit, edEditBtn}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(k) << (forwarding ? " forwarding" : " not yet"));
+            kind(k);
+            cell("abc");
+            key(Qt::Key_F2);
+            settle();
+            ASSERT_TRUE(g->EditMode());
+            EXPECT_EQ(g->AllCells(3, 3), "abc") << "opening the editor leaves the cell";
+            auto* e = static_cast<QLineEdit*>(editorOf(g, k));
+            ASSERT_TRUE(e->hasFocus());
+            e->selectAll();
+            typeInto("57");
+            EXPECT_EQ(e->text(), "57");
+            EXPECT_EQ(g->AllCells(3, 3), forwarding ? "57" : "abc") << "while typing";
+            key(Qt::Key_Return);
+            EXPECT_FALSE(g->EditMode());
+            EXPECT_EQ(g->AllCells(3, 3), "57");
+            // Esc takes back what was typed into the cell on the way.
+            cell("abc");
+            key(Qt::Key_F2);
+            settle();
+            e->selectAll();
+            typeInto("8");
+            key(Qt::Key_Escape);
+            EXPECT_FALSE(g->EditMode());
+            EXPECT_EQ(g->AllCells(3, 3), "abc");
+        }
+    }
+}
+
 }  // namespace
 
 TEST_P(EachKind, OpensOnItsCellCommitsThroughTheValidationAndReportsTheEndOnce)

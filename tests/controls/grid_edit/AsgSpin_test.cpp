@@ -194,6 +194,43 @@ TEST_F(SpinWindow, TheSpinEditsArrowsFocusTheEditAndTheEditKeepsItsKeys)
     EXPECT_TRUE(after->hasFocus()) << "the pair inside the edit is no tab stop";
 }
 
+// AutoSelect selects the text when the edit is entered, unless a press that may place the caret enters it.
+TEST_F(SpinWindow, AutoSelectDecidesWhetherEnteringTheEditSelectsItsText)
+{
+    struct Case {
+        const char* what;
+        bool autoSelect, editorEnabled, byClick, selected;
+    };
+    const Case cases[] = {
+        {"Tab, AutoSelect on", true, true, false, true},
+        {"Tab, AutoSelect off", false, true, false, false},
+        {"Shift+Tab, AutoSelect off", false, true, false, false},
+        {"press, AutoSelect on: the caret goes where pressed", true, true, true, false},
+    };
+    auto* e = new TAsgSpinEdit(&win);
+    e->setGeometry(100, 40, 120, 24);
+    showAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e->SetValue(42);
+        e->SetAutoSelect(c.autoSelect);
+        e->SetEditorEnabled(c.editorEnabled);
+        EXPECT_EQ(e->AutoSelect(), c.autoSelect);
+        before->setFocus();
+        const bool back = QByteArray(c.what).startsWith("Shift");
+        if (back) after->setFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(e->hasFocus());
+        if (c.byClick)
+            QTest::mouseClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, e->mapTo(&win, QPoint(10, 12)));
+        else
+            QTest::keyClick(win.windowHandle(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->selectedText(), c.selected ? "42" : "");
+    }
+}
+
 // ---- The spin edit's own layout ----------------------------------------------------------------------------
 
 namespace {

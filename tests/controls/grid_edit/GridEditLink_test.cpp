@@ -1,7 +1,8 @@
 // The editor kinds edCustom (an application's control through TEditLink) and edRichEdit (the in-place rich
 // text editor), driven with real key events: each opens on its cell filled with the cell's value, commits
-// through the edit validation, reports the end of the edit once, and is cancelled by Esc; a refused value
-// keeps the editor open; the keys the link keeps; the column grid's per-column link; the RTF writer.
+// through the edit validation, reports the end of the edit once, and (but for the rich editor) is cancelled by
+// Esc; a refused value keeps the editor open; the keys the link keeps; the column grid's per-column link; the
+// RTF writer.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/AdvCGrid.h"
 #include "common/TestSupport.h"
@@ -96,6 +97,12 @@ protected:
     void kind(TEditorType k)
     {
         g->OnGetEditorType = [k](TObject*, int, int, TEditorType& e) { e = k; };
+    }
+    void tabs()
+    {
+        Grids::TGridOptions o = g->Options();
+        o.Include(Grids::goTabs);
+        g->SetOptions(o);
     }
     QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : g; }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
@@ -265,9 +272,11 @@ TEST_F(LinkGrid, KeysTheLinkWantsStayWithTheControlOthersCommitAndMove)
     }
 }
 
+// With goTabs the grid claims Tab for the control, and the link's key step handles it.
 TEST_F(LinkGrid, TabWithoutTabToNextAtEndCommitsAndKeepsTheCellWithItMovesAndOpensTheNext)
 {
     kind(edCustom);
+    tabs();
     go(1, 1);
     key(Qt::Key_F2);
     link->edit->setText("t1");
@@ -289,6 +298,7 @@ TEST_F(LinkGrid, TabWithoutTabToNextAtEndCommitsAndKeepsTheCellWithItMovesAndOpe
 TEST_F(LinkGrid, ATabThatMovesNowhereOpensNoEditorAgain)
 {
     kind(edCustom);
+    tabs();
     g->Navigation().SetTabToNextAtEnd(true);
     // The application keeps the cursor where it is.
     g->OnKeyDown = [](TObject*, int& Key, TShiftState) {
@@ -302,6 +312,27 @@ TEST_F(LinkGrid, ATabThatMovesNowhereOpensNoEditorAgain)
     EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(1, 1));
     EXPECT_FALSE(g->EditMode()) << "no move, no editor opened again";
     g->OnKeyDown = nullptr;
+}
+
+// Without goTabs Tab is no key of the link's: it moves the focus on through the window, as from any control,
+// and neither commits nor moves the current cell.
+TEST_F(LinkGrid, WithoutGoTabsTabMovesTheFocusOnAndLeavesTheLinksKeyStepAlone)
+{
+    auto* other = new QLineEdit(&win);
+    other->setGeometry(565, 10, 30, 24);
+    other->show();
+    kind(edCustom);
+    g->Navigation().SetTabToNextAtEnd(true);
+    go(1, 1);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(link->edit && link->edit->hasFocus());
+    link->edit->setText("t4");
+    QTest::keyClick(win.windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(1, 1));
+    EXPECT_EQ(g->Cells(1, 1), "1,1") << "the key step committed nothing";
+    EXPECT_TRUE(validated.isEmpty());
 }
 
 TEST_F(LinkGrid, EnterMovesOnAsAdvanceOnEnterSaysAndBackwardsWithShift)
@@ -336,7 +367,7 @@ TEST_F(LinkGrid, ACustomCellWithoutALinkShowsNothingAndTheEditEndsAtTheNextCommi
     EXPECT_EQ(g->EditLink(), nullptr);
 }
 
-TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancels)
+TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndKeepsEditingOnEsc)
 {
     kind(edRichEdit);
     g->SetWordWrap(false);
@@ -374,12 +405,18 @@ TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancel
     EXPECT_TRUE(stored.contains("\\b"));
     QApplication::processEvents();
     EXPECT_EQ(cellDone.size(), 1u);
-    // Esc leaves the cell as it was.
+    // Esc is no key of the rich editor's: the edit stays open with what was typed, and Up then commits it.
     key(Qt::Key_F2);
     QTest::keyClicks(&g->InplaceRichEdit(), "more");
-    key(Qt::Key_Escape);
+    QTest::keyClick(win.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_TRUE(g->InplaceRichEdit().isVisible());
+    EXPECT_TRUE(g->InplaceRichEdit().hasFocus());
+    EXPECT_TRUE(g->InplaceRichEdit().toPlainText().endsWith("more"));
     EXPECT_EQ(g->Cells(2, 2), stored);
-    EXPECT_FALSE(g->InplaceRichEdit().isVisible());
+    key(Qt::Key_Up);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_TRUE(platform::RichTextToPlainText(g->Cells(2, 2)).endsWith("more"));
     // A plain cell opens as plain text; typing a character opens the editor with it.
     go(3, 3);
     QTest::keyClicks(g, "q");
@@ -387,7 +424,7 @@ TEST_F(LinkGrid, TheRichEditorLoadsRtfCommitsRtfThroughTheValidationAndEscCancel
     QApplication::processEvents();
     EXPECT_TRUE(g->InplaceRichEdit().toPlainText().startsWith("3,3")) << g->InplaceRichEdit().toPlainText().toStdString();
     EXPECT_TRUE(g->InplaceRichEdit().toPlainText().endsWith("q"));
-    key(Qt::Key_Escape);
+    EXPECT_TRUE(g->CommitInplaceEdit());
 }
 
 TEST_F(LinkGrid, TheRichEditorTakesEnterAsAParagraphAndTabWithGoTabsEditsTheNextCell)
@@ -418,7 +455,7 @@ TEST_F(LinkGrid, TheRichEditorTakesEnterAsAParagraphAndTabWithGoTabsEditsTheNext
     EXPECT_TRUE(re.isVisible());
     EXPECT_EQ(re.toPlainText(), "2,1");
     EXPECT_EQ(re.geometry().topLeft(), QPoint(g->CellRect(2, 1).Left, g->CellRect(2, 1).Top));
-    key(Qt::Key_Escape);
+    EXPECT_TRUE(g->CommitInplaceEdit());
 }
 
 // A pop-up link: the control sits in a pop-up at the cell.
@@ -537,6 +574,50 @@ TEST(ColumnGridLink, AColumnsLinkEditsItsCustomCells)
     EXPECT_EQ(g->Cells(2, 1), "changed");
 }
 
+// Every data cell hands its column's link to the grid before the application's handler answers, so a handler
+// that turns a cell into edCustom edits it with that column's link, and a column without one leaves none.
+TEST(ColumnGridLink, AHandlersCustomCellTakesItsColumnsLinkAndAColumnWithoutOneLeavesNone)
+{
+    QWidget win;
+    win.resize(400, 200);
+    auto* g = new TAdvColumnGrid(&win);
+    g->SetBounds(0, 0, 380, 180);
+    g->SetColCount(3);
+    g->SetRowCount(4);
+    g->SetCells(1, 1, "one");
+    g->SetCells(2, 1, "two");
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    auto* columnLink = new LineLink(&win);
+    auto* gridLink = new LineLink(&win);
+    g->Columns()[1]->SetEditLink(columnLink);  // its Editor stays the default
+    g->SetEditLink(gridLink);
+    g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edCustom; };
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g->SetFocus();
+    g->SetRow(1);
+    g->SetCol(1);
+    QTest::keyClick(win.windowHandle(), Qt::Key_F2);
+    ASSERT_TRUE(columnLink->edit) << "the column's link edits the cell";
+    EXPECT_TRUE(columnLink->edit->isVisible());
+    EXPECT_EQ(columnLink->edit->text(), "one");
+    EXPECT_FALSE(gridLink->edit);
+    columnLink->edit->setText("changed");
+    QTest::keyClick(win.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(g->Cells(1, 1), "changed");
+
+    g->SetEditLink(gridLink);
+    g->SetCol(2);
+    QTest::keyClick(win.windowHandle(), Qt::Key_F2);
+    EXPECT_FALSE(gridLink->edit) << "a column without a link leaves the grid none";
+    EXPECT_EQ(g->EditLink(), nullptr);
+    if (g->EditMode()) g->CommitInplaceEdit();
+    EXPECT_EQ(g->Cells(2, 1), "two");
+}
+
 TEST(RichTextWriter, WhatTheWriterWritesTheReaderReadsBack)
 {
     struct Case {
@@ -584,7 +665,7 @@ TEST_F(LinkGrid, ScreensOfTheCustomRichAndFixedCellEditorsOpen)
     key(Qt::Key_F2);
     QApplication::processEvents();
     const QImage rich = win.grab().toImage();
-    key(Qt::Key_Escape);
+    EXPECT_TRUE(g->CommitInplaceEdit());
     g->FixedCellEdit(3, 0);
     ASSERT_NE(g->FixedCellEditor(), nullptr);
     static_cast<QLineEdit*>(g->FixedCellEditor())->setText("header edit");
