@@ -568,7 +568,7 @@ protected:
     // this is true their parts of the steps leave everything as it is; a descendant's part runs.
     bool ReplayingConstruction() const { return FReplayingConstruction; }
 
-    // A typed character just before the edit-type filter (after OnKeyPress): a kind may take it (Key 0).
+    // A typed character just before the edit-type filter: a kind may take it (Key 0).
     virtual void TypedBeforeFilter(QChar& /*Key*/) {}
     // Edit-type filter of one typed character (after the common character steps); false when dropped.
     bool FilterTypedChar(QChar& Key, bool NumericKeypad);
@@ -583,7 +583,7 @@ protected:
     TFooterAppearance FDropDownFooter;
 
     // Types the character into the line edit as the base key handling would (after the edit-type filter
-    // let it through): the key-press step a kind can take characters in.
+    // let it through), firing OnKeyPress first: the key-press step a kind can take characters in.
     virtual void insertTyped(QChar Key);
 
 private:
@@ -594,6 +594,8 @@ private:
     void installControlFilter();
     // The nearest form around the edit lets its controls' keys go on to it (KeyPreview).
     bool formPreviewsKeys() const;
+    // Shrinks a selection reaching into the prefix or the suffix to the part of it in the value.
+    void selectionToValue();
     // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).
     bool keyGoesToParent(bool Enter) const;
     void fireKeyDown(int& Key, Qt::KeyboardModifiers Shift);
@@ -651,7 +653,6 @@ private:
     // The left press on the edit is held: its moves and its release are the edit's, also while the pop-up the
     // press opened holds the mouse.
     bool FMouseHeld = false;
-    bool FReturnTabbed = false;  // the last key-down turned Enter into Tab
     QPoint FButtonDownPos;
     bool FAutoThousandSeparator = true;
     bool FIsModified = false;

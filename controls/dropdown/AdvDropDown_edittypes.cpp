@@ -367,7 +367,6 @@ bool TAdvCustomDropDown::FilterTypedChar(QChar& Key, bool NumericKeypad)
         const int from = selStart - valueStart();
         if (from >= 1) s.remove(from - 1, selected ? selLen : 1);
         insertTyped(Key);
-        SetModified(true);
         if (Text().isEmpty() && !s.isEmpty()) HandleChange();
         return true;
     }
