@@ -451,7 +451,7 @@ void TAdvCustomDropDown::Assign(const TAdvCustomDropDown& S)
     FSelectionColorStyle = S.FSelectionColorStyle;
     FSelectionColor = S.FSelectionColor;
     FSelectionColorTo = S.FSelectionColorTo;
-    setEchoMode(FEditType == etPassword ? QLineEdit::Password : QLineEdit::Normal);
+    showPasswordChar(FEditType == etPassword);
 }
 
 // ---- Keys ------------------------------------------------------------------------------------------------

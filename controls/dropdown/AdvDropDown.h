@@ -594,6 +594,9 @@ private:
     void installControlFilter();
     // The nearest form around the edit lets its controls' keys go on to it (KeyPreview).
     bool formPreviewsKeys() const;
+    // Password edits show '*' for every character.
+    void showPasswordChar(bool On);
+    QPointer<QStyle> FPasswordStyle;
     // Shrinks a selection reaching into the prefix or the suffix to the part of it in the value.
     void selectionToValue();
     // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).
