@@ -121,6 +121,8 @@ public:
         update();
     }
     TBitmap& Glyph() { return FGlyph; }
+    // The number of images side by side in the glyph.
+    PROPERTY_STORED(int, NumGlyphs, FNumGlyphs, storeAndRepaint)
 
     std::function<void(TObject* Sender, Qt::MouseButton Button, int X, int Y)> OnMouseUp;
 
@@ -154,6 +156,7 @@ private:
     bool FDown = false;
     QString FCaption;
     TBitmap FGlyph;
+    int FNumGlyphs = 1;
 };
 
 // The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
@@ -171,6 +174,8 @@ public:
     TBitmap& Glyph() { return FButton->Glyph(); }
     QString ButtonCaption() const { return FButton->Caption(); }
     void SetButtonCaption(const QString& Value) { FButton->SetCaption(Value); }
+    int NumGlyphs() const { return FButton->NumGlyphs(); }
+    void SetNumGlyphs(int Value) { FButton->SetNumGlyphs(Value); }
     QWidget* FocusControl() const { return FFocusControl; }
     void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
 
