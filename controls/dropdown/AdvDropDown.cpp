@@ -451,7 +451,7 @@ void TAdvCustomDropDown::Assign(const TAdvCustomDropDown& S)
     FSelectionColorStyle = S.FSelectionColorStyle;
     FSelectionColor = S.FSelectionColor;
     FSelectionColorTo = S.FSelectionColorTo;
-    setEchoMode(FEditType == etPassword ? QLineEdit::Password : QLineEdit::Normal);
+    showPasswordChar(FEditType == etPassword);
 }
 
 // ---- Keys ------------------------------------------------------------------------------------------------
@@ -477,6 +477,11 @@ void TAdvCustomDropDown::baseKey(int Key, Qt::KeyboardModifiers Shift, const QSt
 
 void TAdvCustomDropDown::insertTyped(QChar Key)
 {
+    // The key-press event sees the character as the filter passes it on (upper-cased, a separator put in).
+    if (OnKeyPress) {
+        OnKeyPress(this, Key);
+        if (Key.isNull()) return;
+    }
     if (Key == QChar(8)) {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&ev);
@@ -504,7 +509,6 @@ void TAdvCustomDropDown::fireKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    FReturnTabbed = false;
     const bool alt = Shift & Qt::AltModifier;
     const bool ctrl = Shift & Qt::ControlModifier;
     const bool shift = Shift & Qt::ShiftModifier;
@@ -544,11 +548,10 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         fireKeyDown(Key, Shift);
         if (Key != 0 && isVisible()) focusNextChild();
         Key = 0;
-        FReturnTabbed = true;
         return;
     }
     const int valEnd = valueEnd();
-    // 5. - 10. The caret stays out of the prefix and the suffix.
+    // 5. - 9. The caret stays out of the prefix and the suffix.
     if (Key == Qt::Key_Right && !FSuffix.isEmpty()) {
         const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
         if (selEnd >= valEnd) {
@@ -561,6 +564,7 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             Key = 0;
             return;
         }
+        SetModified(true);
     }
     if (Key == Qt::Key_Left && !FPrefix.isEmpty()) {
         const int selEnd = hasSelectedText() ? selectionEnd() : cursorPosition();
@@ -585,6 +589,16 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         Key = 0;
         return;
     }
+    // 10. Backspace next to the prefix is no key-down of its own (its character still reaches the filter, which
+    // keeps the prefix).
+    if (Key == Qt::Key_Backspace && !FPrefix.isEmpty()) {
+        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (caret <= valueStart() + 1) {
+            Key = 0;
+            return;
+        }
+        SetModified(true);
+    }
     // 11. Delete may not make the integer part longer than the limit.
     if (Key == Qt::Key_Delete && cursorPosition() >= valueStart()) {
         if (FLengthLimit > 0 && decimalSeparatorPos(predictAfterDelete()) - 1 > FLengthLimit) {
@@ -604,15 +618,18 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (!typesChar && Key != Qt::Key_F4 && !printable && !clipChar) baseKey(Key, Shift);
     // 13. Delete re-renders money.
     if (Key == Qt::Key_Delete && FEditType == etMoney) FormatMoney();
-    // 14. The caret never stays inside the prefix; a selection starting there starts after it (so what it
-    // still covers of the value can be copied or typed over, the prefix kept).
-    if (!FPrefix.isEmpty()) {
+    const bool typing = printable || Key == Qt::Key_Backspace;
+    // 14. The caret never stays inside the prefix. A key that types moves it to the value's start with nothing
+    // selected; any other key (Ctrl+A, Shift+arrows) keeps of its selection what lies in the value, so it can be
+    // copied, and a character typed over it later replaces the value only.
+    if (!FPrefix.isEmpty() || !FSuffix.isEmpty()) {
         const int vs = valueStart();
         if (!hasSelectedText()) {
             if (cursorPosition() < vs) setCursorPosition(vs);
-        } else if (selectionStart() < vs) {
-            if (selectionEnd() > vs) setSelection(vs, selectionEnd() - vs);
-            else setCursorPosition(vs);
+        } else if (typing && selectionStart() < vs) {
+            setCursorPosition(vs);
+        } else {
+            selectionToValue();
         }
     }
     // 15. The pop-up keys.
@@ -631,6 +648,16 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         else DoShowDropDown();
         Key = 0;
     }
+}
+
+void TAdvCustomDropDown::selectionToValue()
+{
+    if (!hasSelectedText() || (FPrefix.isEmpty() && FSuffix.isEmpty())) return;
+    const int vs = valueStart(), ve = valueEnd();
+    if (selectionStart() >= vs && selectionEnd() <= ve) return;
+    const int from = std::max(selectionStart(), vs), to = std::min(selectionEnd(), ve);
+    if (to > from) setSelection(from, to - from);
+    else setCursorPosition(std::clamp(selectionStart(), vs, ve));
 }
 
 void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad)
@@ -679,19 +706,17 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
         CutToClipboard();
         return;
     }
-    if (OnKeyPress) {
-        OnKeyPress(this, Key);
-        if (Key.isNull()) return;
-    }
     TypedBeforeFilter(Key);
     if (Key.isNull()) return;
+    // A character typed over a selection that reaches into the prefix or the suffix replaces the value only.
+    selectionToValue();
     // 7. The edit-type filter.
     if (!FilterTypedChar(Key, NumericKeypad)) {
         Key = QChar();
         return;
     }
-    // 8.
-    if (isModified()) SetModified(true);
+    // 8. (Backspace ended in the filter.)
+    if (c != 8 && isModified()) SetModified(true);
 }
 
 void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
@@ -700,17 +725,15 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         const bool wasDropped = FDroppedDown;
         int key = e->key();
         HandleKeyDown(key, e->modifiers());
+        // An eaten key-down still types its character (Enter turned into Tab or closing the pop-up reaches the
+        // key-press event); only Escape that closed the pop-up does not select the value again.
+        QChar ch = typedChar(e);
+        const bool escapeClosed = wasDropped && e->key() == Qt::Key_Escape;
+        if (!ch.isNull() && !escapeClosed) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
         if (key == 0) {
-            // Enter turned into Tab still types its character: the key-press event sees it.
-            if (FReturnTabbed) {
-                QChar enter(13);
-                HandleChar(enter, e->modifiers());
-            }
             e->accept();
             return;
         }
-        QChar ch = typedChar(e);
-        if (!ch.isNull()) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
         // Enter and Escape go on to the window (its default and cancel buttons) unless they closed the pop-up
         // or the edit keeps them.
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -803,13 +826,14 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
             auto* k = static_cast<QKeyEvent*>(e);
             int key = k->key();
             ControlKeyDown(key, k->modifiers());
-            if (key == 0) return true;
+            // The character follows its key-down even when that was eaten (Enter that closed the pop-up
+            // reaches the key-press event); Escape that closed it does not select the value again.
             QChar ch = typedChar(k);
-            if (!ch.isNull() && ch.unicode() != 13 && ch.unicode() != 27) {
+            if (!ch.isNull() && !(ch.unicode() == 27 && !FDroppedDown)) {
                 ControlKeyPress(ch);
                 if (ch.isNull()) return true;
             }
-            return false;
+            return key == 0;
         });
     }
     if (o == FControl && e->type() == QEvent::KeyRelease && FDroppedDown) {
@@ -861,11 +885,10 @@ bool TAdvCustomDropDown::keyGoesToParent(bool Enter) const
 {
     QWidget* parent = parentWidget();
     if (!parent) return false;
-    // A form that previews keys sees them whatever DefaultHandling says.
-    if (formPreviewsKeys()) return true;
-    // Without DefaultHandling both go on; with it Escape goes on when it undoes the edit, and Enter only while
-    // the parent itself has the focus.
+    // Without DefaultHandling both go on. With it the edit wants all keys of a form that previews them;
+    // otherwise Escape goes on when it undoes the edit, and Enter only while the parent itself has the focus.
     if (!FDefaultHandling) return true;
+    if (formPreviewsKeys()) return false;
     return Enter ? parent->hasFocus() : FCanUndo;
 }
 

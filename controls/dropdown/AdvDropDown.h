@@ -121,6 +121,8 @@ public:
         update();
     }
     TBitmap& Glyph() { return FGlyph; }
+    // The number of images side by side in the glyph.
+    PROPERTY_STORED(int, NumGlyphs, FNumGlyphs, storeAndRepaint)
 
     std::function<void(TObject* Sender, Qt::MouseButton Button, int X, int Y)> OnMouseUp;
 
@@ -154,6 +156,7 @@ private:
     bool FDown = false;
     QString FCaption;
     TBitmap FGlyph;
+    int FNumGlyphs = 1;
 };
 
 // The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
@@ -171,6 +174,8 @@ public:
     TBitmap& Glyph() { return FButton->Glyph(); }
     QString ButtonCaption() const { return FButton->Caption(); }
     void SetButtonCaption(const QString& Value) { FButton->SetCaption(Value); }
+    int NumGlyphs() const { return FButton->NumGlyphs(); }
+    void SetNumGlyphs(int Value) { FButton->SetNumGlyphs(Value); }
     QWidget* FocusControl() const { return FFocusControl; }
     void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
 
@@ -568,7 +573,7 @@ protected:
     // this is true their parts of the steps leave everything as it is; a descendant's part runs.
     bool ReplayingConstruction() const { return FReplayingConstruction; }
 
-    // A typed character just before the edit-type filter (after OnKeyPress): a kind may take it (Key 0).
+    // A typed character just before the edit-type filter: a kind may take it (Key 0).
     virtual void TypedBeforeFilter(QChar& /*Key*/) {}
     // Edit-type filter of one typed character (after the common character steps); false when dropped.
     bool FilterTypedChar(QChar& Key, bool NumericKeypad);
@@ -583,7 +588,7 @@ protected:
     TFooterAppearance FDropDownFooter;
 
     // Types the character into the line edit as the base key handling would (after the edit-type filter
-    // let it through): the key-press step a kind can take characters in.
+    // let it through), firing OnKeyPress first: the key-press step a kind can take characters in.
     virtual void insertTyped(QChar Key);
 
 private:
@@ -594,6 +599,11 @@ private:
     void installControlFilter();
     // The nearest form around the edit lets its controls' keys go on to it (KeyPreview).
     bool formPreviewsKeys() const;
+    // Password edits show '*' for every character.
+    void showPasswordChar(bool On);
+    QPointer<QStyle> FPasswordStyle;
+    // Shrinks a selection reaching into the prefix or the suffix to the part of it in the value.
+    void selectionToValue();
     // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).
     bool keyGoesToParent(bool Enter) const;
     void fireKeyDown(int& Key, Qt::KeyboardModifiers Shift);
@@ -651,7 +661,6 @@ private:
     // The left press on the edit is held: its moves and its release are the edit's, also while the pop-up the
     // press opened holds the mouse.
     bool FMouseHeld = false;
-    bool FReturnTabbed = false;  // the last key-down turned Enter into Tab
     QPoint FButtonDownPos;
     bool FAutoThousandSeparator = true;
     bool FIsModified = false;

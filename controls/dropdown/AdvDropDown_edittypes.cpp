@@ -7,11 +7,23 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QProxyStyle>
 
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// The application's style, with '*' as the password character.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_LineEdit_PasswordCharacter) return u'*';
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
 
 QChar dec() { return GetLocaleDecimalSeparator(); }
 QChar thou() { return GetLocaleThousandSeparator(); }
@@ -197,16 +209,28 @@ void TAdvCustomDropDown::SetIntValue(int V)
     SetModified(true);
 }
 
+void TAdvCustomDropDown::showPasswordChar(bool On)
+{
+    setEchoMode(On ? QLineEdit::Password : QLineEdit::Normal);
+    if (On && !FPasswordStyle) {
+        // The line edit takes its password character from the style.
+        FPasswordStyle = new StarPasswordStyle;
+        FPasswordStyle->setParent(this);
+        setStyle(FPasswordStyle);
+    } else if (!On && FPasswordStyle) {
+        setStyle(nullptr);
+        delete FPasswordStyle.data();
+    }
+}
+
 void TAdvCustomDropDown::SetEditType(TDropDownEditType Value)
 {
     if (Value == FEditType) return;
     FEditType = Value;
     if (Value == etPassword) {
-        setEchoMode(QLineEdit::Password);
         FCanUndo = false;
-    } else {
-        setEchoMode(QLineEdit::Normal);
     }
+    showPasswordChar(Value == etPassword);
     const int k = AdvDropDown::ClassifyNumberText(Text());
     switch (Value) {
     case etNumeric:
@@ -367,7 +391,6 @@ bool TAdvCustomDropDown::FilterTypedChar(QChar& Key, bool NumericKeypad)
         const int from = selStart - valueStart();
         if (from >= 1) s.remove(from - 1, selected ? selLen : 1);
         insertTyped(Key);
-        SetModified(true);
         if (Text().isEmpty() && !s.isEmpty()) HandleChange();
         return true;
     }
@@ -472,9 +495,10 @@ bool TAdvCustomDropDown::FilterTypedChar(QChar& Key, bool NumericKeypad)
             return false;
         }
         // F7.
-        if (caret - valueStart() == 0 && value.isEmpty() && Key == ds) {
+        // The caret counts from the start of the whole text: behind a prefix the separator is typed as it is.
+        if (caret == 0 && value.isEmpty() && Key == ds) {
             setText(FPrefix + QStringLiteral("0") + ds + FSuffix);
-            setCursorPosition(valueStart() + 2);
+            setCursorPosition(2);
             SetModified(true);
             return true;
         }

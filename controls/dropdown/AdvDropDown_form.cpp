@@ -225,8 +225,10 @@ void TDropDownForm::keyPressEvent(QKeyEvent* e)
     platform::Guarded([&] {
         int key = e->key();
         dd->DropDownKeyDown(key, e->modifiers());
-        if (key == 0) return;
+        // The character follows its key-down even when that was eaten (Enter that closed the pop-up reaches
+        // the key-press event); Escape that closed it does not select the value again.
         QChar ch = dropdown::typedCharOf(e);
+        if (ch.unicode() == 27 && !isVisible()) return;
         if (!ch.isNull() && FAdvDropDown) FAdvDropDown->DropDownKeyPress(ch);
     });
 }
@@ -256,7 +258,12 @@ void TDropDownForm::closeEvent(QCloseEvent* e)
 {
     // Closed by Qt from outside: a click elsewhere while the pop-up holds the mouse, or the window system.
     e->accept();
-    if (FHiding || FBlockActivate || !isVisible()) return;
+    if (FHiding || !isVisible()) return;
+    // While activation is blocked (a window a handler of the content opens) the pop-up stays open.
+    if (FBlockActivate) {
+        e->ignore();
+        return;
+    }
     FDeActivate = dropdown::TickCount();
     if (FDeActivate == 0) FDeActivate = 1;
     if (FAdvDropDown) platform::Guarded([&] { FAdvDropDown->DoHideDropDown(FCancelOnDeActivate); });

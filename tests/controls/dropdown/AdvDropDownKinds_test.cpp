@@ -325,6 +325,19 @@ TEST(CalculatorDropDown, KeysTypedIntoThePadCalculate)
     EXPECT_EQ(s(w.edit->Text()), "15.00");
 }
 
+TEST(CalculatorDropDown, BackspaceOnThePadRemovesOneCharacter)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeText("123");
+    const QString typed = w.edit->Text();
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(w.edit->Text(), typed.left(typed.size() - 1));
+    typeKey(Qt::Key_Escape);
+}
+
 void clickKeys(TCustomButtonPanel* pad, const QString& keys)
 {
     for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) clickIn(pad, padKey(pad, tagOf(k)));

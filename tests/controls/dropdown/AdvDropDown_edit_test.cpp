@@ -260,6 +260,17 @@ TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
 }
 
 // A colour scheme without an arrow colour draws the arrow black rather than in "none" (no arrow at all).
+TEST(DropDownEditButton, NumGlyphsIsTheInnerButtonsStartingAtOne)
+{
+    TAdvCustomDropDown e;
+    TDropDownEditButton* b = e.Button();
+    EXPECT_EQ(b->NumGlyphs(), 1);
+    EXPECT_EQ(b->Button()->NumGlyphs(), 1);
+    b->SetNumGlyphs(2);
+    EXPECT_EQ(b->NumGlyphs(), 2);
+    EXPECT_EQ(b->Button()->NumGlyphs(), 2) << "stored in the inner button";
+}
+
 TEST(DropDownEdit, AColourSchemeWithoutATextColourDrawsABlackArrow)
 {
     TAdvCustomDropDown e;

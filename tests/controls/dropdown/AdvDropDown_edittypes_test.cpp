@@ -118,6 +118,41 @@ TEST(DropDownEditTypes, TypingWithAFullStopAsDecimalSeparator)
     runTyping(cases, std::size(cases));
 }
 
+TEST(DropDownEditTypes, TheLeadingZeroComesOnlyAtTheStartOfTheWholeText)
+{
+    const LocaleSettingsOverride locale(separators(u'.', u','));
+    struct Case {
+        TDropDownEditType type;
+        const char* prefix;
+        const char* expected;  // the edit text after typing the separator into the empty value
+    };
+    const Case cases[] = {
+        {etFloat, "", "0."}, {etFloat, "$", "$."}, {etMoney, "", "0."}, {etMoney, "$", "$."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " '" << c.prefix << "'");
+        TypingWindow w;
+        w.e->SetEditType(c.type);
+        w.e->SetPrecision(2);
+        w.e->SetPrefix(QString::fromLatin1(c.prefix));
+        w.e->SetPlainText(QString::fromLatin1(c.prefix));
+        w.e->setCursorPosition(static_cast<int>(w.e->text().size()));
+        QTest::keyClick(w.window.windowHandle(), '.');
+        EXPECT_EQ(w.e->text(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(DropDownEditTypes, APasswordEditShowsAStarForEveryCharacter)
+{
+    TypingWindow w;
+    w.e->SetEditType(etPassword);
+    QTest::keyClick(w.window.windowHandle(), 'a');
+    QTest::keyClick(w.window.windowHandle(), 'b');
+    EXPECT_EQ(w.e->text(), QStringLiteral("ab"));
+    EXPECT_EQ(w.e->displayText(), QStringLiteral("**"));
+    w.e->SetEditType(etString);
+    EXPECT_EQ(w.e->displayText(), QStringLiteral("ab"));
+}
+
 TEST(DropDownEditTypes, TypingWithACommaAsDecimalSeparator)
 {
     const LocaleSettingsOverride locale(separators(u',', u'.'));

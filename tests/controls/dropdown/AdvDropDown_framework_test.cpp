@@ -55,7 +55,7 @@ TEST(DropDownKeyPreview, EnterAndEscapeGoOnToTheParentByDefaultHandling)
         {false, true, false, false, {}},              // without undo Escape stays too
         {false, false, true, true, both},             // without DefaultHandling both go on
         {false, false, false, false, both},
-        {true, true, true, false, both},              // previewing, the form sees them whatever DefaultHandling says
+        {true, true, true, false, {}},                // previewing, DefaultHandling keeps both in the edit
         {true, false, true, false, both},
     };
     for (const Case& c : cases) {
@@ -136,16 +136,27 @@ void dragOver(QLineEdit* e, QPoint from, QPoint to)
     QApplication::processEvents();
 }
 
-TEST(DropDownPrefix, ASelectionStartingInThePrefixMovesOutOfItSoTypingKeepsIt)
+// Gives a key to the top-level window, as the window system does; it reaches the focused edit from there.
+void keyToWindow(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(w->window()->windowHandle(), key, mods);
+    QApplication::processEvents();
+}
+
+TEST(DropDownPrefix, TypingOverASelectionKeepsThePrefixAndTheSuffix)
 {
     struct Case {
         const char* how;
-        bool byMouse;       // a drag from character 0 to 3, else the same selection set by the program
+        int mouseTo;        // a drag from character 0 to this one, -1 none
+        int selFrom, selTo; // else a selection set by the program, or Ctrl+A when selFrom < 0
         const char* typed;  // the edit text after typing 5
     };
     const Case cases[] = {
-        {"mouse drag from the prefix", true, "$$5 EUR"},   // the release selects the value
-        {"selection set by the program", false, "$$52 EUR"},  // the key-down starts it after the prefix
+        {"mouse drag from the prefix", 3, 0, 0, "$$5 EUR"},               // the release selects the value
+        {"selection from the prefix", -1, 0, 3, "$$512 EUR"},             // the typed key puts the caret after it
+        {"whole text selected", -1, 0, 8, "$$512 EUR"},
+        {"selection into the suffix", -1, 3, 6, "$$15 EUR"},              // only its part in the value is replaced
+        {"Ctrl+A", -1, -1, -1, "$$5 EUR"},                                // selects the value, typed over as one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -155,15 +166,112 @@ TEST(DropDownPrefix, ASelectionStartingInThePrefixMovesOutOfItSoTypingKeepsIt)
         e->SetSuffix(QStringLiteral(" EUR"));
         e->SetTextValue(QStringLiteral("12"));
         ASSERT_EQ(e->text(), QStringLiteral("$$12 EUR"));
-        if (c.byMouse) {
-            dragOver(e, charPoint(e, 0), charPoint(e, 3));
+        if (c.mouseTo >= 0) {
+            dragOver(e, charPoint(e, 0), charPoint(e, c.mouseTo));
             EXPECT_EQ(e->selectedText(), QStringLiteral("12"));
+        } else if (c.selFrom >= 0) {
+            e->setSelection(c.selFrom, c.selTo - c.selFrom);
         } else {
-            e->setSelection(0, 3);
+            keyToWindow(e, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(e->selectedText(), QStringLiteral("12")) << "Ctrl+A selects what Ctrl+C may copy";
         }
-        QTest::keyClicks(e, QStringLiteral("5"));
+        keyToWindow(e, Qt::Key_5);
         EXPECT_EQ(e->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(e->text().startsWith(QStringLiteral("$$")) && e->text().endsWith(QStringLiteral(" EUR")));
     }
+}
+
+TEST(DropDownPrefix, BackspaceNextToThePrefixFiresNoKeyDownButStillErases)
+{
+    struct Case {
+        const char* what;
+        const char* prefix;
+        int caret;        // in prefix + "12"
+        bool keyDown;     // OnKeyDown fires
+        bool modified;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"just after the prefix", "$", 1, false, false, "$12"},   // the filter keeps the prefix
+        {"after the first digit", "$", 2, false, false, "$2"},    // no key-down, but the character erases
+        {"after the second digit", "$", 3, true, true, "$1"},
+        {"no prefix", "", 2, true, false, "1"},                    // Backspace alone marks nothing modified
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetPrefix(QString::fromLatin1(c.prefix));
+        e->SetTextValue(QStringLiteral("12"));
+        ASSERT_FALSE(e->GetModified());
+        e->setCursorPosition(c.caret);
+        int downs = 0;
+        e->OnKeyDown = [&](TObject*, int&, Qt::KeyboardModifiers) { ++downs; };
+        keyToWindow(e, Qt::Key_Backspace);
+        EXPECT_EQ(downs, c.keyDown ? 1 : 0);
+        EXPECT_EQ(e->GetModified(), c.modified);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.after));
+    }
+}
+
+TEST(DropDownPrefix, DeleteWithASuffixNotAtItsStartMarksTheEditModified)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->SetPrefix(QStringLiteral("$"));
+    e->SetSuffix(QStringLiteral(" EUR"));
+    e->SetTextValue(QStringLiteral("12"));
+    e->setCursorPosition(3);
+    keyToWindow(e, Qt::Key_Delete);
+    EXPECT_FALSE(e->GetModified()) << "at the suffix Delete is eaten";
+    e->setCursorPosition(0);
+    keyToWindow(e, Qt::Key_Delete);
+    EXPECT_TRUE(e->GetModified());
+}
+
+TEST(DropDownKeyEvents, OnKeyPressSeesTheCharacterTheFilterPassesOn)
+{
+    struct Case {
+        TDropDownEditType type;
+        Qt::Key key;
+        QList<QChar> pressed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {etNumeric, Qt::Key_A, {}, ""},                        // refused: no key-press event
+        {etNumeric, Qt::Key_7, {QChar(u'7')}, "7"},
+        {etUppercase, Qt::Key_A, {QChar(u'A')}, "A"},          // upper-cased before the event sees it
+        {etLowerCase, Qt::Key_A, {QChar(u'a')}, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.key);
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetEditType(c.type);
+        e->setText(QString());
+        QList<QChar> pressed;
+        e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key; };
+        keyToWindow(e, c.key, c.type == etLowerCase ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+    }
+    // A key-press handler that takes the character leaves the edit unchanged.
+    DropDownWindow w;
+    w.edit->OnKeyPress = [](TObject*, QChar& Key) { Key = QChar(); };
+    keyToWindow(w.edit, Qt::Key_B);
+    EXPECT_EQ(w.edit->text(), QString());
+}
+
+TEST(DropDownKeyEvents, AnEatenKeyDownStillDeliversItsCharacter)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    QList<QChar> pressed;
+    e->OnKeyDown = [](TObject*, int& Key, Qt::KeyboardModifiers) { Key = 0; };
+    e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key; };
+    keyToWindow(e, Qt::Key_A);
+    EXPECT_EQ(e->text(), QStringLiteral("a"));
+    EXPECT_EQ(pressed, QList<QChar>{QChar(u'a')});
 }
 
 TEST(DropDownKeyEvents, OnKeyDownSeesOnlyTheKeysTheEditDoesNotEatFirst)

@@ -160,6 +160,46 @@ TEST(DropDownPopup, AClickOutsideClosesCancelledAndTheButtonDoesNotReopenAtOnce)
     w.edit->HideDropDown(false);
 }
 
+TEST(DropDownPopup, WhileActivationIsBlockedAClickOutsideLeavesThePopupOpen)
+{
+    DropDownWindow w;
+    w.edit->SetTextValue(QStringLiteral("old"));
+    int ups = 0;
+    w.edit->OnDropUp = [&](TObject*, bool) { ++ups; };
+    clickOn(w.edit->Button()->Button());
+    ASSERT_TRUE(w.open());
+    w.edit->setText(QStringLiteral("changed"));
+    w.popup()->SetBlockActivate(true);
+    clickAt(&w.window, QPoint(250, 100));
+    EXPECT_TRUE(w.open());
+    EXPECT_TRUE(w.edit->DroppedDown());
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("changed"));
+    // Unblocked, the next click outside closes it as usual.
+    w.popup()->SetBlockActivate(false);
+    clickAt(&w.window, QPoint(250, 100));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("old"));
+}
+
+TEST(DropDownPopup, EnterThatClosesThePopupStillReachesOnKeyPress)
+{
+    for (bool focusList : {false, true}) {
+        SCOPED_TRACE(focusList ? "the content has the focus" : "the pop-up has the focus");
+        DropDownWindow w;
+        if (focusList) w.edit->SetFocusControl(w.edit->list);
+        QList<ushort> pressed;
+        w.edit->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        QTest::keyClick(w.popup()->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(pressed, QList<ushort>{13});
+    }
+}
+
 TEST(DropDownPopup, AClickOnTheOpenButtonClosesWithoutReopening)
 {
     DropDownWindow w;
