@@ -227,7 +227,7 @@ private:
     void HandleSettingsChange();
     void HandleWatchTimer();
     void RollStep();
-    void DrawBackground(TCanvas& Canvas);
+    void DrawBackground(TBitmap& Face);
     void DrawTickMarks(TCanvas& Canvas);
     void DrawNumbers(TCanvas& Canvas);
     void DrawAMPM(TCanvas& Canvas, int RollOffset);
