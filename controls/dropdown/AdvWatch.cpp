@@ -441,7 +441,12 @@ void TAdvWatch::mouseMoveEvent(QMouseEvent* e)
 
 void TAdvWatch::keyPressEvent(QKeyEvent* e)
 {
-    // A clock by itself has no keys of its own; the time picker hands its keys to HandleWatchKey.
+    // A clock by itself has no keys of its own; the time picker hands its keys to HandleWatchKey. As a Tab
+    // stop it asks for every key, so none goes on to its window as a dialog key (Tab still moves the focus).
+    if (TabStop()) {
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

@@ -190,6 +190,10 @@ public:
     void HandleWatchKey(int Key);
     TDateTime GetDisplayTime() const;
     bool AM() const { return FAM; }
+    // A Tab stop takes the keyboard focus by Tab and keeps the arrows and the window's dialog keys
+    // (Enter, Escape) for itself; off, the clock takes no focus.
+    bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
+    void SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus); }
     bool Animating() const { return FAnimationTimer.Enabled(); }
     // One step of a running hand animation (what the 1 ms timer runs).
     void AnimationStep();

@@ -1,6 +1,7 @@
 // The analog clock: face geometry, hand angles, the time set by clicks and keys, the hand animation,
 // and every look preset rendered.
 #include "controls/dropdown/AdvWatch.h"
+#include "platform/Forms.h"
 #include "common/PixelTestSupport.h"
 #include "common/TestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QTest>
 #include <QTime>
@@ -599,6 +601,48 @@ TEST(WatchAnimation, TurnedOffAndOnAgainTheHandReachesItsTarget)
     w.SetAnimation(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Animating(); }, 3000));
     EXPECT_EQ(hhmm(w.Time()), "10:30:00");
+}
+
+// The window's default and cancel buttons, standing in for any taker of dialog keys.
+struct DialogKeyTaker : QWidget, TDialogKeyTarget {
+    using QWidget::QWidget;
+    std::vector<int> keys;
+    bool DialogKey(int key, Qt::KeyboardModifiers) override
+    {
+        keys.push_back(key);
+        return true;
+    }
+};
+
+// A clock that is a Tab stop asks for the arrows and all other keys: Enter and Escape typed on it stay with it
+// rather than clicking the window's default or cancel button. Without TabStop it asks for none.
+TEST(WatchKeys, ATabStopClockKeepsTheDialogKeys)
+{
+    for (bool tabStop : {true, false}) {
+        SCOPED_TRACE(tabStop);
+        TForm form;
+        form.resize(300, 250);
+        auto* taker = new DialogKeyTaker(&form);
+        auto* w = new TAdvWatch(&form);
+        w->SetTabStop(tabStop);
+        EXPECT_EQ(w->TabStop(), tabStop);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        w->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        const TDateTime before = w->Time();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_A}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            if (tabStop) EXPECT_TRUE(press.isAccepted()) << key;
+        }
+        EXPECT_EQ(taker->keys, tabStop ? std::vector<int>{} : std::vector<int>({Qt::Key_Return, Qt::Key_Escape}));
+        EXPECT_EQ(w->Time(), before) << "no key handling of its own";
+    }
+    TAdvWatch plain;
+    EXPECT_FALSE(plain.TabStop());
 }
 
 }  // namespace
