@@ -84,6 +84,13 @@ TCustomButtonPanel::TCustomButtonPanel(QWidget* AOwner) : TControlT<QWidget>(AOw
 
 TCustomButtonPanel::~TCustomButtonPanel() { FButtonAppearance.OnChange = nullptr; }
 
+TColor TCustomButtonPanel::Color() const
+{
+    if (!FParentColor || !parentWidget()) return FColor;
+    const QColor c = parentWidget()->palette().color(parentWidget()->backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 void TCustomButtonPanel::SetImages(const TImageList* Value)
 {
     // A list destroyed is only forgotten: the keys keep their places until they are arranged again.
@@ -336,7 +343,7 @@ void TCustomButtonPanel::paintEvent(QPaintEvent*)
 {
     platform::GuardedPaint(this, [this] {
         TCanvas canvas(this);
-        canvas.Brush().SetColor(FColor);
+        canvas.Brush().SetColor(Color());
         canvas.FillRect(Rect(0, 0, width(), height()));
         if (!FAdvDropDown) {
             canvas.Pen().SetColor(clBlack);

@@ -80,8 +80,8 @@ public:
     PROPERTY(TColor, ShineColor, FShineColor)
     PROPERTY(TColor, GlowColorHot, FGlowColorHot)
     PROPERTY(TColor, GlowColorDown, FGlowColorDown)
-    PROPERTY(TColor, TextColor, FTextColor)
-    PROPERTY(TColor, SpecialTextColor, FSpecialTextColor)
+    PROPERTY_STORED(TColor, TextColor, FTextColor, setAndNotify)
+    PROPERTY_STORED(TColor, SpecialTextColor, FSpecialTextColor, setAndNotify)
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& Value) { FFont.Assign(Value); }
     void Assign(const TButtonAppearance& Source);
@@ -129,11 +129,19 @@ public:
     void SetEdit(QWidget* Value) { FEdit = Value; }
     // The drop-down that hosts the pad (no frame of its own, no repaint on look changes).
     void SetAdvDropDown(QWidget* Value) { FAdvDropDown = Value; }
-    // The background round the keys.
-    TColor Color() const { return FColor; }
+    // The background round the keys: with ParentColor the parent's background colour; setting a colour
+    // turns ParentColor off.
+    TColor Color() const;
     void SetColor(TColor Value)
     {
         FColor = Value;
+        FParentColor = false;
+        update();
+    }
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value)
+    {
+        FParentColor = Value;
         update();
     }
     int ButtonHot() const { return FButtonHot; }
@@ -186,4 +194,5 @@ private:
     int FButtonDown = -1;
     QPointer<QWidget> FAdvDropDown;
     TColor FColor = clBtnFace;
+    bool FParentColor = true;
 };

@@ -338,13 +338,14 @@ void TAdvColorPickerDropDown::DoHideDropDown(bool Cancelled)
 {
     const bool wasOpen = ExistingDropDownForm() && ExistingDropDownForm()->isVisible();
     TAdvCustomDropDown::DoHideDropDown(Cancelled);
-    if (!Cancelled || !wasOpen) return;
+    if (!Cancelled) return;
+    // Also with the pop-up closed (Escape on the edit): the list and the palette go back to the last opening.
     if (FColorSelectionStyle == csList && FItemSelector) SetItemIndex(FOldItemIndex);
     if (FColorSelectionStyle == csDiscrete && FColorSelector)
         internally([&] { FColorSelector->SetSelectedColor(FOldSelectedColor); });
     // Keys moved the selection while the pop-up was open: a cancel gives back the colour it opened with,
     // also where no list item or box has that colour.
-    if (FSelectedColor != FOldSelectedColor) {
+    if (wasOpen && FSelectedColor != FOldSelectedColor) {
         FSelectedColor = FOldSelectedColor;
         update();
     }
@@ -421,9 +422,9 @@ void TAdvColorPickerDropDown::PaintSelectedColor(TCanvas& Canvas)
         return;
     }
     if (FSelectedColor == clNone) return;
-    // A box size beyond the edit is drawn as large as the edit allows.
-    const int bw = std::clamp(FColorBoxWidth, 0, std::max(0, R.Width()));
-    const int bh = std::clamp(FColorBoxHeight, 0, height());
+    // The swatch keeps its size, centred on the edit also when taller; sizes stay within the boxes' range.
+    const int bw = std::clamp(FColorBoxWidth, 0, MaxColorBoxSize);
+    const int bh = std::clamp(FColorBoxHeight, 0, MaxColorBoxSize);
     const int top = (height() - bh) / 2 + R.Top;
     const TRect S{R.Left + 4, top, R.Left + 4 + bw, top + bh};
     Canvas.Pen().SetColor(clBlack);

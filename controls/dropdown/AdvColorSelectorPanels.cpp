@@ -1,5 +1,6 @@
 #include "controls/dropdown/AdvColorSelectorPanels.h"
 
+#include "platform/ClassErrors.h"
 #include "platform/EventGuard.h"
 
 #include <QBitmap>
@@ -15,18 +16,44 @@
 
 TAdvCustomColorSelectorPanel::TAdvCustomColorSelectorPanel(QWidget* AOwner) : TControlT<QWidget>(AOwner) {}
 
+TColor TAdvCustomColorSelectorPanel::Color() const
+{
+    if (!FParentColor || !parentWidget()) return FColor;
+    const QColor c = parentWidget()->palette().color(parentWidget()->backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 void TAdvCustomColorSelectorPanel::SetColor(TColor Value)
 {
-    if (FColor == Value) return;
+    if (FColor == Value && !FParentColor) return;
     FColor = Value;
+    FParentColor = false;
     update();
+}
+
+void TAdvCustomColorSelectorPanel::SetParentColor(bool Value)
+{
+    if (FParentColor == Value) return;
+    FParentColor = Value;
+    update();
+}
+
+bool TAdvCustomColorSelectorPanel::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !FShowHint) {
+        e->ignore();
+        return true;
+    }
+    if ((e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) && FParentColor) update();
+    return TControlT<QWidget>::event(e);
 }
 
 void TAdvCustomColorSelectorPanel::paintBackground(TCanvas& Canvas)
 {
-    if (FColor == clNone) return;
+    const TColor c = Color();
+    if (c == clNone) return;
     Canvas.Brush().SetStyle(bsSolid);
-    Canvas.Brush().SetColor(FColor);
+    Canvas.Brush().SetColor(c);
     Canvas.FillRect(TRect{0, 0, width(), height()});
 }
 
@@ -71,6 +98,8 @@ TAdvColorCubePanel::TAdvColorCubePanel(QWidget* AOwner) : TAdvCustomColorSelecto
 void TAdvColorCubePanel::SetShowRGBHint(bool Value)
 {
     FShowRGBHint = Value;
+    SetShowHint(Value);
+    // The pop-up's window is not the active one: its hints must show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips, Value);
 }
 
@@ -401,6 +430,7 @@ TCustomColorSelector::TCustomColorSelector(QWidget* AOwner) : TAdvCustomColorSel
 {
     setMouseTracking(true);
     SetItemColorStyle(scOffice2007);
+    SetParentColor(true);
     ArrangeItems();
 }
 
@@ -580,7 +610,7 @@ bool TCustomColorSelector::selectable(int Index) const
 
 void TCustomColorSelector::SetItemIndex(int Index)
 {
-    if (Index >= FItems.Count()) return;
+    if (Index >= FItems.Count()) throw platform::EListError(Index);
     if (Index >= 0 && !selectable(Index)) return;
     if (FItemIndex >= 0 && FItemIndex != Index) {
         const int old = FItemIndex;
@@ -611,12 +641,13 @@ void TCustomColorSelector::SetSelectedColor(TColor Value)
 {
     if (FSelectedColor == Value) return;
     FSelectedColor = Value;
-    if (Value != clNone)
-        for (int i = 0; i < FItems.Count(); ++i)
-            if (FItems.GetItem(i)->Color() == Value) {
-                SetItemIndex(i);
-                return;
-            }
+    if (Value == clNone) SetItemIndex(-1);
+    // A box without a colour is found for none as well.
+    for (int i = 0; i < FItems.Count(); ++i)
+        if (FItems.GetItem(i)->Color() == Value) {
+            SetItemIndex(i);
+            return;
+        }
     SetItemIndex(-1);
 }
 

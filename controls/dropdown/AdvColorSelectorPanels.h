@@ -23,14 +23,23 @@ class TAdvCustomColorSelectorPanel : public TControlT<QWidget> {
     Q_OBJECT
 public:
     explicit TAdvCustomColorSelectorPanel(QWidget* AOwner = nullptr);
-    TColor Color() const { return FColor; }
+    // With ParentColor, the parent's background colour; setting a colour turns ParentColor off.
+    TColor Color() const;
     void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    // Without ShowHint the panel shows no hint.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
 
 protected:
     void paintBackground(TCanvas& Canvas);
+    bool event(QEvent* e) override;
 
 private:
     TColor FColor = clWhite;
+    bool FParentColor = false;
+    bool FShowHint = true;
 };
 
 // ---- Cube --------------------------------------------------------------------------------------------------
@@ -194,13 +203,13 @@ public:
     void SetColorBoxAppearance(const TColorBoxAppearance& Value) { FColorBoxAppearance.Assign(Value); }
 
     int ItemIndex() const { return FItemIndex; }
-    // A disabled box is refused, an index at or beyond the boxes ignored; a box index selects and
-    // announces (also when it was selected already).
+    // An index at or beyond the boxes raises the list index error, a disabled box is refused; a box index
+    // selects and announces (also when it was selected already).
     void SetItemIndex(int Index);
     int ItemHot() const { return FItemHot; }
     void SetItemHot(int Index);
     TColor SelectedColor() const { return FSelectedColor; }
-    // Selects the first box of that colour, else nothing.
+    // Selects the first box of that colour (none included), else nothing.
     void SetSelectedColor(TColor Value);
 
     int Columns() const { return FColumns; }

@@ -47,7 +47,6 @@ void TWatchAppearance::SetDefaults()
     FAMPMFont.SetName(QStringLiteral("Tahoma"));
     FAMPMFont.SetSize(10);
     FPicture->Clear();
-    changed();
 }
 
 void TWatchAppearance::Assign(const TWatchAppearance& Source)
@@ -63,7 +62,9 @@ void TWatchAppearance::Assign(const TWatchAppearance& Source)
     V.FHourMarkStyle = hourMarkStyle;
     FHourFont = Source.FHourFont;
     FAMPMFont = Source.FAMPMFont;
+    // A new picture content is a change of its own.
     FPicture->Assign(*Source.FPicture);
+    changed();
     SetCenterPointOuterBorderColor(Source.CenterPointOuterBorderColor());
     SetTickMarks(Source.TickMarks());
     SetHourMarkStyle(Source.HourMarkStyle());
@@ -313,10 +314,8 @@ void TAdvWatch::SetMinuteInternal(int Value)
 
 void TAdvWatch::AnimationStep()
 {
-    if (!FAnimation) {
-        FAnimationTimer.SetEnabled(false);
-        return;
-    }
+    // Animation off pauses the hand; the timer keeps running, so turning it on again goes on to the target.
+    if (!FAnimation) return;
     const int factor = std::max(1, FAnimationFactor);
     int h, m, s, ms;
     watch::DecodeTimeOfDay(GetDisplayTime(), h, m, s, ms);
@@ -442,7 +441,12 @@ void TAdvWatch::mouseMoveEvent(QMouseEvent* e)
 
 void TAdvWatch::keyPressEvent(QKeyEvent* e)
 {
-    // A clock by itself has no keys of its own; the time picker hands its keys to HandleWatchKey.
+    // A clock by itself has no keys of its own; the time picker hands its keys to HandleWatchKey. As a Tab
+    // stop it asks for every key, so none goes on to its window as a dialog key (Tab still moves the focus).
+    if (TabStop()) {
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 
@@ -461,43 +465,51 @@ void TAdvWatch::resizeEvent(QResizeEvent* e)
 
 // ---- Painting ----
 
-void TAdvWatch::DrawBackground(TCanvas& Canvas)
+void TAdvWatch::DrawBackground(TBitmap& Face)
 {
     const TWatchGeometry g = Geometry();
     const TWatchShape shape = FAppearance.Shape();
     const TRect area = shape == wsCircle ? g.Face : Rect(0, 0, width(), height());
     if (area.IsEmpty()) return;
     const TColor from = FAppearance.BackgroundColor(), to = FAppearance.BackgroundColorTo();
-    if (from != clNone) {
-        TBitmap fill;
-        fill.SetSize(area.Width(), area.Height());
-        const TRect local = Rect(0, 0, area.Width(), area.Height());
-        if (to != clNone) {
-            PaintGradientBands(fill.Canvas(), from, to, FAppearance.BackgroundGradient() == wgRadial, local, 80);
-        } else {
-            fill.Canvas().Brush().SetColor(from);
-            fill.Canvas().FillRect(local);
+    const bool border = FAppearance.BorderColor() != clNone && FAppearance.BorderWidth() > 0;
+    if (from != clNone || border) {
+        // Fill and border are drawn on a copy of the face and come back through the shape's clip, so a wide
+        // border ends where the shape does.
+        TBitmap layer;
+        layer.Assign(Face);
+        TCanvas& Canvas = layer.Canvas();
+        if (from != clNone) {
+            TBitmap fill;
+            fill.SetSize(area.Width(), area.Height());
+            const TRect local = Rect(0, 0, area.Width(), area.Height());
+            if (to != clNone) {
+                PaintGradientBands(fill.Canvas(), from, to, FAppearance.BackgroundGradient() == wgRadial, local, 80);
+            } else {
+                fill.Canvas().Brush().SetColor(from);
+                fill.Canvas().FillRect(local);
+            }
+            Canvas.Draw(area.Left, area.Top, fill);
         }
-        Canvas.PaintWithQt([&](QPainter& p) {
+        if (border) {
+            Canvas.Pen().SetColor(FAppearance.BorderColor());
+            Canvas.Pen().SetWidth(FAppearance.BorderWidth());
+            Canvas.Brush().SetStyle(bsClear);
+            if (shape == wsCircle) Canvas.Ellipse(g.Face);
+            else if (shape == wsRect) Canvas.Rectangle(0, 0, width(), height());
+            else Canvas.RoundRect(0, 0, width(), height(), 20, 20);
+        }
+        Face.Canvas().PaintWithQt([&](QPainter& p) {
             QPainterPath clip;
             const QRectF r(area.Left - 1, area.Top - 1, area.Width() + 3, area.Height() + 3);
             if (shape == wsCircle) clip.addEllipse(r);
             else if (shape == wsRoundRect) clip.addRoundedRect(r, 10, 10);
             else clip.addRect(r);
             p.setClipPath(clip, Qt::IntersectClip);
-            p.drawImage(area.Left, area.Top, fill.Image());
+            p.drawImage(0, 0, layer.Image());
         });
     }
-    if (FAppearance.BorderColor() != clNone && FAppearance.BorderWidth() > 0) {
-        Canvas.Pen().SetColor(FAppearance.BorderColor());
-        Canvas.Pen().SetWidth(FAppearance.BorderWidth());
-        Canvas.Brush().SetStyle(bsClear);
-        if (shape == wsCircle) Canvas.Ellipse(g.Face);
-        else if (shape == wsRect) Canvas.Rectangle(0, 0, width(), height());
-        else Canvas.RoundRect(0, 0, width(), height(), 20, 20);
-        Canvas.Brush().SetStyle(bsSolid);
-        Canvas.Pen().SetWidth(1);
-    }
+    TCanvas& Canvas = Face.Canvas();
     if (!FAppearance.Picture().Empty()) {
         TBitmap pic;
         pic.Assign(FAppearance.Picture());
@@ -590,7 +602,8 @@ void TAdvWatch::DrawAMPM(TCanvas& Canvas, int RollOffset)
         // The strip holds AM above PM; a window of the box's inner height slides over it.
         const TRect inner = Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1);
         const int h = inner.Height();
-        const int shift = FRollToAM ? (h - RollOffset) : RollOffset;  // 0 shows AM, h shows PM
+        // 0 shows AM, h shows PM; the window starts on the old state and moves one pixel a step to the new.
+        const int shift = FRollToAM ? RollOffset : h - RollOffset;
         Canvas.IntersectClipRect(inner);
         TRect am = Rect(box.Left, box.Top - shift, box.Right, box.Bottom - shift);
         TRect pm = Rect(box.Left, box.Top - shift + h, box.Right, box.Bottom - shift + h);
@@ -606,6 +619,12 @@ void TAdvWatch::DrawHands(TCanvas& Canvas)
     const TWatchGeometry g = Geometry();
     int h, m, s, ms;
     watch::DecodeTimeOfDay(GetDisplayTime(), h, m, s, ms);
+    // Following the system clock, the AM/PM box passes noon and midnight with the hands.
+    if (FSettings.Auto()) {
+        FInternalSet = true;
+        SetAM(h < 12);
+        FInternalSet = false;
+    }
     double th, ph, sa;
     HandAngles(h, m, s, th, ph, sa);
     const TWatchAppearance& A = FAppearance;
@@ -674,7 +693,7 @@ void TAdvWatch::BuildFace()
     const QColor bg = palette().color(backgroundRole());
     c.Brush().SetColor(TColor(bg.red() | (bg.green() << 8) | (bg.blue() << 16)));
     c.FillRect(Rect(0, 0, width(), height()));
-    DrawBackground(c);
+    DrawBackground(FBKGCache);
     DrawTickMarks(c);
     DrawNumbers(c);
     DrawAMPM(c, FRollLeft);

@@ -190,6 +190,10 @@ public:
     void HandleWatchKey(int Key);
     TDateTime GetDisplayTime() const;
     bool AM() const { return FAM; }
+    // A Tab stop takes the keyboard focus by Tab and keeps the arrows and the window's dialog keys
+    // (Enter, Escape) for itself; off, the clock takes no focus.
+    bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
+    void SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus); }
     bool Animating() const { return FAnimationTimer.Enabled(); }
     // One step of a running hand animation (what the 1 ms timer runs).
     void AnimationStep();
@@ -227,7 +231,7 @@ private:
     void HandleSettingsChange();
     void HandleWatchTimer();
     void RollStep();
-    void DrawBackground(TCanvas& Canvas);
+    void DrawBackground(TBitmap& Face);
     void DrawTickMarks(TCanvas& Canvas);
     void DrawNumbers(TCanvas& Canvas);
     void DrawAMPM(TCanvas& Canvas, int RollOffset);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPalette>
 #include <QTest>
 
 namespace {
@@ -201,4 +202,55 @@ TEST(KeyPad, KeepsItsItemColorStyle)
     EXPECT_EQ(p.ItemColorStyle(), scCustom);
     p.SetItemColorStyle(scWindows7);
     EXPECT_EQ(p.ItemColorStyle(), scWindows7);
+}
+
+// A pad placed by itself shows its parent's colour round the keys until it is given a colour of its own.
+TEST(KeyPad, TakesItsParentsColour)
+{
+    QWidget parent;
+    parent.resize(300, 200);
+    parent.setAutoFillBackground(true);
+    QPalette pal = parent.palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    parent.setPalette(pal);
+    auto* p = new TCustomButtonPanel(&parent);
+    p->resize(230, 150);
+    p->CreateCalculatorButtons();
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_TRUE(p->ParentColor());
+    EXPECT_EQ(p->Color(), 0x0000FFu);
+    EXPECT_EQ(p->grab().toImage().pixelColor(4, 4), QColor(255, 0, 0)) << "in the margin round the keys";
+    p->SetColor(0xFF0000);
+    EXPECT_FALSE(p->ParentColor());
+    EXPECT_EQ(p->grab().toImage().pixelColor(4, 4), QColor(0, 0, 255));
+}
+
+// The two text colours are colour setters of the look: a change is announced, an equal value is not.
+TEST(KeyPad, TheTextColoursAnnounceAChange)
+{
+    struct Case {
+        const char* name;
+        void (TButtonAppearance::*set)(TColor);
+        TColor same, other;
+    } cases[] = {
+        {"TextColor", &TButtonAppearance::SetTextColor, 0, 0xFF},
+        {"SpecialTextColor", &TButtonAppearance::SetSpecialTextColor, 0x80, 0xFF00},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TButtonAppearance a;
+        int changes = 0;
+        a.OnChange = [&](TObject*) { ++changes; };
+        (a.*k.set)(k.same);
+        EXPECT_EQ(changes, 0);
+        (a.*k.set)(k.other);
+        EXPECT_EQ(changes, 1);
+    }
+    TButtonAppearance source, target;
+    source.SetTextColor(0xFF);
+    source.SetSpecialTextColor(0xFF00);
+    target.Assign(source);
+    EXPECT_EQ(target.TextColor(), 0xFFu);
+    EXPECT_EQ(target.SpecialTextColor(), 0xFF00u);
 }

@@ -172,6 +172,31 @@ TEST(ColorPickerDropDown, SwatchAndTextInEachSelectionStyle)
     EXPECT_TRUE(drawn);
 }
 
+// The swatch keeps its size and is centred on the edit's height, also when it is taller than the edit.
+TEST(ColorPickerDropDown, TheSwatchKeepsItsSizeCentredOnTheEdit)
+{
+    struct Case {
+        int boxHeight, y;
+        bool frame;  // black frame, else the colour
+    } cases[] = {
+        {14, 3, false}, {14, 4, true}, {14, 5, false}, {14, 17, true},  // rows 4 .. 17
+        {30, 1, false}, {30, 19, false},                                // rows -3 .. 26: only its fill shows
+        {20, 1, true},  {20, 2, false},                                 // rows 1 .. 20
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << k.boxHeight << " row " << k.y);
+        TAdvColorPickerDropDown c;
+        c.resize(180, 21);
+        c.SetColorBoxHeight(k.boxHeight);
+        c.SetSelectedColor(0x00C0FF);
+        const QImage img = c.grab().toImage();
+        const TColor p = pixelOf(img, 10, k.y);
+        if (k.frame) EXPECT_EQ(p, clBlack);
+        else if (k.boxHeight == 14 && k.y == 3) EXPECT_NE(p, clBlack) << "above the swatch";
+        else EXPECT_EQ(p, 0x00C0FFu);
+    }
+}
+
 TEST(ColorPickerDropDown, TheTextIsDrawnInTheControlsFontAndTextColour)
 {
     TAdvColorPickerDropDown c;
@@ -278,6 +303,61 @@ TEST(ColorPickerDropDown, ListCancelGivesBackAColourNoItemHas)
     typeKey(Qt::Key_Escape);
     EXPECT_EQ(w.edit->ItemIndex(), -1);
     EXPECT_EQ(w.edit->SelectedColor(), 0x563412u);
+}
+
+// Escape on the closed edit cancels too: the list goes back to the item of the last opening and the palette to
+// its colour (each announcing it); the cube restores nothing.
+TEST(ColorPickerDropDown, EscapeOnTheClosedEditGoesBackToTheLastOpening)
+{
+    {
+        SCOPED_TRACE("list");
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->AddDefaultColors();
+        w.edit->SetItemIndex(2);
+        int selects = 0;
+        w.edit->OnSelect = [&](TObject*) { ++selects; };
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        typeKey(Qt::Key_Down);
+        typeKey(Qt::Key_Return);
+        ASSERT_FALSE(w.open());
+        EXPECT_EQ(w.edit->ItemIndex(), 3);
+        selects = 0;
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.edit->ItemIndex(), 2);
+        EXPECT_EQ(w.edit->SelectedColor(), 0x008000u);
+        EXPECT_EQ(selects, 1);
+    }
+    {
+        SCOPED_TRACE("palette");
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->SetColorSelectionStyle(csDiscrete);
+        w.edit->SetSelectedColor(0x4D50C0);  // box 5
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        typeKey(Qt::Key_Right);
+        EXPECT_EQ(w.edit->SelectedColor(), 0x59BB9Bu);
+        typeKey(Qt::Key_Return);
+        ASSERT_FALSE(w.open());
+        EXPECT_EQ(w.edit->SelectedColor(), 0x59BB9Bu);
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.edit->SelectedColor(), 0x4D50C0u);
+        EXPECT_EQ(w.edit->ColorSelector()->ItemIndex(), 5);
+    }
+    {
+        SCOPED_TRACE("cube");
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->SetColorSelectionStyle(csColorCube);
+        w.edit->SetSelectedColor(0xFFFFFF);
+        clickOn(w.edit);
+        ASSERT_TRUE(w.open());
+        clickIn(w.edit->ColorCubePanel(), QPoint(121, 30));  // cell 14
+        ASSERT_FALSE(w.open());
+        typeKey(Qt::Key_Escape);
+        EXPECT_EQ(w.edit->SelectedColor(), 0xFF3333u);
+    }
 }
 
 TEST(ColorPickerDropDown, ClosedListKeysAndTypeAhead)

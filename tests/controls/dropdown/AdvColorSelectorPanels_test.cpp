@@ -4,11 +4,15 @@
 
 #include "DropDownTestKind.h"
 #include "common/TestSupport.h"
+#include "platform/ClassErrors.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,35 @@ TEST(ColorCube, MouseMarksTheHotCellAndAClickPicks)
     QTest::mouseMove(cube, QPoint(67, 20));
     EXPECT_EQ(cube->HotIndex(), 2);
     EXPECT_TRUE(cube->Hint().isEmpty());
+}
+
+// ShowRGBHint also turns the panel's hints on and off: a hint set before it was turned off no longer shows.
+TEST(ColorCube, ShowRGBHintSwitchesTheHints)
+{
+    QWidget window;
+    window.resize(200, 180);
+    auto* cube = new TAdvColorCubePanel(&window);
+    cube->PreparePanel();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(cube->ShowHint());
+    QTest::mouseMove(cube, QPoint(56, 21));
+    ASSERT_FALSE(cube->Hint().isEmpty());
+    // The hint request the application sends when the mouse rests.
+    auto rest = [&] {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QHelpEvent help(QEvent::ToolTip, QPoint(56, 21), cube->mapToGlobal(QPoint(56, 21)));
+        QApplication::sendEvent(cube, &help);
+        return QToolTip::isVisible() && QToolTip::text() == cube->Hint();
+    };
+    EXPECT_TRUE(rest());
+    cube->SetShowRGBHint(false);
+    EXPECT_FALSE(cube->ShowHint());
+    EXPECT_FALSE(rest()) << "the old hint shows no more";
+    cube->SetShowRGBHint(true);
+    EXPECT_TRUE(rest());
+    QToolTip::hideText();
 }
 
 // ---- Spectrum ----
@@ -299,9 +332,16 @@ TEST(ColorPalette, SelectionByColourAndIndex)
     EXPECT_EQ(p.SelectedColor(), 0x7D491Fu);
     p.SetItemIndex(3);  // already selected: announced again
     EXPECT_EQ(selects, 4);
-    p.SetItemIndex(60);  // at the count: ignored
-    p.SetItemIndex(1000);
+    for (int beyond : {60, 1000}) {  // at or beyond the count: the caller's error
+        try {
+            p.SetItemIndex(beyond);
+            ADD_FAILURE() << "no error for " << beyond;
+        } catch (const platform::EListError& e) {
+            EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(beyond) + ")");
+        }
+    }
     EXPECT_EQ(p.ItemIndex(), 3);
+    EXPECT_EQ(selects, 4);
     p.Items().GetItem(7)->SetEnabled(false);
     p.SetItemIndex(7);
     EXPECT_EQ(p.ItemIndex(), 3) << "a disabled box is refused";
@@ -309,6 +349,53 @@ TEST(ColorPalette, SelectionByColourAndIndex)
     EXPECT_EQ(p.ItemHot(), -1);
     p.SetSelectedColor(clNone);
     EXPECT_EQ(p.ItemIndex(), -1);
+}
+
+// Writing a colour selects the first box of that colour, a box without a colour for none too.
+TEST(ColorPalette, NoneSelectsABoxWithoutAColour)
+{
+    TCustomColorSelector p;
+    p.AddDefaultBoxes();
+    p.Items().Add();  // box 60, no colour
+    int selects = 0;
+    p.OnItemSelect = [&](TObject*) { ++selects; };
+    p.SetSelectedColor(0x4D50C0);
+    p.SetItemIndex(-1);
+    EXPECT_EQ(p.SelectedColor(), 0x4D50C0u);
+    p.SetSelectedColor(clNone);
+    EXPECT_EQ(p.ItemIndex(), 60);
+    EXPECT_EQ(p.SelectedColor(), clNone);
+    EXPECT_EQ(selects, 2);
+    p.Items().GetItem(60)->SetEnabled(false);
+    p.SetSelectedColor(0x4D50C0);
+    p.SetSelectedColor(clNone);
+    EXPECT_EQ(p.ItemIndex(), -1) << "a disabled box is not selected";
+}
+
+// A palette placed by itself shows its parent's colour until it is given one of its own.
+TEST(ColorPalette, TakesItsParentsColour)
+{
+    QWidget parent;
+    parent.resize(200, 200);
+    parent.setAutoFillBackground(true);
+    QPalette pal = parent.palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    parent.setPalette(pal);
+    auto* p = new TCustomColorSelector(&parent);
+    p->AddDefaultBoxes();
+    p->ArrangeItems();
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_TRUE(p->ParentColor());
+    EXPECT_EQ(p->Color(), 0x0000FFu);
+    EXPECT_EQ(pixelOf(shot(*p), 1, 1), 0x0000FFu) << "the margin round the boxes";
+    pal.setColor(QPalette::Window, QColor(0, 255, 0));
+    parent.setPalette(pal);
+    QApplication::processEvents();
+    EXPECT_EQ(pixelOf(shot(*p), 1, 1), 0x00FF00u);
+    p->SetColor(0xFF0000);
+    EXPECT_FALSE(p->ParentColor());
+    EXPECT_EQ(pixelOf(shot(*p), 1, 1), 0xFF0000u);
 }
 
 TEST(ColorPalette, KeysMoveTheSelection)

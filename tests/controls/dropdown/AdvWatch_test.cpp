@@ -1,6 +1,7 @@
 // The analog clock: face geometry, hand angles, the time set by clicks and keys, the hand animation,
 // and every look preset rendered.
 #include "controls/dropdown/AdvWatch.h"
+#include "platform/Forms.h"
 #include "common/PixelTestSupport.h"
 #include "common/TestSupport.h"
 
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QTest>
 #include <QTime>
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -326,9 +330,9 @@ TEST(WatchPaint, EveryPresetIsRendered)
     EXPECT_EQ(looks.size(), std::size_t(WatchStyleCount));  // every preset looks different
 }
 
-// Assign copies without an event of its own; only its last three fields go through their setters, each
-// raising OnChange when it changes the value.
-TEST(WatchAppearanceAssign, RaisesOnChangeThroughItsLastThreeSetters)
+// Assign copies without an event of its own; the picture's new content announces itself once, and the last
+// three fields go through their setters, each raising OnChange when it changes the value.
+TEST(WatchAppearanceAssign, RaisesOnChangeForThePictureAndItsLastThreeSetters)
 {
     struct Case {
         const char* name;
@@ -336,17 +340,22 @@ TEST(WatchAppearanceAssign, RaisesOnChangeThroughItsLastThreeSetters)
         int events;
     };
     const Case cases[] = {
-        {"nothing differs", [](TWatchAppearance&) {}, 0},
-        {"a plain field", [](TWatchAppearance& a) { a.SetBackgroundColor(0x123456); }, 0},
-        {"the hour font", [](TWatchAppearance& a) { TFont f = a.HourFont(); f.SetSize(20); a.SetHourFont(f); }, 0},
-        {"CenterPointOuterBorderColor", [](TWatchAppearance& a) { a.SetCenterPointOuterBorderColor(0xFF); }, 1},
-        {"TickMarks", [](TWatchAppearance& a) { a.SetTickMarks(tmHours); }, 1},
-        {"HourMarkStyle", [](TWatchAppearance& a) { a.SetHourMarkStyle(hmsQuartDblLine); }, 1},
+        {"nothing differs", [](TWatchAppearance&) {}, 1},
+        {"a plain field", [](TWatchAppearance& a) { a.SetBackgroundColor(0x123456); }, 1},
+        {"the hour font", [](TWatchAppearance& a) { TFont f = a.HourFont(); f.SetSize(20); a.SetHourFont(f); }, 1},
+        {"the picture", [](TWatchAppearance& a) {
+             TBitmap b;
+             pixeltest::makeBitmap(b, 6, 4, 0x0000FF);
+             a.SetPicture(b);
+         }, 1},
+        {"CenterPointOuterBorderColor", [](TWatchAppearance& a) { a.SetCenterPointOuterBorderColor(0xFF); }, 2},
+        {"TickMarks", [](TWatchAppearance& a) { a.SetTickMarks(tmHours); }, 2},
+        {"HourMarkStyle", [](TWatchAppearance& a) { a.SetHourMarkStyle(hmsQuartDblLine); }, 2},
         {"all three", [](TWatchAppearance& a) {
              a.SetCenterPointOuterBorderColor(0xFF);
              a.SetTickMarks(tmNone);
              a.SetHourMarkStyle(hmsQuartDblLine);
-         }, 3},
+         }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +370,48 @@ TEST(WatchAppearanceAssign, RaisesOnChangeThroughItsLastThreeSetters)
         EXPECT_EQ(target.HourMarkStyle(), source.HourMarkStyle());
         EXPECT_EQ(target.BackgroundColor(), source.BackgroundColor());
         EXPECT_EQ(target.HourFont().Size(), source.HourFont().Size());
+        EXPECT_EQ(target.Picture().Width(), source.Picture().Width());
+        if (!source.Picture().Empty()) EXPECT_EQ(target.Picture().Pixel(5, 3), 0x0000FFu);
     }
+}
+
+// A clock whose appearance got its picture through Assign shows it at the next paint.
+TEST(WatchAppearanceAssign, APictureAssignedToTheClocksLookIsPainted)
+{
+    TAdvWatch w;
+    w.SetShowAMPM(false);
+    TBitmap before;
+    pixeltest::makeBitmap(before, 180, 180);
+    w.PaintTo(before.Canvas());
+    TWatchAppearance look;
+    TBitmap pic;
+    pixeltest::makeBitmap(pic, 2, 2, 0x00FF00);
+    pic.Canvas().SetPixels(1, 1, 0x0000FF);  // not the bottom-left colour: this quarter is drawn
+    look.SetPicture(pic);
+    w.Appearance().Assign(look);
+    TBitmap after;
+    pixeltest::makeBitmap(after, 180, 180);
+    w.PaintTo(after.Canvas());
+    EXPECT_NE(before.Pixel(170, 175), 0x0000FFu);
+    EXPECT_EQ(after.Pixel(170, 175), 0x0000FFu);
+}
+
+TEST(WatchAppearanceDefaults, SetDefaultsGivesTheTableValuesWithoutAnEvent)
+{
+    TWatchAppearance a;
+    a.SetBorderWidth(9);
+    a.SetShape(wsRect);
+    TBitmap pic;
+    pixeltest::makeBitmap(pic, 3, 3, 0xFF);
+    a.SetPicture(pic);
+    int events = 0;
+    a.OnChange = [&](TObject*) { ++events; };
+    a.SetDefaults();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(a.BorderWidth(), 4);
+    EXPECT_EQ(a.Shape(), wsCircle);
+    EXPECT_TRUE(a.Picture().Empty());
+    EXPECT_EQ(a.AMPMFont().Size(), 10);
 }
 
 // The face is drawn over the background the clock shows; a parent recoloured later shows round the face.
@@ -413,6 +463,186 @@ TEST(WatchPaint, TickMarksAndNumbersFollowTheirSettings)
     EXPECT_GT(quartersNumbered, quarters);         // 3, 6, 9 and 12
     EXPECT_EQ(hours, hoursNoNumbers);              // hour marks never come with numbers
     EXPECT_GT(all, hours);
+}
+
+// Following the system clock, the AM/PM box follows the displayed time (system time plus the offset), at
+// every painting of the hands.
+TEST(WatchAuto, TheAmPmStateFollowsTheDisplayedTime)
+{
+    TAdvWatch w;
+    for (int offset : {720, 0, 720, -720}) {
+        SCOPED_TRACE(offset);
+        w.Settings().SetTimeOffset(offset);
+        w.Settings().SetAuto(true);
+        TBitmap b;
+        pixeltest::makeBitmap(b, 180, 180);
+        w.PaintTo(b.Canvas());
+        int h, m, s, ms;
+        watch::DecodeTimeOfDay(w.GetDisplayTime(), h, m, s, ms);
+        EXPECT_EQ(w.AM(), h < 12) << "displayed hour " << h;
+    }
+    w.Settings().SetAuto(false);
+}
+
+// The rows inside the AM/PM box, as the clock shows it now.
+std::vector<std::vector<TColor>> ampmRows(TAdvWatch& w)
+{
+    TBitmap b;
+    pixeltest::makeBitmap(b, w.width(), w.height());
+    w.PaintTo(b.Canvas());
+    const TRect box = w.GetAMPMRect();
+    std::vector<std::vector<TColor>> rows;
+    for (int y = box.Top + 1; y < box.Bottom - 1; ++y) {
+        std::vector<TColor> row;
+        for (int x = box.Left + 1; x < box.Right - 1; ++x) row.push_back(b.Pixel(x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void handsOff(TAdvWatch& w)
+{
+    w.Appearance().SetPointerStyle(psShortLine);
+    w.Appearance().SetCenterPointSize(0);
+}
+
+// The roll shows a window of a strip that holds AM above PM: it starts on the old state and moves one way,
+// down the strip towards PM or up it towards AM, ending on the new state without a jump.
+TEST(WatchAmPmRoll, StartsOnTheOldStateAndMovesTowardsTheNewOne)
+{
+    TAdvWatch ref;
+    handsOff(ref);
+    ref.SetTime(at(10, 10));
+    const auto amRows = ampmRows(ref);
+    ref.SetTime(at(22, 10));
+    ASSERT_FALSE(ref.AM());
+    const auto pmRows = ampmRows(ref);
+    ASSERT_NE(amRows, pmRows);
+    const int h = int(amRows.size());
+    ASSERT_GT(h, 4);
+    auto strip = amRows;
+    strip.insert(strip.end(), pmRows.begin(), pmRows.end());
+    // The window position a frame shows, -1 when it shows none.
+    auto position = [&](const std::vector<std::vector<TColor>>& frame) {
+        for (int s = 0; s <= h; ++s)
+            if (std::equal(frame.begin(), frame.end(), strip.begin() + s)) return s;
+        return -1;
+    };
+
+    TAdvWatch w;
+    handsOff(w);
+    w.SetTime(at(10, 10));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const TRect box = w.GetAMPMRect();
+    const QPoint onBox((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    for (bool toPM : {true, false}) {
+        SCOPED_TRACE(toPM ? "to PM" : "to AM");
+        QTest::mouseClick(&w, Qt::LeftButton, {}, onBox);
+        EXPECT_EQ(w.AM(), !toPM);
+        const int from = toPM ? 0 : h, to = toPM ? h : 0;
+        std::vector<int> frames;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000) {
+            frames.push_back(position(ampmRows(w)));
+            if (frames.back() == to && frames.size() > 1 && clock.elapsed() > 50 * h) break;
+            QTest::qWait(2);
+        }
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front(), from) << "the first frame shows the old state";
+        EXPECT_EQ(frames.back(), to);
+        std::set<int> seen;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            ASSERT_GE(frames[i], 0) << "frame " << i << " is no window of the strip";
+            seen.insert(frames[i]);
+            if (i > 0) {
+                if (toPM) EXPECT_GE(frames[i], frames[i - 1]) << "frame " << i;
+                else EXPECT_LE(frames[i], frames[i - 1]) << "frame " << i;
+            }
+        }
+        EXPECT_GE(seen.size(), 3u) << "the box rolled through positions between";
+    }
+}
+
+// A wide border is clipped by the face's shape: the clip starts one pixel left of the face.
+TEST(WatchPaint, TheBorderEndsWhereTheShapesClipDoes)
+{
+    TAdvWatch w;
+    w.SetStyle(wsBlackWhite);  // white face, black border 8 wide
+    ASSERT_EQ(w.Appearance().BorderWidth(), 8);
+    TBitmap b;
+    pixeltest::makeBitmap(b, 180, 180);
+    w.PaintTo(b.Canvas());
+    const TColor outside = b.Pixel(2, 90);
+    ASSERT_NE(outside, 0u);
+    for (int x = 5; x <= 8; ++x) {
+        EXPECT_EQ(b.Pixel(x, 90), outside) << "x " << x;
+        EXPECT_EQ(b.Pixel(90, x), outside) << "y " << x;
+    }
+    for (int x = 9; x <= 12; ++x) {
+        EXPECT_EQ(b.Pixel(x, 90), 0u) << "x " << x;
+        EXPECT_EQ(b.Pixel(90, x), 0u) << "y " << x;
+    }
+}
+
+// Animation off pauses a running hand; turned on again, the hand goes on to its target.
+TEST(WatchAnimation, TurnedOffAndOnAgainTheHandReachesItsTarget)
+{
+    TAdvWatch w;
+    w.SetTime(at(10, 0));
+    w.SetMinute(30);
+    w.AnimationStep();
+    EXPECT_EQ(hhmm(w.Time()), "10:03:00");
+    w.SetAnimation(false);
+    QTest::qWait(30);
+    EXPECT_EQ(hhmm(w.Time()), "10:03:00") << "nothing moves with Animation off";
+    EXPECT_TRUE(w.Animating());
+    w.SetAnimation(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Animating(); }, 3000));
+    EXPECT_EQ(hhmm(w.Time()), "10:30:00");
+}
+
+// The window's default and cancel buttons, standing in for any taker of dialog keys.
+struct DialogKeyTaker : QWidget, TDialogKeyTarget {
+    using QWidget::QWidget;
+    std::vector<int> keys;
+    bool DialogKey(int key, Qt::KeyboardModifiers) override
+    {
+        keys.push_back(key);
+        return true;
+    }
+};
+
+// A clock that is a Tab stop asks for the arrows and all other keys: Enter and Escape typed on it stay with it
+// rather than clicking the window's default or cancel button. Without TabStop it asks for none.
+TEST(WatchKeys, ATabStopClockKeepsTheDialogKeys)
+{
+    for (bool tabStop : {true, false}) {
+        SCOPED_TRACE(tabStop);
+        TForm form;
+        form.resize(300, 250);
+        auto* taker = new DialogKeyTaker(&form);
+        auto* w = new TAdvWatch(&form);
+        w->SetTabStop(tabStop);
+        EXPECT_EQ(w->TabStop(), tabStop);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        w->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        const TDateTime before = w->Time();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_A}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            if (tabStop) EXPECT_TRUE(press.isAccepted()) << key;
+        }
+        EXPECT_EQ(taker->keys, tabStop ? std::vector<int>{} : std::vector<int>({Qt::Key_Return, Qt::Key_Escape}));
+        EXPECT_EQ(w->Time(), before) << "no key handling of its own";
+    }
+    TAdvWatch plain;
+    EXPECT_FALSE(plain.TabStop());
 }
 
 }  // namespace
