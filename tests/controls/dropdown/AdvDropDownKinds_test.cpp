@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,58 @@ TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)
     QTest::keyClick(w.edit->Memo(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(w.edit->Memo()->textCursor().selectedText().length(), 7);
     EXPECT_TRUE(w.open());
+}
+
+TEST(MemoDropDown, WithTheEditorTheEditShowsTheWholeTextLinesEndedByCrLf)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetMemoText({"a", "b"});
+    EXPECT_EQ(s(w.edit->Text()), "a\r\nb\r\n");
+    EXPECT_EQ(w.edit->Text(), w.edit->MemoTextText());
+    EXPECT_EQ(w.edit->MemoText(), QStringList({"a", "b"})) << "showing the text leaves the lines alone";
+    w.edit->SetMemoText({});
+    EXPECT_EQ(s(w.edit->Text()), "");
+}
+
+// What reaches the edit from the open memo: every key held with Alt (down and typed), Escape and F4; the
+// rest stays in the memo, and Ctrl+A (with or without Alt) selects all of the memo.
+TEST(MemoDropDown, TheMemoHandsAltKeysEscapeAndF4ToTheEdit)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool downReachesEdit;
+        QChar typed;  // the character the edit's key press sees, null for none
+        bool selectsAll;
+    };
+    const Case cases[] = {
+        {"Alt+@", Qt::Key_At, Qt::AltModifier, true, QChar(u'@'), false},
+        {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, true, QChar(), true},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false, QChar(), true},
+        {"plain x", Qt::Key_X, Qt::NoModifier, false, QChar(), false},
+        {"Left", Qt::Key_Left, Qt::NoModifier, false, QChar(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvMemoDropDown> w;
+        w.edit->SetMemoText({"one", "two"});
+        std::vector<int> downs;
+        std::vector<QChar> presses;
+        w.edit->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { downs.push_back(Key); };
+        w.edit->OnKeyPress = [&](TObject*, QChar& Key) { presses.push_back(Key); };
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        downs.clear();
+        presses.clear();
+        QTest::keyClick(w.edit->Memo(), c.key, c.mods);
+        QApplication::processEvents();
+        EXPECT_EQ(std::count(downs.begin(), downs.end(), int(c.key)) > 0, c.downReachesEdit);
+        if (c.typed.isNull()) EXPECT_TRUE(presses.empty());
+        else EXPECT_EQ(presses, std::vector<QChar>({c.typed}));
+        if (c.selectsAll) EXPECT_EQ(w.edit->Memo()->textCursor().selectedText().length(), 7);
+        if (w.open()) typeKey(Qt::Key_Escape);
+    }
 }
 
 TEST(MemoDropDown, AutoDropOpensOnTabbingInAndClosingDoesNotReopen)
