@@ -346,6 +346,24 @@ struct DotDecimal {
     }()};
 };
 
+// A new calculator opens white whatever its style gave, also once shown (polished) and loaded; its key pad
+// takes the style's button colours all the same. A style set later brings the style's pop-up colour.
+TEST(CalculatorDropDown, ANewCalculatorOpensWhiteWithTheStylesKeys)
+{
+    KindWindow<TAdvCalculatorDropdown> w;
+    EXPECT_EQ(w.edit->DropDownColor(), TColor(0xFFFFFF));
+    w.edit->Loaded();
+    EXPECT_EQ(w.edit->DropDownColor(), TColor(0xFFFFFF));
+    EXPECT_EQ(w.edit->CalcButtonAppearance().Color(), w.edit->ButtonAppearance().Color());
+    EXPECT_EQ(w.edit->CalcButtonAppearance().GlowColorHot(), w.edit->ButtonAppearance().ColorDownTo());
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->ButtonPanel()->Color(), TColor(0xFFFFFF));
+    typeKey(Qt::Key_Escape);
+    w.edit->SetComponentStyle(tsOffice2007Luna);
+    EXPECT_NE(w.edit->DropDownColor(), TColor(0xFFFFFF));
+}
+
 TEST(CalculatorDropDown, ThePadCalculatesLeftToRightAndEnterKeepsTheResult)
 {
     DotDecimal dot;
