@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -581,6 +584,67 @@ TEST(TimePickerDropDown, UpAndDownChangeThePartUnderTheCaret)
     w.edit->setCursorPosition(7);
     typeKey(Qt::Key_Up);
     EXPECT_EQ(s(w.edit->text()), "10:00:59");
+}
+
+// In an editable picker the key OnKeyDown leaves decides: taken, it changes nothing; turned into another
+// key, that key steps the time.
+TEST(TimePickerDropDown, UpAndDownStepTheKeyOnKeyDownLeaves)
+{
+    ColonTime colon;
+    struct Case {
+        const char* name;
+        int leftBy;  // what OnKeyDown makes of Up; -1 leaves it
+        const char* shown;
+        int timeChanges;
+    };
+    const Case cases[] = {
+        {"left alone", -1, "08:15:30", 1},
+        {"taken", 0, "09:15:30", 0},
+        {"turned into Down", Qt::Key_Down, "10:15:30", 1},
+        {"turned into Left", Qt::Key_Left, "09:15:30", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvTimePickerDropDown> w;
+        w.edit->SetEditorEnabled(true);
+        w.edit->SetTime(at(9, 15, 30));
+        int changes = 0;
+        w.edit->OnTimeChange = [&](TObject*) { ++changes; };
+        w.edit->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) {
+            if (Key == Qt::Key_Up && c.leftBy >= 0) Key = c.leftBy;
+        };
+        w.edit->setCursorPosition(1);
+        typeKey(Qt::Key_Up);
+        EXPECT_EQ(s(w.edit->text()), c.shown);
+        EXPECT_EQ(changes, c.timeChanges);
+    }
+}
+
+// A part above its range is ignored; a negative one is no time at all and raises the conversion error,
+// leaving the time, the text and the event alone.
+TEST(TimePickerDropDown, ChangingAPartToANegativeValueRaises)
+{
+    ColonTime colon;
+    TAdvTimePickerDropDown t;
+    t.SetTime(at(9, 15, 30));
+    int changes = 0;
+    t.OnTimeChange = [&](TObject*) { ++changes; };
+    const std::vector<std::pair<const char*, std::function<void(int)>>> parts = {
+        {"hour", [&](int v) { t.ChangeHour(v); }},
+        {"minute", [&](int v) { t.ChangeMinute(v); }},
+        {"second", [&](int v) { t.ChangeSecond(v); }},
+    };
+    for (const auto& [name, change] : parts) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(change(-1), platform::EConvertError);
+        EXPECT_NO_THROW(change(std::string(name) == "hour" ? 24 : 60));
+        EXPECT_DOUBLE_EQ(t.Time(), at(9, 15, 30));
+        EXPECT_EQ(s(t.text()), "09:15:30");
+        EXPECT_EQ(changes, 0);
+    }
+    t.ChangeHour(23);
+    EXPECT_EQ(s(t.text()), "23:15:30");
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(TimePickerDropDown, TheClockInThePopupSetsTheTime)
