@@ -167,7 +167,7 @@ void TAdvMemoDropDown::UpdateEditText()
 {
     QString shown;
     if (FMemoText.isEmpty() || EditorEnabled()) {
-        shown = MemoTextText();
+        shown = FMemoText.join(u'\n');
     } else {
         shown = FMemoText.first();
         const TRect r = GetEditRect();
