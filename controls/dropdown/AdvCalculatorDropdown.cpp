@@ -14,6 +14,9 @@ QChar TAdvCalculatorDropdown::Display::ThousandSeparator() const { return GetLoc
 
 TAdvCalculatorDropdown::TAdvCalculatorDropdown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
 {
+    // The base applied its style before this class existed; the pad's look follows it now, as part of the
+    // base's construction, so the settings below win over the style's.
+    SetComponentStyle(GetComponentStyle());
     SetDropDownColor(0xFFFFFF);
     SetDropDownWidth(230);
     DropDownHeader().SetVisible(false);
@@ -21,8 +24,6 @@ TAdvCalculatorDropdown::TAdvCalculatorDropdown(QWidget* AOwner) : TAdvCustomDrop
     SetEditType(etFloat);
     SetPrecision(2);
     SetDropDownEnabled(true);
-    // The base applied its style before this class existed; the pad's look follows it now.
-    SetComponentStyle(GetComponentStyle());
     DropDownForm();
 }
 

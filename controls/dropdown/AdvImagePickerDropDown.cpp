@@ -22,7 +22,8 @@ TAdvImagePickerDropDown::~TAdvImagePickerDropDown() = default;
 void TAdvImagePickerDropDown::SetItemIndex(int Value)
 {
     if (Value == FItemIndex || Value >= FItems.Count()) return;
-    FItemIndex = Value < 0 ? -1 : Value;
+    // A negative index is kept as given and means no item.
+    FItemIndex = Value;
     update();
     if (OnChange) OnChange(this);
     if (OnSelect) OnSelect(this);

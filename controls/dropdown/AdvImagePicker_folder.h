@@ -19,7 +19,8 @@ struct TFolderPictureLimits {
     platform::PictureLimits Picture{8192, 16LL * 1024 * 1024, 32LL * 1024 * 1024};
 };
 
-// AFolder is a folder followed by a file mask ("/pictures/*.png"; a folder alone means every entry).
-// Entries come in the file system's order, folders included ("." and ".." left out); an entry that
-// cannot be read, is too large or is no picture gets a null picture. Nothing is reported.
+// AFolder is a folder followed by a file mask ("/pictures/*.png"); the entries of the folder that match
+// the mask come in the file system's order, folders included ("." and ".." too when the mask matches them;
+// a folder named without a mask is the one entry). An entry that cannot be read, is too large or is no
+// picture gets a null picture. Nothing is reported.
 std::vector<TFolderPicture> ReadFolderPictures(const QString& AFolder, const TFolderPictureLimits& Limits = {});

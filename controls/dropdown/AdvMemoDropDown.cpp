@@ -5,6 +5,7 @@
 #include "platform/EventGuard.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -140,13 +141,13 @@ void TAdvMemoDropDown::AfterHideDropDown()
 
 void TAdvMemoDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    if (Key == Qt::Key_A && (Shift & Qt::ControlModifier) && FMemo) {
+    const int key = Key;
+    if ((Shift & Qt::AltModifier) || key == Qt::Key_Escape || key == Qt::Key_F4)
+        TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+    if ((key == Qt::Key_A || key == 97) && (Shift & Qt::ControlModifier) && FMemo) {
         FMemo->selectAll();
         Key = 0;
-        return;
     }
-    if ((Shift & Qt::AltModifier) || Key == Qt::Key_Escape || Key == Qt::Key_F4)
-        TAdvCustomDropDown::ControlKeyDown(Key, Shift);
 }
 
 void TAdvMemoDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
@@ -157,7 +158,9 @@ void TAdvMemoDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvMemoDropDown::ControlKeyPress(QChar& Key)
 {
-    if (Key.unicode() == 27) TAdvCustomDropDown::ControlKeyPress(Key);
+    // A typed character carries no modifiers: Alt is asked of the keyboard, as it is held now.
+    if ((QGuiApplication::keyboardModifiers() & Qt::AltModifier) || Key.unicode() == 27)
+        TAdvCustomDropDown::ControlKeyPress(Key);
 }
 
 void TAdvMemoDropDown::UpdateEditText()

@@ -88,11 +88,12 @@ void TAdvTimePickerDropDown::SetShowSeconds(bool Value)
     SetTime(t);
 }
 
+// A value above the range is ignored; a negative one reaches the time encoding, which raises.
 void TAdvTimePickerDropDown::ChangeHour(int Hour)
 {
     int h, m, s, ms;
     decode(FTime, h, m, s, ms);
-    if (Hour == h || Hour < 0 || Hour > 23) return;
+    if (Hour == h || Hour > 23) return;
     SetTime(std::trunc(FTime) + platform::EncodeTime(Hour, m, s, ms));
     if (OnTimeChange) OnTimeChange(this);
 }
@@ -101,7 +102,7 @@ void TAdvTimePickerDropDown::ChangeMinute(int Minute)
 {
     int h, m, s, ms;
     decode(FTime, h, m, s, ms);
-    if (Minute == m || Minute < 0 || Minute >= 60) return;
+    if (Minute == m || Minute >= 60) return;
     SetTime(std::trunc(FTime) + platform::EncodeTime(h, Minute, s, ms));
     if (OnTimeChange) OnTimeChange(this);
 }
@@ -110,7 +111,7 @@ void TAdvTimePickerDropDown::ChangeSecond(int Second)
 {
     int h, m, s, ms;
     decode(FTime, h, m, s, ms);
-    if (Second == s || Second < 0 || Second >= 60) return;
+    if (Second == s || Second >= 60) return;
     SetTime(std::trunc(FTime) + platform::EncodeTime(h, m, Second, ms));
     if (OnTimeChange) OnTimeChange(this);
 }
@@ -251,8 +252,12 @@ void TAdvTimePickerDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvTimePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    const int key = Key;
+    // The key left by the base step decides (OnKeyDown may have taken or changed it). A non-editable edit
+    // takes every key there before OnKeyDown sees it: Up and Down still step the time.
+    const int typed = Key;
+    const bool takenUnseen = !EditorEnabled() && isEnabled();
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    const int key = takenUnseen ? typed : Key;
     if ((Shift & (Qt::AltModifier | Qt::ControlModifier)) || (key != Qt::Key_Up && key != Qt::Key_Down)) return;
     const int delta = key == Qt::Key_Up ? -1 : 1;
     const int c = cursorPosition();

@@ -14,7 +14,12 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -223,6 +228,47 @@ TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)
     EXPECT_TRUE(w.open());
 }
 
+// What reaches the edit from the open memo: every key held with Alt (down and typed), Escape and F4; the
+// rest stays in the memo, and Ctrl+A (with or without Alt) selects all of the memo.
+TEST(MemoDropDown, TheMemoHandsAltKeysEscapeAndF4ToTheEdit)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool downReachesEdit;
+        QChar typed;  // the character the edit's key press sees, null for none
+        bool selectsAll;
+    };
+    const Case cases[] = {
+        {"Alt+@", Qt::Key_At, Qt::AltModifier, true, QChar(u'@'), false},
+        {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, true, QChar(), true},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false, QChar(), true},
+        {"plain x", Qt::Key_X, Qt::NoModifier, false, QChar(), false},
+        {"Left", Qt::Key_Left, Qt::NoModifier, false, QChar(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvMemoDropDown> w;
+        w.edit->SetMemoText({"one", "two"});
+        std::vector<int> downs;
+        std::vector<QChar> presses;
+        w.edit->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { downs.push_back(Key); };
+        w.edit->OnKeyPress = [&](TObject*, QChar& Key) { presses.push_back(Key); };
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        downs.clear();
+        presses.clear();
+        QTest::keyClick(w.edit->Memo(), c.key, c.mods);
+        QApplication::processEvents();
+        EXPECT_EQ(std::count(downs.begin(), downs.end(), int(c.key)) > 0, c.downReachesEdit);
+        if (c.typed.isNull()) EXPECT_TRUE(presses.empty());
+        else EXPECT_EQ(presses, std::vector<QChar>({c.typed}));
+        if (c.selectsAll) EXPECT_EQ(w.edit->Memo()->textCursor().selectedText().length(), 7);
+        if (w.open()) typeKey(Qt::Key_Escape);
+    }
+}
+
 TEST(MemoDropDown, AutoDropOpensOnTabbingInAndClosingDoesNotReopen)
 {
     KindWindow<TAdvMemoDropDown> w;
@@ -291,6 +337,24 @@ struct DotDecimal {
         return l;
     }()};
 };
+
+// A new calculator opens white whatever its style gave, also once shown (polished) and loaded; its key pad
+// takes the style's button colours all the same. A style set later brings the style's pop-up colour.
+TEST(CalculatorDropDown, ANewCalculatorOpensWhiteWithTheStylesKeys)
+{
+    KindWindow<TAdvCalculatorDropdown> w;
+    EXPECT_EQ(w.edit->DropDownColor(), TColor(0xFFFFFF));
+    w.edit->Loaded();
+    EXPECT_EQ(w.edit->DropDownColor(), TColor(0xFFFFFF));
+    EXPECT_EQ(w.edit->CalcButtonAppearance().Color(), w.edit->ButtonAppearance().Color());
+    EXPECT_EQ(w.edit->CalcButtonAppearance().GlowColorHot(), w.edit->ButtonAppearance().ColorDownTo());
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->ButtonPanel()->Color(), TColor(0xFFFFFF));
+    typeKey(Qt::Key_Escape);
+    w.edit->SetComponentStyle(tsOffice2007Luna);
+    EXPECT_NE(w.edit->DropDownColor(), TColor(0xFFFFFF));
+}
 
 TEST(CalculatorDropDown, ThePadCalculatesLeftToRightAndEnterKeepsTheResult)
 {
@@ -522,6 +586,67 @@ TEST(TimePickerDropDown, UpAndDownChangeThePartUnderTheCaret)
     w.edit->setCursorPosition(7);
     typeKey(Qt::Key_Up);
     EXPECT_EQ(s(w.edit->text()), "10:00:59");
+}
+
+// In an editable picker the key OnKeyDown leaves decides: taken, it changes nothing; turned into another
+// key, that key steps the time.
+TEST(TimePickerDropDown, UpAndDownStepTheKeyOnKeyDownLeaves)
+{
+    ColonTime colon;
+    struct Case {
+        const char* name;
+        int leftBy;  // what OnKeyDown makes of Up; -1 leaves it
+        const char* shown;
+        int timeChanges;
+    };
+    const Case cases[] = {
+        {"left alone", -1, "08:15:30", 1},
+        {"taken", 0, "09:15:30", 0},
+        {"turned into Down", Qt::Key_Down, "10:15:30", 1},
+        {"turned into Left", Qt::Key_Left, "09:15:30", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvTimePickerDropDown> w;
+        w.edit->SetEditorEnabled(true);
+        w.edit->SetTime(at(9, 15, 30));
+        int changes = 0;
+        w.edit->OnTimeChange = [&](TObject*) { ++changes; };
+        w.edit->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) {
+            if (Key == Qt::Key_Up && c.leftBy >= 0) Key = c.leftBy;
+        };
+        w.edit->setCursorPosition(1);
+        typeKey(Qt::Key_Up);
+        EXPECT_EQ(s(w.edit->text()), c.shown);
+        EXPECT_EQ(changes, c.timeChanges);
+    }
+}
+
+// A part above its range is ignored; a negative one is no time at all and raises the conversion error,
+// leaving the time, the text and the event alone.
+TEST(TimePickerDropDown, ChangingAPartToANegativeValueRaises)
+{
+    ColonTime colon;
+    TAdvTimePickerDropDown t;
+    t.SetTime(at(9, 15, 30));
+    int changes = 0;
+    t.OnTimeChange = [&](TObject*) { ++changes; };
+    const std::vector<std::pair<const char*, std::function<void(int)>>> parts = {
+        {"hour", [&](int v) { t.ChangeHour(v); }},
+        {"minute", [&](int v) { t.ChangeMinute(v); }},
+        {"second", [&](int v) { t.ChangeSecond(v); }},
+    };
+    for (const auto& [name, change] : parts) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(change(-1), platform::EConvertError);
+        EXPECT_NO_THROW(change(std::string(name) == "hour" ? 24 : 60));
+        EXPECT_DOUBLE_EQ(t.Time(), at(9, 15, 30));
+        EXPECT_EQ(s(t.text()), "09:15:30");
+        EXPECT_EQ(changes, 0);
+    }
+    t.ChangeHour(23);
+    EXPECT_EQ(s(t.text()), "23:15:30");
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(TimePickerDropDown, TheClockInThePopupSetsTheTime)

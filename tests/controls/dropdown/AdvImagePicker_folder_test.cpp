@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -49,10 +51,10 @@ TEST(ImageFolder, LoadsWhatItCanAndKeepsTheRestAsEmptyEntries)
     std::vector<TFolderPicture> all;
     ASSERT_TRUE(testsupport::ReturnsWithoutBlocking({d + "pipe.png"}, [&] { all = ReadFolderPictures(d + "*", limits); }));
     const auto m = byName(all);
-    EXPECT_EQ(m.size(), 8u);
+    EXPECT_EQ(m.size(), 10u);  // "." and ".." match "*" too
     EXPECT_EQ(m.at("red.png").size(), QSize(16, 12));
     EXPECT_EQ(m.at("red.bmp").size(), QSize(8, 8));
-    for (const char* none : {"notes.txt", "cut.png", "wide.png", "empty.png", "sub.png", "pipe.png"})
+    for (const char* none : {"notes.txt", "cut.png", "wide.png", "empty.png", "sub.png", "pipe.png", ".", ".."})
         EXPECT_TRUE(m.at(none).isNull()) << none;
     // the mask chooses the entries
     const auto pngs = byName(ReadFolderPictures(d + "*.png", limits));
@@ -67,7 +69,36 @@ TEST(ImageFolder, IsBoundedInCount)
     TFolderPictureLimits limits;
     limits.MaxEntries = 10;
     EXPECT_EQ(ReadFolderPictures(dir.path() + "/*.png", limits).size(), 10u);
-    EXPECT_EQ(ReadFolderPictures(dir.path()).size(), 30u);  // a folder alone: every entry
+}
+
+// The last part of the path is the mask: a folder named without one is found as the one entry it names, and
+// "." and ".." are listed whenever the mask matches them.
+TEST(ImageFolder, TheLastPartOfThePathIsTheMask)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    QDir(d).mkdir("pics");
+    testsupport::WriteAll(d + "pics/a.png", encoded(2, 2, "PNG"));
+    testsupport::WriteAll(d + "pics/b.png", encoded(2, 2, "PNG"));
+    struct Case {
+        QString path;
+        std::vector<QString> names;  // sorted
+    };
+    const Case cases[] = {
+        {d + "pics/*", {".", "..", "a.png", "b.png"}},
+        {d + "pics/*.png", {"a.png", "b.png"}},
+        {d + "pics", {"pics"}},
+        {d + "pics/a.png", {"a.png"}},
+        {d + "pics/", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::vector<QString> names;
+        for (const auto& p : ReadFolderPictures(c.path)) names.push_back(p.FileName);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+    }
+    EXPECT_TRUE(byName(ReadFolderPictures(d + "pics")).at("pics").isNull()) << "a folder is no picture";
 }
 
 TEST(ImageFolder, AMissingFolderGivesNothing)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -184,6 +186,33 @@ TEST(ImagePickerDropDown, ItemsFromTheImageListAndSelectionByImageIndex)
     EXPECT_EQ(p.ItemIndex(), -1);
 }
 
+// Any index below the count is stored as given, a negative one meaning no item; every change is announced.
+TEST(ImagePickerDropDown, ANegativeItemIndexIsKeptAsGivenAndAnnounced)
+{
+    TAdvImagePickerDropDown p;
+    p.SetImages(colourImages());
+    p.AddImagesFromImageList();
+    std::vector<std::string> events;
+    p.OnChange = [&](TObject*) { events.push_back("change"); };
+    p.OnSelect = [&](TObject*) { events.push_back("select"); };
+    p.SetItemIndex(2);
+    events.clear();
+    p.SetItemIndex(-5);
+    EXPECT_EQ(p.ItemIndex(), -5);
+    EXPECT_EQ(p.ImageIndex(), -1) << "no item";
+    EXPECT_EQ(events, std::vector<std::string>({"change", "select"}));
+    events.clear();
+    p.SetItemIndex(-1);  // another value: stored and announced
+    EXPECT_EQ(p.ItemIndex(), -1);
+    EXPECT_EQ(events, std::vector<std::string>({"change", "select"}));
+    events.clear();
+    p.SetItemIndex(-1);  // the same value: nothing
+    EXPECT_TRUE(events.empty());
+    p.SetItemIndex(-7);
+    p.SelectNext();  // from no item to the first
+    EXPECT_EQ(p.ItemIndex(), 0);
+}
+
 TEST(ImagePickerDropDown, UpAndDownMoveByARowOfTheGrid)
 {
     KindWindow<TAdvImagePickerDropDown> w;
@@ -214,9 +243,9 @@ TEST(ImagePickerDropDown, FolderPicturesLoadWhatTheyCan)
     testsupport::WriteAll(dir.path() + "/readme.txt", "text");
     TAdvImagePickerDropDown p;
     p.AddImagesFromFolder(dir.path() + "/*", true);
-    ASSERT_EQ(p.Items().Count(), 3);
+    ASSERT_EQ(p.Items().Count(), 5) << "three files, \".\" and \"..\"";
     int loaded = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const TImageItem* item = p.Items().GetItem(i);
         if (!item->Image().Empty()) {
             ++loaded;
@@ -227,6 +256,10 @@ TEST(ImagePickerDropDown, FolderPicturesLoadWhatTheyCan)
         }
     }
     EXPECT_EQ(loaded, 1);
+    p.AddImagesFromFolder(dir.path(), true);  // the folder itself: one more item without a picture
+    ASSERT_EQ(p.Items().Count(), 6);
+    EXPECT_TRUE(p.Items().GetItem(5)->Image().Empty());
+    EXPECT_TRUE(p.Items().GetItem(5)->Caption().isEmpty());
 }
 
 // A wheel notch over the open list moves only the hot frame; Enter takes the hot item and closes. Enter with
@@ -406,13 +439,13 @@ TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
             byCaption[s(item->Caption())] = item;
         }
     }
-    EXPECT_EQ(p.Items().Count(), 9);
+    EXPECT_EQ(p.Items().Count(), 11);  // with "." and ".."
     ASSERT_EQ(byCaption.count("green.png"), 1u);
     EXPECT_EQ(byCaption["green.png"]->Image().Width(), 10);
     ASSERT_EQ(byCaption.count("photo.jpg"), 1u);
     EXPECT_EQ(byCaption["photo.jpg"]->Image().Height(), 6);
     EXPECT_EQ(byCaption.count("locked.png"), root ? 1u : 0u);
-    EXPECT_EQ(bare, root ? 6 : 7);
+    EXPECT_EQ(bare, root ? 8 : 9);
     QFile::setPermissions(d + "locked.png", QFile::ReadOwner | QFile::WriteOwner);
 }
 

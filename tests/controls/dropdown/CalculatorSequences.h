@@ -29,6 +29,8 @@ inline const std::vector<Sequence>& CalculatorSequences()
         {"4 M+ C CE ON MR", "4.00"},
         // decimals: the scale, and what the clear keys do to it
         {"1 . 5 C 7", "7.00"}, {"1 . 5 CE 7", "0.07"}, {". 5", "0.50"},
+        // decimals past what the scale counts change nothing (the scale stops at 1e9 rather than wrapping)
+        {"1 . 1 1 1 1 1 1 1 1 1 1 1 1", "1.11"}, {"1 . 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "1.11"},
         // sign change
         {"5 +/-", "-5.00"}, {"5 +/- +/-", "5.00"}, {"5 +/- + 3 =", "-2.00"},
         // errors: division by zero, root of a negative number, reciprocal of zero; the next digit replaces them
