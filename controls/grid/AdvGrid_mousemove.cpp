@@ -130,7 +130,7 @@ void TZurIrovodUdav::HandleMouseMove(TShiftState Shift, int X, int Y)
                 mode = msColumn;
             else if (c >= 0 && c < FixedCols() && r >= 0 && r <= lastSelectable &&
                      (r >= FixedRows() || mouseMove.FScrolledUp) && FMouseActions.RowSelect() &&
-                     !onSizingEdge(c, r, X, Y) && !(c == 0 && IsOnNodeGlyph(r, X)))
+                     !onSizingEdge(c, r, X, Y) && !(c == 0 && IsNode(r) && IsOnNodeGlyph(r, X)))
                 mode = msRow;
             // Without any of these options the mode stays as a descendant set it. Set after the cursor steps
             // below: a cursor change that is not the grid's own puts the mode back to msNormal.

@@ -4,6 +4,7 @@
 #include "platform/EventGuard.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -28,6 +29,19 @@ void cancel(QWidget* List, const TDropListCancelEvent& OnCancel)
     if (OnCancel) OnCancel(List);
 }
 
+bool passDialogKey(QWidget* List, QKeyEvent* e)
+{
+    // Escape is no key of the lists: it goes to the form's dialog keys (its cancel button), not to the grid
+    // beneath the list, which would take it as its own.
+    if (e->key() != Qt::Key_Escape) return false;
+    e->accept();
+    if (QWidget* w = List->window(); w && w != List) {
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(w, &copy);
+    }
+    return true;
+}
+
 }  // namespace droplists
 
 // ---- TDropList ----
@@ -46,15 +60,12 @@ void TDropList::choose()
 void TDropList::keyPressEvent(QKeyEvent* e)
 {
     platform::Guarded([&] {
+        if (droplists::passDialogKey(this, e)) return;
         switch (e->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             e->accept();
             choose();
-            return;
-        case Qt::Key_Escape:
-            e->accept();
-            droplists::cancel(this, OnCancel);
             return;
         default:
             TListBox::keyPressEvent(e);
@@ -93,12 +104,7 @@ TDropCheckList::TDropCheckList(QWidget* parent) : TCheckListBox(parent)
 void TDropCheckList::keyPressEvent(QKeyEvent* e)
 {
     platform::Guarded([&] {
-        if (e->key() == Qt::Key_Escape) {
-            e->accept();
-            droplists::cancel(this, OnCancel);
-            return;
-        }
-        TCheckListBox::keyPressEvent(e);
+        if (!droplists::passDialogKey(this, e)) TCheckListBox::keyPressEvent(e);
     });
 }
 

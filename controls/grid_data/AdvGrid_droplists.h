@@ -48,6 +48,8 @@ namespace droplists {
 // The stand-in for the platform's cancel-mode notice: the list lost the input to another window or a pop-up
 // (not to a control of its own window) while the mouse pointer was outside it.
 bool isCancelMode(const QWidget* List, const QFocusEvent* e);
+// Hands Escape to the list's form; True when the key was Escape.
+bool passDialogKey(QWidget* List, QKeyEvent* e);
 // Hides the list and reports the cancel.
 void cancel(QWidget* List, const TDropListCancelEvent& OnCancel);
 }  // namespace droplists

@@ -311,20 +311,22 @@ void TZurIrovodUdav::openFilterDropDown(int RC, const TRect& R)
     const QFontMetrics fm(L->font());
 
     QStringList names;
+    QStringList conditions;
     int W = 0;
     for (int i = 0; i < filter.FFilterList.Count(); ++i) {
         QString name;
         QString condition;
         splitEntry(filter.FFilterList[i], name, condition);
-        if (check && name.contains(u' ')) name = u'"' + name + u'"';
         names.append(name);
+        conditions.append(condition);
         W = std::max(W, fm.horizontalAdvance(name) + EntryMargin);
     }
     if (check) {
         FDropCheckList->SetItems(names);
         for (int i = 0; i < names.size(); ++i)
             for (int k = 0; k < FFilter.Count(); ++k)
-                if (FFilter.Items(k)->Column() == RC && FFilter.Items(k)->Condition() == names[i])
+                // An entry is marked by the condition it applies (a text with a blank applies it quoted).
+                if (FFilter.Items(k)->Column() == RC && FFilter.Items(k)->Condition() == conditions[i])
                     FDropCheckList->SetChecked(i, true);
     } else {
         FDropList->SetItems(names);

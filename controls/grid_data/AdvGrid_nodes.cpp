@@ -348,23 +348,24 @@ int TZurIrovodUdav::GetNodeSpanType(int ARow)
 void TZurIrovodUdav::ExpandNode(int ARow)
 {
     TCellGraphic* g = nodeGraphicReal(ARow);
+    if (!g) return;
+    if (FCellNode.ExpandOne()) {
+        // One node open at a time, also when this one is open already (it closes and opens again alone);
+        // the nodes holding it stay open, or it would vanish.
+        for (int d = FixedRows(); d < RowCount(); ++d) {
+            const int r = RealRowIndex(d);
+            const TCellGraphic* other = nodeGraphicReal(r);
+            if (!other || other->CellBoolean()) continue;
+            if (r < ARow && ARow < nodeBlockEnd(r, *other, false)) continue;
+            ContractNode(r);
+        }
+        g = nodeGraphicReal(ARow);
+    }
     if (!g || !g->CellBoolean()) return;
     if (IsHiddenRow(ARow)) {
         // Inside a hidden block: its rows come back with the block.
         g->SetCellBoolean(false);
         return;
-    }
-    if (FCellNode.ExpandOne()) {
-        // One node open at a time; the nodes holding this one stay open, or it would vanish.
-        for (int d = FixedRows(); d < RowCount(); ++d) {
-            const int r = RealRowIndex(d);
-            const TCellGraphic* other = nodeGraphicReal(r);
-            if (!other || other->CellBoolean() || r == ARow) continue;
-            if (r < ARow && ARow < nodeBlockEnd(r, *other, false)) continue;
-            ContractNode(r);
-        }
-        g = nodeGraphicReal(ARow);
-        if (!g || !g->CellBoolean()) return;
     }
     g->SetCellBoolean(false);
     const int end = g->CellIndex() > 0 ? NextShownRow(ARow + 1) : nodeBlockEnd(ARow, *g, true);
@@ -395,10 +396,7 @@ void TZurIrovodUdav::ContractNode(int ARow)
     // Nested contracted nodes open: their rows go with this block and come back open with it.
     for (int r = ARow + 1; r < end; ++r)
         if (TCellGraphic* inner = nodeGraphicReal(r); inner && inner->CellBoolean()) inner->SetCellBoolean(false);
-    const int cursor = Row() >= 0 && Row() < RowCount() ? RealRowIndex(Row()) : -1;
     if (end - 1 > ARow) HideRows(ARow + 1, end - 1);
-    // A cursor whose row went into the node stays on the node row.
-    if (cursor > ARow && cursor < end && !IsHiddenRow(ARow)) SetRow(RealToDisplRow(ARow));
     if (!IsHiddenRow(ARow)) RepaintCell(0, RealToDisplRow(ARow));
     if (!nodes.FInBulk) CalcFooter(-1);
 }
@@ -565,7 +563,6 @@ void TZurIrovodUdav::RemoveNormalRow(int ARow)
 
 bool TZurIrovodUdav::IsOnNodeGlyph(int ARow, int X)
 {
-    if (!IsNode(ARow)) return false;
     if (!FMouseActions.PreciseNodeClick()) return true;
     const int L = std::clamp(GetNodeLevel(ARow), 0, 1000);
     const int I = std::clamp(FCellNode.NodeIndent(), 0, 1000);

@@ -6,6 +6,7 @@
 #include "common/PixelTestSupport.h"
 #include "common/TestSupport.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/Forms.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -653,7 +654,7 @@ TEST_F(FilterGrid, AnEntryChosenByClickFiltersAndAllByEnterShowsTheRowsAgain)
     EXPECT_EQ(done, 2);
 }
 
-TEST_F(FilterGrid, KeysMoveThroughTheListAndEscapeClosesItUnchanged)
+TEST_F(FilterGrid, KeysMoveThroughTheListAndEnterChooses)
 {
     fill({"b", "a", "c"});
     g->SetFilterDropDownAuto(true);
@@ -663,13 +664,52 @@ TEST_F(FilterGrid, KeysMoveThroughTheListAndEscapeClosesItUnchanged)
     QTest::keyClick(L, Qt::Key_Down);
     QTest::keyClick(L, Qt::Key_Down);
     QTest::keyClick(L, Qt::Key_Enter);
-    EXPECT_EQ(shown(), QStringList{"b"});
-    clickGlyph(1);
-    QTest::keyClick(L, Qt::Key_Down);
-    QTest::keyClick(L, Qt::Key_Escape);
     EXPECT_FALSE(L->isVisible());
-    EXPECT_EQ(g->FilterColumn(), -1);
     EXPECT_EQ(shown(), QStringList{"b"});
+}
+
+// A form that counts the Escape keys reaching it.
+class EscapeForm : public TForm {
+public:
+    using TForm::TForm;
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape) ++escapes;
+        TForm::keyPressEvent(e);
+    }
+};
+
+// Neither list answers Escape: it goes on to the form's dialog keys, and the list stays open as it was.
+TEST(FilterDropLists, EscapeInAnOpenListGoesOnToTheForm)
+{
+    for (const bool check : {false, true}) {
+        EscapeForm form;
+        form.resize(460, 300);
+        auto* g = new TZurIrovodUdav(&form);
+        g->setGeometry(0, 0, 440, 280);
+        g->SetColCount(3);
+        g->SetFixedCols(1);
+        g->SetRowCount(4);
+        for (int r = 1; r < 4; ++r) g->SetCells(1, r, QStringList{"b", "a", "c"}[r - 1]);
+        g->SetFilterDropDownAuto(true);
+        g->SetFilterDropDownCheck(check);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const TRect R = g->CellRect(1, 0);
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Right - 9, R.Top + 8));
+        QCoreApplication::processEvents();
+        QWidget* L = check ? static_cast<QWidget*>(g->DropCheckList()) : static_cast<QWidget*>(g->DropList());
+        ASSERT_TRUE(L->isVisible()) << check;
+        QTest::keyClick(L, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(L->isVisible()) << check;
+        EXPECT_EQ(g->FilterColumn(), 1) << check;
+        EXPECT_EQ(form.escapes, 1) << check;
+        EXPECT_EQ(g->RowCount(), 4) << check;
+    }
 }
 
 TEST_F(FilterGrid, OnFilterSelectMayChangeTheCondition)
@@ -773,21 +813,25 @@ TEST_F(FilterGrid, TheCheckListJoinsCheckedEntriesByOrAndStaysOpen)
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false}));
 }
 
-TEST_F(FilterGrid, TheCheckListQuotesEntriesWithBlanks)
+TEST_F(FilterGrid, TheCheckListShowsTheNamesOfEntriesWithBlanksAndFiltersOnThem)
 {
-    fill({"new york", "paris"});
+    fill({"new york", "paris", "newyork"});
     g->SetFilterDropDownAuto(true);
     g->SetFilterDropDownCheck(true);
     show();
     clickGlyph(1);
     TDropCheckList* L = g->DropCheckList();
-    EXPECT_EQ(L->Items(), (QStringList{"(All)", "\"new york\"", "paris"}));
+    EXPECT_EQ(L->Items(), (QStringList{"(All)", "new york", "newyork", "paris"}));
     L->setCurrentRow(1);
     QTest::keyClick(L, Qt::Key_Space);
-    EXPECT_EQ(shown(), QStringList{"new york"});
+    EXPECT_EQ(shown(), QStringList{"new york"}) << "the quoted condition keeps its blank";
+    ASSERT_EQ(g->Filter().Count(), 1);
+    EXPECT_EQ(g->Filter().Items(0)->Condition(), "\"new york\"");
     clickCell(1, 1);
     clickGlyph(1);
-    EXPECT_TRUE(L->Checked(1)) << "the condition \"new york\" marks its entry";
+    std::vector<bool> marks;
+    for (int i = 0; i < L->Count(); ++i) marks.push_back(L->Checked(i));
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false})) << "the entry is marked by the condition it applies";
 }
 
 TEST_F(FilterGrid, TheGlyphsSitInTheFilterRow)

@@ -4,6 +4,7 @@
 // keeping each node's rows under it, and the painted tree.
 #include "controls/grid/AdvGrid.h"
 
+#include "common/GridPoints.h"
 #include "common/TestSupport.h"
 #include "controls/grid_edit/CellGraphic.h"
 
@@ -170,7 +171,24 @@ TEST_F(NodeGrid, AddingANodeAgainOnItsRowReplacesIt)
     g->AddNode(1, 2);
     EXPECT_EQ(g->NodeCount(), 1);
     EXPECT_EQ(g->GetNodeSpan(1), 2);
+    EXPECT_EQ(g->GetNodeLevel(1), 1);
     EXPECT_EQ(levels(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // Removed once, it leaves a plain grid behind.
+    g->RemoveNode(1);
+    EXPECT_FALSE(g->HasNodeRows());
+    EXPECT_EQ(levels(), std::vector<int>(11, 0));
+}
+
+TEST_F(NodeGrid, ANodeWithoutSpanCountsItsOwnRow)
+{
+    for (int span : {0, -2}) {
+        make(12);
+        g->AddNode(2, span);
+        EXPECT_EQ(g->GetNodeLevel(2), 1) << span;
+        EXPECT_EQ(levels(), (std::vector<int>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << span;
+        g->RemoveNode(2);
+        EXPECT_EQ(levels(), std::vector<int>(11, 0)) << span;
+    }
 }
 
 // --- Contracting and expanding -------------------------------------------------------------------------------
@@ -188,18 +206,26 @@ TEST_F(NodeGrid, ContractingHidesTheSpanAndExpandingShowsItAgainInPlace)
     EXPECT_EQ(g->NumHiddenRows(), 0);
 }
 
-TEST_F(NodeGrid, ACursorInsideAContractedNodeMovesToTheNodeRow)
+TEST_F(NodeGrid, ContractingLeavesTheCursorAtItsDisplayedRow)
 {
     g->AddNode(3, 3);
     struct Case {
-        int cursor, after;
+        int cursor;
+        QString shownThere;
     };
-    for (const Case& c : std::vector<Case>{{4, 3}, {5, 3}, {3, 3}, {2, 2}}) {
+    for (const Case& c : std::vector<Case>{{4, name(6)}, {5, name(7)}, {3, name(3)}, {2, name(2)}}) {
         g->SetRow(c.cursor);
         g->ContractNode(3);
-        EXPECT_EQ(g->Row(), c.after) << c.cursor;
+        EXPECT_EQ(g->Row(), c.cursor);
+        EXPECT_EQ(g->Cells(1, g->Row()), c.shownThere) << c.cursor;
         g->ExpandNode(3);
     }
+    // A node at the end: the cursor stays inside the grid.
+    g->AddNode(9, 3);
+    g->SetRow(11);
+    g->ContractNode(9);
+    EXPECT_LT(g->Row(), g->RowCount());
+    EXPECT_GE(g->Row(), g->FixedRows());
 }
 
 TEST_F(NodeGrid, AContractedInnerNodeComesBackExpandedWithItsOuterNode)
@@ -294,6 +320,68 @@ TEST_F(NodeGrid, WithExpandOneOpeningANodeClosesTheOthersButNotTheNodesHoldingIt
     EXPECT_TRUE(g->NodeState(1));
     EXPECT_FALSE(g->NodeState(2)) << "real row 4, now displayed second, holds the node and stays open";
     EXPECT_EQ(shown(), names({1, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(NodeGrid, WithExpandOneExpandingAnOpenNodeClosesTheOthers)
+{
+    g->AddNode(1, 3);   // rows 1..3
+    g->AddNode(4, 6);   // rows 4..9
+    g->AddNode(6, 2);   // rows 6..7, inside 4
+    g->AddNode(10, 2);  // rows 10..11
+    g->CellNode().SetExpandOne(true);
+    g->ExpandNode(4);
+    EXPECT_EQ(shown(), names({1, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(g->NodeState(1));
+    EXPECT_FALSE(g->NodeState(2)) << "real row 4 stays open";
+    EXPECT_FALSE(g->NodeState(4)) << "real row 6 inside it shows open";
+    EXPECT_TRUE(g->NodeState(8)) << "real row 10";
+}
+
+TEST_F(NodeGrid, WithExpandOneAChildRowClosesTheNodesOutsideItsNode)
+{
+    g->AddNode(1, 3);  // rows 1..3
+    g->AddNode(7, 3);  // rows 7..9
+    g->CellNode().SetExpandOne(true);
+    g->InsertChildRow(2, 0);
+    EXPECT_EQ(g->GetNodeSpan(1), 4);
+    EXPECT_FALSE(g->NodeState(1));
+    EXPECT_TRUE(g->NodeState(8)) << "the other node, one row lower";
+    EXPECT_EQ(shown(), QStringList({name(1), QString(), name(2), name(3), name(4), name(5), name(6), name(7),
+                                    name(10), name(11)}));
+}
+
+TEST_F(NodeGrid, WithExpandOneGroupingLeavesOnlyTheFirstGroupOpen)
+{
+    const QStringList values = {"a", "a", "b", "b", "c", "a", "c", "b", "a", "c", "b"};
+    for (int r = 1; r < g->RowCount(); ++r) g->SetCells(2, r, values[r - 1]);
+    g->CellNode().SetExpandOne(true);
+    g->Group(2);
+    std::vector<bool> states;
+    QStringList heads;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (g->IsNode(r)) {
+            states.push_back(g->NodeState(r));
+            heads << g->Cells(1, r);
+        }
+    EXPECT_EQ(heads, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(states, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(g->RowCount(), 1 + 1 + 4 + 2);
+}
+
+TEST_F(NodeGrid, RowsAFilterHidKeepHiddenWhenTheirNodeOpens)
+{
+    g->AddNode(1, 6);  // rows 1..6
+    TFilterData* f = g->Filter().Add();
+    f->SetColumn(1);
+    f->SetCondition(QStringLiteral("!r3"));
+    g->SetFilterActive(true);
+    EXPECT_EQ(shown(), names({1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+    g->ContractNode(1);
+    EXPECT_EQ(shown(), names({1, 7, 8, 9, 10, 11}));
+    g->ExpandNode(1);
+    EXPECT_EQ(shown(), names({1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+    g->SetFilterActive(false);
+    EXPECT_EQ(shown(), names({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(NodeGrid, TheFooterFollowsEachNodeAndIsRecalculatedOnceForAllOfThem)
@@ -490,6 +578,18 @@ TEST_F(NodeGrid, RemovingAChildRowShrinksItsNodesAndTheMaximumRowCount)
     EXPECT_EQ(g->MaxRowCount(), maxRows - 2);
 }
 
+TEST_F(NodeGrid, RemovingAHiddenChildRowRemovesNoRow)
+{
+    g->AddNode(1, 6);
+    g->ContractNode(1);
+    g->RemoveChildRow(3);  // hidden in the node
+    EXPECT_EQ(g->GetNodeSpan(1), 6);
+    EXPECT_TRUE(g->NodeState(1));
+    EXPECT_EQ(shown(), names({1, 7, 8, 9, 10, 11}));
+    g->ExpandNode(1);
+    EXPECT_EQ(shown(), names({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 // --- Mouse, keys and the group sort -------------------------------------------------------------------------------
 
 class ShownNodeGrid : public NodeGrid {
@@ -557,7 +657,28 @@ TEST_F(ShownNodeGrid, TheButtonsHitAreaFollowsTheNodeTypeAndLevel)
     EXPECT_FALSE(g->IsOnNodeGlyph(3, left + 20)) << "a row of no node";
     g->MouseActions().SetPreciseNodeClick(false);
     EXPECT_TRUE(g->IsOnNodeGlyph(2, left + 200)) << "anywhere in a node row";
-    EXPECT_FALSE(g->IsOnNodeGlyph(3, left + 20));
+    EXPECT_TRUE(g->IsOnNodeGlyph(3, left + 20)) << "the query does not test for a node";
+}
+
+// Without PreciseNodeClick a press on the fixed cell of a node row toggles the node; on any other row it
+// still selects the row.
+TEST_F(ShownNodeGrid, WithoutPreciseNodeClickTheFixedCellOfAPlainRowSelectsIt)
+{
+    g->AddNode(1, 3);
+    g->MouseActions().SetRowSelect(true);
+    g->MouseActions().SetPreciseNodeClick(false);
+    const auto clickFixed = [&](int ARow) {
+        const QPoint p = testsupport::CellCentre(*g, 0, ARow);
+        QTest::mouseMove(g, p + QPoint(0, 1));
+        QCoreApplication::processEvents();
+        QTest::mouseMove(g, p);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, p);
+    };
+    clickFixed(6);
+    EXPECT_EQ(g->Selection(), (TGridRect{1, 6, 3, 6}));
+    clickFixed(1);
+    EXPECT_TRUE(g->NodeState(1));
 }
 
 TEST_F(ShownNodeGrid, RightToLeftTheButtonSitsAtTheRightEdge)
