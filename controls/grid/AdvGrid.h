@@ -2383,6 +2383,8 @@ private:
     // Puts the rows FromRow + Order[i] at FromRow + i with everything kept per row; the cross-reference
     // too unless MoveXRef is off.
     void applyRowOrder(int FromRow, std::vector<int> Order, bool MoveXRef = true);
+    // Moves the rows' selection and modified flags (each when asked) as applyRowOrder moves rows.
+    void moveRowFlags(int FromRow, const std::vector<int>& Order, bool Selection, bool Modified);
     // A sort's order: its exchanges (at most one per row) go through SortSwapRows, then the rows move once
     // as those exchanges placed them. sortSwapsOf only announces them and answers the order they make.
     void sortRowOrder(int FromRow, const std::vector<int>& Order, bool MoveXRef = true);
@@ -2390,6 +2392,8 @@ private:
     void permuteSortXRef(int FromRow, const std::vector<int>& Order);
     // The row range of the group under node row ARow, or false.
     bool nodeGroupRange(int ARow, int& First, int& Last);
+    // The columns that sub-group headers were made for, as their headers come.
+    std::vector<int> subGroupColumns() const;
 
 public:
     // ---- end of sorting ----

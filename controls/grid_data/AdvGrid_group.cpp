@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <optional>
 
 QString groupSentinel()
 {
@@ -195,6 +196,14 @@ void TZurIrovodUdav::Group(int Colindex)
         std::vector<int> groupOrder(plan.Rows.size());
         fresh = n;
         for (std::size_t i = 0; i < plan.Rows.size(); ++i) groupOrder[i] = plan.Rows[i] >= 0 ? plan.Rows[i] : fresh++;
+        // The sort's part of the move leaves the flags that a sort keeps on their places.
+        const bool selection = FMouseActions.DisjunctRowSelect() && FNavigation.MoveRowOnSort();
+        const bool modified = FShowModified.Enabled();
+        if (!selection || !modified) {
+            std::vector<int> back(sorted.size());
+            for (std::size_t i = 0; i < sorted.size(); ++i) back[static_cast<std::size_t>(sorted[i])] = static_cast<int>(i);
+            moveRowFlags(first, back, !selection, !modified);
+        }
         applyRowOrder(first, std::move(order), false);
         permuteSortXRef(first, sorted);
         permuteSortXRef(first, groupOrder);
@@ -205,13 +214,19 @@ void TZurIrovodUdav::Group(int Colindex)
             // Such a sort moves the column's cells alone: it goes first, the rows after.
             QSort();
         } else {
-            qsortThen([&](int From, std::vector<int> Order) {
+            // The grid's own QSort hands its order over; one that a descendant replaced moves the rows itself.
+            sorting.FGroupArrange = [&](int From, std::vector<int> Order) {
                 // The one order of a column sort covers the data rows.
                 if (From == first && static_cast<int>(Order.size()) == n)
                     arrange(Order);
                 else
                     applyRowOrder(From, std::move(Order));
-            });
+            };
+            struct Drop {
+                TGridSortState& s;
+                ~Drop() { s.FGroupArrange = nullptr; }
+            } drop{sorting};
+            QSort();
         }
     }
     if (!arranged) arrange({});
@@ -267,7 +282,8 @@ void TZurIrovodUdav::UnGroup()
 {
     const int gc = sorting.FGroupColumn;
     if (gc <= 0) return;
-    if (grouped.FSubGroupColumn != -1) SubUnGroup(grouped.FSubGroupColumn);
+    // Sub-group headers go first, each level putting its values back, so that no header counts as a group.
+    for (int c : subGroupColumns()) SubUnGroup(c);
     const bool expandOne = FCellNode.ExpandOne();
     FCellNode.SetExpandOne(false);
     BeginUpdate();
@@ -377,65 +393,94 @@ void TZurIrovodUdav::SetGroupColumn(int Value)
 
 void TZurIrovodUdav::SubGroup(int Colindex)
 {
-    if (Colindex < std::max(FixedCols(), 1) || Colindex >= TotalColCount() || sorting.FGroupColumn == -1) return;
-    if (grouped.FSubGroupColumn != -1) SubUnGroup(grouped.FSubGroupColumn);
+    if (Colindex < std::max(FixedCols(), 1) || Colindex >= TotalColCount()) return;
     BeginUpdate();
+    struct Unlock {
+        TZurIrovodUdav& g;
+        ~Unlock() { g.EndUpdate(); }
+    } unlock{*this};
     grouped.FSubGroupColumn = Colindex;
     const int h = Colindex + 1;
+    const int hc = h < TotalColCount() ? h : Colindex;
     const auto special = [this](int d) { return IsNode(d) || IsSummary(d); };
-    ExpandAll();
-    // Inside each group, runs of equal texts get a header of their own, made a node of the group.
-    int d = FixedRows();
-    while (d < RowCount() - FixedFooters()) {
-        if (!IsNode(d)) {
-            ++d;
-            continue;
-        }
-        const int groupEnd = d + GetNodeSpan(d);  // the group's data rows: d + 1 .. groupEnd - 1
-        int r = d + 1;
-        int end = groupEnd;
-        while (r < end) {
-            const QString v = GetCellEx(Colindex, r);
-            int runEnd = r + 1;
-            while (runEnd < end && !special(runEnd) && GetCellEx(Colindex, runEnd) == v) ++runEnd;
-            const int count = runEnd - r;
-            InsertChildRow(RealRowIndex(r), 0);
-            SetCellEx(h < TotalColCount() ? h : Colindex, r, v);
-            for (int i = 1; i <= count; ++i) SetCellEx(Colindex, r + i, QString());
-            const int real = RealRowIndex(r);
-            AddNode(real, count + 1);
-            if (TCellGraphic* g = nodeGraphicReal(real)) g->SetCellVar(Colindex);
-            if (FGrouping.MergeHeader() && h < TotalColCount())
-                mergeGroupRow(r, h, true);
-            else
-                colourGroupRow(r, true);
-            r = runEnd + 1;
-            ++end;
-        }
-        d = end;
-    }
-    // One summary row closes the sub-grouping, unless a group's summary row ends it already.
-    const int tail = RowCount() - FixedFooters();
-    if (FGrouping.Summary() && tail > FixedRows() && !IsSummary(tail - 1)) {
-        InsertRows(tail, 1, true);
-        MarkSummaryRow(RealRowIndex(tail));
-        if (FGrouping.MergeSummary() && h < ColCount())
-            mergeGroupRow(tail, h, false);
+    const auto lookHeader = [&](int d) {
+        if (FGrouping.MergeHeader() && h < TotalColCount())
+            mergeGroupRow(d, h, true);
         else
-            colourGroupRow(tail, false);
+            colourGroupRow(d, true);
+    };
+    const auto closeSub = [&](int d, int span) {
+        const int real = RealRowIndex(d);
+        AddNode(real, span);
+        if (TCellGraphic* g = nodeGraphicReal(real)) g->SetCellVar(Colindex);
+    };
+    // Only the rows shown are walked: a contracted group keeps its rows as they are. Runs of equal texts
+    // get a header inside the group that holds them; the header becomes a node when its run ends.
+    const QString sentinel = groupSentinel();
+    QString last = sentinel;
+    int prev = -1;
+    int r = FixedRows() + 1;
+    while (r < RowCount() - FixedFooters()) {
+        const QString v = GetCellEx(Colindex, r);
+        // Below a header nothing was read yet: a text equal to the sentinel must not stop the walk there.
+        if (v != last || special(r) || special(r - 1)) {
+            if (prev != -1 && !special(prev)) closeSub(prev, r - prev);
+            if (!special(r)) {
+                InsertChildRow(RealRowIndex(r), 0);
+                SetCellEx(hc, r, v);
+                lookHeader(r);
+            }
+            prev = r;
+            ++r;
+        }
+        if (r < RowCount() && !special(r - 1)) {
+            last = GetCellEx(Colindex, r);
+            SetCellEx(Colindex, r, QString());
+            ++r;
+        } else {
+            last = sentinel;
+        }
+    }
+    // With no row to walk there is nothing to close (the footer rows keep their texts).
+    if (prev != -1 && !IsSummary(prev)) {
+        closeSub(prev, r - prev);
+        lookHeader(prev);
+        if (r < RowCount() - FixedFooters() && !special(r - 1)) {
+            SetCellEx(Colindex, r, QString());
+            ++r;
+        }
+        if (FGrouping.Summary()) {
+            InsertRows(r, 1, true);
+            MarkSummaryRow(RealRowIndex(r));
+            if (FGrouping.MergeSummary() && h < ColCount())
+                mergeGroupRow(r, h, false);
+            else
+                colourGroupRow(r, false);
+        }
     }
     if (FixedRows() < RowCount()) SetRow(FixedRows());
-    EndUpdate();
     calculator().Invalidate();
+}
+
+std::vector<int> TZurIrovodUdav::subGroupColumns() const
+{
+    std::vector<int> cols;
+    for (int r = 0; r < TotalRowCount(); ++r)
+        if (const TCellGraphic* g = nodeGraphicReal(r); g && g->CellVar().toInt() >= 0)
+            if (std::find(cols.begin(), cols.end(), g->CellVar().toInt()) == cols.end()) cols.push_back(g->CellVar().toInt());
+    return cols;
 }
 
 void TZurIrovodUdav::SubUnGroup(int Colindex)
 {
-    if (Colindex != grouped.FSubGroupColumn || Colindex < 0) return;
+    // A column without sub-group headers has no values to put back: its cells stay as they are.
+    std::vector<int> cols = subGroupColumns();
+    if (Colindex < 0 || std::find(cols.begin(), cols.end(), Colindex) == cols.end()) return;
     BeginUpdate();
     ExpandAll();
     const int h = Colindex + 1;
-    QString value;
+    // Rows under no header of this column (a group that was contracted while sub-grouping) keep theirs.
+    std::optional<QString> value;
     for (int d = FixedRows(); d <= RowCount() - FixedFooters() - 1;) {
         const int real = RealRowIndex(d);
         const TCellGraphic* g = IsNode(d) ? nodeGraphicReal(real) : nullptr;
@@ -446,10 +491,12 @@ void TZurIrovodUdav::SubUnGroup(int Colindex)
             RemoveChildRow(real);
             continue;
         }
-        if (!g && !IsSummary(d)) SetCellEx(Colindex, d, value);
+        if (g && g->CellVar().toInt() < 0) value.reset();
+        if (!g && !IsSummary(d) && value) SetCellEx(Colindex, d, *value);
         ++d;
     }
-    grouped.FSubGroupColumn = -1;
+    cols = subGroupColumns();
+    grouped.FSubGroupColumn = cols.empty() ? -1 : cols.back();
     EndUpdate();
     calculator().Invalidate();
 }

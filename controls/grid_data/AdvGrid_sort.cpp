@@ -1118,23 +1118,13 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
             for (int i = 0; i < n; ++i) back[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
             highlightRowsReordered(FromRow, back, 0, 0);
         }
-        // Everything kept per row beside the store.
-        const bool persistent = FMouseActions.RowSelectPersistent();
-        if (persistent && HiddenRowCount() > 0) {
-            std::vector<std::uint8_t>& v = selection.FRowSelect;
-            if (static_cast<int>(v.size()) > realLo) {
-                if (static_cast<int>(v.size()) <= realHi) v.resize(static_cast<std::size_t>(realHi) + 1, 0);
-                std::vector<std::uint8_t> old(v.begin() + realLo, v.begin() + realHi + 1);
-                for (int r = realLo; r <= realHi; ++r)
-                    v[static_cast<std::size_t>(realMap(r))] = old[static_cast<std::size_t>(r - realLo)];
-            }
-        } else {
-            permuteList(selection.FRowSelect, FromRow, Order);
-        }
-        permuteList(selection.FModifiedRows, FromRow, Order);
+        // Everything kept per row beside the store. A sort leaves the selection on its places unless rows
+        // are selected one by one and the cursor goes with its row; the modified marks go with their rows
+        // only while they are shown.
+        moveRowFlags(FromRow, Order, !sorting.FSortMoving || (FMouseActions.DisjunctRowSelect() && FNavigation.MoveRowOnSort()),
+                     !sorting.FSortMoving || FShowModified.Enabled());
         permuteList(selection.FEnabledRows, FromRow, Order);
-        selection.FSelectedRows.Remap([&](int r) { return persistent ? realMap(r) : displDest(r); });
-        if (selection.FSelectedCells.Count() > 0) {
+        if (!sorting.FSortMoving && selection.FSelectedCells.Count() > 0) {
             const std::vector<TPoint> cells = selection.FSelectedCells.Cells();
             selection.FSelectedCells.Clear();
             for (const TPoint& p : cells) selection.FSelectedCells.Add(p.X, displDest(p.Y));
@@ -1150,6 +1140,52 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
         if (sorting.FSortRow >= FromRow && sorting.FSortRow < FromRow + n) sorting.FSortRow = displDest(sorting.FSortRow);
     }
     if (MoveXRef) permuteSortXRef(FromRow, Order);
+}
+
+void TZurIrovodUdav::moveRowFlags(int FromRow, const std::vector<int>& Order, bool Selection, bool Modified)
+{
+    const int n = static_cast<int>(Order.size());
+    if (Modified) permuteList(selection.FModifiedRows, FromRow, Order);
+    if (!Selection || n == 0) return;
+    const bool persistent = FMouseActions.RowSelectPersistent();
+    if (static_cast<int>(selection.FRowSelect.size()) <= (persistent ? RealRowIndex(FromRow) : FromRow) &&
+        selection.FSelectedRows.Count() == 0)
+        return;
+    std::vector<int> dest(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
+    const auto displDest = [&](int r) {
+        return r >= FromRow && r < FromRow + n ? FromRow + dest[static_cast<std::size_t>(r - FromRow)] : r;
+    };
+    // Real rows of the range, and where a real row went.
+    const int realLo = RealRowIndex(FromRow);
+    const int realHi = RealRowIndex(FromRow + n - 1);
+    std::vector<int> realDest;
+    if (HiddenRowCount() > 0) {
+        realDest.assign(static_cast<std::size_t>(realHi - realLo + 1), -1);
+        std::vector<int> places(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) places[static_cast<std::size_t>(i)] = RealRowIndex(FromRow + i);
+        for (int i = 0; i < n; ++i)
+            realDest[static_cast<std::size_t>(places[static_cast<std::size_t>(i)] - realLo)] =
+                places[static_cast<std::size_t>(dest[static_cast<std::size_t>(i)])];
+    }
+    const auto realMap = [&](int r) {
+        if (realDest.empty()) return displDest(r);
+        if (r < realLo || r > realHi) return r;
+        const int d = realDest[static_cast<std::size_t>(r - realLo)];
+        return d < 0 ? r : d;
+    };
+    if (persistent && HiddenRowCount() > 0) {
+        std::vector<std::uint8_t>& v = selection.FRowSelect;
+        if (static_cast<int>(v.size()) > realLo) {
+            if (static_cast<int>(v.size()) <= realHi) v.resize(static_cast<std::size_t>(realHi) + 1, 0);
+            std::vector<std::uint8_t> old(v.begin() + realLo, v.begin() + realHi + 1);
+            for (int r = realLo; r <= realHi; ++r)
+                v[static_cast<std::size_t>(realMap(r))] = old[static_cast<std::size_t>(r - realLo)];
+        }
+    } else {
+        permuteList(selection.FRowSelect, FromRow, Order);
+    }
+    selection.FSelectedRows.Remap([&](int r) { return persistent ? realMap(r) : displDest(r); });
 }
 
 std::vector<int> TZurIrovodUdav::sortSwapsOf(int FromRow, const std::vector<int>& Order)
@@ -1189,7 +1225,9 @@ std::vector<int> TZurIrovodUdav::sortSwapsOf(int FromRow, const std::vector<int>
 
 void TZurIrovodUdav::sortRowOrder(int FromRow, const std::vector<int>& Order, bool MoveXRef)
 {
-    applyRowOrder(FromRow, sortSwapsOf(FromRow, Order), MoveXRef);
+    std::vector<int> swapped = sortSwapsOf(FromRow, Order);
+    const FlagScope moving(sorting.FSortMoving, true);
+    applyRowOrder(FromRow, std::move(swapped), MoveXRef);
 }
 
 void TZurIrovodUdav::permuteSortXRef(int FromRow, const std::vector<int>& Order)
@@ -1226,12 +1264,8 @@ bool TZurIrovodUdav::nodeGroupRange(int ARow, int& First, int& Last)
     TCellGraphic* gr = GetCellGraphic(0, ARow);
     if (!gr || gr->CellType() != ctNode || gr->CellBoolean()) return false;  // not an expanded node
     const int end = RowCount() - FixedFooters();
-    int span = gr->CellIndex();
-    if (span <= 0) {
-        int r = ARow + 1;
-        while (r < end && !IsNode(r)) ++r;
-        span = r - ARow;
-    }
+    // A node without a span of its own (0) has no group to sort.
+    const int span = gr->CellIndex();
     First = ARow + 1;
     Last = std::min(ARow + span - 1, end - 1);
     return Last - First + 1 > 1;
@@ -1290,7 +1324,10 @@ void TZurIrovodUdav::runRowSort(TSortRun Kind, const TRowOrderStep& Apply)
 
 void TZurIrovodUdav::QSort()
 {
-    qsortThen({});
+    // Group waits for this sort's order to place the rows once among its headers.
+    TRowOrderStep arrange = std::move(sorting.FGroupArrange);
+    sorting.FGroupArrange = nullptr;
+    qsortThen(arrange);
 }
 
 void TZurIrovodUdav::qsortThen(const TRowOrderStep& Apply)
@@ -1429,6 +1466,7 @@ void TZurIrovodUdav::SortSwapRows(int ARow1, int ARow2)
     std::vector<int> order(static_cast<std::size_t>(hi - lo + 1));
     std::iota(order.begin(), order.end(), 0);
     std::swap(order.front(), order.back());
+    const FlagScope moving(sorting.FSortMoving, true);
     applyRowOrder(lo, std::move(order));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Property.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 enum TSortDirection : std::uint8_t { sdAscending = 0, sdDescending = 1 };
@@ -143,4 +144,8 @@ struct TGridSortState {
     int FSwapFrom = 0;
     std::vector<int> FSwapOrder;
     bool FSwapping = false;
+    // Group's arrangement of the rows, handed the order of the QSort it runs (QSort may be overridden).
+    std::function<void(int FromRow, std::vector<int> Order)> FGroupArrange;
+    // While a sort moves rows: their selection and modified flags move only where the settings ask for it.
+    bool FSortMoving = false;
 };

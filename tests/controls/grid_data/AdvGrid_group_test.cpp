@@ -467,6 +467,133 @@ TEST_F(GroupGrid, SubGroupWithSummaryEndsWithOneSummaryRow)
     }
 }
 
+// A descendant's sort is the one Group uses to order the rows.
+class OwnSortGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    int sorts = 0;
+    bool callBase = true;
+    void QSort() override
+    {
+        ++sorts;
+        if (callBase) TZurIrovodUdav::QSort();
+    }
+};
+
+TEST_F(GroupGrid, GroupSortsThroughTheGridsQSort)
+{
+    for (bool callBase : {true, false}) {
+        OwnSortGrid t(&win);
+        fill(t, sample(), 0);
+        t.callBase = callBase;
+        t.Group(2);
+        EXPECT_EQ(t.sorts, 1) << callBase;
+        QStringList headers;
+        for (int r = 1; r < t.RowCount(); ++r)
+            if (t.IsNode(r)) headers << t.Cells(1, r);
+        // Without the grid's own sort the rows keep their order: b, a, c, b, a, b are six runs.
+        EXPECT_EQ(headers, callBase ? QStringList({"a", "b", "c"}) : QStringList({"b", "a", "c", "b", "a", "b"})) << callBase;
+    }
+}
+
+TEST_F(GroupGrid, SubGroupOnAGridWithoutGroupsStartsBelowTheFirstDataRow)
+{
+    fill(*g, Table{{{"n1", "a", "1"}, {"n2", "a", "2"}, {"n3", "b", "3"}, {"n4", "b", "4"}}}, 0);
+    g->SubGroup(2);
+    // The first data row takes no part; headers show their value in the column after the sub-grouped one.
+    QStringList shape;
+    for (int r = 1; r < g->RowCount(); ++r)
+        shape << (g->IsNode(r) ? QStringLiteral("H%1:%2").arg(g->GetNodeSpan(r)).arg(g->Cells(3, r))
+                               : g->Cells(1, r) + QLatin1Char('=') + g->Cells(2, r));
+    EXPECT_EQ(shape.join(QLatin1Char(' ')).toStdString(), "n1=a H2:a n2= H3:b n3= n4=");
+    g->SubUnGroup(2);
+    EXPECT_EQ(column(2), (QStringList{"a", "a", "b", "b"}));
+    EXPECT_EQ(column(1), (QStringList{"n1", "n2", "n3", "n4"}));
+}
+
+TEST_F(GroupGrid, SubGroupLeavesContractedGroupsAsTheyAre)
+{
+    g->Group(2);
+    // H(a) n2 n5 H(b) n1 n4 n6 H(c) n3
+    ASSERT_TRUE(g->IsNode(4));
+    g->ContractNode(g->RealRowIndex(4));
+    g->SubGroup(1);
+    g->ExpandAll();
+    QStringList shape;
+    for (int r = 1; r < g->RowCount(); ++r)
+        shape << (g->IsNode(r) ? QStringLiteral("H:") + g->Cells(2, r) : g->Cells(1, r).isEmpty() ? QStringLiteral("_") : g->Cells(1, r));
+    EXPECT_EQ(shape.join(QLatin1Char(' ')).toStdString(), "H: H:n2 _ H:n5 _ H: n1 n4 n6 H: H:n3 _")
+        << "the data rows of sub-groups have their name emptied";
+    g->SubUnGroup(1);
+    EXPECT_EQ(column(1), (QStringList{"a", "n2", "n5", "b", "n1", "n4", "n6", "c", "n3"}))
+        << "rows of the contracted group keep their names";
+}
+
+TEST_F(GroupGrid, ASecondSubGroupAddsALevelAndUnGroupTakesBothAway)
+{
+    TZurIrovodUdav peer(&win);
+    fill(peer, sample(), 0);
+    peer.SortSettings().SetColumn(2);
+    peer.QSort();
+    g->Group(2);
+    g->SubGroup(1);
+    int level2 = 0;
+    for (int r = 1; r < g->RowCount(); ++r) level2 += g->IsNode(r) && g->GetNodeLevel(r) == 2 ? 1 : 0;
+    const int rows = g->RowCount();
+    g->SubGroup(2);
+    EXPECT_GT(g->RowCount(), rows);
+    int again2 = 0, level3 = 0;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        again2 += g->IsNode(r) && g->GetNodeLevel(r) == 2 ? 1 : 0;
+        level3 += g->IsNode(r) && g->GetNodeLevel(r) == 3 ? 1 : 0;
+    }
+    EXPECT_EQ(again2, level2) << "the first level stays";
+    EXPECT_EQ(level3, 6) << "one header per amount inside each name";
+    g->UnGroup();
+    EXPECT_EQ(snapshot(*g), snapshot(peer));
+}
+
+TEST_F(GroupGrid, SubGroupKeepsFooterTextsAndLeavesTooSmallGridsAlone)
+{
+    struct Case {
+        const char* name;
+        Table table;
+    };
+    for (const Case& c : {Case{"one data row", Table{{{"n1", "a", "1"}}}}, Case{"rows and a footer", sample()}}) {
+        TZurIrovodUdav t(&win);
+        fill(t, c.table, 1);
+        const int rows = t.RowCount();
+        t.SubGroup(2);
+        EXPECT_EQ(t.Cells(2, t.RowCount() - 1), "KeyFoot") << c.name;
+        if (c.table.rows.size() == 1) {
+            EXPECT_EQ(t.RowCount(), rows) << c.name;
+            EXPECT_EQ(t.Cells(2, 1), "a") << c.name;
+        }
+    }
+}
+
+TEST_F(GroupGrid, SubUnGroupLeavesColumnsWithoutSubGroupsAndSummaryRowsAlone)
+{
+    g->Grouping().SetSummary(true);
+    g->Group(2);
+    g->SubGroup(1);
+    g->GroupSum(2);
+    QStringList sums;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (g->IsSummary(r)) sums << g->Cells(2, r);
+    const QStringList amounts = column(2);
+    g->SubUnGroup(2);
+    EXPECT_EQ(column(2), amounts) << "no sub-group of column 2";
+    g->SubUnGroup(1);
+    QStringList after;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (g->IsSummary(r)) {
+            after << g->Cells(2, r);
+            EXPECT_TRUE(g->Cells(1, r).isEmpty()) << "row " << r;
+        }
+    EXPECT_EQ(after, sums);
+}
+
 TEST_F(GroupGrid, ShowGroupCountAppendsTheRowsOfTheGroup)
 {
     g->Grouping().SetShowGroupCount(true);

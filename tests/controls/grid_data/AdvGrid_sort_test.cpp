@@ -698,6 +698,64 @@ TEST_F(SortGrid, TheCursorFollowsItsRowOnlyWithMoveRowOnSort)
     }
 }
 
+// Row "c" (row 1) is selected and marked modified; the sort takes it to row 3.
+TEST_F(SortGrid, SelectionGoesWithItsRowOnlyWithDisjunctSelectAndMoveRowOnSortAndModifiedMarksOnlyWhileShown)
+{
+    struct Case {
+        bool disjunct, moveRow, showModified;
+        int selectedAt, modifiedAt;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, 1, 1}, {true, false, false, 1, 1}, {false, true, false, 1, 1},
+        {true, true, false, 3, 1},   {false, false, true, 1, 3}, {true, true, true, 3, 3},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> sorts = {
+        {"QSort", [&] { g.Sort(0, sdAscending); }},
+        {"QSortIndexed",
+         [&] {
+             g.SortIndexes().Clear();
+             g.SortIndexes().AddIndex(0, true);
+             g.QSortIndexed();
+         }},
+        {"SortSwapRows", [&] { g.SortSwapRows(1, 3); }},
+    };
+    for (const auto& [name, sort] : sorts)
+        for (const Case& c : cases) {
+            fill(0, {"c", "b", "a"});
+            g.SetRow(2);
+            g.MouseActions().SetDisjunctRowSelect(c.disjunct);
+            g.Navigation().SetMoveRowOnSort(c.moveRow);
+            g.ShowModified().SetEnabled(c.showModified);
+            for (int r = 1; r <= 3; ++r) {
+                g.SetRowSelect(r, r == 1);
+                g.SetRowModified(r, r == 1);
+            }
+            sort();
+            const std::string at = std::string(name) + " disjunct " + std::to_string(c.disjunct) + " move " +
+                                   std::to_string(c.moveRow) + " shown " + std::to_string(c.showModified);
+            ASSERT_EQ(column(0), (QStringList{"a", "b", "c"})) << at;
+            // The flags are read as the rows selected one by one.
+            g.MouseActions().SetDisjunctRowSelect(true);
+            for (int r = 1; r <= 3; ++r) {
+                EXPECT_EQ(g.RowSelect(r), r == c.selectedAt) << at << " row " << r;
+                EXPECT_EQ(g.RowModified(r), r == c.modifiedAt) << at << " row " << r;
+            }
+        }
+}
+
+TEST_F(SortGrid, EnabledStateAndCellControlsGoWithTheirRows)
+{
+    fill(0, {"c", "b", "a"});
+    g.SetRowEnabled(1, false);
+    QWidget button;
+    g.ControlList().AddControl(1, 1, &button);
+    g.Sort(0, sdAscending);
+    EXPECT_FALSE(g.RowEnabled(3));
+    EXPECT_TRUE(g.RowEnabled(1));
+    ASSERT_EQ(g.ControlList().Count(), 1);
+    EXPECT_EQ(g.ControlList().Items(0)->Y(), 3) << "the control stays on the c row's cell";
+}
+
 TEST_F(SortGrid, SingleColumnMovesOnlyTheSortColumn)
 {
     fill(0, {"c", "a", "b"});
@@ -933,14 +991,18 @@ TEST_F(SortGrid, GroupSortsSortEachGroupOfTheDeepestLevelAndLeaveNodeRowsInPlace
         g.GetCellProperties(0, row)->SetNodeLevel(1);
     };
     node(1, 4, false);
-    node(5, 0, false);  // span up to the next node row
+    node(5, 0, false);  // no span of its own: no group to sort
     node(8, 3, true);   // contracted: left alone
     g.SortSettings().SetColumn(1);
     g.QSortGroup();
-    EXPECT_EQ(column(1), (QStringList{"G1", "a", "b", "c", "G2", "y", "z", "G3", "q", "p"}));
+    EXPECT_EQ(column(1), (QStringList{"G1", "a", "b", "c", "G2", "z", "y", "G3", "q", "p"}));
     g.SortIndexes().AddIndex(1, false);
     g.QSortGroupIndexed();
     EXPECT_EQ(column(1), (QStringList{"G1", "c", "b", "a", "G2", "z", "y", "G3", "q", "p"}));
+    g.SetCells(1, 6, QStringLiteral("a"));
+    node(5, 3, false);
+    g.QSortGroupIndexed();
+    EXPECT_EQ(column(1), (QStringList{"G1", "c", "b", "a", "G2", "y", "a", "G3", "q", "p"})) << "with a span it is sorted";
     EXPECT_TRUE(g.IsNode(1));
     EXPECT_TRUE(g.IsNode(5));
     EXPECT_TRUE(g.IsNode(8));
@@ -1005,6 +1067,7 @@ TEST(SortUnSort, AnySequenceOfSortsIsUndoneExactly)
         g.SetFixedRows(1);
         g.ShowModified().SetEnabled(true);
         g.MouseActions().SetDisjunctRowSelect(true);
+        g.Navigation().SetMoveRowOnSort(true);
         g.MouseActions().SetRowSelectPersistent(rnd() % 2);
         const char* words[] = {"", "7", "-2.5", "apple", "Apple", "12/01/2020", "x", "100"};
         for (int r = 0; r < rows; ++r) {
