@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TActionLink;
@@ -114,3 +116,21 @@ private:
     friend class TAction;
     TAction* FAction = nullptr;
 };
+
+// A control's Action setter: nullptr drops the link; otherwise the link, made by MakeLink on first use,
+// takes Value and runs Changed after every change of the action.
+template <class Link, class Make, class Changed>
+void LinkAction(std::unique_ptr<Link>& FActionLink, TAction* Value, Make MakeLink, Changed changed)
+{
+    if (!Value) {
+        FActionLink.reset();
+        return;
+    }
+    if (!FActionLink) {
+        FActionLink = MakeLink();
+        FActionLink->OnChange = [changed](TAction* Sender) {
+            if (Sender) changed(Sender);
+        };
+    }
+    FActionLink->SetAction(Value);
+}

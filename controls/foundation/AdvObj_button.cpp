@@ -406,17 +406,8 @@ void TAdvGridButton::Click()
 
 void TAdvGridButton::SetAction(TAction* Value)
 {
-    if (!Value) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) {
-        FActionLink = std::make_unique<TAdvGridButtonActionLink>(this);
-        FActionLink->OnChange = [this](TAction* Sender) {
-            if (Sender) ActionChange(Sender, false);
-        };
-    }
-    FActionLink->SetAction(Value);
+    LinkAction(FActionLink, Value, [this] { return std::make_unique<TAdvGridButtonActionLink>(this); },
+               [this](TAction* Sender) { ActionChange(Sender, false); });
 }
 
 void TAdvGridButton::ActionChange(TObject* Sender, bool CheckDefaults)

@@ -109,17 +109,8 @@ void TAdvCheckBox::Click()
 
 void TAdvCheckBox::SetAction(TAction* Value)
 {
-    if (!Value) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) {
-        FActionLink = std::make_unique<TActionLink>();
-        FActionLink->OnChange = [this](TAction* Sender) {
-            if (Sender) ActionChange(Sender, false);
-        };
-    }
-    FActionLink->SetAction(Value);
+    LinkAction(FActionLink, Value, [] { return std::make_unique<TActionLink>(); },
+               [this](TAction* Sender) { ActionChange(Sender, false); });
 }
 
 void TAdvCheckBox::ActionChange(TObject* Sender, bool CheckDefaults)

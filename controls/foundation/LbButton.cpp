@@ -234,17 +234,8 @@ void TLbButton::Click()
 
 void TLbButton::SetAction(TAction* Value)
 {
-    if (!Value) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) {
-        FActionLink = std::make_unique<TActionLink>();
-        FActionLink->OnChange = [this](TAction* Sender) {
-            if (Sender) ActionChange(Sender, false);
-        };
-    }
-    FActionLink->SetAction(Value);
+    LinkAction(FActionLink, Value, [] { return std::make_unique<TActionLink>(); },
+               [this](TAction* Sender) { ActionChange(Sender, false); });
 }
 
 void TLbButton::ActionChange(TObject* Sender, bool CheckDefaults)

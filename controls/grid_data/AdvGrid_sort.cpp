@@ -1022,6 +1022,43 @@ void permuteList(std::vector<T>& v, int From, const std::vector<int>& Order)
     for (std::size_t i = 0; i < n; ++i) v[From + i] = old[static_cast<std::size_t>(Order[i])];
 }
 
+// Where each row of a range reordered by Order went: by displayed index, and by real index (rows hidden
+// among them keep their places).
+class RowDestinations {
+public:
+    RowDestinations(const TZurIrovodUdav& g, int FromRow, const std::vector<int>& Order)
+        : from(FromRow), n(static_cast<int>(Order.size())), dest(Order.size()),
+          realLo(g.RealRowIndex(FromRow)), realHi(g.RealRowIndex(FromRow + n - 1))
+    {
+        for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
+        if (g.HiddenRowCount() == 0) return;
+        realDest.assign(static_cast<std::size_t>(realHi - realLo + 1), -1);
+        std::vector<int> places(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) places[static_cast<std::size_t>(i)] = g.RealRowIndex(FromRow + i);
+        for (int i = 0; i < n; ++i)
+            realDest[static_cast<std::size_t>(places[static_cast<std::size_t>(i)] - realLo)] =
+                places[static_cast<std::size_t>(dest[static_cast<std::size_t>(i)])];
+    }
+    int displ(int r) const { return r >= from && r < from + n ? from + dest[static_cast<std::size_t>(r - from)] : r; }
+    int real(int r) const
+    {
+        if (realDest.empty()) return displ(r);
+        if (r < realLo || r > realHi) return r;
+        const int d = realDest[static_cast<std::size_t>(r - realLo)];
+        return d < 0 ? r : d;
+    }
+
+private:
+    int from;
+    int n;
+    std::vector<int> dest;
+    std::vector<int> realDest;
+
+public:
+    const int realLo;
+    const int realHi;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1043,30 +1080,9 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
     }
     const int n = static_cast<int>(Order.size());
     // Where each row went (offsets).
-    std::vector<int> dest(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
-
-    const auto displDest = [&](int r) {
-        return r >= FromRow && r < FromRow + n ? FromRow + dest[static_cast<std::size_t>(r - FromRow)] : r;
-    };
-    // Real rows of the range, and where a real row went.
-    const int realLo = RealRowIndex(FromRow);
-    const int realHi = RealRowIndex(FromRow + n - 1);
-    std::vector<int> realDest;
-    if (HiddenRowCount() > 0) {
-        realDest.assign(static_cast<std::size_t>(realHi - realLo + 1), -1);
-        std::vector<int> places(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) places[static_cast<std::size_t>(i)] = RealRowIndex(FromRow + i);
-        for (int i = 0; i < n; ++i)
-            realDest[static_cast<std::size_t>(places[static_cast<std::size_t>(i)] - realLo)] =
-                places[static_cast<std::size_t>(dest[static_cast<std::size_t>(i)])];
-    }
-    const auto realMap = [&](int r) {
-        if (realDest.empty()) return displDest(r);
-        if (r < realLo || r > realHi) return r;
-        const int d = realDest[static_cast<std::size_t>(r - realLo)];
-        return d < 0 ? r : d;
-    };
+    const RowDestinations moved(*this, FromRow, Order);
+    const auto displDest = [&](int r) { return moved.displ(r); };
+    const auto realMap = [&](int r) { return moved.real(r); };
 
     if (FSortSettings.SingleColumn() && FSortSettings.Column() >= 0) {
         // Only the sort column's cells move.
@@ -1151,29 +1167,11 @@ void TZurIrovodUdav::moveRowFlags(int FromRow, const std::vector<int>& Order, bo
     if (static_cast<int>(selection.FRowSelect.size()) <= (persistent ? RealRowIndex(FromRow) : FromRow) &&
         selection.FSelectedRows.Count() == 0)
         return;
-    std::vector<int> dest(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) dest[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
-    const auto displDest = [&](int r) {
-        return r >= FromRow && r < FromRow + n ? FromRow + dest[static_cast<std::size_t>(r - FromRow)] : r;
-    };
-    // Real rows of the range, and where a real row went.
-    const int realLo = RealRowIndex(FromRow);
-    const int realHi = RealRowIndex(FromRow + n - 1);
-    std::vector<int> realDest;
-    if (HiddenRowCount() > 0) {
-        realDest.assign(static_cast<std::size_t>(realHi - realLo + 1), -1);
-        std::vector<int> places(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) places[static_cast<std::size_t>(i)] = RealRowIndex(FromRow + i);
-        for (int i = 0; i < n; ++i)
-            realDest[static_cast<std::size_t>(places[static_cast<std::size_t>(i)] - realLo)] =
-                places[static_cast<std::size_t>(dest[static_cast<std::size_t>(i)])];
-    }
-    const auto realMap = [&](int r) {
-        if (realDest.empty()) return displDest(r);
-        if (r < realLo || r > realHi) return r;
-        const int d = realDest[static_cast<std::size_t>(r - realLo)];
-        return d < 0 ? r : d;
-    };
+    const RowDestinations moved(*this, FromRow, Order);
+    const auto displDest = [&](int r) { return moved.displ(r); };
+    const auto realMap = [&](int r) { return moved.real(r); };
+    const int realLo = moved.realLo;
+    const int realHi = moved.realHi;
     if (persistent && HiddenRowCount() > 0) {
         std::vector<std::uint8_t>& v = selection.FRowSelect;
         if (static_cast<int>(v.size()) > realLo) {
