@@ -308,8 +308,8 @@ double TGridCalculator::RowAvg(int ARow, int FromCol, int ToCol)
 
 double TGridCalculator::rowExtreme(int ARow, int FromCol, int ToCol, TExtreme Which)
 {
-    if (ARow < 0 || ARow >= g.RowCount() || FromCol < 0 || FromCol >= g.TotalColCount() || ToCol < FromCol) return 0;
-    // The start is the first column's value, read without any test.
+    if (ARow < 0 || ARow >= g.RowCount() || FromCol < 0 || FromCol >= g.TotalColCount()) return 0;
+    // The start is the first column's value, read without any test (also for an empty range).
     double result = g.Floats(FromCol, ARow);
     const int to = std::min(ToCol, g.TotalColCount() - 1);
     for (int c = FromCol; c <= to; ++c) {

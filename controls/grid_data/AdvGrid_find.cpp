@@ -234,6 +234,8 @@ TPoint TZurIrovodUdav::findCells(TPoint StartCell, const QString& s, TFindParams
             i = back ? i1 : i0;
         }
     }
+    // Every search remembers its hit, so FindNext goes on from it.
+    if (hit != NotFound) finder.SearchCell = hit;
     if (hit != NotFound && P.Contains(fnAutoGoto)) gotoFindHit(hit.X, hit.Y, P);
     ExportNotification(hit == NotFound ? esExportDone : esExportFail, -1);
     if (hit != NotFound && P.Contains(fnAutoGoto) && !Wide) {

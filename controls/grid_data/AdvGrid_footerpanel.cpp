@@ -180,7 +180,9 @@ void TFooterPanel::PaintPanel(TCanvas& Canvas)
     TZurIrovodUdav& g = *FGrid;
     const TFooterStyle style = g.FloatingFooter().FooterStyle();
     const int W = style == fsCustomPaint ? width() : FooterWidth();
-    const bool rtl = g.UseRightToLeftAlignment();
+    // Only the footer row is mirrored in a right-to-left grid: the previews stand from the left edge, and the
+    // rest of the panel beside them takes the grid's colour.
+    const bool rtl = g.UseRightToLeftAlignment() && style == fsFixedLastRow;
     // The part beyond the columns takes the grid's colour.
     if (style != fsCustomPaint) {
         Canvas.Brush().SetColor(g.Color());

@@ -55,11 +55,10 @@ void TZurIrovodUdav::PrintOn(TPrinter& Target, const TGridRect& Gridrect, bool S
     exchange.FPrintPageFrom = 1;
     exchange.FPrintPageTo = print.FPrintPageNum = count;
     if (OnPrintStart) {
-        int from = 1, to = count;
-        OnPrintStart(this, count, from, to);
-        if (from == 0 || to == 0 || from > to) return;
-        exchange.FPrintPageFrom = from;
-        exchange.FPrintPageTo = to;
+        // The event chooses the pages into the grid's own range, also when it cancels the job.
+        OnPrintStart(this, count, exchange.FPrintPageFrom, exchange.FPrintPageTo);
+        if (exchange.FPrintPageFrom == 0 || exchange.FPrintPageTo == 0 || exchange.FPrintPageFrom > exchange.FPrintPageTo)
+            return;
     }
     print.FPrintPageNum = exchange.FPrintPageTo;
 
@@ -69,7 +68,6 @@ void TZurIrovodUdav::PrintOn(TPrinter& Target, const TGridRect& Gridrect, bool S
         PrintPages(&Target.Canvas(), pmPrintDraw, SelectedOnly, count);
     } catch (...) {
         Target.Abort();
-        ExportNotification(esExportFail, -1);
         throw;
     }
     Target.EndDoc();
@@ -93,8 +91,9 @@ void TZurIrovodUdav::previewPages(TCanvas& Canvas, const TRect& Displayrect, boo
         TZurIrovodUdav& g;
         ~Done()
         {
-            g.print.FIsPrintPreview = false;
+            // Still inside the preview for the end notification.
             g.ExportNotification(esExportDone, -1);
+            g.print.FIsPrintPreview = false;
         }
     } done{*this};
     int count = 1;

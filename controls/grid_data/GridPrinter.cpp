@@ -375,7 +375,8 @@ struct TGridPrinter::Impl {
         const bool keepHeights = !SelectedOnly && !PS.UseFixedWidth() && !PS.UseFixedHeight() && !PS.NoAutoSizeRow();
         rowHeights.clear();
         auto measureRow = [&](int row, bool keep) {
-            int rowMax = 0;
+            int rowMax = 0, last = 0;
+            bool any = false;
             for (int c = R.Left; c <= R.Right; ++c) {
                 const bool printed = isPrintColumn(c);
                 if (!printed && !keep) continue;
@@ -392,23 +393,22 @@ struct TGridPrinter::Impl {
                 const bool acrossCols = merged && (ext.x() > 0 || base.x() != c);
                 const bool acrossRows = merged && (ext.y() > 0 || base.y() != row);
                 if (printed && !acrossCols) MaxWidths[c] = std::max(MaxWidths[c], e.X);
-                if (!acrossRows) rowMax = std::max(rowMax, e.Y);
+                last = e.Y;
+                if (!acrossRows) {
+                    rowMax = std::max(rowMax, e.Y);
+                    any = true;
+                }
             }
-            return rowMax;
+            // A row whose cells are all merged across rows takes the last height measured, as the row
+            // height does.
+            return any ? rowMax : last;
         };
         if (PS.RepeatFixedRows())
             for (int r = 0; r < std::min(G.FixedRows(), G.RowCount()); ++r)
                 if (r < R.Top || r > R.Bottom) measureRow(r, false);
-        // A fast preview (no count, a page chosen) measures only as far down as its pages can reach, even
-        // at a quarter of the size: its widths come from the rows it shows, not from every row of the table.
-        const bool fastPreview = S.FFastPrint && S.FIsPrintPreview;
-        const long long reach = fastPreview ? (static_cast<long long>(G.PrintPageTo()) + 1) * std::abs(H) * 4 : 0;
-        long long measured = 0;
         for (int r = R.Top; r <= R.Bottom; ++r) {
             const int h = measureRow(r, keepHeights);
             if (keepHeights) rowHeights.push_back(h);
-            measured += h;
-            if (fastPreview && measured > reach) break;
         }
         rowHeightsValid = keepHeights;
     }
@@ -907,7 +907,8 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colFrom,
                 P->drawText(QPointF(0, fm.ascent()), text);
             } else if (L.wordWrap && PS.NoAutoSize()) {
                 const QRectF r = textRect.adjusted(2 * PixelToLoMetric + Pad, 0, -Pad, 0);
-                P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, t.text);
+                // Broken as measuring broke it: a word longer than the line goes on over the next lines.
+                P->drawText(r, hflags | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextExpandTabs, t.text);
             } else if (ls.size() <= 1) {
                 QRectF r = textRect;
                 r.setBottom(std::min(r.bottom(), static_cast<double>(-(y - RowH - PS.RowSpacing())) ));
@@ -1369,8 +1370,10 @@ void TGridPrinter::Impl::layout()
             if (isPrintRow(row)) {
                 const int h = rowHeight(row);
                 // A row taller than the whole page body prints clipped on a page of its own.
-                if (y - h > H + F || !dataOnPage) {
-                    const bool clip = !(y - h > H + F) && drawsPage();
+                // A row that ends exactly at the page body's bottom still fits (the page-full test below
+                // agrees, so such a row is never left waiting on a page that does not end).
+                if (y - h >= H + F || !dataOnPage) {
+                    const bool clip = !(y - h >= H + F) && drawsPage();
                     const QRectF area = ClipArea;
                     if (clip) {
                         P->save();
@@ -1389,10 +1392,12 @@ void TGridPrinter::Impl::layout()
             }
             bool newPage = false;
             if (G.OnPrintNewPage) G.OnPrintNewPage(&G, row, newPage);
-            // The next row that prints decides whether this page is full.
-            while (row <= R.Bottom && !isPrintRow(row)) {
+            // The next row that prints decides whether this page is full; every row skipped on the way is
+            // offered a page break too.
+            while (row <= R.Bottom && !isPrintRow(row) && !newPage) {
                 G.ExportNotification(allRows ? esExportNewRow : esExportSelRow, row);
                 ++row;
+                if (G.OnPrintNewPage) G.OnPrintNewPage(&G, row, newPage);
             }
             const bool rowsLeft = row <= R.Bottom;
             const bool full = rowsLeft && y - rowHeight(row) < H + F;
@@ -1453,4 +1458,9 @@ QString TGridPrinter::PageNumberText(int Page, int PageInStrip, int Strip, bool 
 int TGridPrinter::MapFontHeight(int PointSize, double Scale)
 {
     return -static_cast<int>(PointSize * 254.0 / 72.0 * Scale);
+}
+
+int TGridPrinter::MapFontSize(int Height)
+{
+    return static_cast<int>(Height * 72.0 / 254.0);
 }

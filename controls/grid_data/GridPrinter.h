@@ -67,6 +67,8 @@ public:
                                   int Total, int PageOffset, int MaxOffset);
     // -Trunc(points * 254 / 72 * scale): a font height in 0.1 mm (negative: character height).
     static int MapFontHeight(int PointSize, double Scale);
+    // Trunc(Height * 72 / 254): the point size of a font height in 0.1 mm.
+    static int MapFontSize(int Height);
 
 private:
     struct Impl;

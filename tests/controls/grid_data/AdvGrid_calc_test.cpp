@@ -292,6 +292,10 @@ TEST_F(CalcGrid, RowOperations)
     EXPECT_DOUBLE_EQ(g->RowAvg(1, 2, 0), 0);
     EXPECT_DOUBLE_EQ(g->RowSum(1, 2, 0), 0);
     EXPECT_THROW(g->RowMin(1, 2, 2), EAdvGridError);
+    // A reversed range is only the start: the first column's value, or its error.
+    EXPECT_DOUBLE_EQ(g->RowMin(1, 1, 0), 5);
+    EXPECT_DOUBLE_EQ(g->RowMax(1, 0, -1), 2);
+    EXPECT_THROW(g->RowMax(1, 2, 0), EAdvGridError);
     // A row outside the grid gives 0 rather than reading past it.
     EXPECT_DOUBLE_EQ(g->RowSum(9, 0, 2), 0);
     EXPECT_DOUBLE_EQ(g->RowMax(-1, 0, 2), 0);

@@ -251,6 +251,21 @@ TEST(GridFind, FindNextStartsOverAfterTheLastHit)
     EXPECT_EQ(g.FindNext(), (TPoint{2, 3})) << "from (-1, -1) the search is a fresh one";
 }
 
+// Find and FindWide keep their hit as the search cell, so FindNext goes on after it; a miss leaves it.
+TEST(GridFind, FindRemembersItsHitForFindNext)
+{
+    RecGrid g;
+    fill(g);
+    EXPECT_EQ(g.FindFirst("x", {}), (TPoint{1, 2}));
+    EXPECT_EQ(g.Find({1, 1}, "ab", {}), (TPoint{1, 3}));
+    EXPECT_EQ(g.SearchCell(), (TPoint{1, 3}));
+    EXPECT_EQ(g.FindNext(), (TPoint{1, 4})) << "on after Find's hit, with its text";
+    EXPECT_EQ(g.Find({3, 4}, "ab", {}), (TPoint{-1, -1}));
+    EXPECT_EQ(g.SearchCell(), (TPoint{1, 4}));
+    EXPECT_EQ(g.FindWide({-1, -1}, "cab", {}), (TPoint{2, 1}));
+    EXPECT_EQ(g.SearchCell(), (TPoint{2, 1}));
+}
+
 TEST(GridFind, ContinuedSearchesTakeTheirStartFromAnyCell)
 {
     RecGrid g;

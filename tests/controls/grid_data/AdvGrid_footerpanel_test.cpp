@@ -129,6 +129,30 @@ TEST_F(FooterGrid, AReleaseFiresOnClickThenOnClickCellForTheFooterRowsColumn)
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("click")}));
 }
 
+// Right to left: the footer row is mirrored under the grid's columns and a click reports the column painted
+// under the mouse; the previews stand from the left edge and the rest of the panel takes the grid's colour.
+TEST_F(FooterGrid, RightToLeftMirrorsTheFooterRowAndPaintsAllOfThePanel)
+{
+    g->SetColCount(3);  // the columns leave room on the panel
+    g->SetColor(clYellow);
+    g->SetBiDiMode(bdRightToLeft);
+    const auto cols = panel()->Columns();
+    ASSERT_GE(cols.size(), 2u);
+    EXPECT_EQ(cols[0].Rect.Right, panel()->width());
+    EXPECT_EQ(panel()->ColumnAt(panel()->width() - 5), 0);
+    EXPECT_EQ(panel()->ColumnAt(cols[1].Rect.Right - 5), cols[1].Col);
+    for (TFooterStyle style : {fsColumnPreview, fsCustomPreview}) {
+        g->FloatingFooter().SetFooterStyle(style);
+        QApplication::processEvents();
+        const QImage img = panel()->grab().toImage();
+        const int y = img.height() / 2;
+        const int w = panel()->FooterWidth();
+        ASSERT_LT(w + 10, img.width());
+        for (int x : {w + 3, img.width() / 2, img.width() - 3})
+            EXPECT_EQ(img.pixelColor(x, y), QColor(Qt::yellow)) << "style " << style << " x " << x;
+    }
+}
+
 TEST_F(FooterGrid, HintsAskOnGridHintAndShowOnlyWithShowHint)
 {
     int hintRow = -1, hintCol = -1;

@@ -25,6 +25,9 @@
 #include <climits>
 #include <csignal>
 #include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,73 @@ TEST_F(Printing, NewPageEventBreaksAndCancelStopsAfterThePage)
     EXPECT_EQ(pages, 2);
 }
 
+// The second data row's height is searched for the largest that still shares the first page: a row that ends
+// exactly at the page body's bottom fits there, and no height makes the layout go round without end (a pass
+// that asks for more than a hundred page breaks is stopped).
+TEST_F(Printing, ARowEndingExactlyAtThePageBodysBottomFitsAndTheLayoutEnds)
+{
+    fill(1, 3);
+    int second = 100, asked = 0;
+    g.OnPrintSetRowHeight = [&](TObject*, int ARow, int& Height) { Height = ARow == 2 ? second : 100; };
+    g.OnPrintNewPage = [&](TObject*, int, bool&) {
+        if (++asked > 100) throw std::runtime_error("the layout does not end");
+    };
+    const auto pages = [&](int h) {
+        second = h;
+        asked = 0;
+        try {
+            previewA4();
+        } catch (const std::runtime_error&) {
+            return -1;
+        }
+        return g.PrintNrOfPages();
+    };
+    int lo = 100, hi = 4000;  // one page at lo, two at hi
+    ASSERT_EQ(pages(lo), 1);
+    ASSERT_EQ(pages(hi), 2);
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (pages(mid) == 1 ? lo : hi) = mid;
+    }
+    for (int h = lo - 2; h <= lo + 2; ++h) EXPECT_EQ(pages(h), h <= lo ? 1 : 2) << "height " << h << " of " << lo;
+}
+
+// Rows whose cells are all merged across rows take the height of the last cell measured, not none.
+TEST_F(Printing, ARowOfCellsAllMergedAcrossRowsKeepsALinesHeight)
+{
+    fill(2, 5);
+    g.MergeCells(0, 1, 2, 2);
+    std::map<int, int> heights;
+    g.OnPrintSetRowHeight = [&](TObject*, int ARow, int& Height) { heights[ARow] = Height; };
+    previewA4();
+    ASSERT_TRUE(heights.count(1) && heights.count(2) && heights.count(3));
+    EXPECT_GT(heights[3], 0);
+    EXPECT_EQ(heights[1], heights[3]);
+    EXPECT_EQ(heights[2], heights[3]);
+}
+
+// OnPrintNewPage is asked after every row, also the rows a print of selected rows skips.
+TEST_F(Printing, EveryRowSkippedBySelectedRowsIsOfferedAPageBreak)
+{
+    fill(2, 10);
+    g.SetSelection(TGridRect{0, 2, 1, 3});
+    std::set<int> asked;
+    g.OnPrintNewPage = [&](TObject*, int ARow, bool&) { asked.insert(ARow); };
+    TBitmap bmp;
+    bmp.SetSize(2100, 2970);
+    bmp.Canvas().SetPixelsPerInch(254);
+    g.PrintPreviewSelectedRows(bmp.Canvas(), TRect{0, 0, 2100, 2970});
+    EXPECT_EQ(asked, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // A break asked for on a skipped row starts the next printed row on a new page.
+    g.MouseActions().SetDisjunctRowSelect(true);
+    g.SetRowSelect(2, true);
+    g.SetRowSelect(6, true);
+    g.OnPrintNewPage = [&](TObject*, int ARow, bool& NewPage) { NewPage = ARow == 5; };
+    g.PrintPreviewSelectedRows(bmp.Canvas(), TRect{0, 0, 2100, 2970});
+    EXPECT_EQ(g.PrintNrOfPages(), 2);
+    g.MouseActions().SetDisjunctRowSelect(false);
+}
+
 TEST(PrintPageNumbers, TextsOfThePageNumber)
 {
     struct Case {
@@ -273,6 +343,11 @@ TEST(PrintPageNumbers, TextsOfThePageNumber)
                   QString::fromLatin1(k.expected));
     EXPECT_EQ(TGridPrinter::MapFontHeight(10, 1.0), -35);
     EXPECT_EQ(TGridPrinter::MapFontHeight(10, 0.5), -17);
+    // And back: the point size of a height in 0.1 mm, truncated.
+    EXPECT_EQ(TGridPrinter::MapFontSize(35), 9);
+    EXPECT_EQ(TGridPrinter::MapFontSize(254), 72);
+    EXPECT_EQ(TGridPrinter::MapFontSize(-35), -9);
+    EXPECT_EQ(TGridPrinter::MapFontSize(3), 0);
 }
 
 // --- PDF files read back by poppler -------------------------------------------------------------------------
@@ -602,6 +677,85 @@ TEST_F(Printing, EachPreviewEntryPointShowsThePagesItsPrintTwinPrints)
         EXPECT_EQ(g.PrintNrOfPages(), n);
         EXPECT_LT(inkMismatch(bmp.Image(), fromPdf), 0.1);
     }
+}
+
+// A start event that cancels the job leaves the pages it chose in the grid's page range.
+TEST_F(Printing, AStartEventThatCancelsLeavesItsPagesInTheGrid)
+{
+    fill(2, 300);
+    g.OnPrintStart = [](TObject*, int, int& FromPage, int& ToPage) {
+        FromPage = 3;
+        ToPage = 0;
+    };
+    g.Print();
+    EXPECT_FALSE(QFileInfo::exists(pdf()));
+    EXPECT_EQ(g.PreviewPage(), 3);
+    EXPECT_EQ(g.PrintPageTo(), 0);
+}
+
+// The end of a preview is told while the preview still runs; a print job that fails tells no end and no
+// failure (the error itself goes to the caller).
+class NotedGrid : public TZurIrovodUdav {
+public:
+    void ExportNotification(TGridExportState s, int) override
+    {
+        if (s != esExportNewRow && s != esExportSelRow) notes.push_back({s, IsPrintPreview()});
+    }
+    std::vector<std::pair<TGridExportState, bool>> notes;
+};
+
+TEST_F(Printing, APreviewEndsWhileStillAPreviewAndAFailedJobTellsNoEnd)
+{
+    NotedGrid n;
+    n.PrintSettings().SetTitle(ppNone);
+    n.SetColCount(2);
+    n.SetRowCount(300);
+    for (int r = 0; r < 300; ++r) n.SetCells(0, r, QString::number(r));
+    TBitmap bmp;
+    bmp.SetSize(420, 594);
+    bmp.Canvas().SetPixelsPerInch(51);
+    n.PrintPreview(bmp.Canvas(), TRect{0, 0, 420, 594});
+    using Note = std::pair<TGridExportState, bool>;
+    EXPECT_EQ(n.notes, (std::vector<Note>{{esExportStart, false}, {esExportDone, true}}));
+    EXPECT_FALSE(n.IsPrintPreview());
+    n.notes.clear();
+    n.OnPrintPage = [](TObject*, TCanvas*, int PageNr, int, int) {
+        if (PageNr == 2) throw std::runtime_error("paper jam");
+    };
+    EXPECT_THROW(n.Print(), std::runtime_error);
+    EXPECT_EQ(n.notes, (std::vector<Note>{{esExportStart, false}}));
+}
+
+// With NoAutoSize and word wrap a word longer than its column goes on over the next lines on paper, as it was
+// measured; it is not cut at the cell's edge.
+TEST_F(Printing, AWordLongerThanItsColumnWrapsOnPaperAsItWasMeasured)
+{
+    fill(1, 1, 0);
+    g.SetCells(0, 0, QStringLiteral("Averyveryverylongwordwithoutanybreakatall"));
+    g.SetColWidths(0, 60);
+    g.SetWordWrap(true);
+    g.PrintSettings().SetNoAutoSize(true);
+    g.PrintSettings().SetBorders(pbNoborder);
+    TBitmap bmp;
+    bmp.SetSize(2100, 2970);
+    bmp.Canvas().Brush().SetColor(clWhite);
+    bmp.Canvas().FillRect(TRect{0, 0, 2100, 2970});
+    bmp.Canvas().SetPixelsPerInch(254);
+    g.SetPreviewPage(1);
+    g.PrintPreview(bmp.Canvas(), TRect{0, 0, 2100, 2970});
+    const QImage img = bmp.Image();
+    const int x0 = g.PrintColOffset(0), x1 = x0 + g.PrintColWidth(0);
+    ASSERT_GT(x1, x0);
+    // Lines of text: bands of rows with ink in the column, blank rows between them.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < 1500; ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && !ink; ++x) ink = qGray(img.pixel(x, y)) < 128;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    EXPECT_GE(bands, 2) << "the long word goes on over more than one line";
 }
 
 TEST_F(Printing, StartEventChoosesPagesAndAnEmptyRangePrintsNothing)
