@@ -828,10 +828,9 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colFrom,
             } else {
                 TCellHAlign ha = g->CellHAlign();
                 TCellVAlign va = g->CellVAlign();
-                if (check && t.text.isEmpty()) {
-                    ha = L.ha == taRightJustify ? haRight : (L.ha == taCenter ? haCenter : haLeft);
-                    va = vaCenter;
-                }
+                // Without a text a check box stands along the row as the cell's text would; it keeps its own
+                // vertical place.
+                if (check && t.text.isEmpty()) ha = L.ha == taRightJustify ? haRight : (L.ha == taCenter ? haCenter : haLeft);
                 switch (ha) {
                 case haLeft:
                 case haBeforeText:
@@ -936,7 +935,9 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colFrom,
                     if (L.va == vtaCenter) offset = (RowH - block) / 2;
                     else if (L.va == vtaBottom) offset = RowH - block;
                 }
-                double ly = textRect.top() + std::max(0, offset);
+                // A block taller than the row keeps its alignment: centred or bottom-aligned it starts above the
+                // cell, whose clip shows its middle or its last lines.
+                double ly = textRect.top() + offset;
                 for (const QString& l : ls) {
                     const double lw = fm.horizontalAdvance(l);
                     double x = textRect.left() + Pad;

@@ -758,6 +758,39 @@ TEST_F(Printing, AWordLongerThanItsColumnWrapsOnPaperAsItWasMeasured)
     EXPECT_GE(bands, 2) << "the long word goes on over more than one line";
 }
 
+// Lines of a cell taller than its row keep their vertical alignment: bottom-aligned the last line shows, top-
+// aligned the first.
+TEST_F(Printing, LinesTallerThanTheirRowShowTheEndTheyAreAlignedTo)
+{
+    fill(1, 1, 0);
+    g.SetMultilineCells(true);
+    g.SetCells(0, 0, QStringLiteral("W\r\nWW\r\nWWWWWWWWWWWW"));
+    g.PrintSettings().SetBorders(pbNoborder);
+    g.OnPrintSetRowHeight = [](TObject*, int, int& Height) { Height = 50; };
+    const auto inkWidth = [&](TVAlignment va) {
+        g.SetVAlignment(va);
+        TBitmap bmp;
+        bmp.SetSize(2100, 2970);
+        bmp.Canvas().Brush().SetColor(clWhite);
+        bmp.Canvas().FillRect(TRect{0, 0, 2100, 2970});
+        bmp.Canvas().SetPixelsPerInch(254);
+        g.SetPreviewPage(1);
+        g.PrintPreview(bmp.Canvas(), TRect{0, 0, 2100, 2970});
+        const QImage img = bmp.Image();
+        int x0 = INT_MAX, x1 = -1;
+        for (int y = 0; y < 1500; ++y)
+            for (int x = 0; x < 2100; ++x)
+                if (qGray(img.pixel(x, y)) < 128) x0 = std::min(x0, x), x1 = std::max(x1, x);
+        return x1 - x0;
+    };
+    const int bottom = inkWidth(vtaBottom);
+    const int column = g.PrintColWidth(0);
+    ASSERT_GT(column, 0);
+    EXPECT_GT(bottom, column / 2) << "the last, long line";
+    EXPECT_LT(inkWidth(vtaTop), column / 4) << "the first, short line";
+    g.SetVAlignment(vtaTop);
+}
+
 TEST_F(Printing, StartEventChoosesPagesAndAnEmptyRangePrintsNothing)
 {
     fill(2, 300);
@@ -1175,6 +1208,8 @@ TEST_F(PrintingGraphics, CheckBoxesAndRadioButtonsPrintAsTheFrameControlDrawsThe
         g.SetCells(1, 2, "");
         g.SetColors(1, 2, tcolor(Pink));
         g.ControlLook().SetControlStyle(k.style);
+        // Centred in its cell, the whole box lies on the cell's colour.
+        g.SetVAlignment(vtaCenter);
         k.add(g);
         g.Print();
         const PrintedPage page(pdf(), dir.filePath("check"), 192);
@@ -1190,6 +1225,34 @@ TEST_F(PrintingGraphics, CheckBoxesAndRadioButtonsPrintAsTheFrameControlDrawsThe
 
 // A progress bar prints through the screen's painter: the look's border colour and margins, the value's text in
 // the bar's text colours (changing where the bar ends), at the size of the cell's font, in a PDF and a preview.
+// A check box in a cell without text keeps the vertical place its graphic has, in a row taller than the box.
+TEST_F(PrintingGraphics, ACheckBoxInAnEmptyCellKeepsItsVerticalPlace)
+{
+    fill(3, 5);
+    g.PrintSettings().SetBorders(pbNoborder);
+    g.SetCells(1, 2, "");
+    g.SetColors(1, 2, tcolor(Pink));
+    g.AddCheckBox(1, 2, true, false);
+    g.OnPrintSetRowHeight = [](TObject*, int ARow, int& Height) {
+        if (ARow == 2) Height = 300;
+    };
+    for (TCellVAlign va : {vaTop, vaBottom, vaCenter}) {
+        SCOPED_TRACE(static_cast<int>(va));
+        g.GetCellGraphic(1, 2)->SetCellVAlign(va);
+        g.Print();
+        const PrintedPage page(pdf(), dir.filePath("check"), 192);
+        const QRect cell = page.inkOf(Pink);
+        ASSERT_FALSE(cell.isEmpty());
+        const QRect box = otherThan(page.image, Pink, cell);
+        ASSERT_FALSE(box.isEmpty());
+        ASSERT_GT(cell.height(), 4 * box.height());
+        const int above = box.top() - cell.top(), below = cell.bottom() - box.bottom();
+        if (va == vaTop) EXPECT_LT(above, 6);
+        if (va == vaBottom) EXPECT_LT(below, 6);
+        if (va == vaCenter) EXPECT_NEAR(above, below, 6);
+    }
+}
+
 TEST_F(PrintingGraphics, AProgressBarPrintsWithTheLooksBorderMarginsAndTextColours)
 {
     constexpr QRgb Dark = qRgb(0x20, 0x70, 0x20), Yellow = qRgb(0xFF, 0xFF, 0x00), White = qRgb(0xFF, 0xFF, 0xFF);
