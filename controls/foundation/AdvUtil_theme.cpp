@@ -62,7 +62,7 @@ void bevelWithArrow(QPainter& p, QWidget* w, const QRect& r, int base, QStyle::P
     style->drawPrimitive(arrow, &glyph, &p, w);
 }
 
-enum class Part { None, Push, Radio, Check, DropDown, SpinUp, SpinDown, SpinRight, SpinLeft, HeaderItem, ProgressBar, ProgressChunk };
+enum class Part { None, Push, Radio, Check, DropDown, SpinUp, SpinDown, SpinRight, SpinLeft, HeaderItem, HeaderItemRight, ProgressBar, ProgressChunk };
 
 Part partOf(const QString& cls, int part)
 {
@@ -74,7 +74,7 @@ Part partOf(const QString& cls, int part)
         static constexpr Part spin[] = {Part::None, Part::SpinUp, Part::SpinDown, Part::SpinRight, Part::SpinLeft};
         return part >= 1 && part <= 4 ? spin[part] : Part::None;
     }
-    if (c == QLatin1String("header")) return part == 1 ? Part::HeaderItem : Part::None;
+    if (c == QLatin1String("header")) return part == 1 ? Part::HeaderItem : part == 3 ? Part::HeaderItemRight : Part::None;
     if (c == QLatin1String("progress")) return part == 1 ? Part::ProgressBar : part == 3 ? Part::ProgressChunk : Part::None;
     return Part::None;
 }
@@ -108,11 +108,13 @@ void styledPart(QPainter& p, QWidget* w, Part part, int stateId, const QRect& r)
     case Part::SpinDown: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowDown); break;
     case Part::SpinRight: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowRight); break;
     case Part::SpinLeft: bevelWithArrow(p, w, r, base, QStyle::PE_IndicatorArrowLeft); break;
-    case Part::HeaderItem: {
+    case Part::HeaderItem:
+    case Part::HeaderItemRight: {
         QStyleOptionHeader opt;
         initOption(opt, w, r);
         opt.state = flagsFor(base) | QStyle::State_Horizontal;
-        opt.position = QStyleOptionHeader::Middle;
+        // The right-hand item is the section that ends the header.
+        opt.position = part == Part::HeaderItemRight ? QStyleOptionHeader::End : QStyleOptionHeader::Middle;
         style->drawControl(QStyle::CE_HeaderSection, &opt, &p, w);
         break;
     }

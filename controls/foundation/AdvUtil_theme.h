@@ -36,7 +36,7 @@ void PaintSpinButtons(TCanvas& Canvas, QWidget* Window, const TRect& R, const TC
                       const TVisualStylesBinder& Styles = AdvXPVS());
 
 // One part of a visual-styles class ("button" push 1, radio 2, check 3; "combobox" drop-down 1; "spin" up 1,
-// down 2, up-horizontal 3, down-horizontal 4; "header" item 1; "progress" bar 1, chunk 3), in the state numbers of the visual-styles interface.
+// down 2, up-horizontal 3, down-horizontal 4; "header" item 1, right item 3; "progress" bar 1, chunk 3), in the state numbers of the visual-styles interface.
 // Through the binding when it is active, else through Window's style (or the application's). Returns false,
 // drawing nothing, for a class or part not listed.
 bool drawThemePart(TCanvas& Canvas, QWidget* Window, const QString& ClassName, int PartId, int StateId, const TRect& R,

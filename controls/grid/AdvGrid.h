@@ -380,10 +380,12 @@ public:
 private:
     TGridCellGraphicState cellGraphics;
     void paintCheckGraphic(TCanvas& Canvas, const TRect& R, TCellPaintContext& C, int TW);
-    // Mirrored: the bitmap styles stand at the box's top-right corner (a right-to-left grid on screen).
+    // Mirrored (a right-to-left grid on screen): the bitmap styles stand at the box's top-right corner; the
+    // drawn styles are their mirror image, shading included.
     void paintCheckBox(TCanvas& ACanvas, const TRect& R, bool Checked, TCheckBoxState TriState, bool IsTriState,
                        TControlStyle Style, bool Grayed, bool Enabled, bool Mirrored);
-    // Mirrored: the buttons and texts laid out from R's right edge, texts reading as written.
+    // Mirrored: the buttons and texts laid out from R's right edge, texts reading as written, the drawn
+    // buttons their mirror image.
     void paintRadioGroup(TCanvas& Canvas, const TRect& R, int Count, int ItemIndex, bool Horizontal, bool Disabled,
                          const TStringList* Items, bool Selected, int ACol, int ARow, TControlStyle Style, double Scale,
                          bool Upward, bool Mirrored);

@@ -458,9 +458,10 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& Cell, TCell
     case ctRadioButton: {
         const int rs = ControlLook().RadioSize();
         const TRect rb = shown(rectOf(layoutG.Left + XYOffset().X, layoutG.Top, rs, rs));
-        // One item, checked by its index: -2 leaves it unchecked without reading the cell text.
-        PaintRadioGroup(Canvas, rb, 1, g->CellBoolean() ? 0 : -2, true, !enabled, nullptr, false, C.RCol, C.ARow,
-                        style, 1.0, false);
+        // One item, checked by its index: -2 leaves it unchecked without reading the cell text. Mirrored it is
+        // the mirror image of the left-to-right button, shading included.
+        paintRadioGroup(Canvas, rb, 1, g->CellBoolean() ? 0 : -2, true, !enabled, nullptr, false, C.RCol, C.ARow,
+                        style, 1.0, false, rtl);
         break;
     }
     default: break;
@@ -513,7 +514,8 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
     const int cellLeft = R.Left;
     R.Left = cellLeft + indent - indentStep;
     const bool contracted = g->CellBoolean();
-    if (node.ShowTree() && !C.AState.Contains(gdFixed)) {
+    // In every data row, a fixed column's included.
+    if (node.ShowTree() && C.ARow >= FixedRows()) {
         PlainCanvasTools tools(Canvas);
         const int x = R.Left + indentStep / 2 + 2;
         const int mid = (R.Top + R.Bottom) / 2;
@@ -565,7 +567,7 @@ void TZurIrovodUdav::paintNodeGraphic(TCanvas& Canvas, TRect R, TCellPaintContex
     TRect shownBox = shown(box);
     PlainCanvasTools tools(Canvas);
     if (node.NodeType() == cnFlat) {
-        FillRectColor(Canvas, shownBox, node.Color());
+        // A frame only: the cell shows through the box.
         Canvas.Brush().SetColor(node.NodeColor());
         Canvas.FrameRect(shownBox);
         tools.line(node.NodeColor(), lx(box.Left + 2), box.Top + 4, lx(box.Left + 7), box.Top + 4);
@@ -598,9 +600,10 @@ void TZurIrovodUdav::paintButtonGraphic(TCanvas& Canvas, const TRect& R, const T
     if (g->CellBoolean()) state = 2;
     else if (HotButtonCell() == TPoint{C.ACol, C.ARow}) state = 1;
     if (kind != ctExpand && !cl.NoDisabledButtonLook() && !graphicCellEditable(C.RCol, C.ARow)) state = 3;
-    PaintPushButton(Canvas, this, G, tones, state, buttonKind);
-    const int down = state == 2 ? 1 : 0;
     const bool rtl = UseRightToLeftAlignment() && !C.Printing;
+    // Mirrored, the bevel is lit from the other side, as the rest of the mirrored cell is.
+    paintMirroredAbout(Canvas, G, rtl, [&] { PaintPushButton(Canvas, this, G, tones, state, buttonKind); });
+    const int down = state == 2 ? 1 : 0;
     if (kind == ctExpand) {
         PlainCanvasTools tools(Canvas);
         const bool expanded = C.Graphic->CellVar().toBool();

@@ -2,6 +2,7 @@
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_theme.h"
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_paintcontext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,31 +96,33 @@ void TZurIrovodUdav::paintCheckBox(TCanvas& C, const TRect& R, bool Checked, TCh
         }
         break;
     }
-    case csBorland: {
-        C.Brush().SetStyle(bsSolid);
-        C.Brush().SetColor(enabled ? clBtnFace : clBtnShadow);
-        C.Pen().SetColor(clBtnFace);
-        C.Rectangle(R);
-        C.Pen().SetColor(clBtnHighlight);
-        line(C, R.Left, R.Bottom - 1, R.Left, R.Top);
-        line(C, R.Left, R.Top, R.Right, R.Top);
-        C.Pen().SetColor(clBtnShadow);
-        line(C, R.Right - 1, R.Top + 1, R.Right - 1, R.Bottom);
-        line(C, R.Left + 1, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
-        if (Checked) {
-            C.Pen().SetColor(enabled ? look.Color() : 0x808080);
-            line(C, R.Left + 2, R.Top + cs / 2, R.Left + 2, R.Bottom - 2);
-            line(C, R.Left + 3, R.Top - 1 + cs / 2, R.Left + 3, R.Bottom - 3);
-            line(C, R.Left + 2, R.Bottom - 2, R.Right - 2, R.Top + 2);
-            line(C, R.Left + 3, R.Bottom - 2, R.Right - 1, R.Top + 2);
-        }
+    case csBorland:
+        paintMirroredAbout(C, R, Mirrored, [&] {
+            C.Brush().SetStyle(bsSolid);
+            C.Brush().SetColor(enabled ? clBtnFace : clBtnShadow);
+            C.Pen().SetColor(clBtnFace);
+            C.Rectangle(R);
+            C.Pen().SetColor(clBtnHighlight);
+            line(C, R.Left, R.Bottom - 1, R.Left, R.Top);
+            line(C, R.Left, R.Top, R.Right, R.Top);
+            C.Pen().SetColor(clBtnShadow);
+            line(C, R.Right - 1, R.Top + 1, R.Right - 1, R.Bottom);
+            line(C, R.Left + 1, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+            if (Checked) {
+                C.Pen().SetColor(enabled ? look.Color() : 0x808080);
+                line(C, R.Left + 2, R.Top + cs / 2, R.Left + 2, R.Bottom - 2);
+                line(C, R.Left + 3, R.Top - 1 + cs / 2, R.Left + 3, R.Bottom - 3);
+                line(C, R.Left + 2, R.Bottom - 2, R.Right - 2, R.Top + 2);
+                line(C, R.Left + 3, R.Bottom - 2, R.Right - 1, R.Top + 2);
+            }
+        });
         break;
-    }
     case csGlyph: drawGlyph(C, R.Left, R.Top, Checked ? look.CheckedGlyph() : look.UnCheckedGlyph()); break;
     case csTheme: {
         int state = Grayed ? 9 : Checked ? 5 : 1;
         if (!enabled) state += 3;
-        drawThemePart(C, this, "button", 3, state, TRect{R.Left, R.Top, R.Left + cs, R.Top + cs});
+        const TRect sq{R.Left, R.Top, R.Left + cs, R.Top + cs};
+        paintMirroredAbout(C, sq, Mirrored, [&] { drawThemePart(C, this, "button", 3, state, sq); });
         break;
     }
     case csClassic:
@@ -131,7 +134,7 @@ void TZurIrovodUdav::paintCheckBox(TCanvas& C, const TRect& R, bool Checked, TCh
         if (Grayed) state |= DFCS_BUTTON3STATE | DFCS_CHECKED;
         if (Style == csFlat) state |= DFCS_FLAT;
         if (!enabled) state |= DFCS_INACTIVE;
-        DrawFrameControl(C, sq, DFC_BUTTON, state);
+        paintMirroredAbout(C, sq, Mirrored, [&] { DrawFrameControl(C, sq, DFC_BUTTON, state); });
         break;
     }
     }
@@ -161,7 +164,9 @@ void TZurIrovodUdav::paintRadioGroup(TCanvas& C, const TRect& R, int Count, int 
     const int rs = std::clamp(look.RadioSize(), 1, 256);
     const int S = static_cast<int>(std::nearbyint(Scale * (Style == csFlat ? rs + 2 : rs)));
     QString stored;
-    if (ItemIndex == -1 && ACol >= 0 && ARow >= 0 && ACol < ColCount() && ARow < RowCount()) stored = Cells(ACol, ARow);
+    // ACol is the real column: hidden columns before it leave it beyond the displayed count.
+    if (ItemIndex == -1 && ACol >= 0 && ARow >= 0 && ACol < StorageColCount() && ARow < RowCount())
+        stored = Cells(ACol, ARow);
     if (Items && Selected && ShowSelection()) C.Font().SetColor(SelectionTextColor());
     int h = C.TextHeight("gh");
     if (!classic) h = std::max(h, 16);
@@ -213,33 +218,35 @@ void TZurIrovodUdav::paintRadioGroup(TCanvas& C, const TRect& R, int Count, int 
             if (checked) state |= DFCS_CHECKED;
             if (Style == csFlat) state |= DFCS_FLAT;
             if (Disabled) state |= DFCS_INACTIVE;
-            DrawFrameControl(C, sq, DFC_BUTTON, state);
+            paintMirroredAbout(C, sq, Mirrored, [&] { DrawFrameControl(C, sq, DFC_BUTTON, state); });
             break;
         }
-        case csBorland: {
-            C.Pen().SetWidth(1);
-            C.Brush().SetStyle(bsSolid);
-            C.Brush().SetColor(clBtnFace);
-            C.Pen().SetColor(clBtnFace);
-            C.Polygon({{bl + 2, bt + 8}, {bl + 8, bt + 2}, {bl + 14, bt + 8}, {bl + 8, bt + 14}});
-            const TColor upper = checked ? 0x808080 : clWhite, lower = checked ? clWhite : 0x808080;
-            C.Pen().SetColor(upper);
-            line(C, bl + 2, bt + 8, bl + 8, bt + 2);
-            line(C, bl + 8, bt + 2, bl + 14, bt + 8);
-            C.Pen().SetColor(lower);
-            line(C, bl + 14, bt + 8, bl + 8, bt + 14);
-            line(C, bl + 8, bt + 14, bl + 2, bt + 8);
-            if (checked) {
-                C.Brush().SetColor(look.Color());
-                C.Pen().SetColor(look.Color());
-                C.Polygon({{bl + 6, bt + 8}, {bl + 8, bt + 6}, {bl + 10, bt + 8}, {bl + 8, bt + 10}});
-            }
+        case csBorland:
+            paintMirroredAbout(C, TRect{bl, bt, bl + 16, bt + 16}, Mirrored, [&] {
+                C.Pen().SetWidth(1);
+                C.Brush().SetStyle(bsSolid);
+                C.Brush().SetColor(clBtnFace);
+                C.Pen().SetColor(clBtnFace);
+                C.Polygon({{bl + 2, bt + 8}, {bl + 8, bt + 2}, {bl + 14, bt + 8}, {bl + 8, bt + 14}});
+                const TColor upper = checked ? 0x808080 : clWhite, lower = checked ? clWhite : 0x808080;
+                C.Pen().SetColor(upper);
+                line(C, bl + 2, bt + 8, bl + 8, bt + 2);
+                line(C, bl + 8, bt + 2, bl + 14, bt + 8);
+                C.Pen().SetColor(lower);
+                line(C, bl + 14, bt + 8, bl + 8, bt + 14);
+                line(C, bl + 8, bt + 14, bl + 2, bt + 8);
+                if (checked) {
+                    C.Brush().SetColor(look.Color());
+                    C.Pen().SetColor(look.Color());
+                    C.Polygon({{bl + 6, bt + 8}, {bl + 8, bt + 6}, {bl + 10, bt + 8}, {bl + 8, bt + 10}});
+                }
+            });
             break;
-        }
         case csTheme: {
             int state = checked ? 5 : 1;
             if (Disabled) state += 3;
-            drawThemePart(C, this, "button", 2, state, TRect{bl, bt, bl + 16, bt + 16});
+            const TRect sq{bl, bt, bl + 16, bt + 16};
+            paintMirroredAbout(C, sq, Mirrored, [&] { drawThemePart(C, this, "button", 2, state, sq); });
             break;
         }
         case csWinXP:

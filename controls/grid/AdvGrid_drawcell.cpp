@@ -50,15 +50,7 @@ void TZurIrovodUdav::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AS
 
 bool TZurIrovodUdav::hasColumnFilterGlyph(int RCol)
 {
-    // The hook is always asked, so a descendant answers per column; the grid's own answer skips building
-    // the automatic list while painting (see DoGetColumnFilter).
-    const bool was = filter.FGlyphQuery;
-    filter.FGlyphQuery = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{filter.FGlyphQuery, was};
+    // The hook is always asked, so a descendant answers per column.
     return DoGetColumnFilter(RCol);
 }
 
@@ -129,8 +121,11 @@ void TZurIrovodUdav::DrawCellContent(TCanvas& Canvas, int ACol, int ARow, TRect 
         const bool hot = look.FHotFixedCell.X == ACol && look.FHotFixedCell.Y == ARow;
         bool themed = false;
         if (IsWinXP()) {
+            // Away from the mouse the right-hand item part (3), normal; under it the item part (1), pressed
+            // while a column moves, else hot.
+            const int part = hot ? 1 : 3;
             const int state = !hot ? 1 : (chrome.FMoveColInd >= 0 ? 3 : 2);
-            themed = drawThemePart(Canvas, this, QStringLiteral("header"), 1, state,
+            themed = drawThemePart(Canvas, this, QStringLiteral("header"), part, state,
                                    TRect{R.Left, R.Top, R.Right, R.Bottom + 1});
             if (themed) lineIn(Canvas, clWhite, R.Left, R.Top, R.Right, R.Top);
         }

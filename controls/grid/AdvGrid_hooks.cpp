@@ -235,18 +235,13 @@ void TZurIrovodUdav::DoGetCheckFalse(int ACol, int ARow, QString& Value)
     if (OnGetCheckFalse) OnGetCheckFalse(this, ACol, ARow, Value);
 }
 
-// Builds the header filter list on demand (the drop-down opening asks; painting must not).
+// Fills the header filter list of a column and tells whether it has one; whoever asks, painting included,
+// finds the list filled.
 bool TZurIrovodUdav::DoGetColumnFilter(int ACol)
 {
     filter.FFilterList.Clear();
     if (filter.FFilterDropDownAuto && (ACol >= FixedCols() || filter.FFilterDropDownColumns == fdAll)) {
         if (ACol < 0 || ACol >= TotalColCount()) raiseInvalidColumn();
-        // Building the automatic list reads every row; painting only needs to know whether it would hold
-        // anything, which the counts tell while no handler can change the list.
-        if (filter.FGlyphQuery && !OnGetColumnFilter) {
-            const bool rows = RowCount() - dims.FFixedFooters > FixedRows() || NumHiddenRows() > 0;
-            if (rows || !filter.FFilterDropDownClear.isEmpty()) return true;
-        }
         std::set<QString, TextLess> values;
         auto add = [&values](const QString& raw) {
             const QString s = platform::Trim(raw);

@@ -255,7 +255,7 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
     // The header's drop-down and filter buttons.
     const bool onDropDown = UseRightToLeftAlignment() ? X < R.Left + 15 : X > R.Right - 16;
     if (FControlLook.FixedDropDownButton() && DoCanShowFixedDropDown(RC) && onDropDown) return;
-    if (X > R.Right - 16 && DoGetColumnFilter(RC)) return;
+    if (onDropDown && DoGetColumnFilter(RC)) return;
     // The sort row: press and release both in it (the release column sorts).
     const bool SortClick = FSortSettings.Row() == ARow && ARow == PRow && FixedRows() > 0 &&
                            !IsInCheckBox(RC, ARow, X, Y) && FSortSettings.Show() && !Moved && RowCount() > 2;

@@ -8,6 +8,9 @@
 #include "platform/GridTypes.h"
 #include "platform/Types.h"
 
+#include <QPainter>
+#include <QTransform>
+
 struct TCellPaintContext {
     int ACol = 0;    // displayed column
     int ARow = 0;    // displayed row
@@ -43,3 +46,19 @@ struct TCellPaintContext {
     bool FixedLook = false;   // painted as a fixed cell
     bool Styled = false;      // painted by an application style
 };
+
+// Runs Draw with the canvas mirrored about the vertical axis of Around, so that a bevel shaded for left to
+// right comes out as a right-to-left window shows it (light and dark sides swapped); without Mirrored, Draw
+// runs as it is.
+template <class F>
+void paintMirroredAbout(TCanvas& Canvas, const TRect& Around, bool Mirrored, F&& Draw)
+{
+    if (!Mirrored) {
+        Draw();
+        return;
+    }
+    Canvas.PaintWithQt([&](QPainter& p) {
+        p.setTransform(QTransform(-1, 0, 0, 1, Around.Left + Around.Right, 0), true);
+        Draw();
+    });
+}

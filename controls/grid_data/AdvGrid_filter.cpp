@@ -288,7 +288,11 @@ void TZurIrovodUdav::filterDropDownRelease(int ACol, int ARow, int X, int Y)
     const int RC = ACol >= 0 ? RealColIndex(ACol) : -1;
     if (ACol >= 0 && ARow >= 0 && ARow == filter.FFilterDropDownRow && RC != filter.FFilterCol) {
         const TRect R = CellRect(ACol, ARow);
-        if (X > R.Right - GlyphLeft && X < R.Right - GlyphRight && Y < R.Top + GlyphHeight && DoGetColumnFilter(RC)) {
+        // The glyph stands at the cell's trailing edge: its left edge when right to left.
+        const bool onGlyph = UseRightToLeftAlignment()
+                                 ? X > R.Left + GlyphRight - 1 && X < R.Left + GlyphLeft - 1
+                                 : X > R.Right - GlyphLeft && X < R.Right - GlyphRight;
+        if (onGlyph && Y < R.Top + GlyphHeight && DoGetColumnFilter(RC)) {
             openFilterDropDown(RC, R);
             return;
         }

@@ -184,8 +184,6 @@ struct TGridFilterState {
     // The locale's separators, read once per application of the filter.
     std::optional<LocaleSettings> FLocale;
     TStringList FFilterList;
-    // Set while painting asks only whether a header shows a filter glyph.
-    bool FGlyphQuery = false;
 };
 
 class TDropCheckList;

@@ -341,7 +341,7 @@ TEST(ThemedButtons, UnknownClassesAndPartsDrawNothing)
     EXPECT_FALSE(drawThemePart(b.Canvas(), nullptr, "spin", 5, 1, Rect(0, 0, 30, 30)));
     EXPECT_FALSE(drawThemePart(b.Canvas(), nullptr, "combobox", 2, 1, Rect(0, 0, 30, 30)));
     EXPECT_TRUE(inked(b).empty());
-    for (auto [cls, part] : {std::pair{"button", 1}, {"BUTTON", 3}, {"button", 2}, {"header", 1}, {"progress", 1}, {"Progress", 3},
+    for (auto [cls, part] : {std::pair{"button", 1}, {"BUTTON", 3}, {"button", 2}, {"header", 1}, {"header", 3}, {"progress", 1}, {"Progress", 3},
                              {"spin", 3}, {"spin", 4}}) {
         makeBitmap(b, 30, 30);
         EXPECT_TRUE(drawThemePart(b.Canvas(), nullptr, cls, part, 1, Rect(5, 5, 25, 25))) << cls << part;

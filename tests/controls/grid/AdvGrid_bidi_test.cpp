@@ -162,6 +162,51 @@ TEST(GridBiDi, CheckBoxesOfEveryStyleStandOnTheMirroredSide)
     }
 }
 
+// Drawn controls are the mirror image of their left-to-right picture, bevel shading and marks included, as in a
+// mirrored window: the light and dark sides swap.
+TEST(GridBiDi, DrawnControlsAreTheMirrorImageShadingIncluded)
+{
+    struct Kind {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> make;
+    };
+    const Kind kinds[] = {
+        {"classic check box", [](TZurIrovodUdav& g) { g.AddCheckBox(2, 2, true, false); }},
+        {"flat check box",
+         [](TZurIrovodUdav& g) {
+             g.ControlLook().SetControlStyle(csFlat);
+             g.AddCheckBox(2, 2, true, false);
+         }},
+        {"bevelled check box",
+         [](TZurIrovodUdav& g) {
+             g.ControlLook().SetControlStyle(csBorland);
+             g.AddCheckBox(2, 2, true, false);
+         }},
+        {"classic radio button", [](TZurIrovodUdav& g) { g.AddRadioButton(2, 2, true); }},
+        {"classic push button", [](TZurIrovodUdav& g) { g.AddButton(2, 2, 28, 16, "", haLeft, vaTop); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto ltr = makeGrid(bdLeftToRight);
+        auto rtl = makeGrid(bdRightToLeft);
+        for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) {
+            g->ControlLook().SetControlStyle(csClassic);
+            g->SetColWidths(2, 100);
+            g->SetSelection(TGridRect{-1, -1, -1, -1});
+        }
+        const QImage plainL = grab(*ltr), plainR = grab(*rtl);
+        for (TZurIrovodUdav* g : {ltr.get(), rtl.get()}) k.make(*g);
+        const QImage shownL = grab(*ltr), shownR = grab(*rtl);
+        const QRect inkL = inkBox(shownL, plainL, ltr->CellRect(2, 2));
+        const QRect inkR = inkBox(shownR, plainR, rtl->CellRect(2, 2));
+        ASSERT_FALSE(inkL.isEmpty());
+        ASSERT_EQ(inkR.size(), inkL.size());
+        const QImage left = shownL.copy(inkL);
+        EXPECT_NE(left, left.mirrored(true, false)) << "a picture that tells its sides apart";
+        EXPECT_EQ(shownR.copy(inkR), left.mirrored(true, false));
+    }
+}
+
 // A press finds the box where a right-to-left grid shows it, at the cell's right edge, and the left edge
 // where the box would stand left to right is only the cell.
 TEST(GridBiDi, APressTogglesTheCheckBoxWhereItIsShown)

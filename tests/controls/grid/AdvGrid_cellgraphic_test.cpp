@@ -877,10 +877,11 @@ TEST(CellGraphicNode, FlatBoxShowsPlusWhenContractedAndTheGlyphsComeFromResource
     EXPECT_TRUE(expanded.contains({left + 4, k.top + 4}));        // minus
     EXPECT_FALSE(expanded.contains({left + 4, k.top + 2}));       // no plus bar
     EXPECT_TRUE(contracted.contains({left + 4, k.top + 2}));      // plus bar
-    // Inside its frame the box is filled with the node colour.
+    // A frame only: inside it the cell shows through, whatever the node colour.
     f.grid.CellNode().SetColor(0x00C000);
     node(true);
-    EXPECT_TRUE(pixelsOf(f.paper, 0x00C000).contains({left + 2, k.top + 2}));
+    EXPECT_TRUE(pixelsOf(f.paper, 0x00C000).empty());
+    EXPECT_EQ(f.paper.Pixel(left + 2, k.top + 2), Paper);
     // A deeper level moves the box right by one indent.
     f.grid.GridObjects(0, 1)->SetNodeLevel(2);
     EXPECT_EQ(boxOf(node(false)).left, left + f.grid.CellNode().NodeIndent());
@@ -927,6 +928,20 @@ TEST(CellGraphicNode, TreeLinesJoinIndentedRows)
     ASSERT_FALSE(k.empty());
     EXPECT_EQ(k.bottom, 40);      // down to the next row
     EXPECT_GE(k.top, 10 + 14);    // from the middle
+    // The node's own line is drawn in a fixed column too (a data row); a fixed row has none.
+    f.grid.SetLook(glXP);
+    for (const int fixedRows : {1, 2}) {
+        f.grid.SetFixedRows(fixedRows);
+        f.clear();
+        f.paint(0, 1, Rect(10, 10, 110, 40), taLeftJustify, 0, vtaTop, TGridDrawState{gdFixed});
+        const Pixels line = pixelsOf(f.paper, 0x00A0A0);
+        if (fixedRows == 2) {
+            EXPECT_TRUE(line.empty()) << "fixed row";
+            continue;
+        }
+        EXPECT_EQ(boxOf(line).left, k.left) << "fixed column";
+        EXPECT_EQ(boxOf(line).bottom, 40);
+    }
 }
 
 TEST(CellGraphicNode, GlyphSeeThroughPixelsTakeTheCellsBackground)

@@ -196,6 +196,18 @@ TEST(GridRadioGroup, ItemIndexMinusOneChecksTheItemMatchingTheCell)
             EXPECT_TRUE(showsResource(b, 2, h * (i - 1) + 2, res)) << c.cell << " item " << i;
         }
     }
+    // The cell is named by its real column: right of a hidden column it lies beyond the displayed count and
+    // its text still checks the item.
+    f.grid.SetColCount(4);
+    f.grid.HideColumn(1);
+    ASSERT_EQ(f.grid.ColCount(), 3);
+    f.grid.SetCells(3, 1, "Gamma");
+    makeBitmap(b, 120, 80);
+    f.grid.PaintRadioGroup(b.Canvas(), Rect(0, 0, 120, 80), 3, -1, false, false, &items, false, 3, 1, csQelt, 1.0,
+                           false);
+    const int h = std::max(b.Canvas().TextHeight("gh"), 16);
+    EXPECT_TRUE(showsResource(b, 2, h * 2 + 2, "ASGRAD01")) << "real column 3 behind hidden column 1";
+    EXPECT_TRUE(showsResource(b, 2, 2, "ASGRAD02"));
 }
 
 TEST(GridRadioGroup, DisabledLookAndItsOverrides)

@@ -2,6 +2,7 @@
 // gradients and the hot header with its drop-down button, the modified marker, the row indicator, the
 // border lines with their pens, the focus rectangle, the sizing lines and the paint step's events.
 #include "controls/grid/AdvGrid.h"
+#include "controls/foundation/AdvUtil_theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -377,6 +378,30 @@ TEST(GridHeaderPaint, EdgesOfTheClassicSoftAndListViewLooks)
     }
 }
 
+// A list-view header away from the mouse is the header's right-hand item part, not the plain item part.
+TEST(GridHeaderPaint, ListViewHeaderAwayFromTheMouseIsTheRightHandItemPart)
+{
+    auto g = makeGrid(glListView);
+    ASSERT_TRUE(g->IsWinXP());
+    // Cell (2, 0) as its painter fills it, compared below the white top line.
+    const TRect R{122, 0, 182, 22};
+    const auto part = [&](int id, int state) {
+        QImage img(400, 200, QImage::Format_RGB32);
+        img.fill(QColor(0xC0, 0xC0, 0xC0));  // the fixed colour the cell is filled with first
+        {
+            TCanvas c(&img);
+            drawThemePart(c, g.get(), QStringLiteral("header"), id, state, R);
+        }
+        return img.copy(R.Left, R.Top + 1, R.Width(), R.Height() - 1);
+    };
+    const QImage right = part(3, 1), item = part(1, 1);
+    ASSERT_NE(right, item) << "the two parts look different";
+    const auto shown = [&] {
+        return render(*g).convertToFormat(QImage::Format_RGB32).copy(R.Left, R.Top + 1, R.Width(), R.Height() - 1);
+    };
+    EXPECT_EQ(shown(), right);
+}
+
 struct HotCase {
     const char* name;
     bool dropDownButton;
@@ -724,44 +749,47 @@ TEST(GridCellButtons, AlwaysVisibleComboButtonOnlyInCellsWithACombo)
     EXPECT_EQ(area(img, fixed), area(plain, fixed));
 }
 
-// A grid that counts the column-filter queries and the size of the list the grid's own step built.
+// A grid that counts the column-filter queries and keeps what the grid's own step left in the list.
 class FilterCountingGrid : public TZurIrovodUdav {
 public:
-    int queries = 0;  // of data columns, whose automatic list reads every row
-    int built = 0;    // the largest list the grid's own step left
+    int queries = 0;          // of data columns
+    QStringList seen;         // the list the grid's own step left for column 1
     bool DoGetColumnFilter(int ACol) override
     {
         if (ACol >= FixedCols()) ++queries;
         const bool has = TZurIrovodUdav::DoGetColumnFilter(ACol);
-        built = std::max(built, FilterList().Count());
+        if (ACol == 1) seen = FilterList().Items();
         return has;
     }
 };
 
-TEST(GridHeaderPaint, HeaderPaintAsksTheFilterHookWithoutBuildingTheAutomaticList)
+TEST(GridHeaderPaint, HeaderPaintAsksTheFilterHookAndADescendantFindsTheListFilled)
 {
     FilterCountingGrid g;
     g.SetScrollBars(Grids::ssNone);
     g.SetColCount(4);
-    g.SetRowCount(2000);
+    g.SetRowCount(4);
     g.resize(300, 120);
+    g.SetCells(1, 1, "pear");
+    g.SetCells(1, 2, "apple");
+    g.SetCells(1, 3, "pear");
     g.SetFilterDropDownAuto(true);
     g.grab();
     EXPECT_GT(g.queries, 0) << "a descendant answers per column";
-    EXPECT_EQ(g.built, 0) << "the answer comes from the counts; the list is built when it drops down";
-    EXPECT_TRUE(g.DoGetColumnFilter(1));
-    EXPECT_GT(g.built, 1) << "asked outside painting, the list is built";
-    // A handler may change the list, so then the list is built.
-    g.built = 0;
-    g.OnGetColumnFilter = [](TObject*, int, TStringList&) {};
+    EXPECT_EQ(g.seen, (QStringList{"(All)", "apple", "pear"})) << "the automatic list, built while painting";
+    // A handler's changes are there too.
+    g.seen.clear();
+    g.OnGetColumnFilter = [](TObject*, int, TStringList& list) { list.Add("extra"); };
     g.grab();
-    EXPECT_GT(g.built, 1);
-    // Without the automatic list, the hook answers as before.
+    EXPECT_EQ(g.seen, (QStringList{"(All)", "apple", "pear", "extra"}));
+    // Without the automatic list, the hook is still asked.
     g.OnGetColumnFilter = nullptr;
     g.SetFilterDropDownAuto(false);
     g.queries = 0;
+    g.seen = QStringList{"stale"};
     g.grab();
     EXPECT_GT(g.queries, 0);
+    EXPECT_TRUE(g.seen.isEmpty());
 }
 
 // A grid with node rows: the level of each row in its column-0 properties, indented by level.

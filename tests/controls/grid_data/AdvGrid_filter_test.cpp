@@ -470,6 +470,29 @@ TEST_F(FilterGrid, AReleaseOnTheGlyphOpensTheListUnderIt)
     EXPECT_TRUE(L->hasFocus());
 }
 
+// Right to left the glyph stands at the cell's left edge, and a press finds it there: the list opens and the
+// release sorts nothing; the right edge is only the header.
+TEST_F(FilterGrid, RightToLeftTheGlyphIsPressedAtTheCellsLeftEdge)
+{
+    fill({"pear", "apple", "fig"});
+    g->SetFilterDropDownAuto(true);
+    g->SetBiDiMode(bdRightToLeft);
+    g->SortSettings().SetShow(true);
+    show();
+    const TRect R = g->CellRect(1, 0);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + 8, R.Top + 8));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g->DropList()->isVisible());
+    EXPECT_EQ(g->FilterColumn(), 1);
+    EXPECT_EQ(shown(), (QStringList{"pear", "apple", "fig"})) << "no sort";
+    clickCell(2, 1);
+    ASSERT_FALSE(g->DropList()->isVisible());
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Right - 9, R.Top + 8));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g->DropList()->isVisible());
+    EXPECT_EQ(g->FilterColumn(), -1);
+}
+
 TEST_F(FilterGrid, TheListTakesItsLookAndPlace)
 {
     fill({"pear", "apple", "fig"});
