@@ -124,6 +124,11 @@ void TAdvCalculatorDropdown::caretAfter(int Characters)
 
 void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
 {
+    if (Key.unicode() == 13 && FEnterDown) {
+        FEnterDown = false;
+        TAdvCustomDropDown::HandleKeyPress(Key);
+        return;
+    }
     if (!padShowing() && FEngine.ClosedKey(Key) && Key != u'-') {
         Key = QChar();
         return;
@@ -148,6 +153,7 @@ void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
         return;
     }
     if (Key == thou || (Key == dec && Text().contains(dec))) Key = QChar();
+    if (!Key.isNull()) TAdvCustomDropDown::HandleKeyPress(Key);
 }
 
 void TAdvCalculatorDropdown::TypedBeforeFilter(QChar& Key)
@@ -157,12 +163,6 @@ void TAdvCalculatorDropdown::TypedBeforeFilter(QChar& Key)
     // The operator is done: it is not typed into the display (a "-" too).
     Key = QChar();
     SetModified(true);
-}
-
-void TAdvCalculatorDropdown::insertTyped(QChar Key)
-{
-    HandleKeyPress(Key);
-    if (!Key.isNull()) TAdvCustomDropDown::insertTyped(Key);
 }
 
 void TAdvCalculatorDropdown::DropDownKeyPress(QChar& Key)
@@ -192,6 +192,7 @@ void TAdvCalculatorDropdown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shi
 void TAdvCalculatorDropdown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
+    FEnterDown = key == Qt::Key_Return || key == Qt::Key_Enter;
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
     if (key == Qt::Key_Delete && (Text().isEmpty() || Text() == QLatin1String("Error"))) SetText(QStringLiteral("0"));
 }

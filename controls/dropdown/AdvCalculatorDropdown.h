@@ -31,17 +31,18 @@ public:
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     // The key-press step (also for characters the grid's editor hands on): operators calculate while the
     // pad is closed, digits start a new number after an operator.
-    void HandleKeyPress(QChar& Key);
+    void HandleKeyPress(QChar& Key) override;
     // Prepares the display before every pad key and every character handled while the pad shows.
     virtual void BeforeCalculate() {}
 
 protected:
     // Operators typed into the closed edit calculate (the float edit type would drop them).
     void TypedBeforeFilter(QChar& Key) override;
-    void insertTyped(QChar Key) override;
     void focusInEvent(QFocusEvent* e) override;
 
 private:
+    // The key being handled is Enter: its character was the edit's own Enter handling, not a calculator key.
+    bool FEnterDown = false;
     // The edit's value as the calculator's display.
     class Display : public TCalcDisplay {
     public:

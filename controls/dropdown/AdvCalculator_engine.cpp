@@ -38,9 +38,11 @@ void TCalculatorEngine::guardedStep(F&& f)
     try {
         f();
     } catch (const platform::EConvertError&) {
-        // A display that is no number (a lone "-" typed into the edit): the step is not taken.
+        // A display that is no number (a lone "-" typed into the edit): the step is not taken, and the
+        // conversion error goes on to the caller.
         S = saved;
         if (FDisplay.Text() != savedText) FDisplay.SetText(savedText);
+        throw;
     }
 }
 

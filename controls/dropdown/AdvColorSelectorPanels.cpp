@@ -4,6 +4,7 @@
 #include "platform/EventGuard.h"
 
 #include <QBitmap>
+#include <QImage>
 #include <QColor>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -345,9 +346,15 @@ void TAdvColorSpectrumPanel::PreparePanel()
 
 void TAdvColorSpectrumPanel::ImageMouseMove(int X, int Y)
 {
-    // The colour shown under the mouse; a position off the picture (while the mouse is held) keeps the last.
-    const TColor c = SpectrumPicture().Pixel(X, Y);
-    if (c == clNone || c == FHotColor) return;
+    // The colour the panel shows there (the picture, or the panel itself around it); a position off the panel
+    // (while the mouse is held) keeps the last.
+    const QPoint at = FSpectrumImage->pos() + QPoint(X, Y);
+    if (!rect().contains(at)) return;
+    const QImage shown = grab(QRect(at, QSize(1, 1))).toImage();
+    if (shown.isNull()) return;
+    const QColor q = shown.pixelColor(0, 0);
+    const TColor c = TColor(q.red() | (q.green() << 8) | (q.blue() << 16));
+    if (c == FHotColor) return;
     FHotColor = c;
     const TRect& r = FHotRect;
     update(r.Left - 1, r.Top - 1, r.Width() + 2, r.Height() + 2);

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -819,7 +820,6 @@ void RAriRezeZidiDorazu::SetKind(TAdvDateTimeKind Value)
     if (FKind == Value && (Value != dkDateTime || FTimePicker)) return;
     FKind = Value;
     SetTimeKind(Value == dkTime);
-    if (Value == dkTime && !FTimeFormat.isEmpty()) SetFormat(FTimeFormat);
     if (Value == dkDateTime) CreateTimePicker();
     UpdateTimePicker();
 }
@@ -875,7 +875,13 @@ void RAriRezeZidiDorazu::UpdateTimePicker()
 
 TDateTime RAriRezeZidiDorazu::DateTime() const
 {
-    if (FTimePicker) return std::floor(BaseDateTime()) + TimeOfDayInSeconds(FTimePicker->BaseDateTime());
+    // Reading takes the embedded picker's time into the control's own (no change event: nobody typed it).
+    if (FTimePicker) {
+        const TDateTime v = std::floor(BaseDateTime()) + TimeOfDayInSeconds(FTimePicker->BaseDateTime());
+        auto* self = const_cast<RAriRezeZidiDorazu*>(this);
+        const QSignalBlocker quiet(self);
+        if (v != BaseDateTime()) self->setDateTime(DateTimeToQt(v));
+    }
     return BaseDateTime();
 }
 

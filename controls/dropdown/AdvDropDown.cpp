@@ -477,11 +477,9 @@ void TAdvCustomDropDown::baseKey(int Key, Qt::KeyboardModifiers Shift, const QSt
 
 void TAdvCustomDropDown::insertTyped(QChar Key)
 {
-    // The key-press event sees the character as the filter passes it on (upper-cased, a separator put in).
-    if (OnKeyPress) {
-        OnKeyPress(this, Key);
-        if (Key.isNull()) return;
-    }
+    // The key-press step sees the character as the filter passes it on (upper-cased, a separator put in).
+    HandleKeyPress(Key);
+    if (Key.isNull()) return;
     if (Key == QChar(8)) {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&ev);
@@ -681,7 +679,7 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
     // 3. Enter: OnKeyPress sees it, the edit does not.
     if (c == 13) {
         QChar k(13);
-        if (OnKeyPress) OnKeyPress(this, k);
+        HandleKeyPress(k);
         Key = QChar();
         return;
     }
@@ -743,6 +741,12 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         }
         e->accept();
     });
+}
+
+void TAdvCustomDropDown::HandleKeyPress(QChar& Key)
+{
+    if (OnKeyPress) OnKeyPress(this, Key);
+    if (Key.unicode() == 13) Key = QChar();
 }
 
 void TAdvCustomDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)

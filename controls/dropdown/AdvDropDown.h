@@ -537,6 +537,9 @@ public:
     virtual void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // The key-up step (also for keys forwarded from the pop-up): fires OnKeyUp.
     virtual void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    // The key-press step of a character the edit takes (after the edit-type filter) and of Enter: fires
+    // OnKeyPress; Enter goes no further. Key 0 when dropped.
+    virtual void HandleKeyPress(QChar& Key);
     // The change step of the edit's text: fires OnChange; a kind overrides it to read the new text.
     virtual void HandleChange();
     // The character steps (also for characters forwarded from the pop-up); Key 0 when dropped.
@@ -588,7 +591,7 @@ protected:
     TFooterAppearance FDropDownFooter;
 
     // Types the character into the line edit as the base key handling would (after the edit-type filter
-    // let it through), firing OnKeyPress first: the key-press step a kind can take characters in.
+    // let it through), after the key-press step (HandleKeyPress).
     virtual void insertTyped(QChar Key);
 
 private:

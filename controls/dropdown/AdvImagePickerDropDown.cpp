@@ -123,6 +123,16 @@ void TAdvImagePickerDropDown::PaintValue(TCanvas& Canvas)
     DrawSelectedImage(Canvas);
 }
 
+void TAdvImagePickerDropDown::paintEvent(QPaintEvent* e)
+{
+    TAdvCustomDropDown::paintEvent(e);
+    // Once more over the finished edit (its borders included).
+    platform::GuardedPaint(this, [&] {
+        TCanvas canvas(this);
+        DrawSelectedImage(canvas);
+    });
+}
+
 void TAdvImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
 {
     const TRect R = GetEditRect();

@@ -39,6 +39,9 @@ public:
     void PaintValue(TCanvas& Canvas) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     void FillSelector();
     void SelectorItemSelect();

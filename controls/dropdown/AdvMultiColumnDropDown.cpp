@@ -405,7 +405,7 @@ void TAdvMultiColumnDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
             if (i >= 0) {
                 SetTextValue(FLookupItems[i]);
                 SetItemIndex(i);
-                TAdvCustomDropDown::HandleChange();
+                HandleChange();
             }
         }
     }
@@ -452,17 +452,25 @@ void TAdvMultiColumnDropDown::HandleChange()
     }
 }
 
-void TAdvMultiColumnDropDown::keyReleaseEvent(QKeyEvent* e)
+void TAdvMultiColumnDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
-    TAdvCustomDropDown::keyReleaseEvent(e);
+    // Enter that moves on like Tab raises no key-up event.
+    if (!(enterKey(Key) && ReturnIsTab())) TAdvCustomDropDown::HandleKeyUp(Key, Shift);
     if (!FItemChange) return;
-    platform::Guarded([&] {
-        FItemChange = false;
-        SetItemIndex(FItemIdx);
-        const int start = int(Prefix().length());
-        const int len = int(Text().length());
-        setSelection(start + len, std::min(FItemSel, len) - len);
-    });
+    FItemChange = false;
+    SetItemIndex(FItemIdx);
+    const int start = int(Prefix().length());
+    const int len = int(Text().length());
+    setSelection(start + len, std::min(FItemSel, len) - len);
+}
+
+void TAdvMultiColumnDropDown::HandleKeyPress(QChar& Key)
+{
+    if (Key.unicode() == 13 && ReturnIsTab()) {
+        Key = QChar();
+        return;
+    }
+    TAdvCustomDropDown::HandleKeyPress(Key);
 }
 
 // ---- Styles --------------------------------------------------------------------------------------------

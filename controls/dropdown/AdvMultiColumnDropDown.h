@@ -301,13 +301,12 @@ public:
     void WheelStepUp() override;
     void SetText(const QString& Value) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleKeyPress(QChar& Key) override;
     void HandleChange() override;
 
     // Column widths scaled to the pop-up's width (with ColumnSizeWithDropDown).
     void SizeColumnsToDropDown();
-
-protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     void BuildLookupList();

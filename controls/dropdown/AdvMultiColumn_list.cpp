@@ -355,9 +355,8 @@ void TAdvColGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, in
 
 void TAdvColGrid::MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
-    const bool sizing = GridState() == Grids::gsColSizing || GridState() == Grids::gsRowSizing;
     TStringGrid::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft || sizing) return;
+    if (Button != mbLeft) return;
     int c = -1, r = -1;
     MouseToCell(X, Y, c, r);
     if (r >= FixedRows() && r < RowCount() && r >= 0) DoSelect();

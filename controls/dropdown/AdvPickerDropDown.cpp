@@ -96,7 +96,10 @@ void TAdvPickerDropDown::typeAhead(int Key, Qt::KeyboardModifiers Shift)
 {
     if ((Shift & Qt::ControlModifier) || !FItemSelector || Key <= 0 || Key >= 0x10000) return;
     FCurSearch += QChar(Key);
-    selectInList(lookupInList(FCurSearch));
+    // The found item is selected where it is: the list does not scroll to it.
+    const int found = lookupInList(FCurSearch);
+    if (found >= 0 && found < FItemSelector->Items().Count() && FItemSelector->ItemSelectorPanel())
+        internally([&] { FItemSelector->ItemSelectorPanel()->SetItemIndex(found); });
     if (!FKeyTimer.Enabled()) FKeyTimer.SetEnabled(true);
 }
 

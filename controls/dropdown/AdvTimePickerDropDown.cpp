@@ -4,6 +4,9 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "platform/EventGuard.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -28,6 +31,46 @@ protected:
 };
 
 void decode(TDateTime t, int& h, int& m, int& s, int& ms) { watch::DecodeTimeOfDay(t, h, m, s, ms); }
+
+// The keys of the pop-up's time picker go to the drop-down's control key steps (which hand them on to the
+// edit), as those of the pop-up's content do; a key those steps take (Key 0) goes no further.
+class PickerKeys : public QObject {
+public:
+    PickerKeys(TAdvCustomDropDown* DropDown, QWidget* Picker) : QObject(Picker), FDropDown(DropDown)
+    {
+        // The keys reach the picker's line edit (its focus proxy) first.
+        Picker->installEventFilter(this);
+        for (QLineEdit* e : Picker->findChildren<QLineEdit*>()) e->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (!FDropDown || !FDropDown->DroppedDown()) return false;
+        if (e->type() == QEvent::KeyPress) {
+            return platform::GuardedOr(true, [&] {
+                auto* k = static_cast<QKeyEvent*>(e);
+                int key = k->key();
+                FDropDown->ControlKeyDown(key, k->modifiers());
+                QChar ch = dropdown::typedCharOf(k);
+                if (!ch.isNull() && !(ch.unicode() == 27 && !FDropDown->DroppedDown())) FDropDown->ControlKeyPress(ch);
+                return key == 0;
+            });
+        }
+        if (e->type() == QEvent::KeyRelease) {
+            return platform::GuardedOr(true, [&] {
+                auto* k = static_cast<QKeyEvent*>(e);
+                int key = k->key();
+                FDropDown->ControlKeyUp(key, k->modifiers());
+                return key == 0;
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<TAdvCustomDropDown> FDropDown;
+};
 }  // namespace
 
 TAdvTimePickerDropDown::TAdvTimePickerDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
@@ -159,7 +202,10 @@ void TAdvTimePickerDropDown::BeforeDropDown()
     if (!FShowTimePicker) {
         if (FDateTimePicker) FDateTimePicker->hide();
     } else {
-        if (!FDateTimePicker) FDateTimePicker = new TTimePicker(FPanelCtrl);
+        if (!FDateTimePicker) {
+            FDateTimePicker = new TTimePicker(FPanelCtrl);
+            new PickerKeys(this, FDateTimePicker);
+        }
         FDateTimePicker->OnChange = nullptr;
         FDateTimePicker->show();
         FDateTimePicker->SetTime(FTime);
@@ -260,7 +306,8 @@ void TAdvTimePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift
     const int key = takenUnseen ? typed : Key;
     if ((Shift & (Qt::AltModifier | Qt::ControlModifier)) || (key != Qt::Key_Up && key != Qt::Key_Down)) return;
     const int delta = key == Qt::Key_Up ? -1 : 1;
-    const int c = cursorPosition();
+    // The caret is where the selection starts.
+    const int c = hasSelectedText() ? selectionStart() : cursorPosition();
     int h, m, s, ms;
     decode(FTime, h, m, s, ms);
     switch (timepicker::PartAtCaret(text(), c, FShowSeconds, GetLocaleTimeSeparator())) {
@@ -279,10 +326,8 @@ void TAdvTimePickerDropDown::HandleChange()
     const QChar sep = GetLocaleTimeSeparator();
     timepicker::TParsedTime p;
     if (!timepicker::ParseTimeText(text(), FShowSeconds, sep, p)) return;
-    // A typed hour above 23 or a minute or second above 59 leaves the time as it is.
-    TDateTime t = 0;
-    if (!platform::TryEncodeTime(p.Hour, p.Minute, p.Second, 0, t)) return;
-    FTime = t;
+    // A typed hour above 23 or a minute or second above 59 fails in the time encoding: the time stays.
+    FTime = platform::EncodeTime(p.Hour, p.Minute, p.Second, 0);
     if (p.Minute == 0 && p.Second == 0) {
         QString formatted;
         FormatTimeText(p.Hour, p.Minute, formatted, p.Second);

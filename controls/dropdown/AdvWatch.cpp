@@ -259,12 +259,13 @@ TRect TAdvWatch::GetAMPMRect() const
 
 void TAdvWatch::SetHour(int Value)
 {
-    // An hour outside the day would animate without end or fail in the time encoding.
-    if (Value < 0 || Value > 23) return;
+    if (Value < 0) return;
     int h, m, s, ms;
     watch::DecodeTimeOfDay(GetDisplayTime(), h, m, s, ms);
     if (Value == h) return;
     if (FAnimation && !FInternalCall) {
+        // An hour outside the day would animate without end; set at once, it fails in the time encoding.
+        if (Value > 23) return;
         FCurrentHourTo = Value;
         FHourAnimating = true;
         FAnimationTimer.SetEnabled(true);

@@ -236,6 +236,7 @@ void TCustomAdvGridDropDown::RebuildLookupList()
     for (int i = 0; i < items().Count(); ++i) FLookupItems.append(lookupText(i));
     FLookupListColumn = FLookupColumn;
     FItemsTouched = false;
+    FLookupTextWrites = TDropDownItem::TextWrites();
     FLookupUpper.Clear();
     FLookupExact.Clear();
 }
@@ -252,7 +253,8 @@ int TCustomAdvGridDropDown::firstItemWithPrefix(const QString& Key, bool Exact)
     const QString k = AdvDropDown::UpperCaseUnless(Key, Exact);
     const auto matches = [&](int i) { return AdvDropDown::UpperCaseUnless(lookupText(i), Exact).startsWith(k); };
     // The lookup list holds the items as of the last EndUpdate; once they may have changed it is not used.
-    if (!FItemsTouched && FLookupListColumn == FLookupColumn && FLookupItems.size() == items().Count()) {
+    if (!FItemsTouched && FLookupTextWrites == TDropDownItem::TextWrites() && FLookupListColumn == FLookupColumn &&
+        FLookupItems.size() == items().Count()) {
         const int i = firstListEntry(Key, Exact);
         if (i < 0 || matches(i)) return i;
     }
@@ -329,13 +331,6 @@ int TCustomAdvGridDropDown::LookupTypedChar(QChar Key)
             FInChange = was;
         }
         setCursorPosition(static_cast<int>(text().size()));
-        // Narrowed rows follow the shorter text (all rows again once it is empty).
-        if (FLookupMethod == lmNarrowDown && FAdvColGrid) {
-            const QString rest = FLookupEntry.trimmed();
-            if (rest.isEmpty()) FAdvColGrid->RemoveAllFilters();
-            else FAdvColGrid->NarrowDown(rest, FLookupColumn);
-            return FAdvColGrid->FixedRows();
-        }
         return -1;
     }
     if (Key.unicode() != 9) FLookupEntry += Key;
@@ -499,7 +494,7 @@ void TCustomAdvGridDropDown::HandleKeyPress(QChar& Key)
         Key = QChar();
         return;
     }
-    HandleChar(Key, Qt::NoModifier);
+    TAdvCustomDropDown::HandleKeyPress(Key);
 }
 
 void TCustomAdvGridDropDown::HandleWMChar(QChar Key)
@@ -565,9 +560,12 @@ void TCustomAdvGridDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shif
 {
     if (FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
     const bool alt = Shift & Qt::AltModifier;
+    // The grid drops Tab before its key-down step.
     if (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) {
         Key = 0;
-    } else if (isEnter(Key) && FAdvColGrid) {
+        return;
+    }
+    if (isEnter(Key) && FAdvColGrid) {
         // The grid's Enter chooses its row.
         Key = 0;
         FAdvColGrid->DoSelect();
@@ -657,15 +655,13 @@ void TCustomAdvGridDropDown::prepareGrid()
     g.SetComponentStyle(GetComponentStyle());
     if (FUseItems) {
         TAdvCustomDropDown::BeforeDropDown();
-        // Rows narrowed before are refilled; the typed narrowing is applied again to the new rows.
+        // Rows narrowed before are refilled.
         g.RemoveAllFilters();
         g.SetRowCount(items().Count() + 1);
         g.SetFixedRows(1);
         g.FillFromItems();
         const int r = ItemToRow(FItemIndex);
         if (r >= g.FixedRows() && r < g.RowCount()) g.SetRow(r);
-        if (FLookupMethod == lmNarrowDown && !FLookupEntry.trimmed().isEmpty())
-            g.NarrowDown(FLookupEntry.trimmed(), FLookupColumn);
     }
     if (g.SortSettings().Column() >= 0 && g.SortSettings().Show()) {
         g.QSort();
@@ -695,7 +691,7 @@ void TCustomAdvGridDropDown::AdaptDropDownHeight(int& Height)
     if (DropDownHeader().Visible()) hf += DropDownHeader().Height();
     if (DropDownFooter().Visible()) hf += DropDownFooter().Height();
     const int fixed = hf + FHeaderHeight + 2;
-    const int rows = std::max(0, (Height - fixed) / FDropDownRowHeight);
+    const int rows = (Height - fixed) / FDropDownRowHeight;
     Height = fixed + rows * FDropDownRowHeight + 4;
 }
 
@@ -717,7 +713,6 @@ void TCustomAdvGridDropDown::DoShowDropDown()
     if (!FUseItems)
         for (int i = FColumns.Count(); i < g.ColCount(); ++i) FColumns.Add();
     SizeColumnsToDropDown();
-    g.SetLeftCol(0);
     if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) {
         if (g.Row() >= g.TopRow() + g.VisibleRowCount() || g.Row() < g.TopRow())
             g.SetTopRow(std::min(g.Row(), g.RowCount() - g.VisibleRowCount()));
@@ -770,8 +765,8 @@ void TCustomAdvGridDropDown::GridSelect(TObject*)
         const int row = FAdvColGrid->Row();
         if (FUseItems) SetItemIndex(RowToItem(row));
         else SetItemIndex(row - FAdvColGrid->FixedRows());
-        if (!FGridEditable) DoHideDropDown(false);
     }
+    if (!FGridEditable) DoHideDropDown(false);
     if (OnSelect) OnSelect(this);
 }
 

@@ -56,21 +56,33 @@ class TDropDownItem {
 public:
     virtual ~TDropDownItem() = default;
     PROPERTY(int, ImageIndex, FImageIndex)
-    TStringList& Text() { return FText; }
+    // Texts reached for writing (of any item) are counted: a lookup index built before is not trusted then.
+    TStringList& Text()
+    {
+        ++FTextWrites;
+        return FText;
+    }
     const TStringList& Text() const { return FText; }
-    void SetText(const TStringList& Value) { FText = Value; }
+    void SetText(const TStringList& Value)
+    {
+        ++FTextWrites;
+        FText = Value;
+    }
+    static std::uint64_t TextWrites() { return FTextWrites; }
     // String i of the item; empty when it has fewer strings.
     QString Str(int i) const { return FText.Get(i); }
     // The strings are copied too: an assigned item without its texts would lose the row's data.
     void Assign(const TDropDownItem& Source)
     {
         FImageIndex = Source.FImageIndex;
+        ++FTextWrites;
         FText = Source.FText;
     }
 
 private:
     int FImageIndex = -1;
     TStringList FText;
+    static inline std::uint64_t FTextWrites = 0;
 };
 
 // An owned, ordered list of items of one class; out-of-range indexes give nullptr.
@@ -406,7 +418,7 @@ public:
     void SetComponentStyle(TQeltStyle AStyle) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
-    virtual void HandleKeyPress(QChar& Key);
+    void HandleKeyPress(QChar& Key) override;
     // A character typed into the edit, after the edit took it: type-ahead, then the pop-up when asked for.
     void HandleWMChar(QChar Key);
     void HandleChange() override;
@@ -553,6 +565,7 @@ private:
     PrefixIndex FLookupUpper, FLookupExact;
     int FLookupListColumn = -1;
     bool FItemsTouched = false;
+    std::uint64_t FLookupTextWrites = 0;  // item text writes counted when the lookup list was built
     bool FMatchCase = false;
     bool FMatchStart = true;
     bool FItemChange = false;

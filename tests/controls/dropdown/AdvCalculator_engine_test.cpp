@@ -141,8 +141,9 @@ TEST(CalculatorMemory, StoresTheDisplayWithoutThousandSeparators)
     EXPECT_EQ(calc.Memory(), 1234);
 }
 
-// A display that is no number (a lone "-" typed into the edit) used to raise out of the key handler.
-TEST(CalculatorFaults, AStepOnADisplayThatIsNoNumberKeepsDisplayAndState)
+// A display that is no number (a lone "-" typed into the edit) raises the conversion error; the step is
+// not taken.
+TEST(CalculatorFaults, AStepOnADisplayThatIsNoNumberRaisesAndKeepsDisplayAndState)
 {
     FloatDisplay display;
     TCalculatorEngine calc(display);
@@ -151,13 +152,13 @@ TEST(CalculatorFaults, AStepOnADisplayThatIsNoNumberKeepsDisplayAndState)
     const auto before = calc.CurrentState();
     display.text = "-";
     for (const char* key : {"+", "=", "%", "MS", "M+"}) {
-        EXPECT_NO_THROW(calc.KeyClick(tagOf(key))) << key;
+        EXPECT_THROW(calc.KeyClick(tagOf(key)), platform::EConvertError) << key;
         EXPECT_EQ(display.text, "-") << key;
         EXPECT_EQ(calc.PendingOperation(), before.PrevOp) << key;
         EXPECT_EQ(calc.Accumulator(), before.PrevVal) << key;
         EXPECT_EQ(calc.Memory(), before.MVal) << key;
     }
-    EXPECT_NO_THROW(calc.ClosedKey(u'*'));
+    EXPECT_THROW(calc.ClosedKey(u'*'), platform::EConvertError);
     EXPECT_EQ(calc.PendingOperation(), 0);
 }
 

@@ -259,9 +259,13 @@ TEST(ColorSpectrum, APointPicksTheColourShownThere)
     s->ImageMouseMove(0, 64);
     EXPECT_GE(s->HotColor() & 0xFF, 250u);
     EXPECT_LE((s->HotColor() >> 8) & 0xFF, 5u);
-    // Off the picture (the mouse held and dragged out) the hot colour stays.
+    // Beside the picture, on the panel, the panel's own colour shows there; off the panel (the mouse held and
+    // dragged out) the hot colour stays.
+    s->ImageMouseMove(-5, 64);
+    EXPECT_EQ(s->HotColor(), pixelOf(screen, 11 - 5, 10 + 64));
+    EXPECT_EQ(s->HotColor(), TColor(0xEEEEEE));
     s->ImageMouseMove(-3, 500);
-    EXPECT_NE(s->HotColor(), clNone);
+    EXPECT_EQ(s->HotColor(), TColor(0xEEEEEE));
     s->PreparePanel();
     EXPECT_EQ(s->HotColor(), clNone);
 }

@@ -71,11 +71,23 @@ TEST_F(Picker, TheDateAndTimeKindShowsAnEmbeddedTimePickerAtItsRightEndWhoseTime
     p->TimePicker()->SetBaseDateTime(day(1999, 1, 1) + at(17, 45, 10));
     EXPECT_DOUBLE_EQ(p->DateTime(), day(2024, 3, 5) + at(17, 45, 10)) << "the control's date, the time part's time";
     EXPECT_DOUBLE_EQ(p->Time(), at(17, 45, 10));
+    EXPECT_DOUBLE_EQ(p->BaseDateTime(), day(2024, 3, 5) + at(17, 45, 10)) << "reading took the time in";
 
     p->SetKind(dkDate);
     EXPECT_EQ(p->TimePicker(), nullptr) << "another kind frees the time part";
+    EXPECT_DOUBLE_EQ(p->DateTime(), day(2024, 3, 5) + at(17, 45, 10)) << "the time last read stays";
     p->SetKind(dkDateTime);
     EXPECT_NE(p->TimePicker(), nullptr);
+}
+
+// The kind decides the picker's fields; only TimeFormat written in the time kind becomes its Format.
+TEST_F(Picker, TheTimeKindTakesTheTimeFormatOnlyWhenItIsWritten)
+{
+    p->SetTimeFormat(QStringLiteral("HH:mm"));
+    p->SetKind(dkTime);
+    EXPECT_EQ(p->Format(), QString());
+    p->SetTimeFormat(QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(p->Format(), QStringLiteral("HH:mm:ss"));
 }
 
 // The embedded time picker sits in the row of the look the control is painted in: the classic one here (left of

@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -389,6 +391,37 @@ TEST(CalculatorDropDown, KeysTypedIntoThePadCalculate)
     EXPECT_EQ(s(w.edit->Text()), "15.00");
 }
 
+// Enter typed into the open pad is "=" and closes it: the pending operation is taken.
+TEST(CalculatorDropDown, EnterTypedIntoThePadEqualsAndCloses)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeText("2+3");
+    EXPECT_EQ(s(w.edit->Text()), "3.00");
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->Text()), "5.00");
+    EXPECT_EQ(w.edit->Engine().PendingOperation(), -1);
+}
+
+// A digit typed into the pad that starts a new number is the pad's own: OnKeyPress sees only the digits
+// that go on into the display as typed characters.
+TEST(CalculatorDropDown, ADigitStartingANumberInThePadIsNotAKeyPressEvent)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    QString seen;
+    w.edit->OnKeyPress = [&](TObject*, QChar& Key) { seen += Key; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeText("12");
+    EXPECT_EQ(s(w.edit->Text()), "12.00");
+    EXPECT_EQ(s(seen), "2");
+    typeKey(Qt::Key_Escape);
+}
+
 TEST(CalculatorDropDown, BackspaceOnThePadRemovesOneCharacter)
 {
     DotDecimal dot;
@@ -455,9 +488,9 @@ TEST(CalculatorDropDown, OperatorsHandedToTheClosedControlCalculate)
     c.SetValue(7);
     c.CalcResult();
     EXPECT_EQ(s(c.Text()), "42.00");
-    c.SetPlainText("-");  // no number: the step is not taken, nothing raises
+    c.SetPlainText("-");  // no number: the conversion error is raised, the step is not taken
     k = u'+';
-    EXPECT_NO_THROW(c.HandleKeyPress(k));
+    EXPECT_THROW(c.HandleKeyPress(k), platform::EConvertError);
     EXPECT_EQ(s(c.Text()), "-");
 }
 
@@ -745,14 +778,69 @@ TEST(TimePickerDropDown, AnAnimationFactorBelowOneIsTakenAsOne)
     typeKey(Qt::Key_Escape);
 }
 
-// A typed hour above 23 used to raise out of the change step.
-TEST(TimePickerDropDown, AnImpossibleTypedTimeLeavesTheTime)
+// A typed hour above 23 (or a minute or second above 59) fails in the time encoding with its conversion
+// error; the time stays.
+TEST(TimePickerDropDown, AnImpossibleTypedTimeRaisesAndLeavesTheTime)
 {
     ColonTime colon;
     TAdvTimePickerDropDown t;
     t.SetTime(at(7, 0, 1));
-    EXPECT_NO_THROW(t.SetPlainText("25:61:99"));
-    EXPECT_DOUBLE_EQ(t.Time(), at(7, 0, 1));
+    for (const char* typed : {"25:00:00", "07:61:00", "07:00:99"}) {
+        SCOPED_TRACE(typed);
+        {
+            const QSignalBlocker quiet(&t);
+            t.SetPlainText(typed);
+        }
+        EXPECT_THROW(t.HandleChange(), platform::EConvertError);
+        EXPECT_DOUBLE_EQ(t.Time(), at(7, 0, 1));
+    }
+    {
+        const QSignalBlocker quiet(&t);
+        t.SetPlainText("23:00:00");
+    }
+    t.HandleChange();
+    EXPECT_DOUBLE_EQ(t.Time(), at(23, 0, 0));
+}
+
+// Up and Down step the part where the selection starts: with everything selected, the hour.
+TEST(TimePickerDropDown, UpOverASelectionStepsThePartWhereItStarts)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetTime(at(9, 15, 30));
+    w.edit->setFocus();
+    w.edit->selectAll();
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(s(w.edit->text()), "08:15:30");
+}
+
+// Keys typed into the pop-up's time picker reach the drop-down's key events (its key-down and key-up
+// steps); Up and Down stay with the picker.
+TEST(TimePickerDropDown, KeysInThePopupsTimePickerReachTheKeyEvents)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetShowTimePicker(true);
+    w.edit->SetEditorEnabled(true);  // a non-editable edit takes its keys before its key-down event
+    w.edit->SetTime(at(9, 15, 30));
+    QList<int> down, up;
+    w.edit->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { down << Key; };
+    w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { up << Key; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QWidget* picker = w.edit->TimePicker();
+    ASSERT_NE(picker, nullptr);
+    down.clear();
+    up.clear();
+    QTest::keyClick(picker, Qt::Key_Right);
+    EXPECT_EQ(down, QList<int>{Qt::Key_Right});
+    EXPECT_EQ(up, QList<int>{Qt::Key_Right});
+    const QTime before = w.edit->TimePicker()->time();
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(down, QList<int>{Qt::Key_Right}) << "Up stays with the picker";
+    EXPECT_NE(w.edit->TimePicker()->time(), before);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
 }
 
 struct ClockKey {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <QWheelEvent>
 
 namespace {
@@ -300,8 +301,13 @@ TEST(MultiColumnDropDown, EnterNormalisesTheTextToItsItemAndReturnIsTabMovesOn)
     int changes = 0;
     w.edit->OnChange = [&](TObject*) { ++changes; };
     w.edit->SetTextValue("APRICOT");
+    ASSERT_FALSE(w.edit->GetModified());
     changes = 0;
-    typeKey(Qt::Key_Return);
+    // The key-down runs the control's whole change step, which marks the edit modified (the key-up writes
+    // the item's text again, which clears the mark).
+    QTest::sendKeyEvent(QTest::Press, w.edit, Qt::Key_Return, QString(QChar(13)), Qt::NoModifier);
+    EXPECT_TRUE(w.edit->GetModified()) << "the whole change step ran";
+    QTest::sendKeyEvent(QTest::Release, w.edit, Qt::Key_Return, QString(QChar(13)), Qt::NoModifier);
     EXPECT_EQ(s(w.edit->text()), "Apricot");
     EXPECT_EQ(w.edit->ItemIndex(), 1);
     EXPECT_GE(changes, 1);
@@ -310,6 +316,26 @@ TEST(MultiColumnDropDown, EnterNormalisesTheTextToItsItemAndReturnIsTabMovesOn)
     typeKey(Qt::Key_Return);
     EXPECT_EQ(s(w.edit->text()), "Banana");
     EXPECT_TRUE(next->hasFocus());
+}
+
+// Enter that moves on like Tab is the control's own: the program sees neither its character nor its release.
+TEST(MultiColumnDropDown, EnterReachesOnKeyPressAndOnKeyUpOnlyWithoutReturnIsTab)
+{
+    for (const bool returnIsTab : {false, true}) {
+        SCOPED_TRACE(returnIsTab ? "ReturnIsTab" : "plain Enter");
+        MultiWindow w;
+        fruits(*w.edit);
+        w.edit->SetReturnIsTab(returnIsTab);
+        QList<int> pressed, released;
+        w.edit->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+        w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { released << Key; };
+        typeKey(Qt::Key_Return);
+        EXPECT_EQ(pressed.contains(13), !returnIsTab);
+        EXPECT_EQ(released.contains(Qt::Key_Return), !returnIsTab);
+        typeChars("b");  // other keys reach both
+        EXPECT_TRUE(pressed.contains(u'b'));
+        EXPECT_TRUE(released.contains(Qt::Key_B));
+    }
 }
 
 TEST(MultiColumnDropDown, CursorKeysOnTheClosedEditMoveThroughTheItems)
@@ -556,6 +582,31 @@ TEST(MultiColumnDropDown, AClickOnARowSelectsItAndClosesAndAHeaderClickDoesNot)
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), 2);
     EXPECT_EQ(s(w.edit->Text()), "Banana");
+    EXPECT_EQ(selects, 1);
+}
+
+// A column edge dragged in the header and let go over an item row chooses that row's item, as any release
+// over it does.
+TEST(MultiColumnDropDown, AColumnSizingDragLetGoOverARowChoosesIt)
+{
+    MultiWindow w;
+    fruits(*w.edit);
+    w.edit->SetColumnSizing(true);
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvColGrid* list = w.edit->ColGrid();
+    const int width = list->ColWidths(0);
+    QWidget* win = list->window();
+    const QPoint edge(width - 1, rowCentre(list, 0).y());
+    const QPoint over = rowCentre(list, 2);
+    QTest::mousePress(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, list->mapTo(win, edge));
+    QTest::mouseMove(win->windowHandle(), list->mapTo(win, over));
+    QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, list->mapTo(win, over));
+    QApplication::processEvents();
+    EXPECT_NE(list->ColWidths(0), width) << "the drag sized the column";
+    EXPECT_FALSE(w.open());
     EXPECT_EQ(selects, 1);
 }
 

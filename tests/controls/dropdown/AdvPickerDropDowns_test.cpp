@@ -186,6 +186,24 @@ TEST(ImagePickerDropDown, ItemsFromTheImageListAndSelectionByImageIndex)
     EXPECT_EQ(p.ItemIndex(), -1);
 }
 
+// The selected image is painted after the value and once more over the finished edit: a handler of its own
+// is called twice for every paint, with the edit's text rectangle.
+TEST(ImagePickerDropDown, EveryPaintDrawsTheSelectedImageAfterTheValueAndOverTheFinishedEdit)
+{
+    KindWindow<TAdvImagePickerDropDown> w;
+    w.edit->SetImages(colourImages());
+    w.edit->AddImagesFromImageList();
+    w.edit->SetItemIndex(2);
+    std::vector<TRect> drawn;
+    w.edit->OnDrawSelectedImage = [&](TObject*, TCanvas&, const TRect& R) { drawn.push_back(R); };
+    QApplication::processEvents();
+    drawn.clear();
+    (void)w.edit->grab();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], w.edit->GetEditRect());
+    EXPECT_EQ(drawn[1], w.edit->GetEditRect());
+}
+
 // Any index below the count is stored as given, a negative one meaning no item; every change is announced.
 TEST(ImagePickerDropDown, ANegativeItemIndexIsKeptAsGivenAndAnnounced)
 {
@@ -315,7 +333,7 @@ struct TypeAhead {
 class DetailTypeAhead : public ::testing::TestWithParam<TypeAhead> {};
 
 // The captions as plain text, trimmed and upper-cased, are searched in list order; the found item becomes
-// the value and is scrolled into view, also far down a long list.
+// the value, also far down a long list, where it is: the list does not scroll to it.
 TEST_P(DetailTypeAhead, SelectsTheFirstCaptionStartingWithTheKeys)
 {
     KindWindow<TAdvDetailDropDown> w;
@@ -324,20 +342,15 @@ TEST_P(DetailTypeAhead, SelectsTheFirstCaptionStartingWithTheKeys)
     w.edit->Items().Add().SetCaption("Zone");
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
+    TAdvCustomItemSelector* list = w.edit->ItemSelector();
+    const int top = list->verticalScrollBar()->value();
     const QString keys = GetParam().keys;
     for (QChar c : keys) typeKey(Qt::Key(c.unicode()));
     EXPECT_TRUE(w.open());
     EXPECT_EQ(s(w.edit->CurSearch()), s(keys));
-    TAdvCustomItemSelector* list = w.edit->ItemSelector();
     EXPECT_EQ(list->ItemIndex(), GetParam().item);
     EXPECT_EQ(w.edit->ItemIndex(), GetParam().item);
-    if (GetParam().item >= 0) {
-        TRect r;
-        list->ItemSelectorPanel()->GetItemRect(GetParam().item, r);
-        const int top = list->verticalScrollBar()->value();
-        EXPECT_GE(r.Top, top);
-        EXPECT_LE(r.Bottom, top + list->viewport()->height());
-    }
+    EXPECT_EQ(list->verticalScrollBar()->value(), top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DetailTypeAhead, ::testing::Values(

@@ -236,7 +236,8 @@ TEST(WatchFaults, AnAnimationFactorBelowOneIsTakenAsOne)
     EXPECT_EQ(hhmm(w.Time()), "01:30:00");  // factor 1: the whole way in one step
 }
 
-// A target hour of 24 or more animated without end.
+// A target hour of 24 or more animated without end; set at once it raises the time encoding's conversion
+// error and leaves the clock as it was.
 TEST(WatchFaults, AnHourOutsideTheDayIsRefused)
 {
     TAdvWatch w;
@@ -247,7 +248,7 @@ TEST(WatchFaults, AnHourOutsideTheDayIsRefused)
         EXPECT_EQ(hhmm(w.Time()), "01:00:00") << hour;
     }
     w.SetAnimation(false);
-    EXPECT_NO_THROW(w.SetHour(24));
+    EXPECT_THROW(w.SetHour(24), platform::EConvertError);
     EXPECT_EQ(hhmm(w.Time()), "01:00:00");
 }
 

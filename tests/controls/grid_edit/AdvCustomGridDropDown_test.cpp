@@ -182,6 +182,25 @@ TEST(GridDropDownLookup, FindLookupEntryInItemsAndInGridModeOnATableOfPrefixes)
     }
 }
 
+// Items changed after EndUpdate through a reference held from before are found as they are now, in item
+// order: the lookup index of the last EndUpdate is not trusted once a text may have changed.
+TEST(GridDropDownLookup, ItemsChangedThroughAHeldReferenceAfterEndUpdateAreFoundAsTheyAreNow)
+{
+    TAdvGridDropDown d;
+    TDropDownItems& held = d.Items();
+    fill(d, {"Apple", "Cherry", "Banana"});
+    held.GetItem(0)->Text().Put(0, "Blueberry");
+    QString found;
+    int row = -1;
+    EXPECT_TRUE(d.FindLookupEntry("b", found, row));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(s(found), "Blueberry");
+    held.GetItem(1)->Text().Put(0, "Kiwi");
+    EXPECT_TRUE(d.FindLookupEntry("k", found, row));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(s(found), "Kiwi");
+}
+
 TEST(GridDropDownLookup, ItemsChangedWithoutEndUpdateAreStillFound)
 {
     TAdvGridDropDown d;
@@ -366,18 +385,27 @@ TEST(GridDropDownIndex, ATextTheControlWritesCountsAsModifiedInTheChangeStep)
     typeKey(Qt::Key_Escape);
 }
 
-TEST(GridDropDownEvents, KeyUpReachesOnKeyUpButNotForEnterThatMovesOn)
+TEST(GridDropDownEvents, KeyUpAndKeyPressReachTheirEventsButNotForEnterThatMovesOn)
 {
     KindWindow<TAdvGridDropDown> w;
     fill(*w.edit, {"Apple", "Banana"});
-    QList<int> up;
+    QList<int> up, pressed;
     w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { up << Key; };
+    w.edit->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
     typeKey(Qt::Key_B);
     EXPECT_EQ(up, QList<int>{Qt::Key_B});
+    EXPECT_EQ(pressed, QList<int>{u'b'});
+    up.clear();
+    pressed.clear();
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(up, QList<int>{Qt::Key_Return});
+    EXPECT_EQ(pressed, QList<int>{13});
     w.edit->SetReturnIsTab(true);
     up.clear();
+    pressed.clear();
     typeKey(Qt::Key_Return);
     EXPECT_TRUE(up.isEmpty());
+    EXPECT_TRUE(pressed.isEmpty());
 }
 
 TEST(GridDropDownIndex, AssignedItemsKeepTheirTexts)
@@ -401,9 +429,12 @@ TEST(GridDropDownSizing, HeightInWholeRowsAndColumnsScaledToThePopup)
     int h = 200;
     d.AdaptDropDownHeight(h);
     EXPECT_EQ(h, 25 + 2 + 7 * 22 + 4);
-    h = 10;  // less than the header: no row, never negative
+    h = 10;  // less than the header: no row
     d.AdaptDropDownHeight(h);
     EXPECT_EQ(h, 31);
+    h = 0;  // a whole row less than the header and the lines: counted as one row less, toward zero
+    d.AdaptDropDownHeight(h);
+    EXPECT_EQ(h, 25 + 2 - 22 + 4);
     EXPECT_EQ(TCustomAdvGridDropDown::ScaleColumnWidths({50, 50, 100}, 300, 0), (std::vector<int>{75, 75, 149}));
     EXPECT_EQ(TCustomAdvGridDropDown::ScaleColumnWidths({80}, 217, 17), (std::vector<int>{198}));
     EXPECT_TRUE(TCustomAdvGridDropDown::ScaleColumnWidths({}, 300, 0).empty());
@@ -506,8 +537,12 @@ TEST(GridDropDownPopup, OpenMoveWithKeysAndEnterOrEscape)
     ASSERT_TRUE(w.open());
     typeKey(Qt::Key_Down);
     typeKey(Qt::Key_Down);
-    typeKey(Qt::Key_Tab);  // nothing
+    QList<int> gridKeys;
+    w.edit->OnGridKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { gridKeys << Key; };
+    typeKey(Qt::Key_Tab);  // nothing: the grid drops it before its key-down step
     EXPECT_TRUE(w.open());
+    EXPECT_TRUE(gridKeys.isEmpty());
+    w.edit->OnGridKeyDown = nullptr;
     typeKey(Qt::Key_Return);
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), 2);
@@ -586,13 +621,73 @@ TEST(GridDropDownPopup, NarrowingHidesRowsWithoutTheTypedTextAndBackspaceShowsTh
     EXPECT_EQ(s(w.edit->Text()), "Banana");
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(s(g.Cells(0, 0)), "Name");  // the header row stays
+    // Backspace shortens the typed text only: the rows stay as narrowed, and the search starts again.
     typeKey(Qt::Key_Backspace);
-    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Ananas"}));
-    typeKey(Qt::Key_Backspace);
-    EXPECT_EQ(shownRows(g).size(), 5);
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Mango", "Ananas"}));
+    EXPECT_EQ(s(w.edit->LookupEntry()), "");
     typeChars("zz");
     EXPECT_TRUE(shownRows(g).isEmpty());
     EXPECT_EQ(g.RowCount(), 1);
+    w.edit->HideDropDown(true);
+}
+
+// The typed narrowing lasts while the pop-up is open: the next opening shows every item.
+TEST(GridDropDownPopup, AnOpeningShowsAllRowsAfterANarrowing)
+{
+    OpenDropDown w;
+    w.edit->SetLookupMethod(TCustomAdvGridDropDown::lmNarrowDown);
+    TAdvColGrid& g = w.openWith({"Banana", "Apple", "Mango", "Cherry", "Ananas"});
+    typeChars("an");
+    ASSERT_EQ(shownRows(g).size(), 3);
+    w.edit->HideDropDown(false);
+    ASSERT_FALSE(w.open());
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Cherry", "Ananas"}));
+    w.edit->HideDropDown(true);
+}
+
+// Choosing a row closes the pop-up also when the selection was not confirmed (a wheel turn); the value
+// stays as it was.
+TEST(GridDropDownPopup, AChoiceAfterAWheelTurnClosesWithoutTakingTheRow)
+{
+    OpenDropDown w;
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    const QPoint p = cellCenter(g, 0, 2);
+    QWheelEvent wheel(p, g.mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&g, &wheel);
+    QApplication::processEvents();
+    ASSERT_GT(g.Row(), 1);
+    ASSERT_FALSE(g.ConfirmSelection());
+    g.DoSelect();
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+}
+
+// The columns scrolled sideways stay so at the next opening.
+TEST(GridDropDownPopup, AnOpeningKeepsTheGridsFirstShownColumn)
+{
+    OpenDropDown w;
+    w.edit->SetColumnSizeWithDropDown(false);
+    w.edit->SetDropDownAutoWidth(false);
+    w.edit->SetAutoSizeColumns(false);
+    w.edit->SetDropDownWidth(150);
+    fill(*w.edit, {"Apple", "Banana"});
+    for (int i = 0; i < 2; ++i) w.edit->Columns().GetItem(i)->SetWidth(300);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    g.SetLeftCol(1);
+    ASSERT_EQ(g.LeftCol(), 1);
+    w.edit->HideDropDown(true);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(g.LeftCol(), 1);
     w.edit->HideDropDown(true);
 }
 
