@@ -1328,13 +1328,13 @@ public:
     void SetCtrlVal(int ACol, int ARow, const QString& ID, const QString& Value);
     // The float format of a cell: FloatFormat (a descendant answers per column).
     virtual void GetColumnFloatFormat(int ACol, int ARow, QString& Format);
-    // Print metrics measured by the last print run; indexes 0..511 always exist, more with wider grids.
+    // Print metrics measured by the last print run; indexes 0..512 always exist, more with wider grids.
     int PrintColWidth(int ACol) const { return GetPrintColWidth(ACol); }
     int GetPrintColWidth(int ACol) const;
     int PrintColOffset(int ACol) const { return GetPrintColOffset(ACol); }
     int GetPrintColOffset(int ACol) const;
-    std::vector<int> MaxWidths = std::vector<int>(512, 0);
-    std::vector<int> Indents = std::vector<int>(512, 0);
+    std::vector<int> MaxWidths = std::vector<int>(513, 0);
+    std::vector<int> Indents = std::vector<int>(513, 0);
     // "6.2.1.3"; writing is ignored.
     QString Version();
     void SetVersion(const QString&) {}

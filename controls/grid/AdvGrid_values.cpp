@@ -185,15 +185,16 @@ void TZurIrovodUdav::SetCtrlVal(int ACol, int ARow, const QString& ID, const QSt
 // ---------------------------------------------------------------------------------------------------------
 // Print metrics and version
 
+// The arrays hold one entry past the last column the metrics answer for (0..511 at least).
 int TZurIrovodUdav::GetPrintColWidth(int ACol) const
 {
-    if (ACol < 0 || ACol >= static_cast<int>(MaxWidths.size())) raiseColumnsNotInRange();
+    if (ACol < 0 || ACol >= static_cast<int>(MaxWidths.size()) - 1) raiseColumnsNotInRange();
     return MaxWidths[static_cast<std::size_t>(ACol)];
 }
 
 int TZurIrovodUdav::GetPrintColOffset(int ACol) const
 {
-    if (ACol < 0 || ACol >= static_cast<int>(Indents.size())) raiseColumnsNotInRange();
+    if (ACol < 0 || ACol >= static_cast<int>(Indents.size()) - 1) raiseColumnsNotInRange();
     return Indents[static_cast<std::size_t>(ACol)];
 }
 

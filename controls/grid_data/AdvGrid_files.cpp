@@ -117,7 +117,10 @@ void TZurIrovodUdav::SaveColSizes()
 
 void TZurIrovodUdav::LoadColSizes()
 {
-    if (auto store = layoutStore(*this)) TGridColumnLayout(*this).loadSizes(*store);
+    if (auto store = layoutStore(*this)) {
+        TGridColumnLayout(*this).loadSizes(*store);
+        store->commit();  // written back after reading too
+    }
 }
 
 void TZurIrovodUdav::SaveColPositions()
@@ -127,7 +130,10 @@ void TZurIrovodUdav::SaveColPositions()
 
 void TZurIrovodUdav::LoadColPositions()
 {
-    if (auto store = layoutStore(*this)) TGridColumnLayout(*this).loadPositions(*store);
+    if (auto store = layoutStore(*this)) {
+        TGridColumnLayout(*this).loadPositions(*store);
+        store->commit();  // written back after reading too
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -109,11 +109,14 @@ QByteArray pngOf(const TBitmap* b)
     return png;
 }
 
-bool hasGraphicToWrite(TCellGraphic* g)
+// Kind is the cell's graphic kind as the grid answers it (a descendant may answer per column): no graphic
+// for ctEmpty; a picture or list the application lent to the cell is not written.
+bool hasGraphicToWrite(TCellType Kind, const TCellGraphic* g)
 {
-    if (!g) return false;
-    return payloadOf(g->CellType()) ? g->CellCreated() : true;
+    if (!g || Kind == ctEmpty) return false;
+    return payloadOf(Kind) ? g->CellCreated() : true;
 }
+
 
 // ---- Reading --------------------------------------------------------------------------------------------
 
@@ -224,6 +227,15 @@ private:
     qint64 pos_ = 0;
 };
 
+// Bitmap and icon payloads are PNG; bytes that do not decode make the stream malformed.
+QImage decodePng(Cursor& c, const QByteArray& png)
+{
+    if (png.isEmpty()) return {};
+    QImage img = QImage::fromData(png, "PNG");
+    if (img.isNull()) c.fail(QStringLiteral("image does not decode"));
+    return img;
+}
+
 // The header's "," joined numbers: exactly Count of them, each 0..kMaxSize.
 std::vector<int> sizeList(Cursor& c, const QString& text, int count, const char* what)
 {
@@ -270,7 +282,10 @@ Header readHeader(Cursor& c)
     Header h;
     h.cols = c.i32("ColCount");
     h.rows = c.i32("RowCount");
-    if (h.cols < 0 || h.rows < 0 || h.cols > TStringGrid::MaxStorageColCount || h.rows > TStringGrid::MaxRowCount)
+    // A rectangle written with its right or bottom before its left or top holds no cells.
+    h.cols = std::max(h.cols, 0);
+    h.rows = std::max(h.rows, 0);
+    if (h.cols > TStringGrid::MaxStorageColCount || h.rows > TStringGrid::MaxRowCount)
         c.fail(QStringLiteral("size %1 x %2 out of range").arg(h.cols).arg(h.rows));
     const QString widths = c.text(true, "ColWidths");
     const QString heights = c.text(true, "RowHeights");
@@ -376,9 +391,8 @@ std::unique_ptr<TCellGraphic> readGraphic(Cursor& c, bool make, int col, int row
         switch (payload) {
         case kBitmap:
         case kIcon: {
-            const QByteArray png = c.bytes(make, "image");
+            const QImage img = decodePng(c, c.bytes(true, "image"));
             if (g) {
-                const QImage img = png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
                 if (payload == kBitmap) {
                     auto b = std::make_unique<TBitmap>();
                     if (!img.isNull()) b->LoadFromImage(img);
@@ -392,29 +406,27 @@ std::unique_ptr<TCellGraphic> readGraphic(Cursor& c, bool make, int col, int row
             break;
         }
         case kPicture: {
-            const QByteArray data = c.bytes(make, "picture");
-            if (g) {
-                auto pic = std::make_unique<TPicture>();
-                if (!data.isEmpty()) {
-                    QBuffer buf;
-                    buf.setData(data);
-                    buf.open(QIODevice::ReadOnly);
-                    // Cells are being placed: a picture that does not decode keeps its bytes (saved again as
-                    // they came) and shows nothing, rather than leaving the grid half loaded.
-                    try {
-                        pic->LoadFromStream(&buf);
-                    } catch (const platform::Exception&) {
-                    }
+            const QByteArray data = c.bytes(true, "picture");
+            auto pic = std::make_unique<TPicture>();
+            if (!data.isEmpty()) {
+                QBuffer buf;
+                buf.setData(data);
+                buf.open(QIODevice::ReadOnly);
+                try {
+                    pic->LoadFromStream(&buf);
+                } catch (const platform::Exception&) {
+                    c.fail(QStringLiteral("picture does not decode"));
                 }
-                g->GiveCellBitmap(std::move(pic));
             }
+            if (g) g->GiveCellBitmap(std::move(pic));
             break;
         }
         case kFilePicture: {
             const QString name = c.text(make, "file name");
             if (g) {
+                // The size comes from the file; a file that cannot be loaded raises.
                 auto fp = std::make_unique<TFilePicture>();
-                fp->SetFilenameOnly(name);
+                fp->SetFilename(name);
                 g->GiveCellBitmap(std::move(fp));
             }
             break;
@@ -492,8 +504,6 @@ void TGridCellStream::saveRect(const TGridRect& Rect, platform::TStream& Stream)
 QByteArray TGridCellStream::saveRectBytes(const TGridRect& Rect)
 {
     TZurIrovodUdav& g = grid_;
-    if (Rect.Left < 0 || Rect.Right < Rect.Left) raiseInvalidColumn();
-    if (Rect.Top < 0 || Rect.Bottom < Rect.Top) raiseInvalidRow();
     Writer w;
     QStringList widths, heights;
     for (int c = Rect.Left; c <= Rect.Right; ++c) widths << QString::number(c < g.ColCount() ? g.ColWidths(c) : g.DefaultColWidth());
@@ -514,20 +524,23 @@ QByteArray TGridCellStream::saveRectBytes(const TGridRect& Rect)
 
     g.ExportNotification(esExportStart, Rect.Top);
     gridfiles::TProgress progress(g, Rect.Bottom - Rect.Top);
+    gridfiles::TFormatColumns columns(g);
     for (int r = Rect.Top; r <= Rect.Bottom; ++r) {
         g.ExportNotification(esExportNextRow, r);
         for (int c = Rect.Left; c <= Rect.Right; ++c) {
-            const bool hasProp = g.HasCellProperties(c, r);
+            const int real = columns.storage(c);
+            const QString text = g.GetCellEx(real, r);
+            const bool hasProp = g.HasCellProperties(real, r);
             at = w.begin(kCell);
             w.i32(c);
             w.i32(r);
-            w.text(g.GetGridCell(c, r));
+            w.text(text);
             w.u8(hasProp);
             w.end(at);
             if (!hasProp) continue;
-            const TCellProperties* p = g.GetGridObject(c, r);
+            const TCellProperties* p = g.GetGridObject(real, r);
             TCellGraphic* graphic = asCellGraphic(p->GraphicObject());
-            const bool hasGraphic = hasGraphicToWrite(graphic);
+            const bool hasGraphic = hasGraphicToWrite(g.GetCellType(real, r), graphic);
             at = w.begin(kProps);
             w.u8(p->IsBaseCell());
             w.i32(p->CellSpanX());
@@ -679,10 +692,13 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
             bool place = tc >= 0 && tr >= 0 && tc < TStringGrid::MaxStorageColCount && tr < TStringGrid::MaxRowCount;
             const int tcol = static_cast<int>(tc), trow = static_cast<int>(tr);
             if (place && Gate && Gate->Allow) place = Gate->Allow(tcol, trow, text);
+            // A target beyond the counts is kept by the store without growing the grid.
+            const bool inGrid = place && tcol < g.AllColCount() && trow < g.RowCount();
             if (place) {
-                if (g.MergeCount() > 0 && tcol < g.AllColCount() && trow < g.RowCount() && g.IsMergedCell(tcol, trow))
-                    g.SplitCells(tcol, trow);
-                g.SetGridCell(tcol, trow, text);
+                if (inGrid)
+                    g.SetCellEx(tcol, trow, text);
+                else
+                    g.SetGridCell(tcol, trow, text);
                 if (tr != lastRow) {
                     progress.report(trow);
                     lastRow = tr;
@@ -692,7 +708,8 @@ void TGridCellStream::loadAtPoint(QPoint Point, platform::TStream& Stream, const
             const Props p = readProps(c, true);
             std::unique_ptr<TCellGraphic> graphic = p.hasGraphic ? readGraphic(c, true, tcol, trow) : nullptr;
             if (!place) continue;
-            TCellProperties* t = g.GetGridObject(tcol, trow);
+            // The stream's values go over what the target has, or over the grid's defaults for a new one.
+            TCellProperties* t = inGrid ? g.GetCellProperties(tcol, trow) : g.GetGridObject(tcol, trow);
             if (!t) {
                 g.SetGridObject(tcol, trow, std::make_unique<TCellProperties>(&g, tcol, trow));
                 t = g.GetGridObject(tcol, trow);

@@ -18,6 +18,7 @@
 //               i32 CellErrLen, text CellText
 //   bitmap, icon = u32 n, n bytes of PNG (0: no image); picture = u32 n, the picture's own bytes;
 //   file picture = text Filename; string list = u32 count, texts
+// A negative ColCount or RowCount (a rectangle whose right or bottom lies before its left or top) is 0.
 // The header is followed by exactly ColCount x RowCount cell groups, row by row; reading stops after them.
 // A cell object is followed by its properties when HasProp, by its graphic when HasGraphic, and by exactly
 // one payload for the graphic kinds that own one (bitmap and bit button: bitmap; icon; radio: string list;
@@ -27,12 +28,13 @@
 // - Col and Row are 32-bit, so rectangles of any height travel (no 16-bit wrap-around).
 // - A cell's user object and placed control are never written: they are addresses in the writing program.
 // - Every value is written, so no payload or graphic field carries over from the previous cell.
-// - A file picture carries its file name only; no file is opened while reading.
+// - A file picture carries its file name only; the reader takes its size from the file (a file that
+//   cannot be loaded raises, the cells placed before it stay).
 // - Merged ranges are rebuilt through the grid's own merging after the cells are in, so a stream cannot
 //   leave overlapping or out-of-grid ranges.
 //
 // Reader: the whole stream is checked first (all ColCount x RowCount groups present, kinds in their order,
-// every length and count within the bytes left, enumerations in range, the header's lists as long as its counts, full-grid counts no larger than
+// every length and count within the bytes left, enumerations in range, pictures and images that decode, the header's lists as long as its counts, full-grid counts no larger than
 // the stream can hold); a malformed stream raises platform::EReadError, leaves the grid exactly as it was and
 // the position where it was. Cells whose target falls below 0 or beyond what a grid can hold are skipped.
 #pragma once

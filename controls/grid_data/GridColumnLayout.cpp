@@ -85,17 +85,6 @@ int strictInt(const QString& s)
     return v;
 }
 
-// The entries other than -1 must name distinct columns 0..Count-1, or no order can be restored from them.
-void checkOrder(const std::vector<int>& Order, int Count)
-{
-    std::vector<bool> seen(static_cast<std::size_t>(Count), false);
-    for (int v : Order) {
-        if (v == -1) continue;
-        if (v < 0 || v >= Count || seen[static_cast<std::size_t>(v)]) throw platform::EListError(v);
-        seen[static_cast<std::size_t>(v)] = true;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<TColumnLayoutStore> TColumnLayoutStore::Open(bool IniFile, const QString& Key, const QString& Section)
@@ -158,8 +147,11 @@ void TGridColumnLayout::stringToStates(const QString& Value)
     if (count < 1 || count > TStringGrid::MaxStorageColCount) raiseInvalidIntegerValue(parts[0]);
     std::vector<int> order;
     const QStringList orderItems = splitPart(parts, 2);
-    for (int i = 0; i < count && i < orderItems.size(); ++i) order.push_back(strictInt(orderItems[i]));
-    checkOrder(order, count);
+    // Entries -1 (no column) are left out, so positions count only the columns listed.
+    for (int i = 0; i < count && i < orderItems.size(); ++i) {
+        const int v = strictInt(orderItems[i]);
+        if (v != -1) order.push_back(v);
+    }
     const QStringList visibleItems = splitPart(parts, 3);
     int shown = count;
     for (int i = 0; i < count && i < visibleItems.size(); ++i)
@@ -230,7 +222,6 @@ void TGridColumnLayout::loadPositions(const TColumnLayoutStore& Store)
         int v = -1;
         if (Store.read(QStringLiteral("Pos%1").arg(p), v) && v != -1) saved.push_back(v);
     }
-    checkOrder(saved, n);
     std::vector<int> hidden;
     for (int c = 0; c < n; ++c)
         if (g.IsHiddenColumn(c)) hidden.push_back(c);

@@ -7,8 +7,8 @@
 // ("Software\Maker\Tool"); its "\" separate groups, and Section is one more group under it, so grids with
 // different keys or sections never share a value.
 //
-// Every reader parses and checks all it needs before the grid changes: a text or stored order that cannot be
-// restored raises and leaves the grid as it was. Loading never writes a file.
+// Every reader parses and checks all it needs before the grid changes: a text that cannot be restored raises
+// and leaves the grid as it was. An order naming columns the grid lacks, or one twice, moves what it can.
 #pragma once
 
 #include <QString>
@@ -46,8 +46,8 @@ public:
     void loadPositions(const TColumnLayoutStore& Store);
 
 private:
-    // Moves the columns so that position p shows design column Order[p] (entries -1 are skipped) and keeps
-    // Order as the grid's column order.
+    // Moves the columns so that position p shows design column Order[p] and keeps Order as the grid's column
+    // order (entries -1 are left out of it).
     void applyOrder(const std::vector<int>& Order, int Count);
     TZurIrovodUdav& grid_;
 };

@@ -92,12 +92,30 @@ bool encodeAnsi(const QString& Text, QByteArray& Out)
     return true;
 }
 
+int TFormatColumns::storage(std::int64_t C)
+{
+    const TZurIrovodUdav& g = grid_;
+    if (C < 0) return -1;
+    if (C < g.ColCount()) return g.RealColIndex(static_cast<int>(C));
+    if (!hidden_) {
+        hidden_.emplace();
+        const int total = g.TotalColCount();
+        for (int k = 0; k < total && static_cast<int>(hidden_->size()) < g.NumHiddenColumns(); ++k)
+            if (g.IsHiddenColumn(k)) hidden_->push_back(k);
+    }
+    const std::int64_t k = C - g.ColCount();
+    if (k < static_cast<std::int64_t>(hidden_->size())) return (*hidden_)[static_cast<std::size_t>(k)];
+    return g.TotalColCount();
+}
+
 TProgress::TProgress(TZurIrovodUdav& Grid, int Range) : grid_(Grid), range_(std::max(1, Range)) {}
 
 void TProgress::report(int Position)
 {
     if (!grid_.OnFileProgress) return;
-    const int p = static_cast<int>(std::lround(Position / range_ * 100.0));
+    // Halves go to the even neighbour, as the class library's Round does.
+    const double exact = std::clamp(Position / range_ * 100.0, -32768.0, 32767.0);
+    const int p = static_cast<int>(std::nearbyint(exact));
     if (p == last_) return;
     last_ = p;
     grid_.OnFileProgress(&grid_, static_cast<std::int16_t>(std::clamp(p, -32768, 32767)));

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class TZurIrovodUdav;
 
@@ -32,6 +34,19 @@ char16_t decodeAnsi(unsigned char Byte);
 QString decodeUtf8(const char* Bytes, qsizetype Size);
 // The Windows-1252 byte of a character from 0x80 on; 0 when the code page lacks it.
 unsigned char encodeAnsiChar(char16_t Char);
+
+// The column indexes of the grid's own formats: the displayed columns first, then the hidden ones in their
+// order (older versions kept hidden columns after the displayed ones in the cell store). storage() gives
+// the storage column of index C, -1 below 0, and an index past the store when the grid has no such column.
+class TFormatColumns {
+public:
+    explicit TFormatColumns(const TZurIrovodUdav& Grid) : grid_(Grid) {}
+    int storage(std::int64_t C);
+
+private:
+    const TZurIrovodUdav& grid_;
+    std::optional<std::vector<int>> hidden_;
+};
 
 // OnFileProgress with round(Position / max(1, Range) * 100), fired only when that value changes; never
 // runs the event loop, so nothing can re-enter the grid while it loads.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -196,6 +197,11 @@ struct Units16 {
         return s;
     }
 };
+
+int toInt(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
 
 template <class U>
 qsizetype findComma(const U& u, qsizetype from, qsizetype end)
@@ -388,6 +394,7 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
     if (sized) resizeAndClear(g, static_cast<int>(cols), static_cast<int>(rows), a, b);
     const bool multi = g.MultilineCells();
     CellLoader cells(g);
+    gridfiles::TFormatColumns columns(g);
     gridfiles::TProgress progress(g, g.RowCount() - 1);
     while (lines.next(lb, le)) {
         if (le - lb >= 2 && u.at(lb) == u'c' && u.at(lb + 1) == u'w') {
@@ -395,20 +402,19 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
             if (c < 0) continue;
             const std::int64_t index = lenient(u, std::min(lb + 3, le), c);
             const std::int64_t width = lenient(u, c + 1, le);
-            if (index >= 0 && index < g.ColCount() && width >= 0 && width <= 65535)
-                g.SetColWidths(static_cast<int>(index), static_cast<int>(width));
+            if (index >= 0 && index < g.ColCount()) g.SetColWidths(static_cast<int>(index), toInt(width));
             continue;
         }
         const qsizetype c1 = findComma(u, lb, le);
-        const qsizetype c2 = c1 <= lb ? -1 : findComma(u, c1 + 1, le);
-        if (c2 > c1 + 1) {
+        const qsizetype c2 = c1 < 0 ? -1 : findComma(u, c1 + 1, le);
+        // Every line but a width line reports its row (0 where it has no row part).
+        const std::int64_t row = c2 < 0 ? 0 : lenient(u, c1 + 1, c2);
+        if (c1 > lb && c2 > c1 + 1) {
             const std::int64_t col = lenient(u, lb, c1);
-            const std::int64_t row = lenient(u, c1 + 1, c2);
-            if (col >= 0 && row >= 0 && col < g.ColCount() && row < g.RowCount()) {
-                cells.load(static_cast<int>(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
-                progress.report(static_cast<int>(row));
-            }
+            if (col >= 0 && row >= 0 && col < g.ColCount() && row < g.RowCount())
+                cells.load(columns.storage(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
         }
+        progress.report(toInt(row));
         if (!pump.line()) return;
     }
     finishLoad(g);
@@ -416,13 +422,14 @@ void loadFileUnits(TZurIrovodUdav& g, const U& u, qsizetype start, const QString
 
 // ---- Stream reader --------------------------------------------------------------------------------------
 
-// Walks the stream variant; Apply false only checks every number (raising as the load would) and finds
-// where the block ends, so the grid is touched only by a walk that cannot fail.
+// Reads the stream variant into the grid, line by line as the stream holds it: a number that does not
+// convert, a width line for a column outside the grid or a cell outside it raises, and what was stored
+// before stays.
 struct StreamWalk {
     const Units16& u;
     int startCol;
     int startRow;
-    qsizetype end = 0;  // the unit where reading stopped
+    qsizetype end = 0;  // the unit after the last line read, or the start of the line that ended the block
 
     // A line up to a CR; the unit after the CR is consumed unseen.
     bool line(qsizetype& pos, qsizetype& b, qsizetype& e) const
@@ -435,47 +442,47 @@ struct StreamWalk {
         return true;
     }
 
-    void walk(TZurIrovodUdav& grid, bool Apply)
+    void walk(TZurIrovodUdav& g)
     {
-        TZurIrovodUdav* g = Apply ? &grid : nullptr;
         qsizetype pos = 0, lb = 0, le = 0;
-        int cols = grid.ColCount();
-        if (line(pos, lb, le) && le > lb) {
+        const bool sized = line(pos, lb, le) && le > lb;
+        end = pos;
+        if (sized) {
             const qsizetype comma = findComma(u, lb, le);
             const int c = strictNumber(u, lb, comma < 0 ? le : comma);
             const int r = comma < 0 ? strictNumber(u, le, le) : strictNumber(u, comma + 1, le);
             const std::int64_t newCols = std::int64_t(c) + startCol;
             const std::int64_t newRows = std::int64_t(r) + startRow;
             if (newCols < 1 || newRows < 1 || newCols > maxLoadCols(u.n, 4) || newRows > kMaxLoadRows) EStringGridError::RaiseSize();
-            cols = static_cast<int>(newCols);
-            if (g) resizeAndClear(*g, cols, static_cast<int>(newRows), startCol, startRow);
+            resizeAndClear(g, static_cast<int>(newCols), static_cast<int>(newRows), startCol, startRow);
         }
-        const bool multi = g && g->MultilineCells();
-        std::optional<CellLoader> cells;
-        if (g) cells.emplace(*g);
-        end = pos;
+        const bool multi = g.MultilineCells();
+        CellLoader cells(g);
+        gridfiles::TFormatColumns columns(g);
         while (end < u.n) {
             qsizetype next = end;
             line(next, lb, le);
             if (le - lb >= 2 && u.at(lb) == u'c' && u.at(lb + 1) == u'w') {
+                end = next;
                 const qsizetype c = findComma(u, lb + 3, le);
                 const int index = strictNumber(u, std::min(lb + 3, le), c < 0 ? le : c);
                 const int width = c < 0 ? strictNumber(u, le, le) : strictNumber(u, c + 1, le);
-                if (index < 0 || index >= cols) raiseInvalidColumn();
-                if (width < 0 || width > 65535) raiseInvalidIntegerValue(QString::number(width));
-                if (g) g->SetColWidths(index, width);
-                end = next;
+                if (index < 0 || index >= g.ColCount()) raiseInvalidColumn();
+                g.SetColWidths(index, width);
                 continue;
             }
             const qsizetype c1 = findComma(u, lb, le);
             const qsizetype c2 = c1 < 0 ? -1 : findComma(u, c1 + 1, le);
             // A line without its column or row part ends the block; the position stays at its start.
             if (c1 <= lb || c2 <= c1 + 1) break;
-            const std::int64_t col = std::int64_t(strictNumber(u, lb, c1)) + startCol;
-            const std::int64_t row = std::int64_t(strictNumber(u, c1 + 1, c2)) + startRow;
-            if (g && col >= 0 && row >= 0 && col < g->ColCount() && row < g->RowCount())
-                cells->load(static_cast<int>(col), static_cast<int>(row), TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi));
             end = next;
+            const int col = columns.storage(std::int64_t(strictNumber(u, lb, c1)) + startCol);
+            const int row = toInt(std::int64_t(strictNumber(u, c1 + 1, c2)) + startRow);
+            const QString text = TGridTextFile::decodeCellText(u.text(c2 + 1, le - c2 - 1), multi);
+            if (col >= 0 && row >= 0 && col < g.TotalColCount() && row < g.RowCount())
+                cells.load(col, row, text);
+            else
+                g.DoLoadCell(col, row, text);  // raises the grid's index error
         }
     }
 };
@@ -579,10 +586,11 @@ QByteArray TGridTextFile::saveFile(bool Unicode)
     const int hidden = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
     LineOut out(Unicode ? LineOut::Utf16 : LineOut::Ansi);
     const auto width = [&g](int c) { return c < g.ColCount() ? g.ColWidths(c) : g.DefaultColWidth(); };
-    const auto same = [](int c) { return c; };
+    gridfiles::TFormatColumns columns(g);
     writeGrid(g, out,
               {g.SaveColCount() + hidden, g.SaveRowCount(), g.SaveStartCol(), g.SaveEndCol() + hidden, width, g.SaveStartRow(),
-               g.SaveEndRow(), g.SaveStartCol(), g.SaveEndCol() + hidden, same, 0, 0, true});
+               g.SaveEndRow(), g.SaveStartCol(), g.SaveEndCol() + hidden, [&columns](int c) { return columns.storage(c); }, 0, 0,
+               true});
     switch (out.mode()) {
     case LineOut::Utf16: return QByteArray("\xFF\xFE", 2) + out.bytes();
     case LineOut::Utf8: return QByteArray("\xEF\xBB\xBF") + out.bytes();
@@ -633,19 +641,15 @@ void TGridTextFile::loadStream(platform::TStream& Stream)
     const qint64 start = Stream.Position();
     const QByteArray bytes = Stream.Read(Stream.Size() - start);
     const Units16 u{reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() / 2, false};
-    StreamWalk check{u, grid_.SaveStartCol(), grid_.SaveStartRow()};
+    StopLoads(grid_);
+    StreamWalk walk{u, grid_.SaveStartCol(), grid_.SaveStartRow()};
     try {
-        check.walk(grid_, false);
+        UpdateGuard update(grid_);
+        walk.walk(grid_);
     } catch (...) {
-        Stream.SetPosition(start);
+        Stream.SetPosition(start + 2 * walk.end);
         throw;
     }
-    StopLoads(grid_);
-    StreamWalk apply{u, grid_.SaveStartCol(), grid_.SaveStartRow()};
-    {
-        UpdateGuard update(grid_);
-        apply.walk(grid_, true);
-    }
-    Stream.SetPosition(start + 2 * apply.end);
+    Stream.SetPosition(start + 2 * walk.end);
     finishLoad(grid_);
 }

@@ -10,12 +10,15 @@
 // - any other such text (a lone CR or LF, a TAB beside a line break, a character 8, a leading ESC) is
 //   written as ESC followed by the text with "\" as "\\", CR as "\r" and LF as "\n".
 //
-// Readers: every number and count that decides the grid's size is checked before the grid changes, so a
-// refused file leaves the grid as it was. After that nothing can fail: a cell line outside the size, with
+// Column indexes count the displayed columns first, then the hidden ones.
+//
+// File reader: every number and count that decides the grid's size is checked before the grid changes, so
+// a refused file leaves the grid as it was. After that nothing can fail: a cell line outside the size, with
 // a negative index or without its two "," is skipped (never stored into cell (0, 0)), and the loaded range
 // is emptied first, so no cell keeps a text the file does not hold. Progress goes to OnFileProgress; the
-// file reader runs the event loop between its cell lines, and stops when the grid is destroyed, cleared or
-// loaded anew from there.
+// reader runs the event loop between its lines, and stops when the grid is destroyed, cleared or loaded
+// anew from there. Stream reader: reads as far as the block goes; a bad number, or a width or cell outside
+// the grid, raises, and the cells stored before it stay.
 #pragma once
 
 #include <QByteArray>

@@ -51,24 +51,20 @@ const QStringList kDisplays = {"bdTile", "bdFixed", "bdGradientHorz", "bdGradien
 const QStringList kCells = {"bcNormal", "bcFixed", "bcAll"};
 const char* const kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 // Sizes, widths and places read back whatever the grid held (the painters keep them within what they can
-// draw); only the balloon's transparency has a range, its byte.
-constexpr int kAnyInt = std::numeric_limits<int>::min();
-constexpr int kMaxInt = std::numeric_limits<int>::max();
+// draw).
 
 // One key, or a font's four: what is written, and how a present value is parsed into its change.
 struct Item {
     QString key;
     std::function<void(G&, QStringList& lines)> write;
-    // Values by upper-case key; returns the change, or nothing when no key of the item is present. Raises
-    // the conversion error for a value that does not convert.
+    // Values by upper-case key (an absent key reads as an empty value); returns the change, or nothing when
+    // the value names no change. Raises the conversion error for a value that does not convert.
     std::function<std::optional<Apply>(G&, const QHash<QString, QString>&)> parse;
 };
 
-std::optional<QString> valueOf(const QHash<QString, QString>& values, const QString& key)
+QString valueOf(const QHash<QString, QString>& values, const QString& key)
 {
-    const auto it = values.find(key.toUpper());
-    if (it == values.end()) return std::nullopt;
-    return *it;
+    return values.value(key.toUpper());
 }
 
 TColor parseColor(const QString& v)
@@ -81,7 +77,7 @@ TColor parseColor(const QString& v)
 int parseInt(const QString& v)
 {
     int i = 0;
-    if (!platform::TryStrToInt(v.trimmed(), i)) raiseInvalidIntegerValue(v);
+    if (!platform::TryStrToInt(v, i)) raiseInvalidIntegerValue(v);
     return i;
 }
 
@@ -90,10 +86,9 @@ Item colorItem(const char* key, std::function<TColor(G&)> get, std::function<voi
     const QString k = QLatin1String(key);
     return {k, [k, get](G& g, QStringList& l) { l << k + u'=' + TGridVisualProps::colorToString(get(g)); },
             [k, set](G& g, const QHash<QString, QString>& vals) -> std::optional<Apply> {
-                const auto v = valueOf(vals, k);
-                if (!v) return std::nullopt;
+                const QString v = valueOf(vals, k);
                 // An empty value is the colour "none".
-                const TColor c = v->isEmpty() ? clNone : parseColor(*v);
+                const TColor c = v.isEmpty() ? clNone : parseColor(v);
                 return Apply([&g, set, c] { set(g, c); });
             }};
 }
@@ -103,22 +98,17 @@ Item boolItem(const char* key, std::function<bool(G&)> get, std::function<void(G
     const QString k = QLatin1String(key);
     return {k, [k, get](G& g, QStringList& l) { l << k + (get(g) ? QStringLiteral("=true") : QStringLiteral("=false")); },
             [k, set](G& g, const QHash<QString, QString>& vals) -> std::optional<Apply> {
-                const auto v = valueOf(vals, k);
-                if (!v) return std::nullopt;
-                const bool b = v->toUpper() == QLatin1String("TRUE");
+                const bool b = valueOf(vals, k).toUpper() == QLatin1String("TRUE");
                 return Apply([&g, set, b] { set(g, b); });
             }};
 }
 
-Item intItem(const char* key, std::function<int(G&)> get, std::function<void(G&, int)> set, int lo, int hi)
+Item intItem(const char* key, std::function<int(G&)> get, std::function<void(G&, int)> set)
 {
     const QString k = QLatin1String(key);
     return {k, [k, get](G& g, QStringList& l) { l << k + u'=' + QString::number(get(g)); },
-            [k, set, lo, hi](G& g, const QHash<QString, QString>& vals) -> std::optional<Apply> {
-                const auto v = valueOf(vals, k);
-                if (!v) return std::nullopt;
-                const int i = parseInt(*v);
-                if (i < lo || i > hi) raiseInvalidIntegerValue(*v);
+            [k, set](G& g, const QHash<QString, QString>& vals) -> std::optional<Apply> {
+                const int i = parseInt(valueOf(vals, k));
                 return Apply([&g, set, i] { set(g, i); });
             }};
 }
@@ -128,9 +118,7 @@ Item enumItem(const char* key, const QStringList& names, std::function<int(G&)> 
     const QString k = QLatin1String(key);
     return {k, [k, names, get](G& g, QStringList& l) { l << k + u'=' + names.value(get(g)); },
             [k, names, set](G& g, const QHash<QString, QString>& vals) -> std::optional<Apply> {
-                const auto v = valueOf(vals, k);
-                if (!v) return std::nullopt;
-                const QString up = v->toUpper();
+                const QString up = valueOf(vals, k).toUpper();
                 for (int i = 0; i < names.size(); ++i)
                     if (names[i].toUpper() == up) return Apply([&g, set, i] { set(g, i); });
                 // No such name: the property stays.
@@ -153,30 +141,22 @@ Item fontItem(const char* prefix, std::function<const TFont&(G&)> get, std::func
                 l << p + QStringLiteral(".Name=") + f.Name();
             },
             [p, get, set](G& g, const QHash<QString, QString>& vals) -> std::optional<Apply> {
-                const auto color = valueOf(vals, p + QStringLiteral(".Color"));
-                const auto style = valueOf(vals, p + QStringLiteral(".Style"));
-                const auto size = valueOf(vals, p + QStringLiteral(".Size"));
-                const auto name = valueOf(vals, p + QStringLiteral(".Name"));
-                if (!color && !style && !size && !name) return std::nullopt;
-                std::optional<TColor> c;
-                if (color) c = color->isEmpty() ? clNone : parseColor(*color);
-                std::optional<int> points;
+                const QString color = valueOf(vals, p + QStringLiteral(".Color"));
+                const QString style = valueOf(vals, p + QStringLiteral(".Style"));
+                const TColor c = color.isEmpty() ? clNone : parseColor(color);
                 // Any size the font held reads back; the font keeps its sizes within what it can draw.
-                if (size) points = parseInt(*size);
-                std::optional<TFontStyles> st;
-                if (style) {
-                    TFontStyles s;
-                    for (int i = 0; i < 4; ++i)
-                        if (style->contains(QLatin1String(kFontStyles[i]))) s.Include(static_cast<TFontStyle>(i));
-                    st = s;
-                }
+                const int points = parseInt(valueOf(vals, p + QStringLiteral(".Size")));
+                const QString name = valueOf(vals, p + QStringLiteral(".Name"));
+                TFontStyles st;
+                for (int i = 0; i < 4; ++i)
+                    if (style.contains(QLatin1String(kFontStyles[i]))) st.Include(static_cast<TFontStyle>(i));
                 return Apply([&g, get, set, c, points, st, name] {
                     TFont f;
                     f.Assign(get(g));
-                    if (c) f.SetColor(*c);
-                    if (st) f.SetStyle(*st);
-                    if (points) f.SetSize(*points);
-                    if (name) f.SetName(*name);
+                    f.SetColor(c);
+                    f.SetStyle(st);
+                    f.SetSize(points);
+                    f.SetName(name);
                     set(g, f);
                 });
             }};
@@ -216,7 +196,8 @@ const std::vector<Item>& items()
         v.push_back(colorItem("Balloon.TextColor", [](G& g) { return g.Balloon().TextColor(); },
                               [](G& g, TColor c) { g.Balloon().SetTextColor(c); }));
         v.push_back(intItem("Balloon.Transparency", [](G& g) { return int(g.Balloon().Transparency()); },
-                            [](G& g, int i) { g.Balloon().SetTransparency(static_cast<std::uint8_t>(i)); }, 0, 255));
+                            // Any integer converts; the property keeps its low byte.
+                            [](G& g, int i) { g.Balloon().SetTransparency(static_cast<std::uint8_t>(i)); }));
         v.push_back(colorItem("Bands.PrimaryColor", [](G& g) { return g.Bands().PrimaryColor(); },
                               [](G& g, TColor c) { g.Bands().SetPrimaryColor(c); }));
         v.push_back(colorItem("Bands.SecondaryColor", [](G& g) { return g.Bands().SecondaryColor(); },
@@ -227,7 +208,7 @@ const std::vector<Item>& items()
         v.push_back(colorItem("FloatingFooter.Color", [](G& g) { return g.FloatingFooter().Color(); },
                               [](G& g, TColor c) { g.FloatingFooter().SetColor(c); }));
         v.push_back(intItem("ControlLook.CheckSize", [](G& g) { return g.ControlLook().CheckSize(); },
-                            [](G& g, int i) { g.ControlLook().SetCheckSize(i); }, kAnyInt, kMaxInt));
+                            [](G& g, int i) { g.ControlLook().SetCheckSize(i); }));
         v.push_back(colorItem("ControlLook.Color", [](G& g) { return g.ControlLook().Color(); },
                               [](G& g, TColor c) { g.ControlLook().SetColor(c); }));
         v.push_back(colorItem("ControlLook.CommentColor", [](G& g) { return g.ControlLook().CommentColor(); },
@@ -239,7 +220,7 @@ const std::vector<Item>& items()
         v.push_back(colorItem("ControlLook.FixedGradientTo", [](G& g) { return g.ControlLook().FixedGradientTo(); },
                               [](G& g, TColor c) { g.ControlLook().SetFixedGradientTo(c); }));
         v.push_back(intItem("ControlLook.RadioSize", [](G& g) { return g.ControlLook().RadioSize(); },
-                            [](G& g, int i) { g.ControlLook().SetRadioSize(i); }, kAnyInt, kMaxInt));
+                            [](G& g, int i) { g.ControlLook().SetRadioSize(i); }));
         v.push_back(boolItem("ControlLook.FlatButton", [](G& g) { return g.ControlLook().FlatButton(); },
                              [](G& g, bool b) { g.ControlLook().SetFlatButton(b); }));
         v.push_back(colorItem("ControlLook.ProgressBorderColor", [](G& g) { return g.ControlLook().ProgressBorderColor(); },
@@ -263,7 +244,7 @@ const std::vector<Item>& items()
         v.push_back(colorItem("Grouping.HeaderLineColor", [](G& g) { return g.Grouping().HeaderLineColor(); },
                               [](G& g, TColor c) { g.Grouping().SetHeaderLineColor(c); }));
         v.push_back(intItem("Grouping.HeaderLineWidth", [](G& g) { return g.Grouping().HeaderLineWidth(); },
-                            [](G& g, int i) { g.Grouping().SetHeaderLineWidth(i); }, kAnyInt, kMaxInt));
+                            [](G& g, int i) { g.Grouping().SetHeaderLineWidth(i); }));
         v.push_back(colorItem("Grouping.SummaryColor", [](G& g) { return g.Grouping().SummaryColor(); },
                               [](G& g, TColor c) { g.Grouping().SetSummaryColor(c); }));
         v.push_back(colorItem("Grouping.SummaryColorTo", [](G& g) { return g.Grouping().SummaryColorTo(); },
@@ -275,14 +256,12 @@ const std::vector<Item>& items()
         v.push_back(colorItem("Grouping.SummaryLineColor", [](G& g) { return g.Grouping().SummaryLineColor(); },
                               [](G& g, TColor c) { g.Grouping().SetSummaryLineColor(c); }));
         v.push_back(intItem("Grouping.SummaryLineWidth", [](G& g) { return g.Grouping().SummaryLineWidth(); },
-                            [](G& g, int i) { g.Grouping().SetSummaryLineWidth(i); }, kAnyInt, kMaxInt));
+                            [](G& g, int i) { g.Grouping().SetSummaryLineWidth(i); }));
         v.push_back(colorItem("GridLineColor", [](G& g) { return g.GridLineColor(); }, [](G& g, TColor c) { g.SetGridLineColor(c); }));
         v.push_back(colorItem("GridFixedLineColor", [](G& g) { return g.GridFixedLineColor(); },
                               [](G& g, TColor c) { g.SetGridFixedLineColor(c); }));
-        v.push_back(intItem("BackGround.Top", [](G& g) { return g.BackGround().Top(); }, [](G& g, int i) { g.BackGround().SetTop(i); },
-                            kAnyInt, kMaxInt));
-        v.push_back(intItem("BackGround.Left", [](G& g) { return g.BackGround().Left(); }, [](G& g, int i) { g.BackGround().SetLeft(i); },
-                            kAnyInt, kMaxInt));
+        v.push_back(intItem("BackGround.Top", [](G& g) { return g.BackGround().Top(); }, [](G& g, int i) { g.BackGround().SetTop(i); }));
+        v.push_back(intItem("BackGround.Left", [](G& g) { return g.BackGround().Left(); }, [](G& g, int i) { g.BackGround().SetLeft(i); }));
         v.push_back(enumItem("BackGround.Display", kDisplays, [](G& g) { return int(g.BackGround().Display()); },
                              [](G& g, int i) { g.BackGround().SetDisplay(static_cast<TBackGroundDisplay>(i)); }));
         v.push_back(enumItem("BackGround.Cells", kCells, [](G& g) { return int(g.BackGround().Cells()); },
@@ -327,19 +306,12 @@ QString TGridVisualProps::colorToString(std::uint32_t Color)
 
 std::optional<std::uint32_t> TGridVisualProps::stringToColor(const QString& Text)
 {
-    const QString t = Text.trimmed();
     for (const NamedColor& c : kColors)
-        if (t.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return c.value;
-    bool ok = false;
-    qlonglong v = 0;
-    if (t.startsWith(u'$'))
-        v = t.mid(1).toLongLong(&ok, 16);
-    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        v = t.mid(2).toLongLong(&ok, 16);
-    else
-        v = t.toLongLong(&ok, 10);
-    // A 32-bit value, or a negative number standing for one.
-    if (!ok || v < INT32_MIN || v > qlonglong(UINT32_MAX)) return std::nullopt;
+        if (Text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return c.value;
+    // Otherwise the class library's integer conversion ("$" hexadecimal, a negative number standing for
+    // its 32 bits).
+    int v = 0;
+    if (!platform::TryStrToInt(Text, v)) return std::nullopt;
     return static_cast<std::uint32_t>(v);
 }
 

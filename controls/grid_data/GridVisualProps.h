@@ -5,9 +5,10 @@
 // Booleans "true"/"false"; integers in decimal; enumerations by name; a font as four keys Prefix.Color,
 // Prefix.Style ("fsBold,fsItalic,..."), Prefix.Size (points) and Prefix.Name.
 //
-// Reading looks keys up without regard to case, so line order is free. Every value present is parsed
-// before anything is applied: a value that does not convert raises the conversion error and changes
-// nothing. A key that is absent leaves its property as it is.
+// Reading looks keys up without regard to case, so line order is free; an absent key reads as an empty
+// value (a colour none, a Boolean false, no font style, an empty font name, no change of an enumeration,
+// an integer that does not convert). Every value is parsed before anything is applied: a value that does
+// not convert raises the conversion error and changes nothing.
 #pragma once
 
 #include <QByteArray>

@@ -367,6 +367,9 @@ TEST_F(ValueGrid, FooterExtremesAndDeviationOverATextThatIsNoNumberRaise)
 
 TEST_F(ValueGrid, PrintMetricsKeepTheirRange)
 {
+    // Printing fills 513 entries of each: the last holds what lies past the last column.
+    EXPECT_EQ(g.MaxWidths.size(), 513u);
+    EXPECT_EQ(g.Indents.size(), 513u);
     g.MaxWidths[511] = 90;
     g.Indents[3] = 12;
     EXPECT_EQ(g.PrintColWidth(511), 90);

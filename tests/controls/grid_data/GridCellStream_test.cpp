@@ -1,7 +1,7 @@
 // The binary cell stream: golden streams, exact round trips of texts, properties, merged ranges and every
 // graphic with its payload, placement at a point, rows past 65,535, streams that are refused whole (the
-// grid and the position stay), and what a stream can no longer do (pass addresses, open files, reuse the
-// previous cell's payload).
+// grid and the position stay), what the writer takes of a cell and how the reader stores it, and what a
+// stream can no longer do (pass addresses, reuse the previous cell's payload).
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid/GridTestSupport.h"
@@ -163,9 +163,17 @@ void fillEverything(TZurIrovodUdav& g)
     gr = g.CreateCellGraphic(3, 4);
     gr->SetCellType(ctFilePicture);
     auto fp = std::make_unique<TFilePicture>();
-    fp->SetFilenameOnly("/no/such/picture.png");
-    gr->GiveCellBitmap(std::move(fp));
+    gr->GiveCellBitmap(std::move(fp));  // no name: reading it opens no file
     g.SetCells(3, 5, "last");
+}
+
+// A cell inside a merged range is written with the text it shows, its range's: what a grid holds once
+// its cells have come back through a stream.
+void coveredTakeTheirRangesText(TZurIrovodUdav& g)
+{
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.AllColCount(); ++c)
+            if (g.IsMergedCell(c, r) && g.BaseCell(c, r) != QPoint(c, r)) g.SetGridCell(c, r, g.GetCellEx(c, r));
 }
 
 QByteArray streamOf(TZurIrovodUdav& g, const TGridRect& r)
@@ -199,6 +207,7 @@ TEST(GridCellStream, GoldenStreamsAreWhatTheGridWritesAndReadBackToTheSameCells)
         TZurIrovodUdav dst;
         platform::TMemoryStream s(testsupport::ReadAll(testsupport::Fixture(golden)));
         dst.LoadAtPointFromBinStream(TPoint{c.rect.Left, c.rect.Top}, s);
+        coveredTakeTheirRangesText(src);
         EXPECT_EQ(stateOf(dst, c.rect.Right + 1, c.rect.Bottom + 1), stateOf(src, c.rect.Right + 1, c.rect.Bottom + 1));
     }
 }
@@ -212,6 +221,8 @@ TEST(GridCellStream, AWholeGridComesBackExactlyWithItsSizesThroughAFile)
     TZurIrovodUdav dst;
     dst.SetCells(1, 7, "stale");
     dst.LoadFromBinFile(dir.filePath("g.bin"));
+    EXPECT_EQ(dst.GetGridCell(3, 2), "merged");
+    coveredTakeTheirRangesText(src);
     EXPECT_EQ(stateOf(dst), stateOf(src));
     EXPECT_EQ(dst.ColWidths(1), 91);
     EXPECT_EQ(dst.RowHeights(2), 31);
@@ -392,7 +403,7 @@ TEST(GridCellStream, HeadersThatLieAboutTheirSizeAreRefusedBeforeTheGridIsCleare
     const std::vector<std::pair<QByteArray, const char*>> bad = {
         {patched(9, 100000), "ColWidths lists 2 values for 100000"},
         {patched(13, 0x7FFFFFFF), "out of range"},
-        {patched(9, 0xFFFFFFFF), "out of range"},
+        {patched(9, 0xFFFFFFFF), "ColWidths lists 2 values for 0"},  // a negative count holds no cells
         {good.left(good.size() - 3), "Invalid grid cell stream"},
         {QByteArray("\x05\x00\x00\x00\x00", 5), "grid header expected"},
     };
@@ -499,6 +510,128 @@ TEST(GridCellStream, HeaderSizeListsTakeDecimalSizesAndRefuseTheRest)
 // --- What a stream no longer carries ------------------------------------------------------------------------
 
 // A cell whose properties name no font keeps the receiving cell's font name; everything else it carries lands.
+// --- What the writer takes of a cell -------------------------------------------------------------------------
+
+// A grid that answers "no graphic" for every cell, whatever graphic objects its cells hold.
+class NoGraphicsGrid : public TZurIrovodUdav {
+public:
+    TCellType GetCellType(int, int) override { return ctEmpty; }
+};
+
+TEST(GridCellStream, TheWriterTakesTheDisplayedTextTheShownColumnsAndTheGridsGraphicKind)
+{
+    TZurIrovodUdav src;
+    src.SetColCount(4);
+    src.SetCells(1, 1, "a");
+    src.SetCells(2, 1, "hidden");
+    src.SetCells(3, 1, "b");
+    src.HideColumn(2);
+    src.OnGetDisplText = [](TObject*, int, int, QString& v) {
+        if (!v.isEmpty()) v += "!";
+    };
+    platform::TMemoryStream s;
+    src.SaveRectToBinStream(TRect{0, 0, 2, 1}, s);
+    s.SetPosition(0);
+    TZurIrovodUdav dst;
+    dst.LoadAtPointFromBinStream(TPoint{0, 0}, s);
+    EXPECT_EQ(stateOf(dst), "size 5 x 10, merges 0\n1,1 \"a!\"\n2,1 \"b!\"");
+
+    NoGraphicsGrid plain;
+    TCellGraphic* gr = plain.CreateCellGraphic(1, 1);
+    gr->SetCellType(ctProgress);
+    gr->SetCellValue(5);
+    platform::TMemoryStream p;
+    plain.SaveRectToBinStream(TRect{1, 1, 1, 1}, p);
+    p.SetPosition(0);
+    TZurIrovodUdav got;
+    got.LoadAtPointFromBinStream(TPoint{1, 1}, p);
+    ASSERT_NE(got.GetGridObject(1, 1), nullptr);
+    EXPECT_EQ(got.GetGridObject(1, 1)->GraphicObject(), nullptr);
+}
+
+// A rectangle whose right or bottom lies before its left or top holds no cells: it is written and read
+// as such.
+TEST(GridCellStream, AnEmptyRectangleIsWrittenAndReadWithoutCells)
+{
+    for (const TRect r : {TRect{3, 1, 2, 1}, TRect{1, 4, 1, 2}, TRect{5, 5, 1, 1}}) {
+        SCOPED_TRACE(r.Left * 1000 + r.Top * 100 + r.Right * 10 + r.Bottom);
+        TZurIrovodUdav src;
+        src.SetCells(1, 1, "x");
+        platform::TMemoryStream s;
+        EXPECT_EQ(errorOf([&] { src.SaveRectToBinStream(r, s); }), "no error");
+        s.SetPosition(0);
+        TZurIrovodUdav dst;
+        dst.SetCells(2, 2, "kept");
+        EXPECT_EQ(errorOf([&] { dst.LoadAtPointFromBinStream(TPoint{0, 0}, s); }), "no error");
+        EXPECT_EQ(stateOf(dst), "size 5 x 10, merges 0\n2,2 \"kept\"");
+        EXPECT_EQ(s.Position(), s.Size());
+    }
+}
+
+// Halves go to the even percentage, as the class library rounds.
+TEST(GridCellStream, ProgressRoundsHalvesToEven)
+{
+    TZurIrovodUdav src;
+    std::vector<int> seen;
+    src.OnFileProgress = [&](TObject*, std::int16_t p) { seen.push_back(p); };
+    platform::TMemoryStream s;
+    src.SaveRectToBinStream(TRect{0, 0, 0, 8}, s);
+    EXPECT_EQ(seen, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
+}
+
+// --- How the reader places a cell -----------------------------------------------------------------------------
+
+class CountingGrid : public TZurIrovodUdav {
+public:
+    void CellTextChanged(int ACol, int ARow) override
+    {
+        changed << QStringLiteral("%1,%2").arg(ACol).arg(ARow);
+        TZurIrovodUdav::CellTextChanged(ACol, ARow);
+    }
+    QStringList changed;
+};
+
+// The text goes in as the grid stores a cell's text: a merged target keeps its range and the text lands
+// in its base cell, and a cell with properties reports its changed text.
+TEST(GridCellStream, TheReaderStoresTextsAsTheGridDoes)
+{
+    TZurIrovodUdav src;
+    src.SetCells(0, 0, "x");
+    src.SetCells(1, 0, "y");
+    const QByteArray bytes = streamOf(src, {0, 0, 1, 0});
+
+    CountingGrid dst;
+    dst.MergeCells(1, 1, 2, 1);
+    dst.GetCellProperties(3, 1)->SetFontColor(clRed);
+    dst.changed.clear();
+    platform::TMemoryStream s(bytes);
+    dst.LoadAtPointFromBinStream(TPoint{2, 1}, s);
+    EXPECT_EQ(dst.MergeCount(), 1);
+    EXPECT_EQ(dst.CellSpan(1, 1), QPoint(1, 0));
+    EXPECT_EQ(dst.GetGridCell(1, 1), "x");
+    EXPECT_EQ(dst.GetGridCell(3, 1), "y");
+    EXPECT_EQ(dst.changed, (QStringList{"1,1", "3,1"}));
+}
+
+// A target cell without properties starts from the grid's defaults, as new properties do; the stream's
+// values go over them.
+TEST(GridCellStream, ATargetWithoutPropertiesStartsFromTheGridsDefaults)
+{
+    TZurIrovodUdav src;
+    src.SetCells(2, 3, "x");
+    src.GetCellProperties(2, 3)->SetFontColor(clRed);
+    src.GetCellProperties(2, 3)->SetFontName(QString());
+    platform::TMemoryStream s;
+    src.SaveRectToBinStream(TRect{2, 3, 2, 3}, s);
+    s.SetPosition(0);
+    TZurIrovodUdav dst;
+    const QString defaultName = dst.GetCellProperties(4, 4)->FontName();
+    ASSERT_FALSE(defaultName.isEmpty());
+    dst.LoadAtPointFromBinStream(TPoint{1, 1}, s);
+    EXPECT_EQ(dst.GetGridObject(1, 1)->FontColor(), clRed);
+    EXPECT_EQ(dst.GetGridObject(1, 1)->FontName(), defaultName);
+}
+
 TEST(GridCellStream, AnEmptyFontNameKeepsTheReceivingCellsFontName)
 {
     TZurIrovodUdav src;
@@ -531,27 +664,46 @@ TEST(GridCellStream, UserObjectsAndControlsAreNotCarriedAsAddresses)
     EXPECT_EQ(dst.GetGridObject(1, 1)->CellObject(), nullptr);
 }
 
-TEST(GridCellStream, AFilePictureKeepsItsNameWithoutOpeningTheFile)
+// A file picture travels as its name; the reader takes the picture's size from the file, and a file it
+// cannot load raises the picture error with the cells placed before it kept.
+TEST(GridCellStream, AFilePictureIsLoadedFromItsFileWhenRead)
 {
-    TZurIrovodUdav src;
-    TCellGraphic* gr = src.CreateCellGraphic(1, 1);
-    gr->SetCellType(ctFilePicture);
-    auto fp = std::make_unique<TFilePicture>();
-    fp->SetFilenameOnly("/no/such/file.png");
-    gr->GiveCellBitmap(std::move(fp));
-    platform::TMemoryStream s;
-    src.SaveToBinStream(s);
-    s.SetPosition(0);
-    TZurIrovodUdav dst;
-    EXPECT_EQ(errorOf([&] { dst.LoadFromBinStream(s); }), "no error");
-    const TCellGraphic* got = asCellGraphic(dst.GetGridObject(1, 1)->GraphicObject());
-    ASSERT_NE(got, nullptr);
-    EXPECT_EQ(got->CellBitmapAs<TFilePicture>()->Filename(), "/no/such/file.png");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("p.png");
+    testsupport::WriteAll(file, pngBytes(Qt::blue, 7, 5));
+    const auto streamNaming = [](const QString& name) {
+        TZurIrovodUdav src;
+        src.SetCells(0, 0, "before");
+        TCellGraphic* gr = src.CreateCellGraphic(1, 1);
+        gr->SetCellType(ctFilePicture);
+        auto fp = std::make_unique<TFilePicture>();
+        fp->SetFilenameOnly(name);
+        gr->GiveCellBitmap(std::move(fp));
+        platform::TMemoryStream s;
+        src.SaveToBinStream(s);
+        return s.Memory();
+    };
+    {
+        platform::TMemoryStream s(streamNaming(file));
+        TZurIrovodUdav dst;
+        dst.LoadFromBinStream(s);
+        const TCellGraphic* got = asCellGraphic(dst.GetGridObject(1, 1)->GraphicObject());
+        ASSERT_NE(got, nullptr);
+        const TFilePicture* fp = got->CellBitmapAs<TFilePicture>();
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(fp->Filename(), file);
+        EXPECT_EQ(QSize(fp->Width(), fp->Height()), QSize(7, 5));
+    }
+    {
+        platform::TMemoryStream s(streamNaming("/no/such/file.png"));
+        TZurIrovodUdav dst;
+        EXPECT_EQ(errorOf([&] { dst.LoadFromBinStream(s); }), "Cannot load picture file \"/no/such/file.png\"");
+        EXPECT_EQ(dst.Cells(0, 0), "before");
+    }
 }
 
-// A picture whose bytes do not decode raises when it is loaded by itself; in a stream it keeps its bytes and
-// the cells after it are placed too.
-TEST(GridCellStream, APictureThatDoesNotDecodeKeepsItsBytesAndTheLoadWhole)
+// A picture whose bytes do not decode makes the stream malformed: it is refused whole.
+TEST(GridCellStream, APictureThatDoesNotDecodeIsRefused)
 {
     const QByteArray junk("no picture here");
     TZurIrovodUdav src;
@@ -569,13 +721,11 @@ TEST(GridCellStream, APictureThatDoesNotDecodeKeepsItsBytesAndTheLoadWhole)
     src.SaveToBinStream(s);
     s.SetPosition(0);
     TZurIrovodUdav dst;
-    EXPECT_EQ(errorOf([&] { dst.LoadFromBinStream(s); }), "no error");
-    EXPECT_EQ(dst.Cells(2, 3), "after");
-    const TCellGraphic* got = asCellGraphic(dst.GetGridObject(1, 1)->GraphicObject());
-    ASSERT_NE(got, nullptr);
-    ASSERT_NE(got->CellBitmapAs<TPicture>(), nullptr);
-    EXPECT_EQ(got->CellBitmapAs<TPicture>()->Data(), junk);
-    EXPECT_EQ(got->CellBitmapAs<TPicture>()->Width(), 0);
+    dst.SetCells(1, 1, "kept");
+    const QString before = stateOf(dst);
+    EXPECT_NE(errorOf([&] { dst.LoadFromBinStream(s); }).find("picture does not decode"), std::string::npos);
+    EXPECT_EQ(stateOf(dst), before);
+    EXPECT_EQ(s.Position(), 0);
 }
 
 TEST(GridCellStream, AnEmptyPayloadStaysEmptyInsteadOfTakingThePreviousCells)

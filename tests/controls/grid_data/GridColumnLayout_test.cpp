@@ -1,7 +1,7 @@
 // Column layout persistence: the column-states text restores widths, order and hidden columns (any number
 // of columns), refuses texts that cannot be restored without changing the grid; the INI file and the
-// per-user settings store keep widths and order, never write on loading, never land beside the program,
-// and keep grids with different keys apart.
+// per-user settings store keep widths and order, write the INI file back after loading too, never land
+// beside the program, and keep grids with different keys apart.
 #include "controls/grid/AdvGrid.h"
 
 #include "common/TestSupport.h"
@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -76,8 +77,6 @@ TEST(ColumnStates, TextsThatCannotBeRestoredChangeNothing)
         {"x#64,64#0,1#1,1", "'x' is not a valid integer value"},
         {"3#64,64#0,1,2#1,1,1", "List index out of bounds (2)"},
         {"3#64,a,64#0,1,2#1,1,1", "'a' is not a valid integer value"},
-        {"3#64,64,64#0,0,2#1,1,1", "List index out of bounds (0)"},
-        {"3#64,64,64#0,1,9#1,1,1", "List index out of bounds (9)"},
         {"3#64,-5,64#0,1,2#1,1,1", "'-5' is not a valid integer value"},
         {"99999999#1#0#1", "'99999999' is not a valid integer value"},
     };
@@ -96,6 +95,37 @@ TEST(ColumnStates, TextsThatCannotBeRestoredChangeNothing)
     design(g, 4);
     g.StringToColumnStates("3");
     EXPECT_EQ(g.ColCount(), 4);
+}
+
+// Entries -1 name no column: the positions of the others count without them.
+TEST(ColumnStates, AnOrderWithoutColumnEntriesRestoresTheOthersAtTheirPositions)
+{
+    TZurIrovodUdav g;
+    design(g, 4);
+    g.StringToColumnStates("4#10,20,30,40#-1,2,0,1#1,1,1,1");
+    EXPECT_EQ(shown(g), "d2:10 d0:20 d1:30 d3:40");
+    EXPECT_EQ(g.ColumnStatesToString(), "4#10,20,30,40#2,0,1#1,1,1,1");
+}
+
+// An order that names a column twice, or one the grid lacks, is no error: the columns move as far as it
+// says, and the order is kept as it was given.
+TEST(ColumnStates, AnOrderNamingAColumnTwiceOrBeyondTheGridMovesWhatItCan)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"3#64,64,64#0,0,2#1,1,1", "d0:64 d1:64 d2:64"},
+        {"3#64,64,64#2,9,0#1,1,1", "d1:64 d0:64 d2:64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TZurIrovodUdav g;
+        design(g, 4);
+        EXPECT_EQ(errorOf([&] { g.StringToColumnStates(c.text); }), "no error");
+        EXPECT_EQ(shown(g), c.shown);
+        EXPECT_EQ(g.ColumnStatesToString(), c.text);
+    }
 }
 
 // --- INI file -----------------------------------------------------------------------------------------------
@@ -134,16 +164,26 @@ TEST_F(ColumnLayoutFiles, SizesAndPositionsRoundTripThroughAnIniFile)
     EXPECT_EQ(shown(dst), shown(src));
 }
 
-TEST_F(ColumnLayoutFiles, LoadingWritesNothingAndMissingValuesChangeNothing)
+TEST_F(ColumnLayoutFiles, LoadingWritesTheFileBackAndMissingValuesChangeNothing)
 {
+    for (const auto load : {&TZurIrovodUdav::LoadColSizes, &TZurIrovodUdav::LoadColPositions}) {
+        QFile::remove(ini());
+        TZurIrovodUdav g;
+        design(g, 3);
+        g.SetColWidths(2, 41);
+        useIni(g);
+        (g.*load)();
+        EXPECT_TRUE(QFileInfo::exists(ini()));
+        EXPECT_EQ(shown(g), "d0:64 d1:64 d2:41");
+    }
+    // What the file held stays as it was.
+    const QByteArray kept = "; layout\r\n[Other]\r\nA=1\r\n";
+    testsupport::WriteAll(ini(), kept);
     TZurIrovodUdav g;
     design(g, 3);
-    g.SetColWidths(2, 41);
     useIni(g);
     g.LoadColSizes();
-    g.LoadColPositions();
-    EXPECT_FALSE(QFileInfo::exists(ini()));
-    EXPECT_EQ(shown(g), "d0:64 d1:64 d2:41");
+    EXPECT_EQ(testsupport::ReadAll(ini()), kept);
 }
 
 TEST_F(ColumnLayoutFiles, WithoutKeyOrSectionNothingIsTouched)
@@ -166,14 +206,14 @@ TEST_F(ColumnLayoutFiles, WithoutKeyOrSectionNothingIsTouched)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
-TEST_F(ColumnLayoutFiles, AStoredOrderThatNamesAColumnTwiceIsRefused)
+TEST_F(ColumnLayoutFiles, AStoredOrderThatNamesAColumnTwiceMovesWhatItCan)
 {
     testsupport::WriteAll(ini(), "[Grid]\r\nPos0=1\r\nPos1=1\r\nPos2=0\r\n");
     TZurIrovodUdav g;
     design(g, 3);
     useIni(g);
-    EXPECT_EQ(errorOf([&] { g.LoadColPositions(); }), "List index out of bounds (1)");
-    EXPECT_EQ(shown(g), "d0:64 d1:64 d2:64");
+    EXPECT_EQ(errorOf([&] { g.LoadColPositions(); }), "no error");
+    EXPECT_EQ(shown(g), "d1:64 d2:64 d0:64");
 }
 
 // With ColumnSize.Save a grid keeps its widths by itself: saved when it is destroyed, loaded when it has

@@ -30,6 +30,11 @@ QString path(const QTemporaryDir& dir, const char* name)
     return dir.filePath(QString::fromLatin1(name));
 }
 
+QByteArray utf16(const QString& s)
+{
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
 // --- Golden files -------------------------------------------------------------------------------------------
 
 struct GoldenCase {
@@ -321,6 +326,57 @@ TEST(GridTextFile, MalformedAndOutOfRangeLinesAreSkippedNeverStoredElsewhere)
     EXPECT_EQ(cellsOf(g), "size 3 x 3\n2,2=kept");
 }
 
+TEST(GridTextFile, AWidthLineForAColumnOfTheGridSetsAnyWidth)
+{
+    QTemporaryDir dir;
+    testsupport::WriteAll(path(dir, "w.txt"), "3,2\r\ncw 0,70000\r\ncw 1,-5\r\ncw 3,50\r\n");
+    TZurIrovodUdav g;
+    g.LoadFromFile(path(dir, "w.txt"));
+    EXPECT_EQ(widthsOf(g), QStringLiteral("70000,0,%1").arg(g.DefaultColWidth()));
+}
+
+// Hidden columns come after the displayed ones: in the file, and when a file or stream is loaded into a
+// grid that hides a column.
+TEST(GridTextFile, HiddenColumnsFollowTheDisplayedOnes)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav src;
+    src.SetColCount(4);
+    src.SetRowCount(2);
+    src.SetColWidths(3, 44);
+    src.SetCells(1, 1, "a");
+    src.SetCells(2, 1, "hidden");
+    src.SetCells(3, 1, "b");
+    src.HideColumn(2);
+    src.SetSaveHiddenCells(true);
+    src.SaveToFile(path(dir, "h.txt"), false);
+    EXPECT_EQ(testsupport::ReadAll(path(dir, "h.txt")),
+              QStringLiteral("4,2\r\ncw 0,%1\r\ncw 1,%1\r\ncw 2,44\r\ncw 3,%1\r\n1,1,a\r\n2,1,b\r\n3,1,hidden\r\n")
+                  .arg(src.DefaultColWidth())
+                  .toLatin1());
+
+    src.SetSaveHiddenCells(false);
+    src.SaveToFile(path(dir, "shown.txt"), false);
+    EXPECT_TRUE(testsupport::ReadAll(path(dir, "shown.txt")).endsWith("1,1,a\r\n2,1,b\r\n"));
+
+    // Into a grid hiding its column 1: displayed column 1 is storage column 2.
+    testsupport::WriteAll(path(dir, "in.txt"), "3,2\r\n0,0,x\r\n1,0,y\r\n2,0,z\r\n");
+    TZurIrovodUdav dst;
+    dst.SetColCount(4);
+    dst.SetRowCount(2);
+    dst.HideColumn(1);
+    dst.LoadFromFile(path(dir, "in.txt"));
+    EXPECT_EQ(cellsOf(dst), "size 3 x 2\n0,0=x\n2,0=y\n3,0=z");
+
+    platform::TMemoryStream s(utf16("3,2\r\n1,0,y\r\n3,0,in the hidden one\r\n"));
+    TZurIrovodUdav viaStream;
+    viaStream.SetColCount(4);
+    viaStream.SetRowCount(2);
+    viaStream.HideColumn(1);
+    viaStream.LoadFromStream(s);
+    EXPECT_EQ(cellsOf(viaStream), "size 3 x 2\n1,0=in the hidden one\n2,0=y");
+}
+
 TEST(GridTextFile, LoadingEmptiesCellsTheFileDoesNotHold)
 {
     QTemporaryDir dir;
@@ -365,6 +421,19 @@ TEST(GridTextFile, ProgressIsReportedAndTheEventLoopRunsDuringALoad)
     EXPECT_EQ(loaded.back(), 100);
     EXPECT_TRUE(ranBeforeTheEnd) << "an event posted before the load waited for its end";
     EXPECT_EQ(dst.Cells(0, 200), "x");
+}
+
+// Every line but a width line reports its row, inside the size or not; halves round to the even value.
+TEST(GridTextFile, EveryCellLineReportsItsRowAndHalvesRoundToEven)
+{
+    QTemporaryDir dir;
+    testsupport::WriteAll(path(dir, "p.txt"), "1,9\r\n0,1,a\r\n0,18,far\r\nno commas\r\n0,3,b\r\n");
+    TZurIrovodUdav g;
+    std::vector<int> loaded;
+    g.OnFileProgress = [&](TObject*, std::int16_t p) { loaded.push_back(p); };
+    g.LoadFromFile(path(dir, "p.txt"));
+    EXPECT_EQ(loaded, (std::vector<int>{12, 225, 0, 38}));
+    EXPECT_EQ(cellsOf(g), "size 1 x 9\n0,1=a\n0,3=b");
 }
 
 // An event handled between the lines of a load that loads, clears or destroys the same grid: the earlier
@@ -429,11 +498,6 @@ TEST(GridTextFile, ALoadClearOrDestroyFromTheEventLoopStopsTheRunningLoad)
 
 // --- Stream -------------------------------------------------------------------------------------------------
 
-QByteArray utf16(const QString& s)
-{
-    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
-}
-
 TEST(GridTextStream, ReadingStopsAtTheFirstLineThatIsNotACellLine)
 {
     const QByteArray block = utf16("2,2\r\ncw 0,40\r\ncw 1,41\r\n1,1,x\r\n");
@@ -446,33 +510,43 @@ TEST(GridTextStream, ReadingStopsAtTheFirstLineThatIsNotACellLine)
     EXPECT_EQ(widthsOf(g), "40,41");
 }
 
-TEST(GridTextStream, ABadNumberAnywhereIsRefusedBeforeTheGridChanges)
+// Size errors are refused before the grid changes; an error further on raises at its line, and the cells
+// stored before it stay.
+TEST(GridTextStream, AnErrorRaisesAtItsLineAndTheCellsBeforeItStay)
 {
-    const std::vector<std::pair<QString, std::string>> bad = {
-        {"x,2\r\n", "'x' is not a valid integer value"},
-        {"2,2\r\ncw 0,4z\r\n", "'4z' is not a valid integer value"},
-        {"2,2\r\ncw 5,40\r\n", "Invalid column accessed"},
-        {"2,2\r\n0,0,a\r\n1,1y,b\r\n", "'1y' is not a valid integer value"},
-        {"99999999,99999999\r\n", "Grid size out of range"},
+    const struct {
+        QString text;
+        std::string message;
+        QString cells;
+        int linesRead;  // the position is left after these lines
+    } cases[] = {
+        {"x,2\r\n", "'x' is not a valid integer value", "size 5 x 10\n1,1=kept", 1},
+        {"99999999,99999999\r\n", "Grid size out of range", "size 5 x 10\n1,1=kept", 1},
+        {"2,2\r\n0,0,a\r\ncw 0,4z\r\n1,1,b\r\n", "'4z' is not a valid integer value", "size 2 x 2\n0,0=a", 3},
+        {"2,2\r\n0,0,a\r\ncw 5,40\r\n", "Invalid column accessed", "size 2 x 2\n0,0=a", 3},
+        {"2,2\r\n0,0,a\r\n1,1y,b\r\n1,0,c\r\n", "'1y' is not a valid integer value", "size 2 x 2\n0,0=a", 3},
+        {"2,2\r\n0,0,a\r\n5,1,far\r\n1,0,c\r\n", "Invalid column accessed", "size 2 x 2\n0,0=a", 3},
+        {"2,2\r\n0,0,a\r\n-1,0,neg\r\n", "Invalid column accessed", "size 2 x 2\n0,0=a", 3},
+        {"2,2\r\n0,0,a\r\n1,2,below\r\n", "Invalid row accessed", "size 2 x 2\n0,0=a", 3},
     };
-    for (const auto& [text, message] : bad) {
-        SCOPED_TRACE(text.toStdString());
-        platform::TMemoryStream s(utf16(text));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        platform::TMemoryStream s(utf16(c.text));
         TZurIrovodUdav g;
         g.SetCells(1, 1, "kept");
-        const QString before = cellsOf(g);
-        EXPECT_EQ(errorOf([&] { g.LoadFromStream(s); }), message);
-        EXPECT_EQ(cellsOf(g), before);
-        EXPECT_EQ(s.Position(), 0);
+        EXPECT_EQ(errorOf([&] { g.LoadFromStream(s); }), c.message);
+        EXPECT_EQ(cellsOf(g), c.cells);
+        const QStringList lines = c.text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(s.Position(), utf16(lines.mid(0, c.linesRead).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).size());
     }
 }
 
-TEST(GridTextStream, CellsOutsideTheGridAreSkipped)
+TEST(GridTextStream, AWidthLineSetsAnyWidth)
 {
-    platform::TMemoryStream s(utf16("2,2\r\n-1,0,neg\r\n5,1,far\r\n1,1,in\r\n"));
+    platform::TMemoryStream s(utf16("2,2\r\ncw 0,70000\r\ncw 1,0\r\n"));
     TZurIrovodUdav g;
     g.LoadFromStream(s);
-    EXPECT_EQ(cellsOf(g), "size 2 x 2\n1,1=in");
+    EXPECT_EQ(widthsOf(g), "70000,0");
 }
 
 TEST(GridTextStream, AssignCellsCopiesTheDisplayedColumnsOfTheSaveRange)

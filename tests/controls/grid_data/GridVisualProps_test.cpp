@@ -1,5 +1,5 @@
 // The visual settings file: its golden form, a round trip onto another grid, keys read in any case and
-// order, values that do not convert refusing the whole file, and absent keys leaving properties alone.
+// order, absent keys read as empty values, and values that do not convert refusing the whole file.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid/GridTestSupport.h"
@@ -29,6 +29,13 @@ public:
     {
         testsupport::WriteAll(file(), text);
         g.LoadVisualProps(file());
+    }
+    // Lines, then every key of a grid as made: the first line of a key counts, so Lines win.
+    QByteArray overDefaults(const QByteArray& Lines)
+    {
+        TZurIrovodUdav fresh;
+        fresh.SetLook(glCustom);
+        return Lines + saved(fresh);
     }
     QTemporaryDir dir;
 };
@@ -87,7 +94,7 @@ TEST_F(VisualProps, AFileReadOntoAnotherGridGivesItTheSameLooks)
 TEST_F(VisualProps, KeysAreFoundInAnyCaseAndOrderAndTheFirstLineOfAKeyCounts)
 {
     TZurIrovodUdav g;
-    load(g, "balloon.backGROUNDcolor=clRed\r\nfont.style=fsItalic,fsBold\r\nLOOK=glxp\r\nColor=$00102030\r\nColor=clBlue\r\n");
+    load(g, overDefaults("balloon.backGROUNDcolor=clRed\r\nfont.style=fsItalic,fsBold\r\nLOOK=glxp\r\nColor=$00102030\r\nColor=clBlue\r\n"));
     EXPECT_EQ(g.Balloon().BackgroundColor(), clRed);
     EXPECT_TRUE(g.Font().Style().Contains(fsBold));
     EXPECT_TRUE(g.Font().Style().Contains(fsItalic));
@@ -102,7 +109,7 @@ TEST_F(VisualProps, BooleansAreTrueOnlyForTrueInAnyCase)
     for (const auto& [value, expected] : cases) {
         TZurIrovodUdav g;
         g.SetURLShow(!expected);
-        load(g, "URLShow=" + value + "\r\n");
+        load(g, overDefaults("URLShow=" + value + "\r\n"));
         EXPECT_EQ(g.URLShow(), expected) << value.toStdString();
     }
 }
@@ -115,39 +122,74 @@ TEST_F(VisualProps, AnEmptyStyleClearsItAndUnknownLooksKeepTheLook)
     f.SetStyle(TFontStyles{fsBold});
     g.SetFont(f);
     g.SetLook(glSoft);
-    load(g, "Font.Style=\r\nLook=\r\n");
+    load(g, overDefaults("Font.Style=\r\nLook=\r\n"));
     EXPECT_TRUE(g.Font().Style().Empty());
     EXPECT_EQ(g.Look(), glSoft);
-    load(g, "Look=glNoSuchLook\r\n");
+    load(g, overDefaults("Look=glNoSuchLook\r\n"));
     EXPECT_EQ(g.Look(), glSoft);
 }
 
-TEST_F(VisualProps, AbsentKeysLeaveTheirPropertiesAsTheyAre)
+// An absent key reads as an empty value: colours none, Booleans false, no font style, an empty font name,
+// enumerations unchanged; an absent integer does not convert, so the file is refused.
+TEST_F(VisualProps, AbsentKeysReadAsEmptyValues)
 {
+    const QByteArray integers = "Font.Size=12\r\nActiveCellFont.Size=9\r\nFixedFont.Size=8\r\nBalloon.Transparency=7\r\n"
+                                "ControlLook.CheckSize=15\r\nControlLook.RadioSize=14\r\nGrouping.HeaderLineWidth=2\r\n"
+                                "Grouping.SummaryLineWidth=3\r\nBackGround.Top=4\r\nBackGround.Left=5\r\n";
     TZurIrovodUdav g;
     customise(g);
-    const QByteArray before = saved(g);
-    load(g, "Font.Size=12\r\n");
-    TZurIrovodUdav expected;
-    customise(expected);
-    TFont f;
-    f.Assign(expected.Font());
-    f.SetSize(12);
-    expected.SetFont(f);
-    EXPECT_EQ(saved(g), saved(expected));
-    EXPECT_NE(saved(g), before);
+    load(g, integers);
+    EXPECT_EQ(g.Color(), clNone);
+    EXPECT_EQ(g.SelectionColor(), clNone);
+    EXPECT_EQ(g.Balloon().BackgroundColor(), clNone);
+    EXPECT_FALSE(g.URLShow());
+    EXPECT_FALSE(g.Bands().Active());
+    EXPECT_EQ(g.Font().Color(), clNone);
+    EXPECT_TRUE(g.Font().Style().Empty());
+    EXPECT_EQ(g.Font().Name(), "");
+    EXPECT_EQ(g.Font().Size(), 12);
+    EXPECT_EQ(g.Balloon().Transparency(), 7);
+    EXPECT_EQ(g.ControlLook().ControlStyle(), csFlat);
+    EXPECT_EQ(g.BackGround().Display(), bdGradientVert);
+
+    for (const char* missing : {"Font.Size", "Balloon.Transparency", "BackGround.Left"}) {
+        SCOPED_TRACE(missing);
+        QByteArray text = integers;
+        text.replace(QByteArray(missing) + "=", "Not" + QByteArray(missing) + "=");
+        TZurIrovodUdav h;
+        customise(h);
+        const QByteArray before = saved(h);
+        testsupport::WriteAll(file(), text);
+        EXPECT_EQ(errorOf([&] { h.LoadVisualProps(file()); }), "'' is not a valid integer value");
+        EXPECT_EQ(saved(h), before);
+    }
 }
 
 TEST_F(VisualProps, AValueThatDoesNotConvertRefusesTheWholeFile)
 {
-    for (const QByteArray& bad : {QByteArray("Color=clRed\r\nFont.Size=big\r\n"), QByteArray("Color=clRed\r\nHintColor=notacolour\r\n"),
-                                  QByteArray("Color=clRed\r\nBalloon.Transparency=300\r\n")}) {
+    // Values convert as they stand: a leading blank is all the integer conversion skips.
+    for (const QByteArray& bad : {QByteArray("Font.Size=big\r\n"), QByteArray("HintColor=notacolour\r\n"), QByteArray("Font.Size=12 \r\n"),
+                                  QByteArray("Color= clRed\r\n"), QByteArray("Color=clRed \r\n")}) {
         SCOPED_TRACE(bad.toStdString());
         TZurIrovodUdav g;
         const QByteArray before = saved(g);
-        testsupport::WriteAll(file(), bad);
+        testsupport::WriteAll(file(), overDefaults("SelectionColor=clRed\r\n" + bad));
         EXPECT_NE(errorOf([&] { g.LoadVisualProps(file()); }).find("is not a valid integer value"), std::string::npos);
         EXPECT_EQ(saved(g), before);
+    }
+    TZurIrovodUdav g;
+    load(g, overDefaults("Font.Size= 12\r\n"));
+    EXPECT_EQ(g.Font().Size(), 12);
+}
+
+// Any integer converts for the balloon's transparency; the property keeps its byte.
+TEST_F(VisualProps, TheBalloonTransparencyTakesTheLowByteOfAnyInteger)
+{
+    for (const auto& [text, expected] : std::vector<std::pair<QByteArray, int>>{{"255", 255}, {"300", 44}, {"-1", 255}, {"$1FF", 255}}) {
+        SCOPED_TRACE(text.toStdString());
+        TZurIrovodUdav g;
+        load(g, overDefaults("Balloon.Transparency=" + text + "\r\n"));
+        EXPECT_EQ(g.Balloon().Transparency(), expected);
     }
 }
 
