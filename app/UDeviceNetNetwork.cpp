@@ -1,7 +1,6 @@
 #include "app/UDeviceNetNetwork.h"
 
 #include "app/UComon.h"
-#include "app/UDefineModbusRegs.h"
 #include "app/ULanguage.h"
 #include "platform/FileUtils.h"
 #include "platform/SysUtils.h"
@@ -200,9 +199,6 @@ void TFDeviceNetNetwork::FormShow(TObject*)
         sga->SetCells(0, r, QString::number(r));
         for (int c = 1; c <= lastCol; ++c) sga->SetCells(c, r, QString());
     }
-    rowOrigin_ = QList<int>(sga->RowCount(), 0);
-    loadedSlaves_ = 0;
-    originsKnown_ = true;
     if (platform::FileExists(File_DNET_Net)) {
         XML1.SetActive(true);
         if (!XML1.LoadFromFile(File_DNET_Net, platform::SmallFileLimit)) {
@@ -210,14 +206,11 @@ void TFDeviceNetNetwork::FormShow(TObject*)
             MessageDlg(Lang_Str[532] + QDir::toNativeSeparators(File_DNET_Net) + QLatin1Char('\n') + XML1.LastReason() +
                            QLatin1Char('\n') + Lang_Str[533],
                        mtError, mbOK);
-            originsKnown_ = false;
         } else {
             const int room = sga->RowCount() - 1;
             int total = 0;
             const QList<DNetSlaveRow> rows = readDNetNet(XML1, room, &total);
-            loadedSlaves_ = static_cast<int>(rows.size());
             for (int i = 0; i < rows.size(); ++i) {
-                rowOrigin_[i + 1] = i + 1;
                 sga->SetCells(1, i + 1, rows[i].ID);
                 sga->SetCells(2, i + 1, rows[i].NB_IN);
                 sga->SetCells(3, i + 1, rows[i].NB_OUT);
@@ -229,11 +222,6 @@ void TFDeviceNetNetwork::FormShow(TObject*)
         }
     }
     Do_Copy = false;
-    // Every showing starts at the top of the list, not where the last one was scrolled to.
-    sga->SetCol(1);
-    sga->SetRow(1);
-    sga->SetTopRow(1);
-    sga->SetLeftCol(1);
     sga->SetFocus();
 }
 
@@ -279,48 +267,6 @@ QList<DNetSlaveRow> TFDeviceNetNetwork::Table_Rows_To_Save()
 
 bool TFDeviceNetNetwork::commitEdit() { return sga->CommitInplaceEdit(); }
 
-bool TFDeviceNetNetwork::mappingsFollowingSlaves(int savedRows, QByteArray& defReg, int& removed)
-{
-    defReg.clear();
-    removed = 0;
-    if (!originsKnown_ || !platform::FileExists(File_DefReg)) return true;
-    bool moves = savedRows < loadedSlaves_;
-    for (int r = 1; r <= savedRows && !moves; ++r) moves = rowOrigin_.value(r) != r;
-    if (!moves) return true;
-    TXMLDocument doc;
-    doc.SetActive(true);
-    if (!doc.LoadFromFile(File_DefReg, DefReg_File_Limit)) {
-        return MessageDlg(Lang_Str[535] + QLatin1Char('\n') + QDir::toNativeSeparators(File_DefReg) + QLatin1Char('\n') + doc.LastReason() +
-                              QStringLiteral("\n\n") + Lang_Str[536],
-                          mtWarning, mbYes | mbNo) == mrYes;
-    }
-    const QList<TDNET_Slave> before = [&] {
-        QList<TDNET_Slave> slaves(loadedSlaves_);
-        readDefReg(doc, slaves);
-        return slaves;
-    }();
-    QList<TDNET_Slave> after(savedRows);
-    QList<bool> kept(before.size(), false);
-    for (int r = 1; r <= savedRows; ++r) {
-        const int from = rowOrigin_.value(r);
-        if (from < 1 || from > before.size()) continue;
-        after[r - 1].Lista_Mod_Reg_Read = before[from - 1].Lista_Mod_Reg_Read;
-        after[r - 1].Lista_Mod_Reg_Write = before[from - 1].Lista_Mod_Reg_Write;
-        kept[from - 1] = true;
-    }
-    for (int i = 0; i < before.size(); ++i)
-        if (!kept[i]) removed += static_cast<int>(before[i].Lista_Mod_Reg_Read.size() + before[i].Lista_Mod_Reg_Write.size());
-    QList<TDNET_Slave> unchanged = before.mid(0, savedRows);
-    unchanged.resize(savedRows);
-    if (after == unchanged && removed == 0) return true;
-    writeDefReg(doc, after);
-    if (!doc.SaveToBytesWithin(File_DefReg, DefReg_File_Limit, defReg)) {
-        MessageDlg(Lang_Str[537] + QLatin1Char('\n') + doc.LastError(), mtError, mbOK);
-        return false;
-    }
-    return true;
-}
-
 QList<int> TFDeviceNetNetwork::Rows_Lost_By_Save()
 {
     QList<int> lost;
@@ -359,31 +305,16 @@ void TFDeviceNetNetwork::Btn_OKClick(TObject*)
     if (!commitEdit() || !Controllo_dati()) return;
     // The list ends at the first empty ID: rows with data below it would go without a word.
     if (const QList<int> lost = Rows_Lost_By_Save(); !lost.isEmpty()) {
-        const QString msg = Lang_Str[539] + QString::number(lost.first()) + Lang_Str[540] + rowRanges(lost.mid(1)) +
-                            QStringLiteral("\n\n") + Lang_Str[541];
+        const QString msg = Lang_Str[536] + QString::number(lost.first()) + Lang_Str[537] + rowRanges(lost.mid(1)) +
+                            QStringLiteral("\n\n") + Lang_Str[538];
         if (MessageDlg(msg, mtWarning, mbYes | mbNo) != mrYes) return;
     }
-    const QList<DNetSlaveRow> rows = Table_Rows_To_Save();
-    QByteArray defReg;
-    int removed = 0;
-    if (!mappingsFollowingSlaves(static_cast<int>(rows.size()), defReg, removed)) return;
-    writeDNetNet(XML1, rows);
-    // Never a list larger than the window reads back.
-    QByteArray slaves;
-    const bool fits = XML1.SaveToBytesWithin(File_DNET_Net, platform::SmallFileLimit, slaves);
-    QList<QPair<QString, QByteArray>> files{{File_DNET_Net, slaves}};
-    if (!defReg.isEmpty()) files.append({File_DefReg, defReg});
-    // Both files are replaced together through temporary files: a failed save leaves both as they were.
-    QString error = XML1.LastError();
-    if (!fits || !platform::WriteFilesAtomic(files, &error)) {
-        MessageDlg(Lang_Str[537] + QLatin1Char('\n') + error, mtError, mbOK);
+    writeDNetNet(XML1, Table_Rows_To_Save());
+    // Never a list larger than the window reads back; a failed save leaves the previous file whole.
+    if (!XML1.SaveToFile(File_DNET_Net, platform::SmallFileLimit)) {
+        MessageDlg(Lang_Str[535] + QLatin1Char('\n') + XML1.LastError(), mtError, mbOK);
         return;
     }
-    if (removed > 0)
-        MessageDlg(Lang_Str[538] + QString::number(removed) + QLatin1Char('\n') + QDir::toNativeSeparators(File_DefReg), mtInformation, mbOK);
-    rowOrigin_.fill(0);
-    for (int r = 1; r <= rows.size(); ++r) rowOrigin_[r] = r;
-    loadedSlaves_ = static_cast<int>(rows.size());
     SetModalResult(mrOk);
 }
 
@@ -395,23 +326,11 @@ void TFDeviceNetNetwork::Btn_DelRowClick(TObject*)
     const int row = sga->RealRow();
     if (MessageDlg(Lang_Str[531] + QString::number(row), mtConfirmation, mbYes | mbNo) != mrYes) return;
     Grid_Delete_Row(row, sga);
-    // The slave goes, and with it what refers to it; those after it move up one row.
-    if (row >= 1 && row < rowOrigin_.size()) {
-        rowOrigin_.removeAt(row);
-        rowOrigin_.append(0);
-    }
 }
 
 void TFDeviceNetNetwork::Btn_InsRowClick(TObject*)
 {
-    if (!commitEdit()) return;
-    const int row = sga->RealRow();
-    Grid_Insert_Row(row, sga, false);
-    // The new row holds no slave; the last row's slave falls off the table.
-    if (row >= 1 && row < rowOrigin_.size()) {
-        rowOrigin_.insert(row, 0);
-        rowOrigin_.removeLast();
-    }
+    if (commitEdit()) Grid_Insert_Row(sga->RealRow(), sga, false);
 }
 
 void TFDeviceNetNetwork::Btn_CopyRowClick(TObject*)

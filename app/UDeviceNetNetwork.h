@@ -81,15 +81,6 @@ protected:
 
 private:
     int missedRelabels_ = 0;
-    // Per table row: the 1-based position in the file as loaded of the slave the row holds, 0 for a row
-    // that held none. Deleting and inserting rows move it with the slave, so the register mappings, which
-    // refer to a slave by its position, can follow their slave when the list is saved.
-    QList<int> rowOrigin_;
-    int loadedSlaves_ = 0;
-    bool originsKnown_ = false;  // the file was read (or is missing), so the positions above are those of DefReg.xml
-    // The mapping file with every register moved to its slave's new place and the registers of deleted slaves
-    // left out; empty when nothing moves. False when the file cannot be read and the user keeps the list unsaved.
-    bool mappingsFollowingSlaves(int savedRows, QByteArray& defReg, int& removed);
     void buildGrid();
     // Closes an open cell editor, keeping what was typed, before the window reads or moves the table.
     bool commitEdit();

@@ -150,6 +150,8 @@ public:
 
     // The Qt font this describes (pixel-sized, so it measures the same on every device).
     QFont ToQFont() const;
+    // A Qt font as a canvas font: family, pixel height and styles (the colour stays the default).
+    static TFont FromQFont(const QFont& q);
 
     static constexpr int PixelsPerInch = 96;
 

@@ -131,9 +131,12 @@ public:
     // The first shown storage row at or after ARow (StorageRowCount() when none).
     int NextShownRow(int ARow) const { return store_.NextShownRow(ARow); }
 
-    // The control's font and colours (the defaults a descendant gives its cells).
+    // The control's font and colours (the defaults a descendant gives its cells). With ParentFont (on at
+    // creation) the font is the parent's, in this font's colour, and follows it; setting a font turns it off.
     const TFont& Font() const { return font_; }
     void SetFont(const TFont& Value);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool Value);
     TColor Color() const { return color_; }
     void SetColor(TColor Value);
     TColor FixedColor() const { return fixedColor_; }
@@ -680,6 +683,8 @@ private:
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     TFont font_;
+    bool parentFont_ = true;
+    void takeParentFont();
     TColor color_ = clWindow;
     TColor fixedColor_ = clBtnFace;
 

@@ -259,6 +259,8 @@ bool TStringGrid::event(QEvent* e)
     if (clicks_.held && e->type() != QEvent::MouseButtonDblClick) deliverHeldPress();
     if (sizingEvent(e)) return true;
     if (movingEvent(e)) return true;
+    // A parent's new font, or a new parent, reaches the grid's font while ParentFont is on.
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::ParentChange) takeParentFont();
     if (e->type() == QEvent::ToolTip) {
         const auto* h = static_cast<QHelpEvent*>(e);
         if (!showHint_) return true;

@@ -93,6 +93,7 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QWidget>(parent)
     setupBar(vbar_, sbVertical);
     setupBar(hbar_, sbHorizontal);
     updateScrollBars();
+    takeParentFont();
 }
 
 TStringGrid::~TStringGrid()
@@ -103,7 +104,25 @@ TStringGrid::~TStringGrid()
 
 void TStringGrid::SetFont(const TFont& Value)
 {
+    parentFont_ = false;
     font_.Assign(Value);
+    update();
+}
+
+void TStringGrid::SetParentFont(bool Value)
+{
+    parentFont_ = Value;
+    takeParentFont();
+}
+
+void TStringGrid::takeParentFont()
+{
+    const QWidget* parent = parentWidget();
+    if (!parentFont_ || !parent) return;
+    TFont f = TFont::FromQFont(parent->font());
+    f.SetColor(font_.Color());
+    if (f == font_) return;
+    font_ = f;
     update();
 }
 

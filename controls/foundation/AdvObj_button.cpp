@@ -121,20 +121,7 @@ void PaintButtonGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool
     }
 }
 
-TFont canvasFontOf(const QFont& q)
-{
-    TFont f;
-    f.SetName(q.family());
-    const int px = q.pixelSize() > 0 ? q.pixelSize() : static_cast<int>(std::lround(q.pointSizeF() * TFont::PixelsPerInch / 72.0));
-    f.SetHeight(-std::max(1, px));
-    TFontStyles st;
-    if (q.bold()) st.Include(fsBold);
-    if (q.italic()) st.Include(fsItalic);
-    if (q.underline()) st.Include(fsUnderline);
-    if (q.strikeOut()) st.Include(fsStrikeOut);
-    f.SetStyle(st);
-    return f;
-}
+TFont canvasFontOf(const QFont& q) { return TFont::FromQFont(q); }
 
 TFont parentFontOf(const QWidget* w, TColor Color)
 {

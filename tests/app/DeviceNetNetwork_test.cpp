@@ -187,7 +187,7 @@ TEST_F(SlaveList, AListLargerThanTheWindowReadsIsNotWritten)
         },
         {mrOk});
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The slave list could not be saved; the previous files are unchanged."))) << seen[0].left(200).toStdString();
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: The slave list could not be saved; the previous file is unchanged."))) << seen[0].left(200).toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("bytes it may hold to be read again"))) << seen[0].left(300).toStdString();
     EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), before);
     EXPECT_EQ(filesOf(projectDir()), QStringList{QStringLiteral("DNET_Net.xml")});
@@ -227,15 +227,14 @@ Mappings mappingsIn(const QString& path)
 // Three slaves (IDs 1, 2, 3) and registers on each; slave 3 has a write register too.
 const Mappings kThreeSlaveMappings{"R 10@1:65537", "R 20@2:131074", "R 30@3:1", "W 40@3:65536"};
 
-struct FollowCase {
+struct PositionCase {
     const char* name;
     std::function<void(TFDeviceNetNetwork*)> edit;
     QList<int> answers;  // the boxes the edit and OK bring up
-    Mappings after;      // DefReg.xml after OK
-    const char* told;    // the information box after the save, empty for none
+    QStringList ids;     // the IDs in DNET_Net.xml after OK
 };
 
-void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 
 void deleteRow(TFDeviceNetNetwork* f, int r)
 {
@@ -251,14 +250,14 @@ void insertRow(TFDeviceNetNetwork* f, int r, const char* id)
 }
 }  // namespace
 
-class SlaveMappingsFollow : public SlaveList, public ::testing::WithParamInterface<FollowCase> {};
+class SlaveMappingsByPosition : public SlaveList, public ::testing::WithParamInterface<PositionCase> {};
 
-// Registers refer to a slave by its place in the list: when slaves are deleted or inserted, OK moves each
-// register to its slave's new place, and the registers of a deleted slave go with it, saying so; none ever
-// reads another slave.
-TEST_P(SlaveMappingsFollow, OkRewritesTheirPlaces)
+// Registers refer to a slave by its place in the list: deleting or inserting slaves rewrites only the slave
+// list, so each register stays with its place (and reads whichever slave stands there now), and OK says
+// nothing more than the edit asked.
+TEST_P(SlaveMappingsByPosition, OkLeavesTheMappingFileAlone)
 {
-    const FollowCase& c = GetParam();
+    const PositionCase& c = GetParam();
     testsupport::WriteAll(File_DNET_Net, slaveFile(3));
     testsupport::WriteAll(File_DefReg, defRegFile(kThreeSlaveMappings));
     const QByteArray before = testsupport::ReadAll(File_DefReg);
@@ -269,68 +268,44 @@ TEST_P(SlaveMappingsFollow, OkRewritesTheirPlaces)
         },
         c.answers);
     EXPECT_EQ(w->ModalResult(), mrOk);
-    if (c.after == kThreeSlaveMappings) EXPECT_EQ(testsupport::ReadAll(File_DefReg), before) << "an unmoved file is left as it is";
-    else EXPECT_EQ(mappingsIn(File_DefReg), c.after);
-    QStringList told;
-    for (const QString& m : seen)
-        if (m.startsWith(QStringLiteral("information: "))) told << m;
-    if (*c.told) {
-        ASSERT_EQ(told.size(), 1);
-        EXPECT_TRUE(told[0].startsWith(QString::fromLatin1(c.told))) << told[0].toStdString();
-    } else {
-        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
-    }
+    EXPECT_EQ(seen.size(), c.answers.size()) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::ReadAll(File_DefReg), before);
+    EXPECT_EQ(mappingsIn(File_DefReg), kThreeSlaveMappings);
+    TXMLDocument saved;
+    ASSERT_TRUE(saved.LoadFromFile(File_DNET_Net));
+    QStringList ids;
+    for (const DNetSlaveRow& r : readDNetNet(saved, 63)) ids << r.ID;
+    EXPECT_EQ(ids, c.ids);
     EXPECT_EQ(filesOf(projectDir()), (QStringList{QStringLiteral("DNET_Net.xml"), QStringLiteral("DefReg.xml")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SlaveMappingsFollow,
-    ::testing::Values(
-        FollowCase{"delete_the_middle_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrYes, mrOk},
-                   {"R 10@1:65537", "R 30@2:1", "W 40@2:65536"},
-                   "information: Register mappings removed with the deleted slaves: 1\n"},
-        FollowCase{"delete_the_first_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 1); }, {mrYes, mrOk},
-                   {"R 20@1:131074", "R 30@2:1", "W 40@2:65536"},
-                   "information: Register mappings removed with the deleted slaves: 1\n"},
-        FollowCase{"delete_the_last_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 3); }, {mrYes, mrOk},
-                   {"R 10@1:65537", "R 20@2:131074"},
-                   "information: Register mappings removed with the deleted slaves: 2\n"},
-        FollowCase{"insert_before_the_first", [](TFDeviceNetNetwork* f) { insertRow(f, 1, "9"); }, {},
-                   {"R 10@2:65537", "R 20@3:131074", "R 30@4:1", "W 40@4:65536"}, ""},
-        FollowCase{"insert_then_delete_another", [](TFDeviceNetNetwork* f) { insertRow(f, 2, "9"); deleteRow(f, 1); }, {mrYes, mrOk},
-                   {"R 20@2:131074", "R 30@3:1", "W 40@3:65536"},
-                   "information: Register mappings removed with the deleted slaves: 1\n"},
-        FollowCase{"delete_answered_no", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrNo}, kThreeSlaveMappings, ""},
-        FollowCase{"edit_without_moving", [](TFDeviceNetNetwork* f) { f->sga->SetCells(TFDeviceNetNetwork::Col_Mnemonic, 2, QStringLiteral("renamed")); }, {},
-                   kThreeSlaveMappings, ""}),
-    [](const ::testing::TestParamInfo<FollowCase>& i) { return std::string(i.param.name); });
+    Cases, SlaveMappingsByPosition,
+    ::testing::Values(PositionCase{"delete_the_middle_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 2); }, {mrYes}, {"1", "3"}},
+                      PositionCase{"delete_the_first_slave", [](TFDeviceNetNetwork* f) { deleteRow(f, 1); }, {mrYes}, {"2", "3"}},
+                      PositionCase{"insert_before_the_first", [](TFDeviceNetNetwork* f) { insertRow(f, 1, "9"); }, {}, {"9", "1", "2", "3"}},
+                      PositionCase{"insert_then_delete_another",
+                                   [](TFDeviceNetNetwork* f) {
+                                       insertRow(f, 2, "9");
+                                       deleteRow(f, 1);
+                                   },
+                                   {mrYes},
+                                   {"9", "2", "3"}}),
+    [](const ::testing::TestParamInfo<PositionCase>& i) { return std::string(i.param.name); });
 
-// A mapping file that cannot be read cannot follow the slaves: the user is asked before the list is saved
-// in a way that would make its registers read other slaves, and the file is never touched.
-TEST_F(SlaveList, UnreadableMappingsAreNotMovedWithoutAsking)
+// A mapping file that cannot be read is no concern of the slave list: it saves without asking and leaves it.
+TEST_F(SlaveList, UnreadableMappingsDoNotStopTheSave)
 {
     testsupport::WriteAll(File_DNET_Net, slaveFile(3));
     const QByteArray bad = "<InfoMod><Modbus_Read><row Index=";
     testsupport::WriteAll(File_DefReg, bad);
-    const QByteArray slavesBefore = testsupport::ReadAll(File_DNET_Net);
-    QStringList seen = run(
-        [&](TFDeviceNetNetwork* f) {
-            deleteRow(f, 1);
-            f->Btn_OK->Click();
-            EXPECT_EQ(f->ModalResult(), mrNone) << "No keeps the window open";
-            return int(mrCancel);
-        },
-        {mrYes, mrNo});
-    ASSERT_EQ(seen.size(), 2);
-    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("warning: The register mappings could not be read"))) << seen[1].toStdString();
-    EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), slavesBefore);
-    seen = run(
+    const QStringList seen = run(
         [&](TFDeviceNetNetwork* f) {
             deleteRow(f, 1);
             return pressOk(f);
         },
-        {mrYes, mrYes});
-    EXPECT_EQ(seen.size(), 2);
+        {mrYes});
+    EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(w->ModalResult(), mrOk);
     EXPECT_EQ(testsupport::ReadAll(File_DefReg), bad);
     EXPECT_EQ(testsupport::ReadAll(File_DNET_Net).count("<row "), 2);
@@ -556,8 +531,8 @@ TEST_P(SlaveListGap, OkNamesTheRowsThatWouldBeLost)
             break;
         }
         ASSERT_EQ(seen.size(), 1);
-        EXPECT_EQ(seen[0], QStringLiteral("warning: ") + Lang_Str[539] + QString::number(c.gapRow) + Lang_Str[540] + c.rowsNamed +
-                               QStringLiteral("\n\n") + Lang_Str[541]);
+        EXPECT_EQ(seen[0], QStringLiteral("warning: ") + Lang_Str[536] + QString::number(c.gapRow) + Lang_Str[537] + c.rowsNamed +
+                               QStringLiteral("\n\n") + Lang_Str[538]);
         if (answer == mrNo) {
             EXPECT_EQ(w->ModalResult(), mrCancel) << "back in the table, left with Cancel";
             EXPECT_EQ(testsupport::ReadAll(File_DNET_Net), before);
@@ -630,25 +605,28 @@ TEST_F(SlaveList, InsertingAtTheTopOfAFullListAsksBeforeDroppingTheSlaves)
     EXPECT_EQ(rows[62].Mnemonic, QStringLiteral("S62"));
 }
 
-// The table opens at row 1, wherever the last showing was scrolled to.
-TEST_F(SlaveList, EachShowingStartsAtRowOne)
+// Showing the window again fills the table anew but leaves its current cell and scroll position alone.
+TEST_F(SlaveList, ShowingAgainKeepsTheCurrentCell)
 {
     testsupport::WriteAll(File_DNET_Net, slaveFile(3));
+    int top = 0;
     run([&](TFDeviceNetNetwork* f) {
         ShowOnScreen(f);
         f->sga->SetFocus();
         QTest::keyClick(f->sga, Qt::Key_End, Qt::ControlModifier);
         EXPECT_EQ(f->sga->Row(), 63);
-        EXPECT_GT(f->sga->TopRow(), 1) << "scrolled down to the last row";
+        top = f->sga->TopRow();
+        EXPECT_GT(top, 1) << "scrolled down to the last row";
+        f->sga->SetCells(1, 63, QStringLiteral("typed, then cancelled"));
         f->hide();
         return mrCancel;
     });
     run([&](TFDeviceNetNetwork* f) {
         ShowOnScreen(f);
-        EXPECT_EQ(f->sga->TopRow(), 1);
-        EXPECT_EQ(f->sga->Row(), 1);
-        EXPECT_EQ(f->sga->Col(), 1);
-        testsupport::RenderToPng(f, QStringLiteral("slave_list_reopened"));
+        EXPECT_EQ(f->sga->Row(), 63);
+        EXPECT_EQ(f->sga->TopRow(), top);
+        EXPECT_EQ(f->sga->Cells(1, 63), QString());
+        EXPECT_EQ(f->sga->Cells(5, 3), QStringLiteral("S3"));
         f->hide();
         return mrCancel;
     });
@@ -750,7 +728,7 @@ TEST_P(SlaveListOnFullDisk, TheWindowStaysOpenAndThePreviousFileIsWhole)
     s.PushAnswer(mrOk);
     FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_DeviceNet_Network);
     ASSERT_EQ(s.Log().size(), 2);
-    EXPECT_TRUE(s.Log()[1].startsWith(QStringLiteral("error: The slave list could not be saved; the previous files are unchanged.")))
+    EXPECT_TRUE(s.Log()[1].startsWith(QStringLiteral("error: The slave list could not be saved; the previous file is unchanged.")))
         << s.Log()[1].toStdString();
     EXPECT_TRUE(s.Log()[1].endsWith(disk.Reason())) << s.Log()[1].toStdString();
     EXPECT_EQ(testsupport::ReadAll(disk.FilePath(QStringLiteral("PROJECTS/P1/DNET_Net.xml"))), before);
@@ -873,6 +851,23 @@ TEST_F(SlaveList, TextsAndColumns)
     EXPECT_EQ(g->Columns()[4]->Editor(), edDataCheckBox);
     EXPECT_EQ(g->Columns()[1]->Color(), TColor(0xFEFAE0));
     EXPECT_EQ(g->Columns()[2]->Color(), TColor(0xA8FFA8));
+}
+
+// The table shows the window's font, Verdana 8 (11 pixels): its cells and, in bold, its headers.
+TEST_F(SlaveList, TheTableShowsTheWindowsFont)
+{
+    TAdvColumnGrid* g = w->sga;
+    EXPECT_TRUE(g->ParentFont());
+    EXPECT_EQ(g->Font().Name(), QStringLiteral("Verdana"));
+    EXPECT_EQ(g->Font().Height(), -11);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(g->Columns()[c]->Font().Name(), QStringLiteral("Verdana")) << c;
+        EXPECT_EQ(g->Columns()[c]->Font().Height(), -11) << c;
+        EXPECT_EQ(g->Columns()[c]->HeaderFont().Name(), QStringLiteral("Verdana")) << c;
+        EXPECT_TRUE(g->Columns()[c]->HeaderFont().Style().Contains(fsBold)) << c;
+    }
+    EXPECT_EQ(g->FixedFont().Name(), QStringLiteral("Verdana"));
+    EXPECT_EQ(g->ActiveCellFont().Name(), QStringLiteral("Verdana"));
 }
 
 // Header hints by shown column, as resting the mouse shows them: the hidden column's text 523 is never used,

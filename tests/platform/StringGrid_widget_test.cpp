@@ -536,3 +536,54 @@ TEST_F(RepaintGrid, EditsOfCountsSizesAndFlagsRepaintTheWholeControl)
     }
 }
 
+
+// ---- The parent's font ------------------------------------------------------------------------------------
+
+// A grid shows its parent's font (in its own font's colour) until a font is set on it, and follows the
+// parent's later fonts and a new parent; ParentFont on again takes the parent's font back.
+TEST(StringGridParentFont, TheGridTakesItsParentsFontUntilOneIsSet)
+{
+    auto qfont = [](const char* family, int pixels, bool bold) {
+        QFont f(QString::fromLatin1(family));
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+        return f;
+    };
+    auto name = [](const TFont& f) { return QStringLiteral("%1 %2%3").arg(f.Name()).arg(f.Height()).arg(QLatin1String(f.Style().Contains(fsBold) ? " bold" : "")); };
+    QWidget form;
+    form.setFont(qfont("Verdana", 11, false));
+    TStringGrid g(&form);
+    EXPECT_TRUE(g.ParentFont());
+    EXPECT_EQ(name(g.Font()), QStringLiteral("Verdana -11"));
+    EXPECT_EQ(g.Font().Color(), clWindowText);
+
+    form.setFont(qfont("Courier", 15, true));
+    EXPECT_EQ(name(g.Font()), QStringLiteral("Courier -15 bold"));
+
+    QWidget other;
+    other.setFont(qfont("Arial", 13, false));
+    g.setParent(&other);
+    EXPECT_EQ(name(g.Font()), QStringLiteral("Arial -13"));
+
+    TFont own;
+    own.SetName(QStringLiteral("Times"));
+    own.SetHeight(-20);
+    own.SetColor(clRed);
+    g.SetFont(own);
+    EXPECT_FALSE(g.ParentFont());
+    other.setFont(qfont("Verdana", 11, false));
+    EXPECT_EQ(name(g.Font()), QStringLiteral("Times -20"));
+
+    g.SetParentFont(true);
+    EXPECT_EQ(name(g.Font()), QStringLiteral("Verdana -11"));
+    EXPECT_EQ(g.Font().Color(), clRed) << "the colour stays the grid's own";
+    g.setParent(nullptr);
+}
+
+// Without a parent the grid keeps the class library's default font.
+TEST(StringGridParentFont, AGridWithoutAParentKeepsTheDefaultFont)
+{
+    TStringGrid g;
+    EXPECT_TRUE(g.ParentFont());
+    EXPECT_EQ(g.Font(), TFont());
+}
