@@ -58,9 +58,11 @@ void TGridDropDownEditor::reload(const QString& Value)
     FLoading = loading;
 }
 
+QString TGridDropDownEditor::EditorValue() const { return FSelf.Text(); }
+
 bool TGridDropDownEditor::storeAndValidate()
 {
-    const QString T = FSelf.Text();
+    const QString T = EditorValue();
     FGrid->SetCurrentGridCell(T);
     return FGrid->ValidateCell(T);
 }
@@ -317,7 +319,7 @@ const TGridDropDownKind dropDownKinds[] = {
          e.setCursorPosition(0);
      },
      [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow) {
-         g.StoreEditorValue(RC, ARow, as<TGridMemoDropDown>(e)->MemoText().join(QStringLiteral("\r\n")));
+         g.StoreEditorValue(RC, ARow, as<TGridMemoDropDown>(e)->EditorValue());
      }},
     {edCalculatorDropDown,
      [](TZurIrovodUdav& g) -> TAdvCustomDropDown* {
