@@ -96,7 +96,12 @@ void TGridDropDownEditor::editorKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         reload(g->GetCurrentGridCell());
         const bool cancel = g->editing.FCancelEdit;
         g->editing.FCancelEdit = true;
+        // Closing may change the editor once more (a cancelled pop-up gives back its text, the memo shows its
+        // lines again): no user's change, so nothing of it reaches the cell restored above.
+        const bool loading = FLoading;
+        FLoading = true;
         g->HideInplaceEdit();
+        FLoading = loading;
         g->editing.FCancelEdit = cancel;
         g->SetFocus();
         Key = 0;

@@ -76,6 +76,10 @@ void twoColumns(AdvCustomGridDropDown::TCustomAdvGridDropDown& d, const std::pai
     d.EndUpdate();
 }
 
+// The text the editor gives the cell: its shown text, for the memo its lines without the line break the edit
+// shows after the last.
+QString valueOf(TAdvCustomDropDown* e) { return dynamic_cast<TGridDropDownEditor*>(e)->EditorValue(); }
+
 void typeInto(QWidget* w, const QString& s)
 {
     for (QChar c : s) QTest::keyClick(w, c.toLatin1());
@@ -202,7 +206,7 @@ TEST_F(DropDownGrid, EachKindOpensItsWrapperOverTheCellFilledFromIt)
         EXPECT_EQ(wrapper->OwnerGrid(), g);
         const TRect R = g->CellRect(2, 3);
         EXPECT_EQ(e->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1));
-        EXPECT_EQ(e->Text(), w.cell);
+        EXPECT_EQ(valueOf(e), w.cell);
         EXPECT_EQ(w.editor(*g), e) << "made once, kept";
         key(Qt::Key_Escape);
         EXPECT_FALSE(e->isVisible());
@@ -232,7 +236,7 @@ TEST_F(DropDownGrid, EscRestoresTheCellTextAndEndsTheEditOnce)
         ASSERT_TRUE(g->EditMode());
         if (w.change) {
             w.change(e);
-            EXPECT_EQ(e->Text(), w.changed);
+            EXPECT_EQ(valueOf(e), w.changed);
         }
         key(Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode());
@@ -377,7 +381,7 @@ TEST_F(DropDownGrid, TabIsClaimedOnlyWhileTheGridWantsIt)
             EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Return), claimsEnterEsc);
             EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Escape), claimsEnterEsc);
             if (w.change && &w != &memo) w.change(e);
-            const QString value = e->Text();
+            const QString value = valueOf(e);
             key(Qt::Key_Tab);
             QApplication::processEvents();
             EXPECT_FALSE(e->isVisible());
@@ -561,7 +565,7 @@ TEST_F(DropDownGrid, TheCharacterThatStartsTheEditReachesTheEditor)
         ASSERT_TRUE(g->EditMode());
         TAdvCustomDropDown* e = w.editor(*g);
         EXPECT_TRUE(e->hasFocus());
-        EXPECT_EQ(e->Text(), c.text);
+        EXPECT_EQ(valueOf(e), c.text);
         key(Qt::Key_Escape);
         EXPECT_EQ(g->Cells(2, 5), w.cell);
     }
