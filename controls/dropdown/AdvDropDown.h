@@ -129,6 +129,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -139,6 +140,9 @@ private:
     {
         property::storeChanged(f, v, [this] { update(); });
     }
+    // The speed button's own look: the face, the glyph and the caption centred together, all moved by
+    // (1, 1) while pressed; a disabled button's caption is embossed.
+    void PaintOwn(TCanvas& Canvas);
     void PaintDropDown(TCanvas& Canvas);
     void PaintButton(TCanvas& Canvas);
     void PaintFlatButton(TCanvas& Canvas);
@@ -153,7 +157,8 @@ private:
     bool FFocused = false;
     bool FHot = false;
     bool FUp = false;
-    bool FDown = false;
+    bool FDown = false;  // drawn pressed: the held press is over the button
+    bool FHeld = false;  // a left-button press began on the button and is held
     QString FCaption;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
@@ -178,6 +183,9 @@ public:
     void SetNumGlyphs(int Value) { FButton->SetNumGlyphs(Value); }
     QWidget* FocusControl() const { return FFocusControl; }
     void SetFocusControl(QWidget* Value) { FFocusControl = Value; }
+    // Off by default: the button is not reached with Tab.
+    bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
+    void SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus); }
 
     // A flat coloured button when ButtonColor is set; the other colours only with it.
     PROPERTY_STORED(TColor, ButtonColor, FButtonColor, storeAndRepaint)
@@ -189,10 +197,14 @@ public:
     PROPERTY_STORED(TColor, ButtonBorderColor, FButtonBorderColor, storeAndRepaint)
 
     TNotifyEvent OnClick;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     template <class T>

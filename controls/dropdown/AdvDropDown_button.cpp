@@ -178,6 +178,7 @@ void TAdvButton::paintEvent(QPaintEvent*)
 void TAdvButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !isEnabled()) return;
+    FClicked = true;
     FMouseDownInControl = true;
     if (!FDown) FState = absDown;
     if (FStyle == tasCheck) FState = absDown;
@@ -201,12 +202,23 @@ void TAdvButton::mouseMoveEvent(QMouseEvent* e)
 
 void TAdvButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
+    // The click comes before the release's own steps (a check button's OnClick still sees Down as it was), and
+    // only for the left button released within the client rectangle, whose bottom row is outside.
+    if (e->button() == Qt::LeftButton && FClicked) {
+        FClicked = false;
+        if (rect().contains(p)) {
+            QPointer<TAdvButton> self(this);
+            platform::Guarded([&] { Click(); });
+            if (!self) return;
+        }
+    }
+    // Any button's release ends a held press.
     FMouseDownInControl = false;
     update();
     if (!FDragging) return;
     FDragging = false;
-    const bool in = inside(e->position().toPoint());
+    const bool in = inside(p);
     if (FGroupIndex != 0) {
         if (in) SetDown(!FDown);
         else if (FDown) FState = absExclusive;
@@ -217,9 +229,9 @@ void TAdvButton::mouseReleaseEvent(QMouseEvent* e)
             FState = absUp;
         }
     }
-    FMouseInControl = in;
+    // The hot state follows where the pointer is now.
+    FMouseInControl = isEnabled() && rect().contains(p);
     update();
-    if (in) platform::Guarded([&] { Click(); });
 }
 
 void TAdvButton::enterEvent(QEnterEvent* e)

@@ -176,6 +176,7 @@ private:
     bool FMouseDownInControl = false;
     bool FDragging = false;
     bool FInternalClick = false;
+    bool FClicked = false;  // a left-button press began here; its release may click
     const TAdvButtonAppearance* FAppearance = nullptr;
     const TImageList* FImages = nullptr;
     TImageListFreeNotification FImagesGone;

@@ -63,9 +63,15 @@ void TAdvDropDownSpeedButton::PaintDropDown(TCanvas& Canvas)
         DrawAutoTransparent(Canvas, 0, 0, FGlyph);
         return;
     }
-    // The classic look: the plain button face, a highlight frame over its outer edge, and the arrow at a fixed
-    // place (it stays at the left of a wider button).
-    PaintFace(Canvas);
+    // The classic look: enabled while the edit is enabled and not read-only; the speed button's own look
+    // (with its caption), a highlight frame over its outer edge, and the arrow at a fixed place (it stays at
+    // the left of a wider button).
+    if (dd) {
+        const bool enabled = dd->isEnabled() && !dd->isReadOnly();
+        if (isEnabledTo(parentWidget()) != enabled) setEnabled(enabled);
+        Canvas.SetFont(canvasFontOf(dd->font()));
+    }
+    PaintOwn(Canvas);
     Canvas.Pen().SetStyle(psSolid);
     Canvas.Pen().SetWidth(1);
     Canvas.Pen().SetColor(clBtnFace);
@@ -105,8 +111,12 @@ void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
         PaintFlatButton(Canvas);
         return;
     }
-    // The plain speed button: face, then glyph and caption centred together, the glyph at the left, 4 pixels
-    // apart, all moved by (1, 1) while pressed.
+    PaintOwn(Canvas);
+}
+
+void TAdvDropDownSpeedButton::PaintOwn(TCanvas& Canvas)
+{
+    // Face, then glyph and caption centred together, the glyph at the left, 4 pixels apart.
     PaintFace(Canvas);
     const TRect client{2, 2, width() - 2, height() - 2};
     const int d = Pressed() ? 1 : 0;
@@ -118,7 +128,17 @@ void TAdvDropDownSpeedButton::PaintButton(TCanvas& Canvas)
         DrawAutoTransparent(Canvas, left + d, client.Top + (client.Height() - FGlyph.Height() + 1) / 2 + d, FGlyph);
     if (!FCaption.isEmpty()) {
         Canvas.Brush().SetStyle(bsClear);
-        Canvas.TextOut(left + gw + spacing + d, client.Top + (client.Height() - text.cy + 1) / 2 + d, FCaption);
+        const int x = left + gw + spacing + d, y = client.Top + (client.Height() - text.cy + 1) / 2 + d;
+        if (isEnabled()) {
+            Canvas.TextOut(x, y, FCaption);
+        } else {
+            const TColor colour = Canvas.Font().Color();
+            Canvas.Font().SetColor(clBtnHighlight);
+            Canvas.TextOut(x + 1, y + 1, FCaption);
+            Canvas.Font().SetColor(clBtnShadow);
+            Canvas.TextOut(x, y, FCaption);
+            Canvas.Font().SetColor(colour);
+        }
     }
 }
 
@@ -143,18 +163,30 @@ void TAdvDropDownSpeedButton::PaintFlatButton(TCanvas& Canvas)
 void TAdvDropDownSpeedButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
+        FHeld = true;
         FDown = true;
         update();
     }
 }
 
+void TAdvDropDownSpeedButton::mouseMoveEvent(QMouseEvent* e)
+{
+    // A held press shows pressed only while the pointer is over the button.
+    if (!FHeld) return;
+    const bool over = rect().contains(e->position().toPoint());
+    if (over == FDown) return;
+    FDown = over;
+    update();
+}
+
 void TAdvDropDownSpeedButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    const bool wasDown = FDown;
+    const bool wasHeld = FHeld;
+    FHeld = false;
     FDown = false;
     update();
     // The drop-down opens on the release of a press that began on the button, wherever it is released.
-    if (wasDown && OnMouseUp) {
+    if (wasHeld && OnMouseUp) {
         const QPoint p = e->position().toPoint();
         platform::Guarded([&] { OnMouseUp(this, e->button(), p.x(), p.y()); });
     }
@@ -205,6 +237,18 @@ void TDropDownEditButton::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (width() != FBWidth) resize(FBWidth, height());
     FButton->setGeometry(0, 0, FBWidth, height());
+}
+
+void TDropDownEditButton::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    if (OnEnter) platform::Guarded([&] { OnEnter(this); });
+}
+
+void TDropDownEditButton::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    if (OnExit) platform::Guarded([&] { OnExit(this); });
 }
 
 void TDropDownEditButton::changeEvent(QEvent* e)

@@ -199,15 +199,21 @@ public:
     TNotifyEvent OnButtonsChanged;
 
 protected:
-    // Copies everything a look's Assign copies; Visible last, so that a handler of OnChange sees the whole
-    // new look.
+    // Copies everything a look's Assign copies. Visible goes through its setter before the button alignment,
+    // the buttons and the size grip: a handler of OnChange still sees those three as they were.
     void assignFrom(const TDropDownBarAppearance& Source)
     {
         if (&Source == this) return;
+        const TButtonAlignment alignment = V.FButtonAlignment;
+        const bool sizeGrip = V.FSizeGrip;
         V = Source.V;
+        V.FButtonAlignment = alignment;
+        V.FSizeGrip = sizeGrip;
         FFont.Assign(Source.FFont);
-        FButtons.Assign(Source.FButtons);
         SetVisible(Source.FVisible);
+        V.FButtonAlignment = Source.V.FButtonAlignment;
+        FButtons.Assign(Source.FButtons);
+        V.FSizeGrip = Source.V.FSizeGrip;
     }
     void assignColorsFrom(const TDropDownBarAppearance& Source)
     {

@@ -14,11 +14,9 @@ void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool 
     const long long l = std::clamp<long long>(Rect.Left, -Limit, Limit), r = std::clamp<long long>(Rect.Right, -Limit, Limit);
     const long long t = std::clamp<long long>(Rect.Top, -Limit, Limit), b = std::clamp<long long>(Rect.Bottom, -Limit, Limit);
     if (r <= l || b <= t || Steps < 0) return;
-    TColor from = FromColor == clNone ? clNone : platform::ColorToRGB(FromColor);
-    TColor to = ToColor == clNone ? clNone : platform::ColorToRGB(ToColor);
-    if (from == clNone) from = to;
-    if (to == clNone) to = from;
-    if (from == clNone) return;
+    // clNone has no colour of its own: its channels read as white.
+    const TColor from = FromColor == clNone ? clWhite : platform::ColorToRGB(FromColor);
+    const TColor to = ToColor == clNone ? clWhite : platform::ColorToRGB(ToColor);
     // The bands share the rectangle less its last pixel, each one pixel wider than its share, so that they
     // overlap; the colour moves one step per band, the last band stopping a step short of ToColor.
     const long long steps = std::clamp<long long>(Steps, 1, 65535);
@@ -182,29 +180,10 @@ QString FitTextToWidth(TCanvas& Canvas, const QString& Text, int MaxWidth, bool 
     return Text.left(lo) + tail;
 }
 
-namespace {
-
-bool isPlainCaption(const QString& s) { return !s.contains(u'<') && !s.contains(u'&'); }
-
-}  // namespace
-
 TSize DrawHTMLCaption(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TImageList* Images, bool Draw,
                       QWidget* Window)
 {
     if (Text.isEmpty()) return {};
-    // A text without tags or entities renders as itself: it is measured and drawn directly, which costs a
-    // fraction of the renderer's layout (selectors measure every item).
-    if (isPlainCaption(Text)) {
-        const TSize size = Canvas.TextExtent(Text);
-        if (Draw) {
-            TRect r = Rect;
-            const TBrushStyle style = Canvas.Brush().Style();
-            Canvas.Brush().SetStyle(bsClear);
-            Canvas.DrawText(Text, r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-            Canvas.Brush().SetStyle(style);
-        }
-        return size;
-    }
     THTMLPaintOptions o;
     o.ImageList = Images;
     o.MeasureOnly = !Draw;

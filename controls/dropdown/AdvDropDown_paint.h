@@ -10,8 +10,8 @@ class QWidget;
 // starts at round(i * s) along the rectangle less its last pixel, s being that length / Steps, and is
 // round(s) + 1 pixels long, so neighbours overlap; its channels are FromColor's plus round(i * (to - from) /
 // Steps), so the last band stops one step short of ToColor. Horizontal runs the colour left to right, else top
-// to bottom; rounding is half to even. Pen and brush are left in the last band's colour. With one colour
-// clNone the rectangle is filled in the other; an empty rectangle is left as it is.
+// to bottom; rounding is half to even. Pen and brush are left in the last band's colour. clNone reads as
+// white; an empty rectangle is left as it is.
 void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect,
                         int Steps);
 
@@ -43,8 +43,8 @@ void DrawGlyphTransparent(TCanvas& Canvas, const TBitmap& Bitmap, TColor BackCol
 // Text when it is not wider than MaxWidth; otherwise its longest start that, followed by "..." when Ellipsis,
 // is narrower than MaxWidth. When not even the empty start fits, Text unchanged.
 QString FitTextToWidth(TCanvas& Canvas, const QString& Text, int MaxWidth, bool Ellipsis);
-// A mini-HTML caption on one line in Rect (cut with an ellipsis), drawn, or only measured when Draw is false;
-// answers the size of the text. (0, 0) for an empty text. Window is the window the theme is read from.
+// A mini-HTML caption drawn by the renderer in Rect, or only measured when Draw is false; answers the size
+// of the text the renderer reports. (0, 0) for an empty text. Window is the window the theme is read from.
 TSize DrawHTMLCaption(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TImageList* Images, bool Draw,
                       QWidget* Window = nullptr);
 // --- End of colour, box and caption routines.

@@ -340,12 +340,44 @@ int drawCaption(TCanvas& Canvas, const QString& Caption, TRect T, const TImageLi
 
 }  // namespace
 
+namespace {
+
+// Text without the control characters and spaces (code U+0020 and below) at either end.
+QString trimControls(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20) ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20) --e;
+    return s.mid(b, e - b);
+}
+
+}  // namespace
+
 TCustomItemSelector::TCustomItemSelector(QWidget* AOwner)
     : TControlT<QWidget>(AOwner), FAdvItemSelector(qobject_cast<TAdvCustomItemSelector*>(AOwner))
 {
     if (!FAdvItemSelector) throw platform::Exception(QStringLiteral("Invalid parent"));
     setMouseTracking(true);
 }
+
+int TCustomItemSelector::Columns() const { return FAdvItemSelector->Columns(); }
+TSelectorItems& TCustomItemSelector::Items() const { return FAdvItemSelector->Items(); }
+TSelectorType TCustomItemSelector::SelectorType() const { return FAdvItemSelector->SelectorType(); }
+TItemLayout TCustomItemSelector::ItemLayout() const { return FAdvItemSelector->ItemLayout(); }
+const TImageList* TCustomItemSelector::Images() const { return FAdvItemSelector->Images(); }
+TSelectionColorStyle TCustomItemSelector::ItemColorStyle() const
+{
+    return FAdvItemSelector->ItemAppearance().ColorStyle();
+}
+TColor TCustomItemSelector::ItemColorHot() const { return FAdvItemSelector->ItemAppearance().ColorHot(); }
+TColor TCustomItemSelector::ItemColorHotTo() const { return FAdvItemSelector->ItemAppearance().ColorHotTo(); }
+TColor TCustomItemSelector::ItemColorSelected() const { return FAdvItemSelector->ItemAppearance().ColorSelected(); }
+TColor TCustomItemSelector::ItemColorSelectedTo() const
+{
+    return FAdvItemSelector->ItemAppearance().ColorSelectedTo();
+}
+int TCustomItemSelector::ColorBoxHeight() const { return FAdvItemSelector->ColorBoxHeight(); }
+int TCustomItemSelector::ColorBoxWidth() const { return FAdvItemSelector->ColorBoxWidth(); }
 
 int TCustomItemSelector::offsetY() const
 {
@@ -357,7 +389,11 @@ int TCustomItemSelector::offsetX() const
     return FAdvItemSelector->horizontalScrollBar() ? FAdvItemSelector->horizontalScrollBar()->value() : 0;
 }
 
-void TCustomItemSelector::GetItemsArea(TRect& R) { R = TRect{FOffSetX, FOffSetY, width() - FOffSetX, height() - FOffSetY}; }
+// The panel's client is the whole laid-out panel (the control shows it through its viewport).
+void TCustomItemSelector::GetItemsArea(TRect& R)
+{
+    R = TRect{FOffSetX, FOffSetY, FPanelSize.width() - FOffSetX, FPanelSize.height() - FOffSetY};
+}
 
 void TCustomItemSelector::measureItems()
 {
@@ -422,10 +458,13 @@ void TCustomItemSelector::ArrangeItems()
     }
     FItemHot = -1;
     GetItemSize(FCell);
+    TRect A;
+    GetItemsArea(A);
+    FItemsOrigin = TPoint{A.Left, A.Top};
     const int cols = std::max(1, FAdvItemSelector->Columns());
     const int rows = int((static_cast<long long>(n) + cols - 1) / cols);
     const int usedCols = std::min(n, cols);
-    FPanelSize = QSize(FOffSetX + usedCols * FCell.cx + FOffSetX, FOffSetY + rows * FCell.cy + FOffSetY);
+    FPanelSize = QSize(A.Left + usedCols * FCell.cx + A.Left, A.Top + rows * FCell.cy + A.Top);
     FAdvItemSelector->updateScrollBars();
     update();
 }
@@ -438,8 +477,8 @@ void TCustomItemSelector::GetItemRect(int Index, TRect& R)
         return;
     }
     const int cols = std::max(1, FAdvItemSelector->Columns());
-    const int x = FOffSetX + (Index % cols) * FCell.cx;
-    const int y = FOffSetY + (Index / cols) * FCell.cy;
+    const int x = FItemsOrigin.X + (Index % cols) * FCell.cx;
+    const int y = FItemsOrigin.Y + (Index / cols) * FCell.cy;
     R = TRect{x, y, x + FCell.cx, y + FCell.cy};
 }
 
@@ -448,9 +487,9 @@ int TCustomItemSelector::ItemAtPos(int X, int Y)
     ensureLayout();
     const int n = FAdvItemSelector->Items().Count();
     if (n == 0 || FCell.cx <= 0 || FCell.cy <= 0) return -1;
-    if (X < FOffSetX || Y < FOffSetY) return -1;
+    if (X < FItemsOrigin.X || Y < FItemsOrigin.Y) return -1;
     const int cols = std::max(1, FAdvItemSelector->Columns());
-    const int c = (X - FOffSetX) / FCell.cx, r = (Y - FOffSetY) / FCell.cy;
+    const int c = (X - FItemsOrigin.X) / FCell.cx, r = (Y - FItemsOrigin.Y) / FCell.cy;
     if (c >= cols) return -1;
     const long long i = static_cast<long long>(r) * cols + c;
     return i < n ? static_cast<int>(i) : -1;
@@ -589,8 +628,8 @@ void TCustomItemSelector::DrawAllItems(TCanvas& Canvas, int OffsetY, int OffsetX
     const TRect clip = Canvas.ClipBox();
     const int cols = std::max(1, FAdvItemSelector->Columns());
     // Only the rows that meet the area being painted.
-    const int firstRow = std::max(0, (clip.Top + OffsetY - FOffSetY) / FCell.cy);
-    const int lastRow = std::max(0, (clip.Bottom + OffsetY - FOffSetY) / FCell.cy);
+    const int firstRow = std::max(0, (clip.Top + OffsetY - FItemsOrigin.Y) / FCell.cy);
+    const int lastRow = std::max(0, (clip.Bottom + OffsetY - FItemsOrigin.Y) / FCell.cy);
     const long long first = static_cast<long long>(firstRow) * cols;
     const long long last = std::min<long long>(n - 1, static_cast<long long>(lastRow + 1) * cols - 1);
     for (long long i = first; i <= last; ++i) DrawItem(static_cast<int>(i), Canvas, OffsetY, OffsetX);
@@ -621,7 +660,8 @@ void TCustomItemSelector::SetItemIndex(int Value)
         FItemIndex = -1;
         InvalidateItem(old);
     }
-    FItemIndex = std::max(-1, Value);
+    // An index below 0 is kept as given: it selects nothing and announces nothing.
+    FItemIndex = Value;
     if (FItemIndex >= 0) {
         InvalidateItem(FItemIndex);
         if (OnItemSelect) OnItemSelect(this);
@@ -688,7 +728,7 @@ bool TCustomItemSelector::LookupItem(const QString& s)
 {
     const TSelectorItems& items = FAdvItemSelector->Items();
     for (int i = 0; i < items.Count(); ++i) {
-        const QString t = HTMLToPlainText(items.GetItem(i).Caption()).trimmed().toUpper();
+        const QString t = trimControls(HTMLToPlainText(items.GetItem(i).Caption())).toUpper();
         if (t.startsWith(s)) {
             SetItemIndex(i);
             return true;
@@ -772,7 +812,8 @@ void TAdvCustomItemSelector::ItemsChanged()
     // makes measuring needless.
     if (!OnItemSize) p->measureItems();
     if (p->FItemIndex >= FItems->Count()) p->FItemIndex = -1;
-    if (p->FItemHot >= FItems->Count()) p->FItemHot = -1;
+    // The layout is made at the next use, but the hot item is cleared now, as laying out clears it.
+    p->FItemHot = -1;
     p->FLayoutDirty = true;
     viewport()->update();
 }
@@ -888,9 +929,12 @@ int TAdvCustomItemSelector::GetVisibleItemCount() const
 {
     if (!FItemSelectorPanel || FItems->Count() == 0) return 0;
     FItemSelectorPanel->ensureLayout();
-    if (FItemSelectorPanel->FCell.cy <= 0) return 0;
-    const int h = viewport()->height();
-    const long long n = static_cast<long long>(h / FItemSelectorPanel->FCell.cy) * std::max(1, FColumns);
+    TRect first;
+    FItemSelectorPanel->GetItemRect(0, first);
+    if (first.Height() <= 0) return 0;
+    // The control's height less a horizontal scroll bar taken as 20 pixels.
+    const int h = height() - (horizontalScrollBar()->isVisible() ? 20 : 0);
+    const long long n = static_cast<long long>(h / first.Height()) * std::max(1, FColumns);
     return int(std::min<long long>(n, std::numeric_limits<int>::max()));
 }
 
@@ -906,28 +950,13 @@ void TAdvCustomItemSelector::GetPanelSize(TSize& Size) const
 
 void TAdvCustomItemSelector::keyPressEvent(QKeyEvent* e)
 {
-    // Used on its own, the selector moves its selection with the keys; a hosting drop-down calls the steps.
-    platform::Guarded([&] {
-        const int page = std::max(1, GetVisibleItemCount());
-        switch (e->key()) {
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            if (e->key() == Qt::Key_Down && FColumns > 1 && ItemIndex() >= 0) SetItemIndex(std::min(ItemIndex() + FColumns, FItems->Count() - 1));
-            else SelectNext();
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            if (e->key() == Qt::Key_Up && FColumns > 1 && ItemIndex() >= FColumns) SetItemIndex(ItemIndex() - FColumns);
-            else SelectPrevious();
-            break;
-        case Qt::Key_Home: SelectFirst(); break;
-        case Qt::Key_End: SelectLast(); break;
-        case Qt::Key_PageDown: SetItemIndex(std::min(std::max(0, ItemIndex()) + page, FItems->Count() - 1)); break;
-        case Qt::Key_PageUp: SetItemIndex(std::max(0, ItemIndex() - page)); break;
-        default: QAbstractScrollArea::keyPressEvent(e); return;
-        }
-        e->accept();
-    });
+    // The selector wants every key but Tab (so that a dialog's default and cancel buttons do not take Enter
+    // and Esc) and acts on none: the drop-down that hosts it moves its selection.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    e->accept();
 }
 
 void TAdvCustomItemSelector::wheelEvent(QWheelEvent* e) { QAbstractScrollArea::wheelEvent(e); }

@@ -194,7 +194,8 @@ public:
     explicit TCustomItemSelector(QWidget* AOwner);
     TAdvCustomItemSelector* AdvItemSelector() const { return FAdvItemSelector; }
     int ItemIndex() const { return FItemIndex; }
-    // A disabled item is refused; an index outside the items selects nothing and announces nothing.
+    // A disabled item is refused; an index outside the items selects nothing and announces nothing (one
+    // below 0 is kept as given).
     void SetItemIndex(int Value);
     int ItemHot() const { return FItemHot; }
     void SetItemHot(int Index);
@@ -225,10 +226,28 @@ public:
         return FPanelSize;
     }
     // The layout follows changes of the items at the next use, so that filling many items costs one layout.
+    // The hot item was cleared when the items changed; one made hot since then stays.
     void ensureLayout()
     {
-        if (FLayoutDirty) ArrangeItems();
+        if (!FLayoutDirty) return;
+        const int hot = FItemHot;
+        ArrangeItems();
+        FItemHot = hot;
     }
+    // The owner's settings, read-only here.
+    int Columns() const;
+    TSelectorItems& Items() const;
+    TSelectorType SelectorType() const;
+    TItemLayout ItemLayout() const;
+    const TImageList* Images() const;
+    TSelectionColorStyle ItemColorStyle() const;
+    TColor ItemColorHot() const;
+    TColor ItemColorHotTo() const;
+    TColor ItemColorSelected() const;
+    TColor ItemColorSelectedTo() const;
+    int ColorBoxHeight() const;
+    int ColorBoxWidth() const;
+
     TNotifyEvent OnItemSelect;
 
     // Spacing: panel margin, padding inside a cell, gap between image and caption.
@@ -247,6 +266,7 @@ private:
     // Measures the items that changed since the last call (all of them after a change of the font).
     void measureItems();
     bool FLayoutDirty = true;
+    TPoint FItemsOrigin{2, 2};  // the top-left of the items area at the last layout
     int FItemIndex = -1;
     int FItemHot = -1;
     TAdvCustomItemSelector* FAdvItemSelector;

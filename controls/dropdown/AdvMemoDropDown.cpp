@@ -167,7 +167,7 @@ void TAdvMemoDropDown::UpdateEditText()
 {
     QString shown;
     if (FMemoText.isEmpty() || EditorEnabled()) {
-        shown = FMemoText.join(u'\n');
+        shown = MemoTextText();
     } else {
         shown = FMemoText.first();
         const TRect r = GetEditRect();

@@ -453,7 +453,8 @@ bool TZurIrovodUdav::CommitInplaceEdit()
                 return false;
             }
         } else if (auto* dd = IsDropDownEditorKind(ed.EditControl) ? dynamic_cast<TAdvCustomDropDown*>(ed.EditCtrl) : nullptr) {
-            const QString T = dd->Text();
+            const auto* editor = dynamic_cast<const TGridDropDownEditor*>(ed.EditCtrl);
+            const QString T = editor ? editor->EditorValue() : dd->Text();
             SetCurrentGridCell(T);
             if (!ValidateCell(T)) {
                 dd->SetText(ed.FNewCellText);

@@ -58,9 +58,11 @@ void TGridDropDownEditor::reload(const QString& Value)
     FLoading = loading;
 }
 
+QString TGridDropDownEditor::EditorValue() const { return FSelf.Text(); }
+
 bool TGridDropDownEditor::storeAndValidate()
 {
-    const QString T = FSelf.Text();
+    const QString T = EditorValue();
     FGrid->SetCurrentGridCell(T);
     return FGrid->ValidateCell(T);
 }
@@ -94,7 +96,12 @@ void TGridDropDownEditor::editorKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         reload(g->GetCurrentGridCell());
         const bool cancel = g->editing.FCancelEdit;
         g->editing.FCancelEdit = true;
+        // Closing may change the editor once more (a cancelled pop-up gives back its text, the memo shows its
+        // lines again): no user's change, so nothing of it reaches the cell restored above.
+        const bool loading = FLoading;
+        FLoading = true;
         g->HideInplaceEdit();
+        FLoading = loading;
         g->editing.FCancelEdit = cancel;
         g->SetFocus();
         Key = 0;
@@ -317,7 +324,7 @@ const TGridDropDownKind dropDownKinds[] = {
          e.setCursorPosition(0);
      },
      [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow) {
-         g.StoreEditorValue(RC, ARow, as<TGridMemoDropDown>(e)->MemoText().join(QStringLiteral("\r\n")));
+         g.StoreEditorValue(RC, ARow, as<TGridMemoDropDown>(e)->EditorValue());
      }},
     {edCalculatorDropDown,
      [](TZurIrovodUdav& g) -> TAdvCustomDropDown* {

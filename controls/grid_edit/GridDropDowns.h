@@ -67,6 +67,8 @@ public:
     void SetLoading(bool Value) { FLoading = Value; }
     // Types a character into the editor as a key press would (the key that started the edit).
     void TypeChar(QChar Key);
+    // The text a commit stores in the cell: the control's text, unless the kind stores its value otherwise.
+    virtual QString EditorValue() const;
 
 protected:
     // The owner must be a grid (std::bad_cast otherwise).
@@ -143,6 +145,9 @@ public:
 class TGridMemoDropDown final : public TGridDropDown<TAdvMemoDropDown, TGridDropDownTraits{.CaretAtClick = true}> {
 public:
     using TGridDropDown::TGridDropDown;
+    // The lines joined by CR LF: the edit shows every line ended by a line break, the cell takes none after
+    // its last line.
+    QString EditorValue() const override { return MemoText().join(QStringLiteral("\r\n")); }
 };
 
 class TGridCalculatorDropDown final

@@ -103,7 +103,7 @@ TEST(KindEvents, Memo)
         typeText("c");
         w.clickOutside();
         EXPECT_EQ(w.edit->MemoText(), QStringList({"abc"}));
-        EXPECT_EQ(s(w.edit->text()), "abc");
+        EXPECT_EQ(s(w.edit->text()), "abc\r\n") << "the whole text, every line ended by CR LF";
         EXPECT_EQ(w.changes, 1);
     }
     {
@@ -116,7 +116,7 @@ TEST(KindEvents, Memo)
         typeKey(Qt::Key_F4);
         EXPECT_FALSE(w.open());
         EXPECT_EQ(w.edit->MemoText(), QStringList({"abd"}));
-        EXPECT_EQ(s(w.edit->text()), "abd");
+        EXPECT_EQ(s(w.edit->text()), "abd\r\n");
         EXPECT_EQ(w.changes, 1);
     }
 }

@@ -230,6 +230,17 @@ TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)
     EXPECT_TRUE(w.open());
 }
 
+TEST(MemoDropDown, WithTheEditorTheEditShowsTheWholeTextLinesEndedByCrLf)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetMemoText({"a", "b"});
+    EXPECT_EQ(s(w.edit->Text()), "a\r\nb\r\n");
+    EXPECT_EQ(w.edit->Text(), w.edit->MemoTextText());
+    EXPECT_EQ(w.edit->MemoText(), QStringList({"a", "b"})) << "showing the text leaves the lines alone";
+    w.edit->SetMemoText({});
+    EXPECT_EQ(s(w.edit->Text()), "");
+}
+
 // What reaches the edit from the open memo: every key held with Alt (down and typed), Escape and F4; the
 // rest stays in the memo, and Ctrl+A (with or without Alt) selects all of the memo.
 TEST(MemoDropDown, TheMemoHandsAltKeysEscapeAndF4ToTheEdit)

@@ -48,6 +48,54 @@ TEST(AdvButton, AClickNeedsTheReleaseOverTheButton)
     EXPECT_EQ(w.clicks, 1);
 }
 
+// The click is raised on the left button's release within the client rectangle, whose bottom row (y = Height)
+// is outside, although the release's own steps count that row in: a group button released there goes down
+// without a click.
+TEST(AdvButton, TheReleaseClicksOnlyAboveTheBottomEdge)
+{
+    struct Case {
+        int dy;  // release row below the last row of the button
+        int clicks;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}}) {
+        ButtonWindow w;
+        w.b->SetGroupIndex(1);
+        const int y = w.b->height() - 1 + c.dy;
+        QTest::mousePress(w.b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(w.b, Qt::LeftButton, Qt::NoModifier, QPoint(5, y));
+        EXPECT_EQ(w.clicks, c.clicks) << "y " << y;
+        EXPECT_TRUE(w.b->Down()) << "y " << y << ": inside for the release's steps";
+    }
+}
+
+// OnClick runs before the release toggles a check button, so it sees Down as it was before the click.
+TEST(AdvButton, ACheckButtonsOnClickSeesDownBeforeTheToggle)
+{
+    ButtonWindow w;
+    w.b->SetStyle(tasCheck);
+    std::vector<bool> seen;
+    w.b->OnClick = [&](TObject*) { seen.push_back(w.b->Down()); };
+    QTest::mouseClick(w.b, Qt::LeftButton);
+    QTest::mouseClick(w.b, Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(w.b->Down());
+}
+
+// A release of any button ends a held left press; the click still waits for the left button's release.
+TEST(AdvButton, ARightButtonReleaseEndsAHeldPress)
+{
+    ButtonWindow w;
+    w.b->SetStyle(tasCheck);
+    QTest::mousePress(w.b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(w.b, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(w.b, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(w.b->Down()) << "the right release toggled the check";
+    EXPECT_EQ(w.clicks, 0);
+    QTest::mouseRelease(w.b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(w.clicks, 1);
+    EXPECT_TRUE(w.b->Down()) << "the press was already ended: no second toggle";
+}
+
 TEST(AdvButton, CheckAndGroupButtonsLatch)
 {
     ButtonWindow w;

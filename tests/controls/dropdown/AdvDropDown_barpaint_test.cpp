@@ -252,6 +252,23 @@ TEST(HeaderPaint, SolidNoneAndBorderlessBackgrounds)
     }
 }
 
+// A Color of none with a ColorTo still paints the gradient: none runs from white.
+TEST(HeaderPaint, ANoneColorWithColorToRunsFromWhite)
+{
+    TDropDownBarHost framed;
+    THeaderAppearance look(nullptr);
+    look.SetColor(clNone);
+    look.SetColorTo(0x000000);
+    look.SetBorderColor(clNone);
+    look.SetGradientDirection(gdHorizontal);
+    TBitmap bmp;
+    makeBitmap(bmp, W, H, 0x00FFFF);
+    PaintHeaderBar(bmp.Canvas(), TRect{0, 0, W, H}, look, TDropDownBarContext{&framed});
+    EXPECT_EQ(bmp.Pixel(0, H / 2), clWhite);
+    EXPECT_LT(bmp.Pixel(W - 1, H / 2) & 0xFF, 0x10u) << "nearly black at the right";
+    EXPECT_TRUE(pixelsOf(bmp, 0x00FFFF).empty());
+}
+
 TEST(HeaderPaint, ImageSitsFourPixelsInAndTheCaptionFollowsIt)
 {
     THeaderAppearance look(nullptr);

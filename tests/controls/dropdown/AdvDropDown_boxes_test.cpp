@@ -82,7 +82,8 @@ TEST(Boxes, GradientOrSolidFaceThenAFrameInside)
         // A wide pen straddles the outline: one of its two pixels inside at the left, both at the right.
         {"frame only", clNone, clNone, 0x00FF00, 2, gdVertical, 0x00FF00, 0x00FF00, Paper, Paper},
         {"no frame width", 0x123456, clNone, 0x0000FF, 0, gdVertical, 0x123456, 0x123456, 0x123456, 0x123456},
-        {"gradient from none", clNone, 0x0000FF, clNone, 1, gdVertical, 0x0000FF, 0x0000FF, 0x0000FF, Skip},
+        // None runs from white: the middle band halfway (255 - round(40 * 255 / 80) = 127).
+        {"gradient from none", clNone, 0x0000FF, clNone, 1, gdVertical, 0xFFFFFF, 0x0303FF, 0x7F7FFF, Skip},
     };
     for (const Case& c : cases) {
         TBitmap b;
@@ -303,6 +304,30 @@ TEST(HTMLCaptions, MeasuredWithoutDrawingAndDrawnOnOneLineInTheRectangle)
         EXPECT_LT(x, R.Left + bold.cx + 1);
         EXPECT_GE(y, R.Top);
         EXPECT_LT(y, R.Top + bold.cy);
+    }
+}
+
+// A caption without marks is measured and drawn as the renderer does it: the same text behind an empty mark
+// (which the renderer alone takes) gives the same size and the same ink, tabs, line breaks and trailing
+// spaces included.
+TEST(HTMLCaptions, APlainCaptionIsMeasuredAndDrawnAsTheRendererDoesIt)
+{
+    const TRect R = Rect(20, 10, 280, 70);
+    for (const QString text : {QStringLiteral("Caption"), QStringLiteral("Tab\tstop"),
+                               QStringLiteral("two\nlines"), QStringLiteral("two\r\nlines"),
+                               QStringLiteral("spaces   ")}) {
+        SCOPED_TRACE(text.toStdString());
+        TBitmap plain, marked;
+        makeBitmap(plain, 300, 80);
+        makeBitmap(marked, 300, 80);
+        plain.Canvas().Font().SetColor(0x000000);
+        marked.Canvas().Font().SetColor(0x000000);
+        const TSize measured = DrawHTMLCaption(plain.Canvas(), text, R, nullptr, false);
+        EXPECT_EQ(measured, DrawHTMLCaption(marked.Canvas(), "<i></i>" + text, R, nullptr, false));
+        EXPECT_EQ(DrawHTMLCaption(plain.Canvas(), text, R, nullptr, true), measured);
+        DrawHTMLCaption(marked.Canvas(), "<i></i>" + text, R, nullptr, true);
+        ASSERT_FALSE(inked(plain).empty());
+        EXPECT_EQ(inked(plain), inked(marked));
     }
 }
 

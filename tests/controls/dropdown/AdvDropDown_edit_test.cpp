@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -395,6 +399,105 @@ TEST(DropDownEditButton, AFlatPushButtonDrawsItsGlyphOverTheFaceInsideARaisedOrE
 }
 
 // A push-button caption is written in the edit's font, flat or not.
+// The classic drop-down arrow is drawn over the speed button's own look, caption included; the button is
+// enabled while the edit is enabled and not read-only, and a disabled one shows its caption embossed.
+TEST(DropDownEditButton, TheClassicArrowButtonDrawsItsCaptionAndIsDisabledWithAReadOnlyEdit)
+{
+    TAdvCustomDropDown e;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    e.setFont(f);
+    e.resize(200, 30);
+    e.SetDropDownButtonWidth(80);
+    e.show();
+    TAdvDropDownSpeedButton* b = e.Button()->Button();
+    // Dark ink right of the arrow (which stays at x 5 to 11).
+    const auto ink = [b] {
+        const QImage img = b->grab().toImage();
+        int n = 0;
+        for (int y = 3; y < img.height() - 3; ++y)
+            for (int x = 16; x < img.width() - 4; ++x) n += img.pixelColor(x, y).lightness() < 64 ? 1 : 0;
+        return n;
+    };
+    const int none = ink();
+    e.Button()->SetButtonCaption(QStringLiteral("WWW"));
+    const int caption = ink();
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(caption, 20) << "the caption is drawn";
+    EXPECT_TRUE(b->isEnabled());
+    e.setReadOnly(true);
+    const int readOnly = ink();
+    EXPECT_FALSE(b->isEnabled()) << "a read-only edit's button is disabled";
+    EXPECT_LT(readOnly, caption) << "the disabled caption is embossed in the shadow colours, not black";
+    e.setReadOnly(false);
+    ink();
+    EXPECT_TRUE(b->isEnabled());
+}
+
+// A held press shows the button pressed only while the pointer is over it; released anywhere, it clicks.
+TEST(DropDownEditButton, AHeldPressShowsPressedOnlyOverTheButton)
+{
+    QWidget window;
+    window.resize(300, 60);
+    auto* e = new TAdvCustomDropDown(&window);
+    e->setGeometry(10, 10, 200, 24);
+    int clicks = 0;
+    e->Button()->OnClick = [&](TObject*) { ++clicks; };
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    TAdvDropDownSpeedButton* b = e->Button()->Button();
+    const auto move = [b](QPoint p) {
+        QMouseEvent m(QEvent::MouseMove, QPointF(p), b->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(b, &m);
+    };
+    const QImage released = b->grab().toImage();
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(b->Pressed());
+    EXPECT_NE(b->grab().toImage(), released);
+    move(QPoint(5, 60));
+    EXPECT_FALSE(b->Pressed()) << "the press left the button";
+    EXPECT_EQ(b->grab().toImage(), released);
+    move(QPoint(6, 6));
+    EXPECT_TRUE(b->Pressed()) << "back over it";
+    move(QPoint(100, 5));
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    EXPECT_FALSE(b->Pressed());
+    EXPECT_EQ(clicks, 1) << "released away from the button: still a click";
+}
+
+// The container is no tab stop by default; made one, it takes the focus and reports entering and leaving.
+TEST(DropDownEditButton, ATabStopContainerReportsEnterAndExit)
+{
+    QWidget window;
+    window.resize(300, 80);
+    auto* e = new TAdvCustomDropDown(&window);
+    e->setGeometry(10, 10, 200, 24);
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(10, 40, 100, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TDropDownEditButton* c = e->Button();
+    EXPECT_FALSE(c->TabStop());
+    std::vector<std::string> log;
+    c->OnEnter = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, c);
+        log.push_back("enter");
+    };
+    c->OnExit = [&](TObject*) { log.push_back("exit"); };
+    c->SetTabStop(true);
+    EXPECT_TRUE(c->TabStop());
+    c->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(c->hasFocus());
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit"}));
+    c->SetTabStop(false);
+    EXPECT_FALSE(c->TabStop());
+}
+
 TEST(DropDownEditButton, APushButtonsCaptionIsInTheEditsFont)
 {
     const auto inkOf = [](bool flat, int pixelSize) {

@@ -265,7 +265,9 @@ TEST(BarLookCallbacks, OnlyAChangedVisibleRaisesOnChange)
     EXPECT_EQ(c.buttons, 0);
 }
 
-TEST(BarLookCallbacks, AssignRaisesOnChangeOnlyWhenVisibleDiffersAndAfterEverythingIsCopied)
+// Visible is copied after the colours, caption, font, image, sizes and direction, and before the button
+// alignment, the buttons and the size grip: a handler of OnChange sees the first group new and the second old.
+TEST(BarLookCallbacks, AssignRaisesOnChangeOnlyWhenVisibleDiffersBeforeAlignmentButtonsAndSizeGrip)
 {
     TFooterAppearance source(nullptr), dest(nullptr);
     source.SetColor(0x0000FF);
@@ -278,18 +280,35 @@ TEST(BarLookCallbacks, AssignRaisesOnChangeOnlyWhenVisibleDiffersAndAfterEveryth
     EXPECT_EQ(c.buttons, 0);  // replacing the buttons is not a change of a button
 
     source.SetVisible(false);
-    int buttonsSeen = -1;
-    TColor colourSeen = 0;
+    struct Seen {
+        int buttons = -1;
+        TColor colour = 0;
+        int height = 0;
+        QString caption;
+        TButtonAlignment alignment = baRight;
+        bool sizeGrip = false;
+    } seen;
     dest.OnChange = [&](TObject*) {
-        buttonsSeen = dest.Buttons().Count();
-        colourSeen = dest.Color();
+        seen = {dest.Buttons().Count(), dest.Color(), dest.Height(), dest.Caption(), dest.ButtonAlignment(),
+                dest.SizeGrip()};
     };
     source.SetColor(0x00FF00);
+    source.SetHeight(40);
+    source.SetCaption("new");
+    source.SetButtonAlignment(baLeft);
+    source.SetSizeGrip(false);
     source.Buttons().Add();
     dest.Assign(source);
     EXPECT_FALSE(dest.Visible());
-    EXPECT_EQ(buttonsSeen, 2);
-    EXPECT_EQ(colourSeen, 0x00FF00u);
+    EXPECT_EQ(seen.colour, 0x00FF00u) << "copied before Visible";
+    EXPECT_EQ(seen.height, 40);
+    EXPECT_EQ(seen.caption, "new");
+    EXPECT_EQ(seen.alignment, baRight) << "copied after Visible";
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_TRUE(seen.sizeGrip);
+    EXPECT_EQ(dest.ButtonAlignment(), baLeft);
+    EXPECT_EQ(dest.Buttons().Count(), 2);
+    EXPECT_FALSE(dest.SizeGrip());
 }
 
 TEST(BarLookCallbacks, ButtonItemChangesReachTheLookThroughItsCollection)

@@ -51,10 +51,29 @@ TEST(GradientBands, MoreStepsThanPixelsAndEmptyRectanglesAreSafe)
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, true, Rect(5, 0, 5, 4), 128);
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 3, 10, 1), 8);
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 0, 10, 4), INT_MIN);
-    PaintGradientBands(b.Canvas(), clNone, clNone, true, Rect(0, 0, 10, 4), 8);
     EXPECT_TRUE(inked(b).empty());
-    PaintGradientBands(b.Canvas(), clNone, 0x0000FF, true, Rect(0, 0, 10, 4), 8);
-    EXPECT_EQ(pixelsOf(b, 0x0000FF).size(), 40u);
+}
+
+// clNone has no colour of its own: it runs from or to white like any colour. Eight bands over 9 pixels, each
+// 2 long; band 7 starts at round(7 * 1.125) = 8.
+TEST(GradientBands, NoneReadsAsWhite)
+{
+    struct Case {
+        TColor from, to, first, last;
+    };
+    const Case cases[] = {
+        {clNone, 0x0000FF, 0xFFFFFF, 0x2020FF},  // 255 + round(7 * -31.875) = 32
+        {0x0000FF, clNone, 0x0000FF, 0xDFDFFF},  // round(7 * 31.875) = 223
+        {clNone, clNone, 0xFFFFFF, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        makeBitmap(b, 10, 4, 0x00FF00);
+        PaintGradientBands(b.Canvas(), c.from, c.to, true, Rect(0, 0, 10, 4), 8);
+        EXPECT_EQ(b.Pixel(0, 2), c.first) << std::hex << c.from << " " << c.to;
+        EXPECT_EQ(b.Pixel(9, 2), c.last) << std::hex << c.from << " " << c.to;
+        EXPECT_TRUE(pixelsOf(b, 0x00FF00).empty()) << "every band painted";
+    }
 }
 
 }  // namespace

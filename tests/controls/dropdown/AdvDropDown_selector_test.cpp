@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -237,6 +238,114 @@ TEST(ItemSelector, LookupMatchesThePlainCaptionInUpperCase)
     EXPECT_FALSE(TAdvCustomItemSelector().LookupItem(QStringLiteral("A")));
 }
 
+// The trim takes control characters and spaces (U+0020 and below) off the ends, nothing else: a leading
+// no-break space stays part of the caption.
+TEST(ItemSelector, LookupTrimsControlCharactersButNotANoBreakSpace)
+{
+    TAdvCustomItemSelector s;
+    s.Items().Add().SetCaption(QStringLiteral("Blue"));
+    s.Items().Add().SetCaption(QString(QChar(0x01)) + QStringLiteral("\tRose"));
+    s.Items().Add().SetCaption(QString(QChar(0x00A0)) + QStringLiteral("Tulip"));
+    EXPECT_TRUE(s.LookupItem(QStringLiteral("RO")));
+    EXPECT_EQ(s.ItemIndex(), 1);
+    EXPECT_FALSE(s.LookupItem(QStringLiteral("TU")));
+    EXPECT_EQ(s.ItemIndex(), 1);
+    EXPECT_TRUE(s.LookupItem(QString(QChar(0x00A0)) + QStringLiteral("TU")));
+    EXPECT_EQ(s.ItemIndex(), 2);
+}
+
+// A panel whose items area starts elsewhere lays its items out from there, and sizes itself by that margin.
+class InsetPanel : public TCustomItemSelector {
+public:
+    using TCustomItemSelector::TCustomItemSelector;
+    void GetItemsArea(TRect& R) override { R = TRect{10, 6, 0, 0}; }
+};
+
+TEST(ItemSelector, TheLayoutStartsAtTheItemsAreaOfThePanel)
+{
+    TAdvCustomItemSelector s;
+    s.OnItemSize = [](TObject*, TSize& z) { z = TSize{40, 20}; };
+    fill(s, 3);
+    s.SetColumns(2);
+    InsetPanel p(&s);
+    p.ArrangeItems();
+    const TRect expected[] = {{10, 6, 50, 26}, {50, 6, 90, 26}, {10, 26, 50, 46}};
+    for (int i = 0; i < 3; ++i) {
+        TRect r;
+        p.GetItemRect(i, r);
+        EXPECT_EQ(r, expected[i]) << i;
+    }
+    EXPECT_EQ(p.PanelSize(), QSize(10 + 80 + 10, 6 + 40 + 6));
+    EXPECT_EQ(p.ItemAtPos(12, 8), 0);
+    EXPECT_EQ(p.ItemAtPos(8, 8), -1) << "left of the area";
+    EXPECT_EQ(p.ItemAtPos(52, 30), -1) << "no item 3";
+}
+
+// A change of the items clears the hot item at once, although the layout waits for its next use; an item
+// made hot after the change stays hot through that layout.
+TEST(ItemSelector, AChangeOfTheItemsClearsTheHotItemAtOnce)
+{
+    TAdvCustomItemSelector s;
+    fill(s, 5);
+    s.HotNext();
+    s.HotNext();
+    ASSERT_EQ(s.ItemHot(), 1);
+    s.Items().Add().SetCaption(QStringLiteral("more"));
+    EXPECT_EQ(s.ItemHot(), -1);
+    s.Items().Add().SetCaption(QStringLiteral("still more"));
+    s.HotNext();
+    EXPECT_EQ(s.ItemHot(), 0);
+    TSize size;
+    s.GetPanelSize(size);
+    EXPECT_EQ(s.ItemHot(), 0);
+}
+
+// An index below 0 is stored as given, without announcing anything; the selection it replaces is cleared.
+TEST(ItemSelector, AnIndexBelowZeroIsStoredAsGiven)
+{
+    TAdvCustomItemSelector s;
+    fill(s, 3);
+    int selects = 0;
+    s.OnItemSelect = [&](TObject*) { ++selects; };
+    for (int index : {-1, -5, INT_MIN}) {
+        s.SetItemIndex(1);
+        selects = 0;
+        s.SetItemIndex(index);
+        EXPECT_EQ(s.ItemIndex(), index);
+        EXPECT_EQ(selects, 0) << index;
+    }
+    s.SelectNext();
+    EXPECT_EQ(s.ItemIndex(), 0) << "no selection: the first";
+}
+
+// The panel reads its owner's settings.
+TEST(ItemSelector, ThePanelShowsItsOwnersSettings)
+{
+    TAdvCustomItemSelector s;
+    TImageList images;
+    s.SetColumns(3);
+    s.SetSelectorType(stColor);
+    s.SetItemLayout(ilCaptionTop);
+    s.SetImages(&images);
+    s.SetColorBoxWidth(20);
+    s.SetColorBoxHeight(11);
+    s.ItemAppearance().SetColorStyle(scWindows7);
+    s.ItemAppearance().SetColorHot(0x010203);
+    const TCustomItemSelector& p = *s.ItemSelectorPanel();
+    EXPECT_EQ(p.Columns(), 3);
+    EXPECT_EQ(&p.Items(), &s.Items());
+    EXPECT_EQ(p.SelectorType(), stColor);
+    EXPECT_EQ(p.ItemLayout(), ilCaptionTop);
+    EXPECT_EQ(p.Images(), &images);
+    EXPECT_EQ(p.ColorBoxWidth(), 20);
+    EXPECT_EQ(p.ColorBoxHeight(), 11);
+    EXPECT_EQ(p.ItemColorStyle(), scWindows7);
+    EXPECT_EQ(p.ItemColorHot(), 0x010203u);
+    EXPECT_EQ(p.ItemColorHotTo(), 0xFCDBC1u);
+    EXPECT_EQ(p.ItemColorSelected(), 0xF9D8B9u);
+    EXPECT_EQ(p.ItemColorSelectedTo(), 0xFBCAA2u);
+}
+
 TEST(ItemSelector, ThePanelNeedsASelectorAsItsOwner)
 {
     QWidget plain;
@@ -269,21 +378,37 @@ struct ShownSelector {
     }
 };
 
+// Counts the key presses that reach a widget.
+struct KeyCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++presses;
+        return false;
+    }
+};
+
+// The focused selector takes every key but Tab and acts on none (the drop-down that hosts it moves the
+// selection): nothing moves, nothing scrolls, and Enter and Esc do not go on to the window.
+TEST(ItemSelector, AFocusedSelectorTakesTheKeysAndActsOnNone)
+{
+    ShownSelector w(50);
+    KeyCounter window;
+    w.window.installEventFilter(&window);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Up,
+                      Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(w.s, k);
+        EXPECT_EQ(w.s->ItemIndex(), -1) << k;
+        EXPECT_EQ(w.s->verticalScrollBar()->value(), 0) << k;
+    }
+    EXPECT_EQ(window.presses, 0) << "no key went on to the window";
+}
+
 TEST(ItemSelector, KeysAndMouse)
 {
     ShownSelector w(50);
-    QTest::keyClick(w.s, Qt::Key_Down);
-    EXPECT_EQ(w.s->ItemIndex(), 0);
-    QTest::keyClick(w.s, Qt::Key_Down);
-    EXPECT_EQ(w.s->ItemIndex(), 1);
-    QTest::keyClick(w.s, Qt::Key_Up);
-    EXPECT_EQ(w.s->ItemIndex(), 0);
-    QTest::keyClick(w.s, Qt::Key_End);
-    EXPECT_EQ(w.s->ItemIndex(), 49);
-    QTest::keyClick(w.s, Qt::Key_PageUp);
-    EXPECT_EQ(w.s->ItemIndex(), 49 - w.s->GetVisibleItemCount());
-    QTest::keyClick(w.s, Qt::Key_Home);
-    EXPECT_EQ(w.s->ItemIndex(), 0);
+    w.s->SelectLast();
+    w.s->SelectFirst();
     EXPECT_EQ(w.s->verticalScrollBar()->value(), 2) << "the first item at the top, the margin above it scrolled away";
     // The mouse: the item under it becomes hot, a press selects it, leaving clears the hot item.
     const int h = w.cellHeight();
@@ -297,6 +422,27 @@ TEST(ItemSelector, KeysAndMouse)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(panel, &leave);
     EXPECT_EQ(w.s->ItemHot(), -1);
+}
+
+// The visible count is the control's height, less 20 for a horizontal scroll bar, over the first item's
+// height, times the columns.
+TEST(ItemSelector, VisibleItemsCountTheControlsHeightLessTwentyForTheHorizontalBar)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto* s = new TAdvCustomItemSelector(&window);
+    s->OnItemSize = [](TObject*, TSize& z) { z = TSize{50, 21}; };
+    fill(*s, 40);
+    const int height = 20 + 3 * 21 + 20;
+    s->setGeometry(0, 0, 200, height);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    EXPECT_FALSE(s->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(s->GetVisibleItemCount(), height / 21);
+    s->SetColumns(10);
+    QApplication::processEvents();
+    ASSERT_TRUE(s->horizontalScrollBar()->isVisible()) << "ten columns are wider than the control";
+    EXPECT_EQ(s->GetVisibleItemCount(), (height - 20) / 21 * 10);
 }
 
 TEST(ItemSelector, TenThousandItemsScrollTheSelectionIntoView)

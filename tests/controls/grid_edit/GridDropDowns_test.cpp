@@ -76,6 +76,10 @@ void twoColumns(AdvCustomGridDropDown::TCustomAdvGridDropDown& d, const std::pai
     d.EndUpdate();
 }
 
+// The text the editor gives the cell: its shown text, for the memo its lines without the line break the edit
+// shows after the last.
+QString valueOf(TAdvCustomDropDown* e) { return dynamic_cast<TGridDropDownEditor*>(e)->EditorValue(); }
+
 void typeInto(QWidget* w, const QString& s)
 {
     for (QChar c : s) QTest::keyClick(w, c.toLatin1());
@@ -202,7 +206,7 @@ TEST_F(DropDownGrid, EachKindOpensItsWrapperOverTheCellFilledFromIt)
         EXPECT_EQ(wrapper->OwnerGrid(), g);
         const TRect R = g->CellRect(2, 3);
         EXPECT_EQ(e->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1));
-        EXPECT_EQ(e->Text(), w.cell);
+        EXPECT_EQ(valueOf(e), w.cell);
         EXPECT_EQ(w.editor(*g), e) << "made once, kept";
         key(Qt::Key_Escape);
         EXPECT_FALSE(e->isVisible());
@@ -232,7 +236,7 @@ TEST_F(DropDownGrid, EscRestoresTheCellTextAndEndsTheEditOnce)
         ASSERT_TRUE(g->EditMode());
         if (w.change) {
             w.change(e);
-            EXPECT_EQ(e->Text(), w.changed);
+            EXPECT_EQ(valueOf(e), w.changed);
         }
         key(Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode());
@@ -377,7 +381,7 @@ TEST_F(DropDownGrid, TabIsClaimedOnlyWhileTheGridWantsIt)
             EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Return), claimsEnterEsc);
             EXPECT_EQ(wrapper->WantsSpecialKey(Qt::Key_Escape), claimsEnterEsc);
             if (w.change && &w != &memo) w.change(e);
-            const QString value = e->Text();
+            const QString value = valueOf(e);
             key(Qt::Key_Tab);
             QApplication::processEvents();
             EXPECT_FALSE(e->isVisible());
@@ -411,8 +415,9 @@ TEST_F(DropDownGrid, TheMemoWritesEveryChangeIntoTheCellBeforeOnEditChange)
     EXPECT_EQ(e->cursorPosition(), 0) << "the caret starts at the start";
     typeInto(e, "ab");
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::make_pair(QString("anote"), QString("anote\r\n")));
-    EXPECT_EQ(seen[1], std::make_pair(QString("abnote"), QString("abnote\r\n")));
+    // The editor shows every line ended by CR LF, and writes its lines so into the cell while typing.
+    EXPECT_EQ(seen[0], std::make_pair(QString("anote\r\n"), QString("anote\r\n")));
+    EXPECT_EQ(seen[1], std::make_pair(QString("abnote\r\n"), QString("abnote\r\n")));
     key(Qt::Key_Return);
     EXPECT_EQ(g->Cells(2, 3), "abnote") << "the commit stores the lines as one text";
     // Esc after typing gives the cell back the text it had when the edit started.
@@ -421,6 +426,46 @@ TEST_F(DropDownGrid, TheMemoWritesEveryChangeIntoTheCellBeforeOnEditChange)
     EXPECT_EQ(g->Cells(2, 3), "xynote\r\n");
     key(Qt::Key_Escape);
     EXPECT_EQ(g->Cells(2, 3), "note");
+}
+
+// The memo's edit shows every line ended by CR LF, but the cell keeps its lines without a break after the
+// last: whether the edit is committed by Enter, by CommitInplaceEdit or by losing the focus, or cancelled
+// with the pop-up open (End stays in the memo there) or closed.
+TEST_F(DropDownGrid, TheMemoLeavesNoLineBreakAfterTheCellsLastLine)
+{
+    Wrapper memo = wrappers()[1];
+    memo.cell = QStringLiteral("one\r\ntwo");
+    std::vector<QString> validated;
+    g->OnCellValidate = [&](TObject*, int, int, QString& Value, bool&) { validated.push_back(Value); };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Enter", [&] { key(Qt::Key_Return); }},
+        {"CommitInplaceEdit", [&] { EXPECT_TRUE(g->CommitInplaceEdit()); }},
+        {"focus lost",
+         [&] {
+             other->setFocus(Qt::MouseFocusReason);
+             QApplication::processEvents();
+         }},
+        {"Esc", [&] { key(Qt::Key_Escape); }},
+        {"End and Esc in the open pop-up",
+         [&] {
+             g->MemoDropDown()->ShowDropDown();
+             QApplication::processEvents();
+             key(Qt::Key_End);
+             key(Qt::Key_Escape);
+             if (g->EditMode()) key(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [name, end] : ways) {
+        SCOPED_TRACE(name);
+        validated.clear();
+        TAdvCustomDropDown* e = open(memo);
+        EXPECT_EQ(e->Text(), "one\r\ntwo\r\n");
+        end();
+        EXPECT_FALSE(g->EditMode());
+        EXPECT_EQ(g->Cells(2, 3), "one\r\ntwo");
+        for (const QString& v : validated) EXPECT_EQ(v, "one\r\ntwo");
+    }
+    g->OnCellValidate = nullptr;
 }
 
 TEST_F(DropDownGrid, AClickThatStartsTheEditPutsTheCaretAtTheClickedCharacter)
@@ -520,7 +565,7 @@ TEST_F(DropDownGrid, TheCharacterThatStartsTheEditReachesTheEditor)
         ASSERT_TRUE(g->EditMode());
         TAdvCustomDropDown* e = w.editor(*g);
         EXPECT_TRUE(e->hasFocus());
-        EXPECT_EQ(e->Text(), c.text);
+        EXPECT_EQ(valueOf(e), c.text);
         key(Qt::Key_Escape);
         EXPECT_EQ(g->Cells(2, 5), w.cell);
     }
