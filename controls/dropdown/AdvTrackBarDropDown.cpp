@@ -1,6 +1,5 @@
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 
-#include "controls/foundation/AdvErrors.h"
 #include "platform/EventGuard.h"
 #include "platform/SysUtils.h"
 
@@ -82,9 +81,9 @@ void TAdvTrackBarDropDown::TrackBarChange()
 void TAdvTrackBarDropDown::HandleChange()
 {
     TAdvCustomDropDown::HandleChange();
+    // A text that is no integer (set from outside, or a grid cell's) leaves the value as it is.
     int v = 0;
-    if (!platform::TryStrToInt(Text(), v)) raiseInvalidIntegerValue(Text());
-    SetPosition(v);
+    if (platform::TryStrToInt(Text(), v)) SetPosition(v);
 }
 
 void TAdvTrackBarDropDown::BeforeDropDown()

@@ -32,6 +32,11 @@ struct NotedWindow : DropDownWindow {
         edit->OnEnter = [this](TObject*) { seen << "enter"; };
         edit->OnExit = [this](TObject*) { seen << "exit"; };
     }
+    ~NotedWindow()
+    {
+        edit->OnEnter = nullptr;
+        edit->OnExit = nullptr;
+    }
 };
 
 TEST(DropDownFocus, AWindowSwitchEntersAndLeavesNothing)

@@ -535,6 +535,8 @@ TEST(DropDownPopup, AClickOnAControlInsideThePopupKeepsItOpen)
         EXPECT_FALSE(w.open());
         EXPECT_EQ(events, QStringList{"kept"});
         EXPECT_EQ(QApplication::focusWidget(), w.edit);
+        w.edit->OnDropUp = nullptr;
+        w.edit->OnExit = nullptr;
     }
 }
 
