@@ -74,7 +74,7 @@ TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
     FDropDownFooter.OnButtonsChanged = FDropDownHeader.OnChange;
     SetSelectionColorStyle(scOffice2007);
     SetComponentStyle(tsOffice2007Luna);
-    connect(this, &QLineEdit::textChanged, this, [this] { changed(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { platform::Guarded([this] { changed(); }); });
     ResizeControl();
 }
 
@@ -234,6 +234,7 @@ void TAdvCustomDropDown::SetImages(const TImageList* Value)
 void TAdvCustomDropDown::SetEditorEnabled(bool Value)
 {
     FEditorEnabled = Value;
+    updateEditStyle();
     update();
 }
 
@@ -544,7 +545,11 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (enter && FReturnIsTab) {
         Key = Qt::Key_Tab;
         fireKeyDown(Key, Shift);
-        if (Key != 0 && isVisible()) focusNextChild();
+        if (Key != 0 && isVisible()) {
+            FReturnTabbing = true;
+            const auto reset = qScopeGuard([this] { FReturnTabbing = false; });
+            focusNextChild();
+        }
         Key = 0;
         return;
     }
@@ -686,12 +691,19 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
     // 4. - 5. Escape: with CanUndo the value is selected again and counts as unchanged.
     if (c == 27) {
         if (FCanUndo && !FDroppedDown && !formPreviewsKeys()) {
+            // Taken by the undo: no key-press event.
             SelectAll();
             SetModified(false);
+            return;
         }
+        if (OnKeyPress) OnKeyPress(this, Key);
         return;
     }
-    // 6. The clipboard characters.
+    // 6. The clipboard characters reach the key-press event, which may drop them.
+    if ((c == 3 || c == 22 || c == 24) && OnKeyPress) {
+        OnKeyPress(this, Key);
+        if (Key.isNull()) return;
+    }
     if (c == 3) {
         CopyToClipboard();
         return;
@@ -727,7 +739,8 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         // key-press event); only Escape that closed the pop-up does not select the value again.
         QChar ch = typedChar(e);
         const bool escapeClosed = wasDropped && e->key() == Qt::Key_Escape;
-        if (!ch.isNull() && !escapeClosed) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
+        if (escapeClosed) escapeClosedPress();
+        else if (!ch.isNull()) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
         if (key == 0) {
             e->accept();
             return;
@@ -807,6 +820,12 @@ void TAdvCustomDropDown::ControlKeyPress(QChar& Key)
     HandleChar(k, Qt::NoModifier);
 }
 
+void TAdvCustomDropDown::escapeClosedPress()
+{
+    QChar k(27);
+    if (OnKeyPress) OnKeyPress(this, k);
+}
+
 void TAdvCustomDropDown::installControlFilter()
 {
     if (FControl) {
@@ -833,7 +852,11 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
             // The character follows its key-down even when that was eaten (Enter that closed the pop-up
             // reaches the key-press event); Escape that closed it does not select the value again.
             QChar ch = typedChar(k);
-            if (!ch.isNull() && !(ch.unicode() == 27 && !FDroppedDown)) {
+            if (ch.unicode() == 27 && !FDroppedDown) {
+                escapeClosedPress();
+                return true;
+            }
+            if (!ch.isNull()) {
                 ControlKeyPress(ch);
                 if (ch.isNull()) return true;
             }
@@ -854,12 +877,17 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
 void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (e->reason() == Qt::PopupFocusReason) return;
     platform::Guarded([&] {
-        if (OnEnter) OnEnter(this);
+        // Entered only when it becomes its window's active control: the focus coming back from another window
+        // or from the pop-up enters nothing.
+        if (!FActiveControl) {
+            FActiveControl = true;
+            if (OnEnter) OnEnter(this);
+        }
         if (FEditorEnabled) {
-            const bool select = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
-                                e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
+            const Qt::FocusReason r = e->reason();
+            const bool select = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
+                                r == Qt::OtherFocusReason || r == Qt::PopupFocusReason;
             if (select) SelectAll();
             else if (FEditType == etFloat || FEditType == etMoney) SelectBeforeDecimal();
         }
@@ -869,15 +897,29 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
 
 void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
 {
-    // The pop-up takes the keyboard while open; the edit keeps the focus.
-    if (e->reason() == Qt::PopupFocusReason && FDroppedDown) {
-        QLineEdit::focusOutEvent(e);
-        return;
-    }
+    // Qt names the widget taking the focus before it tells the one losing it.
+    QWidget* to = QApplication::focusWidget();
+    const bool toPopup = FDropDownForm && to && (to == FDropDownForm || FDropDownForm->isAncestorOf(to));
+    const bool popup = e->reason() == Qt::PopupFocusReason || toPopup;
     platform::Guarded([&] {
-        if (FDroppedDown) DoHideDropDown(!FDropDownForm || FDropDownForm->CancelOnDeActivate());
+        // Going anywhere but into the pop-up closes it, as its deactivation would; Enter moving on like Tab
+        // leaves it open.
+        if (FDroppedDown && !popup && !FReturnTabbing)
+            DoHideDropDown(!FDropDownForm || FDropDownForm->CancelOnDeActivate());
+        // A value the formatting leaves as it was keeps its caret and selection.
+        const QString before = text();
+        const int caret = cursorPosition(), selStart = selectionStart(), selLen = selectionLength();
         FormatOnExit();
-        if (OnExit) OnExit(this);
+        if (text() == before) {
+            if (selStart >= 0) setSelection(selStart == caret ? selStart + selLen : selStart,
+                                            selStart == caret ? -selLen : selLen);
+            else setCursorPosition(caret);
+        }
+        // Left only for another control of its window.
+        if (FActiveControl && !popup && e->reason() != Qt::ActiveWindowFocusReason) {
+            FActiveControl = false;
+            if (OnExit) OnExit(this);
+        }
     });
     QLineEdit::focusOutEvent(e);
     update();
@@ -1060,7 +1102,7 @@ void TAdvCustomDropDown::leaveEvent(QEvent* e)
 {
     QLineEdit::leaveEvent(e);
     if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
-    if (FMouseInControl) {
+    if (isEnabled() && FMouseInControl) {
         FMouseInControl = false;
         update();
         if (FButton) FButton->Button()->SetFocused(IsHot());

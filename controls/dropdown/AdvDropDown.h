@@ -69,27 +69,29 @@ using TDropUp = std::function<void(TObject* Sender, bool Cancelled)>;
 // ---- Placement -----------------------------------------------------------------------------------------
 
 // What decides where a pop-up opens: the edit's top-left corner on the screen, its height, the pop-up's size,
-// the asked direction and the work areas of the screens (QScreen::availableGeometry, virtual coordinates).
+// the asked direction, the height of the screen and the work areas of the screens (QScreen::availableGeometry,
+// virtual coordinates).
 struct TDropDownPlacementInput {
     TPoint Anchor;
     int EditHeight = 21;
     TSize FormSize;
     TDropPosition Position = dpAuto;
+    int ScreenHeight = 0;
     std::vector<TRect> WorkAreas;
 };
 
 struct TDropDownPlacement {
-    TRect Bounds;       // where the pop-up goes, its size possibly reduced to the work area
+    TRect Bounds;       // where the pop-up goes, at the size it was given
     bool Above = false; // it opens above the edit
-    TRect WorkArea;     // the work area it was kept in
+    TRect WorkArea;     // the work area of the screen nearest to the edit
 };
 
 // The work area of the screen that holds Anchor, else of the nearest one; an empty rectangle without screens.
 TRect WorkAreaNearest(const std::vector<TRect>& WorkAreas, const TPoint& Anchor);
-// Below the edit (overlapping its last pixel row) or above it: dpDown and dpUp as asked, dpAuto below when
-// the pop-up fits under the edit in the work area, else above when it fits there, else on the side with
-// more room. Left is the edit's left, pulled back while the right edge lies beyond the work area. Then the
-// pop-up is kept inside the work area on every edge, its size cut to the work area when larger.
+// Below the edit (overlapping its last pixel row) or above it: dpDown and dpUp as asked, dpAuto below while the
+// edit's top plus the pop-up's height stays above the screen height, else above. Left is the edit's left,
+// pulled back until the right edge meets the right edge of the nearest work area (not when that work area
+// starts left of 0); nothing else moves or cuts it.
 TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In);
 
 // ---- Drop-down button ----------------------------------------------------------------------------------
@@ -612,10 +614,14 @@ private:
     void drawBorders(TCanvas& Canvas);
     void closedFromOutside();
     void installControlFilter();
+    // The Escape that closed the pop-up reaches the key-press event, and nothing else.
+    void escapeClosedPress();
     // The nearest form around the edit lets its controls' keys go on to it (KeyPreview).
     bool formPreviewsKeys() const;
     // Password edits show '*' for every character.
     void showPasswordChar(bool On);
+    // The edit's own style where it needs one: a password edit, or one that cannot be typed into (no caret).
+    void updateEditStyle();
     QPointer<QStyle> FPasswordStyle;
     // Shrinks a selection reaching into the prefix or the suffix to the part of it in the value.
     void selectionToValue();
@@ -640,7 +646,6 @@ private:
     bool FParentFnt = false;
     int FDropDownWidth = 0, FDropDownHeight = 0;
     int FUserDropDownWidth = -1, FUserDropDownHeight = -1;
-    QSize FAskedDropDownSize, FPlacedDropDownSize;  // of the open pop-up: before and after the work area cut it
     bool FEditorEnabled = true;
     TDropPosition FDropPosition = dpAuto;
     bool FFlat = false;
@@ -699,6 +704,11 @@ private:
     bool FConstructionReplayed = false;
     bool FReplayingConstruction = false;
     bool FInShowDropDown = false;
+    // The edit is its window's active control: entered and not yet left for another control of the window
+    // (a switch to another window or to the pop-up leaves it the active control).
+    bool FActiveControl = false;
+    // Enter moving on like Tab: the focus leaves, an open pop-up stays.
+    bool FReturnTabbing = false;
 };
 
 namespace dropdown {

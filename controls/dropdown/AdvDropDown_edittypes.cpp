@@ -14,14 +14,24 @@
 
 namespace {
 
-// The application's style, with '*' as the password character.
-class StarPasswordStyle : public QProxyStyle {
+// The application's style, with '*' as the password character and no caret in an edit that cannot be typed
+// into.
+class DropDownEditStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
                   QStyleHintReturn* Return) const override
     {
         if (Hint == SH_LineEdit_PasswordCharacter) return u'*';
         return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        if (Metric == PM_TextCursorWidth) {
+            // The line edit asks with its frame's option only.
+            const QObject* asking = Widget ? Widget : (Option ? Option->styleObject : nullptr);
+            if (const auto* dd = qobject_cast<const TAdvCustomDropDown*>(asking); dd && !dd->EditorEnabled()) return 0;
+        }
+        return QProxyStyle::pixelMetric(Metric, Option, Widget);
     }
 };
 
@@ -212,12 +222,18 @@ void TAdvCustomDropDown::SetIntValue(int V)
 void TAdvCustomDropDown::showPasswordChar(bool On)
 {
     setEchoMode(On ? QLineEdit::Password : QLineEdit::Normal);
-    if (On && !FPasswordStyle) {
-        // The line edit takes its password character from the style.
-        FPasswordStyle = new StarPasswordStyle;
+    updateEditStyle();
+}
+
+void TAdvCustomDropDown::updateEditStyle()
+{
+    // The line edit takes its password character and its caret's width from the style.
+    const bool own = echoMode() == QLineEdit::Password || !FEditorEnabled;
+    if (own && !FPasswordStyle) {
+        FPasswordStyle = new DropDownEditStyle;
         FPasswordStyle->setParent(this);
         setStyle(FPasswordStyle);
-    } else if (!On && FPasswordStyle) {
+    } else if (!own && FPasswordStyle) {
         setStyle(nullptr);
         delete FPasswordStyle.data();
     }

@@ -9,9 +9,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -57,36 +59,14 @@ TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In)
     TDropDownPlacement out;
     const TRect wa = WorkAreaNearest(In.WorkAreas, In.Anchor);
     out.WorkArea = wa;
-    int w = In.FormSize.cx, h = In.FormSize.cy;
-    const int below = In.Anchor.Y + In.EditHeight - 1;  // overlaps the edit's last pixel row
-    const int above = In.Anchor.Y - h;
+    const int w = In.FormSize.cx, h = In.FormSize.cy;
+    // dpAuto tests the edit's top against the screen height, not its bottom.
     bool up = In.Position == dpUp;
-    if (In.Position == dpAuto && !wa.IsEmpty()) {
-        const bool fitsBelow = below + h <= wa.Bottom;
-        const bool fitsAbove = above >= wa.Top;
-        if (fitsBelow) up = false;
-        else if (fitsAbove) up = true;
-        else up = (In.Anchor.Y - wa.Top) > (wa.Bottom - below);  // the side with more room
-    }
+    if (In.Position == dpAuto) up = !(In.Anchor.Y + h < In.ScreenHeight);
     int left = In.Anchor.X;
-    int top = up ? above : below;
-    if (!wa.IsEmpty()) {
-        // Cut to the work area, then kept inside it on every edge.
-        w = std::min(w, wa.Width());
-        if (up) {
-            const int room = In.Anchor.Y - wa.Top;
-            if (h > room && room >= 50) h = room;
-        } else {
-            const int room = wa.Bottom - below;
-            if (h > room && room >= 50) h = room;
-        }
-        h = std::min(h, wa.Height());
-        top = up ? In.Anchor.Y - h : below;
-        if (left + w > wa.Right) left = wa.Right - w;
-        if (left < wa.Left) left = wa.Left;
-        if (top + h > wa.Bottom) top = wa.Bottom - h;
-        if (top < wa.Top) top = wa.Top;
-    }
+    const int top = up ? In.Anchor.Y - h : In.Anchor.Y + In.EditHeight - 1;  // below, over the edit's last row
+    // Only the right edge is pulled back into the work area.
+    if (!wa.IsEmpty() && wa.Left >= 0 && left + w > wa.Right && left < wa.Right) left -= left + w - wa.Right;
     out.Above = up;
     out.Bounds = TRect{left, top, left + w, top + h};
     return out;
@@ -228,7 +208,10 @@ void TDropDownForm::keyPressEvent(QKeyEvent* e)
         // The character follows its key-down even when that was eaten (Enter that closed the pop-up reaches
         // the key-press event); Escape that closed it does not select the value again.
         QChar ch = dropdown::typedCharOf(e);
-        if (ch.unicode() == 27 && !isVisible()) return;
+        if (ch.unicode() == 27 && !isVisible()) {
+            if (FAdvDropDown) FAdvDropDown->escapeClosedPress();
+            return;
+        }
         if (!ch.isNull() && FAdvDropDown) FAdvDropDown->DropDownKeyPress(ch);
     });
 }
@@ -292,8 +275,23 @@ void TDropDownForm::mousePressEvent(QMouseEvent* e)
         StartSizing(e->globalPosition().toPoint());
         return;
     }
-    // Outside the form Qt closes the pop-up here.
+    // Outside the form Qt closes the pop-up here. A press on the edit (or its button) is then the edit's own, as
+    // the press that moves the activation back to the edit's window.
+    const QPoint global = e->globalPosition().toPoint();
+    QPointer<TAdvCustomDropDown> dd = FAdvDropDown;
+    const bool onEdit = dd && !rect().contains(p) && dd->isVisible() && dd->rect().contains(dd->mapFromGlobal(global));
+    if (onEdit) setAttribute(Qt::WA_NoMouseReplay, true);
     QWidget::mousePressEvent(e);
+    if (!onEdit) return;
+    setAttribute(Qt::WA_NoMouseReplay, false);
+    if (!dd || isVisible()) return;
+    // Handed to the edit's window as the window system would have, once the pop-up's press is over: the
+    // window then keeps the mouse for the edit until the release.
+    QWindow* win = dd->window()->windowHandle();
+    if (!win) return;
+    const QPointF local = win->mapFromGlobal(e->globalPosition());
+    QCoreApplication::postEvent(win, new QMouseEvent(QEvent::MouseButtonPress, local, local, e->globalPosition(),
+                                                     e->button(), e->buttons(), e->modifiers()));
 }
 
 bool TDropDownForm::forwardHeldPress(QMouseEvent* e)
@@ -350,9 +348,7 @@ void TAdvCustomDropDown::UpdateDropDownSize()
     TDropDownForm* form = FDropDownForm;
     if (!form) return;
     const bool ctl = FControl && !FControl->isHidden();
-    // The content keeps its own width inside the border (as wide as the content, the border would narrow it:
-    // a list that fits would get a scroll bar).
-    int w = FDropDownWidth > 0 ? FDropDownWidth : (ctl ? FControl->width() + 2 * FDropDownBorderWidth : width());
+    int w = FDropDownWidth > 0 ? FDropDownWidth : (ctl ? FControl->width() : width());
     int h = FDropDownHeight;
     if (h <= 0) {
         h = 2 * FDropDownBorderWidth;
@@ -393,35 +389,39 @@ void TAdvCustomDropDown::DoShowDropDown()
     BeforeDropDown();
     form->SetShadow(FDropDownShadow);
     form->InitializeAndUpdate();
+    form->move(x(), y());
     UpdateDropDownSize();
     PlaceDropDownControl();
     form->setMinimumSize(80, 50);
     installControlFilter();
 
-    bool accept = true;
-    if (OnDropDown) OnDropDown(this, accept);
-    if (!accept || !isVisible()) return;
-
-    int w = FUserDropDownWidth != -1 ? FUserDropDownWidth : form->width();
-    int h = FUserDropDownHeight != -1 ? FUserDropDownHeight : form->height();
-    w = std::max(w, 80);
-    h = std::max(h, 50);
-    AdaptDropDownHeight(h);
-
+    // Below or above the edit, at the size the content asked for; OnDropDown sees the pop-up placed so.
     const QPoint p = mapToGlobal(QPoint(0, 0));
     TDropDownPlacementInput in;
     in.Anchor = TPoint{p.x(), p.y()};
     in.EditHeight = height();
-    in.FormSize = TSize{w, h};
+    in.FormSize = TSize{form->width(), form->height()};
     in.Position = FDropPosition;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) in.ScreenHeight = s->geometry().height();
     in.WorkAreas = dropdown::ScreenWorkAreas();
     const TDropDownPlacement place = PlaceDropDown(in);
+    form->move(p.x(), place.Bounds.Top);
+
+    bool accept = true;
+    if (OnDropDown) OnDropDown(this, accept);
+    if (!accept || !isVisible()) return;
+
+    // The size the user gave it replaces the computed one only now: it does not decide above or below.
+    int w = FUserDropDownWidth != -1 ? FUserDropDownWidth : form->width();
+    int h = FUserDropDownHeight != -1 ? FUserDropDownHeight : form->height();
+    AdaptDropDownHeight(h);
+    w = std::max(w, 80);
+    h = std::max(h, 50);
 
     FDroppedDown = true;
-    FAskedDropDownSize = QSize(w, h);
-    FPlacedDropDownSize = QSize(place.Bounds.Width(), place.Bounds.Height());
+    const QRect bounds(place.Bounds.Left, place.Bounds.Top, w, h);
     // Laid out once at its final size, then shown.
-    form->setGeometry(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(), place.Bounds.Height());
+    form->setGeometry(bounds);
     form->LayoutContent();
     form->show();
     // Shown a second time so that the window system draws the shadow of its final size.
@@ -431,7 +431,7 @@ void TAdvCustomDropDown::DoShowDropDown()
         form->resize(1, 1);
         form->show();
         form->FReshowing = false;
-        form->setGeometry(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(), place.Bounds.Height());
+        form->setGeometry(bounds);
         form->LayoutContent();
     }
     form->raise();
@@ -443,16 +443,9 @@ void TAdvCustomDropDown::DoHideDropDown(bool Cancelled)
     TDropDownForm* form = FDropDownForm;
     if (!form || !form->isVisible()) return;
     if (OnBeforeDropUp) OnBeforeDropUp(this);
-    // The size it closes at is the size of the next opening, where the user can size the pop-up (a grip or its
-    // own corner). One the user cannot size follows its content: kept, a panel that does not scroll (the colour
-    // picker's) would open cut after its content grew, with no grip to get it back. A pop-up cut to fit the work
-    // area and not sized since keeps the size it asked for, so one opening near a screen edge shrinks no later one.
-    const TAdvFooter* footer = form->Footer();
-    if (form->Sizeable() || (footer && footer->isVisible() && footer->ShowsSizeGrip())) {
-        const QSize keep = form->size() == FPlacedDropDownSize ? FAskedDropDownSize : form->size();
-        FUserDropDownWidth = keep.width();
-        FUserDropDownHeight = keep.height();
-    }
+    // The size it closes at is the size of the next opening, until a side is assigned.
+    FUserDropDownWidth = form->width();
+    FUserDropDownHeight = form->height();
     form->FHiding = true;
     form->hide();
     form->FHiding = false;

@@ -81,7 +81,7 @@ void TAdvTrackBarDropDown::TrackBarChange()
 void TAdvTrackBarDropDown::HandleChange()
 {
     TAdvCustomDropDown::HandleChange();
-    // A text that is no integer (set from outside) leaves the value as it is.
+    // A text that is no integer (set from outside, or a grid cell's) leaves the value as it is.
     int v = 0;
     if (platform::TryStrToInt(Text(), v)) SetPosition(v);
 }
@@ -122,9 +122,13 @@ void TAdvTrackBarDropDown::mousePressEvent(QMouseEvent* e)
 void TAdvTrackBarDropDown::mouseMoveEvent(QMouseEvent* e)
 {
     TAdvCustomDropDown::mouseMoveEvent(e);
+    // No button held: the press ended where the edit did not see its release (a context menu took it).
+    if (e->buttons() == Qt::NoButton) FMouseDraging = false;
     if (!FMouseDraging || !DropDownEnabled() || EditorEnabled()) return;
     const int x = e->position().toPoint().x();
-    platform::Guarded([&] { SetPosition(FPosition + (x - FMouseX) / std::max(1, FPageSize)); });
+    // A page size of 0 drags a step a pixel rather than dividing by zero.
+    const int dx = x - FMouseX;
+    platform::Guarded([&] { SetPosition(FPosition + (FPageSize == 0 ? dx : dx / FPageSize)); });
     FMouseX = x;
 }
 

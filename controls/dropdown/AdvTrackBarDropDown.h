@@ -18,7 +18,7 @@ public:
     void SetPosition(int Value);
     int Frequency() const { return FFrequency; }
     void SetFrequency(int Value);
-    // The track bar's page step and the divisor of mouse dragging (below 1 taken as 1 when dragging).
+    // The track bar's page step and the divisor of mouse dragging.
     int PageSize() const { return FPageSize; }
     void SetPageSize(int Value);
     TTrackBar* TrackBar() const { return FTrackBar; }

@@ -590,7 +590,8 @@ TEST(ColorPickerDropDown, StyleChangeSwapsThePanelAndSizesThePopup)
 {
     KindWindow<TAdvColorPickerDropDown> w;
     w.edit->AddDefaultColors();
-    for (TColorSelectionStyle st : {csColorCube, csSpectrum, csDiscrete, csList, csColorCube}) {
+    bool first = true;  // later openings take the size the pop-up last closed at
+    for (TColorSelectionStyle st : {csList, csColorCube, csSpectrum, csDiscrete, csList, csColorCube}) {
         w.edit->SetColorSelectionStyle(st);
         typeKey(Qt::Key_F4);
         ASSERT_TRUE(w.open());
@@ -604,7 +605,8 @@ TEST(ColorPickerDropDown, StyleChangeSwapsThePanelAndSizesThePopup)
             }
         EXPECT_EQ(visible, 1) << int(st);
         EXPECT_EQ(shown, w.edit->Control());
-        if (st == csList) EXPECT_EQ(w.popup()->height(), 200);
+        if (first) EXPECT_EQ(w.popup()->height(), 200);
+        first = false;
         typeKey(Qt::Key_Escape);
         EXPECT_FALSE(w.open());
     }

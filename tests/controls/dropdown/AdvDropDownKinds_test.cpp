@@ -102,18 +102,68 @@ TEST(TrackBarDropDown, DraggingOverTheEditMovesByWholePageSizes)
     EXPECT_TRUE(w.open());
 }
 
-TEST(TrackBarDropDown, APageSizeBelowOneDragsAPixelAStep)
+// A page size of 0 would divide by zero: it drags a step a pixel. A negative one divides as any other.
+TEST(TrackBarDropDown, APageSizeOfZeroDragsAPixelAStepANegativeOneDivides)
 {
-    for (int page : {0, -3}) {
-        SCOPED_TRACE(page);
+    struct Case {
+        int page, expected;
+    };
+    for (const Case& c : {Case{0, 8}, Case{-3, 4}, Case{3, 6}}) {
+        SCOPED_TRACE(c.page);
         KindWindow<TAdvTrackBarDropDown> w;
-        w.edit->SetPageSize(page);
+        w.edit->SetPosition(5);
+        w.edit->SetPageSize(c.page);
         WindowMouse m{&w.window, w.edit->mapTo(&w.window, QPoint(0, 0))};
         m.press(10);
         m.move(13);
         m.release(13);
-        EXPECT_EQ(w.edit->Position(), 3);
+        EXPECT_EQ(w.edit->Position(), c.expected);
     }
+}
+
+// A press on the edit while its pop-up is open closes the pop-up (keeping the value) and is the edit's own
+// press: it drags the value and does not open the pop-up again.
+TEST(TrackBarDropDown, APressOnTheEditWhileOpenClosesThePopupAndDrags)
+{
+    KindWindow<TAdvTrackBarDropDown> w;
+    w.edit->SetPosition(2);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.edit->TrackBar(), Qt::Key_Right);
+    EXPECT_EQ(w.edit->Position(), 3);
+    WindowMouse m{&w.window, w.edit->mapTo(&w.window, QPoint(0, 0))};
+    m.press(10);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->Position(), 3);
+    m.move(20);
+    EXPECT_EQ(w.edit->Position(), 8);
+    m.release(20);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+}
+
+// A right press starts a drag too; its context menu takes the release, and moves without a button held drag
+// no more.
+TEST(TrackBarDropDown, ARightClickWithItsMenuLeavesNoDrag)
+{
+    KindWindow<TAdvTrackBarDropDown> w;
+    w.edit->setMouseTracking(true);  // a program that follows the mouse over the edit sees every move
+    w.edit->SetPosition(2);
+    WindowMouse m{&w.window, w.edit->mapTo(&w.window, QPoint(0, 0))};
+    bool menuSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menuSeen = true;
+        QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, QPoint(-20, -20));
+        menu->close();
+    });
+    QTest::mousePress(w.window.windowHandle(), Qt::RightButton, {}, m.origin + QPoint(10, 10));
+    QApplication::processEvents();
+    ASSERT_TRUE(menuSeen) << "the press opened the context menu";
+    m.move(30);
+    EXPECT_EQ(w.edit->Position(), 2);
 }
 
 TEST(TrackBarDropDown, TheTrackBarInThePopupSetsTheValueAndAClickOutsideKeepsIt)

@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -256,6 +258,25 @@ TEST(DropDownPopup, NoPopupIsLeftBehindAHiddenOrDestroyedEdit)
         EXPECT_FALSE(w.open());
     }
     {
+        // Disabled: closed as cancelled. Hidden: opens none.
+        DropDownWindow w;
+        w.edit->SetTextValue(QStringLiteral("v"));
+        QStringList ups;
+        w.edit->OnDropUp = [&](TObject*, bool cancelled) { ups << (cancelled ? "cancelled" : "kept"); };
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        w.edit->setText(QStringLiteral("w"));
+        w.edit->setEnabled(false);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(ups, QStringList{"cancelled"});
+        EXPECT_EQ(w.edit->Text(), QStringLiteral("v"));
+        w.edit->setEnabled(true);
+        w.edit->hide();
+        w.edit->ShowDropDown();
+        EXPECT_FALSE(w.open());
+        EXPECT_FALSE(w.edit->DroppedDown());
+    }
+    {
         DropDownWindow w;
         w.edit->ShowDropDown();
         QPointer<TDropDownForm> form = w.popup();
@@ -312,8 +333,8 @@ TEST(DropDownPopup, APopupIsSizedFromItsContentAndBars)
         w.edit->SetDropDownBorderWidth(2);
         w.edit->ShowDropDown();
         ASSERT_TRUE(w.open());
-        EXPECT_EQ(w.popup()->size(), QSize(150 + 2 * 2, 120 + 2 * 2)) << "the content's size and the border";
-        EXPECT_EQ(w.edit->list->geometry(), QRect(2, 2, 150, 120));
+        EXPECT_EQ(w.popup()->size(), QSize(150, 120 + 2 * 2)) << "the content's width; its height and the border";
+        EXPECT_EQ(w.edit->list->geometry(), QRect(2, 2, 150 - 2 * 2, 120));
         w.edit->HideDropDown(false);
     }
     {
@@ -323,9 +344,10 @@ TEST(DropDownPopup, APopupIsSizedFromItsContentAndBars)
         EXPECT_EQ(w.popup()->height(), 120 + 4 + 22 + 22);
         ASSERT_NE(w.popup()->Header(), nullptr);
         ASSERT_NE(w.popup()->Footer(), nullptr);
-        EXPECT_EQ(w.popup()->Header()->geometry(), QRect(2, 2, 150, 22));
-        EXPECT_EQ(w.popup()->Footer()->geometry(), QRect(2, w.popup()->height() - 2 - 22, 150, 22));
-        EXPECT_EQ(w.edit->list->geometry(), QRect(2, 24, 150, 120));
+        EXPECT_EQ(w.popup()->width(), 150);
+        EXPECT_EQ(w.popup()->Header()->geometry(), QRect(2, 2, 146, 22));
+        EXPECT_EQ(w.popup()->Footer()->geometry(), QRect(2, w.popup()->height() - 2 - 22, 146, 22));
+        EXPECT_EQ(w.edit->list->geometry(), QRect(2, 24, 146, 120));
         w.edit->HideDropDown(false);
     }
     {
@@ -381,7 +403,7 @@ TEST(DropDownPopup, EveryCloseUpKeepsTheSizeOfAPopupTheUserCanSizeUntilASideIsAs
     ASSERT_TRUE(w.open());
     ASSERT_TRUE(w.popup()->Footer()->ShowsSizeGrip());
     const QSize first = w.popup()->size();
-    EXPECT_EQ(first, QSize(152, 2 + 22 + 120));
+    EXPECT_EQ(first, QSize(150, 2 + 22 + 120));
     w.edit->HideDropDown(true);
     EXPECT_EQ(w.edit->UserDropDownSize(), first);
     // The content grows: the next opening still has the size the pop-up closed at.
@@ -400,30 +422,30 @@ TEST(DropDownPopup, EveryCloseUpKeepsTheSizeOfAPopupTheUserCanSizeUntilASideIsAs
     w.edit->HideDropDown(false);
 }
 
-TEST(DropDownPopup, APopupTheUserCannotSizeFollowsItsContentAtEveryOpening)
+TEST(DropDownPopup, APopupWithoutAGripAlsoKeepsTheSizeItClosedAt)
 {
     DropDownWindow w;
     w.edit->DropDownHeader().SetVisible(false);
     w.edit->DropDownFooter().SetVisible(false);
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
-    EXPECT_EQ(w.popup()->size(), QSize(152, 122));
+    EXPECT_EQ(w.popup()->size(), QSize(150, 122));
     w.edit->HideDropDown(false);
-    EXPECT_EQ(w.edit->UserDropDownSize(), QSize(-1, -1));
+    EXPECT_EQ(w.edit->UserDropDownSize(), QSize(150, 122));
     w.edit->list->resize(250, 200);
     w.edit->ShowDropDown();
-    EXPECT_EQ(w.popup()->size(), QSize(252, 202));
+    EXPECT_EQ(w.popup()->size(), QSize(150, 122));
     w.edit->HideDropDown(false);
 }
 
-TEST(DropDownOnAScreen, APopupCutToTheWorkAreaKeepsTheSizeItAskedFor)
+TEST(DropDownOnAScreen, APopupTallerThanTheWorkAreaIsNotCut)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     DropDownWindow w;
     w.edit->SetDropDownHeight(area.height() + 100);
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
-    EXPECT_LE(w.popup()->height(), area.height());
+    EXPECT_EQ(w.popup()->height(), area.height() + 100);
     w.edit->HideDropDown(false);
     EXPECT_EQ(w.edit->UserDropDownSize().height(), area.height() + 100);
 }
@@ -475,24 +497,116 @@ TEST(DropDownPopup, TheContentsKeysReachTheEdit)
     EXPECT_EQ(QApplication::focusWidget(), w.edit) << "the focus is back in the edit";
 }
 
+// Clicks inside the open pop-up, as the window system delivers them to the pop-up's window: a control there
+// that takes the focus takes it from the edit, and the pop-up stays open.
+TEST(DropDownPopup, AClickOnAControlInsideThePopupKeepsItOpen)
+{
+    struct Case {
+        const char* what;
+        std::function<QPoint(QListWidget*)> at;  // in the list's coordinates
+    };
+    const Case cases[] = {
+        {"an item of the list", [](QListWidget* l) { return l->viewport()->mapTo(l, l->visualItemRect(l->item(2)).center()); }},
+        {"the empty part of the list", [](QListWidget* l) { return l->viewport()->mapTo(l, l->viewport()->rect().bottomLeft() + QPoint(5, -3)); }},
+        {"the scroll bar", [](QListWidget* l) { return l->verticalScrollBar()->mapTo(l, l->verticalScrollBar()->rect().center()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        w.edit->SetTextValue(QStringLiteral("v"));
+        QStringList events;
+        w.edit->OnDropUp = [&](TObject*, bool cancelled) { events << (cancelled ? "cancelled" : "kept"); };
+        w.edit->OnExit = [&](TObject*) { events << "exit"; };
+        w.edit->DropDownForm();
+        if (QString(c.what).contains(QLatin1String("empty"))) {
+            while (w.edit->list->count() > 3) delete w.edit->list->takeItem(3);
+        }
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        QListWidget* list = w.edit->list;
+        const QPoint at = list->mapTo(w.popup(), c.at(list));
+        QTest::mouseClick(w.popup()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.open());
+        EXPECT_TRUE(w.edit->DroppedDown());
+        EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+        // Enter closes it keeping the choice, and the focus is back in the edit.
+        typeKey(Qt::Key_Return);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(events, QStringList{"kept"});
+        EXPECT_EQ(QApplication::focusWidget(), w.edit);
+        w.edit->OnDropUp = nullptr;
+        w.edit->OnExit = nullptr;
+    }
+}
+
+// OnDropDown comes after the pop-up was sized and placed below (or above) its edit, before it is shown.
+TEST(DropDownPopup, OnDropDownSeesThePopupPlaced)
+{
+    DropDownWindow w;
+    QRect seen;
+    bool visible = true;
+    w.edit->OnDropDown = [&](TObject*, bool&) {
+        seen = w.popup()->geometry();
+        visible = w.popup()->isVisible();
+    };
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    const QPoint p = w.edit->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(seen, QRect(p.x(), p.y() + w.edit->height() - 1, 150, 122));
+    EXPECT_FALSE(visible);
+    typeKey(Qt::Key_Escape);
+}
+
+// Enter moving on like Tab takes the focus to the next control and leaves the open pop-up open.
+TEST(DropDownPopup, EnterMovingOnLikeTabLeavesThePopupOpen)
+{
+    DropDownWindow w;
+    auto* next = new QLineEdit(&w.window);
+    next->move(20, 60);
+    next->show();
+    w.edit->SetReturnIsTab(true);
+    w.edit->SetTextValue(QStringLiteral("v"));
+    int ups = 0;
+    w.edit->OnDropUp = [&](TObject*, bool) { ++ups; };
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.popup()->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.open());
+    EXPECT_TRUE(w.edit->DroppedDown());
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    w.edit->HideDropDown(false);
+}
+
 }  // namespace
 
 namespace {
 
-// On every edge of the screen the pop-up opens inside the screen's work area, next to its edit.
-TEST(DropDownOnAScreen, ThePopupStaysInsideTheWorkAreaAtEveryEdge)
+// At the edges of the screen: above once the edit's top plus the pop-up's height reaches the screen height,
+// pulled back from the right edge, and left alone elsewhere.
+TEST(DropDownOnAScreen, ThePopupOpensByTheScreenHeightAndMeetsTheRightEdge)
 {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int h = 300;
     struct Case {
         const char* what;
-        QPoint window;  // where the window with the edit goes, relative to the area
+        QPoint window;  // where the window with the edit goes, relative to the area; the edit is at (20, 80)
+        TDropPosition pos;
         bool above;
+        bool pulled;  // its right edge meets the work area's
     };
+    const int justBelow = screen.height() - h - 1 - 80;  // the edit's top plus the height one short of it
     const Case cases[] = {
-        {"top left", {0, 0}, false},
-        {"top right", {area.width() - 240, 0}, false},
-        {"bottom left", {0, area.height() - 140}, true},
-        {"bottom right", {area.width() - 240, area.height() - 140}, true},
+        {"top left", {0, 0}, dpAuto, false, false},
+        {"top right", {area.width() - 240, 0}, dpAuto, false, true},
+        {"bottom left", {0, area.height() - 140}, dpAuto, true, false},
+        {"one pixel short of the screen height: below, leaving the screen", {0, justBelow}, dpAuto, false, false},
+        {"dpUp at the top: above, off the screen", {0, 0}, dpUp, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,7 +616,8 @@ TEST(DropDownOnAScreen, ThePopupStaysInsideTheWorkAreaAtEveryEdge)
         auto* edit = new TTestDropDown(&window);
         edit->setGeometry(20, 80, 200, 21);
         edit->SetDropDownWidth(400);
-        edit->SetDropDownHeight(300);
+        edit->SetDropDownHeight(h);
+        edit->SetDropPosition(c.pos);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -511,15 +626,34 @@ TEST(DropDownOnAScreen, ThePopupStaysInsideTheWorkAreaAtEveryEdge)
         ASSERT_TRUE(edit->DroppedDown());
         TDropDownForm* form = edit->ExistingDropDownForm();
         QTest::qWait(20);
-        const QRect g = form->geometry();
-        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
         const QRect e(edit->mapToGlobal(QPoint(0, 0)), edit->size());
-        if (c.above) EXPECT_EQ(g.bottom(), e.top() - 1);
-        else EXPECT_EQ(g.top(), e.bottom());
-        EXPECT_EQ(g.size(), QSize(400, 300));
+        const int left = c.pulled ? area.right() + 1 - 400 : e.left();
+        const int top = c.above ? e.top() - h : e.bottom();
+        EXPECT_EQ(form->geometry(), QRect(left, top, 400, h));
         EXPECT_EQ(QApplication::focusWidget(), edit) << "the edit keeps the focus";
         edit->HideDropDown(false);
     }
+}
+
+// The size the user gave the pop-up and the kind's AdaptDropDownHeight come after the placement: above the
+// edit the pop-up keeps the top its computed height gave it.
+TEST(DropDownOnAScreen, TheUsersSizeAndTheAdaptedHeightDoNotMoveThePopup)
+{
+    DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->SetDropPosition(dpUp);
+    const QPoint p = w.edit->mapToGlobal(QPoint(0, 0));
+    w.edit->adaptTo = 70;
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.popup()->geometry(), QRect(p.x(), p.y() - 122, 150, 70));
+    w.edit->HideDropDown(false);
+    w.edit->adaptTo = -1;
+    w.edit->list->resize(150, 60);
+    w.edit->ShowDropDown();  // opens at the user's size, 150 x 70, placed by the computed 62
+    EXPECT_EQ(w.popup()->geometry(), QRect(p.x(), p.y() - 62, 150, 70));
+    w.edit->HideDropDown(false);
 }
 
 // ---- The image list going away -----------------------------------------------------------------------------

@@ -52,6 +52,9 @@ inline void clickIn(QWidget* w, QPoint pos) { clickAt(w, pos); }
 // A click on an item of a picker's open list.
 inline void clickItem(TAdvPickerDropDown* picker, int index)
 {
+    // The user clicks what is in view: the list is scrolled to the item first.
+    picker->ItemSelector()->ScrollItemInView(index);
+    QApplication::processEvents();
     TCustomItemSelector* panel = picker->ItemSelector()->ItemSelectorPanel();
     TRect r;
     panel->GetItemRect(index, r);
