@@ -171,7 +171,6 @@ void TStringGrid::MoveColumn(int FromIndex, int ToIndex)
     if (FromIndex == ToIndex) return;
     update();
     ColumnMoved(FromIndex, ToIndex);
-    if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -221,7 +220,12 @@ bool TStringGrid::SetColHidden(int ACol, bool Hidden)
 // Steps for descendants
 
 void TStringGrid::SizeChanged(int, int) {}
-void TStringGrid::ColumnMoved(int, int) {}
+// The moved step tells the application, so a descendant that calls it first acts after the event.
+void TStringGrid::ColumnMoved(int FromIndex, int ToIndex)
+{
+    if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
+}
+
 void TStringGrid::RowMoved(int, int) {}
 void TStringGrid::ObjectStored(TCellObject*, int, int) {}
 void TStringGrid::ObjectReleased(TCellObject*) {}

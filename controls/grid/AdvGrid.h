@@ -2505,8 +2505,11 @@ public:
     // The date picker (date, up-down date and time kinds) and the date-and-time picker.
     TGridDatePicker* DateTimePicker();
     TGridDateTimePicker* DateAndTimePicker();
-    // The ellipsis button of an edit-button editor or a button editor was pressed: OnEllipsClick may change S.
-    virtual void DoEllipsClick(int ACol, int ARow, QString& S);
+    // The ellipsis button of an edit-button, unit edit-button or button editor was pressed: Result is Value
+    // as OnEllipsClick leaves it (given the real column of the current cell and the current row).
+    virtual void DoEllipsClick(const QString& Value, QString& Result);
+    // The unit edit-button editor's unit-change event: OnUnitChanged for the current cell.
+    void DoUnitChanged(TObject* Sender, const QString& NewUnit);
     // Spin steps (ACol displayed, the current row): the value after the step, UpDown true for up.
     TSpinClickEvent OnSpinClick;
     TFloatSpinClickEvent OnFloatSpinClick;

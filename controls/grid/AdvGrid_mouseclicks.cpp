@@ -226,8 +226,12 @@ bool TZurIrovodUdav::stopFixedEdit()
     QPointer<QWidget> editor(w);
     if (OnCellValidate) OnCellValidate(this, press.FFixedEditRealCol, press.FFixedRowEdit, Value, Valid);
     if (!editor) return true;
-    // A refused value keeps the editor open on its cell, with the focus.
+    // A refused value keeps the editor open on its cell, with the focus; the grid's cursor goes back to that
+    // cell (a move into the fixed area is refused by the grid as any such move).
     if (!Valid) {
+        SetCol(press.FFixedColEdit);
+        SetRow(press.FFixedRowEdit);
+        if (!editor) return false;
         if (!editor->hasFocus())
             QMetaObject::invokeMethod(
                 editor, [editor] { if (editor) editor->setFocus(); }, Qt::QueuedConnection);

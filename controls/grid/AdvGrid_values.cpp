@@ -163,8 +163,7 @@ QString storedText(const TZurIrovodUdav& G, int ACol, int ARow)
 {
     if (ACol < 0 || ACol >= G.TotalColCount()) raiseInvalidColumn();
     if (ARow < 0 || ARow >= G.RowCount()) raiseInvalidRow();
-    const QPoint B = G.BaseCell(ACol, ARow);
-    return G.GridCells(B.x(), B.y());
+    return G.GridCells(ACol, ARow);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "controls/grid/AdvGrid_errors.h"
 #include "controls/grid_edit/AdvCGrid_errors.h"
 #include "controls/grid_edit/AsgSpin.h"
+#include "platform/Format.h"
 
 void TAdvColumnGrid::GetDefaultCellProperties(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
                                               TColor& MirrorColor, TColor& MirrorColorTo, TAlignment& HAlign,
@@ -43,8 +44,16 @@ QString TAdvColumnGrid::GetFormattedCell(int ACol, int ARow)
     // Integers and decimals only: a number with an exponent stays as typed.
     bool isFloat = ClassifyNumberText(text) < 2;
     if (OnGetFloatFormat) OnGetFloatFormat(this, ACol, ARow, isFloat, format);
-    if (!format.isEmpty() && isFloat) return formatCellNumber(ACol, ARow, format, text);
-    return text;
+    if (format.isEmpty() || !isFloat) return text;
+    // The column's format always takes the cell's float value, whatever letters it holds.
+    const LocaleSettings locale = currentLocaleSettings();
+    const platform::TFormatSeparators sep{locale.decimalSeparator, locale.thousandSeparator};
+    try {
+        const platform::TVarRec arg = GetFloats(ACol, ARow);
+        return platform::Format(format, {&arg, 1}, sep);
+    } catch (const std::exception&) {
+        return text;
+    }
 }
 
 void TAdvColumnGrid::GetColumnFloatFormat(int ACol, int, QString& Format)
@@ -173,14 +182,12 @@ void TAdvColumnGrid::DoGetEditorType(int ACol, int ARow, TEditorType& EditorType
         ClearComboString();
         const TStringList& items = item->ComboItems();
         for (int i = 0; i < items.Count(); ++i) AddComboString(items[i]);
-        // The spin editor is made on first use: a grid without spin columns makes none.
-        const TEditorType k = item->Editor();
-        if (k == edSpinEdit || k == edFloatSpinEdit || k == edTimeSpinEdit || k == edDateSpinEdit) {
-            TGridSpin* spin = SpinEdit();
-            spin->SetMinValue(item->SpinMin());
-            spin->SetMaxValue(item->SpinMax());
-            spin->SetIncrement(item->SpinStep());
-        }
+        // Every data cell's column hands its spin limits over: the application's handler may still make the
+        // cell a spin cell.
+        TGridSpin* spin = SpinEdit();
+        spin->SetMinValue(item->SpinMin());
+        spin->SetMaxValue(item->SpinMax());
+        spin->SetIncrement(item->SpinStep());
         ControlLook().SetDropDownCount(item->DropDownCount());
         // Every data cell takes its column's link, none included, before the application's handler answers:
         // a handler that makes the cell edCustom gets the column's own link.
@@ -217,15 +224,15 @@ void TAdvColumnGrid::DoIsFixedCell(int ACol, int ARow, bool& IsFixed)
 }
 
 // The column decides, not goEditing; a cell's read-only property can only take the permission away, and
-// OnCanEditCell decides last. A column beyond every real column is no cell: never editable, no event.
+// OnCanEditCell decides last, also for a cell outside the grid.
 void TAdvColumnGrid::QueryCellEditable(int ACol, int ARow, bool& CanEdit)
 {
     CanEdit = false;
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return;
-    const QPoint B = BaseCell(ACol, ARow);
+    const bool inside = ACol >= 0 && ARow >= 0 && ACol < TotalColCount() && ARow < RowCount();
+    const QPoint B = inside ? BaseCell(ACol, ARow) : QPoint(ACol, ARow);
     if (const TGridColumnItem* item = itemAt(ACol); !IsLoading() && item && isDataCell(ACol, ARow)) {
         CanEdit = !(item->ReadOnly() || item->Fixed());
-        if (CanEdit && HasCellProperties(B.x(), B.y())) CanEdit = !GridObjects(B.x(), B.y())->ReadOnly();
+        if (CanEdit && inside && HasCellProperties(B.x(), B.y())) CanEdit = !GridObjects(B.x(), B.y())->ReadOnly();
     }
     DoCanEditCell(B.x(), ARow, CanEdit);
 }

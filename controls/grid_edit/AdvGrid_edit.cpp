@@ -100,8 +100,6 @@ bool TZurIrovodUdav::CanEditShow()
 {
     TGridEditState& ed = editing;
     if (ed.FValidating) return false;
-    // A special editor that is open is the editor of the cell: the text editor never shows over it.
-    if (ed.EditMode && ed.FSpecialEditor) return false;
     bool R = TBaseGrid::CanEditShow() && !lifecycle.FDesigning;
     const int rc = RealColIndex(Col());
     if (rc < 0 || Row() < 0 || rc >= TotalColCount() || Row() >= RowCount()) return false;
@@ -112,9 +110,9 @@ bool TZurIrovodUdav::CanEditShow()
         ed.FCellCache = GetCurrentGridCell();
         ed.EditControl = ed.FDefaultEditor;
         DoGetEditorType(B.x(), B.y(), ed.EditControl);
-        // edNone refuses editing, and so do the kinds without an in-place editor (edDataCheckBox: its
-        // check box is toggled in the cell).
-        if (ed.EditControl == edNone || !EditorKindOpens(ed.EditControl)) {
+        // edNone refuses editing, and so do the kinds this grid has no editor for. edDataCheckBox opens an
+        // edit that shows nothing (its check box is toggled in the cell) and ends as any special edit does.
+        if (ed.EditControl == edNone || (ed.EditControl != edDataCheckBox && !EditorKindOpens(ed.EditControl))) {
             ed.FNoEditChange = false;
             return false;
         }
@@ -202,7 +200,6 @@ void TZurIrovodUdav::ShowSpecialEditor(int ACol, int ARow)
             }
         }
         combo->SetBounds(R.Left, R.Top, std::max(W, 1), std::max(H, 1));
-        combo->SetFont(font);
         combo->SetMaxLength(ed.FMaxComboLength);
         combo->SetVisible(true);
         combo->raise();
@@ -299,7 +296,6 @@ void TZurIrovodUdav::StoreEditorValue(int ACol, int ARow, const QString& Value)
 
 void TZurIrovodUdav::PostEditDone(int ACol, int ARow)
 {
-    if (editing.FReopening) return;
     if (OnEditingDone) OnEditingDone(this);
     editing.EditMode = false;
     QPointer<TZurIrovodUdav> self(this);
@@ -649,7 +645,7 @@ void TZurIrovodUdav::CellControlsUpdate(bool RebuildList)
     if (!lifecycle.FWindowCreated) return;
     if (RebuildList) {
         cellControls.FControlList.Clear();
-        const int cols = TotalColCount();
+        const int cols = ColCount();
         ForEachObject(0, RowCount() - 1, [&](int c, int r, TCellObject* o) {
             const auto* p = dynamic_cast<const TCellProperties*>(o);
             if (p && p->Control() && c < cols) cellControls.FControlList.AddControl(c, RealRowIndex(r), p->Control());

@@ -128,8 +128,6 @@ struct TGridEditState {
     bool FForceSel = false;
     int FOldRowSel = -1;
     bool FDisableChange = false;
-    // A refused value moves the editor back to its cell: that is no end of the edit (no edit-done events).
-    bool FReopening = false;
     // Esc in a special editor: the commit hides the editor and stores nothing (the cell keeps its value).
     bool FCancelEdit = false;
     // A refused value after Enter, Up or Down: the automatic advance is suppressed for that key.

@@ -67,8 +67,14 @@ void TAdvInplaceEdit::UpdateContents()
 
 void TAdvInplaceEdit::BoundsChanged()
 {
-    // One pixel less than the cell at the right and bottom, so the grid lines stay visible.
-    resize(std::max(width() - 1, 1), std::max(height() - 1, 1));
+    // One pixel less than the cell at the right and bottom, so the grid lines stay visible; mirrored, the
+    // editor also keeps off the grid line that now lies on the cell's left.
+    int w = width() - 1;
+    if (FGrid->UseRightToLeftAlignment()) {
+        move(x() + 1, y());
+        --w;
+    }
+    resize(std::max(w, 1), std::max(height() - 1, 1));
     setTextMargins(2, 0, 0, 0);
     SetFormatRect(QRect(QPoint(3, 3), QPoint(width() - 3, height() - 1)));
 }
@@ -318,7 +324,7 @@ void TAdvInplaceEdit::WMChar(QChar& Key, TShiftState Shift, bool Keypad)
     switch (kind) {
     case edNumeric:
         if (control || digit) break;
-        if (Key == u'-' && !T.contains(u'-') && cursorPosition() == 0 && !hasSelectedText()) break;
+        if (Key == u'-' && !T.contains(u'-') && SelStart() == 0) break;
         refuse();
         return;
     case edPositiveNumeric:
@@ -381,12 +387,21 @@ void TAdvInplaceEdit::WMChar(QChar& Key, TShiftState Shift, bool Keypad)
         Key = QChar();
         return;
     }
-    // Auto-advance when the text is full.
-    if (nav.AdvanceAuto() && nav.AdvanceOnEnter() && ed.FMaxEditLength > 0 && T.size() == ed.FMaxEditLength &&
-        !hasSelectedText() && cursorPosition() == T.size() && ch != 13 && ch != 8 && ch != 27) {
-        QChar enter(13);
-        FGrid->KeyPress(enter);
+    // Auto-advance: the character that fills the text moves the cursor on as Enter would. The character is
+    // typed here, so the length is the one it leaves.
+    if (nav.AdvanceAuto() && nav.AdvanceOnEnter() && ed.FMaxEditLength > 0 && ch >= 32) {
+        QPointer<TAdvInplaceEdit> self(this);
+        KeyPress(Key);
+        if (!self || Key.isNull()) return;
+        DefaultChar(Key);
         Key = QChar();
+        if (!self) return;
+        const QString N = text();
+        // A completed mask may have moved on already (key-press step).
+        if (isVisible() && N.size() == ed.FMaxEditLength && !hasSelectedText() && cursorPosition() == N.size()) {
+            QChar enter(13);
+            FGrid->KeyPress(enter);
+        }
     }
 }
 
@@ -437,14 +452,18 @@ void TAdvInplaceEdit::KeyUp(int& Key, TShiftState Shift)
             }
             return;
         }
-        if (left && !FGrid->ValidateCell(T)) return;
+        // A refused value is put back by the validation; the cursor walks on all the same.
+        if (left && FGrid->ValidateCell(T) && self) FGrid->HideInplaceEdit();
         if (!self) return;
-        FGrid->HideInplaceEdit();
+        if (!left) FGrid->HideInplaceEdit();
         const TAdvanceDirection dir = nav.AdvanceDirection();
         nav.SetAdvanceDirection(adLeftRight);
         FGrid->AdvanceCell(FGrid->Col(), FGrid->Row(), true, true, !left, false, true);
         nav.SetAdvanceDirection(dir);
-        if (nav.CursorWalkAlwaysEdit()) FGrid->ShowInplaceEdit();
+        if (nav.CursorWalkAlwaysEdit())
+            FGrid->ShowInplaceEdit();
+        else
+            FGrid->HideInplaceEdit();
         return;
     }
     TInplaceEdit::KeyUp(Key, Shift);
@@ -503,8 +522,9 @@ void TAdvInplaceEdit::DoExit(QWidget* NewFocus)
     FGrid->SetFormulaEditMode(false);
     TInplaceEdit::DoExit(NewFocus);
     if (FAltBack) return;
-    // The window losing its activation takes the focus nowhere: editing goes on when it comes back.
-    if (!NewFocus) return;
+    // A window that is hidden or closed (also as it is destroyed) takes the focus with it: no handler runs from
+    // inside its teardown. Focus lost to nowhere while the window stays (it lost its activation) ends the edit.
+    if (!NewFocus && window()->isHidden()) return;
     QPointer<TAdvInplaceEdit> self(this);
     if (NewFocus != FGrid && ed.EditMode) {
         try {

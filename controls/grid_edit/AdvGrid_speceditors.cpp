@@ -237,9 +237,18 @@ void TZurIrovodUdav::destroySpecEditors()
 // ---------------------------------------------------------------------------------------------------------
 // Notifications
 
-void TZurIrovodUdav::DoEllipsClick(int ACol, int ARow, QString& S)
+void TZurIrovodUdav::DoEllipsClick(const QString& Value, QString& Result)
 {
-    if (OnEllipsClick) OnEllipsClick(this, ACol, ARow, S);
+    Result = Value;
+    if (!OnEllipsClick) return;
+    QString S = Value;
+    OnEllipsClick(this, DisplToRealCol(Col()), Row(), S);
+    Result = S;
+}
+
+void TZurIrovodUdav::DoUnitChanged(TObject*, const QString& NewUnit)
+{
+    if (OnUnitChanged) OnUnitChanged(this, Col(), Row(), NewUnit);
 }
 
 void TZurIrovodUdav::datePickerChange()
@@ -272,16 +281,13 @@ void TZurIrovodUdav::datePickerDropDown()
 // Showing one over a cell (RC real column; R the cell's rectangle, W and H the editor's size)
 
 void TZurIrovodUdav::showSpecEditor(int RC, int ARow, const TRect& R, const QString& Value, TColor Color,
-                                    const TFont& Font)
+                                    const TFont&)
 {
     TGridEditState& ed = editing;
     const QRect cell(R.Left, R.Top, std::max(R.Right - R.Left - 1, 1), std::max(R.Bottom - R.Top - 1, 1));
     const QChar startKey = ed.FStartEditChar;
-    // Colour and font of the cell, the editor's own when it is shown.
-    const auto look = [&](auto* e) {
-        e->SetColor(Color);
-        e->SetFont(Font);
-    };
+    // The cell's colour; the font stays the grid's, which every editor takes as its child.
+    const auto look = [&](auto* e) { e->SetColor(Color); };
     switch (familyOf(ed.EditControl)) {
     case Family::Spin: {
         TGridSpin* e = SpinEdit();
@@ -362,8 +368,10 @@ void TZurIrovodUdav::showSpecEditor(int RC, int ARow, const TRect& R, const QStr
         e->SetTimeKind(timeKind);
         e->SetDateMode(ed.EditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
         e->SetBaseDateTime(D);
+        // The time picker is coloured before the editor-property event, the date picker after it.
+        if (timeKind) look(e);
         DoGetEditorProp(RC, ARow, nullptr);
-        look(e);
+        if (!timeKind) look(e);
         showAt(e, cell);
         // The input starts in the first field.
         e->SelectField(0);

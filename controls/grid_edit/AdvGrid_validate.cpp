@@ -64,8 +64,6 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
                 ed.FLastValidation = false;
                 const bool oldBack = V == NewValue;
                 {
-                    // The editor goes back to its cell: no end of editing.
-                    FlagScope reopening(ed.FReopening, true);
                     if (oldBack && ed.EditMode) ed.FValidating = false;
                     HideEditor();
                     if (inGrid) SetCellEx(C, R, oldBack ? ed.FOldCellText : V);
@@ -132,7 +130,6 @@ bool TZurIrovodUdav::ValidateCellWide(const QString& NewValue)
             if (Valid) {
                 if (inGrid) SetWideCells(C, R, V);
             } else {
-                FlagScope reopening(ed.FReopening, true);
                 HideEditor();
                 if (inGrid) SetWideCells(C, R, V != NewValue ? V : ed.FOldCellTextWide);
                 {

@@ -331,8 +331,8 @@ TGridEditBtn::TGridEditBtn(QWidget* AOwner) : TAsgEditBtn(AOwner), FGrid(GridOwn
 
 void TGridEditBtn::gridButtonClick()
 {
-    QString S = Text();
-    FGrid->DoEllipsClick(FGrid->RealColIndex(FGrid->Col()), FGrid->Row(), S);
+    QString S;
+    FGrid->DoEllipsClick(Text(), S);
     SetText(S);
     selectAll();
     update();
@@ -477,14 +477,12 @@ void TGridEditBtn::DblClick()
 TGridUnitEditBtn::TGridUnitEditBtn(QWidget* AOwner) : TAsgUnitEditBtn(AOwner), FGrid(GridOwnerOf(AOwner))
 {
     OnClickBtn = [this](TObject*) {
-        QString S = Text();
-        FGrid->DoEllipsClick(FGrid->RealColIndex(FGrid->Col()), FGrid->Row(), S);
+        QString S;
+        FGrid->DoEllipsClick(Text(), S);
         SetText(S);
         selectAll();
     };
-    OnUnitChanged = [this](TObject*, const QString& NewUnit) {
-        if (FGrid->OnUnitChanged) FGrid->OnUnitChanged(FGrid, FGrid->Col(), FGrid->Row(), NewUnit);
-    };
+    OnUnitChanged = [this](TObject* Sender, const QString& NewUnit) { FGrid->DoUnitChanged(Sender, NewUnit); };
 }
 
 bool TGridUnitEditBtn::WantsKey(int Key, TShiftState)
@@ -571,8 +569,8 @@ TGridButton::TGridButton(QWidget* AOwner) : QPushButton(AOwner), FGrid(GridOwner
 
 void TGridButton::takeValue()
 {
-    QString S = text();
-    FGrid->DoEllipsClick(FGrid->RealColIndex(FGrid->Col()), FGrid->Row(), S);
+    QString S;
+    FGrid->DoEllipsClick(text(), S);
     setText(S);
     FGrid->SetCurrentGridCell(S);
 }

@@ -601,7 +601,7 @@ bool TAsgSpinEdit::IsValidChar(QChar Key)
         if (Key == loc.thousandSeparator && Key != loc.decimalSeparator) return false;
         if (Key == loc.decimalSeparator && Text().contains(Key) && !selectedText().contains(Key)) return false;
         const int sep = static_cast<int>(Text().indexOf(loc.decimalSeparator));
-        if (FPrecision > 0 && sep >= 0 && !hasSelectedText() && SelStart() > sep && Key.isDigit() &&
+        if (FPrecision > 0 && sep >= 0 && !hasSelectedText() && SelStart() > sep &&
             Text().size() >= sep + 1 + FPrecision)
             return false;
     }

@@ -91,16 +91,15 @@ void TEditLink::EditKeyDown(TObject* Sender, int& Key, TShiftState Shift)
     TZurIrovodUdav* g = FOwner;
     if (!g) return;
     // 1. Keys the control keeps.
+    // The Want flags hand their keys back to the control, also while Alt is held.
     if (!gridKey(Key, Shift)) return;
-    if (!Shift.testFlag(Qt::AltModifier)) {
-        if ((Key == Qt::Key_Up || Key == Qt::Key_Down) && WantKeyUpDown) return;
-        if ((Key == Qt::Key_Left || Key == Qt::Key_Right) && WantKeyLeftRight) return;
-        if ((Key == Qt::Key_Home || Key == Qt::Key_End) && WantKeyHomeEnd) return;
-        if ((Key == Qt::Key_PageUp || Key == Qt::Key_PageDown) && WantKeyPriorNext) return;
-        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && WantKeyReturn) return;
-        if (Key == Qt::Key_Escape && WantKeyEscape) return;
-        if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && WantTabs) return;
-    }
+    if ((Key == Qt::Key_Up || Key == Qt::Key_Down) && WantKeyUpDown) return;
+    if ((Key == Qt::Key_Left || Key == Qt::Key_Right) && WantKeyLeftRight) return;
+    if ((Key == Qt::Key_Home || Key == Qt::Key_End) && WantKeyHomeEnd) return;
+    if ((Key == Qt::Key_PageUp || Key == Qt::Key_PageDown) && WantKeyPriorNext) return;
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && WantKeyReturn) return;
+    if (Key == Qt::Key_Escape && WantKeyEscape) return;
+    if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && WantTabs) return;
     QPointer<TEditLink> self(this);
     const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
     // 3. Esc: the control takes back the text the cell had when editing started.
@@ -559,7 +558,6 @@ void TZurIrovodUdav::showOwnSpecialEditor(int ACol, int ARow, const TRect& R, TC
         QPalette pal = re.palette();
         pal.setColor(QPalette::Base, platform::ToQColor(Color));
         re.setPalette(pal);
-        re.document()->setDefaultFont(Font.ToQFont());
         // A one-line cell edits on one line; the text starts where the cell's text stands.
         re.setLineWrapMode(WordWrap() || MultilineCells() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         re.document()->setDocumentMargin(1);

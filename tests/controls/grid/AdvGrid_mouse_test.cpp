@@ -1097,6 +1097,22 @@ TEST_F(MouseGrid, ARefusedFixedCellValueKeepsItsEditorOpenAndIgnoresAnotherReque
     EXPECT_EQ(g->FixedCellEditing(), (TPoint{2, 0}));
 }
 
+// The refusal also takes the grid's cursor back to the edited cell, as far as the cursor may stand there: the
+// row of a fixed column's cell, the column of a header.
+TEST_F(MouseGrid, ARefusedFixedCellValueTakesTheCursorBackToTheEditedCell)
+{
+    g->OnCellValidate = [](TObject*, int, int, QString&, bool& valid) { valid = false; };
+    g->MouseActions().SetFixedColsEditor(fceEdit);
+    g->FixedCellEdit(0, 3);
+    ASSERT_NE(g->FixedCellEditor(), nullptr);
+    g->SetCol(4);
+    g->SetRow(6);
+    g->FixedCellEdit(2, 0);
+    EXPECT_EQ(g->FixedCellEditing(), (TPoint{0, 3}));
+    EXPECT_EQ(g->Row(), 3) << "the edited cell's row";
+    EXPECT_EQ(g->Col(), 4) << "column 0 is fixed: the cursor keeps its column";
+}
+
 TEST_F(MouseGrid, AChoiceFromAFixedCellListIsTheValueAndAPressElsewhereEndsATypedOne)
 {
     g->MouseActions().SetFixedColsEditor(fceComboList);

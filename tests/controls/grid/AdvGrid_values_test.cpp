@@ -197,6 +197,20 @@ TEST_F(ValueGrid, ControlValuesWorkOnTheStoredTextNotTheDisplayedOne)
     EXPECT_EQ(g.GetCtrlVal(2, 3, "e1"), "new");
 }
 
+// A covered cell of a merged range is read and written in its own stored text: the base cell's controls are
+// the base cell's.
+TEST_F(ValueGrid, ControlValuesOfACoveredCellAreThatCellsOwn)
+{
+    const QString base = QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\">");
+    g.SetCells(2, 3, base);
+    g.MergeCells(2, 3, 2, 1);
+    EXPECT_EQ(g.GetCtrlVal(2, 3, "e1"), "abc");
+    EXPECT_EQ(g.GetCtrlVal(3, 3, "e1"), "") << "the covered cell holds no control";
+    g.SetCtrlVal(3, 3, "e1", "v");
+    EXPECT_EQ(g.GridCells(2, 3), base) << "the base cell is left alone";
+    EXPECT_EQ(g.GridCells(3, 3), "") << "nothing is written where no control was found";
+}
+
 // --- Merged columns ---------------------------------------------------------------------------------------
 
 TEST_F(ValueGrid, ListingAColumnInMergedColumnsMergesItsEqualCells)

@@ -209,7 +209,15 @@ TEST(AdvColumnGridItems, MoveCarriesEverySettingAndReportsRealIndexes)
         EXPECT_EQ(s, &g);
         moved.emplace_back(f, t);
     };
+    // The grid's column-moved event comes from the base step, before the items follow the column.
+    std::vector<TGridColumnItem*> atEvent;
+    g.OnColumnMoved = [&](TObject*, int f, int) {
+        EXPECT_TRUE(moved.empty()) << "before OnAfterColumnMoved";
+        atEvent.push_back(g.Columns()[f]);
+    };
     g.MoveColumn(2, 4);  // displayed 2 -> 4, real 3 -> 5
+    ASSERT_EQ(atEvent.size(), 1u);
+    EXPECT_EQ(atEvent[0], moving) << "the items were not moved yet";
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], std::make_pair(3, 5));
     TGridColumnItem* now = g.Columns()[5];

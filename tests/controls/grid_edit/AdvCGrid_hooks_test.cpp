@@ -2,6 +2,7 @@
 // (data cell, inner cell, in range), and the application's event still has the last word where the step
 // says so.
 #include "controls/grid_edit/AdvCGrid.h"
+#include "controls/grid_edit/AsgSpin.h"
 
 #include "controls/grid/GridTestSupport.h"
 
@@ -227,6 +228,23 @@ TEST_F(ColumnHooks, EditorKindFromTheColumnForDataCells)
     EXPECT_EQ(e, edSpinEdit);
 }
 
+// Every data cell hands its column's spin limits to the spin editor, also a cell whose column has another
+// editor kind: the application's handler may make it a spin cell.
+TEST_F(ColumnHooks, EveryDataCellHandsItsColumnsSpinLimitsToTheSpinEditor)
+{
+    col->SetEditor(edNormal);
+    col->SetSpinMin(5);
+    col->SetSpinMax(9);
+    col->SetSpinStep(2);
+    g.OnGetEditorType = [](TObject*, int, int, TEditorType& a) { a = edSpinEdit; };
+    TEditorType e = edNormal;
+    g.DoGetEditorType(2, 3, e);
+    EXPECT_EQ(e, edSpinEdit);
+    EXPECT_EQ(g.SpinEdit()->MinValue(), 5);
+    EXPECT_EQ(g.SpinEdit()->MaxValue(), 9);
+    EXPECT_EQ(g.SpinEdit()->Increment(), 2);
+}
+
 // A column's float format is the column's: asking a cell's editor kind must not leave it in the grid for
 // the cells of other columns.
 TEST_F(ColumnHooks, FloatFormatStaysWithItsColumn)
@@ -262,6 +280,8 @@ TEST_F(ColumnHooks, FormattedCellsUseTheColumnsFloatFormat)
     EXPECT_EQ(g.GetFormattedCell(3, 3), "2");
     g.SetCells(4, 3, "7");
     EXPECT_EQ(g.GetFormattedCell(4, 3), "7") << "a number without a format stays as it is";
+    col->SetFloatFormat("%.2f dB");
+    EXPECT_EQ(g.GetFormattedCell(2, 3), "2.24 dB") << "a format holding a d still takes the float value";
     col->SetFloatFormat("%d");
     EXPECT_EQ(g.GetFormattedCell(2, 3), "2.24") << "an integer format on a float text leaves the text (painting must not fail)";
     col->SetFloatFormat("%s");
@@ -331,9 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"event_refuses",
                  [](TAdvColumnGrid& g, auto&) { g.OnCanEditCell = [](TObject*, int, int, bool& b) { b = false; }; }, 2, 3,
                  false},
-        EditCase{"event_never_makes_a_cell",
+        EditCase{"event_decides_outside_the_cells_too",
                  [](TAdvColumnGrid& g, auto&) { g.OnCanEditCell = [](TObject*, int, int, bool& b) { b = true; }; }, 7, 3,
-                 false}),
+                 true}),
     [](const testing::TestParamInfo<EditCase>& i) { return i.param.name; });
 
 TEST_F(ColumnHooks, EditPermissionEventGetsTheMergedBaseCell)

@@ -255,7 +255,7 @@ TEST_F(EditGrid, ARefusedValueKeepsTheEditorOpenWithTheValidatedText)
     EXPECT_EQ(g->NewCellText(), "bad");
     EXPECT_EQ(g->AllCells(3, 2), "3,2") << "the cell keeps its old text";
     EXPECT_FALSE(g->LastValidation());
-    EXPECT_EQ(count("EditingDone"), 0) << "a refusal does not end the edit";
+    EXPECT_EQ(count("EditingDone"), 1) << "the editor leaves its cell on the way back and reports it";
     EXPECT_EQ(g->Col(), 2);
     // A handler that changes the value and refuses it leaves its value.
     g->NormalEdit()->SetText("fix");
@@ -268,7 +268,7 @@ TEST_F(EditGrid, ARefusedValueKeepsTheEditorOpenWithTheValidatedText)
     key(Qt::Key_Return);
     EXPECT_FALSE(g->EditMode());
     EXPECT_EQ(g->AllCells(3, 2), "good");
-    EXPECT_EQ(count("EditingDone"), 1);
+    EXPECT_EQ(count("EditingDone"), 3);
 }
 
 TEST_F(EditGrid, CommitInplaceEditAndLosingTheFocusCommitTheOpenEditor)
@@ -394,6 +394,185 @@ TEST_F(EditGrid, PasteFollowsTheKindAndDropsATrailingLineBreak)
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g->NormalEdit()->Text(), "123") << "a paste that is no number is refused whole";
     key(Qt::Key_Escape);
+}
+
+// A "-" typed over a selection that starts at 0 replaces it, as one typed at the caret at 0 would.
+TEST_F(EditGrid, ANumericCellTakesAMinusOverASelectionFromTheStart)
+{
+    kind(edNumeric);
+    g->Navigation().SetEditSelectAll(true);
+    g->SetCells(3, 5, "12");
+    go(2, 5);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_EQ(g->NormalEdit()->SelText(), "12");
+    const int beeps = TCustomMaskEdit::BeepCount();
+    type("-");
+    EXPECT_EQ(g->NormalEdit()->Text(), "-");
+    EXPECT_EQ(TCustomMaskEdit::BeepCount(), beeps);
+    key(Qt::Key_Escape);
+}
+
+// With AdvanceAuto and AdvanceOnEnter the character that fills the text up to MaxEditLength moves the cursor
+// on as Enter does.
+TEST_F(EditGrid, TheCharacterThatFillsTheTextAdvancesWithAdvanceAuto)
+{
+    g->Navigation().SetAdvanceOnEnter(true);
+    g->Navigation().SetAdvanceAuto(true);
+    g->SetMaxEditLength(3);
+    go(2, 2);
+    type("ab");
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(g->Col(), 2) << "not full yet";
+    type("c");
+    EXPECT_EQ(g->AllCells(3, 2), "abc");
+    EXPECT_EQ(g->Col(), 3) << "moved on as after Enter";
+    EXPECT_EQ(g->Row(), 2);
+    if (g->EditMode()) key(Qt::Key_Escape);
+    // Without AdvanceAuto a full text just stays.
+    g->Navigation().SetAdvanceAuto(false);
+    go(2, 3);
+    type("xyz");
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->EditMode());
+    key(Qt::Key_Escape);
+}
+
+// Mirrored, the text editor keeps off the grid line on the cell's left: one pixel right, one narrower.
+TEST_F(EditGrid, ARightToLeftTextEditorSitsOnePixelRightOfTheCellsLeftEdge)
+{
+    g->SetBiDiMode(bdRightToLeft);
+    go(2, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    const TRect R = g->CellRect(2, 2);
+    const QRect e = g->NormalEdit()->geometry();
+    EXPECT_EQ(e.left(), R.Left + 1);
+    EXPECT_EQ(e.width(), R.Right - R.Left - 2);
+    EXPECT_EQ(e.top(), R.Top);
+    key(Qt::Key_Escape);
+    g->SetBiDiMode(bdLeftToRight);
+    go(2, 2);
+    key(Qt::Key_F2);
+    EXPECT_EQ(g->NormalEdit()->geometry().left(), g->CellRect(2, 2).Left);
+    EXPECT_EQ(g->NormalEdit()->geometry().width(), g->CellRect(2, 2).Right - g->CellRect(2, 2).Left - 1);
+    key(Qt::Key_Escape);
+}
+
+// Left released at the start of the text in the first normal column walks out of the editor to the end of the
+// row above; a value the validation refuses is put back, and the cursor walks on all the same.
+TEST_F(EditGrid, ACursorWalkToTheLeftMovesOnAlsoWhenTheValueIsRefused)
+{
+    g->Navigation().SetCursorWalkEditor(true);
+    g->Navigation().SetCursorWalkAlwaysEdit(false);
+    g->Navigation().SetEditSelectAll(false);
+    g->OnCellValidate = [](TObject*, int, int, QString& v, bool& ok) { ok = v != "bad"; };
+    struct Case {
+        const char* typed;
+        QString kept;
+    };
+    for (const Case& c : {Case{"ok", "ok"}, Case{"bad", "2,3"}}) {
+        SCOPED_TRACE(c.typed);
+        g->SetCells(2, 3, "2,3");
+        go(1, 3);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        g->NormalEdit()->SetText(c.typed);
+        g->NormalEdit()->setCursorPosition(0);
+        // Only the release reaches the editor (the key went down before it opened): the walk is the key-up's.
+        QTest::keyRelease(focus(), Qt::Key_Left);
+        EXPECT_EQ(g->Col(), 4) << "the last displayed column";
+        EXPECT_EQ(g->Row(), 2);
+        EXPECT_EQ(g->AllCells(2, 3), c.kept) << "real column 2 is displayed column 1";
+        EXPECT_FALSE(g->EditMode());
+        if (g->EditMode()) key(Qt::Key_Escape);
+    }
+}
+
+// The focus leaving for no widget at all (the window losing it) validates and ends the edit as any focus loss
+// to another window does.
+TEST_F(EditGrid, TheFocusGoingNowhereCommitsTheTextEditor)
+{
+    go(2, 4);
+    type("gone");
+    ASSERT_TRUE(g->EditMode());
+    g->NormalEdit()->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->AllCells(3, 4), "gone");
+    EXPECT_EQ(count("EditingDone"), 1);
+}
+
+// An edDataCheckBox cell opens an edit that shows no editor (its box is toggled in the cell): unlike edNone,
+// which refuses, the edit is open and ends with the end-of-edit events.
+TEST_F(EditGrid, ADataCheckBoxCellOpensAnEditWithoutAnEditorUnlikeEdNone)
+{
+    kind(edNone);
+    go(2, 2);
+    key(Qt::Key_F2);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->CellCache(), "3,2") << "the cache still holds the cell's text";
+    kind(edDataCheckBox);
+    key(Qt::Key_F2);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_FALSE(g->NormalEdit() && g->NormalEdit()->isVisible());
+    g->HideInplaceEdit();
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(count("EditingDone"), 1);
+    EXPECT_EQ(g->AllCells(3, 2), "3,2");
+}
+
+// Controls embedded in cells are gathered from the columns 0 to ColCount - 1: with a column hidden, a control
+// in the last real column is not among them and stays as it is.
+TEST_F(EditGrid, TheCellControlListIsGatheredOverTheDisplayedColumnCount)
+{
+    auto* inside = new QWidget(g);
+    auto* beyond = new QWidget(g);
+    inside->hide();
+    beyond->hide();
+    g->CellProperties(4, 3)->SetControl(inside);
+    g->CellProperties(5, 3)->SetControl(beyond);
+    g->CellControlsUpdate(true);
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_EQ(inside->geometry().topLeft(), QPoint(g->CellRect(3, 3).Left - 1, g->CellRect(3, 3).Top - 1));
+    EXPECT_FALSE(beyond->isVisible()) << "real column 5 is not below ColCount (5)";
+}
+
+namespace {
+
+// Asks the grid's can-show-editor step, as the library grid does before it shows its text editor.
+class AskingGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    bool AskCanEditShow() { return CanEditShow(); }
+};
+
+}  // namespace
+
+// While an edit is open the step answers what the library grid answers: an open special editor is not
+// refused a second time.
+TEST(EditorQuery, WithASpecialEditorOpenTheStepAnswersAsTheLibraryGrid)
+{
+    QWidget win;
+    win.resize(600, 300);
+    auto* g = new AskingGrid(&win);
+    g->SetBounds(0, 0, 520, 260);
+    g->SetColCount(4);
+    g->SetRowCount(6);
+    QLineEdit* other = nullptr;
+    ShowForEditing(win, *g, other);
+    if (testing::Test::HasFatalFailure()) return;
+    g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edComboList; };
+    g->AddComboString("a");
+    g->SetRow(2);
+    g->SetCol(2);
+    g->SetFocus();
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_TRUE(g->EditCombo()->isVisible());
+    EXPECT_TRUE(g->AskCanEditShow());
+    g->HideInplaceEdit();
+    EXPECT_FALSE(g->EditMode());
 }
 
 // --- The combo-list editor --------------------------------------------------------------------------------------
@@ -624,7 +803,8 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
         kind(k);
         go(2, 3);
         key(Qt::Key_F2);
-        EXPECT_EQ(g->EditMode(), text || combo || dropDown || own || special) << "kind " << i;
+        // A data check-box cell opens an edit that shows nothing; it ends as any special edit does.
+        EXPECT_EQ(g->EditMode(), text || combo || dropDown || own || special || k == edDataCheckBox) << "kind " << i;
         EXPECT_EQ(g->EditControl(), k) << "kind " << i << " is asked";
         EXPECT_EQ(g->NormalEdit() && g->NormalEdit()->isVisible(), text) << "kind " << i;
         EXPECT_EQ(g->EditCombo()->isVisible(), combo) << "kind " << i;
@@ -639,6 +819,7 @@ TEST_F(EditGrid, EveryEditorKindIsDecidedAndOnlyTheKindsWithAnEditorOpenOne)
             EXPECT_TRUE(g->CommitInplaceEdit());
             g->SetAllCells(3, 3, "3,3");  // the commit stored the text as RTF
         }
+        if (k == edDataCheckBox) g->HideInplaceEdit();
         if (g->EditMode()) key(k == edCheckBox ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(g->EditMode()) << "kind " << i;
         EXPECT_EQ(g->AllCells(3, 3), "3,3") << "kind " << i;

@@ -2,6 +2,9 @@
 // editor as the combo), a directly dropped combo reports the selection, and the rich-text editor selects its whole text when the navigation asks for it.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/AdvGrid_inplace.h"
+#include "controls/grid_edit/AsgEdit.h"
+#include "controls/grid_edit/AsgSpin.h"
+#include "controls/grid_edit/GridDatePickers.h"
 #include "controls/grid_edit/GridEditLink.h"
 
 #include "EditTestSupport.h"
@@ -9,6 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QTextCursor>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +166,69 @@ TEST_F(EditorLook, TheRichTextEditorSelectsItsWholeTextWithEditSelectAll)
         else
             EXPECT_FALSE(c.hasSelection()) << "the caret at the end";
         EXPECT_TRUE(g->CommitInplaceEdit());
+    }
+}
+
+// The special editors take the colour the cell is painted in, but not its font: they are the grid's children
+// and keep the grid's font.
+TEST_F(EditorLook, TheSpecialEditorsTakeTheCellsColourAndKeepTheGridsFont)
+{
+    g->OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush* ABrush, TFont* AFont) {
+        if (ACol != 2 || ARow != 3) return;
+        if (ABrush) ABrush->SetColor(0x0080FFFF);
+        if (AFont) AFont->SetSize(22);
+    };
+    ShowForEditing(win, *g, other);
+    const int gridSize = g->font().pointSize();
+    ASSERT_NE(gridSize, 22);
+    struct Case {
+        TEditorType kind;
+        std::function<QWidget*()> editor;
+        std::function<TColor()> colour;
+    };
+    const std::vector<Case> cases = {
+        {edComboList, [this] { return static_cast<QWidget*>(g->EditCombo()); }, [this] { return g->EditCombo()->Color(); }},
+        {edSpinEdit, [this] { return static_cast<QWidget*>(g->SpinEdit()); }, [this] { return g->SpinEdit()->Color(); }},
+        {edEditBtn, [this] { return static_cast<QWidget*>(g->EditBtn()); }, [this] { return g->EditBtn()->Color(); }},
+        {edUnitEditBtn, [this] { return static_cast<QWidget*>(g->UnitEditBtn()); },
+         [this] { return g->UnitEditBtn()->Color(); }},
+        {edDateEdit, [this] { return static_cast<QWidget*>(g->DateTimePicker()); },
+         [this] { return g->DateTimePicker()->Color(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        kind(c.kind);
+        g->SetRow(3);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        EXPECT_EQ(c.colour(), TColor(0x0080FFFF));
+        EXPECT_EQ(c.editor()->font().pointSize(), gridSize);
+        g->HideInplaceEdit();
+        ASSERT_FALSE(g->EditMode());
+    }
+}
+
+// The time editor is coloured before the editor-property event, so a colour given there stays; the date
+// editor is coloured after it.
+TEST_F(EditorLook, AColourGivenInOnGetEditorPropStaysOnTheTimeEditorNotOnTheDateEditor)
+{
+    g->OnGetCellColor = [](TObject*, int, int, TGridDrawState, TBrush* ABrush, TFont*) {
+        if (ABrush) ABrush->SetColor(0x0080FFFF);
+    };
+    g->OnGetEditorProp = [this](TObject*, int, int, TEditLink*) { g->DateTimePicker()->SetColor(0x00336699); };
+    ShowForEditing(win, *g, other);
+    for (const auto& [k, expected] : {std::pair{edTimeEdit, TColor(0x00336699)}, std::pair{edDateEdit, TColor(0x0080FFFF)}}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        kind(k);
+        g->SetRow(3);
+        g->SetCol(2);
+        g->SetFocus();
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        EXPECT_EQ(g->DateTimePicker()->Color(), expected);
+        g->HideInplaceEdit();
     }
 }
 

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <variant>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -1386,4 +1387,61 @@ TEST_F(SpecGrid, AChangedDateInTheDateEditorReportsThePickedDateBeforeTheEditCha
     EXPECT_EQ(events.first(), QStringLiteral("date 2,3 %1").arg(picked)) << events.join(" | ").toStdString();
     EXPECT_TRUE(events.contains("edit 06/03/2024")) << events.join(" | ").toStdString();
     key(Qt::Key_Escape);
+}
+
+// ---- The ellipsis and unit-change steps --------------------------------------------------------------------
+
+namespace {
+
+// A descendant answering the ellipsis button itself, from the editor's value.
+class EllipsGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    void DoEllipsClick(const QString& Value, QString& Result) override
+    {
+        Result = Value + "/" + QString::number(Row());
+    }
+};
+
+}  // namespace
+
+TEST(EllipsStep, TheEllipsisButtonGivesTheEditorsValueToTheVirtualStepAndTakesItsResult)
+{
+    QWidget win;
+    win.resize(560, 300);
+    auto* g = new EllipsGrid(&win);
+    g->SetBounds(0, 0, 540, 280);
+    g->SetColCount(4);
+    g->SetRowCount(6);
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edEditBtn; };
+    g->SetCells(2, 3, "x");
+    g->SetRow(3);
+    g->SetCol(2);
+    g->SetFocus();
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    QTest::mouseClick(g->EditBtn()->Button()->Button(), Qt::LeftButton);
+    EXPECT_EQ(g->EditBtn()->Text(), "x/3");
+    g->HideInplaceEdit();
+    EXPECT_EQ(g->Cells(2, 3), "x/3");
+}
+
+TEST(UnitChangeStep, DoUnitChangedFiresOnUnitChangedForTheCurrentCell)
+{
+    TZurIrovodUdav g;
+    g.SetColCount(5);
+    g.SetRowCount(5);
+    g.SetRow(2);
+    g.SetCol(3);
+    std::vector<std::tuple<TObject*, int, int, QString>> seen;
+    g.OnUnitChanged = [&](TObject* s, int c, int r, const QString& u) { seen.emplace_back(s, c, r, u); };
+    g.DoUnitChanged(nullptr, "kg");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_tuple(static_cast<TObject*>(&g), 3, 2, QString("kg")));
 }

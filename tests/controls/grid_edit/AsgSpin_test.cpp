@@ -3,6 +3,7 @@
 // its least width, the focus it takes by Tab and by a press, its keys (Space, Up, Down) and the focus
 // rectangle on its focused arrow.
 #include "controls/grid_edit/AsgSpin.h"
+#include "controls/foundation/AdvUtil_parse.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -547,4 +548,35 @@ TEST(SpinLoading, LoadedIsReachedThroughABasePointer)
     EXPECT_EQ(spin.loaded, 1);
     EXPECT_FALSE(spin.Loading());
     EXPECT_DOUBLE_EQ(spin.TimeValue(), 0.5);
+}
+
+// A float spin whose text holds Precision digits after the separator takes no further character after it,
+// control characters included; Esc and Backspace keep working, and before the separator all goes on.
+TEST(SpinCharacters, AFullPrecisionRefusesEveryFurtherCharacterButEscAndBackspace)
+{
+    const LocaleSettingsOverride locale({u'.', u',', u'/', u':', QStringLiteral("M/d/yyyy")});
+    TAsgSpinEdit e;
+    e.SetSpinType(sptFloat);
+    e.SetPrecision(2);
+    e.SetText(QStringLiteral("3.14"));
+    struct Case {
+        const char* name;
+        int caret;
+        QChar ch;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a digit at the end", 4, QChar(u'5'), false},
+        {"a control character at the end", 4, QChar(2), false},
+        {"a Tab character at the end", 4, QChar(9), false},
+        {"Esc at the end", 4, QChar(27), true},
+        {"Backspace at the end", 4, QChar(8), true},
+        {"a digit before the separator", 1, QChar(u'5'), true},
+        {"a control character before the separator", 1, QChar(2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.setCursorPosition(c.caret);
+        EXPECT_EQ(e.IsValidChar(c.ch), c.valid);
+    }
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -252,6 +254,7 @@ TEST_F(LinkGrid, KeysTheLinkWantsStayWithTheControlOthersCommitAndMove)
         {"Enter with WantKeyReturn", Qt::Key_Return, Qt::NoModifier, [this] { link->WantKeyReturn = true; }, true, 4},
         {"Esc with WantKeyEscape", Qt::Key_Escape, Qt::NoModifier, [this] { link->WantKeyEscape = true; }, true, 4},
         {"Alt+a commits", Qt::Key_A, Qt::AltModifier, [] {}, false, 4},
+
         {"Home is the control's", Qt::Key_Home, Qt::NoModifier, [] {}, true, 4},
     };
     for (const Case& c : cases) {
@@ -267,6 +270,40 @@ TEST_F(LinkGrid, KeysTheLinkWantsStayWithTheControlOthersCommitAndMove)
         EXPECT_EQ(g->Row(), c.rowAfter);
         if (!c.staysOpen) EXPECT_EQ(g->Cells(3, 4), QString::fromLatin1(c.name).left(4));
         link->WantKeyReturn = link->WantKeyEscape = false;
+        if (g->EditMode()) key(Qt::Key_Escape);
+        ASSERT_FALSE(g->EditMode());
+    }
+}
+
+// A key that comes with Alt held belongs to the grid, but the Want flags still hand theirs back to the
+// control. (The key event is sent as it arrives once Alt is down: the Alt key's own press commits.)
+TEST_F(LinkGrid, TheWantFlagsKeepTheirKeysAlsoWithAlt)
+{
+    kind(edCustom);
+    struct Case {
+        const char* name;
+        Qt::Key k;
+        std::function<void()> want;
+        bool staysOpen;
+    };
+    const std::vector<Case> cases = {
+        {"Alt+Down with WantKeyUpDown", Qt::Key_Down, [this] { link->WantKeyUpDown = true; }, true},
+        {"Alt+Enter with WantKeyReturn", Qt::Key_Return, [this] { link->WantKeyReturn = true; }, true},
+        {"Alt+Down without", Qt::Key_Down, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->WantKeyUpDown = link->WantKeyReturn = false;
+        c.want();
+        go(3, 4);
+        key(Qt::Key_F2);
+        ASSERT_TRUE(g->EditMode());
+        link->edit->setText("alt");
+        QKeyEvent press(QEvent::KeyPress, c.k, Qt::AltModifier);
+        QApplication::sendEvent(link->edit, &press);
+        EXPECT_EQ(g->EditMode(), c.staysOpen);
+        if (!c.staysOpen) EXPECT_EQ(g->Cells(3, 4), "alt");
+        link->WantKeyReturn = false;
         if (g->EditMode()) key(Qt::Key_Escape);
         ASSERT_FALSE(g->EditMode());
     }
