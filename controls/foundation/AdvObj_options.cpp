@@ -91,7 +91,6 @@ void TBands::changedWhileActive()
 
 void TBands::SetSecondaryLength(int Value)
 {
-    if (Value < 0) Value = 0;
     if (V.FSecondaryLength == Value) return;
     V.FSecondaryLength = Value;
     FTotalLength = V.FPrimaryLength + V.FSecondaryLength;
@@ -100,7 +99,6 @@ void TBands::SetSecondaryLength(int Value)
 
 void TBands::SetPrimaryLength(int Value)
 {
-    if (Value < 0) Value = 0;
     if (V.FPrimaryLength == Value) return;
     V.FPrimaryLength = Value;
     FTotalLength = V.FPrimaryLength + V.FSecondaryLength;

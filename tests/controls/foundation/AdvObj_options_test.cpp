@@ -384,17 +384,22 @@ TEST(TBandsTest, BandsRepeatEveryTotalLengthRows)
     EXPECT_EQ(c.count, 0);
 }
 
-TEST(TBandsTest, AbsurdLengthsNeverDivideByZero)
+TEST(TBandsTest, NegativeLengthsStoredAsGivenAndNeverDivideByZero)
 {
     TBands b;
     b.SetPrimaryLength(-4);
-    EXPECT_EQ(b.PrimaryLength(), 0);
-    EXPECT_EQ(b.TotalLength(), 1);
-    EXPECT_FALSE(b.IsPrimaryRow(5, 1));  // every row secondary
-    b.SetSecondaryLength(0);
+    EXPECT_EQ(b.PrimaryLength(), -4);
+    EXPECT_EQ(b.TotalLength(), -3);
+    EXPECT_TRUE(b.IsPrimaryRow(5, 1));  // no positive period: every row primary
+    EXPECT_TRUE(b.IsPrimaryRow(-3, 1));
+    b.SetPrimaryLength(3);
+    b.SetSecondaryLength(-1);
+    EXPECT_EQ(b.SecondaryLength(), -1);
+    EXPECT_EQ(b.TotalLength(), 2);
+    for (int row = -2; row < 6; ++row) EXPECT_TRUE(b.IsPrimaryRow(row, 1)) << "row " << row;
+    b.SetSecondaryLength(-3);
     EXPECT_EQ(b.TotalLength(), 0);
     EXPECT_TRUE(b.IsPrimaryRow(5, 1));
-    EXPECT_TRUE(b.IsPrimaryRow(-3, 1));
 }
 
 TEST(TBandsTest, AssignCopiesTheBandSettings)
