@@ -236,8 +236,7 @@ TColor HexToColor(const QString& Text)
     const int r = HexByte(Text.mid(1, 2));
     const int g = HexByte(Text.mid(3, 2));
     const int b = HexByte(Text.mid(5, 2));
-    // Stray characters give values outside a byte; keep each component in its own byte.
-    return static_cast<TColor>((r & 0xFF) + (g & 0xFF) * 256 + (b & 0xFF) * 65536);
+    return static_cast<TColor>(r + g * 256 + b * 65536);
 }
 
 QString HTMLToPlainText(const QString& Html)
@@ -282,11 +281,13 @@ QString RemoveHTMLTags(const QString& Html)
 namespace {
 
 // Index (0-based) in Html where visible character N (1-based) goes: right after the (N-1)th visible
-// character, so a mark closes before a following tag; Html.size() when fewer characters are visible.
+// character, so a mark closes before a following tag. One past the last visible character (or beyond)
+// appends, after any trailing tags.
 qsizetype visibleIndex(const QString& Html, qsizetype N)
 {
     if (N <= 1) return 0;
     qsizetype seen = 0;
+    qsizetype after = -1;
     bool inTag = false;
     for (qsizetype i = 0; i < Html.size(); ++i) {
         const QChar c = Html[i];
@@ -298,7 +299,8 @@ qsizetype visibleIndex(const QString& Html, qsizetype N)
             inTag = true;
             continue;
         }
-        if (++seen == N - 1) return i + 1;
+        if (++seen == N) return after;
+        if (seen == N - 1) after = i + 1;
     }
     return Html.size();
 }

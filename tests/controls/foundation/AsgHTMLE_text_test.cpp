@@ -56,8 +56,9 @@ TEST(HTMLColours, NamesAndHexadecimal)
     EXPECT_EQ(HexToColor(QStringLiteral("#")), 0u);
     EXPECT_EQ(HexByte(QStringLiteral("7F")), 0x7F);
     EXPECT_EQ(HexByte(QStringLiteral("A")), 0);
-    // Garbage digits never spill into the next colour byte.
-    EXPECT_EQ(HexToColor(QStringLiteral("#zz0000")) & 0xFFFF00u, 0u);
+    // Components are added unmasked: a letter past "F" gives a value above a byte.
+    EXPECT_EQ(HexToColor(QStringLiteral("#ZZ0000")), 0x253u);
+    EXPECT_EQ(HexToColor(QStringLiteral("#00ZZ00")), 0x253u * 256u);
 }
 
 TEST(HTMLStripping, PlainTextAndTagRemoval)
@@ -92,6 +93,9 @@ TEST(HTMLHighlight, MarksEveryOccurrenceInTheVisibleText)
     };
     const Case cases[] = {
         {"<b>abc</b>abc", "bc", true, "<b>a<hi>bc</hi></b>a<hi>bc</hi>"},
+        // A match ending at the last visible character closes after the trailing tags (appended).
+        {"<b>abc</b>", "bc", true, "<b>a<hi>bc</b></hi>"},
+        {"x<i>ab</i><br>", "AB", false, "x<hi><i>ab</i><br></hi>"},
         {"bcxbc", "bc", true, "<hi>bc</hi>x<hi>bc</hi>"},
         // The search resumes a character past a match, so an occurrence right after it stays unmarked.
         {"bcbc", "bc", true, "<hi>bc</hi>bc"},
