@@ -359,8 +359,8 @@ bool LinkifyURL(const QString& Text, const QString& Prefix, QString& Html)
     h.replace(QChar(u'>'), QStringLiteral("&gt;"));
     const qsizetype from = upperCaseKeepLength(h).indexOf(Prefix);
     if (from < 0) return false;  // only a prefix holding "<" or ">" can vanish in the escaping
-    // The prefix is part of the URL whatever characters it holds; the scan goes on after it.
-    qsizetype end = from + Prefix.size();
+    // The scan starts at the prefix itself: a prefix character outside the URL set ends the link there.
+    qsizetype end = from;
     while (end < h.size() && isUrlChar(h.at(end))) ++end;
     const QString url = h.mid(from, end - from);
     Html = h.left(from) + QStringLiteral("<a href=\"") + url + QStringLiteral("\">") + url + QStringLiteral("</a>") +

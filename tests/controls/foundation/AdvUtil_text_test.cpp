@@ -376,6 +376,10 @@ TEST(AdvUtilText, LinkifyURLMarksTheUrl)
         // Upper-casing "ß" must not shift the link.
         {S(u"straße http://x.y"), S(u"HTTP://"), true, S(u"straße <a href=\"http://x.y\">http://x.y</a>")},
         {S(u"mail mailto:a@b.c!"), S(u"MAILTO:"), true, S(u"mail <a href=\"mailto:a@b.c\">mailto:a@b.c</a>!")},
+        // The URL is scanned from the prefix's first character, so a prefix holding a stop character
+        // links only what comes before that character.
+        {S(u"x a?b"), S(u"A?"), true, S(u"x <a href=\"a\">a</a>?b")},
+        {S(u"go ?x"), S(u"?X"), true, S(u"go <a href=\"\"></a>?x")},
         {S(u"no link here"), S(u"HTTP://"), false, untouched},
         {S(u"http://x"), S(u"http://"), false, untouched},  // the prefix is matched against upper case
         {S(u"http://x"), QString(), false, untouched},
