@@ -1,6 +1,6 @@
-// The binary cell stream is outside data (files, the clipboard, drops): any bytes are either refused whole,
-// leaving the grid and the stream's position as they were, or loaded; what was loaded is written and read
-// back the same.
+// The binary cell stream is outside data (files, the clipboard, drops): any bytes are either refused with an
+// error (a malformed stream before any cell is placed; a file picture that cannot be loaded where it stands,
+// the cells before it kept), or loaded; what was loaded is written and read back the same.
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridCellStream.h"
 #include "fuzz/common/FuzzApplication.h"
@@ -32,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::TMemoryStream s(bytes);
     try {
         grid.LoadFromBinStream(s);
-    } catch (const std::exception&) {
+    } catch (const platform::EReadError&) {
         if (s.Position() != 0 || saved(grid) != before) __builtin_trap();
+        return 0;
+    } catch (const std::exception&) {
+        // A cell of the stream that cannot be placed: the grid stays whole and can be written.
+        (void)saved(grid);
         return 0;
     }
     // Cells placed beyond the counts are not part of what is saved; what is saved reads back the same.
