@@ -236,7 +236,9 @@ TColor HexToColor(const QString& Text)
     const int r = HexByte(Text.mid(1, 2));
     const int g = HexByte(Text.mid(3, 2));
     const int b = HexByte(Text.mid(5, 2));
-    return static_cast<TColor>(r + g * 256 + b * 65536);
+    // Parts that are no hex digits can be large or negative: add them with 32-bit wrap-around.
+    const std::uint32_t v = static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(g) * 256u + static_cast<std::uint32_t>(b) * 65536u;
+    return static_cast<TColor>(v);
 }
 
 QString HTMLToPlainText(const QString& Html)

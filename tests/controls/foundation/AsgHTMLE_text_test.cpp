@@ -58,6 +58,8 @@ TEST(HTMLColours, NamesAndHexadecimal)
     EXPECT_EQ(HexByte(QStringLiteral("A")), 0);
     // Components are added unmasked: a letter past "F" gives a value above a byte.
     EXPECT_EQ(HexToColor(QStringLiteral("#ZZ0000")), 0x253u);
+    // Parts far beyond a byte add up with 32-bit wrap-around rather than overflowing.
+    EXPECT_EQ(HexToColor(QString(u'#') + QString(6, QChar(0xFFFF))), 0x0D554448u);
     EXPECT_EQ(HexToColor(QStringLiteral("#00ZZ00")), 0x253u * 256u);
 }
 
