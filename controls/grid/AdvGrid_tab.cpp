@@ -20,10 +20,10 @@ bool TZurIrovodUdav::tabEditing()
     return Options().Contains(goEditing) || editing.FEditDisable;
 }
 
-// Fixed rows and columns never take the Tab (the fixed-cell hook answers only for the other cells).
+// Fixed cells are refused by the editable and fixed-cell tests; OnSelectCell has the last word on them too.
 bool TZurIrovodUdav::CanTabToCell(int ACol, int ARow)
 {
-    if (ACol < FixedCols() || ARow < FixedRows() || ACol >= ColCount() || ARow >= RowCount()) return false;
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return false;
     bool can = tabEditing() ? IsEditable(RealColIndex(ACol), ARow) : !IsFixed(ACol, ARow);
     if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
     return can;
@@ -80,14 +80,11 @@ void TZurIrovodUdav::AutoAppendRow()
     if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - dims.FFixedFooters - 1);
 }
 
+// A plain move: the select-cell step may refuse it (changing events, validation of an open editor).
 void TZurIrovodUdav::tabMoveTo(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return;
-    TGridEditState& ed = editing;
-    const bool force = ed.FForceSel;
-    ed.FForceSel = true;
     MoveColRow(ACol, ARow, true, true);
-    ed.FForceSel = force;
 }
 
 void TZurIrovodUdav::tabHandOn(bool& Result)
@@ -112,7 +109,17 @@ bool TZurIrovodUdav::AdvanceOnTab(bool Backward)
     const int startRow = Row();
     // One step moves at least one cell on (or ends at a wrap), so a full cycle over the cells bounds it.
     const std::int64_t limit = static_cast<std::int64_t>(RowCount()) * ColCount() + 2;
+    bool keyStopped = false;
     for (std::int64_t n = 0;; ++n) {
+        // Every further pass is a Tab of its own to the key handler, which may stop it.
+        if (n > 0 && OnKeyDown) {
+            int k = Qt::Key_Tab;
+            OnKeyDown(this, k, Backward ? Qt::ShiftModifier : Qt::NoModifier);
+            if (k != Qt::Key_Tab) {
+                keyStopped = true;
+                break;
+            }
+        }
         ed.FLastTabCol = Col();
         ed.FLastTabRow = Row();
         const int pc = Col();
@@ -127,11 +134,12 @@ bool TZurIrovodUdav::AdvanceOnTab(bool Backward)
         if (n >= limit) break;
     }
     // Nowhere to stop: the cursor stays where Tab was pressed.
-    if (result && tabEditing() && !IsEditable(RealColIndex(Col()), Row()))
+    if (result && !keyStopped && tabEditing() && !IsEditable(RealColIndex(Col()), Row())) {
+        const FlagScope back(ed.FForceSel, true);
         tabMoveTo(startCol, startRow);
-    if (FNavigation.AdvanceAutoEdit() && !HasControlGraphic(RealColIndex(Col()), Row()) &&
-        Options().Contains(goEditing) && IsEditable(RealColIndex(Col()), Row()))
-        ShowInplaceEdit();
+    }
+    if (FNavigation.AdvanceAutoEdit() && !HasControlGraphic(RealColIndex(Col()), Row()))
+        SimulateCellClick(Col(), Row());
     ed.FLastTabCol = -1;
     ed.FLastTabRow = -1;
     if (FNavigation.AlwaysEdit()) SetFocus();
@@ -238,7 +246,11 @@ bool TZurIrovodUdav::tabStep(bool Backward, bool& Result)
                 break;
             }
         if (e >= 0) {
-            tabMoveTo(e, Row() + 1);
+            {
+                const FlagScope force(ed.FForceSel, true);
+                tabMoveTo(e, Row());
+            }
+            tabMoveTo(Col(), Row() + 1);
             return false;
         }
         for (int g = Row() + 2; g < RowCount(); ++g) {

@@ -238,4 +238,89 @@ TEST_F(TabGrid, WithoutEditingFixedCellsAreTheOnlyCellsSkipped)
     EXPECT_EQ(g->Col(), 4);
 }
 
+// A plain Tab move goes through the select-cell step like any other move: the changing events may refuse it.
+TEST_F(TabGrid, PlainTabMovesAskTheChangingEvents)
+{
+    struct Case {
+        const char* what;
+        bool allow;
+        int toCol;
+    };
+    const Case cases[] = {{"allowed", true, 2}, {"refused", false, 1}};
+    for (const Case& c : cases) {
+        make();
+        std::vector<std::vector<int>> seen;
+        g->OnCellChanging = [&](TObject*, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow) {
+            seen.push_back({OldRow, OldCol, NewRow, NewCol});
+            Allow = c.allow;
+        };
+        at(1, 1);
+        seen.clear();
+        tab();
+        EXPECT_EQ(g->Col(), c.toCol) << c.what;
+        EXPECT_EQ(g->Row(), 1) << c.what;
+        ASSERT_FALSE(seen.empty()) << c.what;
+        EXPECT_EQ(seen.front(), (std::vector<int>{1, 1, 1, 2})) << c.what;
+    }
+}
+
+// Passing over a cell that cannot be edited is a Tab of its own: OnKeyDown sees each pass and may end it.
+TEST_F(TabGrid, OnKeyDownSeesEveryPassOverAReadOnlyCell)
+{
+    g->Navigation().SetTabAdvanceDirection(adTopBottom);
+    g->SetReadOnly(1, 2, true);
+    int seen = 0;
+    int stopAt = 0;
+    g->OnKeyDown = [&](TObject*, int& k, TShiftState) {
+        if (k == Qt::Key_Tab && ++seen == stopAt) k = 0;
+    };
+    at(1, 1);
+    tab();
+    EXPECT_EQ(seen, 2) << "one pass onto the read-only cell, one past it";
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(g->Row(), 3);
+    seen = 0;
+    stopAt = 2;
+    at(1, 1);
+    tab();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(g->Row(), 2) << "the handler ended the second pass on the read-only cell";
+}
+
+// AdvanceAutoEdit clicks the new cell without OnMouseDown and OnMouseUp: its editor opens.
+TEST_F(TabGrid, AdvanceAutoEditOpensTheEditorOfTheNewCellSilently)
+{
+    g->Navigation().SetAdvanceAutoEdit(true);
+    int mouse = 0;
+    g->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mouse; };
+    g->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mouse; };
+    at(1, 1);
+    tab();
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->EditorMode());
+    EXPECT_EQ(mouse, 0);
+}
+
+// Without editing, OnSelectCell decides about fixed cells as well: a handler that accepts the fixed column
+// lets the wrap to the next row stop there (column 5 is fixed by the hook, so row 1 has no stop after 4).
+TEST_F(TabGrid, OnSelectCellMayAcceptAFixedCell)
+{
+    Grids::TGridOptions o = g->Options();
+    o.Exclude(Grids::goEditing);
+    g->SetOptions(o);
+    g->OnIsFixedCell = [](TObject*, int, int c, bool& fixed) { fixed = fixed || c == 5; };
+    bool askedFixed = false;
+    g->OnSelectCell = [&](TObject*, int c, int, bool& can) {
+        if (c == 0) {
+            askedFixed = true;
+            can = true;
+        }
+    };
+    at(4, 1);
+    tab();
+    EXPECT_TRUE(askedFixed);
+    EXPECT_EQ(g->Col(), 0);
+    EXPECT_EQ(g->Row(), 2);
+}
+
 }  // namespace
