@@ -573,6 +573,8 @@ protected:
     // The key-press step: fires OnKeyPress, then (without goAlwaysShowEditor) Enter closes an open editor or
     // opens one.
     virtual void KeyPress(QChar& Key);
+    // The key-up message step: by default the key-up step.
+    virtual void WMKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     virtual void KeyUp(int& Key, Qt::KeyboardModifiers Shift);
     // Keys the grid takes for itself that would otherwise move the focus: Tab and Shift+Tab with goTabs.
     virtual bool WantsKey(int Key, Qt::KeyboardModifiers Shift);

@@ -169,6 +169,11 @@ void TStringGrid::KeyPress(QChar& Key)
     }
 }
 
+void TStringGrid::WMKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    KeyUp(Key, Shift);
+}
+
 void TStringGrid::KeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (OnKeyUp) OnKeyUp(this, Key, Shift);
@@ -203,7 +208,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* e)
 void TStringGrid::keyReleaseEvent(QKeyEvent* e)
 {
     int key = e->key();
-    platform::Guarded([&] { KeyUp(key, e->modifiers()); });
+    platform::Guarded([&] { WMKeyUp(key, e->modifiers()); });
     e->accept();
 }
 

@@ -3194,11 +3194,8 @@ protected:
 private:
     bool handleWheel(bool Down, TShiftState Shift, TPoint MousePos);
     void followSyncGrid();
-    // Whether the select-cell step refuses ARow as disabled (remembered for the key that aimed there).
+    // Whether the select-cell step refuses ARow as disabled.
     bool refusesDisabledRow(int ARow);
-    // After a key aimed at the disabled row Target from row From and the cursor stayed: to the next enabled
-    // row beyond Target, else the nearest one back towards From; nowhere when there is none.
-    void walkPastDisabledRows(int From, int Target);
     void keyUpDisjunct(int Key, TShiftState Shift, const TGridRect& S0);
     // Whether a release selects disjunct cells; false when OnSelectCell refused the cell (the release ends).
     bool releaseDisjunct(TShiftState Shift, int ACol, int ARow);
@@ -3269,9 +3266,15 @@ protected:
     // The key-down message, the character message and the key-press step (AdvGrid_keys.cpp), whose editing
     // branches start, advance and cancel edits; the mouse handlers HandleWMLButtonDown and
     // HandleWMLButtonDblClk have editing branches too. Losing the focus commits an open special editor.
-    void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-    void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override;
-    void KeyPress(QChar& Key) override;
+    // The window's key messages reach the Handle steps, which descendants override.
+    virtual void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    virtual void HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad);
+    virtual void HandleWMKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    virtual void HandleKeyPress(QChar& Key);
+    void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override { HandleWMKeyDown(Key, Shift); }
+    void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override { HandleWMChar(Key, Shift, Keypad); }
+    void WMKeyUp(int& Key, Qt::KeyboardModifiers Shift) override { HandleWMKeyUp(Key, Shift); }
+    void KeyPress(QChar& Key) override { HandleKeyPress(Key); }
     bool WantsKey(int Key, Qt::KeyboardModifiers Shift) override;
     void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
     void DblClick(Qt::KeyboardModifiers Shift, int X, int Y) override;

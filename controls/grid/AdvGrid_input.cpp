@@ -66,9 +66,7 @@ void TZurIrovodUdav::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
 
-    input.FRefusedRow = -1;
     TBaseGrid::KeyDown(Key, Shift);
-    const int refused = input.FRefusedRow;
 
     // Wrapping at the edges: the first movable column and row on the way back, the very last ones forward.
     const TCursorAdvance adv = FNavigation.CursorAdvance();
@@ -104,30 +102,24 @@ void TZurIrovodUdav::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
     }
 
-    // Disabled rows are stepped over when the base step could not leave the row: whatever key aimed at one
-    // (arrows, pages, Ctrl+End) goes on past it.
-    if (refused >= 0) walkPastDisabledRows(R0, refused);
+    // Up and Down step over disabled rows when the base step could not leave the row; other keys stay.
+    if (UseEnabledRows() && FNavigation.SkipDisabledRows() && Row() == R0) {
+        if (K == Qt::Key_Up && R0 > FixedRows()) {
+            int r = R0 - 1;
+            while (r > FixedRows() && !GetRowEnabled(r)) --r;
+            if (r >= FixedRows() && GetRowEnabled(r)) SetRow(r);
+        } else if (K == Qt::Key_Down && R0 < RowCount() - 1) {
+            int r = R0 + 1;
+            while (r < RowCount() - 1 && !GetRowEnabled(r)) ++r;
+            if (GetRowEnabled(r)) SetRow(r);
+        }
+    }
     followSyncGrid();
 }
 
 bool TZurIrovodUdav::refusesDisabledRow(int ARow)
 {
-    if (!UseEnabledRows() || !FNavigation.SkipDisabledRows() || GetRowEnabled(ARow)) return false;
-    input.FRefusedRow = ARow;
-    return true;
-}
-
-void TZurIrovodUdav::walkPastDisabledRows(int From, int Target)
-{
-    if (!UseEnabledRows() || !FNavigation.SkipDisabledRows() || Row() != From || Target == From) return;
-    if (Target < FixedRows() || Target >= RowCount() || GetRowEnabled(Target)) return;
-    const int d = Target > From ? 1 : -1;
-    int r = Target + d;
-    while (r >= FixedRows() && r < RowCount() && !GetRowEnabled(r)) r += d;
-    if (r < FixedRows() || r >= RowCount())
-        for (r = Target - d; r != From && !GetRowEnabled(r); r -= d) {
-        }
-    if (r != From) SetRow(r);
+    return UseEnabledRows() && FNavigation.SkipDisabledRows() && !GetRowEnabled(ARow);
 }
 
 void TZurIrovodUdav::followSyncGrid()
@@ -239,7 +231,7 @@ bool TZurIrovodUdav::pressFixedCellEdit(TMouseButton Button, int ACol, int ARow,
 {
     if (ACol < 0 || ARow < 0 || (ACol >= FixedCols() && ARow >= FixedRows())) return false;
     const TRect R = CellRect(ACol, ARow);
-    const bool inset = X > R.Left + 4 && X < R.Right - 4 && Y > R.Top + 4 && Y < R.Bottom - 4;
+    const bool inset = X >= R.Left + 4 && X < R.Right - 4 && Y >= R.Top + 4 && Y < R.Bottom - 4;
     const TGridFixedCellEdit rowsEdit = FMouseActions.FixedRowsEdit();
     const TGridFixedCellEdit colsEdit = FMouseActions.FixedColsEdit();
     if (Button == mbLeft && rowsEdit == fceLeftClick && ARow < FixedRows()) {
@@ -294,7 +286,7 @@ void TZurIrovodUdav::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     MouseToCell(X, Y, ACol, ARow);
     input.FPressSelection = Selection();
     if (pressRangeSelectAndEdit(Button, Shift, ACol, ARow, X, Y)) return;
-    if (Button == mbLeft && pressOnFixedDropDown(ACol, ARow, X, Y)) return;
+    if (pressOnFixedDropDown(ACol, ARow, X, Y)) return;
     const bool pressedLook = ACol >= 0 && ARow >= 0 && IsHoverFixedCell(ACol, ARow) &&
                              FControlLook.FixedGradientDownFrom() != clNone && ARow == FixedRows() - 1;
     if (pressedLook) RepaintCell(ACol, ARow);

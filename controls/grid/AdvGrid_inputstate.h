@@ -11,6 +11,4 @@ struct TGridInputState {
     bool FEditStart = false;
     // The selection when the last button went down: a release that leaves it changed reports it.
     TGridRect FPressSelection{-1, -1, -1, -1};
-    // The disabled row the select-cell step refused last (-1 none): where a key was headed.
-    int FRefusedRow = -1;
 };

@@ -1,9 +1,10 @@
-// The grid's key handling: the key-down message (WMKeyDown, its cases in their fixed order: scroll-only
+// The grid's key handling: the key-down message (HandleWMKeyDown, its cases in their fixed order: scroll-only
 // mode, the edit start by Enter and F2, read-only cells, clickable cell graphics, Home and End, node rows,
 // sideways scrolling in row selection, Tab, fixed cells skipped, append on Down, the search footer, the
 // clipboard keys, row insert and delete, select all and the disjunct selection keys), the character message
-// (WMChar: a typed character opens the editor with it) and the key-press step (KeyPress: Esc
-// restores, Enter advances, lookup typing in AdvGrid_navigation.cpp). Tab navigation is in AdvGrid_tab.cpp.
+// (HandleWMChar: a typed character opens the editor with it), the key-up message and the key-press step
+// (HandleKeyPress: Esc restores, Enter advances, lookup typing in AdvGrid_navigation.cpp). Tab navigation is
+// in AdvGrid_tab.cpp.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvUtil_parse.h"
@@ -78,7 +79,7 @@ void TZurIrovodUdav::fireKeyDownCopy(int Key, Qt::KeyboardModifiers Shift)
 
 // The key-down handler tests its cases in a fixed order; a case that ends the key clears it (Key := 0), so
 // neither a later case nor the string grid's cursor movement sees it.
-void TZurIrovodUdav::WMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TZurIrovodUdav::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TGridEditState& ed = editing;
     // Shift+Tab arrives as a key of its own.
@@ -400,11 +401,8 @@ bool TZurIrovodUdav::keyHomeEnd(int& Key, Qt::KeyboardModifiers Shift, int L0, i
         return c >= 0 ? c : FixedCols();
     };
     const auto fire = [&] { fireKeyDownCopy(Key, Shift); };
-    // A jump onto a disabled row lands on the nearest enabled one instead.
-    const auto toRow = [&](int ARow) {
-        SetRow(ARow);
-        walkPastDisabledRows(R0, ARow);
-    };
+    // A jump onto a disabled row is refused by the select-cell step: the cursor stays.
+    const auto toRow = [&](int ARow) { SetRow(ARow); };
     const bool floating = FFloatingFooter.Visible();
     if (home && he == heFirstLastCell && !ctrl) {
         SetCol(FixedCols());
@@ -557,6 +555,8 @@ bool TZurIrovodUdav::keyInsertRow()
     bool CanInsert = true;
     DoCanInsertRow(Row(), CanInsert);
     if (!CanInsert) return false;
+    // The cursor comes back to the row index shown now, once the filter is on again.
+    int NewRow = Row();
     const bool filtered = FilterActive();
     if (filtered) {
         // The filtered-out rows come back: the current row keeps pointing at the same row.
@@ -565,7 +565,6 @@ bool TZurIrovodUdav::keyInsertRow()
         const int d = RealToDisplRow(R);
         if (d >= 0 && d < RowCount()) SetRow(d);
     }
-    int NewRow = Row();
     int at = Row();
     bool after = false;
     if (FixedRowAlways() && FixedRows() == RowCount()) {
@@ -581,7 +580,7 @@ bool TZurIrovodUdav::keyInsertRow()
     if (OnAutoInsertRow) OnAutoInsertRow(this, at);
     editing.FGridModified = true;
     if (filtered) SetFilterActive(true);
-    SetRow(NewRow);
+    SetRow(std::min(NewRow, RowCount() - 1));
     CalcFooter(-1);
     return true;
 }
@@ -609,8 +608,8 @@ bool TZurIrovodUdav::keyDeleteRow()
 }
 
 // The data cells become the selection with the current cell at their bottom right; with disjunct row
-// selection every data row is flagged. (The string grid keeps anchor and current cell itself, so no
-// simulated click is needed to bring them in line.)
+// selection every data row is flagged. A click on the bottom right cell through the grid's own press and
+// release steps ends any selecting and tells OnMouseDown and OnMouseUp; the selection is then put back.
 void TZurIrovodUdav::keySelectAll()
 {
     TGridRect R{FirstNormalCol(), FixedRows(), ColCount() - FixedRightCols() - 1, RowCount() - FixedFooters() - 1};
@@ -618,9 +617,17 @@ void TZurIrovodUdav::keySelectAll()
     if (FMouseActions.DisjunctRowSelect()) SelectRows(R.Top, R.Bottom - R.Top + 1);
     BeforeSelectAll(R);
     SetSelection(R);
+    const int fc = ColCount() - FixedRightCols() - 1;
+    const int fr = RowCount() - FixedFooters() - 1;
+    FocusCell(fc, fr);
+    const TRect C = CellRect(fc, fr);
+    HandleMouseDown(mbLeft, Qt::NoModifier, C.Left + 2, C.Top + 2);
+    HandleMouseUp(mbLeft, Qt::NoModifier, C.Left + 2, C.Top + 2);
+    FocusCell(fc, fr);
+    SetSelection(R);
 }
 
-void TZurIrovodUdav::WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad)
+void TZurIrovodUdav::HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad)
 {
     TGridEditState& ed = editing;
     const int RC = RealColIndex(Col());
@@ -678,13 +685,19 @@ void TZurIrovodUdav::WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad
     if (Options().Contains(goEditing) && c2 != 9 && (c2 == 8 || (c2 >= 32 && c2 <= 255))) {
         if (OnKeyPress) OnKeyPress(this, Key);
         ed.FStartEditChar = Key;
-        if (!Key.isNull() && !HasControlGraphic(RC, Row())) ShowEditorChar(Key);
+        // A character the handler cleared still opens the editor, with nothing typed into it.
+        if (!HasControlGraphic(RC, Row())) {
+            if (Key.isNull())
+                ShowEditor();
+            else
+                ShowEditorChar(Key);
+        }
         return;
     }
     if (!Passed) TBaseGrid::WMChar(Key, Shift, Keypad);
 }
 
-void TZurIrovodUdav::KeyPress(QChar& Key)
+void TZurIrovodUdav::HandleKeyPress(QChar& Key)
 {
     TGridEditState& ed = editing;
     const ushort ch = Key.unicode();
@@ -721,6 +734,11 @@ void TZurIrovodUdav::KeyPress(QChar& Key)
     if (!Key.isNull()) lookupTyping(Key);
     // 5. The class library's key-press step (OnKeyPress; Enter opens or closes the editor).
     TBaseGrid::KeyPress(Key);
+}
+
+void TZurIrovodUdav::HandleWMKeyUp(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TBaseGrid::WMKeyUp(Key, Shift);
 }
 
 bool TZurIrovodUdav::WantsKey(int Key, Qt::KeyboardModifiers Shift)

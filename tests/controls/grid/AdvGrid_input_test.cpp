@@ -228,9 +228,9 @@ TEST_F(InputTest, UpAndDownSkipDisabledRows)
     }
 }
 
-// A grid of 30 rows (one fixed) standing alone or placed in a window: a key aimed at a disabled row goes on
-// to the next enabled row, or back to the nearest one towards where it started, or leaves the row.
-TEST(DisabledRowKeys, EveryRowKeyGoesOnPastDisabledRows)
+// A grid of 30 rows (one fixed) standing alone or placed in a window: Up and Down go on past disabled rows;
+// any other key aimed at a disabled row is refused there and the cursor stays.
+TEST(DisabledRowKeys, OnlyUpAndDownGoOnPastDisabledRows)
 {
     struct Case {
         const char* what;
@@ -264,15 +264,16 @@ TEST(DisabledRowKeys, EveryRowKeyGoesOnPastDisabledRows)
             {"Up over two", Qt::Key_Up, none, 5, {3, 4}, 2},
             {"Down with only disabled rows below stays", Qt::Key_Down, none, 26, {27, 28, 29}, 26},
             {"Up with only disabled rows above stays", Qt::Key_Up, none, 3, {1, 2}, 3},
-            {"PgDn goes on down", Qt::Key_PageDown, none, 2, {2 + page, 3 + page}, 4 + page},
-            {"PgUp goes on up", Qt::Key_PageUp, none, 20, {20 - page, 19 - page}, 18 - page},
-            {"PgDn at the end comes back to the last enabled row", Qt::Key_PageDown, none, 25, {28, 29}, 27},
-            {"Ctrl+End", Qt::Key_End, ctrl, 2, {29}, 28},
-            {"Ctrl+End with no enabled row after the current one stays", Qt::Key_End, ctrl, 2,
-             {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}, 2},
-            {"Ctrl+Home, to the first column too", Qt::Key_Home, ctrl, 10, {1, 2}, 3, heFirstLastColumn, true, 1},
-            {"Home to the first row", Qt::Key_Home, none, 10, {1}, 2, heFirstLastRow},
-            {"End to the last row", Qt::Key_End, none, 2, {28, 29}, 27, heFirstLastRow},
+            {"PgDn onto a disabled row stays", Qt::Key_PageDown, none, 2, {2 + page, 3 + page}, 2},
+            {"PgDn past a disabled row lands", Qt::Key_PageDown, none, 2, {1 + page}, 2 + page},
+            {"PgUp onto a disabled row stays", Qt::Key_PageUp, none, 20, {20 - page, 19 - page}, 20},
+            {"PgDn at the end onto a disabled last row stays", Qt::Key_PageDown, none, 25, {28, 29}, 25},
+            {"Ctrl+End onto a disabled row stays", Qt::Key_End, ctrl, 2, {29}, 2},
+            {"Ctrl+Home onto a disabled row keeps the row, the column goes", Qt::Key_Home, ctrl, 10, {1, 2}, 10,
+             heFirstLastColumn, true, 1},
+            {"Home onto a disabled first row stays", Qt::Key_Home, none, 10, {1}, 10, heFirstLastRow},
+            {"Home to an enabled first row", Qt::Key_Home, none, 10, {2}, 1, heFirstLastRow},
+            {"End onto a disabled last row stays", Qt::Key_End, none, 2, {28, 29}, 2, heFirstLastRow},
             {"without SkipDisabledRows a disabled row is a row", Qt::Key_Down, none, 2, {3}, 3, heFirstLastColumn,
              false},
         };
@@ -635,6 +636,33 @@ TEST_F(InputTest, FixedCellsOpenTheirEditorOnTheConfiguredButton)
     }
 }
 
+// The 4-pixel margin of a header with column sizing: its own pixels size, the first pixel inside edits.
+TEST_F(InputTest, TheFixedCellEditInsetStartsFourPixelsIn)
+{
+    struct Case {
+        const char* what;
+        int dx, dy;  // from the cell's top-left corner
+        bool edits;
+    };
+    const Case cases[] = {
+        {"3 pixels in from the left", 3, 10, false},
+        {"4 pixels in from the left", 4, 10, true},
+        {"3 pixels down from the top", 20, 3, false},
+        {"4 pixels down from the top", 20, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete g;
+        g = make();
+        include(Grids::goColSizing);
+        g->MouseActions().SetFixedRowsEdit(fceLeftClick);
+        const TRect R = g->CellRect(2, 0);
+        ASSERT_GT(R.Bottom - R.Top, 12);
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(R.Left + c.dx, R.Top + c.dy));
+        EXPECT_EQ(g->FixedCellEditor() != nullptr, c.edits);
+    }
+}
+
 // --- The fixed cells' drop-down button ----------------------------------------------------------------------------
 
 TEST_F(InputTest, TheDropDownButtonOfAHoverFixedCellAsksItsHandler)
@@ -679,6 +707,21 @@ TEST_F(InputTest, TheDropDownButtonOfAHoverFixedCellAsksItsHandler)
         EXPECT_FALSE(g->FixedDropDownDown());
         EXPECT_EQ(g->Col(), c.colAfter);
     }
+}
+
+// Any button pressed on the drop-down zone asks the handler, the right one as well.
+TEST_F(InputTest, TheDropDownButtonAnswersTheRightButtonToo)
+{
+    g->SetHoverFixedCells(hfAll);
+    g->ControlLook().SetFixedDropDownButton(true);
+    std::vector<std::pair<int, int>> asked;
+    g->OnFixedDropDownClick = [&](TObject*, int col, int row, QPointer<QWidget>& menu, bool&) {
+        asked.push_back({col, row});
+        menu = nullptr;
+    };
+    const TRect R = g->CellRect(3, 0);
+    QTest::mouseClick(g, Qt::RightButton, Qt::NoModifier, QPoint(R.Right - 8, (R.Top + R.Bottom) / 2));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 0}}));
 }
 
 // --- Wheel ------------------------------------------------------------------------------------------------------------

@@ -34,6 +34,38 @@ public:
     std::vector<std::string> log;
 };
 
+// A descendant that sees the window's key messages before the grid handles them; a key it clears goes no
+// further.
+class HookGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    std::vector<std::string> seen;
+    int swallow = 0;
+
+protected:
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (Key == Qt::Key_Down || Key == Qt::Key_X) seen.push_back("down " + std::to_string(Key));
+        if (Key == swallow) Key = 0;
+        TZurIrovodUdav::HandleWMKeyDown(Key, Shift);
+    }
+    void HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override
+    {
+        seen.push_back("char " + QString(Key).toStdString());
+        TZurIrovodUdav::HandleWMChar(Key, Shift, Keypad);
+    }
+    void HandleKeyPress(QChar& Key) override
+    {
+        seen.push_back("press " + QString(Key).toStdString());
+        TZurIrovodUdav::HandleKeyPress(Key);
+    }
+    void HandleWMKeyUp(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (Key == Qt::Key_Down || Key == Qt::Key_X) seen.push_back("up " + std::to_string(Key));
+        TZurIrovodUdav::HandleWMKeyUp(Key, Shift);
+    }
+};
+
 QString text(int c, int r)
 {
     return QStringLiteral("%1,%2").arg(c).arg(r);
@@ -638,6 +670,108 @@ TEST_F(KeyGrid, DownOnTheLastRowAppendsARowAboveTheFooters)
         EXPECT_EQ(added, std::vector<int>{c.newRow}) << c.what;
         if (c.footers) EXPECT_EQ(g->Cells(1, 8), text(1, 7)) << c.what << ": the footer row stays last";
     }
+}
+
+// --- The key messages reach overridable steps ---------------------------------------------------------------------
+
+TEST(KeyHooks, RealKeyEventsReachTheOverridableHandlers)
+{
+    QWidget win;
+    win.resize(400, 300);
+    auto* g = new HookGrid(&win);
+    g->SetBounds(0, 0, 300, 200);
+    g->SetColCount(4);
+    g->SetRowCount(6);
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    g->SetFocus();
+    g->SetRow(2);
+    g->SetCol(2);
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_X);
+    const std::string down = std::to_string(Qt::Key_Down);
+    const std::string x = std::to_string(Qt::Key_X);
+    EXPECT_EQ(g->seen, (std::vector<std::string>{"down " + down, "up " + down, "down " + x, "char x", "press x",
+                                                 "up " + x}));
+    EXPECT_EQ(g->Row(), 3) << "the grid's own handling runs behind the override";
+    g->swallow = Qt::Key_Down;
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 3) << "a key the override cleared moves nothing";
+}
+
+// --- Row insert under a filter, select all, typing ------------------------------------------------------------------
+
+// Rows 1..7 hold "a", "b", "a", ... in column 2; the filter shows the "a" rows only (real rows 1, 3, 5, 7).
+TEST_F(KeyGrid, InsertUnderAFilterLeavesTheCursorOnTheRowIndexShown)
+{
+    for (int r = 1; r < 8; ++r) g->SetCells(2, r, r % 2 ? QStringLiteral("a") : QStringLiteral("b"));
+    TFilterData* f = g->Filter().Add();
+    f->SetColumn(2);
+    f->SetCondition(QStringLiteral("a*"));
+    g->SetFilterActive(true);
+    ASSERT_EQ(g->RowCount(), 5);
+    g->Navigation().SetAllowInsertRow(true);
+    g->Navigation().SetInsertPosition(pInsertBefore);
+    at(1, 3);
+    ASSERT_EQ(g->Cells(1, 3), text(1, 5));
+    press(Qt::Key_Insert);
+    EXPECT_TRUE(g->FilterActive());
+    EXPECT_EQ(g->AllRowCount(), 9) << "one row more behind the filter";
+    EXPECT_EQ(g->Row(), 3) << "the index shown before the key";
+    EXPECT_EQ(g->AllCells(1, 5), QString()) << "the new row went in before the row the cursor showed";
+    EXPECT_EQ(g->AllCells(1, 6), text(1, 5));
+}
+
+// Ctrl+A ends with a click on the bottom right data cell through the grid's press and release steps.
+TEST_F(KeyGrid, CtrlAClicksTheLastDataCellAndKeepsEverythingSelected)
+{
+    include(Grids::goRangeSelect);
+    std::vector<std::string> mouse;
+    const TRect C = g->CellRect(5, 7);
+    g->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        mouse.push_back(std::string("down") + (b == mbLeft ? " left" : "") +
+                        (x == C.Left + 2 && y == C.Top + 2 ? " at the cell" : ""));
+    };
+    g->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        mouse.push_back(std::string("up") + (b == mbLeft ? " left" : "") +
+                        (x == C.Left + 2 && y == C.Top + 2 ? " at the cell" : ""));
+    };
+    at(2, 3);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(mouse, (std::vector<std::string>{"down left at the cell", "up left at the cell"}));
+    EXPECT_EQ(g->Selection(), (TGridRect{1, 1, 5, 7}));
+    EXPECT_EQ(g->Col(), 5);
+    EXPECT_EQ(g->Row(), 7);
+}
+
+// A character that OnKeyPress clears still opens the editor, with nothing typed into it.
+TEST_F(KeyGrid, ACharacterClearedByOnKeyPressOpensTheEditorEmptyHanded)
+{
+    include(Grids::goEditing);
+    g->OnKeyPress = [](TObject*, QChar& k) {
+        if (k == QChar(u'q')) k = QChar();
+    };
+    at(2, 3);
+    QTest::keyClick(g, Qt::Key_Q);
+    ASSERT_TRUE(g->EditorMode());
+    ASSERT_NE(g->NormalEdit(), nullptr);
+    EXPECT_EQ(g->NormalEdit()->Text(), text(2, 3));
+}
+
+// With RangeSelectAndEdit, typing over a selected range edits the current cell alone.
+TEST_F(KeyGrid, TypingWithRangeSelectAndEditCollapsesTheRangeToTheCurrentCell)
+{
+    include(Grids::goRangeSelect);
+    g->MouseActions().SetRangeSelectAndEdit(true);
+    g->SetSelection(TGridRect{1, 1, 3, 4});
+    ASSERT_EQ(g->Col(), 3);
+    ASSERT_EQ(g->Row(), 4);
+    QTest::keyClick(g, Qt::Key_Z);
+    EXPECT_EQ(g->Selection(), (TGridRect{3, 4, 3, 4}));
+    ASSERT_TRUE(g->EditorMode());
+    ASSERT_NE(g->NormalEdit(), nullptr);
+    EXPECT_EQ(g->NormalEdit()->Text(), QStringLiteral("z"));
 }
 
 }  // namespace
