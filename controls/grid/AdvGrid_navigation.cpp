@@ -136,9 +136,14 @@ void TZurIrovodUdav::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, 
     const std::int64_t cells = static_cast<std::int64_t>(std::max(RowCount(), 1)) * std::max(ColCount(), 1);
     int RC = 0;
     bool CanEdit = true;
+    // Each skip starts again from the cell skipped: the last one is the start cell of what follows.
+    int SC = OC;
+    int SR = OR;
     for (std::int64_t n = 0;; ++n) {
         const int pc = ACol;
         const int pr = ARow;
+        SC = pc;
+        SR = pr;
         if (!step()) return;
         RC = RealColIndex(ACol);
         CanEdit = true;
@@ -157,7 +162,7 @@ void TZurIrovodUdav::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, 
             SetCol(ACol);
             SetRow(ARow);
         } else {
-            HandleSelectCell(OC, OR);
+            HandleSelectCell(SC, SR);
         }
         ed.FDisableChange = false;
     } else {
@@ -170,7 +175,7 @@ void TZurIrovodUdav::AdvanceCell(int ACol, int ARow, bool Force, bool AutoEdit, 
         if (!IsEditable(RC, ARow)) return;
         ShowEditor();
         // A refused move leaves the current cell where Enter was pressed: nothing there may be clicked.
-        if (graphic && Col() == ACol && Row() == ARow) advanceOntoControlGraphic(OC, OR, ACol, ARow, dir);
+        if (graphic && Col() == ACol && Row() == ARow) advanceOntoControlGraphic(SC, SR, ACol, ARow, dir);
     }
     if (FMouseActions.DisjunctRowSelect()) {
         ClearRowSelect();
@@ -267,7 +272,8 @@ void TZurIrovodUdav::lookupTyping(QChar Key)
     } else {
         nav.SearchInc = QString(Key);
     }
-    const int r = nav.SearchInc.isEmpty() ? -1 : Search(nav.SearchInc.toUpper());
+    // An empty text (Backspace on the last letter) matches the first data row.
+    const int r = Search(nav.SearchInc.toUpper());
     if (r == -1)
         nav.SearchInc.clear();
     else

@@ -375,6 +375,22 @@ TEST_F(GraphicNavGrid, AnAdvanceFromACheckBoxDoesNotClickTheNextOne)
     EXPECT_EQ(events, expected) << "the move is still reported again for information";
 }
 
+// Skipping a read-only cell starts the advance again from it: the clicked target reports that cell as where
+// the move came from.
+TEST_F(GraphicNavGrid, AfterSkippedCellsTheLastSkippedOneIsTheStartOfTheClick)
+{
+    prepare();
+    g->Navigation().SetAdvanceSkipReadOnlyCells(true);
+    g->OnCanEditCell = [](TObject*, int r, int c, bool& can) { can = !(c == 3 && r == 2); };
+    g->AddCheckBox(4, 2, false, false);
+    enter();
+    const std::vector<std::string> expected{"advance 2,2>4,2", "changing 2,2>4,2", "check 4,2 on",
+                                            "changing 3,2>4,2"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(g->Col(), 4);
+    EXPECT_TRUE(checked(4, 2));
+}
+
 // --- Moving the current cell by program ----------------------------------------------------------------------
 
 TEST_F(NavGrid, GotoFocusAndEditCellMakeTheCellCurrent)
@@ -468,6 +484,17 @@ TEST_F(LookupGrid, TypedLettersJumpToTheFirstRowStartingWithThem)
         EXPECT_EQ(g->Row(), s.row) << "after " << s.typed;
         EXPECT_EQ(g->SearchInc().toUpper(), QString::fromUtf8(s.text)) << "after " << s.typed;
     }
+}
+
+// Backspace on the last typed letter searches the empty text, which every row starts with.
+TEST_F(LookupGrid, BackspaceToAnEmptyTextGoesToTheFirstDataRow)
+{
+    g->Navigation().SetAutoGotoIncremental(true);
+    type("b");
+    ASSERT_EQ(g->Row(), 5);
+    QTest::keyClick(g, Qt::Key_Backspace);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->SearchInc(), QString());
 }
 
 TEST_F(LookupGrid, WithoutIncrementalEachLetterSearchesAlone)
