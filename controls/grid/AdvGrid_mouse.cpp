@@ -267,9 +267,11 @@ void TZurIrovodUdav::pressOnHeader(int ACol, int ARow, TShiftState Shift, const 
 {
     const bool shift = Shift.testFlag(Qt::ShiftModifier);
     const TMouseSelectMode mode = selection.FMouseSelectMode;
+    // The header selection closes as leaving the grid would: flagged rows follow it.
     const auto select = [&](const TGridRect& R) {
         SetSelection(R);
         selection.FSelHidden = false;
+        DoExit(nullptr);
         if (ActiveCellShow()) Invalidate();
     };
     if (ACol < FixedCols() && ARow < FixedRows() && FMouseActions.AllSelect() && Options().Contains(goRangeSelect) &&
@@ -608,8 +610,10 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
         HideInplaceEdit();
         SetFocus();
     }
-    // A range press on another cell selects instead of editing.
-    const bool OnCurrent = ACol == Col() && ARow == Row();
+    // A range press on another cell selects instead of editing; "current" is a selection of that cell alone.
+    const TGridRect sel = Selection();
+    const bool OnCurrent = X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom && sel.Left == ACol &&
+                           sel.Right == ACol && sel.Top == ARow && sel.Bottom == ARow;
     if (!OnCurrent && FMouseActions.RangeSelectAndEdit() && !fixedCell && !InFixed && !CanEdit) {
         EditingDropped = true;
         TGridOptions o = Options();
@@ -661,7 +665,7 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
     // A validating grid remembers the cell the edit starts from.
     if (OnCellValidate) {
         ed.FEntered = false;
-        if (!ed.EditMode) SaveOldCell(Col(), Row());
+        SaveOldCell(Col(), Row());
     }
     // A merged cell opens its editor on the current cell or with direct editing.
     if (normal && IsMergedCell(RC, ARow) && (OnCurrent || FMouseActions.DirectEdit()) && CanEdit && !ed.EditMode)
@@ -679,9 +683,15 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
             SetOptions(o);
             SetFocus();
         }
-        const int tc = IsBaseCell(RealColIndex(OrigCol), OrigRow) ? OrigCol : ACol;
-        const int tr = IsBaseCell(RealColIndex(OrigCol), OrigRow) ? OrigRow : ARow;
-        if (Col() == tc && Row() == tr) {
+        // The changing events decide, also where the press itself did not move the cursor.
+        bool Allow = true;
+        if (Row() != ARow && OnRowChanging) OnRowChanging(this, Row(), ARow, Allow);
+        if (Col() != ACol && OnColChanging) OnColChanging(this, Col(), ACol, Allow);
+        if ((Row() != ARow || Col() != ACol) && OnCellChanging) OnCellChanging(this, Row(), Col(), ARow, ACol, Allow);
+        if (Allow) {
+            const int tc = IsBaseCell(RealColIndex(OrigCol), OrigRow) ? OrigCol : ACol;
+            const int tr = IsBaseCell(RealColIndex(OrigCol), OrigRow) ? OrigRow : ARow;
+            SetSelection(TGridRect{tc, tr, tc, tr});
             SaveOldCell(tc, tr);
             ShowEditor();
         }

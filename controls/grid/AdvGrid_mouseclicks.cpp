@@ -191,7 +191,7 @@ void TZurIrovodUdav::HandleWMRButtonDown(TShiftState Shift, int X, int Y)
     // A right click edits a hyperlink cell (a left click follows the link).
     if (valid && URLShow() && URLEdit()) {
         const int RC = RealColIndex(ACol);
-        if (RC >= 0 && RC < TotalColCount() && ARow < RowCount() && HasURLScheme(Cells(RC, ARow))) {
+        if (RC >= 0 && RC < TotalColCount() && ARow < RowCount() && HasURLScheme(GridCells(RC, ARow))) {
             SetCol(ACol);
             SetRow(ARow);
             ShowEditor();
@@ -264,7 +264,8 @@ void TZurIrovodUdav::FixedCellEdit(int ACol, int ARow)
     const TRect R{C.Left + 1, C.Top + 1, C.Right - 1, C.Bottom - 1};
     const int RC = RealColIndex(ACol);
     press.FFixedEditRealCol = RC;
-    const QString text = RC >= 0 && RC < TotalColCount() ? Cells(RC, ARow) : QString();
+    // The stored text: what the display hook adds is no part of the value.
+    const QString text = RC >= 0 && RC < TotalColCount() ? GridCells(RC, ARow) : QString();
     const auto changed = [this](TObject*) {
         if (OnEditChange) {
             QWidget* w = FixedCellEditor();
@@ -274,15 +275,9 @@ void TZurIrovodUdav::FixedCellEdit(int ACol, int ARow)
             OnEditChange(this, press.FFixedColEdit, press.FFixedRowEdit, v);
         }
     };
-    const auto keys = [this](TObject*, QChar& Key) {
-        if (Key == QChar(13)) {
-            Key = QChar(0);
-            stopFixedEdit();
-        } else if (Key == QChar(27)) {
-            Key = QChar(0);
-            if (QWidget* w = FixedCellEditor()) w->hide();
-            SetFocus();
-        }
+    // The edit ends when the editor is left; a typed Enter is swallowed.
+    const auto keys = [](TObject*, QChar& Key) {
+        if (Key == QChar(13)) Key = QChar(0);
     };
     if (kind == fceComboEdit || kind == fceComboList) {
         if (!press.ComboTrans) press.ComboTrans = new TGridTransCombo(this, this);
@@ -293,11 +288,8 @@ void TZurIrovodUdav::FixedCellEdit(int ACol, int ARow)
         cb->setGeometry(R.Left - 1, R.Top - 1, R.Right - R.Left + 1, R.Bottom - R.Top);
         cb->SetStyle(kind == fceComboEdit ? csDropDown : csDropDownList);
         cb->SetItems(values.Items());
-        // A choice from the list is the value; a typed one ends with the next press on the grid.
-        cb->OnChange = [this, changed, kind](TObject* Sender) {
-            changed(Sender);
-            if (kind == fceComboList) stopFixedEdit();
-        };
+        // A choice or a typed text is reported; the value is stored when the editor is left.
+        cb->OnChange = changed;
         if (kind == fceComboList)
             cb->SetItemIndex(values.IndexOf(text));
         else

@@ -1013,11 +1013,14 @@ TEST_F(MouseGrid, ADoubleClickOnACellReportsItButOnAButtonFaceNothingAtAll)
     const TRect B = g->GetCellButtonRect(4, 4);
     QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, QPoint((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
     EXPECT_EQ(ev, (std::vector<std::string>{"dbl", "dbl 2,3"}));
-    // Below the last row there is no cell, but the double click is reported.
+    // Below the last row there is no cell, but the double click is reported; nothing is edited there.
     ev.clear();
+    g->MouseActions().SetEditOnDblClickOnly(true);
+    g->HideInplaceEdit();
     const TRect L = g->CellRect(2, g->RowCount() - 1);
     QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, QPoint((L.Left + L.Right) / 2, L.Bottom + 20));
     EXPECT_EQ(ev, (std::vector<std::string>{"dbl", "dbl 2,-1"}));
+    EXPECT_FALSE(g->EditorMode());
 }
 
 // --- Right button --------------------------------------------------------------------------------------------
@@ -1067,9 +1070,91 @@ TEST_F(MouseGrid, WithARowFlagPopupARightClickOnAFlaggedRowKeepsEveryFlag)
     g->PopupMenu = nullptr;
 }
 
+// --- The header press closes as leaving the grid would ----------------------------------------------------------
+
+TEST_F(MouseGrid, AHeaderPressRunsTheFocusExitStep)
+{
+    struct Case {
+        const char* what;
+        int c, r;
+    };
+    const Case cases[] = {{"a row header", 0, 4}, {"a column header", 3, 0}, {"the top-left corner", 0, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        option(Grids::goRangeSelect);
+        g->MouseActions().SetRowSelect(true);
+        g->MouseActions().SetColSelect(true);
+        g->MouseActions().SetAllSelect(true);
+        g->MouseActions().SetDisjunctRowSelect(true);
+        clickAt(centre(2, 2));
+        QTest::keyClick(g, Qt::Key_Down);
+        ASSERT_TRUE(g->SelChange()) << c.what;
+        move(centre(c.c, c.r));
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, centre(c.c, c.r));
+        EXPECT_FALSE(g->SelChange()) << c.what;
+        EXPECT_TRUE(g->GetRowSelect(4)) << c.what << ": the rows of the new selection are flagged at the press";
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, centre(c.c, c.r));
+    }
+}
+
+// --- Direct editing -----------------------------------------------------------------------------------------
+
+// Direct editing asks the changing events itself and opens the editor on the pressed cell when they allow it,
+// also when the press itself could not move the cursor there.
+TEST_F(MouseGrid, DirectEditingAsksTheChangingEventsAndOpensWhereTheyAllow)
+{
+    for (const bool allow : {true, false}) {
+        SetUp();
+        editing(true);
+        g->MouseActions().SetDirectEdit(true);
+        g->OnSelectCell = [](TObject*, int c, int r, bool& can) { can = !(c == 3 && r == 4); };
+        int asked = 0;
+        bool directAsk = false;
+        g->OnCellChanging = [&](TObject*, int, int, int NewRow, int NewCol, bool& Allow) {
+            ++asked;
+            directAsk = NewCol == 3 && NewRow == 4;
+            if (asked > 1) Allow = allow;
+        };
+        g->SetCol(1);
+        g->SetRow(1);
+        asked = 0;
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(3, 4));
+        EXPECT_EQ(asked, 2) << allow << ": the press's own move, then direct editing";
+        EXPECT_TRUE(directAsk) << allow;
+        EXPECT_EQ(g->EditorMode(), allow) << allow;
+        EXPECT_EQ(g->Col(), allow ? 3 : 1) << allow;
+        EXPECT_EQ(g->Row(), allow ? 4 : 1) << allow;
+    }
+}
+
+// With RangeSelectAndEdit, a press on a read-only cell counts as a press on the current cell only when the
+// selection is that cell alone; otherwise editing is dropped and the press starts selecting a range.
+TEST_F(MouseGrid, APressOnTheCurrentCellOfALargerSelectionStartsARangeSelection)
+{
+    for (const bool alone : {true, false}) {
+        SetUp();
+        editing(true);
+        Grids::TGridOptions o = g->Options();
+        o.Exclude(Grids::goRangeSelect);
+        g->SetOptions(o);
+        g->MouseActions().SetRangeSelectAndEdit(true);
+        g->OnCanEditCell = [](TObject*, int r, int c, bool& can) { can = !(c == 2 && r == 2); };
+        if (alone)
+            g->SetSelection(TGridRect{2, 2, 2, 2});
+        else
+            g->SetSelection(TGridRect{4, 4, 2, 2});
+        ASSERT_EQ(g->Col(), 2);
+        ASSERT_EQ(g->Row(), 2);
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, centre(2, 2));
+        EXPECT_EQ(g->GridState() == Grids::gsSelecting, !alone) << alone;
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, centre(2, 2));
+    }
+}
+
 // --- Fixed-cell editors --------------------------------------------------------------------------------------
 
-TEST_F(MouseGrid, ADoubleClickOnAHeaderEditsItAndEnterWritesTheText)
+// Enter and Esc do not end a fixed-cell edit: leaving the editor does, and stores the text.
+TEST_F(MouseGrid, ADoubleClickOnAHeaderEditsItAndLeavingTheEditorWritesTheText)
 {
     g->MouseActions().SetFixedRowsEdit(fceDblClick);
     QTest::mouseDClick(g, Qt::LeftButton, Qt::NoModifier, centre(3, 0));
@@ -1082,8 +1167,42 @@ TEST_F(MouseGrid, ADoubleClickOnAHeaderEditsItAndEnterWritesTheText)
     edit->selectAll();
     QTest::keyClicks(edit, "Name");
     QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(g->FixedCellEditor(), editor) << "Enter is swallowed and Esc ends nothing";
+    EXPECT_EQ(edit->text(), "Name");
+    EXPECT_EQ(g->Cells(3, 0), "3,0");
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(3, 4));
     EXPECT_EQ(g->Cells(3, 0), "Name");
     EXPECT_EQ(g->FixedCellEditor(), nullptr);
+}
+
+// The fixed-cell editor starts from the stored text; what the display hook shows is no part of it.
+TEST_F(MouseGrid, AFixedCellEditorStartsFromTheStoredText)
+{
+    g->OnGetDisplText = [](TObject*, int, int, QString& v) { v = "shown " + v; };
+    g->FixedCellEdit(3, 0);
+    auto* edit = qobject_cast<QLineEdit*>(g->FixedCellEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "3,0");
+}
+
+// A right click edits a cell whose stored text is a link; the display hook's text decides nothing.
+TEST_F(MouseGrid, ARightClickEditsACellByItsStoredLink)
+{
+    editing(true);
+    g->SetURLShow(true);
+    g->SetURLEdit(true);
+    g->SetCells(2, 3, "http://stored.example");
+    g->OnGetDisplText = [](TObject*, int c, int r, QString& v) {
+        if (c == 2 && r == 3) v = "plain";
+        if (c == 4 && r == 5) v = "http://shown.example";
+    };
+    QTest::mouseClick(g, Qt::RightButton, Qt::NoModifier, centre(4, 5));
+    EXPECT_FALSE(g->EditorMode()) << "a link only on display";
+    QTest::mouseClick(g, Qt::RightButton, Qt::NoModifier, centre(2, 3));
+    EXPECT_TRUE(g->EditorMode()) << "a stored link";
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 3);
 }
 
 TEST_F(MouseGrid, ARefusedFixedCellValueKeepsItsEditorOpenAndIgnoresAnotherRequest)
@@ -1113,7 +1232,7 @@ TEST_F(MouseGrid, ARefusedFixedCellValueTakesTheCursorBackToTheEditedCell)
     EXPECT_EQ(g->Col(), 4) << "column 0 is fixed: the cursor keeps its column";
 }
 
-TEST_F(MouseGrid, AChoiceFromAFixedCellListIsTheValueAndAPressElsewhereEndsATypedOne)
+TEST_F(MouseGrid, AChoiceFromAFixedCellListIsReportedAndStoredWhenTheEditEnds)
 {
     g->MouseActions().SetFixedColsEditor(fceComboList);
     g->MouseActions().SetFixedRowsEditor(fceComboEdit);
@@ -1121,13 +1240,19 @@ TEST_F(MouseGrid, AChoiceFromAFixedCellListIsTheValueAndAPressElsewhereEndsAType
     values.Add("alpha");
     values.Add("beta");
     g->MouseActions().SetFixedComboValues(values);
+    std::vector<std::string> changes;
+    g->OnEditChange = [&](TObject*, int c, int r, const QString& v) {
+        changes.push_back(cell(c, r) + " " + v.toStdString());
+    };
     g->FixedCellEdit(0, 3);
     auto* list = qobject_cast<QComboBox*>(g->FixedCellEditor());
     ASSERT_NE(list, nullptr);
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(g->Cells(0, 3), "alpha");
-    EXPECT_EQ(g->FixedCellEditor(), nullptr) << "the list closes with the choice";
+    EXPECT_EQ(changes, std::vector<std::string>{"0,3 alpha"});
+    EXPECT_EQ(g->FixedCellEditor(), list) << "a choice is reported; the list stays open";
+    EXPECT_EQ(g->Cells(0, 3), "0,3");
     g->FixedCellEdit(2, 0);
+    EXPECT_EQ(g->Cells(0, 3), "alpha") << "ended by the next edit: the choice is the value";
     auto* typed = qobject_cast<QComboBox*>(g->FixedCellEditor());
     ASSERT_NE(typed, nullptr);
     typed->setEditText("Typed");
