@@ -58,7 +58,7 @@ void TZurIrovodUdav::HandleMouseLeave()
     hideCellScrollBar();
 }
 
-void TZurIrovodUdav::popupFixedDropDown(QWidget* Menu, int ACol, int ARow, const TRect& R, bool Keep)
+void TZurIrovodUdav::popupFixedDropDown(QWidget* Menu, int ACol, int ARow, const TRect& R, bool /*Keep*/)
 {
     look.FHoverFixedX = ACol;
     look.FHoverFixedY = ARow;
@@ -73,10 +73,9 @@ void TZurIrovodUdav::popupFixedDropDown(QWidget* Menu, int ACol, int ARow, const
     press.FLeftDown = false;
     press.FMouseKeepDown = false;
     chrome.FMouseDownMove = false;
-    // A handler that asked to keep the highlight keeps it until the next drop-down or reset.
-    if (!Keep && (look.FHoverFixedX == ACol && look.FHoverFixedY == ARow)) {
-        look.FHoverFixedX = -1;
-        look.FHoverFixedY = -1;
-        if (ACol < ColCount() && ARow < RowCount()) RepaintCell(ACol, ARow);
-    }
+    // The menu is closed: the hover goes; a handler's wish to keep the highlight only keeps the mouse
+    // leaving from clearing a later one.
+    look.FHoverFixedX = -1;
+    look.FHoverFixedY = -1;
+    if (ACol < ColCount() && ARow < RowCount()) RepaintCell(ACol, ARow);
 }

@@ -15,10 +15,14 @@ void TZurIrovodUdav::HandleSizingState(int X, int Y, Grids::TGridState& State, i
                                        int& SizingOfs)
 {
     TBaseGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
-    // Asked about the column (row) the press would size, and only when it would size one.
-    if (State == gsColSizing && Index >= 0 && OnColumnSize) {
+    // Asked about the header column just left of the point and the fixed-column row just above it, whatever
+    // the base computation found; a refusal makes the press an ordinary one.
+    int c = -1;
+    int r = -1;
+    MouseToCell(X - 6, Y, c, r);
+    if (r >= 0 && r < FixedRows() && c >= 0 && OnColumnSize) {
         bool Allow = true;
-        OnColumnSize(this, Index, Allow);
+        OnColumnSize(this, c, Allow);
         if (!Allow) {
             State = gsNormal;
             Index = -1;
@@ -26,9 +30,10 @@ void TZurIrovodUdav::HandleSizingState(int X, int Y, Grids::TGridState& State, i
             dispatch.FFixedColSizing = false;
         }
     }
-    if (State == gsRowSizing && Index >= 0 && OnRowSize) {
+    MouseToCell(X, Y - 6, c, r);
+    if (c >= 0 && c < FixedCols() && r >= 0 && OnRowSize) {
         bool Allow = true;
-        OnRowSize(this, Index, Allow);
+        OnRowSize(this, r, Allow);
         if (!Allow) {
             State = gsNormal;
             Index = -1;

@@ -327,11 +327,13 @@ void TZurIrovodUdav::openFilterDropDown(int RC, const TRect& R)
     }
     if (check) {
         FDropCheckList->SetItems(names);
-        for (int i = 0; i < names.size(); ++i)
+        for (int i = 0; i < names.size(); ++i) {
+            // An entry is marked by a condition of the column that is its name, quoted when it holds a blank.
+            const QString T = names[i].contains(u' ') ? u'"' + names[i] + u'"' : names[i];
             for (int k = 0; k < FFilter.Count(); ++k)
-                // An entry is marked by the condition it applies (a text with a blank applies it quoted).
-                if (FFilter.Items(k)->Column() == RC && FFilter.Items(k)->Condition() == conditions[i])
+                if (FFilter.Items(k)->Column() == RC && FFilter.Items(k)->Condition() == T)
                     FDropCheckList->SetChecked(i, true);
+        }
     } else {
         FDropList->SetItems(names);
         FDropList->SetItemIndex(0);

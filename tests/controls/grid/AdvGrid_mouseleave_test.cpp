@@ -207,7 +207,8 @@ QString renderWithMenu(QWidget& win, QMenu& menu, const QString& name)
     return path;
 }
 
-TEST_F(LeaveGrid, TheDropDownMenuShowsUnderTheCellHoldsTheHoverAndClosesAsTheHandlerAsked)
+// The hover goes when the menu closes; the handler's keep is what the mouse leave is told afterwards.
+TEST_F(LeaveGrid, TheDropDownMenuShowsUnderTheCellHoldsTheHoverWhileUpAndDropsItWhenClosed)
 {
     struct Case {
         const char* what;
@@ -216,8 +217,8 @@ TEST_F(LeaveGrid, TheDropDownMenuShowsUnderTheCellHoldsTheHoverAndClosesAsTheHan
         const char* png;
     };
     const Case cases[] = {
-        {"a choice, highlight dropped", false, 1, "grid_fixed_dropdown_open"},
-        {"closed without a choice, highlight kept", true, -1, nullptr},
+        {"a choice", false, 1, "grid_fixed_dropdown_open"},
+        {"closed without a choice, the handler keeping the highlight", true, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,13 +261,12 @@ TEST_F(LeaveGrid, TheDropDownMenuShowsUnderTheCellHoldsTheHoverAndClosesAsTheHan
         QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, button);
         EXPECT_EQ(asked, std::vector<std::string>{"3,0 menu"});
         EXPECT_EQ(chosen, c.choose >= 0 ? std::vector<std::string>{"Sort descending"} : std::vector<std::string>{});
-        EXPECT_EQ(g->HoverFixedCell(), c.keep ? (TPoint{3, 0}) : (TPoint{-1, -1}));
+        EXPECT_EQ(g->HoverFixedCell(), (TPoint{-1, -1})) << "the closed menu takes the hover along";
         EXPECT_EQ(g->NoMouseLeave(), c.keep);
         EXPECT_FALSE(g->FixedDropDownDown()) << "the release lets the button up";
-        // A kept highlight stays when the mouse moves over the grid and leaves again.
         hover(centre(4, 4));
         leave();
-        EXPECT_EQ(g->HoverFixedCell(), c.keep ? (TPoint{3, 0}) : (TPoint{-1, -1}));
+        EXPECT_EQ(g->HoverFixedCell(), (TPoint{-1, -1}));
         g->FixedDropDownMenu = nullptr;
     }
 }

@@ -163,7 +163,8 @@ TEST_F(SizingGrid, ARowEdgeInTheFixedColumnSizesThatRow)
                         "mouse up"}));
 }
 
-TEST_F(SizingGrid, WithTheOptionsOffAnEdgeDragSizesNothingAndAsksNothing)
+// The veto question is still asked about the header cell under the pointer; nothing else happens.
+TEST_F(SizingGrid, WithTheOptionsOffAnEdgeDragSizesNothing)
 {
     struct Case {
         const char* what;
@@ -185,7 +186,10 @@ TEST_F(SizingGrid, WithTheOptionsOffAnEdgeDragSizesNothingAndAsksNothing)
         drag(e, e + QPoint(30, 30));
         EXPECT_EQ(widths(), w);
         EXPECT_EQ(g->RowHeights(3), h);
-        EXPECT_EQ(log, Log{"mouse up"});
+        Log rest;
+        for (const std::string& x : log)
+            if (x.rfind("size", 0) != 0 && x.rfind("row size", 0) != 0) rest.push_back(x);
+        EXPECT_EQ(rest, Log{"mouse up"});
     }
 }
 
@@ -232,6 +236,37 @@ TEST_F(SizingGrid, ARefusalFromOnColumnSizeTurnsThePressIntoAnOrdinaryPress)
     }
     EXPECT_EQ(g->ColWidths(2), w2);
     EXPECT_EQ(g->RowHeights(3), h3);
+}
+
+// The veto is asked about the header cell just left of any press and the fixed-column cell just above it,
+// whether or not the press would size; a data cell asks nothing.
+TEST_F(SizingGrid, EveryPressInTheFixedAreaAsksTheVeto)
+{
+    options({Grids::goColSizing, Grids::goRowSizing});
+    struct Case {
+        const char* what;
+        int c, r;
+        Log asked;
+    };
+    const Case cases[] = {
+        {"inside a header cell", 3, 0, Log{"size 3"}},
+        {"inside a row header", 0, 4, Log{"row size 4"}},
+        {"inside the top-left cell", 0, 0, Log{"size 0", "row size 0"}},
+        {"inside a data cell", 3, 4, Log{}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const TRect R = g->CellRect(k.c, k.r);
+        const QPoint p((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        hover(p);
+        log.clear();
+        press(p);
+        Log asked;
+        for (const std::string& e : log)
+            if (e.rfind("size", 0) == 0 || e.rfind("row size", 0) == 0) asked.push_back(e);
+        EXPECT_EQ(asked, k.asked);
+        release(p);
+    }
 }
 
 TEST_F(SizingGrid, ARefusalAlsoKeepsAFixedColumnEdgeFromSizing)
@@ -359,7 +394,8 @@ TEST_F(SizingGrid, EscapeCancelsTheSizingAndItsHint)
     move(e + QPoint(60, 0));
     release(e + QPoint(60, 0));
     EXPECT_EQ(g->ColWidths(2), w);
-    EXPECT_EQ(log, (Log{"size 2", str("sizing", 2, w + 40), "mouse up"}));
+    // The move after the cancel asks about the header cell it passes over.
+    EXPECT_EQ(log, (Log{"size 2", str("sizing", 2, w + 40), "size 3", "mouse up"}));
     log.clear();
     g->SetColWidths(2, w + 5);
     EXPECT_EQ(log, Log{}) << "no stale user sizing";

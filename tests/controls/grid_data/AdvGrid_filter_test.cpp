@@ -857,6 +857,41 @@ TEST_F(FilterGrid, TheCheckListShowsTheNamesOfEntriesWithBlanksAndFiltersOnThem)
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false})) << "the entry is marked by the condition it applies";
 }
 
+// An entry of a column's own list is marked by a condition that is its name (the part before "="), quoted
+// when the name holds a blank; the condition after "=" does not mark it.
+TEST_F(FilterGrid, TheCheckListMarksAnEntryByItsName)
+{
+    fill({"a", "b"});
+    g->SetFilterDropDownCheck(true);
+    g->OnGetColumnFilter = [](TObject*, int c, TStringList& L) {
+        if (c != 1) return;
+        L.Add("Small=<5");
+        L.Add("Big=>=5");
+        L.Add("two words=x");
+        L.Add("Plain");
+    };
+    TFilterData* a = g->Filter().Add();
+    a->SetColumn(1);
+    a->SetCondition("Small");
+    TFilterData* b = g->Filter().Add();
+    b->SetColumn(1);
+    b->SetCondition(">=5");
+    TFilterData* c = g->Filter().Add();
+    c->SetColumn(1);
+    c->SetCondition("\"two words\"");
+    TFilterData* d = g->Filter().Add();
+    d->SetColumn(2);
+    d->SetCondition("Plain");
+    show();
+    clickGlyph(1);
+    TDropCheckList* L = g->DropCheckList();
+    ASSERT_TRUE(L->isVisible());
+    EXPECT_EQ(L->Items(), (QStringList{"Small", "Big", "two words", "Plain"}));
+    std::vector<bool> marks;
+    for (int i = 0; i < L->Count(); ++i) marks.push_back(L->Checked(i));
+    EXPECT_EQ(marks, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(FilterGrid, TheGlyphsSitInTheFilterRow)
 {
     fill({"a", "b", "c"});
