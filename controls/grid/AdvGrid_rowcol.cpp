@@ -18,7 +18,8 @@
 //   control hidden; the others follow their rows and columns.
 // - The light removal keeps more in place: RemoveRowsEx moves texts and objects only (heights stay, only
 //   row-select flags lose entries).
-// - An insertion leaves hidden rows on their real indexes and the row-select flags on theirs.
+// - An insertion moves hidden rows down with their neighbours and leaves the row-select flags on their
+//   indexes.
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
@@ -284,40 +285,16 @@ void TZurIrovodUdav::removeRowSet(const std::vector<int>& Rows)
 void TZurIrovodUdav::insertRowSet(int RowIndex, int RCount, bool UpdateCellControls)
 {
     const int oldRows = RowCount();
+    // Hidden rows at or after the insert point move down with their neighbours (a contracted node's rows
+    // stay under their node); the row-select flags stay on their indexes.
     const int at = RowIndex < oldRows ? RealRowIndex(RowIndex) : TotalRowCount();
-    // Hidden rows keep their real indexes: with one at or after the insert point the new rows are stored
-    // after every row and rotated into place among the displayed rows only, which keep their storage places.
-    const bool hiddenAfter = TotalRowCount() - at > oldRows - RowIndex;
     insertEntries(selection.FModifiedRows, RowIndex, RCount);
     insertEntries(selection.FEnabledRows, RowIndex, RCount);
     selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, p.Y >= RowIndex ? p.Y + RCount : p.Y}; });
-    // Without UpdateCellControls the caller places the controls itself. Each control follows its row: a
-    // displayed row's by its displayed place, a hidden row's stays on its real index.
-    std::vector<int> controlRows;
+    // Without UpdateCellControls the caller places the controls itself.
     if (UpdateCellControls)
-        for (int i = 0; i < cellControls.FControlList.Count(); ++i) {
-            const int y = cellControls.FControlList.Items(i)->Y();
-            const int d = !hiddenAfter || IsHiddenRow(y) ? -1 : RealToDisplRow(y);
-            controlRows.push_back(d < 0 ? -1 : d >= RowIndex ? d + RCount : d);
-        }
-    if (UpdateCellControls && !hiddenAfter)
         remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, Y >= at ? Y + RCount : Y}; });
-    if (!hiddenAfter) {
-        TBaseGrid::InsertRows(RowIndex, RCount);
-    } else {
-        TBaseGrid::InsertRows(oldRows, RCount);
-        const int n = oldRows + RCount - RowIndex;
-        std::vector<int> order(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i < RCount ? n - RCount + i : i - RCount;
-        TBaseGrid::PermuteRows(RowIndex, order);
-        if (UpdateCellControls && cellControls.FControlList.Count() > 0) {
-            std::size_t k = 0;
-            remapControls(cellControls.FControlList, [&](int X, int Y) {
-                const int d = controlRows[k++];
-                return TPoint{X, d < 0 ? Y : RealRowIndex(d)};
-            });
-        }
-    }
+    TBaseGrid::InsertRows(RowIndex, RCount);
     // The floating footer's row stays last: the rows above it move down over it, and the new last row
     // comes empty with the default height.
     if (FFloatingFooter.Visible() && RowIndex < oldRows) {

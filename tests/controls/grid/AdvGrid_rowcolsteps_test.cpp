@@ -46,7 +46,7 @@ struct PlainGrid {
 
 // --- Inserting rows -----------------------------------------------------------------------------------------
 
-TEST_F(RowOpsGrid, InsertedRowsLeaveHiddenRowsAndRowSelectFlagsOnTheirIndexes)
+TEST_F(RowOpsGrid, InsertedRowsLeaveTheRowSelectFlagsOnTheirIndexes)
 {
     struct Case {
         int at, count;
@@ -63,20 +63,19 @@ TEST_F(RowOpsGrid, InsertedRowsLeaveHiddenRowsAndRowSelectFlagsOnTheirIndexes)
     }
 }
 
-TEST_F(RowOpsGrid, RowsInsertedAboveHiddenRowsPassThemBy)
+TEST_F(RowOpsGrid, RowsInsertedAboveHiddenRowsPushThemDownWithTheirNeighbours)
 {
-    // Displayed rows 1..4 are real rows 1..4, real 5 is hidden: two rows at displayed 1 leave it on real 5,
-    // now between the rows that were real 3 and 4.
+    // Displayed rows 1..4 are real rows 1..4, real 5 is hidden: two rows at displayed 1 take it to real 7,
+    // still between the rows that were real 4 and 6.
     g->InsertRows(1, 2, true);
-    EXPECT_TRUE(g->IsHiddenRow(5));
-    EXPECT_TRUE(g->IsHiddenRow(9));
-    EXPECT_EQ(g->AllGridCells(0, 5), "0,5");
-    EXPECT_EQ(g->AllGridCells(0, 4), "0,2");
-    EXPECT_EQ(g->AllGridCells(0, 6), "0,3");
+    EXPECT_TRUE(g->IsHiddenRow(7));
+    EXPECT_TRUE(g->IsHiddenRow(11));
+    EXPECT_EQ(g->AllGridCells(0, 7), "0,5");
     for (int d : {2, 4, 7}) EXPECT_TRUE(g->GetRowSelect(d)) << "the flag of displayed row " << d << " stays";
     for (int d : {6, 9}) EXPECT_FALSE(g->GetRowSelect(d)) << "the selected rows moved down without their flags";
-    g->UnHideRow(5);
-    EXPECT_EQ(g->Cells(0, 5), "0,5");
+    g->UnHideRow(7);
+    EXPECT_EQ(g->Cells(0, 7), "0,5");
+    EXPECT_EQ(g->Cells(0, 6), "0,4");
 }
 
 TEST(AdvGridRowInsertion, TheFloatingFooterRowStaysLastAndComesEmpty)

@@ -66,46 +66,29 @@ struct GridModel {
             rows.erase(rows.begin() + r);
         }
     }
-    // N fresh rows before displayed row D, as an insertion does it: the displayed rows close up around the new
-    // ones, every hidden row stays on its real index, and the row-select flags stay on their indexes
-    // (displayed, or real ones when persistent) while the rows move under them.
+    // N fresh shown rows before displayed D (at the end for D = shown count), as an insertion does it:
+    // hidden rows after the insert point move down with their neighbours, while the row-select flags stay on
+    // their indexes (displayed, or real ones when persistent) and the rows move under them.
     void insertShown(int D, int N, int Cols, int Height, int& NextId)
     {
         std::vector<int> selectedAt;  // indexes the flags are kept by, in the order they were selected
         for (int id : selectionOrder) selectedAt.push_back(indexOfId(id));
-        std::vector<MRow> shown;
-        std::vector<std::pair<int, MRow>> hiddenRows;
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            if (rows[static_cast<std::size_t>(r)].hidden)
-                hiddenRows.emplace_back(r, rows[static_cast<std::size_t>(r)]);
-            else
-                shown.push_back(rows[static_cast<std::size_t>(r)]);
-        }
+        const int at = D < shownCount() ? realOf(D) : static_cast<int>(rows.size());
         for (int i = 0; i < N; ++i) {
             MRow r;
             r.id = NextId++;
             r.texts.resize(static_cast<std::size_t>(Cols));
             r.height = Height;
-            shown.insert(shown.begin() + D + i, r);
+            rows.insert(rows.begin() + at + i, r);
         }
-        std::vector<MRow> merged;
-        std::size_t h = 0, s = 0;
-        const std::size_t total = shown.size() + hiddenRows.size();
-        for (std::size_t r = 0; r < total; ++r) {
-            if (h < hiddenRows.size() && hiddenRows[h].first == static_cast<int>(r))
-                merged.push_back(hiddenRows[h++].second);
-            else
-                merged.push_back(shown[s++]);
-        }
-        rows = merged;
         selectionOrder.clear();
         for (MRow& r : rows) r.selected = false;
-        for (int at : selectedAt) {
+        for (int index : selectedAt) {
             int d = 0;
             for (std::size_t r = 0; r < rows.size(); ++r) {
-                const int index = persistent ? static_cast<int>(r) : (rows[r].hidden ? -1 : d);
+                const int key = persistent ? static_cast<int>(r) : (rows[r].hidden ? -1 : d);
                 if (!rows[r].hidden) ++d;
-                if (index != at) continue;
+                if (key != index) continue;
                 rows[r].selected = true;
                 selectionOrder.push_back(rows[r].id);
                 break;
