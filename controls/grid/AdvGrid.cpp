@@ -71,7 +71,7 @@ void TZurIrovodUdav::createObjects()
     FFixedFont.SetStyle({fsBold});
     FActiveCellFont.SetStyle({fsBold});
     if (lifecycle.FDesigning) FActiveCellFont.SetName(QStringLiteral("Tahoma"));
-    FShowModified.OnChange = [this](TObject*) { RepaintCol(0); };
+    FShowModified.OnChange = [this](TObject*) { ShowModifiedChanged(); };
     dispatch.FBalloon.OnEnableChange = [this](TObject*) { BalloonEnableChanged(); };
     FColumnHeaders.OnChange = [this](TObject*) { ColumnHeadersListChanged(this); };
     FRowHeaders.OnChange = [this](TObject*) { RowHeadersListChanged(this); };

@@ -639,6 +639,8 @@ public:
     // Invalidates the union of the cell rectangles of R's top-left and bottom-right cells.
     void InvalidateCellRange(const TGridRect& R);
     void ClearModifiedRows();
+    // Runs on every change of the ShowModified settings: repaints column 0, where the marks are.
+    virtual void ShowModifiedChanged();
     // ---- end of the selection model ----
 
     // ---- Virtual operations with a simple answer -------------------------------------------------------
@@ -1175,6 +1177,8 @@ public:
     // Parks the selection outside the grid at (ColCount, RowCount) and brings it back.
     void HideSelection();
     void UnHideSelection();
+    // Asks the cell-selection step again for the current cell, which sets the editor up anew.
+    void UpdateEditMode();
     bool SelectionHidden() const { return selection.FSelHidden; }
     // The smallest rectangle holding every non-empty cell; (0, 0, 0, 0) when there is none.
     TGridRect UsedCells() { return GetUsedCells(); }

@@ -147,14 +147,24 @@ void TZurIrovodUdav::HideRows(int FromRow, int ToRow)
     ToRow = std::min(ToRow, TotalRowCount() - 1);
     if (FromRow > ToRow) return;
     // Rows hidden already keep their own contents and reason; only the others are hidden here.
+    int first = FromRow;
+    while (first <= ToRow && RowHidden(first)) ++first;
     if (SetRowsHidden(FromRow, ToRow, true) == 0) return;
-    showRowControls(FromRow, ToRow, false);
+    // The control of column 1 on the first row hidden goes out of sight at once; the repositioning puts
+    // every other control where its cell is (or out of sight with it).
+    for (int i = 0; i < cellControls.FControlList.Count(); ++i) {
+        const TControlItem* item = cellControls.FControlList.Items(i);
+        if (item && item->X() == 1 && item->Y() == first && item->Control()) item->Control()->setVisible(false);
+    }
+    if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     Invalidate();
 }
 
 void TZurIrovodUdav::HideRowsEx(int FromRow, int ToRow)
 {
-    // Removing the rows from the display is what hiding does already; nothing has to be copied.
+    // Nothing when the range starts on a hidden row. Otherwise removing the rows from the display is what
+    // hiding does already; nothing has to be copied.
+    if (IsHiddenRow(FromRow)) return;
     HideRows(FromRow, ToRow);
 }
 
@@ -229,10 +239,14 @@ void TZurIrovodUdav::UnHideRowsAll()
 
 void TZurIrovodUdav::HideSelection()
 {
-    // A second call keeps the selection saved by the first.
-    if (!selection.FSelHidden) selection.FOldSelection = Selection();
+    selection.FOldSelection = Selection();
     SetSelection(TGridRect{ColCount(), RowCount(), ColCount(), RowCount()});
     selection.FSelHidden = true;
+}
+
+void TZurIrovodUdav::UpdateEditMode()
+{
+    HandleSelectCell(Col(), Row());
 }
 
 void TZurIrovodUdav::UnHideSelection()

@@ -99,14 +99,15 @@ void TZurIrovodUdav::HandleColumnMove(int FromIndex, int ToIndex)
     if (FromIndex == ToIndex) return;
     const int RF = RealColIndex(FromIndex);
     const int RT = RealColIndex(ToIndex);
-    moveKeepingSizes(
-        !moves.FEnhRowColMove, FromIndex, ToIndex, [this](int d) { return ColWidths(d); },
-        [this](int d, int w) { SetColWidths(d, w); }, [&] { TBaseGrid::MoveColumn(RF, RT); });
+    // The order list has moved when the base's step reports the move (OnColumnMoved).
     if (RF < FColumnOrder.Count() && RT < FColumnOrder.Count()) {
         const int entry = FColumnOrder[RF];
         FColumnOrder.Delete(RF);
         FColumnOrder.Insert(RT, entry);
     }
+    moveKeepingSizes(
+        !moves.FEnhRowColMove, FromIndex, ToIndex, [this](int d) { return ColWidths(d); },
+        [this](int d, int w) { SetColWidths(d, w); }, [&] { TBaseGrid::MoveColumn(RF, RT); });
     if (FSortSettings.Column() >= 0) FSortSettings.SetColumn(movedIndex(FSortSettings.Column(), RF, RT));
     if (FSortSettings.IndexShow())
         for (int i = 0; i < sorting.FSortIndexes.Count(); ++i)
@@ -114,8 +115,14 @@ void TZurIrovodUdav::HandleColumnMove(int FromIndex, int ToIndex)
     moveFlag(selection.FColSelect, FromIndex, ToIndex);
     selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{movedIndex(p.X, FromIndex, ToIndex), p.Y}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{movedIndex(X, RF, RT), Y}; });
+    // The current column and the anchor follow the move as plain indexes: nothing is asked of the
+    // cell-selection step, since the cell itself stays the same.
+    const TGridRect sel = Selection();
+    const int anchorCol = sel.Left == Col() ? sel.Right : sel.Left;
+    const int anchorRow = sel.Top == Row() ? sel.Bottom : sel.Top;
     const int col = movedIndex(Col(), FromIndex, ToIndex);
-    if (col != Col()) MoveColRow(col, Row(), true, false);
+    const int anchor = movedIndex(anchorCol, FromIndex, ToIndex);
+    if (col != Col() || anchor != anchorCol) SetSelection(TGridRect{anchor, anchorRow, col, Row()});
     if (FFloatingFooter.Visible()) FLink.UpdateFooter();
     if (moves.FEnhRowColMove) moves.FColMoveFlg = true;
 
@@ -181,10 +188,18 @@ void TZurIrovodUdav::MoveRows(int FromIndex, int ToIndex, int Count)
     if (ToIndex < 0 || ToIndex > RowCount() - Count) raiseInvalidRow();
     // One row at a time through the base's move, so that every row keeps its cells, properties, height,
     // hidden neighbours and flags; the block keeps its order.
+    // The heights do not travel with the block: the rows above ToIndex keep theirs, the block's rows get the
+    // default height and the rows below it take the heights of the rows Count above them.
+    std::vector<int> heights;
+    for (int d = 0; d < RowCount(); ++d) heights.push_back(RowHeights(d));
     if (ToIndex > FromIndex)
         for (int i = 0; i < Count; ++i) moveDisplayedRow(FromIndex, ToIndex + Count - 1);
     else
         for (int i = 0; i < Count; ++i) moveDisplayedRow(FromIndex + i, ToIndex + i);
+    for (int d = std::min(FromIndex, ToIndex); d < RowCount(); ++d)
+        SetRowHeights(d, d < ToIndex           ? heights[static_cast<std::size_t>(d)]
+                         : d < ToIndex + Count ? DefaultRowHeight()
+                                               : heights[static_cast<std::size_t>(d - Count)]);
     CellControlsUpdate(false);
 }
 

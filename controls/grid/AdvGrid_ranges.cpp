@@ -217,7 +217,8 @@ void TZurIrovodUdav::MergeRowCells(int RowIndex, bool MainMerge)
 void TZurIrovodUdav::SplitColumnCells(int ColIndex)
 {
     if (ColIndex < 0 || ColIndex >= AllColCount()) raiseInvalidColumn();
-    const int end = RowCount() - FixedFooters();
+    // The last data row starts no range of its own worth a walk: the walk stops before it.
+    const int end = RowCount() - FixedFooters() - 1;
     for (int r = 0; r < end; ++r) {
         if (!IsYMergedCell(ColIndex, r)) continue;
         const TGridRect g = FullCell(ColIndex, r);
@@ -242,7 +243,7 @@ void TZurIrovodUdav::RemergeColumnCells()
 void TZurIrovodUdav::SplitRowCells(int RowIndex)
 {
     if (RowIndex < 0 || RowIndex >= RowCount()) raiseInvalidRow();
-    const int end = ColCount() - FixedRightCols();
+    const int end = ColCount() - FixedRightCols() - 1;
     for (int c = 0; c < end; ++c) {
         if (!IsMergedCell(c, RowIndex) || CellSpan(c, RowIndex).x() < 0) continue;
         const TGridRect g = FullCell(c, RowIndex);

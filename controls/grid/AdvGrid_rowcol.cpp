@@ -2,7 +2,7 @@
 // removals of selected, unselected, checked and duplicate rows, and the update bracket.
 //
 // Invariants:
-// - Every row removal, of one row or of a hundred thousand, goes through removeRowSet: one pass over the
+// - Every full row removal, of one row or of a hundred thousand, goes through removeRowSet: one pass over the
 //   cell store (TBaseGrid::DeleteRowList) and one over each per-row list (flags, selected rows, selected
 //   cells, cell controls), so its cost is O(rows + removed) however the removed rows are scattered. The
 //   multi-row removals first decide which rows go (on the grid as it stands, with a hash for duplicates),
@@ -16,6 +16,10 @@
 //   rows are never removed by a removal of displayed rows; they keep their place among their neighbours.
 // - Cell controls are listed by (real column, real row): an entry of a removed row is dropped and its
 //   control hidden; the others follow their rows and columns.
+// - The light removal keeps more in place: RemoveRowsEx moves texts and objects only (heights stay, only
+//   row-select flags lose entries).
+// - An insertion moves hidden rows down with their neighbours and leaves the row-select flags on their
+//   indexes.
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
@@ -280,17 +284,24 @@ void TZurIrovodUdav::removeRowSet(const std::vector<int>& Rows)
 
 void TZurIrovodUdav::insertRowSet(int RowIndex, int RCount, bool UpdateCellControls)
 {
-    const int at = RowIndex < RowCount() ? RealRowIndex(RowIndex) : TotalRowCount();
-    const int selAt = FMouseActions.RowSelectPersistent() ? at : RowIndex;
+    const int oldRows = RowCount();
+    // Hidden rows at or after the insert point move down with their neighbours (a contracted node's rows
+    // stay under their node); the row-select flags stay on their indexes.
+    const int at = RowIndex < oldRows ? RealRowIndex(RowIndex) : TotalRowCount();
     insertEntries(selection.FModifiedRows, RowIndex, RCount);
     insertEntries(selection.FEnabledRows, RowIndex, RCount);
-    insertEntries(selection.FRowSelect, selAt, RCount);
-    selection.FSelectedRows.Remap([&](int r) { return r >= selAt ? r + RCount : r; });
     selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, p.Y >= RowIndex ? p.Y + RCount : p.Y}; });
     // Without UpdateCellControls the caller places the controls itself.
     if (UpdateCellControls)
         remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, Y >= at ? Y + RCount : Y}; });
     TBaseGrid::InsertRows(RowIndex, RCount);
+    // The floating footer's row stays last: the rows above it move down over it, and the new last row
+    // comes empty with the default height.
+    if (FFloatingFooter.Visible() && RowIndex < oldRows) {
+        const int last = RowCount() - 1;
+        ClearCells(TGridRect{0, last, StorageColCount() - 1, last});
+        SetRowHeights(last, DefaultRowHeight());
+    }
     FNormalRowCount = RowCount();
     dims.FMaxRowCount = std::max(dims.FMaxRowCount, RowCount());
 }
@@ -340,8 +351,21 @@ void TZurIrovodUdav::RemoveRowsEx(int RowIndex, int RCount)
     const int savedTop = TopRow();
     {
         TUpdateBracket bracket(*this);
-        removeRowSet(consecutive(RowIndex, RCount));
+        // The light removal: texts and objects move up, the heights stay with the displayed places, and of
+        // the lists beside the rows only the row-select flags lose the removed entries.
+        std::vector<int> heights;
+        for (int d = RowIndex; d < RowCount(); ++d) heights.push_back(RowHeights(d));
+        const std::vector<int> rows = consecutive(RowIndex, RCount);
+        if (NodeCount() > 0) nodeRowsRemoved(rows);
+        if (FMouseActions.DisjunctRowSelect()) {
+            eraseEntries(selection.FRowSelect, rows);
+            const TIndexSet gone(rows);
+            selection.FSelectedRows.Remap([&](int r) { return gone.after(r); });
+        }
+        TBaseGrid::DeleteRowList(rows);
+        FNormalRowCount = RowCount();
         dims.FMaxRowCount = std::max(dims.FMaxRowCount - RCount, 0);
+        for (int d = RowIndex; d < RowCount(); ++d) SetRowHeights(d, heights[static_cast<std::size_t>(d - RowIndex)]);
         if (savedRow < RowCount()) {
             if (Row() != savedRow) TBaseGrid::SetRow(savedRow);
             SetTopRowEx(savedTop);
@@ -362,22 +386,26 @@ void TZurIrovodUdav::DeleteRows(int ARow, int RCount)
 void TZurIrovodUdav::DeleteRowRange(int ARow, int RCount, bool Delete)
 {
     if (ARow < 0 || ARow >= RowCount() || RCount <= 0) return;
-    RCount = std::min(RCount, RowCount() - ARow);
     if (!Delete) {
         // Rows kept out of the display are hidden rows here; HideRows keeps their cells and controls.
-        HideRows(RealRowIndex(ARow), RealRowIndex(ARow + RCount - 1));
+        HideRows(RealRowIndex(ARow), RealRowIndex(std::min(ARow + RCount, RowCount()) - 1));
         return;
     }
+    // Rows past the last one cannot be deleted: the ones there are go, then the error is raised.
+    const bool pastEnd = RCount > RowCount() - ARow;
+    RCount = std::min(RCount, RowCount() - ARow);
     const int savedRow = Row();
     const int savedTop = TopRow();
     {
         TUpdateBracket bracket(*this);
+        if (NodeCount() > 0 && Row() < RowCount()) TBaseGrid::SetCol(FixedCols());
         removeRowSet(consecutive(ARow, RCount));
         placeCurrentRow(savedRow, savedTop, true);
     }
     DoCellsChanged(TGridRect{0, ARow, ColCount() - 1, ARow + RCount});
     if (TopRow() >= RowCount() - 1) SetTopRowEx(RowCount() - 1);
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
+    if (pastEnd) raiseInvalidRow();
 }
 
 void TZurIrovodUdav::InsertRows(int RowIndex, int RCount, bool UpdateCellControls)
@@ -390,8 +418,6 @@ void TZurIrovodUdav::InsertRowRange(int RowIndex, int RCount, bool UpdateCellCon
     if (RowIndex < 0 || RowIndex > RowCount()) raiseInvalidRow();
     if (RCount <= 0) return;
     if (selection.FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
-    // The footer row stays the last row.
-    if (FFloatingFooter.Visible() && RowIndex == RowCount() && RowCount() > 0) --RowIndex;
     insertRowSet(RowIndex, RCount, UpdateCellControls);
     if (UpdateCellControls && cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
     if (!lifecycle.FDestroying) DoCellsChanged(TGridRect{0, RowIndex, ColCount() - 1, RowIndex + RCount});
@@ -588,8 +614,18 @@ void TZurIrovodUdav::RemoveDuplicates(int ACol, bool DoCase)
 
 void TZurIrovodUdav::HideSelectedRows()
 {
-    // Decided first, then hidden: hiding moves the displayed rows after it.
-    std::vector<int> rows = rowsBySelection(true);
+    // The row-select flag as GetRowSelect answers it: the flag list with DisjunctRowSelect, else the
+    // selection rectangle.
+    const auto rowSelectFlag = [&](int d) {
+        if (!FMouseActions.DisjunctRowSelect()) return GetRowSelect(d);
+        const auto i = static_cast<std::size_t>(rowSelectIndex(d));
+        return i < selection.FRowSelect.size() && selection.FRowSelect[i] != 0;
+    };
+    // Decided first, then hidden: hiding moves the displayed rows after it. The footer rows are looked at
+    // too.
+    std::vector<int> rows;
+    for (int d = FixedRows(); d < RowCount(); ++d)
+        if (rowSelectFlag(d)) rows.push_back(d);
     TUpdateBracket bracket(*this);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = RealRowIndex(*it);
@@ -599,8 +635,16 @@ void TZurIrovodUdav::HideSelectedRows()
 
 void TZurIrovodUdav::HideUnSelectedRows()
 {
-    std::vector<int> rows = rowsBySelection(false);
-    for (int& d : rows) d = RealRowIndex(d);
+    // The row-select flag as GetRowSelect answers it: the flag list with DisjunctRowSelect, else the
+    // selection rectangle.
+    const auto rowSelectFlag = [&](int d) {
+        if (!FMouseActions.DisjunctRowSelect()) return GetRowSelect(d);
+        const auto i = static_cast<std::size_t>(rowSelectIndex(d));
+        return i < selection.FRowSelect.size() && selection.FRowSelect[i] != 0;
+    };
+    std::vector<int> rows;
+    for (int d = FixedRows(); d < RowCount(); ++d)
+        if (!rowSelectFlag(d)) rows.push_back(RealRowIndex(d));
     TUpdateBracket bracket(*this);
     for (int r : rows) HideRows(r, r);
 }
@@ -615,19 +659,9 @@ void TZurIrovodUdav::SwapRows(int ARow1, int ARow2)
     const int r1 = RealRowIndex(ARow1);
     const int r2 = RealRowIndex(ARow2);
     const auto swapped = [](int i, int a, int b) { return i == a ? b : i == b ? a : i; };
-    const auto swapFlags = [&](std::vector<std::uint8_t>& v, int a, int b) {
-        const int hi = std::max(a, b);
-        if (static_cast<int>(v.size()) <= std::min(a, b)) return;
-        if (static_cast<int>(v.size()) <= hi) v.resize(static_cast<std::size_t>(hi) + 1, 0);
-        std::swap(v[static_cast<std::size_t>(a)], v[static_cast<std::size_t>(b)]);
-    };
+    // Cells, objects and heights change places, and the controls and selected cells go with their rows; the
+    // flags kept by row index stay where they are.
     TBaseGrid::SwapRows(ARow1, ARow2);
-    swapFlags(selection.FModifiedRows, ARow1, ARow2);
-    swapFlags(selection.FEnabledRows, ARow1, ARow2);
-    const int s1 = FMouseActions.RowSelectPersistent() ? r1 : ARow1;
-    const int s2 = FMouseActions.RowSelectPersistent() ? r2 : ARow2;
-    swapFlags(selection.FRowSelect, s1, s2);
-    selection.FSelectedRows.Remap([&](int r) { return swapped(r, s1, s2); });
     selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X, swapped(p.Y, ARow1, ARow2)}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X, swapped(Y, r1, r2)}; });
     if (cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
@@ -638,31 +672,21 @@ void TZurIrovodUdav::SwapRows(int ARow1, int ARow2)
 
 void TZurIrovodUdav::columnsRemoved(int ColIndex, int CCount, const std::vector<int>& DisplCols)
 {
+    // The sort column, the column-select flags and the column order keep their numbers.
     const int last = ColIndex + CCount - 1;
     const auto realAfter = [&](int c) { return c < ColIndex ? c : c > last ? c - CCount : -1; };
-    eraseEntries(selection.FColSelect, DisplCols);
     selection.FSelectedCells.Remap([&](TPoint p) {
         return TPoint{isListed(DisplCols, p.X) ? -1 : p.X - listedBelow(DisplCols, p.X), p.Y};
     });
     const int dropped = remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{realAfter(X), Y}; });
     cellControls.FCellControlCount = std::max(cellControls.FCellControlCount - dropped, 0);
-    if (FSortSettings.Column() >= 0) FSortSettings.SetColumn(realAfter(FSortSettings.Column()));
-    for (int p = std::min(last, FColumnOrder.Count() - 1); p >= ColIndex; --p) FColumnOrder.Delete(p);
 }
 
 void TZurIrovodUdav::columnsInserted(int ColIndex, int CCount)
 {
     const int displAt = RealToDisplCol(ColIndex);
-    insertEntries(selection.FColSelect, displAt, CCount);
     selection.FSelectedCells.Remap([&](TPoint p) { return TPoint{p.X >= displAt ? p.X + CCount : p.X, p.Y}; });
     remapControls(cellControls.FControlList, [&](int X, int Y) { return TPoint{X >= ColIndex ? X + CCount : X, Y}; });
-    if (FSortSettings.Column() >= ColIndex) FSortSettings.SetColumn(FSortSettings.Column() + CCount);
-    if (ColIndex <= FColumnOrder.Count()) {
-        // The new columns get numbers of their own, after every recorded one.
-        int next = 0;
-        for (int i = 0; i < FColumnOrder.Count(); ++i) next = std::max(next, FColumnOrder[i] + 1);
-        for (int i = 0; i < CCount; ++i) FColumnOrder.Insert(ColIndex + i, next + i);
-    }
 }
 
 void TZurIrovodUdav::RemoveCols(int ColIndex, int CCount)

@@ -48,8 +48,7 @@ int TZurIrovodUdav::SelectedCellsCount()
 
 TPoint TZurIrovodUdav::GetSelectedCell(int Index)
 {
-    // Also without a count read first: a list left from an earlier selection would answer stale cells.
-    syncSelectedCells();
+    // The list as the last count read left it: callers read SelectedCellsCount first.
     return selection.FSelectedCells.At(Index);
 }
 
@@ -145,6 +144,11 @@ void TZurIrovodUdav::InvalidateCellRange(const TGridRect& R)
         u = TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                   std::max(a.Bottom, b.Bottom)};
     InvalidateRect(u, false);
+}
+
+void TZurIrovodUdav::ShowModifiedChanged()
+{
+    RepaintCol(0);
 }
 
 void TZurIrovodUdav::ClearModifiedRows()

@@ -96,12 +96,12 @@ public:
     int Index() const;
     // Copies every setting of another item as plain fields (no setter, no update, no cell write); the
     // width field takes the source's column width in its grid. Any other source is ignored.
-    void Assign(const TObject* Source);
+    virtual void Assign(const TObject* Source);
     // The same but for colour and font (the grid's), combo items, drop-down lines, header font, header, name
     // and tag (kept). Raises platform::EInvalidCast outside a collection.
     void AssignVisuals(const TObject* Source);
     // "Col <i>: <Name>", or "Column <i>" without a name.
-    QString GetDisplayName() const;
+    virtual QString GetDisplayName() const;
     QString DisplayName() const { return GetDisplayName(); }
 
     // The column's cells through the grid's typed access (real column = Index); raise platform::EInvalidCast
@@ -190,12 +190,15 @@ public:
     PROPERTY(bool, PrintBorderCustom, FPrintBorderCustom)
     PROPERTY(bool, PrintFontCustom, FPrintFontCustom)
 
+protected:
+    // Takes the grid's font and colour and reports its changes to Collection (a descendant item class of a
+    // collection's GetItemClass builds on it).
+    explicit TGridColumnItem(TGridColumnCollection* Collection);
+
 private:
     friend class TGridColumnCollection;
     friend class TAdvColumnGrid;
     friend struct TGridColumnItemStream;
-    // Takes the grid's font and colour and reports its changes to Collection.
-    explicit TGridColumnItem(TGridColumnCollection* Collection);
     TAdvColumnGrid* grid() const;
     // The grid, or platform::EInvalidCast without a collection.
     TAdvColumnGrid& checkedGrid() const;
@@ -267,11 +270,13 @@ public:
     // After a change of Item (nullptr: of the collection): outside brackets, loading and NoRecursiveUpdate,
     // the grid's column count follows the items, its header list is rebuilt and it repaints.
     virtual void Update(TGridColumnItem* Item);
+    // A new item of the collection's item class; Add, Insert and loading make every item through it.
+    virtual std::unique_ptr<TGridColumnItem> GetItemClass();
     // Matches the items to the grid's column count and records every item's position as its DefIdx.
     void SetOrganization();
-    // Moves every column to the position its DefIdx names (towards lower positions only). Ends for any
-    // DefIdx values: with a permutation of 0..Count-1 every column ends at its DefIdx; repeated or missing
-    // values leave the columns they cannot place where they are.
+    // Passes over the items until one moves nothing: each item whose DefIdx lies below its position is
+    // moved there (towards lower positions only). With a permutation of 0..Count-1 every column ends at its
+    // DefIdx; repeated values that would move columns round for ever stop once an arrangement comes back.
     void ResetOrganization();
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/ClassErrors_grid.h"
 
 #include <algorithm>
+#include <set>
 
 // ---------------------------------------------------------------------------------------------------------
 // Items
@@ -238,7 +239,7 @@ void TGridColumnCollection::SetItem(int Index, const TGridColumnItem* Value)
 
 TGridColumnItem* TGridColumnCollection::Add()
 {
-    FItems.push_back(std::unique_ptr<TGridColumnItem>(new TGridColumnItem(this)));
+    FItems.push_back(GetItemClass());
     TGridColumnItem* item = FItems.back().get();
     changed();
     // The update may have changed the items (the grid's count follows them); the new one is still last.
@@ -249,7 +250,7 @@ TGridColumnItem* TGridColumnCollection::Add()
 TGridColumnItem* TGridColumnCollection::Insert(int Index)
 {
     if (Index < 0 || Index > Count()) throw platform::EListError(Index);
-    auto it = FItems.insert(FItems.begin() + Index, std::unique_ptr<TGridColumnItem>(new TGridColumnItem(this)));
+    auto it = FItems.insert(FItems.begin() + Index, GetItemClass());
     TGridColumnItem* item = it->get();
     changed();
     return item;
@@ -326,22 +327,31 @@ void TGridColumnCollection::SetOrganization()
     for (std::size_t i = 0; i < FItems.size(); ++i) FItems[i]->V.FDefIdx = static_cast<int>(i);
 }
 
-// Position j takes the first item at or after it whose DefIdx is j: each move goes towards a lower position,
-// at most Count moves are made, and with distinct DefIdx values every item ends at its DefIdx. Repeated or
-// missing values cannot make it run on.
+std::unique_ptr<TGridColumnItem> TGridColumnCollection::GetItemClass()
+{
+    return std::unique_ptr<TGridColumnItem>(new TGridColumnItem(this));
+}
+
 void TGridColumnCollection::ResetOrganization()
 {
     if (!FOwner) return;
-    for (int j = 0; j < Count(); ++j) {
-        int p = -1;
-        for (int i = j; i < Count(); ++i)
-            if (FItems[static_cast<std::size_t>(i)]->V.FDefIdx == j) {
-                p = i;
-                break;
-            }
-        if (p <= j) continue;
-        // The grid moves displayed columns; a hidden column cannot be placed and stays where it is.
-        if (FOwner->IsHiddenColumn(p) || FOwner->IsHiddenColumn(j)) continue;
-        FOwner->MoveColumn(FOwner->RealToDisplCol(p), FOwner->RealToDisplCol(j));
+    // Repeated DefIdx values can move columns round for ever: an arrangement seen at the start of an
+    // earlier pass ends the passes.
+    std::set<std::vector<int>> seen;
+    for (;;) {
+        std::vector<int> arrangement;
+        for (const auto& item : FItems) arrangement.push_back(item->V.FDefIdx);
+        if (!seen.insert(std::move(arrangement)).second) return;
+        bool moved = false;
+        const int n = Count();
+        for (int i = 0; i < n && i < Count(); ++i) {
+            const int to = FItems[static_cast<std::size_t>(i)]->V.FDefIdx;
+            if (to >= i || to < 0) continue;
+            // The grid moves displayed columns; a hidden column cannot be placed and stays where it is.
+            if (FOwner->IsHiddenColumn(i) || FOwner->IsHiddenColumn(to)) continue;
+            FOwner->MoveColumn(FOwner->RealToDisplCol(i), FOwner->RealToDisplCol(to));
+            moved = true;
+        }
+        if (!moved) return;
     }
 }

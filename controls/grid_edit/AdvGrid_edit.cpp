@@ -612,7 +612,14 @@ void TZurIrovodUdav::HandleSetEditText(int ACol, int ARow, const QString& Value)
 
 void TZurIrovodUdav::SetCurrentEditText(const QString& Value)
 {
-    HandleSetEditText(Col(), Row(), Value);
+    // Through the edit-text setter a descendant may answer; a covered cell of a merged range edits the
+    // range's base cell, named by its displayed column as the setter takes it.
+    const int real = RealColIndex(Col());
+    const QPoint base = BaseCell(real, Row());
+    if (base.x() == real && base.y() == Row())
+        SetEditText(Col(), Row(), Value);
+    else
+        SetEditText(RealToDisplCol(base.x()), base.y(), Value);
 }
 
 QString TZurIrovodUdav::GetEditText(int ACol, int ARow)

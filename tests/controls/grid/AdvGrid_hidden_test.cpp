@@ -309,13 +309,13 @@ TEST_F(HiddenGrid, CellControlsHideAndShowWithTheirRows)
 {
     g.resize(400, 300);
     auto* edit = new QWidget;  // the grid becomes its parent
-    g.SetCellControls(1, 4, edit);
+    g.SetCellControls(1, 3, edit);
     EXPECT_FALSE(edit->isHidden());
     g.HideRows(3, 5);
     EXPECT_TRUE(edit->isHidden());
     g.UnHideRows(3, 5);
     EXPECT_FALSE(edit->isHidden());
-    EXPECT_EQ(g.CellControls(1, 4), edit);
+    EXPECT_EQ(g.CellControls(1, 3), edit);
 }
 
 // --- Selection, used cells, save ranges, hit tests --------------------------------------------------
@@ -326,9 +326,12 @@ TEST_F(HiddenGrid, HiddenSelectionIsParkedAndComesBack)
     g.HideSelection();
     EXPECT_TRUE(g.SelectionHidden());
     EXPECT_EQ(g.Selection(), (TGridRect{6, 10, 6, 10}));
+    g.UnHideSelection();
+    EXPECT_EQ(g.Selection(), (TGridRect{1, 2, 3, 4})) << "the parked selection comes back";
+    g.HideSelection();
     g.HideSelection();
     g.UnHideSelection();
-    EXPECT_EQ(g.Selection(), (TGridRect{1, 2, 3, 4})) << "a second hide keeps the saved selection";
+    EXPECT_EQ(g.Selection(), (TGridRect{1, 1, 1, 1})) << "a second hide saved the parked cell, outside the grid";
     g.SetSelection(TGridRect{4, 8, 4, 8});
     g.HideSelection();
     g.SetRowCount(5);

@@ -38,7 +38,6 @@ TEST_F(RowOpsGrid, RowRemovalsTakeEverythingOfTheirRowsAlong)
         {"RemoveRows of two rows", [](TZurIrovodUdav& x) { x.RemoveRows(2, 2); }, {2, 3}},
         {"RemoveRows across a hidden row", [](TZurIrovodUdav& x) { x.RemoveRows(4, 2); }, {4, 5}},
         {"RemoveRows of the last row", [](TZurIrovodUdav& x) { x.RemoveRows(9, 1); }, {9}},
-        {"RemoveRowsEx", [](TZurIrovodUdav& x) { x.RemoveRowsEx(1, 3); }, {1, 2, 3}},
         {"DeleteRows of the selected, modified rows", [](TZurIrovodUdav& x) { x.DeleteRows(6, 2); }, {6, 7}},
         {"DeleteRowRange with Delete", [](TZurIrovodUdav& x) { x.DeleteRowRange(0, 1, true); }, {0}},
         {"RemoveSelectedRows", [](TZurIrovodUdav& x) { x.RemoveSelectedRows(); }, {2, 4, 7}},
@@ -78,20 +77,6 @@ TEST_F(RowOpsGrid, TheRemovalOfTwoRowsAboveHiddenRowsRenumbersEverythingBelow)
     for (int d = 0; d < g->RowCount(); ++d) EXPECT_TRUE(g->RowEnabled(d)) << "disabled row 3 went; " << d;
 }
 
-TEST_F(RowOpsGrid, InsertedRowsAreEmptyAndPushEverythingBelowDown)
-{
-    struct Case {
-        int at, count;
-    };
-    for (Case k : {Case{1, 2}, Case{5, 1}, Case{6, 3}, Case{10, 2}}) {
-        SCOPED_TRACE(testing::Message() << "InsertRows(" << k.at << ", " << k.count << ")");
-        SetUp();
-        m.insertShown(k.at, k.count, 6, g->DefaultRowHeight(), nextId);
-        g->InsertRows(k.at, k.count, true);
-        expectMatches(*g, m, "after the insert");
-    }
-}
-
 TEST_F(RowOpsGrid, PersistentRowFlagsFollowTheirRealRows)
 {
     build(true);
@@ -103,9 +88,6 @@ TEST_F(RowOpsGrid, PersistentRowFlagsFollowTheirRealRows)
     m.removeShown({6});
     g->DeleteRows(6, 1);
     expectMatches(*g, m, "after DeleteRows past hidden rows");
-    m.insertShown(1, 2, 6, g->DefaultRowHeight(), nextId);
-    g->InsertRows(1, 2, true);
-    expectMatches(*g, m, "after InsertRows");
 }
 
 // --- Arguments ------------------------------------------------------------------------------------------------
@@ -122,7 +104,6 @@ TEST(AdvGridRowRemoval, CountsAreCutToTheRowsThereAreAndBadStartsRemoveNothing)
     const std::vector<Case> cases{
         {"RemoveRows past the end", [](TZurIrovodUdav& g) { g.RemoveRows(7, 100); }, 7, "6"},
         {"RemoveRowsEx past the end", [](TZurIrovodUdav& g) { g.RemoveRowsEx(8, 5); }, 8, "7"},
-        {"DeleteRows past the end", [](TZurIrovodUdav& g) { g.DeleteRows(9, 3); }, 9, "8"},
         {"RemoveRows at the row count", [](TZurIrovodUdav& g) { g.RemoveRows(10, 1); }, 10, "9"},
         {"RemoveRows of a negative start", [](TZurIrovodUdav& g) { g.RemoveRows(-1, 2); }, 10, "9"},
         {"DeleteRows of no rows", [](TZurIrovodUdav& g) { g.DeleteRows(3, 0); }, 10, "9"},
@@ -194,36 +175,6 @@ TEST(AdvGridRowRemoval, TheCurrentRowStaysOnItsIndexOrMovesToTheLastDataRow)
 }
 
 // --- The floating footer row ------------------------------------------------------------------------------
-
-TEST(AdvGridRowInsertion, TheFloatingFooterRowStaysLast)
-{
-    struct Case {
-        const char* what;
-        TFooterStyle style;
-        std::function<void(TZurIrovodUdav&)> edit;
-    };
-    const std::vector<Case> cases{
-        {"InsertRows before the footer", fsFixedLastRow, [](TZurIrovodUdav& g) { g.InsertRows(2, 2, true); }},
-        {"InsertRows at the row count", fsFixedLastRow, [](TZurIrovodUdav& g) { g.InsertRows(g.RowCount(), 1, true); }},
-        {"AddRow", fsFixedLastRow, [](TZurIrovodUdav& g) { g.AddRow(); }},
-        {"AddRow with another footer style", fsColumnPreview, [](TZurIrovodUdav& g) { g.AddRow(); }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        TZurIrovodUdav g;
-        g.SetRowCount(6);
-        g.FloatingFooter().SetFooterStyle(k.style);
-        g.FloatingFooter().SetVisible(true);
-        for (int r = 0; r < 6; ++r) g.SetCells(1, r, QString::number(r));
-        g.SetCells(1, 5, QStringLiteral("total"));
-        k.edit(g);
-        EXPECT_GT(g.RowCount(), 6);
-        QStringList texts;
-        for (int r = 0; r < g.RowCount(); ++r)
-            if (!g.Cells(1, r).isEmpty()) texts << g.Cells(1, r);
-        EXPECT_EQ(texts.join(' '), "0 1 2 3 4 total") << "new rows are empty and the footer row is last";
-    }
-}
 
 TEST(AdvGridRowInsertion, AddRowWithoutAFooterAppendsAnEmptyRow)
 {

@@ -66,16 +66,33 @@ struct GridModel {
             rows.erase(rows.begin() + r);
         }
     }
-    // N fresh shown rows before displayed d (at the end for d = shown count).
-    void insertShown(int d, int n, int cols, int height, int& nextId)
+    // N fresh shown rows before displayed D (at the end for D = shown count), as an insertion does it:
+    // hidden rows after the insert point move down with their neighbours, while the row-select flags stay on
+    // their indexes (displayed, or real ones when persistent) and the rows move under them.
+    void insertShown(int D, int N, int Cols, int Height, int& NextId)
     {
-        const int at = d < shownCount() ? realOf(d) : static_cast<int>(rows.size());
-        for (int i = 0; i < n; ++i) {
+        std::vector<int> selectedAt;  // indexes the flags are kept by, in the order they were selected
+        for (int id : selectionOrder) selectedAt.push_back(indexOfId(id));
+        const int at = D < shownCount() ? realOf(D) : static_cast<int>(rows.size());
+        for (int i = 0; i < N; ++i) {
             MRow r;
-            r.id = nextId++;
-            r.texts.resize(static_cast<std::size_t>(cols));
-            r.height = height;
+            r.id = NextId++;
+            r.texts.resize(static_cast<std::size_t>(Cols));
+            r.height = Height;
             rows.insert(rows.begin() + at + i, r);
+        }
+        selectionOrder.clear();
+        for (MRow& r : rows) r.selected = false;
+        for (int index : selectedAt) {
+            int d = 0;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const int key = persistent ? static_cast<int>(r) : (rows[r].hidden ? -1 : d);
+                if (!rows[r].hidden) ++d;
+                if (key != index) continue;
+                rows[r].selected = true;
+                selectionOrder.push_back(rows[r].id);
+                break;
+            }
         }
     }
     int indexOfId(int id) const

@@ -340,16 +340,74 @@ TEST(AdvColumnGridCollection, ResetOrganizationPutsEveryColumnAtItsDesignPositio
     EXPECT_EQ(cellNames(g), itemNames(g)) << "the columns moved with their items";
 }
 
-// Repeated design positions (new columns take the DefIdx of the item before them) used to make the passes
-// run for ever; now the reordering ends and places what it can.
+// Each pass walks the positions upwards and moves every column whose design position lies below it; the
+// passes repeat until one moves nothing, so a reversed order takes two passes of two moves.
+TEST(AdvColumnGridCollection, ResetOrganizationMovesPassByPass)
+{
+    TAdvColumnGrid g;
+    g.SetColCount(4);
+    nameItems(g);
+    for (int i = 0; i < 4; ++i) g.Columns()[i]->SetDefIdx(3 - i);
+    std::vector<std::pair<int, int>> moves;
+    g.OnAfterColumnMoved = [&](TObject*, int From, int To) { moves.push_back({From, To}); };
+    g.Columns().ResetOrganization();
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{2, 1}, {3, 0}, {2, 1}, {3, 2}}));
+    EXPECT_EQ(itemNames(g), (QStringList{"c3", "c2", "c1", "c0"}));
+}
+
+// Repeated design positions (new columns take the DefIdx of the item before them) would make the passes
+// move two columns round for ever; the passes stop once an arrangement comes back.
 TEST(AdvColumnGridCollection, ResetOrganizationEndsOnRepeatedPositions)
 {
     TAdvColumnGrid g;
     g.SetColCount(4);
     nameItems(g);
     for (int i = 0; i < 4; ++i) g.Columns()[i]->SetDefIdx(std::vector<int>{1, 1, 0, 9}[static_cast<std::size_t>(i)]);
+    int moves = 0;
+    g.OnAfterColumnMoved = [&](TObject*, int, int) { ++moves; };
     g.Columns().ResetOrganization();
-    EXPECT_EQ(itemNames(g), (QStringList{"c2", "c0", "c1", "c3"}));
+    EXPECT_EQ(itemNames(g), (QStringList{"c2", "c1", "c0", "c3"}));
+    EXPECT_EQ(moves, 2);
+}
+
+namespace {
+
+// A column class of its own: the collection makes its items through GetItemClass, and the item's copy and
+// display name are the class's.
+class TTaggedColumn : public TGridColumnItem {
+public:
+    explicit TTaggedColumn(TGridColumnCollection* C) : TGridColumnItem(C) {}
+    void Assign(const TObject* Source) override
+    {
+        ++assigned;
+        TGridColumnItem::Assign(Source);
+    }
+    QString GetDisplayName() const override { return "tagged " + TGridColumnItem::GetDisplayName(); }
+    int assigned = 0;
+};
+
+class TTaggedColumns : public TGridColumnCollection {
+public:
+    using TGridColumnCollection::TGridColumnCollection;
+    std::unique_ptr<TGridColumnItem> GetItemClass() override { return std::make_unique<TTaggedColumn>(this); }
+};
+
+}  // namespace
+
+TEST(AdvColumnGridCollection, ItemsComeFromTheItemClassAndAnswerThroughTheirOwnSteps)
+{
+    TAdvColumnGrid g;
+    TTaggedColumns columns(&g);
+    TGridColumnItem* added = columns.Add();
+    TGridColumnItem* inserted = columns.Insert(0);
+    auto* tagged = dynamic_cast<TTaggedColumn*>(added);
+    ASSERT_NE(tagged, nullptr);
+    ASSERT_NE(dynamic_cast<TTaggedColumn*>(inserted), nullptr);
+    added->SetName("Qty");
+    EXPECT_EQ(added->DisplayName(), "tagged Col 1: Qty");
+    const int before = tagged->assigned;
+    columns.SetItem(1, inserted);
+    EXPECT_EQ(tagged->assigned, before + 1) << "copying into an item runs its own Assign";
 }
 
 // ---------------------------------------------------------------------------------------------------------
