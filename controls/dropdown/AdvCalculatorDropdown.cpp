@@ -184,8 +184,9 @@ void TAdvCalculatorDropdown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shi
     } else if (key == Qt::Key_Backspace) {
         QString t = Text();
         t.chop(1);
-        SetText(t.isEmpty() || t == QLatin1String("Error") ? QStringLiteral("0") : t);
-        Key = 0;
+        // Written as the display is (formatted, caret at the start): the Backspace character that follows
+        // removes nothing.
+        FDisplay.SetText(t.isEmpty() || t == QLatin1String("Error") ? QStringLiteral("0") : t);
     }
 }
 

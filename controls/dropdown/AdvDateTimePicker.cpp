@@ -14,6 +14,7 @@
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -564,7 +565,7 @@ void TCustomDateTimePicker::mousePressEvent(QMouseEvent* e)
         cal->window()->installEventFilter(this);
         if (cal->window()->isVisible() && !FDropped) platform::Guarded([this] { CalendarDropped(); });
     }
-    if (OnClick) platform::Guarded([this] { OnClick(this); });
+    if (e->button() == Qt::LeftButton && OnClick) platform::Guarded([this] { OnClick(this); });
     // Its own click: the control around an embedded picker hears of it through DoClick only.
     e->accept();
 }
@@ -873,11 +874,18 @@ void RAriRezeZidiDorazu::UpdateTimePicker()
     tp->setVisible(true);
 }
 
+QString RAriRezeZidiDorazu::Version() const
+{
+    const unsigned v = static_cast<unsigned>(GetVersionNr());
+    return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+}
+
 TDateTime RAriRezeZidiDorazu::DateTime() const
 {
     // Reading takes the embedded picker's time into the control's own (no change event: nobody typed it).
     if (FTimePicker) {
-        const TDateTime v = std::floor(BaseDateTime()) + TimeOfDayInSeconds(FTimePicker->BaseDateTime());
+        const TDateTime t = FTimePicker->BaseDateTime();
+        const TDateTime v = std::floor(BaseDateTime()) + (std::isfinite(t) ? t - std::floor(t) : 0.0);
         auto* self = const_cast<RAriRezeZidiDorazu*>(this);
         const QSignalBlocker quiet(self);
         if (v != BaseDateTime()) self->setDateTime(DateTimeToQt(v));
@@ -1058,11 +1066,22 @@ bool RAriRezeZidiDorazu::event(QEvent* e)
 
 bool RAriRezeZidiDorazu::eventFilter(QObject* o, QEvent* e)
 {
-    if (FLabel && o == FLabel.data()) {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            if (OnLabelClick) platform::Guarded([this] { OnLabelClick(this); });
-        } else if (e->type() == QEvent::MouseButtonDblClick && OnLabelDblClick) {
-            platform::Guarded([this] { OnLabelDblClick(this); });
+    const QEvent::Type t = e->type();
+    if (FLabel && o == FLabel.data() &&
+        (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick)) {
+        // A click is the left button pressed and released over the label; a double click's second press
+        // gives the double click only.
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (e->type() == QEvent::MouseButtonPress) {
+            if (m->button() == Qt::LeftButton) FLabelPressed = true;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            const bool click = FLabelPressed && m->button() == Qt::LeftButton &&
+                               FLabel->rect().contains(m->position().toPoint());
+            if (m->button() == Qt::LeftButton) FLabelPressed = false;
+            if (click && OnLabelClick) platform::Guarded([this] { OnLabelClick(this); });
+        } else if (e->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
+            FLabelPressed = false;
+            if (OnLabelDblClick) platform::Guarded([this] { OnLabelDblClick(this); });
         }
     }
     return TCustomDateTimePicker::eventFilter(o, e);

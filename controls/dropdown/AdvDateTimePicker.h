@@ -268,7 +268,9 @@ public:
     void SetAutoTab(bool Value) override;
     void SetBorderStyle(TDTBorderStyle Value) override;
     bool IsEmbeddedPicker() const override { return false; }
-    QString Version() const { return QStringLiteral("1.2.0.0"); }
+    int GetVersionNr() const { return 0x01020000; }
+    // Major, minor, release and build of GetVersionNr.
+    QString Version() const;
 
     // The attached label: created by the first caption.
     QLabel* PickerLabel() const { return FLabel; }
@@ -327,4 +329,6 @@ private:
     // ParentFont as it was when loading ended: the label shows the control's font.
     bool FParentFnt = false;
     QPointer<TCustomDateTimePicker> FTimePicker;
+    // The left button went down on the label (and no double click took that press).
+    bool FLabelPressed = false;
 };

@@ -589,6 +589,10 @@ protected:
     // for its window or loaded. This system's own classes took these steps in their constructors, so while
     // this is true their parts of the steps leave everything as it is; a descendant's part runs.
     bool ReplayingConstruction() const { return FReplayingConstruction; }
+    // The edit is its window's active control (entered and not left for another control of the window).
+    bool ActiveControl() const { return FActiveControl; }
+    // The content's keys go to the Control steps while the pop-up is open.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
     // A typed character just before the edit-type filter: a kind may take it (Key 0).
     virtual void TypedBeforeFilter(QChar& /*Key*/) {}
@@ -628,7 +632,6 @@ private:
     // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).
     bool keyGoesToParent(bool Enter) const;
     void fireKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    bool eventFilter(QObject* o, QEvent* e) override;
     int valueStart() const { return static_cast<int>(FPrefix.size()); }
     int valueEnd() const { return static_cast<int>(FPrefix.size() + Text().size()); }
     QString predictAfterDelete() const;

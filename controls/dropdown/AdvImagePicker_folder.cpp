@@ -1,7 +1,56 @@
 #include "controls/dropdown/AdvImagePicker_folder.h"
 
+#include "platform/FileUtils.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// The file search's mask: '*' and '?' as wildcards, and a mask ending in ".*" also takes names without an
+// extension ("*.*" takes every entry).
+QRegularExpression maskExpression(const QString& Mask)
+{
+    const auto wildcard = [](const QString& m) {
+        QString re;
+        for (QChar c : m) {
+            if (c == u'*') re += QStringLiteral(".*");
+            else if (c == u'?') re += u'.';
+            else re += QRegularExpression::escape(QString(c));
+        }
+        return re;
+    };
+    QString re = Mask.endsWith(QStringLiteral(".*")) ? wildcard(Mask.chopped(2)) + QStringLiteral("(\\..*)?")
+                                                     : wildcard(Mask);
+    return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The reader a file's extension names; none for other extensions.
+platform::PictureFormat formatOfExtension(const QString& Name)
+{
+    using platform::PictureFormat;
+    const QString ext = QFileInfo(Name).suffix().toLower();
+    if (ext == u"bmp") return PictureFormat::Bmp;
+    if (ext == u"png") return PictureFormat::Png;
+    if (ext == u"ico") return PictureFormat::Ico;
+    if (ext == u"gif") return PictureFormat::Gif;
+    if (ext == u"jpg" || ext == u"jpeg" || ext == u"jpe" || ext == u"jfif") return PictureFormat::Jpeg;
+    return PictureFormat::Unknown;
+}
+
+// The picture as its extension's reader reads it: a file whose content is of another kind is no picture.
+QImage loadByExtension(const QString& File, const platform::PictureLimits& Limits)
+{
+    const platform::PictureFormat expected = formatOfExtension(File);
+    if (expected == platform::PictureFormat::Unknown) return {};
+    QByteArray bytes;
+    if (!platform::ReadFileBytes(File, bytes, nullptr, Limits.maxBytes)) return {};
+    if (platform::DetectPictureFormat(bytes) != expected) return {};
+    return platform::DecodePicture(bytes, nullptr, Limits);
+}
+
+}  // namespace
 
 std::vector<TFolderPicture> ReadFolderPictures(const QString& AFolder, const TFolderPictureLimits& Limits)
 {
@@ -15,13 +64,14 @@ std::vector<TFolderPicture> ReadFolderPictures(const QString& AFolder, const TFo
     if (mask.isEmpty()) return out;
     QDir dir(folder);
     if (!dir.exists()) return out;
-    const QStringList names = dir.entryList({mask}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QRegularExpression match = maskExpression(mask);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& name : names) {
-        if (int(out.size()) >= Limits.MaxEntries) break;
+        if (!match.match(name).hasMatch()) continue;
         TFolderPicture p;
         p.FileName = name;
         const QString file = dir.filePath(name);
-        if (QFileInfo(file).isFile()) p.Picture = platform::LoadPictureFromFile(file, nullptr, Limits.Picture);
+        if (QFileInfo(file).isFile()) p.Picture = loadByExtension(file, Limits.Picture);
         out.push_back(std::move(p));
     }
     return out;

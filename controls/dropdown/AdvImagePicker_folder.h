@@ -1,5 +1,5 @@
 // Pictures of a folder for the image picker: every entry that a search path with a file mask names,
-// its picture read through the program's picture readers within fixed bounds.
+// its picture read by the reader its extension names, within fixed bounds.
 #pragma once
 
 #include "platform/Pictures.h"
@@ -15,12 +15,12 @@ struct TFolderPicture {
 };
 
 struct TFolderPictureLimits {
-    int MaxEntries = 4096;                     // entries taken from the folder at most
     platform::PictureLimits Picture{8192, 16LL * 1024 * 1024, 32LL * 1024 * 1024};
 };
 
 // AFolder is a folder followed by a file mask ("/pictures/*.png"); the entries of the folder that match
 // the mask come in the file system's order, folders included ("." and ".." too when the mask matches them;
-// a folder named without a mask is the one entry). An entry that cannot be read, is too large or is no
-// picture gets a null picture. Nothing is reported.
+// a folder named without a mask is the one entry). A mask ending in ".*" also matches names without a dot.
+// An entry that cannot be read, is too large, or is no picture of the kind its extension names gets a null
+// picture. Nothing is reported.
 std::vector<TFolderPicture> ReadFolderPictures(const QString& AFolder, const TFolderPictureLimits& Limits = {});

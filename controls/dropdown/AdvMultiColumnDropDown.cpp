@@ -239,7 +239,6 @@ void TAdvMultiColumnDropDown::BeforeDropDown()
         Grids::TGridOptions o = FAdvColGrid->Options();
         o.Include(Grids::goThumbTracking);
         FAdvColGrid->SetOptions(o);
-        FAdvColGrid->SetScrollBars(Grids::ssVertical);
         FAdvColGrid->SetColor(DropDownColor());
         FAdvColGrid->OnSelectCell = [this](TObject*, int, int ARow, bool&) { GridSelectCell(ARow); };
         FAdvColGrid->OnSelect = [this](TObject*) { GridSelect(); };
@@ -328,19 +327,19 @@ void TAdvMultiColumnDropDown::DoHideDropDown(bool Cancelled)
     }
     TAdvCustomDropDown::DoHideDropDown(Cancelled);
     if (Cancelled) SetItemIndex(FOldItemIndex);
-    else if (FAdvColGrid && FAdvColGrid->ConfirmSelection() && FItems.Count() > 0) SetItemIndex(FAdvColGrid->Row() - 1);
+    else if (FAdvColGrid && FAdvColGrid->ConfirmSelection()) SetItemIndex(FAdvColGrid->Row() - 1);
     FOldItemIndex = FItemIndex;
 }
 
 void TAdvMultiColumnDropDown::GridSelectCell(int ARow)
 {
-    if (FShowing || FInLookup || !FAdvColGrid || FAdvColGrid->MouseWheelSelection() || FItems.Count() == 0) return;
+    if (FShowing || FInLookup || !FAdvColGrid || FAdvColGrid->MouseWheelSelection()) return;
     SetItemIndex(ARow - 1);
 }
 
 void TAdvMultiColumnDropDown::GridSelect()
 {
-    if (FAdvColGrid && FAdvColGrid->ConfirmSelection() && FItems.Count() > 0) SetItemIndex(FAdvColGrid->Row() - 1);
+    if (FAdvColGrid && FAdvColGrid->ConfirmSelection()) SetItemIndex(FAdvColGrid->Row() - 1);
     DoHideDropDown(false);
     if (OnSelect) OnSelect(this);
 }
@@ -403,9 +402,15 @@ void TAdvMultiColumnDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
         if (enterKey(Key)) {
             const int i = indexOfText(FLookupItems, Text());
             if (i >= 0) {
+                // The entry's own text is written as it is, not completed again.
+                const bool was = FWritingText;
+                FWritingText = true;
                 SetTextValue(FLookupItems[i]);
                 SetItemIndex(i);
+                FWritingText = was;
+                FNormalising = true;
                 HandleChange();
+                FNormalising = false;
             }
         }
     }
@@ -433,7 +438,7 @@ void TAdvMultiColumnDropDown::HandleChange()
     TAdvCustomDropDown::HandleChange();
     if (FWritingText || !workmode) return;
     SetModified(!Text().isEmpty());
-    if (FLookupItems.Count() == 0) return;
+    if (FLookupItems.Count() == 0 || FNormalising) return;
     const int start = int(Prefix().length());
     const int selStart = (hasSelectedText() ? selectionStart() : cursorPosition()) - start;
     const TCompletion c = CompleteTypedText(Text(), selStart, FLookupItems.Count(),

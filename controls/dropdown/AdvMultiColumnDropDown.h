@@ -347,4 +347,6 @@ private:
     bool FWritingText = false;
     // The list's row is moved by the search: the edit keeps what the search wrote.
     bool FInLookup = false;
+    // Enter's change step on a text it normalised to an entry: no completion.
+    bool FNormalising = false;
 };

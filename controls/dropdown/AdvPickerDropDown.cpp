@@ -206,10 +206,18 @@ void TAdvPickerDropDown::listDropDownSize()
     if (DropDownWidth() < 1) FItemSelector->resize(panel.cx, FItemSelector->height());
     if (DropDownHeight() < 1) FItemSelector->resize(FItemSelector->width(), panel.cy);
     TAdvCustomDropDown::UpdateDropDownSize();
-    if (FItemSelector->verticalScrollBar()->isVisible() && ExistingDropDownForm())
-        ExistingDropDownForm()->resize(ExistingDropDownForm()->width() +
-                                           QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent),
-                                       ExistingDropDownForm()->height());
+    TDropDownForm* form = ExistingDropDownForm();
+    if (!form) return;
+    // The pop-up is still hidden: whether the list's vertical bar will show is told by the height the list
+    // gets in the form against the height of its items.
+    TRect r = form->AdjustedClientRect();
+    int listHeight = r.Height();
+    if (DropDownHeader().Visible()) listHeight -= DropDownHeader().Height();
+    if (DropDownFooter().Visible()) listHeight -= DropDownFooter().Height();
+    listHeight -= 2 * FItemSelector->frameWidth();
+    const bool bar = FItemSelector->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                     (FItemSelector->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || panel.cy > listHeight);
+    if (bar) form->resize(form->width() + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), form->height());
 }
 
 void TAdvPickerDropDown::fillList(int Columns, TItemLayout Layout, int ItemIndex,

@@ -325,13 +325,15 @@ void TAdvTimePickerDropDown::HandleChange()
     if (FInternalCall) return;
     const QChar sep = GetLocaleTimeSeparator();
     timepicker::TParsedTime p;
-    if (!timepicker::ParseTimeText(text(), FShowSeconds, sep, p)) return;
+    // The text as shown: the mask's blanks stand for positions not typed yet (the line edit's text() drops them).
+    const QString shown = displayText();
+    if (!timepicker::ParseTimeText(shown, FShowSeconds, sep, p)) return;
     // A typed hour above 23 or a minute or second above 59 fails in the time encoding: the time stays.
     FTime = platform::EncodeTime(p.Hour, p.Minute, p.Second, 0);
     if (p.Minute == 0 && p.Second == 0) {
         QString formatted;
         FormatTimeText(p.Hour, p.Minute, formatted, p.Second);
-        if (formatted != text()) {
+        if (formatted != shown) {
             FInternalCall = true;
             SetText(formatted);
             FInternalCall = false;

@@ -1,6 +1,7 @@
 #include "controls/dropdown/AdvWatch.h"
 
 #include "controls/dropdown/AdvDropDown_paint.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/EventGuard.h"
 
 #include <QDateTime>
@@ -278,7 +279,7 @@ void TAdvWatch::SetHour(int Value)
 
 void TAdvWatch::SetMinute(int Value)
 {
-    if (Value >= 60 || Value < 0) throw std::runtime_error("Invalid time");
+    if (Value >= 60 || Value < 0) throw platform::Exception(QStringLiteral("Invalid time"));
     int h, m, s, ms;
     watch::DecodeTimeOfDay(GetDisplayTime(), h, m, s, ms);
     if (Value == m) return;
@@ -363,8 +364,22 @@ void TAdvWatch::SetAM(bool Value)
 void TAdvWatch::RollStep()
 {
     if (FRollLeft > 0) --FRollLeft;
-    if (FRollLeft <= 0) FRollTimer.SetEnabled(false);
+    if (FRollLeft <= 0) {
+        finishRoll();
+        return;
+    }
     InvalidateFace();
+}
+
+void TAdvWatch::finishRoll()
+{
+    FRollLeft = 0;
+    FRollTimer.SetEnabled(false);
+    InvalidateFace();
+    if (FRollHour < 0) return;
+    const int h = FRollHour;
+    FRollHour = -1;
+    SetHourInternal(h);
 }
 
 void TAdvWatch::HandleWatchKey(int Key)
@@ -419,12 +434,16 @@ void TAdvWatch::mouseReleaseEvent(QMouseEvent* e)
         }
         const TRect box = GetAMPMRect();
         if (X >= box.Left && X < box.Right && Y >= box.Top && Y < box.Bottom) {
+            // A roll still running is done first, as if the click had waited for it.
+            finishRoll();
             if (FAnimation) SetAM(!FAM);
             int h, m, s, ms;
             watch::DecodeTimeOfDay(FTime, h, m, s, ms);
             h = h < 12 ? h + 12 : h - 12;
             FCurrentHourTo = h;
-            SetHourInternal(h);
+            // The hands move once the box has rolled.
+            if (FRollLeft > 0) FRollHour = h;
+            else SetHourInternal(h);
             return;
         }
         SetHour(HourAtPos(X, Y));

@@ -58,7 +58,7 @@ struct TWatchAppearanceValues {
 
 // The look of the clock. Every setter stores a changed value and raises OnChange; the two AM/PM box
 // colours are plain fields.
-class TWatchAppearance {
+class TWatchAppearance : public TObject {
 public:
     TWatchAppearance();
     TWatchAppearance(const TWatchAppearance&) = delete;
@@ -114,7 +114,7 @@ private:
     }
     void changed()
     {
-        if (OnChange) OnChange(nullptr);
+        if (OnChange) OnChange(this);
     }
     TWatchAppearanceValues V;
     TFont FHourFont;
@@ -123,7 +123,7 @@ private:
 };
 
 // Following the system time.
-class TWatchSettings {
+class TWatchSettings : public TObject {
 public:
     TNotifyEvent OnChange;
     PROPERTY_STORED(bool, Auto, FAuto, setAndNotify)
@@ -141,7 +141,7 @@ private:
     void setAndNotify(T& field, T value)
     {
         property::storeChanged(field, value, [this] {
-            if (OnChange) OnChange(nullptr);
+            if (OnChange) OnChange(this);
         });
     }
     bool FAuto = false;
@@ -231,6 +231,8 @@ private:
     void HandleSettingsChange();
     void HandleWatchTimer();
     void RollStep();
+    // Ends a running AM/PM roll at once and sets the hour that waited for it.
+    void finishRoll();
     void DrawBackground(TBitmap& Face);
     void DrawTickMarks(TCanvas& Canvas);
     void DrawNumbers(TCanvas& Canvas);
@@ -260,6 +262,8 @@ private:
     int FRollLeft = 0;
     int FRollTotal = 0;
     bool FRollToAM = false;
+    // The hour the AM/PM click sets once its roll has finished (-1 none).
+    int FRollHour = -1;
 };
 
 // The colours of a component style on a clock's look (the clock and the time picker's own look).

@@ -220,9 +220,6 @@ int TCustomAdvGridDropDown::ItemToRow(int Index) const
 {
     if (Index < 0 || !FAdvColGrid || FAdvColGrid->ColCount() < 1) return FItemIndex;
     const int first = FAdvColGrid->FixedRows();
-    // Unsorted, item j sits in row j + first.
-    if (Index + first < FAdvColGrid->RowCount() && tagItem(FAdvColGrid->Objects(0, Index + first)) == Index)
-        return Index + first;
     for (int r = first; r < FAdvColGrid->RowCount(); ++r)
         if (tagItem(FAdvColGrid->Objects(0, r)) == Index) return r;
     return FItemIndex;
@@ -237,6 +234,7 @@ void TCustomAdvGridDropDown::RebuildLookupList()
     FLookupListColumn = FLookupColumn;
     FItemsTouched = false;
     FLookupTextWrites = TDropDownItem::TextWrites();
+    FLookupItemChanges = items().Changes();
     FLookupUpper.Clear();
     FLookupExact.Clear();
 }
@@ -254,7 +252,7 @@ int TCustomAdvGridDropDown::firstItemWithPrefix(const QString& Key, bool Exact)
     const auto matches = [&](int i) { return AdvDropDown::UpperCaseUnless(lookupText(i), Exact).startsWith(k); };
     // The lookup list holds the items as of the last EndUpdate; once they may have changed it is not used.
     if (!FItemsTouched && FLookupTextWrites == TDropDownItem::TextWrites() && FLookupListColumn == FLookupColumn &&
-        FLookupItems.size() == items().Count()) {
+        FLookupItemChanges == items().Changes() && FLookupItems.size() == items().Count()) {
         const int i = firstListEntry(Key, Exact);
         if (i < 0 || matches(i)) return i;
     }
@@ -543,9 +541,10 @@ void TCustomAdvGridDropDown::keyReleaseEvent(QKeyEvent* e)
 
 void TCustomAdvGridDropDown::focusInEvent(QFocusEvent* e)
 {
+    // Entered only when the edit becomes its window's active control, not when its window becomes active again.
+    const bool entered = !ActiveControl();
     TAdvCustomDropDown::focusInEvent(e);
-    if (e->reason() == Qt::PopupFocusReason) return;
-    platform::Guarded([&] { HandleDoEnter(); });
+    if (entered && ActiveControl()) platform::Guarded([&] { HandleDoEnter(); });
 }
 
 void TCustomAdvGridDropDown::HandleDoEnter()
@@ -566,13 +565,23 @@ void TCustomAdvGridDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shif
         return;
     }
     if (isEnter(Key) && FAdvColGrid) {
-        // The grid's Enter chooses its row.
+        // The grid's Enter runs its key-down step with no key, then chooses its row.
         Key = 0;
+        DoGridKeyDown(this, Key, Shift);
         FAdvColGrid->DoSelect();
-    } else if (!isNavigationKey(Key) || alt) {
-        TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+        return;
     }
+    if ((Key == Qt::Key_Up || Key == Qt::Key_Down) && alt) {
+        // The grid hands Alt+Up/Down to the edit (closing the pop-up) before its own key-down step.
+        TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+        Key = 0;
+        return;
+    }
+    // The key is handed on to the edit; the grid's event still gets it as typed.
+    int forwarded = Key;
+    if (!isNavigationKey(Key) || alt) TAdvCustomDropDown::ControlKeyDown(forwarded, Shift);
     DoGridKeyDown(this, Key, Shift);
+    if (forwarded == 0) Key = 0;
 }
 
 void TCustomAdvGridDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
@@ -585,6 +594,12 @@ void TCustomAdvGridDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
 {
     const ushort k = Key.unicode();
+    // The grid answers Enter as handled: it goes no further.
+    if (k == 13) {
+        FLookupEntry.clear();
+        Key = QChar();
+        return;
+    }
     const bool editable = FAdvColGrid && FAdvColGrid->Options().Contains(Grids::goEditing);
     if (k == 13 || k == 27 || editable) {
         FLookupEntry.clear();
@@ -594,7 +609,7 @@ void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
         if (r >= 0 && FUseItems && FLookupMethod == lmLookup) r = ItemToRow(r);
         TAdvColGrid& g = *FAdvColGrid;
         if (r >= g.FixedRows() && r < g.RowCount()) {
-            if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) g.SetTopRow(std::min(r, g.RowCount() - g.VisibleRowCount()));
+            if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) g.SetTopRow(r);
             g.SetRow(r);
             g.SetCol(0);
             g.RepaintRow(r);
@@ -602,9 +617,28 @@ void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
             FLookupEntry.clear();
         }
     }
-    QChar shown = Key;
-    DoGridKeyPress(this, shown);
+    DoGridKeyPress(this, Key);
+    // The character is not the edit's; in an editable grid it goes on to the grid unless the handler cleared it.
     if (!editable) Key = QChar();
+}
+
+bool TCustomAdvGridDropDown::eventFilter(QObject* o, QEvent* e)
+{
+    // The type first: the grid's own teardown sends events too, when it is no grid any more.
+    if (e->type() == QEvent::KeyPress && DroppedDown() && o == FAdvColGrid) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape && !(k->modifiers() & Qt::AltModifier)) {
+            platform::Guarded([&] {
+                int key = Qt::Key_Escape;
+                ControlKeyDown(key, k->modifiers());
+                // The Escape character follows on the grid, also when its key-down closed the pop-up.
+                QChar ch(27);
+                ControlKeyPress(ch);
+            });
+            return true;
+        }
+    }
+    return TAdvCustomDropDown::eventFilter(o, e);
 }
 
 // ---- Opening ---------------------------------------------------------------------------------------------
@@ -715,7 +749,7 @@ void TCustomAdvGridDropDown::DoShowDropDown()
     SizeColumnsToDropDown();
     if (g.VisibleRowCount() + g.FixedRows() < g.RowCount()) {
         if (g.Row() >= g.TopRow() + g.VisibleRowCount() || g.Row() < g.TopRow())
-            g.SetTopRow(std::min(g.Row(), g.RowCount() - g.VisibleRowCount()));
+            g.SetTopRow(g.Row());
     }
     FSelRow = g.Row();
     g.setFocusPolicy(Qt::StrongFocus);

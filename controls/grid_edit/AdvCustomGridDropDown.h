@@ -129,6 +129,8 @@ public:
         changed();
     }
     TNotifyEvent OnChange;
+    // Counts every change of the list (adding, inserting, deleting, clearing, assigning).
+    std::uint64_t Changes() const { return FChanges; }
 
 protected:
     virtual std::unique_ptr<Item> NewItem() const { return std::make_unique<Item>(); }
@@ -136,10 +138,12 @@ protected:
 private:
     void changed()
     {
+        ++FChanges;
         if (OnChange) OnChange(FMyOwner);
     }
     QObject* FMyOwner;
     std::vector<std::unique_ptr<Item>> FItems;
+    std::uint64_t FChanges = 0;
 };
 
 class TDropDownColumns : public TDropDownCollection<TDropDownColumn> {
@@ -215,6 +219,8 @@ protected:
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void WMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad) override;
+    // Keys of the cell editor reach the drop-down's key-down step (Enter ends the edit there).
+    void EditorKeyMessage(int& Key, TShiftState Shift) override;
     bool WantsKey(int Key, Qt::KeyboardModifiers Shift) override;
     void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
@@ -518,6 +524,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    // Escape in the open grid: its key-down and its character stay with the grid's key steps.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     TDropDownItems& items() const;
@@ -566,6 +574,7 @@ private:
     int FLookupListColumn = -1;
     bool FItemsTouched = false;
     std::uint64_t FLookupTextWrites = 0;  // item text writes counted when the lookup list was built
+    std::uint64_t FLookupItemChanges = 0;  // changes of the item list counted then
     bool FMatchCase = false;
     bool FMatchStart = true;
     bool FItemChange = false;

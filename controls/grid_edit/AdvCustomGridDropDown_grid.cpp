@@ -1,6 +1,7 @@
 // The grid drop-down's embedded grid: its defaults, the rows filled from the items, column and row
 // measuring, and the key and mouse rules that choose a row.
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
+#include "controls/grid_edit/AdvGrid_inplace.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -266,6 +267,16 @@ void TAdvColGrid::WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad)
         return;
     }
     TZurIrovodUdav::WMChar(Key, Shift, Keypad);
+}
+
+void TAdvColGrid::EditorKeyMessage(int& Key, TShiftState Shift)
+{
+    if (!FAdvDropDown || !FAdvDropDown->GridEditable() || !(Key == Qt::Key_Return || Key == Qt::Key_Enter) ||
+        (Shift & Qt::ShiftModifier))
+        return;
+    // The edited text is the cell's before the drop-down's key-down step closes the editor and reads it.
+    if (TAdvInplaceEdit* e = NormalEdit(); e && e->isVisible()) SetCurrentGridCell(e->Text());
+    FAdvDropDown->HandleKeyDown(Key, Shift);
 }
 
 void TAdvColGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)

@@ -184,6 +184,33 @@ TEST(DateTimePickerRow, AClickOnTheEmbeddedPickerGoesThroughDoClick)
     EXPECT_EQ(fired, 1) << "the override took it";
 }
 
+TEST_F(Picker, ReadingTheDateTimeTakesTheTimePartsMillisecondsAndTheVersionComesFromItsNumber)
+{
+    ASSERT_NE(p->TimePicker(), nullptr);
+    p->SetDateTime(day(2024, 3, 5) + at(8, 0, 0));
+    p->TimePicker()->SetBaseDateTime(day(1999, 1, 1) + at(17, 45, 10, 450));
+    EXPECT_NEAR(p->DateTime(), day(2024, 3, 5) + at(17, 45, 10, 450), 1e-9);
+    EXPECT_EQ(p->GetVersionNr(), 0x01020000);
+    EXPECT_EQ(p->Version().toStdString(), "1.2.0.0");
+}
+
+TEST(DateTimePickerRow, OnlyTheLeftButtonClicksThePicker)
+{
+    QWidget win;
+    win.resize(300, 60);
+    auto* p = new RAriRezeZidiDorazu(&win);
+    p->setGeometry(10, 10, 220, 24);
+    p->SetKind(dkDate);
+    win.show();
+    int fired = 0;
+    p->OnClick = [&](TObject*) { ++fired; };
+    QTest::mouseClick(p, Qt::RightButton, {}, QPoint(4, 4));
+    QTest::mouseClick(p, Qt::MiddleButton, {}, QPoint(4, 4));
+    EXPECT_EQ(fired, 0);
+    QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(Picker, SettingTheDateKeepsTheTimeOfDayButDropsItsMilliseconds)
 {
     p->SetKind(dkDate);
@@ -390,8 +417,18 @@ TEST_F(Picker, TheLabelsClickKeepsTheFocusAndItsAcceleratorFocusesThePicker)
     EXPECT_TRUE(other->hasFocus()) << "the click does not move the focus";
     QTest::mouseDClick(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, onLabel);
     QApplication::processEvents();
-    EXPECT_GE(doubles, 1);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(clicks, 2) << "a double click clicks once";
     EXPECT_TRUE(other->hasFocus());
+    QTest::mouseClick(win.windowHandle(), Qt::RightButton, Qt::NoModifier, onLabel);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 2) << "the right button clicks nothing";
+    // Pressed over the label, released beside it: no click.
+    QTest::mousePress(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, onLabel);
+    QTest::mouseMove(win.windowHandle(), QPoint(5, 200));
+    QTest::mouseRelease(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 2);
 
     EXPECT_LT(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QStringLiteral("&When")))
         << "the \"&\" marks the letter and is not shown";

@@ -483,17 +483,33 @@ TEST(CalculatorDropDown, ADigitStartingANumberInThePadIsNotAKeyPressEvent)
     typeKey(Qt::Key_Escape);
 }
 
-TEST(CalculatorDropDown, BackspaceOnThePadRemovesOneCharacter)
+// Backspace on the pad writes the display less its last character through the Text setter, which formats it
+// and puts the caret at the start: the Backspace character that follows removes nothing.
+TEST(CalculatorDropDown, BackspaceOnThePadWritesTheRestFormattedAndItsCharacterRemovesNothing)
 {
     DotDecimal dot;
-    KindWindow<TAdvCalculatorDropdown> w;
-    typeKey(Qt::Key_F4);
-    ASSERT_TRUE(w.open());
-    typeText("123");
-    const QString typed = w.edit->Text();
-    typeKey(Qt::Key_Backspace);
-    EXPECT_EQ(w.edit->Text(), typed.left(typed.size() - 1));
-    typeKey(Qt::Key_Escape);
+    struct Case {
+        int precision;
+        const char* typed;
+        const char* shown;
+        const char* after;
+    };
+    const Case cases[] = {
+        {2, "12", "12.00", "12.00"},
+        {0, "123", "123", "12"},
+        {0, "7", "7", "0"},
+    };
+    for (const Case& c : cases) {
+        KindWindow<TAdvCalculatorDropdown> w;
+        w.edit->SetPrecision(c.precision);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        typeText(c.typed);
+        EXPECT_EQ(s(w.edit->Text()), c.shown) << c.typed;
+        typeKey(Qt::Key_Backspace);
+        EXPECT_EQ(s(w.edit->Text()), c.after) << c.typed << " precision " << c.precision;
+        typeKey(Qt::Key_Escape);
+    }
 }
 
 void clickKeys(TCustomButtonPanel* pad, const QString& keys)
@@ -861,6 +877,30 @@ TEST(TimePickerDropDown, AnImpossibleTypedTimeRaisesAndLeavesTheTime)
     }
     t.HandleChange();
     EXPECT_DOUBLE_EQ(t.Time(), at(23, 0, 0));
+}
+
+// The text is read as shown: positions of the mask not typed yet are blanks, which count as 0.
+TEST(TimePickerDropDown, ATypedTimeWithBlanksIsReadWithZerosForThem)
+{
+    ColonTime colon;
+    TAdvTimePickerDropDown t;
+    t.SetTime(at(7, 0, 1));
+    struct Case {
+        const char* shown;
+        double time;
+    };
+    // In order; a leading blank leaves the text short of the full form, so the time stays.
+    const Case cases[] = {{"1 :30:00", at(10, 30, 0)}, {"2 :4 :05", at(20, 40, 5)}, {" 9:00:05", at(20, 40, 5)},
+                          {"12:34:56", at(12, 34, 56)}};
+    for (const Case& c : cases) {
+        {
+            const QSignalBlocker quiet(&t);
+            t.SetPlainText(c.shown);
+        }
+        ASSERT_EQ(t.displayText().toStdString(), c.shown);
+        t.HandleChange();
+        EXPECT_DOUBLE_EQ(t.Time(), c.time) << c.shown;
+    }
 }
 
 // Up and Down step the part where the selection starts: with everything selected, the hour.

@@ -1,5 +1,5 @@
 // Pictures of a folder: what can be read is loaded, the rest stays an entry without a picture, bounded in
-// count and size, and nothing blocks or fails.
+// size, and nothing blocks or fails.
 #include "controls/dropdown/AdvImagePicker_folder.h"
 #include "common/TestSupport.h"
 
@@ -62,13 +62,54 @@ TEST(ImageFolder, LoadsWhatItCanAndKeepsTheRestAsEmptyEntries)
     EXPECT_EQ(pngs.count("red.bmp"), 0u);
 }
 
-TEST(ImageFolder, IsBoundedInCount)
+// Every entry the search returns is taken, however many; "*.*" takes names without a dot and folders too.
+TEST(ImageFolder, TakesEveryEntryTheMaskMatches)
 {
     QTemporaryDir dir;
-    for (int i = 0; i < 30; ++i) testsupport::WriteAll(dir.path() + QString("/p%1.png").arg(i), encoded(2, 2, "PNG"));
-    TFolderPictureLimits limits;
-    limits.MaxEntries = 10;
-    EXPECT_EQ(ReadFolderPictures(dir.path() + "/*.png", limits).size(), 10u);
+    const QString d = dir.path() + "/";
+    for (int i = 0; i < 4100; ++i) testsupport::WriteAll(d + QString("p%1.png").arg(i), {});
+    EXPECT_EQ(ReadFolderPictures(d + "*.png").size(), 4100u) << "no cap on the entries";
+    QTemporaryDir few;
+    const QString f = few.path() + "/";
+    testsupport::WriteAll(f + "README", "x");
+    testsupport::WriteAll(f + "a.png", encoded(2, 2, "PNG"));
+    testsupport::WriteAll(f + "a.b.c", "x");
+    QDir(f).mkdir("sub");
+    struct Case {
+        QString mask;
+        std::vector<QString> names;  // sorted
+    };
+    const Case cases[] = {
+        {"*.*", {".", "..", "README", "a.b.c", "a.png", "sub"}},
+        {"a*.*", {"a.b.c", "a.png"}},
+        {"s*.*", {"sub"}},
+        {"*.png", {"a.png"}},
+        {"?.png", {"a.png"}},
+        {"README.*", {"README"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> names;
+        for (const auto& p : ReadFolderPictures(f + c.mask)) names.push_back(p.FileName);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.mask.toStdString();
+    }
+}
+
+// The extension names the reader: a picture of another kind under it, or an extension without a reader,
+// gives no picture.
+TEST(ImageFolder, APictureIsReadOnlyByTheReaderItsExtensionNames)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    testsupport::WriteAll(d + "png.bmp", encoded(4, 4, "PNG"));
+    testsupport::WriteAll(d + "bmp.png", encoded(4, 4, "BMP"));
+    testsupport::WriteAll(d + "png.dat", encoded(4, 4, "PNG"));
+    testsupport::WriteAll(d + "jpeg.JPG", encoded(4, 4, "JPEG"));
+    testsupport::WriteAll(d + "right.png", encoded(4, 4, "PNG"));
+    const auto m = byName(ReadFolderPictures(d + "*"));
+    for (const char* none : {"png.bmp", "bmp.png", "png.dat"}) EXPECT_TRUE(m.at(none).isNull()) << none;
+    EXPECT_EQ(m.at("jpeg.JPG").size(), QSize(4, 4));
+    EXPECT_EQ(m.at("right.png").size(), QSize(4, 4));
 }
 
 // The last part of the path is the mask: a folder named without one is found as the one entry it names, and

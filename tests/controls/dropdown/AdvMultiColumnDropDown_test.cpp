@@ -644,12 +644,45 @@ TEST(MultiColumnDropDown, AnEmptyListOpensWithNothingSelected)
     TAdvColGrid* list = w.edit->ColGrid();
     EXPECT_EQ(list->RowCount(), 1);
     EXPECT_EQ(list->FixedRows(), 0);
+    // The list's only row is chosen as no item: the index -1 empties the text.
     clickIn(list, QPoint(10, 5));
-    typeKey(Qt::Key_Down);
+    EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), -1);
-    EXPECT_EQ(s(w.edit->Text()), "typed");
-    if (w.open()) typeKey(Qt::Key_Return);
-    EXPECT_EQ(s(w.edit->Text()), "typed");
+    EXPECT_EQ(s(w.edit->Text()), "");
+    w.edit->SetTextValue("typed");
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), -1);
+    EXPECT_EQ(s(w.edit->Text()), "");
+}
+
+TEST(MultiColumnDropDown, EnterOnATextEqualToAnEntryTakesThatEntryWithoutCompletingIt)
+{
+    MultiWindow w;
+    addColumns(*w.edit, {{"Name", 100}});
+    addRows(*w.edit, {{"Apple"}, {"App"}, {"Banana"}});
+    w.edit->SetTextValue("app");
+    int changes = 0;
+    w.edit->OnChange = [&](TObject*) { ++changes; };
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(s(w.edit->Text()), "App");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(changes, 2) << "the text normalised once, then the change step";
+}
+
+TEST(MultiColumnDropDown, OnlySizingColumnsToThePopupLimitsTheListToAVerticalScrollBar)
+{
+    for (const bool sizeWith : {true, false}) {
+        MultiWindow w;
+        w.edit->SetColumnSizeWithDropDown(sizeWith);
+        fruits(*w.edit);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(w.edit->ColGrid()->ScrollBars(), sizeWith ? Grids::ssVertical : Grids::ssBoth) << sizeWith;
+        typeKey(Qt::Key_Escape);
+    }
 }
 
 TEST(MultiColumnDropDown, AutoSizedColumnsTakeTheWidestItemAndWrappedRowsTheHeightOfTheirText)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QWheelEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <map>
@@ -249,6 +250,29 @@ TEST(ImagePickerDropDown, UpAndDownMoveByARowOfTheGrid)
     clickItem(w.edit, 2);
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), 2);
+}
+
+// The list's vertical bar is known before the pop-up shows: a list taller than the pop-up widens it by the
+// bar, so the last column stays in view.
+TEST(ImagePickerDropDown, AListTallerThanThePopupWidensItByTheScrollBar)
+{
+    std::map<int, int> widths;
+    std::map<int, bool> bars;
+    for (const int height : {70, 2000}) {
+        KindWindow<TAdvImagePickerDropDown> w;
+        w.edit->SetImages(colourImages());
+        for (int i = 0; i < 3; ++i) w.edit->AddImagesFromImageList();
+        w.edit->SetColumns(5);
+        w.edit->SetDropDownHeight(height);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        widths[height] = w.popup()->width();
+        bars[height] = w.edit->ItemSelector()->verticalScrollBar()->isVisible();
+        typeKey(Qt::Key_Escape);
+    }
+    EXPECT_TRUE(bars[70]);
+    EXPECT_FALSE(bars[2000]);
+    EXPECT_EQ(widths[70] - widths[2000], QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 TEST(ImagePickerDropDown, FolderPicturesLoadWhatTheyCan)

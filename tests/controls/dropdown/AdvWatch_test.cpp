@@ -5,6 +5,8 @@
 #include "common/PixelTestSupport.h"
 #include "common/TestSupport.h"
 
+#include "platform/ClassErrors_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -258,7 +260,7 @@ TEST(WatchFaults, AMinuteOfSixtyIsAnInvalidTime)
     try {
         w.SetMinute(60);
         FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_STREQ(e.what(), "Invalid time");
     }
     EXPECT_EQ(w.Time(), 0);
@@ -564,6 +566,38 @@ TEST(WatchAmPmRoll, StartsOnTheOldStateAndMovesTowardsTheNewOne)
         }
         EXPECT_GE(seen.size(), 3u) << "the box rolled through positions between";
     }
+}
+
+// The hands keep the old hour while the box rolls; the new hour is set, and reported once, when it has rolled.
+TEST(WatchAmPmRoll, TheHourIsSetOnlyOnceTheRollHasFinished)
+{
+    TAdvWatch w;
+    handsOff(w);
+    w.SetTime(at(9, 30));
+    int changes = 0;
+    w.OnChange = [&](TObject* S) { changes += S == &w; };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const TRect box = w.GetAMPMRect();
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+    EXPECT_FALSE(w.AM()) << "the box rolls to PM";
+    EXPECT_EQ(hhmm(w.Time()).toStdString(), "09:30:00") << "while it rolls the hands stay";
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hhmm(w.Time()) == "21:30:00"; }, 5000));
+    EXPECT_EQ(changes, 1);
+}
+
+// The look and the automatic-mode settings report their changes with themselves as the sender.
+TEST(WatchAppearanceAssign, TheLookAndTheSettingsAreTheSendersOfTheirChanges)
+{
+    TWatchAppearance a;
+    TWatchSettings st;
+    std::vector<TObject*> senders;
+    a.OnChange = [&](TObject* S) { senders.push_back(S); };
+    st.OnChange = [&](TObject* S) { senders.push_back(S); };
+    a.SetBorderWidth(a.BorderWidth() + 3);
+    st.SetTimeOffset(5);
+    EXPECT_EQ(senders, (std::vector<TObject*>{&a, &st}));
 }
 
 // A wide border is clipped by the face's shape: the clip starts one pixel left of the face.

@@ -1487,3 +1487,174 @@ TEST(GridDropDownImages, ALostImageListIsClearedFromTheDropDownAndItsGrid)
 
 }  // namespace
 
+
+// ---- Lookup after list changes, item rows, scrolling, entering and the cell editor's keys ---------------------
+
+namespace {
+
+TEST(GridDropDownLookup, AHeldListChangedByDeleteAndAddAfterEndUpdateAnswersTheFirstMatchInOrder)
+{
+    TAdvGridDropDown d;
+    TDropDownItems& held = d.Items();
+    fill(d, {"Apple", "Banana", "Blueberry"});
+    // The count stays the same: only the list change tells that the prefixes moved.
+    held.Delete(0);
+    held.Add();
+    QString found;
+    int row = -1;
+    EXPECT_TRUE(d.FindLookupEntry("b", found, row));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(s(found), "Banana");
+}
+
+TEST(GridDropDownIndex, ItemToRowAnswersTheFirstDataRowHoldingTheItem)
+{
+    KindWindow<TAdvGridDropDown> w;
+    w.edit->SetUseItems(false);
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    g.SetColCount(1);
+    g.SetRowCount(4);
+    // Rows 1 and 2 both hold item 1: the first one answers, not the row the index would have unsorted.
+    const int tags[] = {1, 1, 0};
+    for (int r = 1; r <= 3; ++r) g.SetObjects(0, r, itemTag(tags[r - 1]));
+    EXPECT_EQ(w.edit->ItemToRow(1), 1);
+    EXPECT_EQ(w.edit->ItemToRow(0), 3);
+    EXPECT_EQ(w.edit->ItemToRow(7), w.edit->ItemIndex());
+}
+
+QStringList manyNames(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i) l << QString("N%1").arg(i, 2, 10, QChar('0'));
+    return l;
+}
+
+TEST(GridDropDownPopup, TheRowScrolledIntoViewBecomesTheTopRow)
+{
+    OpenDropDown w;
+    const QStringList names = manyNames(30);
+    TAdvColGrid& g = w.openWith(names, 28);
+    ASSERT_LT(g.VisibleRowCount() + g.FixedRows(), g.RowCount());
+    EXPECT_EQ(g.Row(), 29);
+    EXPECT_EQ(g.TopRow(), 29) << "at the opening";
+    w.edit->HideDropDown(true);
+
+    TAdvColGrid& g2 = w.openWith(names, 0);
+    EXPECT_EQ(g2.TopRow(), 1);
+    typeChars("n29");
+    EXPECT_EQ(g2.Row(), 30);
+    EXPECT_EQ(g2.TopRow(), 30) << "typing in the open grid";
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownTyping, AWindowSwitchKeepsTheTypedEntryAndEnteringTheEditEmptiesIt)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana"});
+    typeChars("b");
+    ASSERT_EQ(s(w.edit->LookupEntry()), "b");
+    QWidget other;
+    other.setGeometry(500, 100, 100, 50);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(s(w.edit->LookupEntry()), "b") << "its window becoming active again enters nothing";
+
+    auto* next = new QLineEdit(&w.window);
+    next->show();
+    next->setFocus(Qt::TabFocusReason);
+    w.edit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(s(w.edit->LookupEntry()), "");
+}
+
+TEST(GridDropDownPopup, EnterInTheCellEditorWritesTheEditedLookupCellIntoTheEdit)
+{
+    OpenDropDown w;
+    w.edit->SetGridEditable(true);
+    w.edit->SetRowSelect(false);
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    typeKey(Qt::Key_Down);
+    ASSERT_EQ(g.Row(), 2);
+    typeKey(Qt::Key_F2);
+    ASSERT_TRUE(g.EditMode());
+    typeText("kiwi");  // over the whole text the editor selected
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(g.EditMode());
+    EXPECT_EQ(s(g.Cells(0, 2)), "kiwi");
+    EXPECT_EQ(s(w.edit->Text()), "kiwi");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_TRUE(w.open()) << "an editable grid stays open";
+    w.edit->HideDropDown(true);
+}
+
+TEST(GridDropDownEvents, AKeyTheGridKeyPressHandlerClearsGoesNoFurther)
+{
+    OpenDropDown w;
+    w.edit->SetGridEditable(true);
+    w.edit->SetRowSelect(false);
+    QList<int> seen;
+    w.edit->OnGridKeyPress = [&](TObject* S, QChar& Key) {
+        EXPECT_EQ(S, w.edit);
+        seen << Key.unicode();
+        if (Key == u'z') Key = QChar();
+    };
+    TAdvColGrid& g = w.openWith({"Apple", "Banana"}, 0);
+    typeText("z");
+    EXPECT_EQ(seen, QList<int>{u'z'});
+    EXPECT_FALSE(g.EditMode()) << "the cleared key starts no editing";
+    typeText("q");
+    EXPECT_TRUE(g.EditMode()) << "a key the handler leaves goes on to the grid";
+    w.edit->HideDropDown(true);
+}
+
+// ---- Keys of the open grid and their events ----------------------------------------------------------------
+
+TEST(GridDropDownEvents, EnterInTheGridRunsItsKeyDownWithNoKeyThenSelectsAndRaisesNoKeyPress)
+{
+    OpenDropDown w;
+    QStringList trace;
+    w.edit->OnGridKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { trace << QString("down %1").arg(Key); };
+    w.edit->OnGridKeyPress = [&](TObject*, QChar& Key) { trace << QString("press %1").arg(Key.unicode()); };
+    w.edit->OnSelect = [&](TObject*) { trace << "select"; };
+    w.openWith({"Apple", "Banana"}, 0);
+    typeKey(Qt::Key_Down);
+    trace.clear();
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(trace, (QStringList{"down 0", "select"}));
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+}
+
+TEST(GridDropDownEvents, EscapeAndAltArrowsInTheGridOnATable)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, {"down 16777216", "press 27"}},
+        {Qt::Key_Down, Qt::AltModifier, {}},
+        {Qt::Key_Up, Qt::AltModifier, {}},
+    };
+    for (const Case& c : cases) {
+        OpenDropDown w;
+        QStringList trace;
+        QList<int> editPressed;
+        w.edit->OnGridKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) {
+            if (Key != Qt::Key_Alt) trace << QString("down %1").arg(Key);  // the Alt key's own press aside
+        };
+        w.edit->OnGridKeyPress = [&](TObject*, QChar& Key) { trace << QString("press %1").arg(Key.unicode()); };
+        w.edit->OnKeyPress = [&](TObject*, QChar& Key) { editPressed << Key.unicode(); };
+        w.openWith({"Apple", "Banana"}, 0);
+        typeKey(c.key, c.mods);
+        EXPECT_FALSE(w.open()) << c.key;
+        EXPECT_EQ(trace, c.expected) << c.key;
+        EXPECT_TRUE(editPressed.isEmpty()) << "the grid's character is not the edit's: " << c.key;
+    }
+}
+
+}  // namespace
