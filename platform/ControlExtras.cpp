@@ -165,7 +165,7 @@ void ControlExtras::followAnchors(QSize oldSize, QSize newSize)
     control_->setGeometry(x, y, std::max(0, w), std::max(0, h));
 }
 
-bool ControlExtras::dragOver(QObject* source, QPoint p, TControlDragState state)
+bool ControlExtras::dragOver(QObject* source, QPoint p, TDragState state)
 {
     if (!OnDragOver) return false;
     bool accept = true;

@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <QObject>
+#include <cstdint>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -17,11 +18,12 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragKind { dkDrag, dkDock };
-enum TControlDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// The state of a drag over a control.
+enum TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 
 using TControlDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TControlDragOverEvent =
-    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TControlDragState State, bool& Accept)>;
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 // DragObject starts as nullptr; what the handler puts there is the source the targets see (else the control).
 using TControlStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
 // Target is nullptr when the drag ended nowhere that accepted it.
@@ -77,7 +79,7 @@ private:
     void watchParent();
     void realign();
     void followAnchors(QSize oldSize, QSize newSize);
-    bool dragOver(QObject* source, QPoint p, TControlDragState state);
+    bool dragOver(QObject* source, QPoint p, TDragState state);
 
     QWidget* control_;
     QWidget* parent_ = nullptr;

@@ -640,7 +640,7 @@ TEST_F(AdvCheckBoxOnForm, AnchorsConstraintsHintsTabOrderAndDragging)
 
     EXPECT_EQ(box->DragMode(), dmManual);
     QStringList log;
-    box->OnDragOver = [&](TObject*, TObject*, int x, int y, TControlDragState, bool& Accept) {
+    box->OnDragOver = [&](TObject*, TObject*, int x, int y, TDragState, bool& Accept) {
         log << QStringLiteral("over %1,%2").arg(x).arg(y);
         Accept = true;
     };

@@ -245,7 +245,7 @@ TEST_F(ButtonOnForm, DragPropertiesAndEvents)
     EXPECT_EQ(btn->DragKind(), dkDrag);
     EXPECT_EQ(btn->DragCursor(), -12);
     QStringList log;
-    btn->OnDragOver = [&](TObject* s, TObject* src, int x, int y, TControlDragState st, bool& accept) {
+    btn->OnDragOver = [&](TObject* s, TObject* src, int x, int y, TDragState st, bool& accept) {
         log << QStringLiteral("over %1 %2 %3,%4 %5").arg(s == btn).arg(src == nullptr).arg(x).arg(y).arg(st);
         accept = x < 50;
     };
