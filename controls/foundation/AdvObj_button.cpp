@@ -185,8 +185,6 @@ void TAdvGridButton::SetDown(bool Value)
     if (FGroupIndex == 0 && FStyle != tasCheck) Value = false;
     if (FStyle == tasCheck) {
         FDown = Value;
-        // Painting holds a checked button in the down state; unchecked it must come up again.
-        if (!Value && FState == bsDown && !FDragging) FState = bsUp;
         Repaint();
         return;
     }
@@ -294,10 +292,8 @@ void TAdvGridButton::SetGlyph(const TBitmap* Value)
     else
         FGlyph.Clear();
     seeThrough(FGlyph);
-    // A greyed glyph made from an earlier main glyph would show the old picture: it is made again.
-    if (FGlyphDisabled.Empty() || FGreyDerived) makeGreyGlyph();
-    // So is the shadow, which would otherwise stay the old glyph's.
-    if (FShaded) makeShade();
+    // The greyed copy is made only where there is none; the shade only when Shaded is written or loaded.
+    if (FGlyphDisabled.Empty()) makeGreyGlyph();
     Invalidate();
 }
 
@@ -319,13 +315,11 @@ void TAdvGridButton::SetGlyphDisabled(const TBitmap* Value)
 {
     Value ? FGlyphDisabled.Assign(*Value) : FGlyphDisabled.Clear();
     seeThrough(FGlyphDisabled);
-    FGreyDerived = false;
     Invalidate();
 }
 
 void TAdvGridButton::makeGreyGlyph()
 {
-    FGreyDerived = !FGlyph.Empty();
     if (FGlyph.Empty()) {
         FGlyphDisabled.Clear();
         return;
@@ -347,6 +341,12 @@ void TAdvGridButton::SetShaded(bool Value)
     FShaded = Value;
     if (Value) makeShade();
     Invalidate();
+}
+
+void TAdvGridButton::Loaded()
+{
+    if (FShaded) makeShade();
+    if (FAutoThemeAdapt) applyThemeLook();
 }
 
 void TAdvGridButton::makeShade()
@@ -557,8 +557,8 @@ void TAdvGridButton::mouseReleaseEvent(QMouseEvent* e)
             SetDown(!FDown);
             if (FDown) Repaint();
         } else {
-            // Let go outside: a held button stays held, a pressed one comes up even without a move before.
-            FState = FDown ? bsExclusive : bsUp;
+            // Let go outside: a held button stays held.
+            if (FDown) FState = bsExclusive;
             Repaint();
         }
         if (inside) Click();

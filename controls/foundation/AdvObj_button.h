@@ -127,7 +127,11 @@ public:
     // The drop shadow of the main glyph, drawn under it while the button is hot.
     const TBitmap& GlyphShade() const { return FGlyphShade; }
     bool Shaded() const { return FShaded; }
+    // With Shaded, makes the shade of the glyph there is now.
     void SetShaded(bool Value);
+    // After a loader has set the stored properties: the shade (with Shaded) and the theme's look (with
+    // AutoThemeAdapt).
+    virtual void Loaded();
     // Not owned; forgotten when the menu goes away.
     QMenu* DropDownMenu() const { return FDropDownMenu; }
     void SetDropDownMenu(QMenu* Value) { FDropDownMenu = Value; }
@@ -263,7 +267,6 @@ private:
     QPointer<QMenu> FPopupMenu;
     int FShortcutId = 0;
     // The greyed glyph was made from the main glyph (not given), so a new main glyph makes it again.
-    bool FGreyDerived = false;
     const TVisualStylesBinder* FStyles = nullptr;
     std::unique_ptr<TAdvGridButtonActionLink> FActionLink;
 };

@@ -22,7 +22,7 @@ constexpr int BoxSide = 20;
 
 }  // namespace
 
-TAdvCheckBox::TAdvCheckBox(QWidget* AOwner) : TControlT<QWidget>(AOwner)
+TAdvCheckBox::TAdvCheckBox(QWidget* AOwner) : TExtControlT<QWidget>(AOwner)
 {
     resize(98, 20);
     FCaption = QStringLiteral("TAdvCheckBox");
@@ -358,7 +358,7 @@ void TAdvCheckBox::Paint(TCanvas& Canvas, bool ParentBehind)
             paintParent(Canvas);
         }
     } else {
-        FillRectColor(Canvas, Rect(0, 0, W, H), FColor);
+        FillRectColor(Canvas, Rect(0, 0, W, H), Color());
     }
 
     const bool themed = IsThemedPaintingAvailable(styles());
@@ -399,9 +399,22 @@ void TAdvCheckBox::Paint(TCanvas& Canvas, bool ParentBehind)
     if (hasFocus() && !FCaption.isEmpty()) {
         TRect m = r;
         Canvas.DrawText(FCaption, m, format | DT_CALCRECT);
-        const int tw = std::min(m.Width(), r.Width());
-        Canvas.DrawFocusRect(Rect(r.Left - 2, r.Top, r.Left + tw + 1, r.Top + m.Height() + 1));
+        Canvas.DrawFocusRect(Rect(r.Left - 2, r.Top, r.Left + m.Width() + 1, r.Top + m.Height() + 1));
     }
+}
+
+TColor TAdvCheckBox::Color() const
+{
+    if (!FParentColor || !parentWidget()) return FColor;
+    const QColor c = parentWidget()->palette().color(parentWidget()->backgroundRole());
+    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+void TAdvCheckBox::SetColor(TColor Value)
+{
+    FColor = Value;
+    FParentColor = false;
+    Invalidate();
 }
 
 void TAdvCheckBox::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include "controls/foundation/AdvObj.h"
 #include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AdvXPVS.h"
+#include "platform/ControlExtras.h"
 #include "platform/Controls.h"
 #include "platform/EditCtrls.h"
 #include "platform/Graphics.h"
@@ -18,7 +19,7 @@
 
 #include <memory>
 
-class TAdvCheckBox : public TControlT<QWidget> {
+class TAdvCheckBox : public TExtControlT<QWidget> {
     Q_OBJECT
 public:
     explicit TAdvCheckBox(QWidget* AOwner = nullptr);
@@ -40,8 +41,10 @@ public:
     PROPERTY_STORED(TAlignment, Alignment, FAlignment, storeAndInvalidate)
     PROPERTY_STORED(bool, Ellipsis, FEllipsis, storeAndInvalidate)
     PROPERTY(bool, ReadOnly, FReadOnly)
-    PROPERTY_STORED(TColor, Color, FColor, storeAndInvalidate)
-    PROPERTY(bool, ParentColor, FParentColor)
+    // With ParentColor, the parent's background colour; setting a colour turns ParentColor off.
+    TColor Color() const;
+    void SetColor(TColor Value);
+    PROPERTY_STORED(bool, ParentColor, FParentColor, storeAndInvalidate)
     // With ParentFont, the parent widget's font in this font's colour.
     TFont Font() const { return controlFontOf(this, FParentFont, FFont); }
     // Also turns ParentFont off.

@@ -22,10 +22,6 @@ bool is24Bit(const QImage& image)
 // Byte offset of the red channel inside a 24-bit pixel.
 int redOffset(const QImage& image) { return image.format() == QImage::Format_RGB888 ? 0 : 2; }
 
-// Float sums of weights that should give exactly 1 come out a hair below it; without this margin a
-// uniform channel would lose one grey level on every pass.
-constexpr double truncationMargin = 1e-6;
-
 // Blurs one line of n pixels of 3 channels each; the result is left in `line`.
 void blurLine(const TBlurKernel& k, std::vector<uchar>& line, std::vector<uchar>& out, int n)
 {
@@ -38,7 +34,6 @@ void blurLine(const TBlurKernel& k, std::vector<uchar>& line, std::vector<uchar>
                 if (src > n - 1) src = n - 1;
                 sum += double(k.Weight(o)) * line[size_t(src) * 3 + size_t(c)];
             }
-            sum += truncationMargin;
             uchar v;
             if (sum < 0)
                 v = 0;
@@ -215,10 +210,9 @@ void BuildRoundRectMask(QImage& Bitmap, int Width, int Height, int PenWidth, int
     const int left = c + 2, top = c + 2, right = Width - c - 2, bottom = Height - c - 2;
     if (right > left && bottom > top) {
         QPainter p(&Bitmap);
-        QRect box(left, top, right - left, bottom - top);
+        // The shape covers its left and top edge but not its right and bottom one, filled or outlined.
+        const QRect box(left, top, right - left - 1, bottom - top - 1);
         if (PenWidth < 1) {
-            // A filled shape covers its left and top edge but not its right and bottom one.
-            box.adjust(0, 0, -1, -1);
             p.setPen(Qt::white);
             p.setBrush(Qt::white);
         } else {

@@ -12,6 +12,7 @@
 
 #include "controls/foundation/AdvObj.h"
 #include "platform/Controls.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/Property.h"
 #include "platform/Types.h"
 
@@ -23,14 +24,10 @@
 #include <exception>
 #include <string>
 
-// A bitmap that a bitmap routine cannot work on.
-class EInvalidBitmap : public std::exception {
+// A bitmap that a bitmap routine cannot work on; a plain exception of the class library to its callers.
+class EInvalidBitmap : public platform::Exception {
 public:
-    explicit EInvalidBitmap(const QString& message) : msg_(message.toStdString()) {}
-    const char* what() const noexcept override { return msg_.c_str(); }
-
-private:
-    std::string msg_;
+    using platform::Exception::Exception;
 };
 
 // A borderless top-level window cut to the shape of an arrow, filled with its colour.

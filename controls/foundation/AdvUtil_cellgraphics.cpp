@@ -4,7 +4,9 @@
 #include "controls/foundation/AdvUtil_paint.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -123,8 +125,10 @@ int ProgressPercent(double Value, double Min, double Max)
 QString ProgressText(double Value, const QString& Format)
 {
     if (Format.isEmpty()) return QString::number(roundEven(Value)) + "%";
-    const bool asInt = Format.contains('d', Qt::CaseInsensitive) || Format.contains('u', Qt::CaseInsensitive);
-    return formatOne(Format, Value, asInt);
+    // A small "d" or "u" anywhere in the format (also in its text, as in "dB") makes the argument the
+    // rounded value.
+    const bool asInt = Format.contains(QLatin1Char('d')) || Format.contains(QLatin1Char('u'));
+    return formatOne(Format, asInt ? static_cast<double>(roundEven(Value)) : Value, asInt);
 }
 
 void PaintProgressBar(TCanvas& Canvas, const TRect& Rect, TColor FillColor, TColor FillTextColor, TColor EmptyColor,
@@ -236,7 +240,8 @@ void PaintStyledProgressBar(TCanvas& Canvas, const TRect& Rect, int Percent, con
             } else {
                 const long long T = roundEven(static_cast<double>(Percent) * size / 100.0);
                 const auto block = [&](int left, int right) {
-                    right = std::min(right, r.Right - 2);
+                    // Up to the frame at a full bar; a percent above 100 stays inside the cell.
+                    right = std::min(right, r.Right - 1);
                     if (right <= left) return;
                     const TRect b = shown(TRect{left, r.Top + 2, right, r.Bottom - 2});
                     if (A.ShowGradient) {
@@ -323,32 +328,63 @@ void PaintProgressPie(TCanvas& Canvas, const TRect& Rect, TColor FillColor, int 
     const auto at = [&](double ang) {
         return TPoint{cx + static_cast<int>(roundEven(std::sin(ang) * rx)), cy - static_cast<int>(roundEven(std::cos(ang) * ry))};
     };
-    // The slice clockwise from 12 o'clock, filled as a path rather than flood-filled (a flood fill leaks
-    // through the gaps of a small ellipse); the ellipse's own outline bounds it.
-    if (Percent != 0 && FillColor != clNone) {
-        const double span = std::clamp(a, -2 * std::numbers::pi, 2 * std::numbers::pi);
-        std::vector<TPoint> pts{TPoint{cx, cy}};
-        const int steps = std::max(8, static_cast<int>(std::abs(span) / (2 * std::numbers::pi) * 64));
-        for (int k = 0; k <= steps; ++k) pts.push_back(at(span * k / steps));
-        ClipScope clip(Canvas);
-        // Only inside the ellipse: the path's corners must not poke out of the grey rim.
-        Canvas.IntersectClipRect(TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
-        Canvas.Pen().SetColor(FillColor);
-        Canvas.Brush().SetColor(FillColor);
-        Canvas.Brush().SetStyle(bsSolid);
-        Canvas.Polygon(pts);
-        clip.restore();
-        Canvas.Pen().SetColor(Border);
-        const TBrushStyle bs = Canvas.Brush().Style();
-        Canvas.Brush().SetStyle(bsClear);
-        Canvas.Ellipse(r);
-        Canvas.Brush().SetStyle(bs);
-    }
     Canvas.Pen().SetColor(Border);
     Canvas.MoveTo(cx, r.Top);
     Canvas.LineTo(cx, cy);
     const TPoint end = at(a);
     Canvas.LineTo(end.X, end.Y);
+    // The slice clockwise from 12 o'clock: flood-filled from just right of the top centre up to the grey
+    // rim and radii. The flood runs on a copy of the outline alone, so it neither depends on what lay under
+    // the cell nor needs a canvas it can read back; four-way steps cannot slip through the rim's diagonal
+    // joints, so the fill stays inside it.
+    constexpr int MaxSide = 8192;
+    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+    if (Percent != 0 && FillColor != clNone && w <= MaxSide && h <= MaxSide) {
+        TBitmap outline;
+        outline.SetSize(w, h);
+        TCanvas& oc = outline.Canvas();
+        oc.Brush().SetColor(clWhite);
+        oc.FillRect(TRect{0, 0, w, h});
+        oc.Pen().SetColor(Border);
+        oc.Brush().SetStyle(bsClear);
+        oc.Ellipse(0, 0, w, h);
+        oc.MoveTo(cx - r.Left, 0);
+        oc.LineTo(cx - r.Left, cy - r.Top);
+        oc.LineTo(end.X - r.Left, end.Y - r.Top);
+        const QImage img = outline.Image().convertToFormat(QImage::Format_RGB32);
+        const QRgb rim = qRgb(0x80, 0x80, 0x80);
+        std::vector<char> done(static_cast<size_t>(w) * h, 0);
+        std::vector<QPoint> todo;
+        const QPoint seed(cx + 1 - r.Left, 2);
+        const auto open = [&](QPoint q) {
+            return q.x() >= 0 && q.y() >= 0 && q.x() < w && q.y() < h && !done[static_cast<size_t>(q.y()) * w + q.x()] &&
+                   (img.pixel(q) & 0xFFFFFF) != (rim & 0xFFFFFF);
+        };
+        if (open(seed)) {
+            done[static_cast<size_t>(seed.y()) * w + seed.x()] = 1;
+            todo.push_back(seed);
+        }
+        while (!todo.empty()) {
+            const QPoint q = todo.back();
+            todo.pop_back();
+            for (QPoint n : {QPoint(q.x() + 1, q.y()), QPoint(q.x() - 1, q.y()), QPoint(q.x(), q.y() + 1), QPoint(q.x(), q.y() - 1)})
+                if (open(n)) {
+                    done[static_cast<size_t>(n.y()) * w + n.x()] = 1;
+                    todo.push_back(n);
+                }
+        }
+        Canvas.Brush().SetColor(FillColor);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w;) {
+                if (!done[static_cast<size_t>(y) * w + x]) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < w && done[static_cast<size_t>(y) * w + x]) ++x;
+                Canvas.FillRect(TRect{r.Left + x0, r.Top + y, r.Left + x, r.Top + y + 1});
+            }
+    }
     Canvas.Brush().SetColor(FillColor == clNone ? Canvas.Brush().Color() : FillColor);
     Canvas.Pen().SetStyle(style);
 }
@@ -414,13 +450,20 @@ void PaintCellShape(TCanvas& Canvas, int X, int Y, int Width, int Height, TCellS
     }
 }
 
-void DrawWavyUnderline(QWidget* /*Owner*/, TCanvas& Canvas, const QString& Text, const TRect& Rect, int YOffset, int From,
+void DrawWavyUnderline(QWidget* Owner, TCanvas& Canvas, const QString& Text, const TRect& Rect, int YOffset, int From,
                        int Length)
 {
     const int len = static_cast<int>(Text.size());
     From = std::max(From, 0);
     Length = std::clamp(Length, 0, CoordLimit);
-    const auto xOf = [&](int i) { return Canvas.TextWidth(Text.left(std::clamp(i, 0, len))); };
+    // The positions are those of an edit control on Owner, which shows the text in Owner's font; without an
+    // Owner the canvas font stands in.
+    const std::optional<QFontMetrics> ownerMetrics =
+        Owner ? std::optional<QFontMetrics>(QFontMetrics(Owner->font())) : std::nullopt;
+    const auto xOf = [&](int i) {
+        const QString part = Text.left(std::clamp(i, 0, len));
+        return ownerMetrics ? ownerMetrics->horizontalAdvance(part) : Canvas.TextWidth(part);
+    };
     const int startX = From < len ? xOf(From) : xOf(len) + 4;
     const long long last = static_cast<long long>(From) + Length;
     const int endX = last < len ? xOf(static_cast<int>(last) - 1) : xOf(len - 1) + 4;

@@ -43,8 +43,8 @@ struct TStyledProgressAppearance {
 // The percent the classic bar shows for Value in Min..Max, limited to 0..100. A zero span has nothing to
 // divide: 100 when Value reaches Max, else 0.
 int ProgressPercent(double Value, double Min, double Max);
-// The bar's text: round(Value) and "%" without a Format; a Format with "d" or "u" gets round(Value) as an
-// integer, any other Format gets Value as a floating-point number.
+// The bar's text: round(Value) and "%" without a Format; a Format holding a small "d" or "u" anywhere (its
+// text included) gets round(Value), any other Format gets Value as a floating-point number.
 QString ProgressText(double Value, const QString& Format);
 
 // RightToLeft: the bars are drawn as on a mirrored canvas (filled from the right, a negative range bar growing
@@ -60,6 +60,6 @@ void PaintRangeBar(TCanvas& Canvas, const TRect& Rect, int Value, int Range, boo
 void PaintProgressPie(TCanvas& Canvas, const TRect& Rect, TColor FillColor, int Percent, bool Printing);
 void PaintCellShape(TCanvas& Canvas, int X, int Y, int Width, int Height, TCellShape Shape, TColor BrushColor,
                     TColor PenColor);
-// Character positions come from the canvas font (a single line); Owner is kept for the callers' signature.
+// Character positions on a single line, in Owner's font (the canvas font without an Owner).
 void DrawWavyUnderline(QWidget* Owner, TCanvas& Canvas, const QString& Text, const TRect& Rect, int YOffset, int From,
                        int Length);

@@ -23,19 +23,19 @@ TColor fromChannels(long long r, long long g, long long b)
 
 TColor resolve(TColor c) { return c == clNone ? clNone : platform::ColorToRGB(c); }
 
+// The three channels of a resolved colour: none (0x1FFFFFFF) reads as white.
+TColor rgbOf(TColor c) { return resolve(c) & 0xFFFFFFu; }
+
 }  // namespace
 
 TColor HalveColor(TColor Color)
 {
-    const TColor c = resolve(Color);
-    if (c == clNone) return clNone;
-    return (c >> 1) & 0x7F7F7Fu;
+    return (rgbOf(Color) >> 1) & 0x7F7F7Fu;
 }
 
 TColor ScaleColorPercent(TColor Color, int Percent)
 {
-    const TColor c = resolve(Color);
-    if (c == clNone) return clNone;
+    const TColor c = rgbOf(Color);
     long long v[3];
     for (int i = 0; i < 3; ++i) {
         const long long ch = channel(c, i);
@@ -49,9 +49,9 @@ TColor InterpolateColor(TColor Color, TColor ColorTo, int Min, int Max, int Pos)
 {
     if (ColorTo == clNone) return Color;
     const TColor to = resolve(ColorTo);
-    const TColor from = resolve(Color);
+    const TColor from = rgbOf(Color);
     const long long span = static_cast<long long>(Max) - Min;
-    if (from == clNone || span == 0) return to;
+    if (span == 0) return to;
     long long v[3];
     for (int i = 0; i < 3; ++i) {
         const int c1 = channel(from, i), c2 = channel(to, i);
@@ -62,7 +62,7 @@ TColor InterpolateColor(TColor Color, TColor ColorTo, int Min, int Max, int Pos)
 
 void FillGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal)
 {
-    TRect r{clampCoord(std::min(R.Left, R.Right)), clampCoord(R.Top), clampCoord(std::max(R.Left, R.Right)), clampCoord(R.Bottom)};
+    TRect r{clampCoord(R.Left), clampCoord(R.Top), clampCoord(R.Right), clampCoord(R.Bottom)};
     if (r.Top == r.Bottom) return;
     if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
     const TColor from = resolve(FromColor), to = resolve(ToColor);
@@ -131,7 +131,6 @@ void PaintOfficeButtonFace(TCanvas& Canvas, TColor Color, TColor ColorTo, TColor
                            TColor TopLineColor, TColor BottomLineColor, TColor BorderColor, TColor CornerColor,
                            TColor OuterCornerColor, const TRect& R, int Kind)
 {
-    if (Kind < 0 || Kind > 3) Kind = 0;
     const bool leftClosed = Kind == 0 || Kind == 1;
     const bool rightClosed = Kind == 0 || Kind == 2;
     const int L = clampCoord(R.Left), T = clampCoord(R.Top), Rt = clampCoord(R.Right) - 1, B = clampCoord(R.Bottom) - 2;
@@ -185,11 +184,9 @@ void PaintOfficeButtonFace(TCanvas& Canvas, TColor Color, TColor ColorTo, TColor
 void FillRectColor(TCanvas& Canvas, const TRect& R, TColor Color)
 {
     if (Color == clNone) return;
-    const TBrushStyle style = Canvas.Brush().Style();
+    // The colour write makes a clear brush solid; it stays so after the fill.
     Canvas.Brush().SetColor(Color);
-    Canvas.Brush().SetStyle(bsSolid);
     Canvas.FillRect(R);
-    Canvas.Brush().SetStyle(style);
 }
 
 void PaintSmallDownArrow(TCanvas& Canvas, int X, int Y, TColor Color)

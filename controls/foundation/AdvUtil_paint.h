@@ -2,10 +2,11 @@
 // button face of the Office-like looks, small fills and arrows, bitmaps drawn with a transparent colour.
 //
 // Colours are TColor values. A system colour is resolved to its RGB value before any arithmetic; clNone
-// means no colour: it is never painted and stays clNone through the arithmetic. Rounding goes to the nearest
+// means no colour: it is never painted, and the arithmetic reads its channels as white. Rounding goes to the nearest
 // integer, halves to the even neighbour; computed channels are kept inside 0 .. 255.
 // The painters leave the pen and brush in the colours they drew last (as a caller of the class library would
-// find them) but give back the pen's style, width and mode and the brush's style.
+// find them) but give back the pen's style, width and mode and the brush's style (FillRectColor leaves a
+// solid brush, as a brush colour write does).
 #pragma once
 
 #include "platform/Graphics.h"
@@ -18,10 +19,11 @@ TColor HalveColor(TColor Color);
 // Each channel c becomes round(c + c x Percent / 100): a negative Percent darkens, a positive one lightens.
 TColor ScaleColorPercent(TColor Color, int Percent);
 // Color when ColorTo is clNone; otherwise per channel c1 + round((c2 - c1) / (Max - Min) x Pos), Pos counting
-// from 0. Max = Min has no span to divide by and gives ColorTo; a Color of clNone gives ColorTo.
+// from 0. Max = Min has no span to divide by and gives ColorTo.
 TColor InterpolateColor(TColor Color, TColor ColorTo, int Min, int Max, int Pos);
 
-// Steps + 1 bands from FromColor to ToColor, left to right when Horizontal, else top to bottom; Steps is
+// Steps + 1 bands from FromColor to ToColor, left to right when Horizontal, else top to bottom (top and
+// bottom swapped are put right, left and right are taken as given); Steps is
 // limited to the span in pixels less one and at least 1. With one colour clNone the rectangle is filled in the
 // other; with both clNone nothing is drawn. Nothing is drawn for a rectangle of no height.
 void FillGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal);
@@ -29,8 +31,9 @@ void FillGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, 
 // pixel taller than R, then a border (both sides only, or a frame).
 void PaintGradientCell(TCanvas& Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor MirrorColor,
                        TColor MirrorColorTo, bool Vertical, TColor BorderColor, bool SideBordersOnly, bool Fill);
-// The rounded face of a button-like cell: Kind 0 closes both sides, 1 the left, 2 the right, 3 neither (a
-// kind outside 0 .. 3 counts as 0). Lines and pixels in clNone are left out.
+// The rounded face of a button-like cell: Kind 0 closes both sides, 1 the left, 2 the right, 3 neither; a
+// kind outside 0 .. 3 closes no side but keeps the inner fill two pixels from both edges. Lines and pixels in
+// clNone are left out.
 void PaintOfficeButtonFace(TCanvas& Canvas, TColor Color, TColor ColorTo, TColor MirrorColor, TColor MirrorColorTo,
                            TColor TopLineColor, TColor BottomLineColor, TColor BorderColor, TColor CornerColor,
                            TColor OuterCornerColor, const TRect& R, int Kind);

@@ -139,7 +139,6 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
         }
     }
     const bool fixed = S.Contains(gdFixed);
-    const bool selected = S.Contains(gdSelected);
     // The frame's geometry works in the left-to-right layout (L); what it draws is mirrored back.
     // Off-screen canvases (print, preview) keep the left-to-right layout.
     const bool rtl = OnScreen && UseRightToLeftAlignment();
@@ -219,7 +218,8 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
                 C.PaintWithQt([&](QPainter& p) { p.drawImage(QPoint(at.Left, at.Top), flipped); });
             }
         }
-    } else if (!(UseVCLStylesActive() && (fixed || selected))) {
+    } else if (!(UseVCLStylesActive() && (S.Contains(gdFixed) || S.Contains(gdSelected)))) {
+        // The state as the visual properties left it.
         if (mirrorTo == clNone)
             FillGradient(C, C.Brush().Color(), colorTo, 64, R, gd == GradientHorizontal);
         else

@@ -93,7 +93,8 @@ public:
     int Level() const { return FLevel; }
     // Most entries kept (0: no limit); a lower value takes effect at the next recorded change.
     int MaxLevel() const { return FMaxLevel; }
-    void SetMaxLevel(int Value) { FMaxLevel = Value < 0 ? 0 : Value; }
+    // Above 0 the most entries kept; 0 or less keeps every entry.
+    void SetMaxLevel(int Value) { FMaxLevel = Value; }
 
     TAdvGridUndoRedoEvent OnUndo;
     TAdvGridUndoRedoEvent OnRedo;

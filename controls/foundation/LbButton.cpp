@@ -42,11 +42,12 @@ bool isPressKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter 
 
 }  // namespace
 
-TLbButton::TLbButton(QWidget* owner) : TControlT<QWidget>(owner)
+TLbButton::TLbButton(QWidget* owner) : TExtControlT<QWidget>(owner)
 {
     InitLbButtonResources();
     resize(100, 23);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click takes the focus in the press handling itself, after OnMouseDown and only for the left button.
+    setFocusPolicy(Qt::TabFocus);
     // The face is painted whole, except what transparent styles leave to the parent.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);
@@ -120,7 +121,10 @@ void TLbButton::SetColorStyle(TLbColorStyle Value)
     GetColorStyleColors(Value, c);
     FColor = c.Color;
     FParentColor = false;
+    // Writing the font colour makes the font the button's own: the font shown so far, in the preset's colour.
+    FFont.Assign(Font());
     FFont.SetColor(c.FontColor);
+    FParentFont = false;
     FLightColor = c.LightColor;
     FShadowColor = c.ShadowColor;
     FColorWhenDown = c.ColorWhenDown;
@@ -217,9 +221,9 @@ void TLbButton::SetStyle(TLbButtonStyle Value)
     Invalidate();
 }
 
-bool TLbButton::TabStop() const { return focusPolicy() == Qt::StrongFocus; }
+bool TLbButton::TabStop() const { return focusPolicy() == Qt::TabFocus; }
 
-void TLbButton::SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus); }
+void TLbButton::SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Clicks and keys
@@ -379,27 +383,33 @@ void TLbButton::mouseReleaseEvent(QMouseEvent* e)
 
 void TLbButton::keyPressEvent(QKeyEvent* e)
 {
-    // The base handling first: the program's key events, which may take the key (set it to 0).
+    // The base handling first: the program's key-down event, which may take the key (set it to 0).
     int key = e->key();
     if (OnKeyDown) platform::Guarded([&] { OnKeyDown(this, key, e->modifiers()); });
-    if (key != 0 && OnKeyPress) {
-        QChar ch = KeyEventChar(key, e->text());
-        if (!ch.isNull()) platform::Guarded([&] { OnKeyPress(this, ch); });
-    }
     if (key == 0) {
         e->accept();
         return;
     }
-    if (!isPressKey(key)) {
-        TControlT<QWidget>::keyPressEvent(e);
-        return;
-    }
-    e->accept();
-    if (FEnabled) {
+    const bool press = isPressKey(key);
+    if (press && FEnabled) {
         FKeyDown = key;
         bDown = true;
         Repaint();
     }
+    // The character of the key comes after the key itself: OnKeyPress, then the accelerator test, which a
+    // plain letter reaches too ("N" clicks "&Next" on a focused button).
+    QChar ch = KeyEventChar(key, e->text());
+    if (!ch.isNull() && OnKeyPress) platform::Guarded([&] { OnKeyPress(this, ch); });
+    const bool plain = (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!press && plain && !ch.isNull() && ch.isPrint() && platform::GuardedOr(true, [&] { return DialogChar(ch); })) {
+        e->accept();
+        return;
+    }
+    if (!press) {
+        TControlT<QWidget>::keyPressEvent(e);
+        return;
+    }
+    e->accept();
 }
 
 void TLbButton::keyReleaseEvent(QKeyEvent* e)

@@ -7,6 +7,7 @@
 #include "platform/EditCtrls.h"     // TKeyPressEvent
 #include "platform/InplaceCtrls.h"  // TKeyEvent
 #include "platform/ActnList.h"
+#include "platform/ControlExtras.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
@@ -18,7 +19,7 @@
 
 class QMenu;
 
-class TLbButton : public TControlT<QWidget>, public TDialogKeyTarget {
+class TLbButton : public TExtControlT<QWidget>, public TDialogKeyTarget {
     Q_OBJECT
 public:
     explicit TLbButton(QWidget* owner = nullptr);
@@ -41,7 +42,7 @@ public:
     PROPERTY(bool, Default, FDefault)
     // The button's own flag (a disabled parent does not change it).
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value);
+    virtual void SetEnabled(bool Value);
     PROPERTY_STORED(bool, Flat, FFlat, storeAndRepaint)
     // With ParentFont, the parent's font in this font's colour.
     TFont Font() const;
@@ -70,7 +71,7 @@ public:
     // Also sets the transparent window style of the shaped styles.
     TLbButtonStyle Style() const { return FStyle; }
     void SetStyle(TLbButtonStyle Value);
-    // Kept as the focus policy.
+    // Kept as the focus policy: Tab reaches the button only with TabStop; a click focuses it in any case.
     bool TabStop() const;
     void SetTabStop(bool Value);
     PROPERTY(bool, UseHotTrackFont, FUseHTFont)
@@ -96,11 +97,11 @@ public:
 
     // Presses and clicks the button: OnClick, the parent form's modal result, the popup menu; then runs the
     // action.
-    void Click();
+    virtual void Click();
     // Enter for a Default button, Escape for a Cancel button; true when the button took the key.
     bool DialogKey(int key, Qt::KeyboardModifiers shift) override;
     // The accelerator character of the caption ("&" marks it); true when the button took it.
-    bool DialogChar(QChar ch);
+    virtual bool DialogChar(QChar ch);
 
     bool Down() const { return bDown; }
     bool CursorOnButton() const { return bCursorOnButton; }

@@ -1,6 +1,7 @@
 // Scrolling state of the grid control: the scroll bar vocabulary and the scrolling area's fields.
 #pragma once
 
+#include "platform/ControlExtras.h"  // TDragState
 #include "platform/ExtCtrls.h"
 #include "platform/Graphics.h"
 #include "platform/Sets.h"
@@ -18,8 +19,6 @@ enum TScrollHintType : std::uint8_t { shNone, shVertical, shHorizontal, shBoth }
 // Where a drag over the grid scrolls it.
 enum TDragScrollDir : std::uint8_t { dsdUp, dsdDown, dsdLeft, dsdRight };
 using TDragScrollDirection = TSet<TDragScrollDir>;
-// The state of a drag over the control.
-enum TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 using TDragScrollEvent = std::function<void(TObject* Sender, int TopRow, int LeftCol,
                                             TDragScrollDirection& DragScrollDir, bool& CanScroll)>;
 

@@ -280,8 +280,9 @@ TEST(AdvGridButtonDown, OnlyACheckStyleOrAGroupedButtonStaysDown)
     }
 }
 
-// Unchecked after painting held it down, a check button must look up again.
-TEST(AdvGridButtonDown, AnUncheckedCheckButtonPaintsUp)
+// Writing Down of a check button stores it and repaints: the state painting gave it stays, and the face
+// away from the mouse is the plain colour again.
+TEST(AdvGridButtonDown, UncheckingACheckButtonStoresDownOnly)
 {
     TAdvGridButton b;
     b.SetStyle(tasCheck);
@@ -293,7 +294,8 @@ TEST(AdvGridButtonDown, AnUncheckedCheckButtonPaintsUp)
     EXPECT_EQ(b.State(), bsDown);
     EXPECT_EQ(bmp.Pixel(11, 11), 0x0000C0u);
     b.SetDown(false);
-    EXPECT_EQ(b.State(), bsUp);
+    EXPECT_FALSE(b.Down());
+    EXPECT_EQ(b.State(), bsDown);
     paintOnPaper(b, bmp);
     EXPECT_EQ(bmp.Pixel(11, 11), 0x00C000u);
 }
@@ -333,6 +335,8 @@ TEST(AdvGridButtonGlyph, TheDisabledCopyIsGreyAndTheShadeMarksTheGlyphsPixels)
     g.Canvas().SetPixels(3, 0, 0x000000);
     TAdvGridButton b;
     b.SetGlyph(&g);
+    EXPECT_TRUE(b.GlyphShade().Empty()) << "a glyph write makes no shade";
+    b.SetShaded(true);
     const TBitmap& grey = b.GlyphDisabled();
     ASSERT_EQ(grey.Width(), 4);
     ASSERT_EQ(grey.Height(), 3);
@@ -351,9 +355,9 @@ TEST(AdvGridButtonGlyph, TheDisabledCopyIsGreyAndTheShadeMarksTheGlyphsPixels)
         }
 }
 
-// A greyed glyph or shade made from an earlier glyph would show the old picture; a greyed glyph the caller
-// gave is kept.
-TEST(AdvGridButtonGlyph, ANewGlyphRemakesWhatWasMadeFromTheOldOne)
+// The greyed copy is made only while there is none, and the shade only when Shaded is written or the button
+// is loaded: a later glyph keeps both as they were.
+TEST(AdvGridButtonGlyph, GreyAndShadeAreMadeOnlyWhenTheirTimeComes)
 {
     TBitmap first, second, own;
     solidGlyph(first, 0xFFFFFF, 4, 4);
@@ -362,25 +366,28 @@ TEST(AdvGridButtonGlyph, ANewGlyphRemakesWhatWasMadeFromTheOldOne)
     TAdvGridButton b;
     b.SetGlyph(&first);
     EXPECT_EQ(b.GlyphDisabled().Pixel(1, 1), 0xDFDFDFu);
+    EXPECT_TRUE(b.GlyphShade().Empty());
     b.SetGlyph(&second);
-    EXPECT_EQ(b.GlyphDisabled().Width(), 6);
-    EXPECT_EQ(b.GlyphDisabled().Pixel(1, 1), 0x606060u);
-    EXPECT_EQ(b.GlyphShade().Width(), 6);
+    EXPECT_EQ(b.GlyphDisabled().Width(), 4) << "the grey copy of the first glyph stays";
+    EXPECT_EQ(b.GlyphDisabled().Pixel(1, 1), 0xDFDFDFu);
+    EXPECT_TRUE(b.GlyphShade().Empty());
+    b.Loaded();
+    EXPECT_EQ(b.GlyphShade().Width(), 6) << "loading makes the shade of the glyph there is";
 
-    b.SetGlyphDisabled(&own);
+    b.SetGlyphDisabled(nullptr);
     b.SetGlyph(&first);
+    EXPECT_EQ(b.GlyphDisabled().Pixel(1, 1), 0xDFDFDFu) << "none there: a grey copy is made";
+    EXPECT_EQ(b.GlyphShade().Width(), 6);
+    b.SetGlyphDisabled(&own);
+    b.SetGlyph(&second);
     EXPECT_EQ(b.GlyphDisabled().Pixel(1, 1), 0x00FF00u);
 
     b.SetShaded(false);
-    b.SetGlyph(&second);
-    EXPECT_EQ(b.GlyphShade().Width(), 4) << "no shade is made while Shaded is off";
+    b.SetGlyph(&first);
+    b.Loaded();
+    EXPECT_EQ(b.GlyphShade().Width(), 6) << "nothing is made while Shaded is off";
     b.SetShaded(true);
-    EXPECT_EQ(b.GlyphShade().Width(), 6);
-
-    b.SetGlyph(nullptr);
-    EXPECT_TRUE(b.Glyph().Empty());
-    EXPECT_TRUE(b.GlyphShade().Empty());
-    EXPECT_EQ(b.GlyphDisabled().Pixel(1, 1), 0x00FF00u);
+    EXPECT_EQ(b.GlyphShade().Width(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -537,6 +544,7 @@ TEST_F(AdvGridButtonOnForm, EachStateShowsItsGlyph)
         SCOPED_TRACE(c.what);
         TAdvGridButton* b = make();
         b->SetGlyph(&main);
+        b->SetShaded(true);  // makes the shade of this glyph
         if (c.withStateGlyphs) {
             b->SetGlyphHot(&hot);
             b->SetGlyphDown(&down);
@@ -729,6 +737,8 @@ TEST_F(AdvGridButtonMouse, AClickInsideClicksOnceAndShowsDownWhileHeld)
     EXPECT_FALSE(b->Down()) << "a plain button never stays down";
 }
 
+// Let go off the button, nothing clicks. A plain button comes up; in a group the release changes the state
+// of a down button only, so one pressed and let go off without a move keeps showing the press.
 TEST_F(AdvGridButtonMouse, PressDragOffAndReleaseDoesNotClick)
 {
     struct Case {
@@ -736,12 +746,13 @@ TEST_F(AdvGridButtonMouse, PressDragOffAndReleaseDoesNotClick)
         TAdvGridButtonStyle style;
         int group;
         bool moveFirst;
+        TButtonState after;
     };
     const Case cases[] = {
-        {"plain, moved off first", tasButton, 0, true},
-        {"plain, released off without a move", tasButton, 0, false},
-        {"grouped", tasButton, 5, true},
-        {"grouped, released off without a move", tasButton, 5, false},
+        {"plain, moved off first", tasButton, 0, true, bsUp},
+        {"plain, released off without a move", tasButton, 0, false, bsUp},
+        {"grouped, moved off first", tasButton, 5, true, bsUp},
+        {"grouped, released off without a move", tasButton, 5, false, bsDown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -759,8 +770,20 @@ TEST_F(AdvGridButtonMouse, PressDragOffAndReleaseDoesNotClick)
         QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 40));
         EXPECT_EQ(n.clicks, 0);
         EXPECT_FALSE(b->Down());
-        EXPECT_EQ(b->State(), bsUp);
+        EXPECT_EQ(b->State(), c.after);
     }
+}
+
+// A down button of a group let go off the button stays down, in the exclusive state.
+TEST_F(AdvGridButtonMouse, ADownGroupButtonLetGoOffStaysExclusive)
+{
+    b->SetGroupIndex(5);
+    b->SetDown(true);
+    press(b);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 40));
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(b->State(), bsExclusive);
+    EXPECT_EQ(n.clicks, 0);
 }
 
 // While the mouse is held, the row just below the face (y = height) counts as on the button; the column

@@ -11,7 +11,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEnterEvent>
+#include <QHelpEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -558,5 +562,103 @@ TEST_F(AdvCheckBoxOnForm, ARightClickPopsUpThePopupMenu)
     }
     EXPECT_EQ(box->PopupMenu(), nullptr);
     rightClick();  // nothing to pop up
+    EXPECT_EQ(clicks, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the box has of its base control
+
+// With ParentColor the face is the parent's background colour; a colour of its own turns it off.
+TEST_F(AdvCheckBoxOnForm, ParentColorPaintsTheParentsColour)
+{
+    QPalette pal = form.palette();
+    pal.setColor(form.backgroundRole(), QColor(0x20, 0x40, 0x60));
+    form.setPalette(pal);
+    box->SetCaption(QString());
+    box->SetColor(0x00FF00);
+    box->SetParentColor(true);
+    EXPECT_EQ(box->Color(), 0x604020u);
+    TBitmap bmp;
+    makeBitmap(bmp, box->Width(), box->Height());
+    box->Paint(bmp.Canvas());
+    EXPECT_EQ(bmp.Pixel(60, 2), 0x604020u);
+    box->SetColor(0x0000FF);
+    EXPECT_FALSE(box->ParentColor());
+    box->Paint(bmp.Canvas());
+    EXPECT_EQ(bmp.Pixel(60, 2), 0x0000FFu);
+}
+
+// The focus frame follows the caption's measured width, also where the caption is wider than its room: on
+// a right-justified box the frame's top line then runs on over the box at the right.
+TEST_F(AdvCheckBoxOnForm, TheFocusFrameTakesTheCaptionsWholeWidth)
+{
+    box->SetColor(0xFFFFFF);
+    box->SetAlignment(taRightJustify);
+    box->SetCaption(QStringLiteral("Match case in every column of the grid"));
+    next->setFocus();
+    TBitmap plain;
+    makeBitmap(plain, box->Width(), box->Height());
+    box->Paint(plain.Canvas());
+    box->SetFocus();
+    TBitmap focused;
+    makeBitmap(focused, box->Width(), box->Height());
+    box->Paint(focused.Canvas());
+    int changedRight = 0;
+    for (int x = box->Width() - 8; x < box->Width(); ++x)
+        if (plain.Pixel(x, 4) != focused.Pixel(x, 4)) ++changedRight;
+    EXPECT_GE(changedRight, 3);
+}
+
+// Anchors, constraints, hints, tab order and drag events of the base control.
+TEST_F(AdvCheckBoxOnForm, AnchorsConstraintsHintsTabOrderAndDragging)
+{
+    EXPECT_EQ(box->Anchors(), (TAnchors{akLeft, akTop}));
+    box->SetAnchors({akLeft, akTop, akRight});
+    form.resize(340, 120);
+    EXPECT_EQ(box->Width(), 160);
+    box->SetConstraints({0, 150, 0, 30});
+    EXPECT_EQ(box->Width(), 150);
+    box->SetWidth(10);
+    EXPECT_EQ(box->Width(), 30);
+    EXPECT_EQ(box->Constraints().MinWidth, 30);
+
+    box->SetHint(QStringLiteral("Case"));
+    box->SetShowHint(false);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    EXPECT_TRUE(QApplication::sendEvent(box, &help));
+    EXPECT_FALSE(box->ShowHint());
+
+    auto* extra = new QLineEdit(&form);
+    extra->show();
+    EXPECT_EQ(box->TabOrder(), 0);
+    box->SetTabOrder(1);
+    EXPECT_EQ(box->TabOrder(), 1);
+    EXPECT_EQ(next->nextInFocusChain(), box);
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Tab);
+    EXPECT_TRUE(box->Focused()) << "after the edit in the tab order now";
+
+    EXPECT_EQ(box->DragMode(), dmManual);
+    QStringList log;
+    box->OnDragOver = [&](TObject*, TObject*, int x, int y, TDragState, bool& Accept) {
+        log << QStringLiteral("over %1,%2").arg(x).arg(y);
+        Accept = true;
+    };
+    box->OnDragDrop = [&](TObject*, TObject*, int x, int y) { log << QStringLiteral("drop %1,%2").arg(x).arg(y); };
+    QMimeData data;
+    QDragEnterEvent enter(QPoint(3, 4), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDropEvent drop(QPointF(5, 6), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("over 3,4"), QStringLiteral("drop 5,6")}));
+    box->SetDragMode(dmAutomatic);
+    int started = 0, ended = 0;
+    box->OnStartDrag = [&](TObject*, TObject*&) { ++started; };
+    box->OnEndDrag = [&](TObject*, TObject*, int, int) { ++ended; };
+    const TCheckBoxState before = box->State();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(box->State(), before) << "the drag took the press";
     EXPECT_EQ(clicks, 0);
 }

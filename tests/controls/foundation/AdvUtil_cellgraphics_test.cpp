@@ -5,6 +5,8 @@
 #include "common/PixelTestSupport.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -47,6 +49,10 @@ TEST(ProgressBar, PercentAndTextFollowValueRangeAndFormat)
         {11, 12, 12, "%d", 0, "11"},        // ... empty below it
         {5, 0, 10, "%5d|", 50, "    5|"},
         {5, 0, 10, "100%% %q", 50, "100% %q"},  // an unknown type is copied, never read as an argument
+        {3.4, 0, 10, "%.1f dB", 34, "3.0 dB"},  // the "d" of "dB" makes the argument the rounded value
+        {3.6, 0, 10, "%.1f kg", 36, "3.6 kg"},
+        {4.6, 0, 10, "%D", 46, "5"},            // a capital "D" is no "d": the value goes as it is
+        {2.5, 0, 10, "%.2f", 25, "2.50"},
     };
     for (const Case& c : cases) {
         const QString fmt = QString::fromLatin1(c.fmt);
@@ -176,6 +182,13 @@ TEST(StyledProgressBar, BlocksOfSevenWithTwoPixelGaps)
     makeBitmap(b, 102, 12);
     PaintStyledProgressBar(b.Canvas(), Rect(0, 0, 102, 12), 5, a);
     EXPECT_EQ(runOf(b, 5, a.Level0Color), std::make_pair(2, 6));
+    // A full bar on a 106-pixel cell (T = 104): the last block, 104 mod 9 - 1 = 4 pixels from 101, reaches
+    // the column just inside the frame.
+    makeBitmap(b, 106, 12);
+    a.ShowBorder = false;
+    PaintStyledProgressBar(b.Canvas(), Rect(0, 0, 106, 12), 100, a);
+    EXPECT_EQ(b.Pixel(104, 5), a.Level3Color);
+    EXPECT_EQ(b.Pixel(100, 5), clWhite);
 }
 
 TEST(StyledProgressBar, GradientRunsFromColorToAtTheEdgesToColorInTheMiddle)
@@ -374,6 +387,28 @@ TEST(ProgressPie, ZeroPercentFillsNothingAndEmptyRectIsHarmless)
     EXPECT_EQ(b.Pixel(0, 0), Paper);
 }
 
+// The fill stays inside the grey rim at every size and percent: in each row, no fill left of the rim's
+// leftmost or right of its rightmost pixel, nor in a row the rim does not reach.
+TEST(ProgressPie, TheFillStaysInsideTheRim)
+{
+    for (int size : {7, 9, 12, 17, 24, 41})
+        for (int percent : {10, 25, 40, 50, 63, 75, 90, 99, 100}) {
+            SCOPED_TRACE(testing::Message() << size << " at " << percent);
+            TBitmap b;
+            makeBitmap(b, size + 4, size + 4);
+            b.Canvas().Brush().SetColor(clWhite);
+            PaintProgressPie(b.Canvas(), Rect(2, 2, 2 + size, 2 + size), Fill, percent, false);
+            for (int y = 0; y < b.Height(); ++y) {
+                const auto rim = runOf(b, y, 0x808080);
+                const auto fill = runOf(b, y, Fill);
+                if (fill.first < 0) continue;
+                ASSERT_GE(rim.first, 0) << "row " << y;
+                EXPECT_GE(fill.first, rim.first) << "row " << y;
+                EXPECT_LE(fill.second, rim.second) << "row " << y;
+            }
+        }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Shapes
 
@@ -427,6 +462,24 @@ TEST(CellShape, OutOfRangeShapeAndAbsurdSizesDrawNothingHarmful)
 
 // ---------------------------------------------------------------------------------------------------------
 // Wavy underline
+
+// The positions are those of the text in the Owner's font, not in the canvas font.
+TEST(WavyUnderline, MeasuresInTheOwnersFont)
+{
+    QWidget owner;
+    QFont big = owner.font();
+    big.setPixelSize(30);
+    owner.setFont(big);
+    TBitmap b;
+    makeBitmap(b, 400, 40);
+    const QString text = "abc wrongword def";
+    DrawWavyUnderline(&owner, b.Canvas(), text, Rect(0, 0, 400, 40), 14, 4, 9);
+    const int start = QFontMetrics(big).horizontalAdvance(text.left(4));
+    ASSERT_GT(start, b.Canvas().TextWidth(text.left(4)) + 10) << "the fonts must differ for the test to show anything";
+    int minX = INT_MAX;
+    for (auto [x, y] : pixelsOf(b, clRed)) minX = std::min(minX, x);
+    EXPECT_NEAR(minX, start, 1);
+}
 
 TEST(WavyUnderline, ZigZagsUnderTheMarkedCharacters)
 {

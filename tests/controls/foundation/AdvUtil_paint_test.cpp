@@ -36,10 +36,10 @@ TEST(ColourArithmetic, HalveColorHalvesEachChannelRoundingDown)
         {0xFFFFFF, 0x7F7F7F}, {0x000000, 0x000000}, {0x010203, 0x000101}, {0x80FF01, 0x407F00}, {0xFE0000, 0x7F0000},
     };
     for (auto [in, out] : cases) EXPECT_EQ(HalveColor(in), out) << std::hex << in;
-    // System colours are resolved first; no colour stays no colour.
+    // System colours are resolved first; no colour has the channels of white.
     const TColor face = rgb(clBtnFace);
     EXPECT_EQ(HalveColor(clBtnFace), ((face & 0xFF) >> 1) | ((((face >> 8) & 0xFF) >> 1) << 8) | ((((face >> 16) & 0xFF) >> 1) << 16));
-    EXPECT_EQ(HalveColor(clNone), clNone);
+    EXPECT_EQ(HalveColor(clNone), 0x7F7F7Fu);
 }
 
 TEST(ColourArithmetic, ScaleColorPercentRoundsHalvesToEvenAndStaysInRange)
@@ -66,7 +66,9 @@ TEST(ColourArithmetic, ScaleColorPercentRoundsHalvesToEvenAndStaysInRange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleColorPercent(c.color, c.percent), c.expected) << std::hex << c.color << std::dec << " " << c.percent;
-    EXPECT_EQ(ScaleColorPercent(clNone, 20), clNone);
+    // No colour is scaled as white.
+    EXPECT_EQ(ScaleColorPercent(clNone, 20), 0xFFFFFFu);
+    EXPECT_EQ(ScaleColorPercent(clNone, -20), grey(204));
     EXPECT_EQ(ScaleColorPercent(clBtnFace, 0), rgb(clBtnFace));
 }
 
@@ -105,8 +107,10 @@ TEST(ColourArithmetic, InterpolateColorGuardsNoneAndAnEmptyRange)
     EXPECT_EQ(InterpolateColor(0x000000, 0x204060, 5, 5, 0), 0x204060u);
     EXPECT_EQ(InterpolateColor(0x000000, 0x204060, 5, 5, 3), 0x204060u);
     EXPECT_EQ(InterpolateColor(0x000000, clBtnFace, 0, 0, 0), rgb(clBtnFace));
-    // No Color: ColorTo.
-    EXPECT_EQ(InterpolateColor(clNone, 0x204060, 0, 10, 2), 0x204060u);
+    // No Color: mixed from white.
+    EXPECT_EQ(InterpolateColor(clNone, 0x204060, 0, 10, 0), 0xFFFFFFu);
+    EXPECT_EQ(InterpolateColor(clNone, 0x000000, 0, 10, 2), grey(204));  // 255 - 51
+    EXPECT_EQ(InterpolateColor(clNone, 0x204060, 0, 10, 10), 0x204060u);
     // Both ends resolved before mixing.
     EXPECT_EQ(InterpolateColor(clBtnFace, clBtnFace, 0, 10, 3), rgb(clBtnFace));
     // Extreme ranges do not overflow.
@@ -196,6 +200,14 @@ TEST(FillGradient, NoneAndEmptyAndSwappedRectangles)
     FillGradient(straight.Canvas(), 0x000000, 0x0000FF, 128, Rect(1, 1, 9, 9), false);
     FillGradient(b.Canvas(), 0x000000, 0x0000FF, 128, Rect(1, 9, 9, 1), false);
     EXPECT_EQ(b.Image(), straight.Image());
+    // Left and right are taken as given: swapped, a horizontal gradient has a negative span and draws one
+    // band in FromColor and a second in ToColor, both from Left back to Right.
+    TBitmap swapped;
+    makeBitmap(straight, 10, 10);
+    makeBitmap(swapped, 10, 10);
+    FillGradient(straight.Canvas(), 0x000000, 0x0000FF, 128, Rect(1, 1, 9, 9), true);
+    FillGradient(swapped.Canvas(), 0x000000, 0x0000FF, 128, Rect(9, 1, 1, 9), true);
+    EXPECT_NE(swapped.Image(), straight.Image());
     // Zero or negative steps count as one step: two bands.
     makeBitmap(b, 4, 10);
     FillGradient(b.Canvas(), 0x000000, 0x0000FF, 0, Rect(0, 0, 4, 10), false);
@@ -432,19 +444,29 @@ TEST(OfficeButtonFace, InnerGradientAndMirror)
     EXPECT_TRUE(filled(b, Rect(0, 8, 19, 9), 0x400000));
 }
 
-TEST(OfficeButtonFace, ColoursOfNoneAreLeftOutAndBadKindsCountAsZero)
+TEST(OfficeButtonFace, ColoursOfNoneAreLeftOutAndOtherKindsCloseNoSide)
 {
     FaceColours none;
     none.color = none.top = none.bottom = none.border = none.corner = none.outer = clNone;
     TBitmap b;
     paintFace(b, none, 0);
     EXPECT_TRUE(inked(b).empty());
+    // Outside 0 .. 3: neither side is closed (no side lines, no corners), and both insets are 2.
     const FaceColours f;
-    TBitmap zero;
-    paintFace(zero, f, 0);
     for (int kind : {-1, 4, 99}) {
+        SCOPED_TRACE(kind);
         paintFace(b, f, kind);
-        EXPECT_EQ(b.Image(), zero.Image()) << kind;
+        EXPECT_TRUE(pixelsOf(b, f.corner).empty());
+        EXPECT_TRUE(pixelsOf(b, f.outer).empty());
+        EXPECT_EQ(b.Pixel(0, 5), Paper);
+        EXPECT_EQ(b.Pixel(1, 5), Paper);
+        EXPECT_EQ(b.Pixel(18, 5), Paper);
+        EXPECT_EQ(b.Pixel(1, 0), Paper);
+        EXPECT_EQ(b.Pixel(2, 0), f.border);
+        EXPECT_EQ(b.Pixel(16, 0), f.border);
+        EXPECT_EQ(b.Pixel(17, 0), Paper);
+        EXPECT_TRUE(filled(b, Rect(2, 2, 17, 9), f.color));
+        EXPECT_EQ(pixelsOf(b, f.color).size(), 15u * 7u);
     }
 }
 
@@ -459,6 +481,10 @@ TEST(SmallPainters, FillRectColorFillsExactlyAndKeepsTheColour)
     EXPECT_EQ(pixelsOf(b, 0x00FF00).size(), 10u);
     EXPECT_TRUE(filled(b, Rect(2, 3, 7, 5), 0x00FF00));
     EXPECT_EQ(b.Canvas().Brush().Color(), 0x00FF00u);
+    // A clear brush takes the colour and stays solid after the fill.
+    b.Canvas().Brush().SetStyle(bsClear);
+    FillRectColor(b.Canvas(), Rect(2, 3, 7, 5), 0x00FF00);
+    EXPECT_EQ(b.Canvas().Brush().Style(), bsSolid);
     FillRectColor(b.Canvas(), Rect(0, 0, 10, 10), clNone);
     EXPECT_EQ(inked(b).size(), 10u);
 }

@@ -380,6 +380,39 @@ TEST(CellFrame, StyledWindowsLeaveFixedAndSelectedBackgroundsToTheStyle)
     EXPECT_NE(at(img, 20, cy(2) + 10), 0x00C0FFu);          // fixed: likewise
 }
 
+// The style decides by the state the visual properties leave: a selected cell they make unselected is
+// filled, a plain cell they mark selected is left to the style.
+TEST(CellFrame, TheStyledSkipFollowsTheStateTheVisualPropertiesLeave)
+{
+    struct StyledGrid : PaintGrid {
+        bool UseVCLStylesActive() override { return true; }
+        void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                                 TBrush& ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                                 TFont& AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                                 TCellGradientDirection& GD) override
+        {
+            PaintGrid::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
+                                           AMirrorColorTo, AFont, HA, VA, WW, GD);
+            if (ACol == 3 && ARow == 3) AState.Exclude(gdSelected);
+            if (ACol == 2 && ARow == 2) AState.Include(gdSelected);
+        }
+    };
+    auto g = std::make_unique<StyledGrid>();
+    g->SetScrollBars(Grids::ssNone);
+    g->resize(360, 240);
+    g->SetColCount(8);
+    g->SetRowCount(12);
+    g->SetDefaultColWidth(50);
+    g->SetDefaultRowHeight(20);
+    g->SetColor(clWhite);
+    g->brush[{2, 2}] = 0x00C0FF;
+    g->brush[{3, 3}] = 0x00C0FF;
+    g->SetSelection(TGridRect{3, 3, 3, 3});
+    const QImage img = g->grab().toImage();
+    EXPECT_EQ(at(img, cx(3) + 20, cy(3) + 10), 0x00C0FFu);
+    EXPECT_NE(at(img, cx(2) + 20, cy(2) + 10), 0x00C0FFu);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Off-screen painting
 

@@ -514,6 +514,25 @@ TEST(BaseGridMerge, SplitRestoresEveryCellOfTheRange)
         }
 }
 
+// Properties copied from a covered cell of a range leave a covered cell with no range: splitting it makes it
+// a plain cell that reads its own text again.
+TEST(BaseGridMerge, SplittingACoveredCellWithoutItsRangeMakesItPlain)
+{
+    TestGrid g;
+    g.MergeCells(0, 0, 2, 2);
+    auto copy = std::make_unique<TCellProperties>(nullptr, 0, 0);
+    copy->Assign(g.CellProperties(1, 1));
+    g.SetCellProperties(4, 4, std::move(copy));
+    g.SetGridCells(4, 4, "own");
+    g.SetGridCells(3, 3, "other");
+    EXPECT_FALSE(g.IsBaseCell(4, 4));
+    g.SplitCells(4, 4);
+    EXPECT_TRUE(g.IsBaseCell(4, 4));
+    EXPECT_EQ(g.BaseCell(4, 4), QPoint(4, 4));
+    EXPECT_EQ(g.Cells(4, 4), "own");
+    EXPECT_TRUE(g.IsMergedCell(0, 0)) << "the range the properties came from stays";
+}
+
 TEST(BaseGridMerge, SplittingAnUnmergedCellCreatesPropertiesAndKeepsTheCount)
 {
     TestGrid g;

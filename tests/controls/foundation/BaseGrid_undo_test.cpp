@@ -203,6 +203,28 @@ TEST_F(UndoSteps, TheChangedCellBecomesCurrentAtItsDisplayedColumnAndIsRepainted
     EXPECT_EQ(g.Cells(3, 4), "a") << "the text goes to the real column";
 }
 
+// Undo or Redo called from a handler while a step replays does nothing: one Undo is one step.
+TEST_F(UndoSteps, UndoAndRedoFromAHandlerAreIgnored)
+{
+    edit(g, u, 1, 2, "first");
+    edit(g, u, 1, 2, "second");
+    int calls = 0;
+    u.OnUndo = [&](TObject*, TBaseGrid*, int, int, const QString&, const QString&) {
+        ++calls;
+        u.Undo();
+        u.Redo();
+    };
+    u.OnRedo = u.OnUndo;
+    u.Undo();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(u.Level(), 1);
+    EXPECT_EQ(g.Cells(1, 2), "first");
+    u.Redo();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(u.Level(), 2);
+    EXPECT_EQ(g.Cells(1, 2), "second");
+}
+
 TEST_F(UndoSteps, EventsSeeTheReplacedTextAndTheTextPutInItsPlace)
 {
     struct Seen {
@@ -293,8 +315,11 @@ TEST_F(UndoHistory, NoLimitUnlessTheHostSetsOne)
     EXPECT_EQ(fresh.MaxLevel(), 0);
     for (int i = 0; i < 300; ++i) fresh.RegisterChange(0, 0, "a", "b");
     EXPECT_EQ(fresh.Items().Count(), 300);
+    // A negative limit reads back as written and, like 0, keeps every entry.
     fresh.SetMaxLevel(-5);
-    EXPECT_EQ(fresh.MaxLevel(), 0);
+    EXPECT_EQ(fresh.MaxLevel(), -5);
+    fresh.RegisterChange(0, 0, "b", "c");
+    EXPECT_EQ(fresh.Items().Count(), 301);
 }
 
 TEST_F(UndoHistory, EachChangeDropsOneEntrySoMarkersKeepTheListAboveTheLimit)
