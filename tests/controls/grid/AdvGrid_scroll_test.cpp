@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QWindow>
@@ -348,10 +349,14 @@ TEST_F(ScrollGrid, ADragHeldInTheTopMarginOfTheWindowScrollsTheGridUntilItLeaves
     QDragMoveEvent move(inMargin + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     ASSERT_NE(g->DragTimer(), nullptr);
-    // The first step after the initial delay (1000 ms), then one every 250 ms.
+    // The first step after the initial delay (1000 ms), then one every 250 ms. A loaded machine may return from
+    // the wait late, so the bound follows the time that really passed.
+    QElapsedTimer held;
+    held.start();
     QTest::qWait(1700);
+    const qint64 elapsed = held.elapsed();
     EXPECT_LT(g->TopRow(), 100);
-    EXPECT_GE(g->TopRow(), 97);
+    EXPECT_GE(g->TopRow(), 100 - 1 - int((elapsed - 1000) / 250)) << elapsed << " ms held";
     EXPECT_FALSE(move.isAccepted()) << "the drop code refuses the format";
     QDragLeaveEvent leave;
     QApplication::sendEvent(w, &leave);
