@@ -2,6 +2,7 @@
 
 #include "controls/foundation/AdvObj_button.h"
 
+#include <QPointer>
 
 #include <algorithm>
 #include <array>
@@ -362,18 +363,31 @@ void TAdvColorPickerDropDown::DropDownFormDestroyed()
 
 // ---- Keys and wheel ---------------------------------------------------------------------------------------------
 
-void TAdvColorPickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvColorPickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    const int key = Key;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Enter takes the hot item or box before the key-down step, so that a grid's editor, which commits on
+    // Enter there, commits the colour taken.
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
     bool used = false;
     if (FColorSelectionStyle == csList) {
-        used = enterOnHotItem(key);
+        used = enterOnHotItem(Key);
     } else if (FColorSelectionStyle == csDiscrete && FColorSelector && isEnabled() && DroppedDown() && enter &&
                FColorSelector->ItemHot() >= 0) {
         FColorSelector->SetItemIndex(FColorSelector->ItemHot());
         used = true;
     }
+    FEnterTookHot = used;
+    QPointer<TAdvColorPickerDropDown> self(this);
+    TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
+    if (self) FEnterTookHot = false;
+}
+
+void TAdvColorPickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool used = FEnterTookHot;
+    FEnterTookHot = false;
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
     if (FColorSelectionStyle == csList) {
         if (FItemSelector) listKeysAfterBase(key, Shift, used, FColumns, OnSelect);

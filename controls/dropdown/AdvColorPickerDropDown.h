@@ -78,12 +78,15 @@ public:
     void WheelStepDown() override;
     void WheelStepUp() override;
     void PaintValue(TCanvas& Canvas) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void refillSelector() override { UpdateItemSelector(); }
 
 private:
+    // Enter took the hot item or box in the window's key-down handler (no selection event of its own then).
+    bool FEnterTookHot = false;
     bool panelStyle() const { return FColorSelectionStyle != csList; }
     // The active style's panel made ready: created once, coloured and handed to the pop-up.
     void preparePanel(TAdvCustomColorSelectorPanel* Panel);

@@ -445,9 +445,8 @@ TCustomColorSelector::~TCustomColorSelector() = default;
 
 void TCustomColorSelector::AddDefaultBoxes()
 {
+    // The selected and the hot box are kept: refilled, the palette shows them at the same places.
     FItems.Clear();
-    FItemIndex = -1;
-    FItemHot = -1;
     for (const PaletteRow& row : defaultPalette)
         for (TColor c : row.Colors) {
             TColorBoxItem& box = FItems.Add();

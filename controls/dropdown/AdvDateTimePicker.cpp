@@ -704,9 +704,9 @@ void TCustomDateTimePicker::DrawDropButton(TCanvas& Canvas)
     const TRect r = inflated(TRect{cw - FButtonWidth + 2, 0, cw, h}, -1);
     const bool down = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
     if (FButtonColor != clNone) {
-        TColor face = FButtonHover ? (down ? FButtonColorDown : FButtonColorHot) : FButtonColor;
-        if (face == clNone) face = FButtonColor;
-        fillRect(Canvas, TRect{r.Left + 2, r.Top, r.Right, r.Bottom}, face);
+        // The colours as given: a hot or down colour of none leaves the button unfilled.
+        const TColor face = FButtonHover ? (down ? FButtonColorDown : FButtonColorHot) : FButtonColor;
+        if (face != clNone) fillRect(Canvas, TRect{r.Left + 2, r.Top, r.Right, r.Bottom}, face);
         Canvas.Pen().SetStyle(psSolid);
         Canvas.Pen().SetWidth(1);
         if (FButtonBorderColor != clNone) {
@@ -714,8 +714,9 @@ void TCustomDateTimePicker::DrawDropButton(TCanvas& Canvas)
             Canvas.MoveTo(r.Left, r.Top);
             Canvas.LineTo(r.Left, r.Bottom);
         }
+        // An arrow of no colour would not be seen: it is drawn black.
         TColor arrow = down ? FButtonTextColorDown : FButtonTextColor;
-        if (arrow == clNone) arrow = FButtonTextColor != clNone ? FButtonTextColor : clBlack;
+        if (arrow == clNone) arrow = clBlack;
         Canvas.Pen().SetColor(arrow);
         Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(arrow);

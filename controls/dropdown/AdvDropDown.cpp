@@ -28,7 +28,7 @@
 namespace {
 
 // The character a key press types as the edit's character steps see it: Backspace, Enter and Escape as
-// control characters, Ctrl+C / V / X as 3 / 22 / 24; a null character for keys that type nothing.
+// control characters, Ctrl+C / V / X / Z as 3 / 22 / 24 / 26; a null character for keys that type nothing.
 QChar typedChar(const QKeyEvent* e)
 {
     switch (e->key()) {
@@ -45,6 +45,10 @@ QChar typedChar(const QKeyEvent* e)
         return QChar(22);
     if (e->matches(QKeySequence::Cut) && (e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_X)
         return QChar(24);
+    // Ctrl+Z types the undo character: the edit-type rules decide whether it undoes.
+    if (e->key() == Qt::Key_Z && (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
+                                                    Qt::MetaModifier)) == Qt::ControlModifier)
+        return QChar(26);
     if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return QChar();
     const QString t = e->text();
     if (t.isEmpty() || !t.at(0).isPrint()) return QChar();
@@ -401,7 +405,14 @@ void TAdvCustomDropDown::UpdateLabel()
     FLabel->setAutoFillBackground(!FLabelTransparent);
     FLabel->setFont(FParentFnt ? font() : FLabelFont.ToQFont());
     FLabel->adjustSize();
-    const int w = QFontMetrics(FLabel->font()).horizontalAdvance(QString(FLabel->Caption()).remove(QLatin1Char('&')));
+    // Measured as shown: a lone '&' marks a mnemonic and is hidden, "&&" shows one '&'.
+    const QString caption = FLabel->Caption();
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&')) shown += caption.at(i);
+        else if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) shown += caption.at(++i);
+    }
+    const int w = QFontMetrics(FLabel->font()).horizontalAdvance(shown);
     FLabel->move(LabelPlacement(FLabelPosition, geometry(), w, FLabel->size(), FLabelMargin));
     FLabel->setVisible(!isHidden() && parentWidget());
 }
@@ -484,6 +495,10 @@ void TAdvCustomDropDown::insertTyped(QChar Key)
     if (Key == QChar(8)) {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&ev);
+        return;
+    }
+    if (Key == QChar(26)) {
+        if (!isReadOnly()) undo();
         return;
     }
     if (!Key.isPrint()) return;
@@ -616,8 +631,8 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const bool typesChar = enter || Key == Qt::Key_Escape || Key == Qt::Key_Backspace;
     const bool printable = !(Shift & (Qt::ControlModifier | Qt::MetaModifier)) && Key >= Qt::Key_Space &&
                            Key <= Qt::Key_ydiaeresis;
-    // Ctrl+C / V / X come as characters (3, 22, 24).
-    const bool clipChar = ctrl && (Key == Qt::Key_C || Key == Qt::Key_V || Key == Qt::Key_X);
+    // Ctrl+C / V / X / Z come as characters (3, 22, 24, 26).
+    const bool clipChar = ctrl && !shift && (Key == Qt::Key_C || Key == Qt::Key_V || Key == Qt::Key_X || Key == Qt::Key_Z);
     if (!typesChar && Key != Qt::Key_F4 && !printable && !clipChar) baseKey(Key, Shift);
     // 13. Delete re-renders money.
     if (Key == Qt::Key_Delete && FEditType == etMoney) FormatMoney();
@@ -734,7 +749,7 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
     platform::Guarded([&] {
         const bool wasDropped = FDroppedDown;
         int key = e->key();
-        HandleKeyDown(key, e->modifiers());
+        HandleWMKeyDown(key, e->modifiers());
         // An eaten key-down still types its character (Enter turned into Tab or closing the pop-up reaches the
         // key-press event); only Escape that closed the pop-up does not select the value again.
         QChar ch = typedChar(e);
@@ -791,7 +806,7 @@ bool TAdvCustomDropDown::event(QEvent* e)
 }
 
 // The keys of the pop-up and of its content go to the edit as if typed there.
-void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleKeyDown(Key, Shift); }
+void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleWMKeyDown(Key, Shift); }
 
 void TAdvCustomDropDown::DropDownKeyPress(QChar& Key) { HandleChar(Key, Qt::NoModifier); }
 
@@ -800,7 +815,7 @@ void TAdvCustomDropDown::DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift) { 
 void TAdvCustomDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     int k = Key;
-    HandleKeyDown(k, Shift);
+    HandleWMKeyDown(k, Shift);
     // Keys the edit took for the pop-up (Enter, Escape, F4, Alt+arrows) stop here.
     if (k == 0 && (Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Escape || Key == Qt::Key_F4 ||
                    (Shift & Qt::AltModifier)))
@@ -876,7 +891,10 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
 
 void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
 {
+    const int caret = cursorPosition();
     QLineEdit::focusInEvent(e);
+    // The edit's own context menu moves no focus: coming back from it is no focus gain.
+    if (FOwnMenuOpen) return;
     platform::Guarded([&] {
         // Entered only when it becomes its window's active control: the focus coming back from another window
         // or from the pop-up enters nothing.
@@ -884,12 +902,12 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
             FActiveControl = true;
             if (OnEnter) OnEnter(this);
         }
+        // Every focus gain, also the window's coming back to the front (a click then places the caret).
         if (FEditorEnabled) {
-            const Qt::FocusReason r = e->reason();
-            const bool select = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
-                                r == Qt::OtherFocusReason || r == Qt::PopupFocusReason;
-            if (select) SelectAll();
+            if (FAutoSelect) SelectAll();
             else if (FEditType == etFloat || FEditType == etMoney) SelectBeforeDecimal();
+            // The line edit's own selection on Tab is no focus step of this edit.
+            else setCursorPosition(caret);
         }
         update();
     });
@@ -897,6 +915,10 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
 
 void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
 {
+    if (FOwnMenuOpen) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
     // Qt names the widget taking the focus before it tells the one losing it.
     QWidget* to = QApplication::focusWidget();
     const bool toPopup = FDropDownForm && to && (to == FDropDownForm || FDropDownForm->isAncestorOf(to));
@@ -1031,8 +1053,9 @@ void TAdvCustomDropDown::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TAdvCustomDropDown::dragEnterEvent(QDragEnterEvent* e)
 {
+    // Without OnDragOver the edit takes no drop: a dropped text would pass by the edit type's rules.
     if (!OnDragOver) {
-        QLineEdit::dragEnterEvent(e);
+        e->ignore();
         return;
     }
     bool accept = true;
@@ -1047,7 +1070,7 @@ void TAdvCustomDropDown::dragEnterEvent(QDragEnterEvent* e)
 void TAdvCustomDropDown::dragMoveEvent(QDragMoveEvent* e)
 {
     if (!OnDragOver) {
-        QLineEdit::dragMoveEvent(e);
+        e->ignore();
         return;
     }
     bool accept = true;
@@ -1069,8 +1092,9 @@ void TAdvCustomDropDown::dragLeaveEvent(QDragLeaveEvent* e)
 
 void TAdvCustomDropDown::dropEvent(QDropEvent* e)
 {
+    // Only the program takes a drop (OnDragDrop): the edit inserts no dropped text.
     if (!OnDragDrop) {
-        QLineEdit::dropEvent(e);
+        e->ignore();
         return;
     }
     const QPoint p = e->position().toPoint();
@@ -1257,16 +1281,26 @@ void TAdvCustomDropDown::CopyToClipboard()
 
 void TAdvCustomDropDown::contextMenuEvent(QContextMenuEvent* e)
 {
-    // The standard menu, its clipboard entries going through the edit's rules.
+    // The standard menu, its clipboard entries going through the edit's rules. The entries are known by their
+    // text (the line edit's own translation; the shortcut shown after a tab is no part of it), as older Qt
+    // versions give them no object names.
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     for (QAction* a : menu->actions()) {
         auto reroute = [&](void (TAdvCustomDropDown::*step)()) {
             a->disconnect();
             connect(a, &QAction::triggered, this, [this, step] { platform::Guarded([&] { (this->*step)(); }); });
         };
-        if (a->objectName() == QLatin1String("edit-paste")) reroute(&TAdvCustomDropDown::PasteFromClipboard);
-        else if (a->objectName() == QLatin1String("edit-cut")) reroute(&TAdvCustomDropDown::CutToClipboard);
-        else if (a->objectName() == QLatin1String("edit-copy")) reroute(&TAdvCustomDropDown::CopyToClipboard);
+        const QString name = a->objectName(), label = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (name == QLatin1String("edit-paste") || label == QLineEdit::tr("&Paste"))
+            reroute(&TAdvCustomDropDown::PasteFromClipboard);
+        else if (name == QLatin1String("edit-cut") || label == QLineEdit::tr("Cu&t"))
+            reroute(&TAdvCustomDropDown::CutToClipboard);
+        else if (name == QLatin1String("edit-copy") || label == QLineEdit::tr("&Copy"))
+            reroute(&TAdvCustomDropDown::CopyToClipboard);
     }
+    // The menu takes the focus only as a pop-up: the edit is not left, its value not formatted, and it is
+    // not selected again when the menu closes.
+    FOwnMenuOpen = true;
+    const auto reset = qScopeGuard([this] { FOwnMenuOpen = false; });
     menu->exec(e->globalPos());
 }

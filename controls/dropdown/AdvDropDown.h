@@ -401,6 +401,9 @@ public:
     PROPERTY(bool, AllowNumericNullValue, FAllowNumericNullValue)
     PROPERTY(bool, DefaultHandling, FDefaultHandling)
     PROPERTY(bool, CanUndo, FCanUndo)
+    // The whole value is selected at every focus gain (else float and money values put the caret before the
+    // decimal separator).
+    PROPERTY(bool, AutoSelect, FAutoSelect)
     PROPERTY(bool, ExcelStyleDecimalSeparator, FExcelStyleDecimalSeparator)
     PROPERTY(QString, ValidChars, FValidChars)
     PROPERTY(bool, AutoThousandSeparator, FAutoThousandSeparator)
@@ -488,8 +491,8 @@ public:
     TNotifyEvent OnDblClick;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
-    // With OnDragOver assigned it decides (Accept starts true) whether a drag may be dropped on the edit; with
-    // OnDragDrop assigned the drop is the program's (the edit inserts no text of it).
+    // With OnDragOver assigned it decides (Accept starts true) whether a drag may be dropped on the edit
+    // (without it nothing may); the drop is the program's, through OnDragDrop: the edit inserts no dropped text.
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     // Around a drag of the edit's selected text.
@@ -549,6 +552,9 @@ public:
     // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten. A kind
     // overrides it to act on keys before or after the base.
     virtual void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The window's own key-down handler, around the key-down step (which a grid's editor overrides): a kind
+    // acts here on a key before any override of the key-down step sees it.
+    virtual void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleKeyDown(Key, Shift); }
     // The key-up step (also for keys forwarded from the pop-up): fires OnKeyUp.
     virtual void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     // The key-press step of a character the edit takes (after the edit-type filter) and of Enter: fires
@@ -712,6 +718,9 @@ private:
     bool FActiveControl = false;
     // Enter moving on like Tab: the focus leaves, an open pop-up stays.
     bool FReturnTabbing = false;
+    bool FAutoSelect = true;
+    // The edit's own context menu is open (its focus changes are no focus steps).
+    bool FOwnMenuOpen = false;
 };
 
 namespace dropdown {

@@ -364,7 +364,8 @@ void TAdvCustomDropDown::toggleSign(bool WholeSelected, bool ZeroPrecision)
     }
     const int savedPrecision = FPrecision;
     if (ZeroPrecision) FPrecision = 0;
-    const int c = cursorPosition();
+    // The caret of a selection is its start, wherever the selection was made from.
+    const int c = hasSelectedText() ? selectionStart() : cursorPosition();
     int caret;
     if (v.startsWith(u'-')) {
         v.remove(0, 1);

@@ -182,7 +182,7 @@ void TGridDropDownEditor::editorKeyPressEvent(QKeyEvent* e)
             if (form && form->DispatchDialogKey(original, e->modifiers())) return;
         }
         int key = original;
-        FSelf.HandleKeyDown(key, e->modifiers());
+        FSelf.HandleWMKeyDown(key, e->modifiers());
         if (!self || key == 0) return;
         QChar ch = dropdown::typedCharOf(e);
         if (ch.isNull()) return;

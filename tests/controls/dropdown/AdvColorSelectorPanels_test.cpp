@@ -498,3 +498,41 @@ TEST(ColorPalette, MouseMakesHotAndPicks)
 }
 
 }  // namespace
+
+// Filling the palette again keeps the selected and the hot box where they are.
+TEST(ColorPalette, AddingTheDefaultBoxesAgainKeepsTheSelectedAndTheHotBox)
+{
+    TCustomColorSelector p;
+    p.AddDefaultBoxes();
+    p.SetItemIndex(5);
+    p.SetItemHot(7);
+    p.AddDefaultBoxes();
+    EXPECT_EQ(p.Items().Count(), 60);
+    EXPECT_EQ(p.ItemIndex(), 5);
+    EXPECT_EQ(p.ItemHot(), 7);
+    p.HandleKey(Qt::Key_Right, false, true);
+    EXPECT_EQ(p.ItemIndex(), 6) << "the keys go on from the kept box";
+}
+
+// A press on the picture picks the colour shown under it, also when no move went before it (the press is
+// the first the picture hears of the mouse).
+TEST(ColorSpectrum, APressWithoutAMoveBeforeItPicksTheColourUnderIt)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* s = new TAdvColorSpectrumPanel(&window);
+    s->PreparePanel();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage screen = shot(*s);
+    int selects = 0;
+    s->OnSelect = [&](TObject*) { ++selects; };
+    const QPoint at(43, 64);
+    ASSERT_EQ(s->HotColor(), clNone);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), s->SpectrumImage()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s->SpectrumImage(), &press);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(s->SelectedColor(), pixelOf(screen, 11 + at.x(), 10 + at.y()));
+    EXPECT_NE(s->SelectedColor(), clNone);
+}

@@ -814,3 +814,29 @@ TEST_F(Picker, AFocusLabelIsBoldWhileTheControlHasTheFocus)
     QApplication::processEvents();
     EXPECT_FALSE(l->font().bold());
 }
+
+// The painted button takes its colours as given: hovered it is filled with ButtonColorHot, and with no hot
+// colour it is not filled at all (the control's colour shows), rather than keeping ButtonColor.
+TEST_F(Picker, TheHoveredButtonTakesItsHotColourAsGiven)
+{
+    p->SetKind(dkDate);
+    p->SetDateTime(day(2024, 3, 5));
+    p->SetMetroStyle(true);
+    p->SetColor(0xFFFFFF);
+    p->SetButtonColor(0x00F0D0B0);
+    p->SetButtonTextColor(0x00402000);
+    QApplication::processEvents();
+    const int W = p->width();
+    const QPoint inButton(W - 13, 15);  // below the arrow, inside the filled part
+    EXPECT_EQ(pixelAt(p->grab().toImage(), inButton.x(), inButton.y()), TColor(0x00F0D0B0)) << "not hovered";
+    auto hover = [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(W - 5, 10), p->mapToGlobal(QPointF(W - 5, 10)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p, &move);
+        QApplication::processEvents();
+        return pixelAt(p->grab().toImage(), inButton.x(), inButton.y());
+    };
+    EXPECT_EQ(hover(), TColor(0xFFFFFF)) << "no hot colour: nothing filled";
+    p->SetButtonColorHot(0x000000FF);
+    EXPECT_EQ(hover(), TColor(0x0000FF));
+}

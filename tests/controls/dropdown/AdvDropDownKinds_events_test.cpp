@@ -224,7 +224,9 @@ TEST(KindEvents, Calculator)
         typeKey(Qt::Key_Return);
         EXPECT_FALSE(w.open());
         EXPECT_EQ(s(w.edit->Text()), "5.00");
-        EXPECT_EQ(w.changes, 1);
+        // Every focus gain selects the whole value, and a key typed over the whole value swallows the edit's
+        // change notification (FBlockChange).
+        EXPECT_EQ(w.changes, 0);
     }
 }
 

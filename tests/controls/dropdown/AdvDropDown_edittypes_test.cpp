@@ -459,3 +459,76 @@ TEST(DropDownEditTypes, NumberConversionsNeverRaise)
 }
 
 }  // namespace
+
+// The sign toggle puts the caret one right of the selection's start (SelStart), whichever end the selection
+// was made from, and leaves nothing selected.
+TEST(DropDownEditTypes, TheSignToggleCountsFromTheSelectionsStart)
+{
+    const LocaleSettingsOverride locale(separators(u'.', u','));
+    struct Case {
+        const char* what;
+        const char* start;
+        int caret;
+        Qt::Key selectKey;
+        int presses;
+        const char* expected;
+        int caretAfter;
+    };
+    const Case cases[] = {
+        {"selected to the end", "123", 1, Qt::Key_End, 1, "-123", 2},
+        {"selected to the left", "123", 3, Qt::Key_Left, 2, "-123", 2},
+        {"minus removed, selected to the end", "-123", 2, Qt::Key_End, 1, "123", 1},
+        {"nothing selected", "123", 2, Qt::Key_unknown, 0, "-123", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypingWindow w;
+        w.e->SetEditType(etNumeric);
+        w.e->SetSigned(true);
+        w.e->SetTextValue(QString::fromLatin1(c.start));
+        w.e->setCursorPosition(c.caret);
+        for (int i = 0; i < c.presses; ++i) QTest::keyClick(w.e, c.selectKey, Qt::ShiftModifier);
+        QTest::keyClick(w.e, '-');
+        EXPECT_EQ(w.e->text(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(w.e->cursorPosition(), c.caretAfter);
+        EXPECT_FALSE(w.e->hasSelectedText());
+    }
+}
+
+// Ctrl+Z types the undo character, which the edit type filters like any other: the types that take only
+// their own characters drop it, so the last typing stays.
+TEST(DropDownEditTypes, CtrlZUndoesOnlyWhereTheTypeTakesItsCharacter)
+{
+    const LocaleSettingsOverride locale(separators(u'.', u','));
+    struct Case {
+        const char* what;
+        TDropDownEditType type;
+        const char* validChars;
+        bool undone;
+    };
+    const Case cases[] = {
+        {"string", etString, "", true},
+        {"upper case", etUppercase, "", true},
+        {"lower case", etLowerCase, "", true},
+        {"numeric, with Ctrl held", etNumeric, "", true},
+        {"float", etFloat, "", false},
+        {"money", etMoney, "", false},
+        {"hex", etHex, "", false},
+        {"range", etRange, "", false},
+        {"alphanumeric", etAlphaNumeric, "", false},
+        {"valid characters without it", etValidChars, "12", false},
+        {"valid characters listing it", etValidChars, "12\x1a", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypingWindow w;
+        w.e->SetEditType(c.type);
+        w.e->SetValidChars(QString::fromLatin1(c.validChars));
+        w.e->SetPlainText(QStringLiteral("1"));
+        w.e->setCursorPosition(1);
+        QTest::keyClick(w.e, '2');
+        ASSERT_EQ(w.e->text(), QStringLiteral("12"));
+        QTest::keyClick(w.e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.e->text(), c.undone ? QStringLiteral("1") : QStringLiteral("12"));
+    }
+}

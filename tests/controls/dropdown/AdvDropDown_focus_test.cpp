@@ -1,15 +1,18 @@
 // The edit's focus as its window sees it: entered and left only for another control of the window, the
 // number formatted and the value selected whenever the focus goes and comes back (also to and from the
-// pop-up), the key-press event for every character the edit passes on, no caret where nothing can be typed,
-// and the hot look of a disabled edit.
+// pop-up, but not for its own context menu), the key-press event for every character the edit passes on,
+// no caret where nothing can be typed, and the hot look of a disabled edit.
 #include "DropDownTestKind.h"
 #include "controls/foundation/AdvUtil_parse.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,3 +185,99 @@ TEST(DropDownFocus, TheMouseLeavingADisabledEditLeavesItHot)
 }
 
 }  // namespace
+
+// Every focus gain selects the whole value, whatever brought the focus: also the window coming back to the
+// front. Without AutoSelect a float or money value gets the caret before its decimal separator instead.
+TEST(DropDownFocus, EveryFocusGainSelectsTheWholeValue)
+{
+    const LocaleSettingsOverride locale(LocaleSettings{u'.', u',', u'/', u':', QStringLiteral("dd/MM/yyyy")});
+    struct Case {
+        const char* what;
+        Qt::FocusReason reason;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::TabFocusReason},       {"Backtab", Qt::BacktabFocusReason},
+        {"window", Qt::ActiveWindowFocusReason}, {"mouse", Qt::MouseFocusReason},
+        {"shortcut", Qt::ShortcutFocusReason}, {"other", Qt::OtherFocusReason},
+    };
+    for (const Case& c : cases)
+        for (TDropDownEditType type : {etString, etFloat}) {
+            SCOPED_TRACE(testing::Message() << c.what << (type == etFloat ? ", float" : ", string"));
+            for (bool autoSelect : {true, false}) {
+                DropDownWindow w;
+                auto* next = new QLineEdit(&w.window);
+                next->show();
+                w.edit->SetEditType(type);
+                w.edit->SetPrecision(2);
+                w.edit->SetAutoSelect(autoSelect);
+                w.edit->SetTextValue(QStringLiteral("12.50"));
+                next->setFocus(Qt::TabFocusReason);
+                w.edit->setCursorPosition(5);
+                w.edit->setFocus(c.reason);
+                ASSERT_TRUE(w.edit->hasFocus());
+                if (autoSelect) {
+                    EXPECT_EQ(w.edit->selectedText(), QStringLiteral("12.50"));
+                } else {
+                    EXPECT_FALSE(w.edit->hasSelectedText());
+                    EXPECT_EQ(w.edit->cursorPosition(), type == etFloat ? 2 : 5);
+                }
+            }
+        }
+
+    // The window switched away from and back to: its edit gets the focus back selected.
+    DropDownWindow w;
+    w.edit->SetTextValue(QStringLiteral("value"));
+    w.edit->setCursorPosition(2);
+    QWidget other;
+    other.setGeometry(500, 100, 100, 50);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w.edit->setCursorPosition(2);
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(w.edit->selectedText(), QStringLiteral("value"));
+}
+
+// The edit's own context menu moves no focus: opening it neither formats the number nor leaves the edit, and
+// closing it selects nothing again.
+TEST(DropDownFocus, TheEditsOwnContextMenuRunsNoFocusSteps)
+{
+    const LocaleSettingsOverride locale(LocaleSettings{u'.', u',', u'/', u':', QStringLiteral("dd/MM/yyyy")});
+    NotedWindow w;
+    w.edit->SetEditType(etFloat);
+    w.edit->SetPrecision(2);
+    w.edit->setText(QStringLiteral("1.5"));
+    w.edit->setCursorPosition(1);
+    w.seen.clear();
+    struct Seen {
+        QString text;
+        bool selected = true;
+        int caret = -1;
+    } open, closing;
+    bool menuSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menuSeen = true;
+        open = {w.edit->text(), w.edit->hasSelectedText(), w.edit->cursorPosition()};
+        // The focus coming back as the window system gives it when the menu closes over its active window
+        // (the offscreen platform moves the activation to the menu and gives the focus back to nothing).
+        QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason);
+        QApplication::sendEvent(w.edit, &back);
+        closing = {w.edit->text(), w.edit->hasSelectedText(), w.edit->cursorPosition()};
+        menu->close();
+    });
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), w.edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.edit, &ev);
+    QApplication::processEvents();
+    ASSERT_TRUE(menuSeen);
+    EXPECT_EQ(open.text, QStringLiteral("1.5")) << "opening formats nothing";
+    EXPECT_EQ(open.caret, 1);
+    EXPECT_EQ(closing.text, QStringLiteral("1.5"));
+    EXPECT_FALSE(closing.selected) << "closing selects nothing";
+    EXPECT_EQ(closing.caret, 1);
+    EXPECT_EQ(w.edit->text(), QStringLiteral("1.5"));
+    EXPECT_TRUE(w.seen.isEmpty()) << w.seen.join(", ").toStdString();
+}

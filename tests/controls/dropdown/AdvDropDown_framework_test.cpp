@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -728,3 +733,141 @@ TEST(DropDownBarButtons, UpdateTakesTheItemsTextsButKeepsTheButtonsSizes)
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the edit's context menu as a right click would and triggers its entry with the given text (the line
+// edit's own words for it), then lets the menu close.
+bool triggerMenuEntry(QLineEdit* e, const QString& entry)
+{
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == entry) {
+                found = true;
+                a->trigger();
+            }
+        menu->close();
+    });
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(e, &ev);
+    QApplication::processEvents();
+    return found;
+}
+
+}  // namespace
+
+// Cut, Copy and Paste of the context menu go through the edit's own rules: their events see the value part and
+// may refuse, and a paste keeps to the edit type.
+TEST(DropDownContextMenu, ClipboardEntriesFireTheClipboardEventsAndKeepToTheType)
+{
+    struct Case {
+        const char* entry;
+        bool allow;
+        const char* clipboardAfter;
+        const char* textAfter;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"Cu&t", false, "before", "$12 EUR", "cut 12"},
+        {"Cu&t", true, "12", "$ EUR", "cut 12"},
+        {"&Copy", false, "before", "$12 EUR", "copy 12"},
+        {"&Copy", true, "12", "$12 EUR", "copy 12"},
+        {"&Paste", false, "before", "$12 EUR", "paste before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry << (c.allow ? " allowed" : " refused"));
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetPrefix(QStringLiteral("$"));
+        e->SetSuffix(QStringLiteral(" EUR"));
+        e->SetTextValue(QStringLiteral("12"));
+        e->SelectAll();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QStringList seen;
+        auto note = [&](const char* what) {
+            return [&seen, &c, what](TObject*, const QString& value, bool& allow) {
+                seen << QStringLiteral("%1 %2").arg(QLatin1String(what), value);
+                allow = c.allow;
+            };
+        };
+        e->OnClipboardCut = note("cut");
+        e->OnClipboardCopy = note("copy");
+        e->OnClipboardPaste = note("paste");
+        ASSERT_TRUE(triggerMenuEntry(e, QLineEdit::tr(c.entry)));
+        EXPECT_EQ(seen, QStringList{QString::fromLatin1(c.seen)});
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(c.clipboardAfter));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.textAfter));
+    }
+    // An allowed paste still keeps to the type: no letters into a numeric edit.
+    DropDownWindow w;
+    w.edit->SetEditType(etNumeric);
+    w.edit->SetTextValue(QStringLiteral("12"));
+    w.edit->SelectAll();
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    int pastes = 0;
+    w.edit->OnClipboardPaste = [&](TObject*, const QString&, bool&) { ++pastes; };
+    ASSERT_TRUE(triggerMenuEntry(w.edit, QLineEdit::tr("&Paste")));
+    EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("345"));
+    w.edit->SelectAll();
+    ASSERT_TRUE(triggerMenuEntry(w.edit, QLineEdit::tr("&Paste")));
+    EXPECT_EQ(w.edit->Text(), QStringLiteral("345"));
+}
+
+// The label is placed by the width of its caption as shown: a lone '&' marks the accelerator and takes no
+// room, "&&" shows one '&'.
+TEST(DropDownLabel, TheCaptionIsMeasuredAsShown)
+{
+    struct Case {
+        const char* caption;
+        const char* shown;
+    };
+    const Case cases[] = {{"A&&B", "A&B"}, {"&File", "File"}, {"R&&&D", "R&D"}, {"Plain", "Plain"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QWidget window;
+        window.resize(400, 100);
+        auto* e = new TTestDropDown(&window);
+        e->setGeometry(150, 30, 200, 21);
+        e->SetLabelMargin(4);
+        e->SetLabelPosition(lpLeftTop);
+        e->SetLabelCaption(QString::fromLatin1(c.caption));
+        window.show();
+        QApplication::processEvents();
+        QLabel* label = nullptr;
+        for (QLabel* l : window.findChildren<QLabel*>())
+            if (l->text() == QString::fromLatin1(c.caption)) label = l;
+        ASSERT_NE(label, nullptr);
+        const int w = QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(c.shown));
+        EXPECT_EQ(label->x(), 150 - w - 4);
+        EXPECT_EQ(label->y(), 30);
+    }
+}
+
+// A text dropped on the edit goes in only through the program (OnDragDrop): the edit itself takes no drop,
+// which would put letters into a numeric value past the type's rules.
+TEST(DropDownBaseEvents, TheEditItselfTakesNoDroppedText)
+{
+    for (bool dragOver : {false, true}) {
+        SCOPED_TRACE(dragOver ? "OnDragOver accepts" : "no OnDragOver");
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetEditType(etNumeric);
+        e->SetTextValue(QStringLiteral("12"));
+        if (dragOver)
+            e->OnDragOver = [](TObject*, TObject*, int, int, TAdvCustomDropDown::TDragState, bool& Accept) { Accept = true; };
+        QMimeData data;
+        data.setText(QStringLiteral("abc"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+        EXPECT_EQ(enter.isAccepted(), dragOver) << "only the program lets a drag in";
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(e->text(), QStringLiteral("12"));
+    }
+}

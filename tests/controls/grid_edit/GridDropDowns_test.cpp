@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -681,6 +682,28 @@ TEST_F(DropDownGrid, TheColourPickerShowsTheCellsColourAndPutsTheChosenOneIntoTh
     EXPECT_EQ(g->cellShapeColor(2, 4), 0x00FFFFu) << "Yellow, the colour before Blue";
     EXPECT_EQ(g->GetColors(2, 4), cellColour);
     EXPECT_EQ(g->Cells(2, 4), "Yellow");
+}
+
+// Enter in the open list takes the item under the mouse before the editor commits: the cell gets that colour.
+TEST_F(DropDownGrid, EnterInTheColourEditorsOpenListCommitsTheHotItem)
+{
+    const Wrapper& colour = wrappers()[7];
+    g->SetColors(2, 3, 0x0000FF);  // Red
+    auto* e = static_cast<TGridColorDropDown*>(open(colour));
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(e->DroppedDown());
+    TAdvCustomItemSelector* list = e->ItemSelector();
+    TCustomItemSelector* panel = list->ItemSelectorPanel();
+    list->ScrollItemInView(12);
+    TRect r;
+    panel->GetItemRect(12, r);
+    QTest::mouseMove(panel, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - list->verticalScrollBar()->value()));
+    ASSERT_EQ(list->ItemHot(), 12);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 3), "Blue");
+    EXPECT_EQ(g->GetColors(2, 3), 0xFF0000u);
+    expectEndReportedOnce();
 }
 
 TEST_F(DropDownGrid, TheMultiColumnEditorShowsTheValuesItemAndStoresTheItemChosenByKeys)
