@@ -2,7 +2,6 @@
 #include "controls/grid_data/GridDatabase.h"
 
 #include "controls/grid/AdvGrid.h"
-#include "controls/grid_data/GridOffice.h"
 #include "platform/ClassErrors_grid.h"
 
 #include <QFile>
@@ -57,10 +56,11 @@ void store(TZurIrovodUdav& g, Records& rs)
     int row = fixedRows;
     QStringList values;
     while (rs.next(values)) {
-        // The row grows before the record is stored: the cell store takes no row past the grid's last.
-        if (row >= g.RowCount()) g.SetRowCount(row + 1);
+        // A record may land in the row just past the grid's last; the cell store keeps it until the grid
+        // grows to include it.
         for (int i = 0; i < rs.names.size(); ++i) g.DoLoadCell(fixedCols + i, row, values.value(i));
         ++row;
+        if (g.RowCount() < row) g.SetRowCount(g.RowCount() + 1);
     }
     // The records counted as read give the row count: rows the grid had below them are no records.
     if (row > fixedRows) g.SetRowCount(row);
@@ -133,7 +133,6 @@ void loadAccess(TZurIrovodUdav& g, const QString& FileName, const QString& SQL)
 
 void TGridDatabase::load(const QString& FileName, const QString& SQL)
 {
-    gridoffice::THourGlass cursor;
     switch (kindOf(FileName)) {
     case Kind::SQLite: loadSqlite(grid_, FileName, SQL); break;
     case Kind::Access: loadAccess(grid_, FileName, SQL); break;
