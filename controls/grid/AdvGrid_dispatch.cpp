@@ -150,11 +150,7 @@ void TZurIrovodUdav::DoLoadCell(int ACol, int ARow, const QString& Value)
 {
     QString v = Value;
     if (OnLoadCell) OnLoadCell(this, ACol, ARow, v);
-    // A cell beyond the grid (a reader stores it before the grid grows) goes into the cell store as it is.
-    if (ACol >= TotalColCount() || ARow >= RowCount())
-        SetGridCell(ACol, ARow, v);
-    else
-        SetCellEx(ACol, ARow, v);
+    SetCellEx(ACol, ARow, v);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -56,11 +56,10 @@ void store(TZurIrovodUdav& g, Records& rs)
     int row = fixedRows;
     QStringList values;
     while (rs.next(values)) {
-        // A record may land in the row just past the grid's last; the cell store keeps it until the grid
-        // grows to include it.
+        // The row grows before the record is stored: DoLoadCell takes no row past the grid's last.
+        if (row >= g.RowCount()) g.SetRowCount(row + 1);
         for (int i = 0; i < rs.names.size(); ++i) g.DoLoadCell(fixedCols + i, row, values.value(i));
         ++row;
-        if (g.RowCount() < row) g.SetRowCount(g.RowCount() + 1);
     }
     // The records counted as read give the row count: rows the grid had below them are no records.
     if (row > fixedRows) g.SetRowCount(row);
