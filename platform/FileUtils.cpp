@@ -264,6 +264,34 @@ bool replaceWithTemporary(TempCopy& copy, QString& reason)
 }
 }  // namespace
 
+bool CanWriteFileAtomic(const QString& path, QString* error)
+{
+    if (path.isEmpty()) {
+        setReason(error, QStringLiteral("no file name"));
+        return false;
+    }
+    QString finalPath, reason;
+    if (!resolveTarget(path, finalPath, reason)) {
+        setReason(error, reason);
+        return false;
+    }
+    const QFileInfo target(finalPath);
+    if (!replaceable(QFile::encodeName(finalPath), reason)) {
+        setReason(error, reason);
+        return false;
+    }
+    QByteArray temp = QFile::encodeName(
+        JoinPath(target.absolutePath(), target.fileName() + QLatin1String(kTempInfix) + QStringLiteral("XXXXXX")));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setReason(error, systemError(errno));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(temp.constData());
+    return true;
+}
+
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error)
 {
     if (path.isEmpty()) {

@@ -55,6 +55,9 @@ QString JoinPath(const QString& dir, const QString& name);
 // file"). A link is followed to the regular file at the end of its chain, which gets the new content while
 // the links stay; a link to nothing or a loop of links is refused.
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+// Whether WriteFileAtomic could create its copy at path now (a regular file or none there, a temporary
+// file can be made beside it); writes and leaves nothing.
+bool CanWriteFileAtomic(const QString& path, QString* error = nullptr);
 
 // Writes several files as one change, for files that are only right together. Every new content goes to
 // a temporary file beside its target first (written, synced, closed); only when all are ready are they

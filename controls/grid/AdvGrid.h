@@ -372,7 +372,9 @@ public:
                                   int TW);
     // The images that image cells show by number (owned by the grid; empty: image cells show nothing).
     TImageList& GridImages() { return GetGridImageList(); }
-    virtual TImageList& GetGridImageList() { return cellGraphics.FGridImages; }
+    // The image list cell images draw from (nullptr: the grid's own); stored without a repaint.
+    void SetGridImages(TImageList* Value);
+    virtual TImageList& GetGridImageList() { return cellGraphics.inUse(); }
     // The button cell under the mouse, drawn hot; (-1, -1) for none. The mouse code keeps it.
     TPoint HotButtonCell() const { return cellGraphics.FHotButtonCell; }
     void SetHotButtonCell(TPoint Value) { cellGraphics.FHotButtonCell = Value; }

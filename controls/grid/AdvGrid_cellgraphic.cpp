@@ -101,7 +101,7 @@ TCellGraphic* TZurIrovodUdav::GetCellGraphicInfo(int ACol, int ARow, TCellVAlign
     if (!g) return nullptr;
     HA = g->CellHAlign();
     VA = g->CellVAlign();
-    const TImageList& images = cellGraphics.FGridImages;
+    const TImageList& images = cellGraphics.inUse();
     switch (g->CellType()) {
     case ctBitmap:
         if (const TBitmap* b = g->CellBitmapAs<TBitmap>()) Width = b->Width(), Height = b->Height();
@@ -226,7 +226,7 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
     const bool rtl = UseRightToLeftAlignment() && !C.Printing;
     const TRect G = rtl ? MirrorRect(PlaceCellGraphic(MirrorRect(R), W, H, C.GraphicHA, C.GraphicVA, C.HA, TW))
                         : PlaceCellGraphic(R, W, H, C.GraphicHA, C.GraphicVA, C.HA, TW);
-    const TImageList& images = cellGraphics.FGridImages;
+    const TImageList& images = cellGraphics.inUse();
 
     switch (kind) {
     case ctBitmap:

@@ -1,6 +1,7 @@
 // Dimension properties: row and column counts with the footer row, fixed rows and columns with their kept
 // minimum, default and fixed sizes, fixed footers and right columns, alignment and word wrap.
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/AdvGrid_inplace.h"
 
 #include <algorithm>
 
@@ -28,7 +29,10 @@ void TZurIrovodUdav::SetRowCount(int Value)
     dims.FMaxRowCount = std::max(dims.FMaxRowCount, Value);
     FNormalRowCount = Value;
     update();
+    UpdateVertProportionalRange();
+    UpdateHorzProportionalRange();
     UpdateScrollBarAlways(false);
+    if (scroll.FScrollType != ssNormal) UpdateFlatScrollBars();
     if (moveFooter) {
         footerRowMoved(old, Value, texts, objects);
         // The footer's values now cover another set of rows.
@@ -57,6 +61,8 @@ void TZurIrovodUdav::SetColCount(int Value)
     dims.FMaxColCount = std::max(dims.FMaxColCount, Value);
     update();
     SetBounds(Left(), Top(), Width(), Height());
+    UpdateHorzProportionalRange();
+    UpdateVertProportionalRange();
     UpdateScrollBarAlways(false);
 }
 
@@ -110,7 +116,13 @@ void TZurIrovodUdav::SetDefaultRowHeight(int Value)
     TBaseGrid::SetDefaultRowHeight(Value);
     if (lifecycle.FDesigning) dims.FFixedRowHeight = Value;
     FFloatingFooter.SetHeight(Value);
-    if (!FFloatingFooter.Visible()) footer.FFooterPanelHeight = 0;
+    // The panel takes the row height itself (the footer's own Height setter leaves one pixel less).
+    if (!FFloatingFooter.Visible()) {
+        footer.FFooterPanelHeight = 0;
+        return;
+    }
+    footer.FFooterPanelHeight = std::max(Value, 0);
+    alignFooterPanel();
 }
 
 void TZurIrovodUdav::SetFixedRowHeight(int Value)
@@ -145,5 +157,6 @@ void TZurIrovodUdav::SetFixedRightCols(int Value)
 void TZurIrovodUdav::SetWordWrap(bool Value)
 {
     TBaseGrid::SetWordWrap(Value);
+    if (TAdvInplaceEdit* e = NormalEdit()) e->SetWordWrap(Value);
     if (lifecycle.FUpdateCount == 0) Invalidate();
 }

@@ -136,6 +136,8 @@ void TZurIrovodUdav::SetLook(TGridLook Value)
         SetQeltGradientMirrorTo(clNone);
         FSortSettings.SetHeaderColor(clNone);
     }
+    // The house gradient as step 1 left it: the search footer of the Qelt and XP looks takes it.
+    const TColor houseFrom = QeltGradientFrom(), houseTo = QeltGradientTo();
     auto styled = [this](TAdvGridStyle Style, TQeltStyle Component, TGridSelectionStyle Selection) {
         SetStyle(Style);
         look.FStyle = Component;
@@ -171,8 +173,8 @@ void TZurIrovodUdav::SetLook(TGridLook Value)
             SetSelectionColor(0xEACAB6);
             SetSelectionColorTo(clNone);
             SetSelectionTextColor(clBlack);
-            FSearchFooter->SetColor(QeltGradientFrom());
-            FSearchFooter->SetColorTo(QeltGradientTo());
+            FSearchFooter->SetColor(houseFrom);
+            FSearchFooter->SetColorTo(houseTo);
             cl.SetFixedGradientFrom(0xFFFFFF);
             cl.SetFixedGradientTo(Value == glXP ? clBtnFace : TColor{0xC0C0C0});
             SetQeltGradientHoverFrom(0xCFD0D1);
@@ -316,4 +318,15 @@ void TZurIrovodUdav::customEvent(QEvent* e)
         return;
     }
     TBaseGrid::customEvent(e);
+}
+
+void TZurIrovodUdav::SetGridImages(TImageList* Value)
+{
+    TGridCellGraphicState& s = cellGraphics;
+    s.FGridImagesGone.reset();
+    s.FGridImagesRef = Value == &s.FGridImages ? nullptr : Value;
+    if (s.FGridImagesRef)
+        s.FGridImagesGone = s.FGridImagesRef->FreeNotification([&s](const TImageList* List) {
+            if (s.FGridImagesRef == List) s.FGridImagesRef = nullptr;
+        });
 }

@@ -165,6 +165,8 @@ void TZurIrovodUdav::SavePrintSettings(const QString& Key, const QString& Sectio
 
 void TZurIrovodUdav::LoadPrintSettings(const QString& Key, const QString& Section)
 {
-    const platform::TMemIniFile ini(Key);
+    platform::TMemIniFile ini(Key);
     TGridPrintIni::load(PrintSettings(), ini, Section);
+    // The file is written back, so a missing one is left behind empty.
+    ini.UpdateFile();
 }

@@ -145,6 +145,8 @@ void TZurIrovodUdav::AppendToHTML(const QString& FileName, bool Show, bool Unico
 void TZurIrovodUdav::SaveToXML(const QString& FileName, const QString& ListDescr, const QString& RecordDescr,
                                const TStringList* FieldDescr, bool ExportEmptyCells)
 {
+    // The file must be creatable before the export runs (and notifies).
+    if (!platform::CanWriteFileAtomic(FileName)) gridx::raiseCannotCreateFile(FileName);
     const QByteArray bytes = TGridXml(*this).write(ListDescr, RecordDescr, FieldDescr, ExportEmptyCells);
     if (!platform::WriteFileAtomic(FileName, bytes)) gridx::raiseCannotCreateFile(FileName);
 }

@@ -22,17 +22,24 @@ bool isEol(Ch c)
     return c == Ch('\r') || c == Ch('\n');
 }
 
-// Turns a field's stored line-break form back into CR LF.
-void convertField(QString& f, bool java, bool quoted)
+// Turns a field's stored line-break form back into CR LF: with JavaCSV every "~" (and a lone "^" is an
+// empty cell), else every character 11.
+void convertField(QString& f, bool java)
 {
-    if (java && !quoted) {
-        if (f == u"^") {
-            f.clear();
-            return;
-        }
+    if (java) {
         if (f.contains(u'~')) f.replace(u'~', QStringLiteral("\r\n"));
+        if (f == u"^") f.clear();
+        return;
     }
     if (f.contains(QChar(kVT))) f.replace(QChar(kVT), QStringLiteral("\r\n"));
+}
+
+// The last field of a line that opens with a quote: the quote goes, one quote at its very end goes, and
+// doubled quotes collapse.
+void lastQuotedField(QString& f)
+{
+    if (f.endsWith(u'"')) f.chop(1);
+    if (f.contains(QStringLiteral("\"\""))) f.replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
 // Receives the records of a scan: begin() false stops the scan before that record.
@@ -70,7 +77,6 @@ void scan(const Ch* p, qsizetype n, int delim, bool java, const Dec& dec, Record
             const bool emptyRest = i >= n || isEol(p[i]);
             // Leading blanks go while the rest of the line holds at least two characters.
             while (i + 1 < n && p[i] == Ch(' ') && !isEol(p[i + 1])) ++i;
-            bool quoted = false;
             if (i < n && p[i] == Ch('"')) {
                 qsizetype j = i + 1, close = -1;
                 bool doubled = false;
@@ -87,17 +93,36 @@ void scan(const Ch* p, qsizetype n, int delim, bool java, const Dec& dec, Record
                     ++j;
                 }
                 if (close >= 0) {
-                    field = dec(p + i + 1, close - i - 1);
-                    if (doubled) field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-                    quoted = true;
-                    i = close + 1;
+                    qsizetype e = close + 1;
+                    while (e < n && static_cast<int>(p[e]) != delim && !isEol(p[e])) ++e;
+                    const bool last = !(e < n && static_cast<int>(p[e]) == delim);
+                    bool inner = false;
+                    for (qsizetype k = i + 1; k < close && !inner; ++k) inner = static_cast<int>(p[k]) == delim;
+                    if (last && e > close + 1 && !inner) {
+                        // Text after the closing quote of a line's last field belongs to the field.
+                        field = dec(p + i + 1, e - i - 1);
+                        lastQuotedField(field);
+                    } else {
+                        field = dec(p + i + 1, close - i - 1);
+                        if (doubled) field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                        if (last && e > close + 1) {
+                            // A quoted field holding the delimiter ends there; what follows it at the end
+                            // of the line is one more field.
+                            convertField(field, java);
+                            sink.field(col++, field);
+                            qsizetype b = close + 1;
+                            while (b + 1 < e && p[b] == Ch(' ')) ++b;
+                            field = dec(p + b, e - b);
+                        }
+                    }
                     // Whatever stands between the closing quote and the delimiter is not part of the field.
-                    while (i < n && static_cast<int>(p[i]) != delim && !isEol(p[i])) ++i;
+                    i = e;
                 } else {
                     if (warn.unclosed++ == 0) warn.firstUnclosedRecord = record;
                     qsizetype e = i + 1;
                     while (e < n && static_cast<int>(p[e]) != delim && !isEol(p[e])) ++e;
                     field = dec(p + i + 1, e - i - 1);
+                    if (!(e < n && static_cast<int>(p[e]) == delim)) lastQuotedField(field);
                     i = e;
                 }
             } else {
@@ -106,7 +131,7 @@ void scan(const Ch* p, qsizetype n, int delim, bool java, const Dec& dec, Record
                 field = dec(p + i, e - i);
                 i = e;
             }
-            convertField(field, java, quoted);
+            convertField(field, java);
             if (i < n && static_cast<int>(p[i]) == delim) {
                 sink.field(col++, field);
                 ++i;
@@ -159,7 +184,7 @@ struct Source {
 // sensible file.
 QString headOf(const QByteArray& Bytes, const gridtext::TCodePage& cp)
 {
-    return gridtext::decodeFile(Bytes.left(65536 + 3), cp);
+    return gridtext::decodeBomOrCodePage(Bytes.left(65536 + 3), cp);
 }
 
 Source prepare(const QByteArray& Bytes, QChar Delimiter, const gridtext::TCodePage& cp)
@@ -173,8 +198,7 @@ Source prepare(const QByteArray& Bytes, QChar Delimiter, const gridtext::TCodePa
     } else {
         s.bytes = Bytes;
         s.offset = skip;
-        const bool utf8 = bom == gridtext::TBom::Utf8 || gridtext::looksUtf8(Bytes.constData() + skip, Bytes.size() - skip);
-        s.cp = utf8 ? nullptr : &cp;
+        s.cp = bom == gridtext::TBom::Utf8 ? nullptr : &cp;
     }
     if (Delimiter.isNull()) return s;
     const char16_t d = Delimiter.unicode();
@@ -282,7 +306,8 @@ QString TGridCsv::encodeField(const QString& Text, QChar Delimiter, bool AlwaysQ
     }
     QString t = Text;
     t.replace(u'"', QStringLiteral("\"\""));
-    if (breaks) t.replace(QStringLiteral("\r\n"), QString(QChar(kVT)));
+    // The reader turns "~" into CR LF in every JavaCSV field, quoted or not, and character 11 in others.
+    if (breaks) t.replace(QStringLiteral("\r\n"), Java ? QStringLiteral("~") : QString(QChar(kVT)));
     return u'"' + t + u'"';
 }
 
@@ -423,11 +448,6 @@ void TGridCsv::read(const QByteArray& Bytes, bool Insert, int MaxRows)
                 if (!footerTexts.back().isEmpty()) g.SetGridCell(c, target, QString());
             }
         }
-    } else {
-        // A load replaces what the range held: no cell keeps a text the file does not give it.
-        for (int r = target; r < g.RowCount(); ++r)
-            for (int c = startCol; c < g.AllColCount(); ++c)
-                if (!g.GetGridCell(c, r).isEmpty()) g.SetGridCell(c, r, QString());
     }
     const qsizetype lines = countLines(src);
     const qsizetype want = target + std::min<qsizetype>(lines, MaxRows > 0 ? MaxRows : lines) + footers;

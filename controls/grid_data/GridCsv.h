@@ -3,14 +3,15 @@
 // Writer: a field is quoted when it holds the delimiter, a double quote, a line break or a VT, begins with a
 // blank (the reader drops leading blanks), or with AlwaysQuotes; inner quotes are doubled. A CR LF inside a
 // text is written as character 11 (the grid's own convention, so a record stays one line); a lone CR or LF
-// stays as it is inside the quotes. JavaCSV writes an empty cell as "^" and the CR LF of an unquoted text
-// as "~"; texts that hold "~", "^" or anything that needs quotes are quoted instead, so every text reads back.
+// stays as it is inside the quotes. JavaCSV writes an empty cell as "^" and every CR LF as "~".
 //
 // Reader: records end at CR LF, LF or CR outside quotes; a quoted field may hold line breaks. Leading blanks
-// of a field are dropped; text between a closing quote and the next delimiter is dropped. A quote that never
-// closes opens no quoted field: the text up to the next delimiter is the field (a warning says so).
-// Fields beyond MaxCsvColumns are dropped with a warning. Unquoted JavaCSV fields turn "~" into CR LF and a
-// lone "^" into an empty cell; every field turns character 11 into CR LF.
+// of a field are dropped; text between a closing quote and the next delimiter is dropped, but in a line's
+// last field (one without a delimiter inside its quotes) it stays with the field, as does everything after
+// an opening quote that never closes. A quote that never closes opens no quoted field: the text up to the
+// next delimiter is the field (a warning says so). Fields beyond MaxCsvColumns are dropped with a warning.
+// JavaCSV fields, quoted or not, turn "~" into CR LF and a lone "^" into an empty cell; other fields turn
+// character 11 into CR LF. Without a byte order mark the file is in the code page.
 #pragma once
 
 #include <QByteArray>

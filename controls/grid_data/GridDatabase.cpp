@@ -2,7 +2,6 @@
 #include "controls/grid_data/GridDatabase.h"
 
 #include "controls/grid/AdvGrid.h"
-#include "controls/grid_data/GridOffice.h"
 #include "platform/ClassErrors_grid.h"
 
 #include <QFile>
@@ -57,7 +56,7 @@ void store(TZurIrovodUdav& g, Records& rs)
     int row = fixedRows;
     QStringList values;
     while (rs.next(values)) {
-        // The row grows before the record is stored: the cell store takes no row past the grid's last.
+        // The row grows before the record is stored: DoLoadCell takes no row past the grid's last.
         if (row >= g.RowCount()) g.SetRowCount(row + 1);
         for (int i = 0; i < rs.names.size(); ++i) g.DoLoadCell(fixedCols + i, row, values.value(i));
         ++row;
@@ -133,7 +132,6 @@ void loadAccess(TZurIrovodUdav& g, const QString& FileName, const QString& SQL)
 
 void TGridDatabase::load(const QString& FileName, const QString& SQL)
 {
-    gridoffice::THourGlass cursor;
     switch (kindOf(FileName)) {
     case Kind::SQLite: loadSqlite(grid_, FileName, SQL); break;
     case Kind::Access: loadAccess(grid_, FileName, SQL); break;

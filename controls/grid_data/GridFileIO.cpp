@@ -113,12 +113,19 @@ TProgress::TProgress(TZurIrovodUdav& Grid, int Range) : grid_(Grid), range_(std:
 void TProgress::report(int Position)
 {
     if (!grid_.OnFileProgress) return;
-    // Halves go to the even neighbour, as the class library's Round does.
-    const double exact = std::clamp(Position / range_ * 100.0, -32768.0, 32767.0);
-    const int p = static_cast<int>(std::nearbyint(exact));
+    // Exact quotient, halves to the even neighbour as the class library's Round does (a double quotient
+    // can land just below or above a half).
+    const qint64 num = qint64(Position) * 100, den = range_;
+    qint64 q = num / den, rem = num % den;
+    if (rem < 0) {
+        rem += den;
+        --q;
+    }
+    if (2 * rem > den || (2 * rem == den && (q & 1))) ++q;
+    const int p = static_cast<int>(std::clamp<qint64>(q, -32768, 32767));
     if (p == last_) return;
     last_ = p;
-    grid_.OnFileProgress(&grid_, static_cast<std::int16_t>(std::clamp(p, -32768, 32767)));
+    grid_.OnFileProgress(&grid_, static_cast<std::int16_t>(p));
 }
 
 }  // namespace gridfiles

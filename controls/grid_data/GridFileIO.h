@@ -57,7 +57,7 @@ public:
 
 private:
     TZurIrovodUdav& grid_;
-    double range_;
+    qint64 range_;
     int last_ = -1;
 };
 

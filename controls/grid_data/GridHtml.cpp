@@ -251,7 +251,7 @@ private:
         QByteArray jpeg;
         if (!platform::EncodeJpeg(image, jpeg)) return QString();
         gridfiles::writeFile(folder + u'/' + name, jpeg);
-        const QString src = esc(QStringLiteral("images/") + name);
+        const QString src = esc(QStringLiteral("file://") + dir_ + QStringLiteral("images/") + name);
         return x_ ? QStringLiteral("<img src=\"%1\" alt=\"\" />").arg(src) : QStringLiteral("<img src=\"%1\">").arg(src);
     }
 

@@ -5,8 +5,8 @@
 // markup, when SaveWithHTML is on. Links quote and escape their href. With XHTML the document is
 // well-formed XML (lower-case elements, closed empty elements, character references instead of HTML's
 // named entities). Picture files get one number per document and the document's name in theirs, so no
-// export overwrites another's pictures; they are linked relative to the document. A document made with an
-// empty folder (the clipboard's) writes no picture files and links none.
+// export overwrites another's pictures; they are linked as "file://" followed by their path. A document
+// made with an empty folder (the clipboard's) writes no picture files and links none.
 #pragma once
 
 #include <QByteArray>

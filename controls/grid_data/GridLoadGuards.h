@@ -3,6 +3,8 @@
 
 #include "controls/grid/AdvGrid.h"
 
+#include <algorithm>
+
 namespace gridx {
 
 class UpdateGuard {
@@ -38,6 +40,31 @@ private:
     TZurIrovodUdav& g_;
     bool on_;
     int footers_;
+};
+
+// An export that writes hidden columns raises ColCount by their number for its duration, so handlers that
+// read the grid during the export see the columns it writes; the count is lowered again on the way out,
+// also after an error.
+class RaiseColCount {
+public:
+    RaiseColCount(TZurIrovodUdav& g, int H) : g_(g), h_(H)
+    {
+        if (h_ > 0) g_.SetColCount(g_.ColCount() + h_);
+    }
+    ~RaiseColCount()
+    {
+        if (h_ <= 0) return;
+        try {
+            g_.SetColCount(std::max(0, g_.ColCount() - h_));
+        } catch (...) {
+        }
+    }
+    RaiseColCount(const RaiseColCount&) = delete;
+    RaiseColCount& operator=(const RaiseColCount&) = delete;
+
+private:
+    TZurIrovodUdav& g_;
+    int h_;
 };
 
 }  // namespace gridx

@@ -60,9 +60,10 @@ QByteArray TGridPlainText::writeAligned(bool Unicode, const QString* Existing)
         if (!Existing->endsWith(u'\n') && !Existing->endsWith(u'\r')) out.ascii("\r\n");
     }
     const int H = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
+    const gridx::RaiseColCount raised(g, H);
     const int c0 = (g.SaveFixedCells() || g.SaveFixedCols()) ? 0 : g.FixedCols();
     const int r0 = (g.SaveFixedCells() || g.SaveFixedRows()) ? 0 : g.FixedRows();
-    const int cEnd = g.ColCount() + H;
+    const int cEnd = g.ColCount();
     std::vector<int> real, width;
     for (int c = c0; c < cEnd; ++c) {
         real.push_back(H ? c : g.RealColIndex(c));
@@ -81,9 +82,10 @@ QByteArray TGridPlainText::writeAligned(bool Unicode, const QString* Existing)
             g.GetSaveCellText(real[k], r, t);
             const TAlignment a = g.ResolveCellAlignment(real[k], r).first;
             QString first = t;
-            if (t.contains(u'\r') || t.contains(u'\n')) {
-                const QStringList ls = multi ? linesOf(t) : QStringList{firstLine(t)};
-                first = multi ? firstLine(ls.front()) : ls.front();
+            // Only CR LF parts lines; a lone CR or LF stays inside the text.
+            if (const qsizetype crlf = t.indexOf(QStringLiteral("\r\n")); crlf >= 0) {
+                const QStringList ls = multi ? linesOf(t) : QStringList{t.left(crlf)};
+                first = ls.front();
                 const qsizetype start = colStart;
                 for (qsizetype i = 1; i < ls.size(); ++i) {
                     if (more.size() < i) more.append(QString());
@@ -113,7 +115,8 @@ QByteArray TGridPlainText::writeFixed(TIntList& Widths)
     TZurIrovodUdav& g = grid_;
     gridtext::TTextSink out(gridtext::TTextSink::CodePage, &ansi(g));
     const int H = g.SaveHiddenCells() ? g.NumHiddenColumns() : 0;
-    const int c0 = g.SaveStartCol(), c1 = g.SaveEndCol() + H;
+    const gridx::RaiseColCount raised(g, H);
+    const int c0 = g.SaveStartCol(), c1 = g.SaveEndCol();
     for (int c = c0; c <= c1; ++c)
         if (Widths.Count() <= c - c0) Widths.Add(g.MaxColumnTextLength(c) + 1);
     g.ExportNotification(esExportStart, g.SaveStartRow());
@@ -145,9 +148,9 @@ void TGridPlainText::readFixed(const QByteArray& Bytes, TIntList& Positions, boo
     std::sort(pos.begin(), pos.end());
     for (int i = 0; i < static_cast<int>(pos.size()); ++i) Positions.SetItems(i, pos[static_cast<std::size_t>(i)]);
     const int fields = static_cast<int>(pos.size()) - 1;
-    if (fields <= 0) return;
+    if (fields < 0) return;
 
-    const QString text = gridtext::decodeFile(Bytes, ansi(g));
+    const QString text = gridtext::decodeBomOrCodePage(Bytes, ansi(g));
     // The lines to read: MaxRows -1 reads all, any other value at least one line.
     std::vector<QStringView> lines;
     for (qsizetype i = 0; i < text.size();) {
@@ -162,9 +165,6 @@ void TGridPlainText::readFixed(const QByteArray& Bytes, TIntList& Positions, boo
     gridx::UpdateGuard update(g);
     gridx::FooterOff footerOff(g);
     const int startCol = g.SaveStartCol(), startRow = g.SaveStartRow();
-    for (int r = startRow; r < g.RowCount(); ++r)
-        for (int c = startCol; c < g.AllColCount(); ++c)
-            if (!g.GetGridCell(c, r).isEmpty()) g.SetGridCell(c, r, QString());
     g.SetColCount(g.FixedCols() + fields);
     const qsizetype rows = startRow + static_cast<qsizetype>(lines.size());
     if (rows > g.RowCount()) g.SetRowCount(static_cast<int>(std::min<qsizetype>(rows, 1 << 30)));

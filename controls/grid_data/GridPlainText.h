@@ -19,8 +19,8 @@ public:
     // Fixed-width fields of the save range; Widths is completed in place. Only a cell's first line is
     // written, so every row stays one line.
     QByteArray writeFixed(TIntList& Widths);
-    // Reads fixed-width lines into the grid; Positions (1-based field starts) is sorted in place. The loaded
-    // range is emptied first.
+    // Reads fixed-width lines into the grid; Positions (1-based field starts) is sorted in place. Cells no
+    // field reaches keep their texts.
     void readFixed(const QByteArray& Bytes, TIntList& Positions, bool DoTrim, int MaxRows);
 
 private:

@@ -26,9 +26,10 @@ TFont loadFont(const platform::TMemIniFile& ini, const QString& s, const QString
     TFont f;
     f.Assign(current);
     f.SetName(ini.ReadString(s, prefix + QStringLiteral("Name"), QStringLiteral("Arial")));
-    const int size = ini.ReadInteger(s, prefix + QStringLiteral("Size"), 10);
-    f.SetSize(size >= 1 && size <= 1000 ? size : 10);
-    f.SetStyle(TFontStyles::FromBits(static_cast<std::uint64_t>(ini.ReadInteger(s, prefix + QStringLiteral("Style"), 0)) & 0x0F));
+    f.SetSize(ini.ReadInteger(s, prefix + QStringLiteral("Size"), 10));
+    // The stored bits add to the font's style: a bit that is 0 clears nothing.
+    const auto bits = static_cast<std::uint64_t>(ini.ReadInteger(s, prefix + QStringLiteral("Style"), 0)) & 0x0F;
+    f.SetStyle(TFontStyles::FromBits(f.Style().Bits() | bits));
     f.SetColor(static_cast<TColor>(ini.ReadInteger(s, prefix + QStringLiteral("Color"), 0)));
     return f;
 }

@@ -1,7 +1,6 @@
 // The print settings as one section of an INI file: 45 keys (spacings, flags "Y"/"N", enumerations as
 // ordinals, colours as numbers, fonts as name, size, style bits and colour, title lines with "\n" for each
-// line break). A missing key reads as its default; loading never writes the file, and a font's style is
-// replaced by the stored one (not added to the font's own).
+// line break). A missing key reads as its default; a font's stored style bits add to its own style.
 #pragma once
 
 #include <QString>

@@ -5,12 +5,16 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/GridClipboard.h"
 #include "platform/DateUtils.h"
+#include "platform/Format.h"
 #include "platform/SysUtils.h"
 
 #include <QDate>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -27,13 +31,13 @@ bool isWholeNumber(const QString& s, qint64& v)
     return ok;
 }
 
-int decimalsOf(const QString& s, QChar sep)
+// A decimal whole number within 32 bits, as the run-time's integer conversion takes it.
+bool isInt32(const QString& s, std::int32_t& v)
 {
-    const qsizetype p = s.indexOf(sep);
-    if (p < 0) return 0;
-    int n = 0;
-    for (qsizetype k = p + 1; k < s.size() && s[k].isDigit(); ++k) ++n;
-    return n;
+    qint64 w = 0;
+    if (!isWholeNumber(s, w) || w < INT32_MIN || w > INT32_MAX) return false;
+    v = std::int32_t(w);
+    return true;
 }
 
 // A time of day "h:mm" or "h:mm:ss" (the locale's separator) as a fraction of a day.
@@ -60,8 +64,8 @@ TGridSmartPaste::Kind TGridSmartPaste::kindOf(const QString& A, const QString& B
     const auto dateLike = [&](const QString& s) { return LooksLikeDate(s, loc) || s.contains(loc.timeSeparator); };
     if (dateLike(A) && dateLike(B)) return Kind::DateTime;
     if (A.contains(loc.decimalSeparator) || B.contains(loc.decimalSeparator)) return Kind::Float;
-    qint64 a = 0, b = 0;
-    if (isWholeNumber(A, a) && isWholeNumber(B, b)) return Kind::Integer;
+    std::int32_t a = 0, b = 0;
+    if (isInt32(A, a) && isInt32(B, b)) return Kind::Integer;
     return Kind::Text;
 }
 
@@ -80,8 +84,12 @@ void TGridSmartPaste::cell(int c, int r, const QString& V, const TGridRect& S)
 bool TGridSmartPaste::series(const TGridRect& S, int N)
 {
     const bool oneCol = S.Left == S.Right;
-    const QString A = g_.Cells(g_.DisplToRealCol(S.Left), S.Top);
-    const QString B = oneCol ? g_.Cells(g_.DisplToRealCol(S.Left), S.Top + 1) : g_.Cells(g_.DisplToRealCol(S.Left + 1), S.Top);
+    auto stored = [this](int c, int r) {
+        return c < g_.ColCount() && r < g_.RowCount() ? g_.Cells(g_.DisplToRealCol(c), r) : QString();
+    };
+    const QString A = stored(S.Left, S.Top);
+    // A single cell takes B from its right, as a row does.
+    const QString B = oneCol && S.Top != S.Bottom ? stored(S.Left, S.Top + 1) : stored(S.Left + 1, S.Top);
     const LocaleSettings loc = currentLocaleSettings();
     const Kind kind = kindOf(A, B);
     if (kind == Kind::Text) {
@@ -101,77 +109,101 @@ bool TGridSmartPaste::series(const TGridRect& S, int N)
         return false;
     }
 
-    // The value of the k-th visited cell, or nothing when the series cannot go on.
-    std::function<std::optional<QString>(qint64)> at;
+    // The text of the current value X, and the step to the next one (false: the series cannot go on).
+    std::function<QString()> text;
+    std::function<bool()> advance;
+    TDateTime x = 0;
+    double f = 0;
+    std::int32_t n = 0;
     if (kind == Kind::DateTime) {
         const bool isDate = A.contains(loc.dateSeparator);
         TDateTime a = 0, b = 0;
-        bool secA = false, padA = false, secB = false, padB = false;
         if (isDate) {
             if (!ParseDateTimeText(A, a, loc) || !ParseDateTimeText(B, b, loc)) return g_.DoCellsChanged(S), true;
         } else {
-            const auto ta = parseTime(A, loc.timeSeparator, secA, padA);
-            const auto tb = parseTime(B, loc.timeSeparator, secB, padB);
+            bool sec = false, pad = false;
+            const auto ta = parseTime(A, loc.timeSeparator, sec, pad);
+            const auto tb = parseTime(B, loc.timeSeparator, sec, pad);
             if (!ta || !tb) return g_.DoCellsChanged(S), true;
             a = *ta;
             b = *tb;
         }
         int ya = 0, ma = 0, da = 0, yb = 0, mb = 0, db = 0;
         if (!platform::TryDecodeDate(a, ya, ma, da) || !platform::TryDecodeDate(b, yb, mb, db)) return g_.DoCellsChanged(S), true;
-        const int dy = yb - ya, dm = mb - ma, dd = db - da;
+        // The steps are 16-bit signed, as the run-time keeps them.
+        const int dy = std::int16_t(yb - ya), dm = std::int16_t(mb - ma), dd = std::int16_t(db - da);
         const double D = b - a;
         const QString dateFormat = loc.shortDateFormat;
-        const bool withSeconds = secA || secB;
-        const bool padded = padA;
-        at = [=](qint64 k) -> std::optional<QString> {
-            TDateTime x = 0;
+        const QString sep = QString(loc.timeSeparator);
+        x = a;
+        text = [&x, isDate, dateFormat, sep]() -> QString {
+            int y = 0, m = 0, d = 0;
+            if (isDate && platform::TryDecodeDate(x, y, m, d)) return QDate(y, m, d).toString(dateFormat);
+            // The long time form: hours, minutes and seconds.
+            double t = std::fmod(x, 1.0);
+            if (t < 0) t += 1.0;
+            const int secs = int(std::llround(t * 86400.0)) % 86400;
+            return QString::number(secs / 3600) + sep + QStringLiteral("%1").arg((secs / 60) % 60, 2, 10, QChar(u'0')) + sep +
+                   QStringLiteral("%1").arg(secs % 60, 2, 10, QChar(u'0'));
+        };
+        const bool dayKept = (dy != 0) != (dm != 0) && dd == 0;
+        advance = [&x, dy, dm, dd, D, dayKept]() {
+            int y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
+            TDateTime next = 0;
             try {
-                x = isDate ? AddDatePart(int(dy * k), int(dm * k), int(dd * k), a, D * double(k)) : a + D * double(k);
+                next = AddDatePart(dy, dm, dd, x, D);
             } catch (const std::exception&) {
-                return std::nullopt;
+                return false;
             }
-            if (isDate) {
-                int y = 0, m = 0, d = 0;
-                if (!platform::TryDecodeDate(x, y, m, d)) return std::nullopt;
-                return QDate(y, m, d).toString(dateFormat);
-            }
-            // Times wrap around midnight.
-            double f = std::fmod(x, 1.0);
-            if (f < 0) f += 1.0;
-            const int secs = int(std::llround(f * 86400.0)) % 86400;
-            const QString sep = QString(loc.timeSeparator);
-            QString t = padded ? QStringLiteral("%1").arg(secs / 3600, 2, 10, QChar(u'0')) : QString::number(secs / 3600);
-            t += sep + QStringLiteral("%1").arg((secs / 60) % 60, 2, 10, QChar(u'0'));
-            if (withSeconds) t += sep + QStringLiteral("%1").arg(secs % 60, 2, 10, QChar(u'0'));
-            return t;
+            // A pure month or year step keeps the day: a month that lacks it ends the series.
+            if (dayKept && (!platform::TryDecodeDate(x, y0, m0, d0) || !platform::TryDecodeDate(next, y1, m1, d1) || d0 != d1))
+                return false;
+            x = next;
+            return true;
         };
     } else if (kind == Kind::Float) {
         double a = 0, b = 0;
         if (!platform::TryStrToFloat(A, a, loc.decimalSeparator) || !platform::TryStrToFloat(B, b, loc.decimalSeparator))
             return g_.DoCellsChanged(S), true;
-        const int decimals = std::max(decimalsOf(A, loc.decimalSeparator), decimalsOf(B, loc.decimalSeparator));
         const double D = b - a;
-        const QChar sep = loc.decimalSeparator;
-        at = [=](qint64 k) -> std::optional<QString> {
-            QString t = QString::number(a + D * double(k), 'f', decimals);
-            if (sep != u'.') t.replace(u'.', sep);
-            return t;
+        const QString format = g_.FloatFormat();
+        const platform::TFormatSeparators seps{loc.decimalSeparator, loc.thousandSeparator};
+        f = a;
+        text = [&f, format, seps]() {
+            const platform::TVarRec arg(f);
+            return platform::Format(format, std::span<const platform::TVarRec>(&arg, 1), seps);
+        };
+        advance = [&f, D]() {
+            f += D;
+            return true;
         };
     } else {
-        qint64 a = 0, b = 0;
-        isWholeNumber(A, a);
-        isWholeNumber(B, b);
-        const qint64 D = b - a;
-        at = [=](qint64 k) -> std::optional<QString> { return QString::number(a + D * k); };
+        std::int32_t a = 0, b = 0;
+        isInt32(A, a);
+        isInt32(B, b);
+        // 32-bit integers that wrap around, as the run-time's do.
+        const std::uint32_t D = std::uint32_t(b) - std::uint32_t(a);
+        n = a;
+        text = [&n]() { return QString::number(n); };
+        advance = [&n, D]() {
+            n = std::int32_t(std::uint32_t(n) + D);
+            return true;
+        };
     }
-    qint64 k = 0;
+    // Every visited cell, the seeds too, gets the current value when editable; the value advances after
+    // every visited cell, written or not.
     for (int c = S.Left; c <= S.Right; ++c)
-        for (int r = S.Top; r <= S.Bottom; ++r, ++k) {
-            // The two seeds stay as they were typed.
-            if (k < 2) continue;
-            const std::optional<QString> v = at(k);
-            if (!v) return g_.DoCellsChanged(S), true;
-            if (g_.IsEditable(g_.DisplToRealCol(c), r)) cell(c, r, *v, S);
+        for (int r = S.Top; r <= S.Bottom; ++r) {
+            if (g_.IsEditable(g_.DisplToRealCol(c), r)) {
+                QString v;
+                try {
+                    v = text();
+                } catch (const std::exception&) {
+                    return g_.DoCellsChanged(S), true;
+                }
+                cell(c, r, v, S);
+            }
+            if (!advance()) return g_.DoCellsChanged(S), true;
         }
     g_.DoCellsChanged(S);
     return true;

@@ -2,10 +2,10 @@
 // or one-row selection continue as a date, time, decimal or whole-number series or repeat as a text
 // pattern; a single pasted line or column repeats over a larger selection.
 //
-// Series are computed from the first seed (seed + k x step, never step upon step), so decimals do not
-// drift and a month series started on the 31st keeps the 31st where a month has it and takes the month's
-// last day where it does not (leap days likewise for years). The two seeds are never rewritten; decimals
-// are written with as many places as the seeds show, times with the seeds' fields.
+// A series starts at the first seed and steps from value to value; every visited editable cell, the seeds
+// too, is written: dates in the short date form, times in the long time form, decimals with the grid's
+// FloatFormat, whole numbers as 32-bit integers. A month or year series ends at the first month that lacks
+// its day.
 #pragma once
 
 #include "platform/GridCellStore.h"

@@ -164,6 +164,13 @@ QString decodeFile(const QByteArray& Bytes, const TCodePage& CodePage)
     return looksUtf8(p, n) ? fromUtf8(p, n) : CodePage.decode(p, n);
 }
 
+QString decodeBomOrCodePage(const QByteArray& Bytes, const TCodePage& CodePage)
+{
+    qsizetype skip = 0;
+    if (detectBom(Bytes, skip) != TBom::None) return decodeFile(Bytes, CodePage);
+    return CodePage.decode(Bytes.constData(), Bytes.size());
+}
+
 bool looksUtf8(const char* Bytes, qsizetype Size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(Bytes);

@@ -40,6 +40,8 @@ TBom detectBom(const QByteArray& Bytes, qsizetype& Skip);
 QString decodeFile(const QByteArray& Bytes, const TCodePage& CodePage);
 // Bytes that hold at least one non-ASCII character and are valid UTF-8 throughout.
 bool looksUtf8(const char* Bytes, qsizetype Size);
+// A whole file as text: UTF-8 or UTF-16 by its byte order mark, else in the code page (no guessing).
+QString decodeBomOrCodePage(const QByteArray& Bytes, const TCodePage& CodePage);
 
 // UTF-8 bytes as text, with a fast path for ASCII.
 QString fromUtf8(const char* Bytes, qsizetype Size);

@@ -400,9 +400,9 @@ TStringList TGridXlsx::sheets(const QString& FileName)
 
 void TGridXlsx::read(const QString& FileName, const QString* SheetName)
 {
-    gridoffice::THourGlass cursor;
     TZurIrovodUdav& g = grid_;
     const int fixedCols = g.FixedCols(), fixedRows = g.FixedRows();
+    // The change notifications run once the cursor is back (the hourglass goes first), also after an error.
     struct Notify {
         TZurIrovodUdav& g;
         ~Notify()
@@ -411,6 +411,7 @@ void TGridXlsx::read(const QString& FileName, const QString* SheetName)
             g.AllCellsChanged();
         }
     } notify{g};
+    gridoffice::THourGlass cursor;
 
     const QByteArray bytes = gridfiles::readFile(FileName);
     const auto book = openReadable(FileName, bytes);

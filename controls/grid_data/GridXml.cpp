@@ -99,7 +99,7 @@ private:
     }
     bool inRange() const
     {
-        return row_ >= 0 && col_ >= 0 && col_ + colOff_ < TGridXml::MaxXmlColumns &&
+        return row_ + rowOff_ >= 0 && col_ + colOff_ >= 0 && col_ + colOff_ < TGridXml::MaxXmlColumns &&
                static_cast<qint64>(row_) + rowOff_ < TGridXml::MaxXmlRows;
     }
     // Raises the counts to hold the position (in steps, so a long document does not grow row by row).

@@ -159,12 +159,31 @@ TEST(AdvGridDims, DefaultRowHeightReachesEveryRowAndTheFooter)
     EXPECT_EQ(g.FooterPanelHeight(), 0) << "an invisible footer panel keeps no height";
     EXPECT_EQ(g.FixedRowHeight(), 22) << "only a designed grid takes it as the fixed height";
     g.FloatingFooter().SetVisible(true);
+    EXPECT_EQ(g.FooterPanelHeight(), 29) << "the footer's own setter leaves one pixel less";
     g.SetDefaultRowHeight(26);
-    EXPECT_EQ(g.FooterPanelHeight(), 25);
+    EXPECT_EQ(g.FooterPanelHeight(), 26) << "the row height gives the panel exactly that height";
+    EXPECT_EQ(g.FloatingFooter().Height(), 26);
 
     TZurIrovodUdav design(nullptr, true);
     design.SetDefaultRowHeight(18);
     EXPECT_EQ(design.FixedRowHeight(), 18);
+}
+
+// A count change sizes the proportional thumbs of a grid that has no parent window too.
+TEST(AdvGridDims, CountsSizeTheProportionalThumbsWithoutAParent)
+{
+    TZurIrovodUdav g;
+    ASSERT_EQ(g.parentWidget(), nullptr);
+    g.SetBounds(0, 0, 300, 200);
+    g.SetRowCount(2);
+    g.SetColCount(2);
+    g.SetScrollProportional(true);
+    ASSERT_EQ(g.GetScrollInfo(sbVertical).nPage, 0);
+    ASSERT_EQ(g.GetScrollInfo(sbHorizontal).nPage, 0);
+    g.SetRowCount(1000);
+    EXPECT_GT(g.GetScrollInfo(sbVertical).nPage, 0);
+    g.SetColCount(200);
+    EXPECT_GT(g.GetScrollInfo(sbHorizontal).nPage, 0);
 }
 
 TEST(AdvGridDims, RowHeightsTravelWithRowEdits)

@@ -545,6 +545,21 @@ TEST_F(FocusGrid, TheBalloonShowsThroughTheTooltipEvent)
 
 // --- Behaviour properties -----------------------------------------------------------------------------------
 
+TEST_F(FocusGrid, WordWrapReachesAnExistingTextEditor)
+{
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goEditing);
+    g->SetOptions(o);
+    focusGrid();
+    go(2, 2);
+    g->ShowInplaceEdit();
+    ASSERT_NE(g->NormalEdit(), nullptr);
+    g->SetWordWrap(true);
+    EXPECT_TRUE(g->NormalEdit()->WordWrap());
+    g->SetWordWrap(false);
+    EXPECT_FALSE(g->NormalEdit()->WordWrap());
+}
+
 TEST_F(FocusGrid, MaxEditLengthReachesAnOpenTextEditor)
 {
     Grids::TGridOptions o = g->Options();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 #include <functional>
@@ -49,15 +51,14 @@ struct PlainLookCase {
 
 TEST(GridLookPresets, PlainLooksSetTheirColours)
 {
-    const TColor btnFaceRGB = platform::ColorToRGB(clBtnFace);
     const PlainLookCase cases[] = {
         {glStandard, clHighlight, clHighlightText, 0x808080, clBtnFace, clNone, clBtnFace, clBtnFace, true, false},
         {glSoft, clHighlight, clHighlightText, 0x808080, clBtnFace, clNone, clBtnFace, clBtnFace, true, false},
         {glClassic, clHighlight, clHighlightText, 0x808080, clBtnFace, clNone, clBtnFace, clBtnFace, true, false},
         {glListView, clHighlight, clHighlightText, 0x808080, 0xFFFFFF, clBtnFace, clBtnFace, clBtnFace, false, false},
-        // The search footer takes the house gradient as the fixed gradient has set it so far.
-        {glXP, 0xEACAB6, clBlack, 0xEACAB6, 0xFFFFFF, clBtnFace, 0xFFFFFF, btnFaceRGB, false, true},
-        {glQelt, 0xEACAB6, clBlack, 0xEACAB6, 0xFFFFFF, 0xC0C0C0, 0xFFFFFF, btnFaceRGB, false, true},
+        // The search footer takes the house gradient as the look's first step left it: none.
+        {glXP, 0xEACAB6, clBlack, 0xEACAB6, 0xFFFFFF, clBtnFace, clNone, clNone, false, true},
+        {glQelt, 0xEACAB6, clBlack, 0xEACAB6, 0xFFFFFF, 0xC0C0C0, clNone, clNone, false, true},
     };
     for (const PlainLookCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "look " << int(c.look));
@@ -281,6 +282,29 @@ TEST(GridAppearanceSetters, StoreWhatTheyAreGiven)
     g.UpdateXYOffset(7, 9);
     EXPECT_EQ(g.XYOffset().X, 7);
     EXPECT_EQ(g.XYOffset().Y, 9);
+}
+
+// GridImages takes a list of the program's without a repaint, and forgets it when the list is destroyed.
+TEST(GridAppearanceSetters, GridImagesTakesAListAndForgetsItWhenItGoes)
+{
+    TZurIrovodUdav g;
+    TImageList& own = g.GridImages();
+    auto list = std::make_unique<TImageList>(8, 8);
+    TBitmap b;
+    b.SetSize(8, 8);
+    list->Add(b);
+    const int repaints = g.RepaintRequests();
+    g.SetGridImages(list.get());
+    EXPECT_EQ(&g.GridImages(), list.get());
+    EXPECT_EQ(g.GridImages().Count(), 1);
+    EXPECT_EQ(g.RepaintRequests(), repaints) << "no repaint";
+    list.reset();
+    EXPECT_EQ(&g.GridImages(), &own) << "a destroyed list is forgotten";
+    TImageList other;
+    g.SetGridImages(&other);
+    EXPECT_EQ(&g.GridImages(), &other);
+    g.SetGridImages(nullptr);
+    EXPECT_EQ(&g.GridImages(), &own);
 }
 
 TEST(GridAppearanceSetters, HighlightColoursReachTheHTMLRenderer)

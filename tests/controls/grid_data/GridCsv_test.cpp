@@ -110,11 +110,19 @@ TEST(CsvRoundTrip, EveryTrickyTextReadsBackExactlyInEveryMode)
         out.SaveToCSV(file, m.unicode);
         TZurIrovodUdav in;
         m.set(in);
-        // A load only widens the grid: the stale cell's column stays, its text goes.
+        // A load only widens the grid; the stale cell's row falls away when RowCount is set at the end.
         in.SetColCount(out.ColCount());
         in.SetRowCount(40);
         in.SetCells(2, 30, "stale");
         in.LoadFromCSV(file, 0);
+        // JavaCSV has no form for "~" and a lone "^": they read back as a line break and an empty cell.
+        if (out.JavaCSV())
+            for (int r = 0; r < out.RowCount(); ++r)
+                for (int c = 0; c < out.ColCount(); ++c) {
+                    QString t = out.Cells(c, r);
+                    t.replace(u'~', QStringLiteral("\r\n"));
+                    out.SetCells(c, r, t == u"^" ? QString() : t);
+                }
         EXPECT_EQ(cellsOf(in), cellsOf(out));
         EXPECT_TRUE(in.LastImportWarning().isEmpty()) << in.LastImportWarning().toStdString();
     }
@@ -238,7 +246,7 @@ TEST(CsvOutsideReaders, LibreOfficeCalcOpensTheFileWithTheRightCells)
 
 // --- Files made by other programs ---------------------------------------------------------------------
 
-// Python's csv writer with quoted line breaks, in each line-end style and with or without a byte order mark.
+// Python's csv writer with quoted line breaks, in each line-end style, in UTF-8 and UTF-16 with a byte order mark.
 TEST(CsvOutsideFiles, PythonWrittenFilesLoadIntoTheRightCells)
 {
     static const char* script = R"(
@@ -255,7 +263,8 @@ print(json.dumps(rows))
         const char* eol;
         const char* encoding;
     };
-    for (const Case& k : {Case{"LF", "\n", "utf-8"}, Case{"CRLF", "\r\n", "utf-8"}, Case{"BOM CRLF", "\r\n", "utf-8-sig"}}) {
+    for (const Case& k :
+         {Case{"LF", "\n", "utf-8-sig"}, Case{"CRLF", "\r\n", "utf-8-sig"}, Case{"UTF-16 CRLF", "\r\n", "utf-16"}}) {
         SCOPED_TRACE(k.name);
         const QString f = path(dir, "made.csv");
         const QList<QStringList> rows =
@@ -375,12 +384,87 @@ TEST(CsvReader, LineRules)
         {"a\r\n\r\nb", {{"a"}, {}, {"b"}}},                            // an empty line is an empty row
         {"a\rb\rc", {{"a"}, {"b"}, {"c"}}},                            // CR-only line ends
         {"x,\"un closed,y\r\nz\r\n", {{"x", "un closed", "y"}, {"z"}}},  // unclosed quote: up to the delimiter
+        // The last field of a line keeps what follows its closing quote, and one that never closes
+        // collapses its doubled quotes; a last field whose quotes hold the delimiter ends at the quote and
+        // what follows it is one more field.
+        {"x,\"ab\"x\r\n", {{"x", "ab\"x"}}},
+        {"x,\"ab\" \r\n", {{"x", "ab\" "}}},
+        {"x,\"a\"\"b\"y\r\n", {{"x", "a\"b\"y"}}},
+        {"x,\"un closed\"\"y\r\n", {{"x", "un closed\"y"}}},
+        {"x,\"a,b\"c\r\n", {{"x", "a,b", "c"}}},
+        {"\"ab\"x,y\r\n", {{"ab", "y"}}},
     };
     for (const C& c : cases) {
         QString warn;
         EXPECT_EQ(TGridCsv::parse(c.in, o, &warn), c.out) << c.in.toStdString();
         EXPECT_EQ(warn.isEmpty(), !c.in.contains("un closed")) << c.in.toStdString();
     }
+}
+
+// The character-11 form of a line break belongs to the default convention; JavaCSV turns every "~" into a
+// line break and a lone "^" into an empty cell, in quoted fields too.
+TEST(CsvReader, LineBreakFormsOfEachConvention)
+{
+    TGridCsv::Options o;
+    o.delimiter = u',';
+    const QByteArray in = "\"q~r\",\"s\x0Bt\",u~v,^,\"^\",w\x0Bx\r\n";
+    EXPECT_EQ(TGridCsv::parse(in, o), (QList<QStringList>{{"q~r", "s\r\nt", "u~v", "^", "^", "w\r\nx"}}));
+    o.java = true;
+    EXPECT_EQ(TGridCsv::parse(in, o), (QList<QStringList>{{"q\r\nr", "s\x0Bt", "u\r\nv", "", "", "w\x0Bx"}}));
+}
+
+// A file without a byte order mark is in the ANSI code page, even when its bytes would be valid UTF-8.
+TEST(CsvReader, FilesWithoutAMarkAreAnsi)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"UTF-8 bytes without a mark", "Zo\xC3\xAB,x\r\n", QString::fromUtf8("ZoÃ«")},
+        {"Windows-1252", "Zo\xEB,x\r\n", QString::fromUtf8("Zoë")},
+        {"UTF-8 with a mark", "\xEF\xBB\xBFZo\xC3\xAB,x\r\n", QString::fromUtf8("Zoë")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path(dir, "e.csv"), c.bytes);
+        TZurIrovodUdav g;
+        g.LoadFromCSV(path(dir, "e.csv"), 0);
+        EXPECT_EQ(g.Cells(0, 0), c.cell);
+        EXPECT_EQ(g.Cells(1, 0), "x");
+        TGridCsv::Options o;
+        EXPECT_EQ(TGridCsv::parse(c.bytes, o).value(0).value(0), c.cell);
+    }
+}
+
+// Progress is the exact percentage rounded with halves to the even neighbour: 23 of 40 is 57.5, so 58.
+TEST(CsvProgress, HalvesGoToTheEvenNeighbour)
+{
+    QTemporaryDir dir;
+    TZurIrovodUdav g;
+    g.SetColCount(1);
+    g.SetRowCount(41);
+    std::vector<int> progress;
+    g.OnFileProgress = [&](TObject*, std::int16_t p) { progress.push_back(p); };
+    g.SaveToCSV(path(dir, "p.csv"), false);
+    ASSERT_EQ(progress.size(), 41u) << "every row moves the percentage by 2.5";
+    EXPECT_EQ(progress[1], 2);
+    EXPECT_EQ(progress[3], 8);
+    EXPECT_EQ(progress[23], 58);
+    EXPECT_EQ(progress[40], 100);
+
+    QByteArray lines;
+    for (int i = 0; i < 40; ++i) lines += "x\r\n";
+    writeAll(path(dir, "r.csv"), lines);
+    TZurIrovodUdav in;
+    std::vector<int> read;
+    in.OnFileProgress = [&](TObject*, std::int16_t p) { read.push_back(p); };
+    in.LoadFromCSV(path(dir, "r.csv"), 0);
+    ASSERT_EQ(read.size(), 40u);
+    EXPECT_EQ(read[0], 2) << "one line of 40";
+    EXPECT_EQ(read[22], 58) << "23 lines of 40";
 }
 
 TEST(CsvReader, MaxRowsLoadFirstRowAndProgress)
@@ -432,9 +516,9 @@ TEST(CsvReader, InsertAppendsAboveTheFooterRowWhichKeepsItsTexts)
 
 // --- Mended faults ----------------------------------------------------------------------------------------
 
-// A load used to keep every cell no field reached; a visible footer without a footer row used to lose the
-// last loaded row.
-TEST(CsvMended, LoadReplacesTheRangeAndKeepsTheLastRowWithoutFooterRow)
+// A load keeps every cell no field reaches, unless its row falls away when RowCount is set at the end. A
+// visible footer without a footer row used to lose the last loaded row.
+TEST(CsvMended, LoadKeepsCellsNoFieldReachesAndTheLastRowWithoutFooterRow)
 {
     QTemporaryDir dir;
     writeAll(path(dir, "s.csv"), "a,\r\nb,c\r\n");
@@ -448,7 +532,8 @@ TEST(CsvMended, LoadReplacesTheRangeAndKeepsTheLastRowWithoutFooterRow)
     g.FloatingFooter().SetVisible(true);
     ASSERT_EQ(g.FixedFooters(), 0);
     g.LoadFromCSV(path(dir, "s.csv"), 0);
-    EXPECT_EQ(cellsOf(g), QStringLiteral("size 3 x 2\n0,0=a\n0,1=b\n1,1=c")) << cellsOf(g).toStdString();
+    EXPECT_EQ(cellsOf(g), QStringLiteral("size 3 x 2\n0,0=a\n1,0=stale\n0,1=b\n1,1=c\n2,1=stale too"))
+        << cellsOf(g).toStdString();
 }
 
 // A text with a quote and a line break used to put a raw LF into the file, which split the row.

@@ -122,6 +122,32 @@ TEST_F(GridDatabase, RowCountIsTheFixedRowsPlusTheRecords)
     EXPECT_EQ(g.Cells(0, 0), "id");
 }
 
+// No hourglass shows while a database loads; the grid holds each record's row when it is stored.
+TEST_F(GridDatabase, NoHourglassShowsWhileRecordsAreStored)
+{
+    struct Seen : TZurIrovodUdav {
+        QStringList stores;
+        void DoLoadCell(int ACol, int ARow, const QString& Value) override
+        {
+            if (ACol == 0)
+                stores << QStringLiteral("row %1 of %2, cursor %3").arg(ARow).arg(RowCount()).arg(int(ScreenCursor()));
+            TZurIrovodUdav::DoLoadCell(ACol, ARow, Value);
+        }
+    };
+    struct Reset {
+        ~Reset() { TZurIrovodUdav::SetScreenCursor(crDefault); }
+    } reset;
+    TZurIrovodUdav::SetScreenCursor(crDrag);
+    Seen g;
+    g.SetFixedCols(0);
+    g.SetRowCount(2);
+    g.SetFixedRows(1);
+    g.LoadFromMDBSQL(db_, "SELECT id, name FROM parts ORDER BY id");
+    const QString drag = QString::number(int(crDrag));
+    EXPECT_EQ(g.stores, (QStringList{"row 1 of 2, cursor " + drag, "row 2 of 3, cursor " + drag, "row 3 of 4, cursor " + drag}));
+    EXPECT_EQ(gridfilestest::cellsOf(g), "size 2 x 4\n0,0=id\n1,0=name\n0,1=1\n1,1=Bolt\n0,2=2\n1,2=Nut\n0,3=3\n1,3=Two\nlines");
+}
+
 TEST_F(GridDatabase, RefusedFilesAndQueriesRaiseTheDatabaseMessage)
 {
     TZurIrovodUdav g;

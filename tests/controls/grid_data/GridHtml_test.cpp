@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -239,8 +241,10 @@ TEST(HtmlMended, PictureFilesNeverOverwriteEachOther)
     EXPECT_EQ(files, (QStringList{"one_img1.jpg", "one_img2.jpg", "two_img1.jpg", "two_img2.jpg", "two_img3.jpg",
                                   "two_img4.jpg"}));
     const outside::HtmlTable t = outside::parseHtml(path(dir, "two.html"), false);
-    EXPECT_EQ(t.images, (QStringList{"images/two_img1.jpg", "images/two_img2.jpg", "images/two_img3.jpg",
-                                     "images/two_img4.jpg"}));
+    // Each picture is linked as "file://" and its path, which a browser opens wherever the document goes.
+    const QString at = QStringLiteral("file://") + QDir(dir.path()).absolutePath() + QStringLiteral("/images/two_img");
+    EXPECT_EQ(t.images, (QStringList{at + "1.jpg", at + "2.jpg", at + "3.jpg", at + "4.jpg"}));
+    for (const QString& src : t.images) EXPECT_TRUE(QFileInfo::exists(QUrl(src).toLocalFile())) << src.toStdString();
     EXPECT_FALSE(QImage(path(dir, "images/two_img3.jpg")).isNull());
     // The clipboard's document (no folder) writes no picture anywhere.
     const QString cwd = QDir::currentPath();

@@ -1,6 +1,6 @@
 // Aligned text and fixed-width files: the layout rules (widths, alignment, continuation lines), columns and
 // texts beyond the older fixed tables, the encodings, appends, the fixed-width reader's positions, MaxRows,
-// trimming and emptied range, and files that are missing or special.
+// trimming and the cells it leaves, and files that are missing or special.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvObj_lists.h"
@@ -82,6 +82,32 @@ TEST(AlignedText, MultiLineCellsContinueOnLinesOfTheirOwn)
 }
 
 // The older export kept widths in 8 bits for at most 512 columns.
+// Only CR LF parts a cell's lines: a lone LF or CR is written with the rest of the text.
+TEST(AlignedText, ALoneLineFeedKeepsTheWholeText)
+{
+    struct Case {
+        const char* text;
+        bool multi;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a\nb", false, "a\nb \r\n"},
+        {"a\nb", true, "a\nb \r\n"},
+        {"a\rb", true, "a\rb\r\n"},
+        {"x\r\ny\nz", true, "x   \r\ny\nz\r\n"},
+        {"x\ny\r\nz", false, "x\ny    \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTemporaryDir dir;
+        TZurIrovodUdav g;
+        oneCell(g, QString::fromUtf8(c.text));
+        g.SetMultilineCells(c.multi);
+        g.SaveToASCII(path(dir, "l.txt"), false);
+        EXPECT_EQ(readAll(path(dir, "l.txt")), c.bytes);
+    }
+}
+
 TEST(AlignedText, ManyColumnsAndLongTexts)
 {
     QTemporaryDir dir;
@@ -238,9 +264,9 @@ TEST(FixedWidth, LoadSortsPositionsAndReadsTheFields)
         QString cells;
     };
     const Case cases[] = {
-        {-1, false, "size 3 x 6\n0,0=ab\n1,0= c\n0,1=12\n1,1=34\n0,2=xy"},
-        {2, true, "size 3 x 6\n0,0=ab\n1,0=c\n0,1=12\n1,1=34"},
-        {0, false, "size 3 x 6\n0,0=ab\n1,0= c"},
+        {-1, false, "size 3 x 6\n0,0=ab\n1,0= c\n2,0=stale\n0,1=12\n1,1=34\n0,2=xy\n1,5=beyond"},
+        {2, true, "size 3 x 6\n0,0=ab\n1,0=c\n2,0=stale\n0,1=12\n1,1=34\n1,5=beyond"},
+        {0, false, "size 3 x 6\n0,0=ab\n1,0= c\n2,0=stale\n1,5=beyond"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxRows);
@@ -256,6 +282,104 @@ TEST(FixedWidth, LoadSortsPositionsAndReadsTheFields)
         EXPECT_EQ(pos[0], 1);
         EXPECT_EQ(pos[2], 5);
         EXPECT_EQ(cellsOf(g), c.cells);
+    }
+}
+
+// One position reads no field, but the grid still takes the file's lines and its column count; the
+// file is read in the ANSI code page unless a byte order mark says otherwise.
+TEST(FixedWidth, OnePositionSizesTheGridAndFilesWithoutAMarkAreAnsi)
+{
+    QTemporaryDir dir;
+    writeAll(path(dir, "l.txt"), "ab\r\ncd\r\nef\r\ngh");
+    TZurIrovodUdav g;
+    g.SetRowCount(2);
+    g.SetColCount(5);
+    g.SetCells(0, 1, "kept");
+    TIntList one(0, 0);
+    one.Add(3);
+    g.LoadFromFixed(path(dir, "l.txt"), one, true, -1);
+    EXPECT_EQ(cellsOf(g), "size 1 x 4\n0,1=kept");
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"UTF-8 bytes without a mark", "Zo\xC3\xAB", QString::fromUtf8("ZoÃ«")},
+        {"Windows-1252", "Zo\xEB", QString::fromUtf8("Zoë")},
+        {"UTF-8 with a mark", "\xEF\xBB\xBFZo\xC3\xAB", QString::fromUtf8("Zoë")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path(dir, "e.txt"), c.bytes);
+        TZurIrovodUdav in;
+        TIntList pos(0, 0);
+        pos.Add(1);
+        pos.Add(20);
+        in.LoadFromFixed(path(dir, "e.txt"), pos, true, -1);
+        EXPECT_EQ(in.Cells(0, 0), c.cell);
+    }
+}
+
+// While hidden columns are written, ColCount counts them; afterwards it is what it was, also after an error.
+class ColCountSeenGrid : public TZurIrovodUdav {
+public:
+    std::vector<int> seen;
+    bool failOnRow = false;
+    void ExportNotification(TGridExportState State, int) override
+    {
+        seen.push_back(ColCount());
+        if (failOnRow && State == esExportNextRow) throw std::runtime_error("stopped");
+    }
+};
+
+TEST(PlainTextExports, HiddenColumnsRaiseColCountWhileTheyAreWritten)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        bool fixed;
+        bool fail;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"aligned", false, false, "a bb c \r\n"},
+        {"fixed", true, false, "a bb c \r\n"},
+        {"aligned, a row raises", false, true, ""},
+        {"fixed, a row raises", true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColCountSeenGrid g;
+        g.SetColCount(3);
+        g.SetRowCount(1);
+        g.SetFixedRows(0);
+        g.SetFixedCols(0);
+        g.SetCells(0, 0, "a");
+        g.SetCells(1, 0, "bb");
+        g.SetCells(2, 0, "c");
+        g.HideColumn(1);
+        g.SetSaveHiddenCells(true);
+        g.failOnRow = c.fail;
+        const QString before = cellsOf(g) + "|" + g.Cells(1, 0);
+        const QString f = path(dir, c.name);
+        TIntList widths(0, 0);
+        auto run = [&] {
+            if (c.fixed)
+                g.SaveToFixed(f, widths);
+            else
+                g.SaveToASCII(f, false);
+        };
+        if (c.fail)
+            EXPECT_THROW(run(), std::runtime_error);
+        else
+            run();
+        ASSERT_FALSE(g.seen.empty());
+        for (int during : g.seen) EXPECT_EQ(during, 3);
+        EXPECT_EQ(g.ColCount(), 2);
+        EXPECT_EQ(cellsOf(g) + "|" + g.Cells(1, 0), before) << "the grid is as it was";
+        if (!c.fail) EXPECT_EQ(readAll(f), c.bytes);
     }
 }
 

@@ -1,12 +1,13 @@
 // The print settings INI section: its golden form, a round trip of every key, the defaults of a missing
-// section, the reading rules of flags, positions and ranges, title lines with "\n", a load that never
-// writes the file and replaces a font's style, and the file's code page as Python's configparser reads it.
+// section, the reading rules of flags, positions, ranges and fonts, title lines with "\n", a load that writes
+// the file back, and the file's code page as Python's configparser reads it.
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/grid_data/GridFilesTestSupport.h"
 #include "controls/grid_data/OutsideReaders.h"
 #include "platform/IniFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -89,12 +90,13 @@ TEST_F(PrintIni, EveryKeyComesBackOnAnotherGrid)
     EXPECT_EQ(dst.PrintSettings().TitleLines().Items(), (QStringList{"A", "B"}));
 }
 
-TEST_F(PrintIni, AMissingSectionGivesTheDefaultsAndLoadingNeverWritesTheFile)
+TEST_F(PrintIni, AMissingSectionGivesTheDefaultsAndLoadingWritesTheFileBack)
 {
     TZurIrovodUdav g;
     customise(g.PrintSettings());
     g.LoadPrintSettings(ini(), "Print");
-    EXPECT_FALSE(QFileInfo::exists(ini()));
+    ASSERT_TRUE(QFileInfo::exists(ini())) << "a missing file is left behind";
+    EXPECT_EQ(QFileInfo(ini()).size(), 0);
     const TPrintSettings& p = g.PrintSettings();
     EXPECT_EQ(p.ColumnSpacing(), 20);
     EXPECT_EQ(p.TitleSpacing(), 20);
@@ -110,6 +112,8 @@ TEST_F(PrintIni, AMissingSectionGivesTheDefaultsAndLoadingNeverWritesTheFile)
     testsupport::WriteAll(ini(), "[Other]\r\nx=1\r\n");
     g.LoadPrintSettings(ini(), "Print");
     EXPECT_EQ(testsupport::ReadAll(ini()), "[Other]\r\nx=1\r\n");
+    QDir(dir.path()).mkdir("folder.ini");
+    EXPECT_THROW(g.LoadPrintSettings(dir.filePath("folder.ini"), "Print"), std::exception) << "the write-back fails";
 }
 
 // The file is in the ANSI code page (Windows-1252) when every text fits it, else UTF-8 with a byte-order
@@ -153,7 +157,8 @@ TEST_F(PrintIni, ValuesAreReadByTheirRules)
 {
     testsupport::WriteAll(ini(),
                           "[Print]\r\nCentered=y\r\nPrintGraphics=Y\r\nDate=7\r\nTime=6\r\nBorders=9\r\nBorderStyle=8\r\n"
-                          "FitToPage=5\r\nOrientation=2\r\nColumnSpacing=abc\r\nFontStyle=2\r\n");
+                          "FitToPage=5\r\nOrientation=2\r\nColumnSpacing=abc\r\nFontStyle=2\r\n"
+                          "FontSize=1200\r\nHeaderFontSize=0\r\nFooterFontStyle=9\r\n");
     TZurIrovodUdav g;
     TPrintSettings& p = g.PrintSettings();
     p.SetBorders(pbSingle);
@@ -173,8 +178,13 @@ TEST_F(PrintIni, ValuesAreReadByTheirRules)
     EXPECT_EQ(p.FitToPage(), fpGrow);
     EXPECT_EQ(p.Orientation(), poLandscape);
     EXPECT_EQ(p.ColumnSpacing(), 20);
-    // The stored style replaces the font's own.
-    EXPECT_EQ(p.Font().Style(), TFontStyles{fsItalic});
+    // The stored style bits add to the font's own style.
+    EXPECT_EQ(p.Font().Style(), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(p.FooterFont().Style(), (TFontStyles{fsBold, fsStrikeOut}));
+    // Sizes are taken as stored.
+    EXPECT_EQ(p.Font().Size(), 1200);
+    EXPECT_EQ(p.HeaderFont().Size(), 0);
+    EXPECT_EQ(p.FooterFont().Size(), 10);
 }
 
 }  // namespace

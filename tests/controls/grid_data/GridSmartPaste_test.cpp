@@ -1,5 +1,6 @@
 // Smart paste through the real clipboard: every series kind from a table of cases (numbers with negative
-// and decimal steps, dates across month ends and leap days, months that lack the day, times), text
+// and decimal steps and 32-bit bounds, dates across month ends and leap days, months that lack the day,
+// times), a single cell's seeds, text
 // patterns, the fill of one value, the repeat of a line, read-only cells in the selection, and one undo
 // step for the whole paste.
 #include "controls/grid/AdvGrid.h"
@@ -68,19 +69,21 @@ TEST_F(SmartPaste, SeriesContinueDownAColumn)
     const std::vector<Case> cases = {
         {"integers", "1\r\n2\r\n", 5, {"1", "2", "3", "4", "5"}},
         {"negative step", "-1\r\n-3\r\n", 4, {"-1", "-3", "-5", "-7"}},
-        {"decimals by their own places", "1.5\r\n2.0\r\n", 6, {"1.5", "2.0", "2.5", "3.0", "3.5", "4.0"}},
-        {"seeds keep their digits", "1.234\r\n2.5\r\n", 4, {"1.234", "2.5", "3.766", "5.032"}},
-        {"descending decimals below zero", "0.5\r\n0.25\r\n", 4, {"0.5", "0.25", "0.00", "-0.25"}},
-        {"tenths do not drift", "0.1\r\n0.2\r\n", 8, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}},
+        {"integers wrap at 32 bits", "2147483646\r\n2147483647\r\n", 3, {"2147483646", "2147483647", "-2147483648"}},
+        {"beyond 32 bits no integer: a pattern", "2147483648\r\n2147483649\r\n", 3, {"2147483648", "2147483649", "2147483648"}},
+        {"decimals, seeds too, in FloatFormat", "1.5\r\n2.0\r\n", 6, {"1.50", "2.00", "2.50", "3.00", "3.50", "4.00"}},
+        {"more places than FloatFormat", "1.234\r\n2.5\r\n", 4, {"1.23", "2.50", "3.77", "5.03"}},
+        {"descending decimals below zero", "0.5\r\n0.25\r\n", 4, {"0.50", "0.25", "0.00", "-0.25"}},
         {"days across a month end", "1/30/2024\r\n1/31/2024\r\n", 4, {"1/30/2024", "1/31/2024", "2/1/2024", "2/2/2024"}},
         {"days down over a leap day", "3/2/2024\r\n3/1/2024\r\n", 4, {"3/2/2024", "3/1/2024", "2/29/2024", "2/28/2024"}},
-        {"months keep the day, clamped where a month lacks it", "11/30/2023\r\n12/30/2023\r\n", 5,
-         {"11/30/2023", "12/30/2023", "1/30/2024", "2/29/2024", "3/30/2024"}},
+        {"months keep the day and end where a month lacks it", "11/30/2023\r\n12/30/2023\r\n", 5,
+         {"11/30/2023", "12/30/2023", "1/30/2024", "", ""}},
         {"months from the 31st", "1/31/2023\r\n3/31/2023\r\n", 4, {"1/31/2023", "3/31/2023", "5/31/2023", "7/31/2023"}},
         {"years from a leap day", "2/29/2020\r\n2/29/2024\r\n", 4, {"2/29/2020", "2/29/2024", "2/29/2028", "2/29/2032"}},
-        {"years clamp to the month end", "2/29/2024\r\n2/28/2025\r\n", 3, {"2/29/2024", "2/28/2025", "2/28/2026"}},
-        {"times", "9:00\r\n9:30\r\n", 4, {"9:00", "9:30", "10:00", "10:30"}},
-        {"times wrap at midnight", "23:00:00\r\n23:30:00\r\n", 4, {"23:00:00", "23:30:00", "00:00:00", "00:30:00"}},
+        {"years end where the day is missing", "2/29/2092\r\n2/29/2096\r\n", 4, {"2/29/2092", "2/29/2096", "", ""}},
+        {"a year and a day step by the difference", "2/29/2024\r\n2/28/2025\r\n", 3, {"2/29/2024", "2/28/2025", "2/28/2026"}},
+        {"times in the long form", "9:00\r\n9:30\r\n", 4, {"9:00:00", "9:30:00", "10:00:00", "10:30:00"}},
+        {"times wrap at midnight", "23:00:00\r\n23:30:00\r\n", 4, {"23:00:00", "23:30:00", "0:00:00", "0:30:00"}},
         {"text repeats as a pattern", "a\r\nb\r\n", 5, {"a", "b", "a", "b", "a"}},
         {"three-value pattern", "x\r\ny\r\nz\r\n", 7, {"x", "y", "z", "x", "y", "z", "x"}},
     };
@@ -89,6 +92,16 @@ TEST_F(SmartPaste, SeriesContinueDownAColumn)
         paste(k.clip, TGridRect{2, 1, 2, k.cells});
         EXPECT_EQ(column(2, 1, k.cells), k.expected) << k.name;
     }
+}
+
+// A single selected cell takes its second seed from the cell on its right, as a row does.
+TEST_F(SmartPaste, ASingleCellTakesTheSecondSeedFromTheRight)
+{
+    g->SetCells(1, 2, "below");
+    paste("1.5\t2.25\t3", TGridRect{1, 1, 1, 1});
+    EXPECT_EQ(g->Cells(1, 1), "1.50") << "a decimal series of 1.5 and 2.25 wrote the cell";
+    EXPECT_EQ(line(1, 2, 3), (QStringList{"2.25", "3"}));
+    EXPECT_EQ(g->Cells(1, 2), "below");
 }
 
 TEST_F(SmartPaste, SeriesContinueAlongARow)

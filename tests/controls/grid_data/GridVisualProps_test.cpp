@@ -91,6 +91,20 @@ TEST_F(VisualProps, AFileReadOntoAnotherGridGivesItTheSameLooks)
     EXPECT_EQ(dst.BackGround().Top(), -5);
 }
 
+// The XP and Qelt looks give the search footer no colours, and the file says so.
+TEST_F(VisualProps, TheSearchFooterOfTheXpAndQeltLooksIsSavedWithoutColours)
+{
+    for (TGridLook look : {glXP, glQelt}) {
+        SCOPED_TRACE(int(look));
+        TZurIrovodUdav g;
+        g.SetLook(glStandard);
+        g.SetLook(look);
+        const QByteArray text = saved(g);
+        EXPECT_TRUE(text.contains("SearchFooter.Color=clNone\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("SearchFooter.ColorTo=clNone\r\n")) << text.toStdString();
+    }
+}
+
 TEST_F(VisualProps, KeysAreFoundInAnyCaseAndOrderAndTheFirstLineOfAKeyCounts)
 {
     TZurIrovodUdav g;

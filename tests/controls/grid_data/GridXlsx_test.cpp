@@ -548,13 +548,49 @@ TEST_F(GridXlsxWrite, SheetNameTakenInAnotherCaseIsRefused)
     EXPECT_EQ(TZurIrovodUdav().GetXLSSheets(book).Items(), QStringList{"Data"}) << "the same name is written into";
 }
 
-// The hourglass shows while a workbook, document or database call runs, and the cursor before it comes
-// back afterwards, also when the call raises.
+// The hourglass shows while a workbook or document call runs (not while a database loads), and the cursor
+// before it comes back afterwards, also when the call raises.
 class CursorSeen : public TZurIrovodUdav {
 public:
     TCursor during = crDefault;
     void ExportNotification(TGridExportState, int) override { during = ScreenCursor(); }
 };
+
+// A workbook read notifies its changes after the cursor is back, also when it raises.
+TEST_F(GridXlsxWrite, ReadNotifiesTheChangesOnceTheCursorIsBack)
+{
+    struct Seen : TZurIrovodUdav {
+        std::vector<TCursor> cells, all;
+        void DoCellsChanged(const TGridRect& R) override
+        {
+            cells.push_back(ScreenCursor());
+            TZurIrovodUdav::DoCellsChanged(R);
+        }
+        void AllCellsChanged() override
+        {
+            all.push_back(ScreenCursor());
+            TZurIrovodUdav::AllCellsChanged();
+        }
+    };
+    struct Reset {
+        ~Reset() { TZurIrovodUdav::SetScreenCursor(crDefault); }
+    } reset;
+    TZurIrovodUdav src;
+    fill(src, 2, 2);
+    src.SaveToXLS(path("notify.xlsx"), true);
+    TZurIrovodUdav::SetScreenCursor(crDrag);
+    for (bool missingSheet : {false, true}) {
+        SCOPED_TRACE(missingSheet);
+        Seen g;
+        if (missingSheet)
+            EXPECT_THROW(g.LoadFromXLSSheet(path("notify.xlsx"), "Nope"), EAdvGridError);
+        else
+            g.LoadFromXLS(path("notify.xlsx"));
+        EXPECT_EQ(g.cells, std::vector<TCursor>{crDrag});
+        EXPECT_EQ(g.all, std::vector<TCursor>{crDrag});
+        EXPECT_EQ(TZurIrovodUdav::ScreenCursor(), crDrag);
+    }
+}
 
 TEST_F(GridXlsxWrite, HourGlassWhileRunningCursorBackAfterErrors)
 {

@@ -203,6 +203,59 @@ TEST(XmlMended, CraftedDocumentsNeitherWriteAboveRowZeroNorExhaustTheStack)
     EXPECT_EQ(w.ColCount(), TGridXml::MaxXmlColumns);
 }
 
+// Row -1 of LevelToRow's first record is a grid row when the data starts below a fixed row.
+TEST(XmlReader, LevelToRowsFirstRecordFallsOnTheRowAboveTheData)
+{
+    QTemporaryDir dir;
+    writeAll(path(dir, "first.xml"), "<l><r>top</r><s a=\"1\"><t>x</t></s></l>");
+    struct Case {
+        const char* name;
+        int fixedRows;
+        QString cells;
+    };
+    const Case cases[] = {
+        {"one fixed row", 1, "size 2 x 2\n0,0=1\n1,1=x"},
+        {"no fixed row", 0, "size 2 x 1\n1,0=x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZurIrovodUdav g;
+        g.SetSaveFixedCells(false);
+        g.SetFixedCols(0);
+        g.SetFixedRows(c.fixedRows);
+        g.LoadFromXML(path(dir, "first.xml"), true, false);
+        EXPECT_EQ(cellsOf(g), c.cells);
+    }
+    writeAll(path(dir, "leaf.xml"), "<l><r>top</r></l>");
+    TZurIrovodUdav g;
+    g.SetSaveFixedCells(false);
+    g.SetFixedCols(0);
+    g.SetFixedRows(1);
+    g.SetRowCount(3);
+    g.LoadFromXML(path(dir, "leaf.xml"), true, false);
+    EXPECT_EQ(cellsOf(g), "size 1 x 2\n0,0=top") << "the fixed row keeps a row below it";
+}
+
+// A file that cannot be created raises before the export runs: no notification fires.
+TEST(XmlWriter, AFileThatCannotBeCreatedRaisesBeforeAnyNotification)
+{
+    struct Counting : TZurIrovodUdav {
+        int notified = 0;
+        void ExportNotification(TGridExportState, int) override { ++notified; }
+    };
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("taken.xml");
+    Counting g;
+    for (const QString& f : {path(dir, "taken.xml"), path(dir, "no/such/folder.xml"), QString()}) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_THROW(g.SaveToXML(f, "L", "R", nullptr, false), EAdvGridError);
+        EXPECT_EQ(g.notified, 0);
+    }
+    g.SaveToXML(path(dir, "ok.xml"), "L", "R", nullptr, false);
+    EXPECT_GT(g.notified, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ok.xml"}) << "no temporary file left";
+}
+
 TEST(XmlWriter, MergedCellsAndEmptyCells)
 {
     QTemporaryDir dir;

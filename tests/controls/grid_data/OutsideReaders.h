@@ -135,7 +135,7 @@ inline QList<QStringList> libreOfficeFixed(const QString& Path, const QList<int>
     return libreOfficeCells(Path, QStringLiteral("FIX,34,76,1,") + columns.join(u'/'));
 }
 
-// LibreOffice Calc's own CSV export of a CSV file read as Python wrote it (every text quoted).
+// LibreOffice Calc's own CSV export, in Windows-1252, of a CSV file read as Python wrote it (UTF-8).
 inline bool libreOfficeExportCsv(const QString& Source, const QString& Target)
 {
     QTemporaryDir out;
@@ -146,7 +146,7 @@ inline bool libreOfficeExportCsv(const QString& Source, const QString& Target)
     p.start(QStringLiteral("soffice"),
             {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
              QStringLiteral("--infilter=CSV:44,34,76,1"),
-             QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true"),
+             QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,1,1,,0,true"),
              QStringLiteral("--outdir"), out.filePath(QStringLiteral("o")), src});
     if (!p.waitForFinished(180000) || p.exitCode() != 0) return false;
     QFile::remove(Target);
