@@ -829,3 +829,122 @@ TEST_F(DragDrop, TheCellPictureIsABlendedWindowWithTheFixedLinesAlongItsEdges)
 }
 
 }  // namespace
+
+namespace {
+
+// A descendant's drop target: its text step replaces the grid's.
+class UpperTarget : public TGridDropTarget {
+public:
+    using TGridDropTarget::TGridDropTarget;
+    void DropText(QPoint pt, const QString& s) override
+    {
+        texts << s;
+        TGridDropTarget::DropText(pt, s.toUpper());
+    }
+    QStringList texts;
+};
+
+// A source that records its steps.
+class LogSource : public TASGDropSource {
+public:
+    void DragEnded() override { log << "ended"; }
+    void CurrentEffect(int dwEffect) override { log << QStringLiteral("effect %1").arg(dwEffect); }
+    void QueryDrag() override { ++queries; }
+    QStringList log;
+    int queries = 0;
+};
+
+}  // namespace
+
+// The drop steps are virtual: a target of a descendant's own, registered for the grid's window, is what a
+// real drag over the grid reaches.
+TEST_F(DragDrop, ADescendantsDropTargetTakesTheDropsSteps)
+{
+    platform::RevokeDragDrop(b);
+    auto mine = std::make_shared<UpperTarget>(*b);
+    ASSERT_TRUE(platform::RegisterDragDrop(b, mine));
+    EXPECT_FALSE(platform::RegisterDragDrop(b, mine)) << "one target per window";
+    a->SetSelection(TGridRect{1, 1, 1, 1});
+    dropOn(b, at(b, 2, 2), Qt::ControlModifier);
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(mine->texts, QStringList{"a1,1"});
+    EXPECT_EQ(b->Cells(2, 2), "A1,1");
+    platform::RevokeDragDrop(b);
+    EXPECT_FALSE(b->acceptDrops());
+}
+
+// A drag run asks its source at the start and at the end, reports the effect the target took, and ends as
+// cancelled when the target refused.
+TEST_F(DragDrop, ADragRunReachesTheSourcesSteps)
+{
+    struct Case {
+        const char* name;
+        Qt::DropAction taken;
+        int result, effect;
+        QStringList log;
+    };
+    for (const Case& k : {Case{"moved", Qt::MoveAction, DRAGDROP_S_DROP, DROPEFFECT_MOVE, {"effect 2", "ended"}},
+                          Case{"copied", Qt::CopyAction, DRAGDROP_S_DROP, DROPEFFECT_COPY, {"effect 1", "ended"}},
+                          Case{"refused", Qt::IgnoreAction, DRAGDROP_S_CANCEL, DROPEFFECT_NONE, {"effect 0", "ended"}}}) {
+        SCOPED_TRACE(k.name);
+        LogSource source;
+        QString offered;
+        SetGridDragRunner([&](QDrag& d, Qt::DropActions allowed, Qt::DropAction) {
+            offered = d.mimeData()->text();
+            EXPECT_EQ(allowed, Qt::CopyAction | Qt::MoveAction);
+            return k.taken;
+        });
+        int effect = -1;
+        EXPECT_EQ(RunTextDragDrop(source, "t", QString(), effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr), k.result);
+        EXPECT_EQ(effect, k.effect);
+        EXPECT_EQ(offered, "t");
+        EXPECT_EQ(source.log, k.log);
+        EXPECT_GE(source.queries, 2);
+        EXPECT_EQ(source.NoAccept(), k.taken == Qt::IgnoreAction);
+    }
+}
+
+TEST(DropEffects, CtrlCopiesElseAMoveWhereAllowed)
+{
+    EXPECT_EQ(KeysToDropEffect(Qt::ControlModifier, DROPEFFECT_MOVE | DROPEFFECT_COPY), DROPEFFECT_COPY);
+    EXPECT_EQ(KeysToDropEffect(Qt::NoModifier, DROPEFFECT_MOVE | DROPEFFECT_COPY), DROPEFFECT_MOVE);
+    EXPECT_EQ(KeysToDropEffect(Qt::ShiftModifier, DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    EXPECT_EQ(KeysToDropEffect(Qt::NoModifier, DROPEFFECT_COPY), DROPEFFECT_COPY);
+}
+
+// The data of a drag lists text and rich text always, but gives rich text only with text and while rich-text
+// drops are on; the cell stream travels after its length and a zero word.
+TEST(DragData, ListsItsFormatsAndDeliversWhatItHas)
+{
+    SetRTFDropEnabled(false);
+    const TSourceDataObject cells("a\tb", "{\\rtf1 a}", -1, nullptr);
+    EXPECT_TRUE(cells.hasFormat("text/rtf"));
+    EXPECT_TRUE(cells.data("text/rtf").isEmpty()) << "rich-text drops off";
+    SetRTFDropEnabled(true);
+    EXPECT_EQ(cells.data("text/rtf"), QByteArray("{\\rtf1 a}\0", 10));
+    EXPECT_EQ(cells.text(), "a\tb");
+    EXPECT_FALSE(cells.hasFormat(gridclip::columnMime()));
+    const TSourceDataObject noText(QString(), "{\\rtf1 a}", -1, nullptr);
+    EXPECT_TRUE(noText.data("text/rtf").isEmpty()) << "no rich text without text";
+    SetRTFDropEnabled(false);
+    platform::TMemoryStream ms(QByteArray("xyz"));
+    const TSourceDataObject withStream("t", QString(), -1, &ms);
+    EXPECT_EQ(withStream.data(gridclip::cellsMime()), QByteArray("\3\0\0\0\0\0\0\0xyz", 11));
+    TEnumFormats reader(withStream);
+    ASSERT_TRUE(reader.HasGridCells());
+    EXPECT_EQ(reader.Stream()->Memory(), QByteArray("xyz"));
+    EXPECT_EQ(reader.Col(), -1);
+    const TSourceDataObject column(QString(), QString(), 7, nullptr);
+    EXPECT_EQ(TEnumFormats(column).Col(), 7);
+}
+
+// A move clears the dragged cells the drop did not write, read-only ones too.
+TEST_F(DragDrop, AMoveClearsTheDraggedCellsReadOnlyOnesToo)
+{
+    a->SetReadOnly(2, 1, true);
+    a->SetSelection(TGridRect{1, 1, 2, 1});
+    dropOn(b, at(b, 1, 4));
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(row(b, 4), "a1,1|a2,1|b3,4|b4,4");
+    EXPECT_EQ(row(a, 1), "||a3,1|a4,1");
+}
