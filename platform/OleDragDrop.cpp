@@ -1,7 +1,10 @@
 // Drop-target registration for windows.
 #include "platform/OleDragDrop.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QMimeData>
+#include <QTimer>
 
 namespace platform {
 
@@ -37,6 +40,40 @@ std::shared_ptr<IDropTarget> RegisteredDropTarget(const QWidget* Window)
 {
     const auto it = targets().constFind(Window);
     return it == targets().constEnd() ? nullptr : it->target;
+}
+
+namespace {
+TDragRunner& dragRunner()
+{
+    static TDragRunner runner;
+    return runner;
+}
+}  // namespace
+
+TDragRunner SetDragRunner(TDragRunner Runner)
+{
+    TDragRunner old = std::move(dragRunner());
+    dragRunner() = std::move(Runner);
+    return old;
+}
+
+Qt::DropAction DoDragDrop(QMimeData* Data, Qt::DropActions Allowed, Qt::DropAction Default,
+                          const std::function<void(Qt::DropAction)>& Feedback, const std::function<void()>& Query)
+{
+    auto* drag = new QDrag(QGuiApplication::instance());
+    drag->setMimeData(Data);
+    QObject::connect(drag, &QDrag::actionChanged, [Feedback](Qt::DropAction A) { Feedback(A); });
+    Query();
+    QTimer poll;
+    poll.setInterval(15);
+    QObject::connect(&poll, &QTimer::timeout, [Query] { Query(); });
+    poll.start();
+    if (const TDragRunner r = dragRunner()) {
+        const std::unique_ptr<QDrag> owned(drag);
+        return r(*owned, Allowed, Default);
+    }
+    // The system's drag loop deletes the drag object itself.
+    return drag->exec(Allowed, Default);
 }
 
 }  // namespace platform

@@ -8,6 +8,9 @@
 #include <QDropEvent>
 #include <QWidget>
 
+#include <QDrag>
+
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -26,5 +29,16 @@ public:
 bool RegisterDragDrop(QWidget* Window, std::shared_ptr<IDropTarget> Target);
 void RevokeDragDrop(QWidget* Window);
 std::shared_ptr<IDropTarget> RegisteredDropTarget(const QWidget* Window);
+
+// Runs a drag of Data (taken over) and answers the action the target took (Qt::IgnoreAction when cancelled
+// or refused). Feedback hears each action the target shows; Query is called at the start and while the drag
+// loop runs.
+Qt::DropAction DoDragDrop(QMimeData* Data, Qt::DropActions Allowed, Qt::DropAction Default,
+                          const std::function<void(Qt::DropAction)>& Feedback, const std::function<void()>& Query);
+
+// In place of the system's drag loop (tests deliver the drop events themselves): the runner gets the drag.
+// An empty one restores the loop; the previous one is returned.
+using TDragRunner = std::function<Qt::DropAction(QDrag& Drag, Qt::DropActions Allowed, Qt::DropAction Default)>;
+TDragRunner SetDragRunner(TDragRunner Runner);
 
 }  // namespace platform

@@ -53,5 +53,5 @@ private:
     void showArrows(bool Allow, bool ColDrop, int ACol, int ARow, bool Append);
 };
 
-// There is no system drag-and-drop library to start: succeeds (0).
+// Called once by the grid unit's start-up; Qt's drag and drop needs no set-up, so it succeeds (0).
 int GridOleInitialize();

@@ -9,21 +9,12 @@
 #include "controls/grid_data/GridClipboard.h"
 #include "platform/Streams.h"
 
-#include <QCursor>
-#include <QDrag>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 namespace {
-
-TGridDragRunner& dragRunner()
-{
-    static TGridDragRunner runner;
-    return runner;
-}
 
 QString rtfMime()
 {
@@ -67,32 +58,18 @@ Qt::DropAction actionOf(int Effect)
 
 int runDrag(TASGDropSource& Source, std::unique_ptr<TSourceDataObject> Data, int OkEffects, int& Effect)
 {
-    auto* drag = new QDrag(QGuiApplication::instance());
-    drag->setMimeData(Data.release());
-    QObject::connect(drag, &QDrag::actionChanged, [&Source](Qt::DropAction A) { Source.GiveFeedback(effectsOf(A)); });
-    // The source is asked at the start and then while the drag loop runs.
-    Source.QueryContinueDrag(false, Qt::LeftButton);
-    QTimer poll;
-    poll.setInterval(15);
-    QObject::connect(&poll, &QTimer::timeout, [&Source] { Source.QueryContinueDrag(false, Qt::LeftButton); });
-    poll.start();
-    Qt::DropAction action = Qt::IgnoreAction;
     const Qt::DropActions allowed = actionsOf(OkEffects);
     const Qt::DropAction preferred = allowed.testFlag(Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction;
+    Qt::DropAction action = Qt::IgnoreAction;
     try {
-        if (const TGridDragRunner r = dragRunner()) {
-            const std::unique_ptr<QDrag> owned(drag);
-            action = r(*owned, allowed, preferred);
-        } else {
-            // The system's drag loop deletes the drag object itself.
-            action = drag->exec(allowed, preferred);
-        }
+        // The source is asked at the start and while the drag loop runs; the button is down until it ends.
+        action = platform::DoDragDrop(
+            Data.release(), allowed, preferred, [&Source](Qt::DropAction A) { Source.GiveFeedback(effectsOf(A)); },
+            [&Source] { Source.QueryContinueDrag(false, Qt::LeftButton); });
     } catch (...) {
-        poll.stop();
         Source.QueryContinueDrag(true, Qt::NoButton);
         throw;
     }
-    poll.stop();
     Effect = effectsOf(action);
     Source.GiveFeedback(Effect);
     Source.QueryContinueDrag(action == Qt::IgnoreAction, Qt::NoButton);
@@ -104,9 +81,7 @@ int runDrag(TASGDropSource& Source, std::unique_ptr<TSourceDataObject> Data, int
 
 TGridDragRunner SetGridDragRunner(TGridDragRunner Runner)
 {
-    TGridDragRunner old = std::move(dragRunner());
-    dragRunner() = std::move(Runner);
-    return old;
+    return platform::SetDragRunner(std::move(Runner));
 }
 
 int KeysToDropEffect(TShiftState Shift, int Effect)

@@ -156,6 +156,6 @@ int RunColumnDragDrop(TASGDropSource& DropSource, int Column, int OkEffects, int
 
 // Runs a drag and answers the action the target took (Qt::IgnoreAction when cancelled or refused). The
 // default runs the system's drag loop; tests install one that delivers the drop events themselves.
-using TGridDragRunner = std::function<Qt::DropAction(QDrag& Drag, Qt::DropActions Allowed, Qt::DropAction Default)>;
+using TGridDragRunner = platform::TDragRunner;
 // Installs Runner (an empty one restores the system's loop); returns the previous one.
 TGridDragRunner SetGridDragRunner(TGridDragRunner Runner);

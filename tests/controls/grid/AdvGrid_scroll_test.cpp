@@ -348,10 +348,13 @@ TEST_F(ScrollGrid, ADragHeldInTheTopMarginOfTheWindowScrollsTheGridUntilItLeaves
     QDragMoveEvent move(inMargin + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     ASSERT_NE(g->DragTimer(), nullptr);
+    // The drop target's own step scrolls one row at a move over the header row, whatever is dragged.
+    const int moved = g->TopRow();
+    EXPECT_GE(moved, 98);
     // The first step after the initial delay (1000 ms), then one every 250 ms.
     QTest::qWait(1700);
-    EXPECT_LT(g->TopRow(), 100);
-    EXPECT_GE(g->TopRow(), 97);
+    EXPECT_LT(g->TopRow(), moved);
+    EXPECT_GE(g->TopRow(), moved - 3);
     EXPECT_FALSE(move.isAccepted()) << "the drop code refuses the format";
     QDragLeaveEvent leave;
     QApplication::sendEvent(w, &leave);
