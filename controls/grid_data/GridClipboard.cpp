@@ -15,9 +15,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cstring>
@@ -217,35 +214,6 @@ TTextDims textDimensions(QStringView Text)
     return d;
 }
 
-QString htmlToTextForm(const QString& Html)
-{
-    QTextDocument doc;
-    doc.setHtml(Html);
-    QTextTable* table = nullptr;
-    for (QTextBlock b = doc.begin(); b.isValid() && !table; b = b.next())
-        table = QTextCursor(b).currentTable();
-    if (!table) return doc.toPlainText();
-    QString out;
-    for (int r = 0; r < table->rows(); ++r) {
-        for (int c = 0; c < table->columns(); ++c) {
-            if (c) out += u'\t';
-            const QTextTableCell cell = table->cellAt(r, c);
-            QTextCursor cur = cell.firstCursorPosition();
-            cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            // Paragraphs and line breaks inside a cell are its line breaks.
-            QString v = cur.selectedText();
-            v.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-            v.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-            // A cell spanned by the one before it stays empty, and so does one that shows only a no-break
-            // space (how HTML writes an empty cell).
-            if (cell.row() != r || cell.column() != c || v == QString(QChar(0xA0))) v.clear();
-            appendValue(out, v, false);
-        }
-        out += QStringLiteral("\r\n");
-    }
-    return out;
-}
-
 bool offersText(const QMimeData& Data)
 {
     // Qt answers text for a bare list of links too; only text the source offers counts here.
@@ -397,22 +365,6 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     }
     g_.ExportNotification(esExportDone, -1);
     return out;
-}
-
-QMimeData* TGridClipboard::rangeData(const TGridRect& R, bool Disjunct)
-{
-    auto* m = new QMimeData;
-    m->setText(selectionToText(R, Disjunct));
-    TNavigation& nav = g_.Navigation();
-    if (nav.AllowRTFClipboard() && R.Left >= 0 && R.Top >= 0) {
-        const QString rtf = g_.GetGridCell(R.Left, R.Top);
-        if (rtf.contains(QStringLiteral("{\\"))) m->setData(QString::fromLatin1(kRtfMime), rtf.toLatin1());
-    }
-    if (nav.AllowFmtClipboard() && R.Left >= 0 && R.Top >= 0 && R.Right >= R.Left && R.Bottom >= R.Top) {
-        const QByteArray stream = TGridCellStream(g_, 0).saveRectBytes(R);
-        m->setData(cellsMime(), wrapCells(stream, gridIdentity(&g_)));
-    }
-    return m;
 }
 
 void TGridClipboard::copyRect(const TGridRect& R, bool Disjunct)

@@ -115,12 +115,9 @@ private:
 // Dimensions a text drop uses (TTextDims).
 TTextDims textDimensions(QStringView Text);
 
-// The text form of the first table of an HTML text (a browser's copy of a table); without a table, the
-// HTML's plain text.
-QString htmlToTextForm(const QString& Html);
 // Whether Data carries plain text of its own (not only text Qt derives from its links).
 bool offersText(const QMimeData& Data);
-// The text a paste or a drop takes from Data: its plain text, else the text form of its HTML.
+// The text a paste or a drop takes from Data: its plain text.
 QString textOf(const QMimeData& Data);
 
 }  // namespace gridclip
@@ -151,9 +148,6 @@ public:
     // of an HTML cell stripped of its tags or of a rich-text cell.
     QString cellValue(int c, int r, bool* Converted = nullptr);
     QString selectionToText(const TGridRect& R, bool Disjunct);
-    // Everything a copy or a drag of R offers; the caller owns the result. Cells with AllowFmtClipboard.
-    QMimeData* rangeData(const TGridRect& R, bool Disjunct);
-
     void copyRect(const TGridRect& R, bool Disjunct);
     void copySelection();
     void copyAll();
