@@ -1,6 +1,9 @@
 // Grid creation, defaults and lifecycle: constructor, window creation, load completion, destruction, copy,
 // resize and bounds, scroll-bar forcing, the owner form's resize chain and the owner link.
 #include "controls/grid/AdvGrid.h"
+
+#include "controls/grid_data/GridDragDrop.h"
+#include "platform/OleDragDrop.h"
 #include "controls/grid_data/AdvGrid_calc.h"
 #include "controls/grid_data/AdvGrid_searchpanel.h"
 
@@ -217,6 +220,12 @@ bool TZurIrovodUdav::GridTimerActive() const
 void TZurIrovodUdav::Loaded()
 {
     lifecycle.FLoading = false;
+    // The drop target takes what it accepts from the settings as loaded; later changes do not reach it.
+    if (exchange.FDropTargetRegistered && exchange.FGridDropTarget) {
+        exchange.FGridDropTarget->SetAcceptText(FDragDropSettings.OleAcceptText());
+        exchange.FGridDropTarget->SetAcceptFiles(FDragDropSettings.OleAcceptFiles());
+        exchange.FGridDropTarget->SetAcceptURLs(FDragDropSettings.OleAcceptURLs());
+    }
     mouse.FOldCursor = mouse.FCursor;
     if (dispatch.FBalloon.Enable()) BalloonInit();
     ShowColumnHeaders();
@@ -729,13 +738,13 @@ void TZurIrovodUdav::TOwnerLink::ColumnValuesChanged(int ACol)
 void TZurIrovodUdav::TOwnerLink::RegisterDropTarget()
 {
     if (g.exchange.FDropTargetRegistered) return;
-    g.setAcceptDrops(true);
-    g.exchange.FDropTargetRegistered = true;
+    if (!g.exchange.FGridDropTarget) g.exchange.FGridDropTarget = std::make_shared<TGridDropTarget>(g);
+    g.exchange.FDropTargetRegistered = platform::RegisterDragDrop(&g, g.exchange.FGridDropTarget);
 }
 
 void TZurIrovodUdav::TOwnerLink::RevokeDropTarget()
 {
     if (!g.exchange.FDropTargetRegistered) return;
-    g.setAcceptDrops(false);
+    platform::RevokeDragDrop(&g);
     g.exchange.FDropTargetRegistered = false;
 }

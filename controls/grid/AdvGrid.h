@@ -1443,10 +1443,10 @@ public:
     static void SetScreenCursor(TCursor Value);
     // The arrow window of a direction and the floating picture (nullptr outside a move with ShowCells).
     TArrowWindow* MoveArrow(TArrowDirection Direction) const;
-    TGridMovePicture* MoveForm() const { return dragMove.MoveForm.get(); }
+    TNoActiveForm* MoveForm() const { return dragMove.MoveForm.get(); }
     // A hidden top-level picture of the displayed cells of R as they show now (cells out of view are left
     // out); nullptr when none of them is in view.
-    std::unique_ptr<TGridMovePicture> SelectionToForm(const TGridRect& R);
+    std::unique_ptr<TNoActiveForm> SelectionToForm(const TGridRect& R);
     // Ends a move without moving: the feedback goes, the screen cursor returns, then the library's step.
     void CancelMode() override;
 
@@ -2284,6 +2284,10 @@ public:
     void SetSelectionAsText(const QString& Value);
     QString SelectionToText(const TGridRect& Rect, bool Disjunct);
     void CopyRectToClipboard(const TGridRect& Rect, bool Disjunct);
+    // The grid's cell format of Rect, added to what the clipboard holds.
+    void CopyRectAsCells(const TGridRect& Rect);
+    // The stored text of the cell as rich text, added to what the clipboard holds when it is rich text.
+    void CopyCellAsRTF(int ACol, int ARow);
     // Grows the selection over merged ranges at its corners.
     void ExtendSelectionToMergedCells();
     int PasteFromClipboardAt(int ACol, int ARow, int& Cols, int& Rows);
@@ -2317,7 +2321,8 @@ public:
 private:
     friend class TGridClipboard;
     friend class TGridSmartPaste;
-    friend class TGridDragDrop;
+    friend class TGridDropSource;
+    friend class TGridDropTarget;
     TGridClipState clip;
 
 public:
@@ -3075,6 +3080,16 @@ protected:
     virtual void DoMouseMove(TShiftState Shift, int X, int Y);
     // Runs the system drag of the selected cells once a drag has been allowed.
     virtual void StartCellDrag(int ARow, int ACol);
+
+private:
+    // The drag of a column by its header (GridDragDrop.cpp).
+    void startColumnDrag(int ACol);
+    // The picture of the dragged cells (ACol: the real column under the press), shown beside the cursor.
+    void showDragPicture(int ACol);
+    // Clears or removes what a move drag took away.
+    void finishOleMove();
+
+protected:
 
 public:
     // The cursor shown for a cursor number: the grid's own selection cursors come from its resources.

@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid_data/GridDragDrop.h"
+#include "platform/OleDragDrop.h"
 #include "platform/DateUtils.h"
 #include "platform/EventGuard.h"
 #include "platform/Format.h"
@@ -479,7 +480,10 @@ bool TZurIrovodUdav::event(QEvent* e)
         platform::Guarded([&] {
             auto* d = static_cast<QDragEnterEvent*>(e);
             dragOverStep(*this, d->position().toPoint(), dsDragEnter);
-            TGridDragDrop(*this).dragEnter(*d);
+            if (const auto t = platform::RegisteredDropTarget(this))
+                t->DragEnter(*this, *d);
+            else
+                d->ignore();
             // Only the widget that took the enter hears the drag leave; while drag scrolling is on the grid
             // takes it, so its scrolling stops, and its drop code still refuses the drop at every move.
             if (!d->isAccepted() && FDragScrollOptions.Active()) d->accept();
@@ -489,13 +493,16 @@ bool TZurIrovodUdav::event(QEvent* e)
         platform::Guarded([&] {
             auto* d = static_cast<QDragMoveEvent*>(e);
             dragOverStep(*this, d->position().toPoint(), dsDragMove);
-            TGridDragDrop(*this).dragMove(*d);
+            if (const auto t = platform::RegisteredDropTarget(this))
+                t->DragOver(*this, *d);
+            else
+                d->ignore();
         });
         return true;
     case QEvent::DragLeave:
         platform::Guarded([&] {
             dragOverStep(*this, mapFromGlobal(QCursor::pos()), dsDragLeave);
-            TGridDragDrop(*this).dragLeave();
+            if (const auto t = platform::RegisteredDropTarget(this)) t->DragLeave(*this);
         });
         return true;
     case QEvent::Drop:
@@ -503,7 +510,10 @@ bool TZurIrovodUdav::event(QEvent* e)
             auto* d = static_cast<QDropEvent*>(e);
             // The drag ends here: the drag-over step sees it leave, so its scrolling stops.
             dragOverStep(*this, d->position().toPoint(), dsDragLeave);
-            TGridDragDrop(*this).drop(*d);
+            if (const auto t = platform::RegisteredDropTarget(this))
+                t->Drop(*this, *d);
+            else
+                d->ignore();
         });
         return true;
     case QEvent::MouseMove: {

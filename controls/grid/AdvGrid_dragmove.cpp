@@ -19,10 +19,12 @@ TCursor screenCursor = crDefault;
 // ---------------------------------------------------------------------------------------------------------
 // The floating picture
 
-TGridMovePicture::TGridMovePicture(QWidget* AOwner, const QPixmap& Picture) : FPicture(Picture)
+TNoActiveForm::TNoActiveForm(QWidget* AOwner, const QPixmap& Picture) : FPicture(Picture)
 {
     // Like the arrow windows: never activated, so the grid's window keeps the activation during the move.
-    setParent(AOwner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // Transparent for input too: a drag beside the cursor finds the window below it, not this one.
+    setParent(AOwner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::WindowTransparentForInput);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -32,7 +34,7 @@ TGridMovePicture::TGridMovePicture(QWidget* AOwner, const QPixmap& Picture) : FP
     hide();
 }
 
-void TGridMovePicture::paintEvent(QPaintEvent*)
+void TNoActiveForm::paintEvent(QPaintEvent*)
 {
     platform::GuardedPaint(this, [this] {
         QPainter p(this);
@@ -40,7 +42,7 @@ void TGridMovePicture::paintEvent(QPaintEvent*)
     });
 }
 
-std::unique_ptr<TGridMovePicture> TZurIrovodUdav::SelectionToForm(const TGridRect& R)
+std::unique_ptr<TNoActiveForm> TZurIrovodUdav::SelectionToForm(const TGridRect& R)
 {
     const QPixmap grid = grab();
     TRect R1 = CellRectUnclipped(R.Left, R.Top);
@@ -68,7 +70,7 @@ std::unique_ptr<TGridMovePicture> TZurIrovodUdav::SelectionToForm(const TGridRec
         if (R.Left == 0 && FixedCols() > 0 && Options().Contains(Grids::goFixedHorzLine)) p.drawLine(0, 0, 0, h - 1);
         if (R.Top == 0 && FixedRows() > 0 && Options().Contains(Grids::goFixedVertLine)) p.drawLine(0, 0, w - 1, 0);
     }
-    return std::make_unique<TGridMovePicture>(this, picture);
+    return std::make_unique<TNoActiveForm>(this, picture);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -208,7 +210,7 @@ void TZurIrovodUdav::moveHeaderFeedback(int ACol, int ARow, int X, int Y)
     // The picture keeps the press point under the pointer.
     const QPoint at(X - MoveOfsX, Y - MoveOfsY);
     if (showCells) {
-        if (TGridMovePicture* form = dragMove.MoveForm.get()) {
+        if (TNoActiveForm* form = dragMove.MoveForm.get()) {
             QPoint P = mapToGlobal(at);
             if (UseRightToLeftAlignment()) P.setX(ColWidths(0) + P.x() - form->width());
             form->move(P);

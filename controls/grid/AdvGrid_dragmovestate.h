@@ -9,9 +9,9 @@
 
 // The picture of cells floating with the pointer while they are moved: a top-level window that never takes
 // the focus or the mouse.
-class TGridMovePicture : public QWidget {
+class TNoActiveForm : public QWidget {
 public:
-    TGridMovePicture(QWidget* AOwner, const QPixmap& Picture);
+    TNoActiveForm(QWidget* AOwner, const QPixmap& Picture);
     const QPixmap& Picture() const { return FPicture; }
 
 protected:
@@ -24,7 +24,7 @@ private:
 struct TGridDragMoveState {
     // Made at the first move step of a drag with DragDropSettings.ShowCells; gone at its end. Owned here
     // (its Qt parent, the grid, outlives the member).
-    std::unique_ptr<TGridMovePicture> MoveForm;
+    std::unique_ptr<TNoActiveForm> MoveForm;
     // The start-block-focus notification went out for this drag.
     bool FBlocking = false;
     // The header drag button was shown for this drag.

@@ -265,14 +265,9 @@ void TZurIrovodUdav::moveDragStart(int ACol, int ARow, int X, int Y, bool OnResi
     if (OnOleDragStart) OnOleDragStart(this, ARow, rc);
     // A press on a header row drags the column.
     if (FDragDropSettings.OleColumnDragDrop() && ARow < FixedRows())
-        TGridDragDrop(*this).startColumnDrag(rc);
+        startColumnDrag(rc);
     else
         StartCellDrag(ARow, rc);
-}
-
-void TZurIrovodUdav::StartCellDrag(int ARow, int ACol)
-{
-    TGridDragDrop(*this).startCellDrag(ARow, ACol);
 }
 
 bool TZurIrovodUdav::onSizingEdge(int ACol, int ARow, int X, int Y)

@@ -4,6 +4,7 @@
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid_errors.h"
+#include "controls/grid_data/GridDragDrop.h"
 #include "controls/grid_edit/AsgEdit.h"
 #include "controls/grid_edit/AsgSpin.h"
 #include "controls/grid_edit/GridDatePickers.h"
@@ -143,7 +144,7 @@ void AdvGridUnitStartup()
 {
     if (unitState != TUnitState::Fresh) return;
     unitState = TUnitState::Started;
-    // Drag and drop needs no per-thread set-up here.
+    GridOleInitialize();
     FocusGrid = nullptr;
     if (!FocusHookHandle && QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(&focusHook());

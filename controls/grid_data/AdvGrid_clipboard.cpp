@@ -65,6 +65,16 @@ void TZurIrovodUdav::CopyRectToClipboard(const TGridRect& Rect, bool Disjunct)
     TGridClipboard(*this).copyRect(Rect, Disjunct);
 }
 
+void TZurIrovodUdav::CopyRectAsCells(const TGridRect& Rect)
+{
+    TGridClipboard(*this).copyRectAsCells(Rect);
+}
+
+void TZurIrovodUdav::CopyCellAsRTF(int ACol, int ARow)
+{
+    TGridClipboard(*this).copyCellAsRTF(ACol, ARow);
+}
+
 void TZurIrovodUdav::ExtendSelectionToMergedCells()
 {
     TGridRect S = Selection();

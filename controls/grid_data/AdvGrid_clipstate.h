@@ -55,9 +55,6 @@ struct TGridClipState {
     // is FOleDragCol of the exchange state.
     int FOleDragIndex = -1;
     QPointer<QListWidget> FOleDragList;
-    // Set at a drag's entry: whether the grid takes what is dragged, and the formats it carries.
-    bool FDropOk = false;
-    std::uint64_t FDropFormats = 0;
     // Set by the grid's timer; the horizontal auto-scroll of a drag moves at most one column per tick.
     int FLastScrollTick = -1;
 };

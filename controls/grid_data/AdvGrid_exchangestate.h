@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class TGridDropTarget;
 
 namespace platform {
 class TStream;
@@ -40,6 +43,8 @@ struct TGridExchangeState {
     TPoint FClipTopLeft{-1, -1};
     int FOleDragCol = -1;
     bool FDropTargetRegistered = false;
+    // Made at the first registration; kept while the grid lives.
+    std::shared_ptr<TGridDropTarget> FGridDropTarget;
     QString FFloatFormat = QStringLiteral("%.2f");
     bool FShowNullDates = true;
     bool FOemConvert = false;

@@ -1,6 +1,8 @@
 // The search footer's bar (TSearchPanel) and its Return-reporting edit box (TRetEdit).
 #include "controls/grid_data/AdvGrid_searchpanel.h"
 
+#include "platform/CaptionAccelerator.h"
+
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/grid/AdvGrid.h"
 #include "platform/EventGuard.h"
@@ -120,11 +122,12 @@ TSearchPanel::TSearchPanel(TZurIrovodUdav* AOwner) : TPanel(AOwner), FGrid(AOwne
     for (TAdvGridButton* b : {FForwardButton, FBackwardButton, FHiliteButton}) {
         b->SetEnabled(false);
         b->SetParentFont(true);
+        // Their accelerators go to the grid's dialog-character handler.
+        b->installEventFilter(this);
     }
     FExitButton->SetParentFont(true);
     FExitButton->SetCaption(QString());
     FHiliteButton->SetStyle(tasCheck);
-    FHiliteButton->installEventFilter(this);
     setGlyph(FForwardButton, &TAdvGridButton::SetGlyph, "ASGARDOWN");
     setGlyph(FForwardButton, &TAdvGridButton::SetGlyphDisabled, "ASGARDOWND");
     setGlyph(FBackwardButton, &TAdvGridButton::SetGlyph, "ASGARUP");
@@ -154,18 +157,14 @@ void TSearchPanel::LayoutControls()
 
 void TSearchPanel::PlaceButtons()
 {
-    // 90 pixels each, 5 apart, from 140; a caption that needs more (a font wider than the designed one)
-    // widens its button and moves the controls after it. Hidden buttons keep their places.
+    // 90 pixels each, 5 apart, from 140. Hidden buttons keep their places.
     int left = 140;
-    int hiliteLeft = 330;
     for (TAdvGridButton* b : {FForwardButton, FBackwardButton, FHiliteButton}) {
-        const int w = std::max(90, b->FittingWidth());
-        if (b == FHiliteButton) hiliteLeft = left;
-        b->SetBounds(mirrored(left, w), 5, w, b->Height() > 0 ? 23 : 0);
-        left += w + 5;
+        b->SetBounds(mirrored(left, 90), 5, 90, b->Height() > 0 ? 23 : 0);
+        left += 95;
     }
     // The check box follows the highlight button, or takes its place when that is hidden.
-    FMatchCase->SetLeft(FHiliteButton->Visible() ? left : hiliteLeft);
+    FMatchCase->SetLeft(FHiliteButton->Visible() ? 425 : 330);
 }
 
 void TSearchPanel::EditChanged()
@@ -217,12 +216,17 @@ void TSearchPanel::resizeEvent(QResizeEvent* e)
     if (layoutDirection() == Qt::RightToLeft) platform::Guarded([this] { LayoutControls(); });
 }
 
-// The highlight button's accelerator toggles it as a click does, before its click step reads the state.
+// A button's accelerator key is the grid's dialog character: the grid tries the buttons in their order,
+// so two captions marking one letter always give it to the first.
 bool TSearchPanel::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == FHiliteButton && e->type() == QEvent::Shortcut && FHiliteButton->isEnabled() &&
-        FHiliteButton->isVisible())
-        FHiliteButton->SetDown(!FHiliteButton->Down());
+    if (e->type() == QEvent::Shortcut)
+        for (TAdvGridButton* b : {FForwardButton, FBackwardButton, FHiliteButton})
+            if (watched == b) {
+                const QChar key = platform::CaptionAccelerator(b->Caption());
+                platform::Guarded([&] { FGrid->SearchFooterDialogChar(key); });
+                return true;
+            }
     return TPanel::eventFilter(watched, e);
 }
 

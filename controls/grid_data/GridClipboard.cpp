@@ -15,9 +15,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cstring>
@@ -102,7 +99,7 @@ void appendValue(QString& Out, QStringView Value, bool ExcelVT)
 {
     bool quote = false;
     for (QChar ch : Value)
-        if (ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'"') {
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n') {
             quote = true;
             break;
         }
@@ -138,6 +135,8 @@ qsizetype TTextReader::value(qsizetype i, QString* v) const
         qsizetype k = i + 1;
         bool closed = false;
         while (k < n) {
+            // Lines end at every CR: a quoted value holds its line breaks as LF.
+            if (t_[k] == u'\r') break;
             if (t_[k] == u'"') {
                 if (k + 1 < n && t_[k + 1] == u'"') {
                     k += 2;
@@ -148,9 +147,19 @@ qsizetype TTextReader::value(qsizetype i, QString* v) const
             }
             ++k;
         }
+        // Foreign text keeps its quotes: only a value holding a TAB or a line break was quoted here.
+        if (closed) {
+            bool held = false;
+            for (qsizetype j = i + 1; j < k && !held; ++j)
+                held = t_[j] == u'\t' || t_[j] == u'\r' || t_[j] == u'\n';
+            closed = held;
+        }
         if (closed) {
             if (!v) return k + 1;
             v->reserve(k - i);
+            // Vertical tabs are line breaks in a value that holds an LF.
+            bool lf = false;
+            for (qsizetype j = i + 1; j < k && !lf; ++j) lf = t_[j] == u'\n';
             for (qsizetype j = i + 1; j < k; ++j) {
                 const QChar ch = t_[j];
                 if (ch == u'"') {
@@ -159,7 +168,7 @@ qsizetype TTextReader::value(qsizetype i, QString* v) const
                 } else if (ch == u'\r') {
                     *v += QStringLiteral("\r\n");
                     if (j + 1 < k && t_[j + 1] == u'\n') ++j;
-                } else if (ch == u'\n' || ch == QChar(11)) {
+                } else if (ch == u'\n' || (ch == QChar(11) && lf)) {
                     *v += QStringLiteral("\r\n");
                 } else {
                     *v += ch;
@@ -182,6 +191,8 @@ TTextShape TTextReader::shape()
         if (!eol) return;
         s.Lines = line + 1;
         s.MaxCols = std::max(s.MaxCols, col + 1);
+        // An empty rest of the final piece is not written, so it grows nothing.
+        s.GrowCols = std::max(s.GrowCols, final && empty ? col : col + 1);
         lastEmpty = final && col == 0 && empty;
     });
     s.WrittenLines = s.Lines - (lastEmpty ? 1 : 0);
@@ -203,35 +214,6 @@ TTextDims textDimensions(QStringView Text)
     return d;
 }
 
-QString htmlToTextForm(const QString& Html)
-{
-    QTextDocument doc;
-    doc.setHtml(Html);
-    QTextTable* table = nullptr;
-    for (QTextBlock b = doc.begin(); b.isValid() && !table; b = b.next())
-        table = QTextCursor(b).currentTable();
-    if (!table) return doc.toPlainText();
-    QString out;
-    for (int r = 0; r < table->rows(); ++r) {
-        for (int c = 0; c < table->columns(); ++c) {
-            if (c) out += u'\t';
-            const QTextTableCell cell = table->cellAt(r, c);
-            QTextCursor cur = cell.firstCursorPosition();
-            cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            // Paragraphs and line breaks inside a cell are its line breaks.
-            QString v = cur.selectedText();
-            v.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-            v.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-            // A cell spanned by the one before it stays empty, and so does one that shows only a no-break
-            // space (how HTML writes an empty cell).
-            if (cell.row() != r || cell.column() != c || v == QString(QChar(0xA0))) v.clear();
-            appendValue(out, v, false);
-        }
-        out += QStringLiteral("\r\n");
-    }
-    return out;
-}
-
 bool offersText(const QMimeData& Data)
 {
     // Qt answers text for a bare list of links too; only text the source offers counts here.
@@ -241,9 +223,7 @@ bool offersText(const QMimeData& Data)
 
 QString textOf(const QMimeData& Data)
 {
-    if (offersText(Data)) return Data.text();
-    if (Data.hasHtml()) return htmlToTextForm(Data.html());
-    return {};
+    return offersText(Data) ? Data.text() : QString();
 }
 
 }  // namespace gridclip
@@ -256,9 +236,6 @@ QClipboard* clipboard()
 {
     return QGuiApplication::clipboard();
 }
-
-// Copies past this many cells carry no HTML: the table would double a huge copy's time and size.
-constexpr qint64 kMaxHtmlCells = 200000;
 
 }  // namespace
 
@@ -368,12 +345,11 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     // Every row of the range is announced, also one a disjunct copy leaves out.
     std::size_t nextRow = 0;
     for (int r = std::max(R.Top, 0); r <= R.Bottom && r < g_.RowCount(); ++r) {
-        g_.ExportNotification(esExportNextRow, r);
+        g_.ExportNotification(esExportNewRow, r);
         if (nextRow >= w.rows.size() || w.rows[nextRow] != r) continue;
         ++nextRow;
         const int sr = inPlace ? stored.Store().RealRowOf(r) : -1;
         for (std::size_t k = 0; k < w.cols.size(); ++k) {
-            if (k) out += u'\t';
             const std::optional<QStringView> t = inPlace ? storedValue(stored, realCols[k], sr) : std::nullopt;
             if (t) {
                 appendValue(out, *t, false);
@@ -382,6 +358,8 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
                 const QString v = cellValue(w.cols[k], r, &converted);
                 appendValue(out, v, excel && converted && v.contains(u'\r'));
             }
+            // A column left out of a disjunct copy adds nothing, so a TAB may end the row.
+            if (w.cols[k] < R.Right) out += u'\t';
         }
         if (multiRow) out += QStringLiteral("\r\n");
     }
@@ -389,28 +367,41 @@ QString TGridClipboard::selectionToText(const TGridRect& R, bool Disjunct)
     return out;
 }
 
-QMimeData* TGridClipboard::rangeData(const TGridRect& R, bool Disjunct)
+void TGridClipboard::copyRect(const TGridRect& R, bool Disjunct)
 {
     auto* m = new QMimeData;
     m->setText(selectionToText(R, Disjunct));
-    const RangeWalk w = walkOf(g_, R, Disjunct);
-    if (qint64(w.rows.size()) * qint64(w.cols.size()) <= kMaxHtmlCells)
-        m->setHtml(TGridHtml(g_).clipboardDocument(&w.rows, &w.cols));
+    clipboard()->setMimeData(m);
     TNavigation& nav = g_.Navigation();
-    if (nav.AllowRTFClipboard() && R.Left >= 0 && R.Top >= 0) {
-        const QString rtf = g_.GetGridCell(R.Left, R.Top);
-        if (rtf.contains(QStringLiteral("{\\"))) m->setData(QString::fromLatin1(kRtfMime), rtf.toLatin1());
-    }
-    if (nav.AllowFmtClipboard() && R.Left >= 0 && R.Top >= 0 && R.Right >= R.Left && R.Bottom >= R.Top) {
-        const QByteArray stream = TGridCellStream(g_, 0).saveRectBytes(R);
-        m->setData(cellsMime(), wrapCells(stream, gridIdentity(&g_)));
-    }
-    return m;
+    if (nav.AllowRTFClipboard()) g_.CopyCellAsRTF(R.Left, R.Top);
+    if (nav.AllowFmtClipboard()) g_.CopyRectAsCells(R);
 }
 
-void TGridClipboard::copyRect(const TGridRect& R, bool Disjunct)
+namespace {
+
+// Adds one format to what the clipboard holds.
+void addToClipboard(const QString& Mime, const QByteArray& Data)
 {
-    clipboard()->setMimeData(rangeData(R, Disjunct));
+    auto* m = new QMimeData;
+    if (const QMimeData* old = clipboard()->mimeData())
+        for (const QString& f : old->formats()) m->setData(f, old->data(f));
+    m->setData(Mime, Data);
+    clipboard()->setMimeData(m);
+}
+
+}  // namespace
+
+void TGridClipboard::copyCellAsRTF(int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= g_.TotalColCount() || ARow >= g_.RowCount()) return;
+    const QString rtf = g_.GetGridCell(ACol, ARow);
+    if (rtf.contains(QStringLiteral("{\\"))) addToClipboard(QString::fromLatin1(kRtfMime), rtf.toLatin1());
+}
+
+void TGridClipboard::copyRectAsCells(const TGridRect& R)
+{
+    if (R.Left < 0 || R.Top < 0 || R.Right < R.Left || R.Bottom < R.Top) return;
+    addToClipboard(cellsMime(), wrapCells(TGridCellStream(g_, 0).saveRectBytes(R), gridIdentity(&g_)));
 }
 
 void TGridClipboard::copySelection()
@@ -446,11 +437,11 @@ void TGridClipboard::copyAsHTML()
 // ---------------------------------------------------------------------------------------------------------
 // Cut
 
-void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly, bool MarkModified)
+void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly, bool MarkModified, bool Undo)
 {
     const bool always = g_.Navigation().AllowClipboardAlways();
     const TGridEditStep step(g_, true);
-    TAdvGridUndoRedo* undo = step.undo();
+    TAdvGridUndoRedo* undo = Undo ? step.undo() : nullptr;
     for (int c = std::max(R.Left, 0); c <= R.Right && c < g_.ColCount(); ++c) {
         const int rc = g_.DisplToRealCol(c);
         if (rc < 0) continue;
@@ -472,7 +463,8 @@ void TGridClipboard::clearEditable(const TGridRect& R, bool FreeProps, bool Cell
 void TGridClipboard::cutAll()
 {
     copyAll();
-    clearEditable(TGridRect{g_.SaveStartCol(), g_.SaveStartRow(), g_.SaveEndCol(), g_.SaveEndRow()}, false);
+    // The cut of the saved area is no undo step.
+    clearEditable(TGridRect{g_.SaveStartCol(), g_.SaveStartRow(), g_.SaveEndCol(), g_.SaveEndRow()}, false, false, true, false);
     g_.clip.FClipLastOp = coCut;
 }
 
@@ -569,8 +561,8 @@ int TGridClipboard::pasteText(int ACol, int ARow, int& Cols, int& Rows, const QS
         // The grid grows once for the whole text, not row by row.
         if (nav.ClipboardPasteAction() == paInsert && shape.WrittenLines > 0) g_.InsertRows(ARow, shape.WrittenLines, true);
         if (nav.AllowClipboardRowGrow()) growForLines(ARow, shape.WrittenLines);
-        if (nav.AllowClipboardColGrow() && ACol + shape.MaxCols > g_.ColCount() && ACol + shape.MaxCols <= kMaxPasteCols)
-            g_.SetColCount(ACol + shape.MaxCols);
+        if (nav.AllowClipboardColGrow() && ACol + shape.GrowCols > g_.ColCount() && ACol + shape.GrowCols <= kMaxPasteCols)
+            g_.SetColCount(ACol + shape.GrowCols);
         const TGridImportState lineCode = g_.clip.FPasteAll ? isImportNewRow : isImportSelRow;
         // Cells that only take their text are written straight (PasteCellText records undo itself; a before
         // event may change the cell it is asked about).
@@ -618,11 +610,6 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
     int N = 0;
     TGridRect area{-1, -1, -1, -1};
     TGridRect block{-1, -1, -1, -1};
-    struct Pasted {
-        int c, r;
-        QString v;
-    };
-    std::vector<Pasted> pasted;
     std::optional<TGridEditStep> step;
     TCellPlaceGate gate;
     gate.Prepare = [&](int C, int R) {
@@ -650,12 +637,8 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
         if (r >= g_.RowCount() || c >= g_.TotalColCount()) return false;
         if (!always && !g_.IsEditable(c, r)) return false;
         const int dc = g_.DisplColIndex(c);
-        bool Allow = true;
-        if (g_.OnClipboardBeforePasteCell) g_.OnClipboardBeforePasteCell(&g_, dc, r, text, Allow);
-        if (!Allow) return false;
         const QString old = g_.GetGridCell(c, r);
         if (undo && old != text) undo->RegisterChange(c, r, old, text);
-        pasted.push_back({dc, r, text});
         if (area.Left < 0) area = TGridRect{dc, r, dc, r};
         area.Left = std::min(area.Left, dc);
         area.Right = std::max(area.Right, dc);
@@ -679,8 +662,6 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
         throw;
     }
     g_.Invalidate();
-    for (const Pasted& p : pasted)
-        if (g_.OnClipboardAfterPasteCell) g_.OnClipboardAfterPasteCell(&g_, p.c, p.r, p.v);
     if (prepared) {
         // Cells copied from this grid report where their range began.
         const TPoint origin = source == gridIdentity(&g_) ? g_.exchange.FClipTopLeft : TPoint{-1, -1};

@@ -3,13 +3,13 @@
 // thin calls into it; drag and drop reuses its formats and its pastes.
 //
 // Text form: values TAB-separated, rows ended by CR LF when the range has more than one row. A value
-// holding a TAB, a line break or a double quote is written inside double quotes with inner quotes doubled
-// and each line break (CR LF, CR or LF) as one LF (ExcelClipboardFormat: as character 11), the form
-// spreadsheets read. The reader is the same state machine: a value is quoted only when it starts with a
-// quote that closes before a TAB, a line break or the end; inside it "" is a quote and each line break
-// (CR LF, CR, LF or character 11) becomes the grid's CR LF. Anything else is taken as it stands.
+// holding a TAB or a line break is written inside double quotes with inner quotes doubled and each line
+// break (CR LF, CR or LF) as one LF (ExcelClipboardFormat: as character 11). The reader is the same state
+// machine: a value is unquoted only when it starts with a quote that closes, within its line, before a
+// TAB, a line break or the end, and holds a TAB or an LF; inside it "" is a quote and each LF (and, in a
+// value with an LF, each character 11) becomes the grid's CR LF. Anything else is taken as it stands.
 //
-// Cell format envelope (clipboard and drags between grids): "ZGCE", u32 version 1, u32 n, u32 process id,
+// Cell format envelope of the clipboard: "ZGCE", u32 version 1, u32 n, u32 process id,
 // u32 grid id, then the n bytes of the binary cell stream; a block whose n exceeds what follows is refused.
 #pragma once
 
@@ -59,6 +59,8 @@ struct TTextShape {
     int Lines = 0;
     int MaxCols = 0;
     int WrittenLines = 0;
+    // The columns a paste grows to take: MaxCols less an empty rest of the final piece.
+    int GrowCols = 0;
 };
 
 // Walks a text form value by value: F(line, column, value, lastOfLine, finalPiece).
@@ -113,12 +115,9 @@ private:
 // Dimensions a text drop uses (TTextDims).
 TTextDims textDimensions(QStringView Text);
 
-// The text form of the first table of an HTML text (a browser's copy of a table); without a table, the
-// HTML's plain text.
-QString htmlToTextForm(const QString& Html);
 // Whether Data carries plain text of its own (not only text Qt derives from its links).
 bool offersText(const QMimeData& Data);
-// The text a paste or a drop takes from Data: its plain text, else the text form of its HTML.
+// The text a paste or a drop takes from Data: its plain text.
 QString textOf(const QMimeData& Data);
 
 }  // namespace gridclip
@@ -149,9 +148,6 @@ public:
     // of an HTML cell stripped of its tags or of a rich-text cell.
     QString cellValue(int c, int r, bool* Converted = nullptr);
     QString selectionToText(const TGridRect& R, bool Disjunct);
-    // Everything a copy or a drag of R offers; the caller owns the result. Cells with AllowFmtClipboard.
-    QMimeData* rangeData(const TGridRect& R, bool Disjunct);
-
     void copyRect(const TGridRect& R, bool Disjunct);
     void copySelection();
     void copyAll();
@@ -162,7 +158,9 @@ public:
     // with FreeProps their properties go too. Rows of the rectangle are marked modified. CellRulesOnly asks
     // only the cells' own rules (read-only cells, the editable query), not the grid's editing switch: a
     // move drag starts only from a grid that does not edit in place.
-    void clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly = false, bool MarkModified = true);
+    void clearEditable(const TGridRect& R, bool FreeProps, bool CellRulesOnly = false, bool MarkModified = true, bool Undo = true);
+    void copyCellAsRTF(int ACol, int ARow);
+    void copyRectAsCells(const TGridRect& R);
 
     int pasteAt(int ACol, int ARow, int& Cols, int& Rows);
     int pasteData(int ACol, int ARow, int& Cols, int& Rows, const QMimeData& Data);

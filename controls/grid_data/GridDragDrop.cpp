@@ -1,44 +1,21 @@
-// Drag and drop of the grid: drag data, the drag behind its seam, and each kind of drop.
+// The grid as drag source and drop target: starting drags, the source's picture, and each kind of drop.
 #include "controls/grid_data/GridDragDrop.h"
 
-#include "controls/foundation/BaseGrid_undo.h"
 #include "controls/foundation/AdvObj_windows.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/AdvGrid_dragsettings.h"
+#include "controls/grid_data/GridCellStream.h"
 #include "controls/grid_data/GridClipboard.h"
-#include "platform/Graphics.h"
 #include "platform/Streams.h"
 
-#include <QDrag>
+#include <QCursor>
 #include <QGuiApplication>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QPainter>
-#include <QPixmap>
-#include <QUrl>
+#include <QListWidget>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-TGridDragRunner& dragRunner()
-{
-    static TGridDragRunner runner;
-    return runner;
-}
-
-// Runs the drag and disposes of it: the system's drag loop deletes the drag object itself (later), a
-// runner's drag is deleted here.
-Qt::DropAction runDrag(QDrag* Drag, Qt::DropActions Allowed, Qt::DropAction Default)
-{
-    if (const TGridDragRunner r = dragRunner()) {
-        const std::unique_ptr<QDrag> owned(Drag);
-        return r(*owned, Allowed, Default);
-    }
-    return Drag->exec(Allowed, Default);
-}
 
 bool validRect(const TGridRect& R)
 {
@@ -65,144 +42,51 @@ bool arrowsCanShow()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+void hideArrows(TZurIrovodUdav& g)
+{
+    for (TArrowDirection d : {arrUp, arrDown, arrLeft})
+        if (TArrowWindow* a = g.MoveArrow(d)) a->hide();
+}
+
 }  // namespace
 
-TGridDragRunner SetGridDragRunner(TGridDragRunner Runner)
+int GridOleInitialize()
 {
-    TGridDragRunner old = std::move(dragRunner());
-    dragRunner() = std::move(Runner);
-    return old;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Drag data
-
-QMimeData* TGridDragDrop::cellDragData(const TGridRect& R, QPoint Press)
-{
-    TGridRect r = R;
-    if (g_.Options().Contains(Grids::goRowSelect) && g_.DragDropSettings().OleEntireRows()) {
-        r.Left = 0;
-        r.Right = g_.ColCount() - 1;
-    }
-    const bool disjunctRows = g_.MouseActions().DisjunctRowSelect();
-    if (disjunctRows) {
-        r.Top = g_.FixedRows();
-        r.Bottom = g_.RowCount() - 1;
-    }
-    TGridClipboard clip(g_);
-    QMimeData* m = clip.rangeData(r, disjunctRows);
-    // Rich text: the text of the cell the drag started on; the clipboard's RTF switch does not apply.
-    m->removeFormat(QString::fromLatin1(gridclip::kRtfMime));
-    int pc = -1, pr = -1;
-    g_.MouseToCell(Press.x(), Press.y(), pc, pr);
-    if (RTFDropEnabled() && pc >= 0 && pr >= 0) {
-        const int rc = g_.DisplToRealCol(pc);
-        const QString t = rc >= 0 ? g_.Cells(rc, pr) : QString();
-        if (t.contains(QStringLiteral("{\\"))) m->setData(QString::fromLatin1(gridclip::kRtfMime), t.toLatin1());
-    }
-    return m;
-}
-
-QMimeData* TGridDragDrop::columnDragData(int Col)
-{
-    auto* m = new QMimeData;
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((static_cast<std::uint32_t>(Col) >> (8 * i)) & 0xFF);
-    m->setData(gridclip::columnMime(), b);
-    return m;
-}
-
-TDropFormats TGridDragDrop::formatsOf(const QMimeData& Data)
-{
-    TDropFormats f;
-    if (gridclip::offersText(Data) || Data.hasHtml()) f.Include(dfText);
-    if (Data.hasFormat(QString::fromLatin1(gridclip::kRtfMime)) || Data.hasFormat(QString::fromLatin1(gridclip::kRtfMimeAlt)))
-        f.Include(dfRTF);
-    // A column drag lists the text forms too (it delivers none), so text targets take it.
-    if (Data.hasFormat(gridclip::columnMime())) {
-        f.Include(dfCol);
-        f.Include(dfText);
-        f.Include(dfRTF);
-    }
-    if (Data.hasFormat(gridclip::cellsMime())) f.Include(dfGridCells);
-    for (const QUrl& u : Data.urls()) f.Include(u.isLocalFile() ? dfFile : dfURL);
-    return f;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Source
 
-void TGridDragDrop::startCellDrag(int, int ACol)
+void TGridDropSource::DragEnded()
 {
-    auto& press = g_.press;
-    press.FDropSelection = g_.Selection();
-    const TGridRect D = press.FDropSelection;
-    auto* drag = new QDrag(&g_);
-    drag->setMimeData(cellDragData(D, QPoint(press.Clickposx, press.Clickposy)));
-    setPicture(*drag, D, ACol);
-    g_.clip.FDragging = true;
-    g_.clip.FDroppedRect = TGridRect{-1, -1, -1, -1};
-    Qt::DropAction effect = Qt::IgnoreAction;
-    try {
-        effect = runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    } catch (...) {
-        g_.clip.FDragging = false;
-        hideArrows();
-        throw;
-    }
-    g_.clip.FDragging = false;
-    hideArrows();
-    // The drag took the release: the press is over.
-    press.FLeftDown = false;
-    press.FMouseKeepDown = false;
-    g_.chrome.FMouseDownMove = false;
-    if (effect != Qt::CopyAction && effect != Qt::MoveAction) return;
-    if (effect == Qt::MoveAction && !g_.DragDropSettings().OleCopyAlways()) finishMove();
-    if (g_.OnOleDragStop) g_.OnOleDragStop(&g_, effect == Qt::MoveAction ? DROPEFFECT_MOVE : DROPEFFECT_COPY);
+    if (FGrid.DragDropSettings().ShowCells()) FGrid.dragMove.MoveForm.reset();
 }
 
-void TGridDragDrop::finishMove()
+void TGridDropSource::CurrentEffect(int dwEffect)
 {
-    const TGridRect D = g_.press.FDropSelection;
-    const TGridRect X = g_.clip.FDroppedRect;
-    TMouseActions& ma = g_.MouseActions();
-    if (g_.DragDropSettings().OleRemoveRows() && g_.Options().Contains(Grids::goRowSelect)) {
-        std::vector<int> rows;
-        if (ma.DisjunctRowSelect()) {
-            for (int r = g_.FixedRows(); r < g_.RowCount(); ++r)
-                if (g_.RowSelect(ma.RowSelectPersistent() ? g_.RealRowIndex(r) : r)) rows.push_back(r);
-        } else {
-            for (int r = std::max(D.Top, 0); r <= D.Bottom && r < g_.RowCount(); ++r) rows.push_back(r);
-        }
-        // Rows the drop wrote into stay.
-        std::erase_if(rows, [&](int r) { return validRect(X) && r >= X.Top && r <= X.Bottom; });
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if (*it >= g_.FixedRows() && *it < g_.RowCount()) g_.RemoveRows(*it, 1);
+    if (dwEffect == DROPEFFECT_MOVE || dwEffect == DROPEFFECT_COPY) FLastEffect = dwEffect;
+}
+
+void TGridDropSource::QueryDrag()
+{
+    const QPoint pt = QCursor::pos();
+    if (FGrid.DragDropSettings().ShowCells()) {
+        if (TNoActiveForm* form = FGrid.dragMove.MoveForm.get()) form->move(pt + QPoint(4, 4));
         return;
     }
-    TGridClipboard clip(g_);
-    {
-        const TGridEditStep step(g_, false);
-        if (ma.DisjunctRowSelect()) {
-            for (int r = g_.FixedRows(); r < g_.RowCount(); ++r)
-                if (g_.RowSelect(ma.RowSelectPersistent() ? g_.RealRowIndex(r) : r))
-                    for (const TGridRect& part : minus(TGridRect{g_.FixedCols(), r, g_.ColCount() - 1, r}, X))
-                        clip.clearEditable(part, false, true);
-        } else if (validRect(D)) {
-            for (const TGridRect& part : minus(D, X)) clip.clearEditable(part, false, true);
-        }
-    }
-    g_.DoCellsChanged(D);
+    if (THeaderDragButton* button = FGrid.MoveButton(); button && button->isVisible())
+        button->move(pt.x(), pt.y() - button->height());
 }
 
-void TGridDragDrop::setPicture(QDrag& Drag, const TGridRect& Selection, int ACol)
+// The picture of the dragged cells, taken with the selection hidden, shown beside the cursor.
+void TZurIrovodUdav::showDragPicture(int ACol)
 {
-    if (!g_.DragDropSettings().ShowCells() || g_.ColCount() == 0 || g_.RowCount() == 0) return;
-    // With column drags on, the column from its header down over the rows in view; else the selection.
-    TGridRect R = Selection;
-    if (g_.DragDropSettings().OleColumnDragDrop()) {
-        const int dc = g_.DisplColIndex(ACol);
-        R = TGridRect{dc, 0, dc, g_.TopRow() + g_.VisibleRowCount() - 1};
+    if (!FDragDropSettings.ShowCells() || dragMove.MoveForm || ColCount() == 0 || RowCount() == 0) return;
+    TGridRect R = Selection();
+    if (FDragDropSettings.OleColumnDragDrop()) {
+        const int dc = DisplColIndex(ACol);
+        R = TGridRect{dc, 0, dc, TopRow() + VisibleRowCount() - 1};
     }
     if (!validRect(R)) return;
     // Only the part in view: fixed rows and columns, then the scrolled ones from the top-left cell on.
@@ -213,69 +97,133 @@ void TGridDragDrop::setPicture(QDrag& Drag, const TGridRect& Selection, int ACol
         return A <= B;
     };
     int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-    if (!span(std::max(R.Left, 0), R.Right, g_.FixedCols(), g_.LeftCol(), g_.VisibleColCount(), g_.ColCount(), c0, c1) ||
-        !span(std::max(R.Top, 0), R.Bottom, g_.FixedRows(), g_.TopRow(), g_.VisibleRowCount(), g_.RowCount(), r0, r1))
+    if (!span(std::max(R.Left, 0), R.Right, FixedCols(), LeftCol(), VisibleColCount(), ColCount(), c0, c1) ||
+        !span(std::max(R.Top, 0), R.Bottom, FixedRows(), TopRow(), VisibleRowCount(), RowCount(), r0, r1))
         return;
-    // The grid's own picture of those cells, blended into the drag's pixmap (a drag pixmap has no window
-    // opacity of its own).
-    const std::unique_ptr<TGridMovePicture> form = g_.SelectionToForm(TGridRect{c0, r0, c1, r1});
-    if (!form) return;
-    const QPixmap& cells = form->Picture();
-    QPixmap pic(cells.size());
-    pic.fill(Qt::transparent);
-    QPainter p(&pic);
-    p.setOpacity(192.0 / 255.0);
-    p.drawPixmap(0, 0, cells);
-    p.end();
-    Drag.setPixmap(pic);
-    Drag.setHotSpot(QPoint(-4, -4));
-}
-
-void TGridDragDrop::startColumnDrag(int ACol)
-{
-    auto* drag = new QDrag(&g_);
-    drag->setMimeData(columnDragData(ACol));
-    if (g_.DragDropSettings().ShowCells()) {
-        setPicture(*drag, g_.Selection(), ACol);
-    } else if (g_.ColCount() > 0 && g_.RowCount() > 0) {
-        // The header button stands for the column: its left at the cursor, its bottom at the cursor's height.
-        THeaderDragButton* button = g_.MoveButton();
-        const int dc = g_.DisplColIndex(ACol);
-        button->resize(g_.ColWidths(dc), g_.RowHeights(0));
-        button->SetCaption(g_.Cells(ACol, 0));
-        if (button->width() > 0 && button->height() > 0) {
-            drag->setPixmap(button->grab());
-            drag->setHotSpot(QPoint(0, button->height()));
-        }
-    }
-    Qt::DropAction effect = Qt::IgnoreAction;
+    HideSelection();
     try {
-        effect = runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        dragMove.MoveForm = SelectionToForm(TGridRect{c0, r0, c1, r1});
     } catch (...) {
-        hideArrows();
+        UnHideSelection();
         throw;
     }
-    hideArrows();
-    auto& press = g_.press;
+    UnHideSelection();
+    if (TNoActiveForm* form = dragMove.MoveForm.get()) {
+        QPoint at = QCursor::pos();
+        if (UseRightToLeftAlignment()) at.rx() -= form->width() - ColWidths(0);
+        form->move(at);
+        form->show();
+        form->raise();
+    }
+}
+
+void TZurIrovodUdav::StartCellDrag(int, int ACol)
+{
+    TGridDropSource source(*this);
+    showDragPicture(ACol);
+    press.FDropSelection = Selection();
+    std::unique_ptr<platform::TMemoryStream> ms;
+    if (FNavigation.AllowFmtClipboard()) {
+        ms = std::make_unique<platform::TMemoryStream>();
+        const TGridRect D = press.FDropSelection;
+        SaveRectToBinStream(TRect{D.Left, D.Top, D.Right, D.Bottom}, *ms);
+    }
+    const QString text = SelectedText();
+    int pc = -1, pr = -1;
+    MouseToCell(press.Clickposx, press.Clickposy, pc, pr);
+    const int prc = pc >= 0 && pc < ColCount() ? DisplToRealCol(pc) : -1;
+    const QString rtf = prc >= 0 && pr >= 0 && pr < RowCount() ? Cells(prc, pr) : QString();
+    clip.FDragging = true;
+    clip.FDroppedRect = TGridRect{-1, -1, -1, -1};
+    int effect = DROPEFFECT_NONE;
+    int result = DRAGDROP_S_CANCEL;
+    try {
+        result = RunTextDragDrop(source, text, rtf, effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, ms.get());
+    } catch (...) {
+        clip.FDragging = false;
+        hideArrows(*this);
+        throw;
+    }
+    clip.FDragging = false;
+    hideArrows(*this);
+    // The drag took the release: the press is over.
     press.FLeftDown = false;
     press.FMouseKeepDown = false;
-    g_.chrome.FMouseDownMove = false;
-    if (effect != Qt::CopyAction && effect != Qt::MoveAction) return;
-    if (g_.OnOleDragStop) g_.OnOleDragStop(&g_, effect == Qt::MoveAction ? DROPEFFECT_MOVE : DROPEFFECT_COPY);
+    chrome.FMouseDownMove = false;
+    if (result == DRAGDROP_S_CANCEL) return;
+    if (!FDragDropSettings.OleCopyAlways() && effect == DROPEFFECT_MOVE) finishOleMove();
+    if (OnOleDragStop) OnOleDragStop(this, effect);
+}
+
+void TZurIrovodUdav::finishOleMove()
+{
+    const TGridRect D = press.FDropSelection;
+    const TGridRect X = clip.FDroppedRect;
+    TMouseActions& ma = FMouseActions;
+    if (FDragDropSettings.OleRemoveRows() && Options().Contains(Grids::goRowSelect)) {
+        std::vector<int> rows;
+        if (ma.DisjunctRowSelect()) {
+            for (int r = FixedRows(); r < RowCount(); ++r)
+                if (RowSelect(ma.RowSelectPersistent() ? RealRowIndex(r) : r)) rows.push_back(r);
+        } else {
+            for (int r = std::max(D.Top, 0); r <= D.Bottom && r < RowCount(); ++r) rows.push_back(r);
+        }
+        // Rows the drop wrote into stay.
+        std::erase_if(rows, [&](int r) { return validRect(X) && r >= X.Top && r <= X.Bottom; });
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if (*it >= FixedRows() && *it < RowCount()) RemoveRows(*it, 1);
+        return;
+    }
+    // Cells the drop wrote into stay.
+    if (ma.DisjunctRowSelect()) {
+        for (int r = FixedRows(); r < RowCount(); ++r)
+            if (RowSelect(ma.RowSelectPersistent() ? RealRowIndex(r) : r))
+                for (const TGridRect& part : minus(TGridRect{FixedCols(), r, ColCount() - 1, r}, X))
+                    ClearRect(part.Left, part.Top, part.Right, part.Bottom);
+    } else if (validRect(D)) {
+        for (const TGridRect& part : minus(D, X)) ClearRect(part.Left, part.Top, part.Right, part.Bottom);
+    }
+}
+
+void TZurIrovodUdav::startColumnDrag(int ACol)
+{
+    TGridDropSource source(*this);
+    showDragPicture(ACol);
+    THeaderDragButton* button = MoveButton();
+    if (!FDragDropSettings.ShowCells() && ColCount() > 0 && RowCount() > 0) {
+        // The header button stands for the column: its left at the cursor, its bottom at the cursor's height.
+        const int dc = DisplColIndex(ACol);
+        button->resize(ColWidths(dc), RowHeights(0));
+        button->SetCaption(Cells(ACol, 0));
+        const QPoint pt = QCursor::pos();
+        button->move(pt.x(), pt.y() - button->height());
+        button->show();
+        button->raise();
+    }
+    int effect = DROPEFFECT_NONE;
+    int result = DRAGDROP_S_CANCEL;
+    try {
+        result = RunColumnDragDrop(source, ACol, DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+    } catch (...) {
+        button->hide();
+        hideArrows(*this);
+        throw;
+    }
+    press.FLeftDown = false;
+    press.FMouseKeepDown = false;
+    chrome.FMouseDownMove = false;
+    if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, effect);
+    button->hide();
+    if (TArrowWindow* a = MoveArrow(arrDown)) a->hide();
+    if (TArrowWindow* a = MoveArrow(arrUp)) a->hide();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Target
 
-Qt::DropAction TGridDragDrop::effectOf(const QDropEvent& E) const
+void TGridDropTarget::cellAt(QPoint P, int& ACol, int& ARow, bool& Append, TDropFormats F)
 {
-    // Ctrl copies; otherwise a move where the source allows it.
-    if (E.modifiers().testFlag(Qt::ControlModifier)) return Qt::CopyAction;
-    return E.possibleActions().testFlag(Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction;
-}
-
-void TGridDragDrop::cellAt(QPoint P, int& ACol, int& ARow, bool& Append, TDropFormats F)
-{
+    TZurIrovodUdav& g_ = FGrid;
     Append = false;
     ACol = -1;
     ARow = -1;
@@ -293,38 +241,14 @@ void TGridDragDrop::cellAt(QPoint P, int& ACol, int& ARow, bool& Append, TDropFo
     }
 }
 
-void TGridDragDrop::dragEnter(QDragMoveEvent& E)
+void TGridDropTarget::DragMouseMove(QPoint pt, bool& Allow, TDropFormats F)
 {
-    const QMimeData* m = E.mimeData();
-    const TDropFormats f = m ? formatsOf(*m) : TDropFormats();
-    const TDragDropSettings& dd = g_.DragDropSettings();
-    const bool ok = (f.Contains(dfText) && dd.OleAcceptText()) || (f.Contains(dfFile) && dd.OleAcceptFiles()) ||
-                    (f.Contains(dfRTF) && RTFDropEnabled() && dd.OleAcceptText()) ||
-                    (f.Contains(dfURL) && dd.OleAcceptURLs()) ||
-                    f.Contains(dfGridCells);
-    g_.clip.FDropOk = ok;
-    g_.clip.FDropFormats = f.Bits();
-    if (!ok) {
-        E.ignore();
-        return;
-    }
-    E.setDropAction(effectOf(E));
-    E.accept();
-    dragMove(E);
-}
-
-void TGridDragDrop::dragMove(QDragMoveEvent& E)
-{
-    if (!g_.clip.FDropOk) {
-        E.ignore();
-        return;
-    }
-    const TDropFormats F = TDropFormats::FromBits(g_.clip.FDropFormats);
-    const QPoint P = E.position().toPoint();
+    TZurIrovodUdav& g_ = FGrid;
+    const QPoint P = g_.mapFromGlobal(pt);
     int ACol = -1, ARow = -1;
     bool append = false;
     cellAt(P, ACol, ARow, append, F);
-    bool Allow = ACol >= 0 && ARow >= 0;
+    Allow = ACol >= 0 && ARow >= 0;
     const bool colDrop = F.Contains(dfCol);
     // Auto-scroll at the edges; sideways at most one column per tick of the grid's timer.
     if (Allow && !colDrop) {
@@ -359,34 +283,22 @@ void TGridDragDrop::dragMove(QDragMoveEvent& E)
     if (g_.OnOleDragOver) g_.OnOleDragOver(&g_, ARow, ACol, Allow);
     Allow = Allow && ((ACol >= 0 && ARow >= 0) || F.Contains(dfFile));
     showArrows(Allow, colDrop, ACol, ARow, append);
-    if (!Allow) {
-        E.ignore();
-        return;
-    }
-    E.setDropAction(effectOf(E));
-    E.accept();
 }
 
-void TGridDragDrop::dragLeave()
+void TGridDropTarget::DragMouseLeave()
 {
-    g_.clip.FDropOk = false;
-    hideArrows();
+    hideArrows(FGrid);
 }
 
-void TGridDragDrop::hideArrows()
+void TGridDropTarget::showArrows(bool Allow, bool ColDrop, int ACol, int ARow, bool Append)
 {
-    for (TArrowDirection d : {arrUp, arrDown, arrLeft})
-        if (TArrowWindow* a = g_.MoveArrow(d)) a->hide();
-}
-
-void TGridDragDrop::showArrows(bool Allow, bool ColDrop, int ACol, int ARow, bool Append)
-{
+    TZurIrovodUdav& g_ = FGrid;
     TArrowWindow* up = g_.MoveArrow(arrUp);
     TArrowWindow* down = g_.MoveArrow(arrDown);
     TArrowWindow* left = g_.MoveArrow(arrLeft);
     if (!up || !down || !left || !arrowsCanShow() || !Allow || ACol < 0 || ARow < 0 || g_.ColCount() == 0 ||
         g_.RowCount() == 0) {
-        hideArrows();
+        hideArrows(g_);
         return;
     }
     if (ColDrop) {
@@ -395,7 +307,7 @@ void TGridDragDrop::showArrows(bool Allow, bool ColDrop, int ACol, int ARow, boo
         const bool after = ACol >= g_.ColCount();
         const TRect R = g_.CellRect(after ? g_.ColCount() - 1 : ACol, std::min(ARow, g_.RowCount() - 1));
         if (R.IsEmpty()) {
-            hideArrows();
+            hideArrows(g_);
             return;
         }
         const int edge = after ? R.Right : R.Left;
@@ -418,7 +330,7 @@ void TGridDragDrop::showArrows(bool Allow, bool ColDrop, int ACol, int ARow, boo
     const int row = std::min(ARow, g_.RowCount() - 1);
     const TRect R = g_.CellRect(std::min(col, g_.ColCount() - 1), row);
     if (R.IsEmpty()) {
-        hideArrows();
+        hideArrows(g_);
         return;
     }
     const int y = Append ? R.Top + g_.RowHeights(row) : R.Top;
@@ -429,62 +341,15 @@ void TGridDragDrop::showArrows(bool Allow, bool ColDrop, int ACol, int ARow, boo
     left->raise();
 }
 
-void TGridDragDrop::drop(QDropEvent& E)
+void TGridDropTarget::noteDropped(const TGridRect& R)
 {
-    hideArrows();
-    const QMimeData* m = E.mimeData();
-    if (!m || !g_.clip.FDropOk) {
-        E.ignore();
-        return;
-    }
-    const TDropFormats F = formatsOf(*m);
-    const QPoint P = E.position().toPoint();
-    const Qt::DropAction effect = effectOf(E);
-    // The source learns the effect before the drop changes anything it may read back.
-    E.setDropAction(effect);
-    E.accept();
-    if (F.Contains(dfCol)) {
-        const QByteArray b = m->data(gridclip::columnMime());
-        int col = -1;
-        if (b.size() >= 4) {
-            std::uint32_t v = 0;
-            for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(b[i])) << (8 * i);
-            col = static_cast<int>(v);
-        }
-        dropCol(P, col);
-        return;
-    }
-    if (F.Contains(dfGridCells))
-        dropCells(P, m->data(gridclip::cellsMime()));
-    else if (F.Contains(dfRTF) && RTFDropEnabled()) {
-        QByteArray rtf = m->data(QString::fromLatin1(gridclip::kRtfMime));
-        if (rtf.isEmpty()) rtf = m->data(QString::fromLatin1(gridclip::kRtfMimeAlt));
-        if (const qsizetype z = rtf.indexOf('\0'); z >= 0) rtf.truncate(z);
-        dropRTF(P, QString::fromLatin1(rtf));
-    } else if (F.Contains(dfText))
-        dropText(P, gridclip::textOf(*m));
-    if (F.Contains(dfFile)) {
-        QStringList files;
-        for (const QUrl& u : m->urls())
-            if (u.isLocalFile()) files << u.toLocalFile();
-        dropFiles(P, files);
-    }
-    if (F.Contains(dfURL)) {
-        for (const QUrl& u : m->urls())
-            if (!u.isLocalFile()) {
-                dropURL(P, u.toString());
-                break;
-            }
-    }
+    if (FGrid.clip.FDragging) FGrid.clip.FDroppedRect = R;
 }
 
-void TGridDragDrop::noteDropped(const TGridRect& R)
+void TGridDropTarget::DropText(QPoint pt, const QString& S)
 {
-    if (g_.clip.FDragging) g_.clip.FDroppedRect = R;
-}
-
-void TGridDragDrop::dropText(QPoint P, const QString& S)
-{
+    TZurIrovodUdav& g_ = FGrid;
+    const QPoint P = g_.mapFromGlobal(pt);
     int ACol = -1, ARow = -1;
     bool append = false;
     cellAt(P, ACol, ARow, append, TDropFormats());
@@ -496,6 +361,8 @@ void TGridDragDrop::dropText(QPoint P, const QString& S)
     bool Allow = true;
     if (g_.OnOleDrop) g_.OnOleDrop(&g_, ARow, ACol, S, Allow);
     if (!Allow || ARow < 0 || ACol < 0) {
+        hideArrows(g_);
+        g_.MoveButton()->hide();
         if (g_.OnOleDropped) g_.OnOleDropped(&g_, g_.Selection());
         return;
     }
@@ -524,7 +391,7 @@ void TGridDragDrop::dropText(QPoint P, const QString& S)
         if (t > 0) g_.SetTopRow(std::min(t, std::max(g_.FixedRows(), g_.RowCount() - 1)));
     }
     int cols = 0, rows = 0;
-    TGridClipboard(g_).pasteText(ACol, ARow, cols, rows, S);
+    g_.PasteText(ACol, ARow, cols, rows, S);
     ACol = std::max(ACol, g_.FixedCols());
     TGridRect sel{ACol, ARow, ACol + std::max(dims.Cols, 1) - 1, ARow + dims.Rows};
     if (rowSelect) sel.Right = ACol + dims.Cols - g_.FixedCols();
@@ -532,39 +399,53 @@ void TGridDragDrop::dropText(QPoint P, const QString& S)
     sel.Bottom = std::min(sel.Bottom, g_.RowCount() - 1);
     noteDropped(sel);
     g_.SetSelection(sel);
+    hideArrows(g_);
+    g_.MoveButton()->hide();
     if (g_.OnOleDropped) g_.OnOleDropped(&g_, sel);
 }
 
-void TGridDragDrop::dropCells(QPoint P, const QByteArray& Envelope)
+void TGridDropTarget::DropStream(QPoint pt, platform::TMemoryStream& ms)
 {
+    TZurIrovodUdav& g_ = FGrid;
     int ACol = -1, ARow = -1;
     bool append = false;
-    cellAt(P, ACol, ARow, append, TDropFormats());
-    if (ACol < 0 || ARow < 0) return;
-    int cols = 0, rows = 0;
-    TGridRect written{-1, -1, -1, -1};
-    try {
-        TGridClipboard(g_).pasteCells(ACol, ARow, cols, rows, Envelope, &written);
-    } catch (const platform::EReadError&) {
-        // A malformed drop changes nothing and says nothing.
-        return;
+    cellAt(g_.mapFromGlobal(pt), ACol, ARow, append, TDropFormats());
+    if (ACol >= 0 && ARow >= 0) {
+        ms.SetPosition(0);
+        // The cells as they come, at the drop cell; the block's size marks what the drop wrote.
+        TGridRect written{-1, -1, -1, -1};
+        TCellPlaceGate gate;
+        gate.Prepare = [&](int C, int R) {
+            written = TGridRect{ACol, ARow, ACol + C - 1, ARow + R - 1};
+            return true;
+        };
+        gate.Allow = [](int, int, QString&) { return true; };
+        try {
+            TGridCellStream(g_, 0).loadAtPoint(QPoint(ACol, ARow), ms, &gate);
+        } catch (const platform::EReadError&) {
+            // A malformed drop ends with the cells read before it.
+        }
+        g_.Invalidate();
+        noteDropped(written);
     }
-    noteDropped(written);
+    hideArrows(g_);
+    g_.MoveButton()->hide();
     if (g_.OnOleDropped) g_.OnOleDropped(&g_, g_.Selection());
 }
 
-void TGridDragDrop::dropRTF(QPoint P, const QString& S)
+void TGridDropTarget::DropRTF(QPoint pt, const QString& S)
 {
-    dropIntoCell(P, S, false);
+    dropIntoCell(FGrid.mapFromGlobal(pt), S, false);
 }
 
-void TGridDragDrop::dropURL(QPoint P, const QString& S)
+void TGridDropTarget::DropURL(QPoint pt, const QString& S)
 {
-    dropIntoCell(P, S, true);
+    dropIntoCell(FGrid.mapFromGlobal(pt), S, true);
 }
 
-void TGridDragDrop::dropIntoCell(QPoint P, const QString& S, bool URL)
+void TGridDropTarget::dropIntoCell(QPoint P, const QString& S, bool URL)
 {
+    TZurIrovodUdav& g_ = FGrid;
     int ACol = -1, ARow = -1;
     bool append = false;
     cellAt(P, ACol, ARow, append, TDropFormats());
@@ -575,14 +456,17 @@ void TGridDragDrop::dropIntoCell(QPoint P, const QString& S, bool URL)
         g_.OnOleDrop(&g_, ARow, ACol, S, Allow);
     // The cell shown under the cursor, mapped to its real column, and only when it may be edited.
     if (Allow && TGridClipboard(g_).pasteOne(ACol, ARow, S)) noteDropped(TGridRect{ACol, ARow, ACol, ARow});
+    hideArrows(g_);
 }
 
-void TGridDragDrop::dropFiles(QPoint P, const QStringList& Files)
+void TGridDropTarget::DropFiles(QPoint pt, const QStringList& Files)
 {
+    TZurIrovodUdav& g_ = FGrid;
+    hideArrows(g_);
     if (Files.size() != 1) return;
     int ACol = -1, ARow = -1;
     bool append = false;
-    cellAt(P, ACol, ARow, append, TDropFormats().Include(dfFile));
+    cellAt(g_.mapFromGlobal(pt), ACol, ARow, append, TDropFormats().Include(dfFile));
     const QString& name = Files.front();
     bool Allow = true;
     if (g_.OnOleDropFile) g_.OnOleDropFile(&g_, ARow, ACol, name, Allow);
@@ -598,13 +482,20 @@ void TGridDragDrop::dropFiles(QPoint P, const QStringList& Files)
     }
 }
 
-void TGridDragDrop::dropCol(QPoint P, int Col)
+void TGridDropTarget::DropCol(QPoint pt, int Col)
 {
+    TZurIrovodUdav& g_ = FGrid;
+    const QPoint P = g_.mapFromGlobal(pt);
     int ACol = -1, ARow = -1;
     g_.MouseToCell(P.x(), P.y(), ACol, ARow);
     if (ACol < 0 || ACol >= g_.ColCount()) ACol = g_.ColCount();
     const TDragDropSettings& dd = g_.DragDropSettings();
-    const auto moveWithEnh = [this](int From, int To) {
+    if (DropFormats().Contains(dfCol)) {
+        if (TArrowWindow* a = g_.MoveArrow(arrDown)) a->hide();
+        if (TArrowWindow* a = g_.MoveArrow(arrUp)) a->hide();
+        g_.MoveButton()->hide();
+    }
+    const auto moveWithEnh = [&g_](int From, int To) {
         const bool enh = g_.EnhRowColMove();
         g_.SetEnhRowColMove(true);
         try {

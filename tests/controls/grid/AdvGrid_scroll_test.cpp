@@ -349,14 +349,17 @@ TEST_F(ScrollGrid, ADragHeldInTheTopMarginOfTheWindowScrollsTheGridUntilItLeaves
     QDragMoveEvent move(inMargin + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     ASSERT_NE(g->DragTimer(), nullptr);
+    // The drop target's own step scrolls one row at a move over the header row, whatever is dragged.
+    const int moved = g->TopRow();
+    EXPECT_GE(moved, 98);
     // The first step after the initial delay (1000 ms), then one every 250 ms. A loaded machine may return from
     // the wait late, so the bound follows the time that really passed.
     QElapsedTimer held;
     held.start();
     QTest::qWait(1700);
     const qint64 elapsed = held.elapsed();
-    EXPECT_LT(g->TopRow(), 100);
-    EXPECT_GE(g->TopRow(), 100 - 1 - int((elapsed - 1000) / 250)) << elapsed << " ms held";
+    EXPECT_LT(g->TopRow(), moved);
+    EXPECT_GE(g->TopRow(), moved - 1 - int((elapsed - 1000) / 250)) << elapsed << " ms held";
     EXPECT_FALSE(move.isAccepted()) << "the drop code refuses the format";
     QDragLeaveEvent leave;
     QApplication::sendEvent(w, &leave);

@@ -33,19 +33,22 @@ QString calcConvert(const QString& Soffice, const QTemporaryDir& Dir, const QStr
     return QString::fromUtf8(testsupport::ReadAll(out));
 }
 
-// The cells of a TAB-separated text, read by the clipboard's own rules (the same quoting Calc writes).
+// The cells of Calc's TAB-separated text: the clipboard's own rules, then Calc's quotes around a value
+// that holds quotes only.
 std::vector<QStringList> cellsOf(const QString& Text)
 {
     std::vector<QStringList> rows;
     gridclip::TTextReader(Text).walk([&](int line, int, const QString& v, bool, bool final) {
         if (final && v.isEmpty() && line == int(rows.size())) return;
         if (line >= int(rows.size())) rows.resize(std::size_t(line) + 1);
-        rows[std::size_t(line)] << v;
+        QString t = v;
+        if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"')) t = t.mid(1, t.size() - 2).replace("\"\"", "\"");
+        rows[std::size_t(line)] << t;
     });
     return rows;
 }
 
-// Copies cells (a block at (1, 1)) and writes the clipboard's text and HTML into Dir.
+// Copies cells (a block at (1, 1)) and writes the clipboard's text into Dir.
 void copyToFiles(const std::vector<QStringList>& Cells, const QTemporaryDir& Dir)
 {
     TZurIrovodUdav g;
@@ -57,7 +60,6 @@ void copyToFiles(const std::vector<QStringList>& Cells, const QTemporaryDir& Dir
     g.CopySelectionToClipboard();
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     testsupport::WriteAll(Dir.filePath("clip.txt"), m->text().toUtf8());
-    testsupport::WriteAll(Dir.filePath("clip.html"), m->html().toUtf8());
     QGuiApplication::clipboard()->clear();
 }
 
@@ -77,71 +79,6 @@ TEST(ClipboardInCalc, TheCopysTextOpensAsTheSameCells)
 {
     expectCalcReads({{"plain", "tab\there", "quote \"q\""}, {"two\r\nlines", "a < b & c", "end"}}, "clip.txt",
                     "Text - txt - csv (StarCalc):9,34,76,1");
-}
-
-// Calc's HTML import turns a line break inside a cell into a new row and a TAB into a blank, so the HTML
-// is checked with the values HTML can carry; the text above carries the rest.
-TEST(ClipboardInCalc, TheCopysHtmlOpensAsTheSameCells)
-{
-    expectCalcReads({{"plain", "1 <b> 2", "quote \"q\""}, {"caf\u00e9", "a < b & c", "end"}}, "clip.html",
-                    "calc_HTML_WebQuery");
-}
-
-// The HTML of a copy is the grid's HTML export of the copied range: Calc, pasting it (its HTML import, the
-// one it pastes with), gets the cells' background and font colours, bold and italic, merged cells as
-// merged, empty cells empty, and nothing from outside the range.
-TEST(ClipboardInCalc, TheCopysHtmlBringsColoursBoldAndSpans)
-{
-    if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    TZurIrovodUdav g;
-    g.SetColCount(6);
-    g.SetRowCount(6);
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c) g.SetCells(c, r, QStringLiteral("out %1,%2").arg(c).arg(r));
-    g.SetCells(2, 2, "red");
-    g.SetColors(2, 2, 0x0000FF);
-    g.SetCells(3, 2, "bold");
-    g.SetFontStyles(3, 2, TFontStyles{fsBold});
-    g.SetFontColors(3, 2, 0xFF0000);
-    g.SetCells(4, 2, "");
-    g.SetCells(2, 3, "merged");
-    g.MergeCells(2, 3, 2, 1);
-    g.SetCells(4, 3, "italic");
-    g.SetFontStyles(4, 3, TFontStyles{fsItalic});
-    g.SetSelection(TGridRect{2, 2, 4, 3});
-    g.CopySelectionToClipboard();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    testsupport::WriteAll(dir.filePath("clip.html"), QGuiApplication::clipboard()->mimeData()->html().toUtf8());
-    QGuiApplication::clipboard()->clear();
-    QProcess p;
-    p.start("soffice", {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.filePath("profile"),
-                        "--infilter=HTML (StarCalc)", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
-                        dir.filePath("out"), dir.filePath("clip.html")});
-    ASSERT_TRUE(p.waitForFinished(240000));
-    ASSERT_TRUE(QFileInfo::exists(dir.filePath("out/clip.xlsx"))) << p.readAllStandardError().toStdString();
-    const QString read = officetest::python(R"(
-import openpyxl, sys
-ws = openpyxl.load_workbook(sys.argv[1]).active
-print('size %d x %d' % (ws.max_column, ws.max_row))
-print('merged ' + ' '.join(sorted(str(m) for m in ws.merged_cells.ranges)))
-for row in ws.iter_rows():
-    for c in row:
-        if c.coordinate in ('B2',):
-            continue
-        v = (c.value or '').strip() if isinstance(c.value, str) or c.value is None else c.value
-        fill = c.fill.fgColor.rgb if c.fill.fill_type == 'solid' else 'none'
-        font = c.font.color.rgb if c.font.color is not None else 'auto'
-        print('%s=%s fill %s font %s%s%s' % (c.coordinate, v, fill, font, ' bold' if c.font.b else '',
-                                            ' italic' if c.font.i else ''))
-)", {dir.filePath("out/clip.xlsx")});
-    EXPECT_EQ(read, "size 3 x 2\n"
-                    "merged A2:B2\n"
-                    "A1=red fill FFFF0000 font FF000000\n"
-                    "B1=bold fill FFFFFFFF font FF0000FF bold\n"
-                    "C1= fill FFFFFFFF font FF000000\n"
-                    "A2=merged fill FFFFFFFF font FF000000\n"
-                    "C2=italic fill FFFFFFFF font FF000000 italic\n");
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(Clipboard, TextFormOfARangeQuotesWhatWouldMisSplit)
     const std::vector<Case> cases = {
         {"plain", {"a", "b", "c", "d"}, false, "a\tb\r\nc\td\r\n"},
         {"CR LF becomes one LF", {"x\r\ny", "b", "c", "d"}, false, "\"x\ny\"\tb\r\nc\td\r\n"},
-        {"quote doubled", {"say \"hi\"", "b", "c", "d"}, false, "\"say \"\"hi\"\"\"\tb\r\nc\td\r\n"},
+        {"quotes alone are not quoted", {"say \"hi\"", "b", "c", "d"}, false, "say \"hi\"\tb\r\nc\td\r\n"},
+        {"quote doubled in a quoted value", {"\"x\"\r\ny", "b", "c", "d"}, false, "\"\"\"x\"\"\ny\"\tb\r\nc\td\r\n"},
         {"TAB quoted", {"a\tb", "", "", "z"}, false, "\"a\tb\"\t\r\n\tz\r\n"},
         {"lone CR", {"p\rq", "b", "c", "d"}, false, "\"p\nq\"\tb\r\nc\td\r\n"},
         {"spreadsheet form: a plain cell keeps LF", {"x\r\ny", "b", "c", "d"}, true, "\"x\ny\"\tb\r\nc\td\r\n"},
@@ -139,12 +140,14 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows[0], k.read) << QStringList(rows[0]).replaceInStrings("\v", "<VT>").join(u'|').toStdString();
         EXPECT_EQ(rows[1], (QStringList{"1,2", "2,2", "3,2", "4,2", "5,2"}));
-        // Pasted back, every line break is CR LF again.
+        // Pasted back, every LF line break is CR LF again; a quoted vertical-tab value keeps its quotes.
         auto back = makeGrid(6, 3);
         back->SetSelection(TGridRect{1, 1, 1, 1});
         back->PasteSelectionFromClipboard();
-        for (int c = 0; c < cells.size(); ++c)
-            EXPECT_EQ(back->Cells(c + 1, 1), QString(k.read[c]).replace(u'\v', u'\n').replace(u'\n', QStringLiteral("\r\n")));
+        for (int c = 0; c < cells.size(); ++c) {
+            const QString v = k.read[c];
+            EXPECT_EQ(back->Cells(c + 1, 1), v.contains(u'\v') ? u'"' + v + u'"' : QString(v).replace(u'\n', QStringLiteral("\r\n")));
+        }
     }
 }
 
@@ -252,17 +255,16 @@ TEST_F(Clipboard, TextFromOtherProgramsIsSplitByTheSpreadsheetRules)
     }
 }
 
-TEST_F(Clipboard, ABrowsersHtmlTableWithoutTextPastesAsItsCells)
+// Only text, rich text and the cell format are pasted: HTML without text pastes nothing.
+TEST_F(Clipboard, HtmlWithoutTextPastesNothing)
 {
     auto* m = new QMimeData;
-    m->setHtml("<html><body><table><tr><td>a</td><td>b<br>c</td></tr><tr><td>d &amp; e</td><td>f</td></tr></table>"
-               "</body></html>");
+    m->setHtml("<html><body><table><tr><td>a</td><td>b</td></tr></table></body></html>");
     cb()->setMimeData(m);
     auto g = makeGrid();
     g->SetSelection(TGridRect{2, 2, 2, 2});
     g->PasteSelectionFromClipboard();
-    EXPECT_EQ(row(*g, 2), "1,2|a|b\r\nc|4,2");
-    EXPECT_EQ(row(*g, 3), "1,3|d & e|f|4,3");
+    EXPECT_EQ(row(*g, 2), "1,2|2,2|3,2|4,2");
 }
 
 TEST_F(Clipboard, PasteCountsValuesAndReportsTheShape)
@@ -285,7 +287,7 @@ TEST_F(Clipboard, PasteCountsValuesAndReportsTheShape)
 
 // ---- Formats ----
 
-TEST_F(Clipboard, CopyOffersTextHtmlRichTextAndCellsAsSwitched)
+TEST_F(Clipboard, CopyOffersTextRichTextAndCellsAsSwitched)
 {
     auto g = makeGrid();
     g->SetCells(1, 1, "{\\rtf1 hello}");
@@ -293,7 +295,7 @@ TEST_F(Clipboard, CopyOffersTextHtmlRichTextAndCellsAsSwitched)
     g->CopySelectionToClipboard();
     const QMimeData* m = cb()->mimeData();
     EXPECT_TRUE(m->hasText());
-    EXPECT_TRUE(m->hasHtml());
+    EXPECT_FALSE(m->hasHtml()) << "a copy carries no HTML";
     EXPECT_FALSE(m->hasFormat("text/rtf"));
     EXPECT_FALSE(m->hasFormat(gridclip::cellsMime()));
 
@@ -301,95 +303,33 @@ TEST_F(Clipboard, CopyOffersTextHtmlRichTextAndCellsAsSwitched)
     g->Navigation().SetAllowFmtClipboard(true);
     g->CopySelectionToClipboard();
     m = cb()->mimeData();
+    EXPECT_EQ(m->text(), "hello\t2,1\r\n1,2\t2,2\r\n") << "a rich-text cell as its plain text";
     EXPECT_EQ(m->data("text/rtf"), QByteArray("{\\rtf1 hello}"));
     EXPECT_TRUE(m->hasFormat(gridclip::cellsMime()));
+    EXPECT_FALSE(m->hasHtml());
 }
 
-TEST_F(Clipboard, TheHtmlIsATableThatAnHtmlReaderSeesAsTheSameCells)
+// The two further formats are added to what the clipboard holds, each on its own.
+TEST_F(Clipboard, CellFormatAndRichTextAreAddedToTheClipboard)
 {
     auto g = makeGrid();
-    g->SetCells(2, 1, "a < b & \"c\"");
-    g->SetCells(1, 2, "two\r\nlines");
-    g->SetSelection(TGridRect{1, 1, 2, 2});
-    g->CopySelectionToClipboard();
-    QTextDocument doc;
-    doc.setHtml(cb()->mimeData()->html());
-    QTextTable* t = nullptr;
-    for (QTextBlock b = doc.begin(); b.isValid() && !t; b = b.next()) t = qobject_cast<QTextTable*>(QTextCursor(b).currentTable());
-    ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->rows(), 2);
-    ASSERT_EQ(t->columns(), 2);
-    const auto cellText = [&](int r, int c) {
-        QTextCursor a = t->cellAt(r, c).firstCursorPosition();
-        a.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        return a.selectedText().replace(QChar(0x2028), u'\n');
-    };
-    EXPECT_EQ(cellText(0, 0), "1,1");
-    EXPECT_EQ(cellText(0, 1), "a < b & \"c\"");
-    EXPECT_EQ(cellText(1, 0), "two\nlines");
-}
-
-// The HTML of a copy used to be a bare table of its own: no colours, no bold, no spans, nothing in an
-// empty cell. It is the grid's HTML export of the copied range, without picture files.
-TEST_F(Clipboard, TheHtmlIsTheGridsExportOfTheCopiedRangeWithoutPictures)
-{
-    auto g = makeGrid();
-    g->SetColors(1, 2, 0x00FF00);
-    g->SetFontStyles(2, 2, TFontStyles{fsBold});
-    g->SetCells(3, 2, QString());
-    g->MergeCells(1, 3, 2, 1);
-    QImage red(4, 3, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    TBitmap bmp;
-    bmp.LoadFromImage(red);
-    g->CreateCellGraphic(2, 3)->SetBitmap(&bmp, false, haLeft, vaTop);
-    g->CreateCellGraphic(3, 3)->SetBitmap(&bmp, false, haLeft, vaTop);
-    QTemporaryDir dir;
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    g->SetSelection(TGridRect{1, 2, 3, 3});
-    g->CopySelectionToClipboard();
-    QDir::setCurrent(cwd);
-    const QString html = cb()->mimeData()->html();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << "no picture files";
-    EXPECT_FALSE(html.contains("<img", Qt::CaseInsensitive));
-    // The export's style block and class names; the colour and the bold in them.
-    const QString style = html.section("</style>", 0, 0);
-    EXPECT_TRUE(style.startsWith("<style>\r\n.c0 {")) << html.toStdString();
-    EXPECT_TRUE(style.contains("background-color: #00FF00"));
-    EXPECT_TRUE(style.contains("font-weight: bold"));
-    QTemporaryDir files;
-    const QString file = files.filePath("clip.html");
-    outside::writeAll(file, html.toUtf8());
-    const outside::HtmlTable t = outside::parseHtml(file, false);
-    ASSERT_EQ(t.cells.size(), 2) << "the copied rows only";
-    EXPECT_EQ(t.cells[0], (QStringList{"1,2", "2,2", QString(QChar(0xA0))}));
-    EXPECT_EQ(t.cells[1], (QStringList{"1,3", "3,3"}));
-    EXPECT_EQ(t.attrs[1][0].section(u'|', 1), "2|") << "the merged cell spans two columns";
-    EXPECT_TRUE(t.attrs[0][0].startsWith("c")) << "every cell has its class";
-
-    // The grid's own HTML without plain text pastes back as the cells, an empty cell empty.
+    g->SetCells(2, 2, "{\\rtf1 two}");
     auto* m = new QMimeData;
-    m->setHtml(html);
+    m->setText("kept");
     cb()->setMimeData(m);
+    g->CopyCellAsRTF(1, 1);
+    EXPECT_FALSE(cb()->mimeData()->hasFormat("text/rtf")) << "a cell without rich text adds nothing";
+    g->CopyCellAsRTF(2, 2);
+    g->CopyRectAsCells(TGridRect{1, 1, 2, 2});
+    EXPECT_EQ(cb()->mimeData()->text(), "kept");
+    EXPECT_EQ(cb()->mimeData()->data("text/rtf"), QByteArray("{\\rtf1 two}"));
+    ASSERT_TRUE(cb()->mimeData()->hasFormat(gridclip::cellsMime()));
     auto dst = makeGrid();
-    dst->SetSelection(TGridRect{1, 1, 1, 1});
+    dst->Navigation().SetAllowFmtClipboard(true);
+    dst->SetSelection(TGridRect{2, 3, 2, 3});
     dst->PasteSelectionFromClipboard();
-    EXPECT_EQ(row(*dst, 1), "1,2|2,2||4,1");
-    EXPECT_EQ(row(*dst, 2), "1,3||3,3|4,2");
-}
-
-TEST_F(Clipboard, CopiesOfMoreThan200000CellsCarryNoHtml)
-{
-    for (const int rows : {1000, 1001}) {
-        auto g = std::make_unique<TZurIrovodUdav>();
-        g->SetColCount(201);
-        g->SetRowCount(rows + 1);
-        g->SetSelection(TGridRect{1, 1, 200, rows});
-        g->CopySelectionToClipboard();
-        EXPECT_EQ(cb()->mimeData()->hasHtml(), rows * 200 <= 200000) << rows;
-        EXPECT_TRUE(cb()->mimeData()->hasText());
-    }
+    EXPECT_EQ(row(*dst, 3), "1,3|1,1|2,1|4,3");
+    EXPECT_EQ(row(*dst, 4), "1,4|1,2|{\\rtf1 two}|4,4");
 }
 
 TEST_F(Clipboard, HtmlCopyPutsTheTextFormAsPlainTextNotTheHtml)
@@ -506,23 +446,25 @@ TEST_F(CellFormat, TravelsWithPropertiesAndTakesPrecedenceOverText)
     EXPECT_EQ(dst->GetCellProperties(3, 4)->FontColor(), 0x0000FFu);
 }
 
-TEST_F(CellFormat, HonoursReadOnlyCellsTheEventsAndUndo)
+// The cell format is loaded as it comes: no per-cell paste events; read-only cells keep theirs.
+TEST_F(CellFormat, HonoursReadOnlyCellsAndUndoWithoutPerCellEvents)
 {
     TAdvGridUndoRedo undo;
     undo.SetGrid(dst.get());
     dst->SetUndoRedo(&undo);
     dst->SetReadOnly(3, 3, true);
-    int before = 0;
-    dst->OnClipboardBeforePasteCell = [&](TObject*, int c, int r, QString&, bool& allow) {
-        ++before;
-        if (c == 2 && r == 4) allow = false;
+    int events = 0;
+    dst->OnClipboardBeforePasteCell = [&](TObject*, int, int, QString&, bool& allow) {
+        ++events;
+        allow = false;
     };
+    dst->OnClipboardAfterPasteCell = [&](TObject*, int, int, const QString&) { ++events; };
     dst->SetSelection(TGridRect{2, 3, 2, 3});
     dst->PasteSelectionFromClipboard();
     EXPECT_EQ(row(*dst, 3), "old|1,1|old|old") << "the read-only cell keeps its text";
-    EXPECT_EQ(row(*dst, 4), "old|old|2,2|old") << "the refused cell keeps its text";
+    EXPECT_EQ(row(*dst, 4), "old|1,2|2,2|old");
     EXPECT_TRUE(dst->ReadOnly(3, 3)) << "and its properties";
-    EXPECT_EQ(before, 3);
+    EXPECT_EQ(events, 0);
     undo.Undo();
     EXPECT_EQ(row(*dst, 3), "old|old|old|old");
     EXPECT_EQ(row(*dst, 4), "old|old|old|old");
@@ -670,7 +612,7 @@ TEST(TextDimensions, WidestLineInValuesAndRowExtent)
         {"a\tb\r\nc\r\nd\te\tf\r\n", 3, 2},
         {"a\r\n\r\nb", 1, 1},
         {"a\nb\nc", 1, 2},
-        {"\"x\r\ny\"\tz\r\nw", 2, 1},
+        {"\"x\r\ny\"\tz\r\nw", 2, 2},
     };
     TZurIrovodUdav g;
     for (const Case& k : cases) {
@@ -754,6 +696,75 @@ TEST_F(Clipboard, SetSelectionAsTextWritesRawAndGrows)
     EXPECT_EQ(row(*g, 1), "a|b|c");
     EXPECT_EQ(row(*g, 2), "d|2,2|");
     EXPECT_EQ(g->GetSelectionAsText(), "a");
+}
+
+// The cut of the saved area empties the editable cells but is no undo step; the cut of the selection is.
+TEST_F(Clipboard, TheCutOfTheWholeAreaIsNoUndoStep)
+{
+    auto g = makeGrid(3, 3);
+    TAdvGridUndoRedo undo;
+    undo.SetGrid(g.get());
+    g->SetUndoRedo(&undo);
+    g->CutToClipboard();
+    EXPECT_EQ(row(*g, 1), "|");
+    EXPECT_EQ(cb()->mimeData()->text(), "\t\t\r\n\t1,1\t2,1\r\n\t1,2\t2,2\r\n");
+    undo.Undo();
+    EXPECT_EQ(row(*g, 1), "|") << "nothing to undo";
+    g->SetCells(1, 1, "s");
+    g->SetSelection(TGridRect{1, 1, 1, 1});
+    g->CutSelectionToClipboard();
+    EXPECT_EQ(g->Cells(1, 1), "");
+    undo.Undo();
+    EXPECT_EQ(g->Cells(1, 1), "s");
+    g->SetUndoRedo(nullptr);
+}
+
+// A disjunct copy adds nothing for a column left out, so a TAB may end the row; every row is announced
+// with the new-row code.
+TEST_F(Clipboard, ADisjunctColumnCopyKeepsTheTabOfEveryCopiedCellBeforeTheRangesEnd)
+{
+    auto g = makeGrid();
+    g->MouseActions().SetDisjunctColSelect(true);
+    g->SetColSelect(2, true);
+    g->SetColSelect(3, true);
+    EXPECT_EQ(g->SelectionToText(TGridRect{1, 1, 4, 2}, true), "2,1\t3,1\t\r\n2,2\t3,2\t\r\n");
+    EXPECT_EQ(g->SelectionToText(TGridRect{1, 1, 3, 1}, true), "2,1\t3,1");
+    EXPECT_EQ(g->SelectionToText(TGridRect{1, 1, 4, 1}, false), "1,1\t2,1\t3,1\t4,1");
+}
+
+// The empty rest after the last TAB of the text's final line is not written, so it grows no column; the
+// rest of an earlier line is written (empty) and grows one.
+TEST_F(Clipboard, AnUnwrittenEmptyRestGrowsNoColumn)
+{
+    struct Case {
+        const char* text;
+        int cols;
+    };
+    for (const Case& k : {Case{"p\tq\t", 5}, Case{"p\tq\t\r\n", 6}, Case{"p\tq\tr", 6}, Case{"p\tq", 5}}) {
+        auto g = makeGrid();
+        g->Navigation().SetAllowClipboardColGrow(true);
+        int cols = 0, rows = 0;
+        g->PasteText(3, 2, cols, rows, k.text);
+        EXPECT_EQ(g->ColCount(), k.cols) << k.text;
+        EXPECT_EQ(g->Cells(4, 2), "q") << k.text;
+    }
+}
+
+// Text from elsewhere keeps its quotes unless they hold a TAB or a line break.
+TEST_F(Clipboard, QuotedForeignValuesWithoutTabOrLineBreakKeepTheirQuotes)
+{
+    struct Case {
+        const char* text;
+        QStringList cells;
+    };
+    for (const Case& k : {Case{"\"abc\"\tx", {"\"abc\"", "x"}}, Case{"\"a\"\"b\"\tx", {"\"a\"\"b\"", "x"}},
+                          Case{"\"a\nb\"\tx", {"a\r\nb", "x"}}, Case{"\"a\tb\"\tx", {"a\tb", "x"}},
+                          Case{"\"a\x0b" "b\"\tx", {"\"a\x0b" "b\"", "x"}}, Case{"\"lead\tx\r\ny\"\tz", {"\"lead", "x"}}}) {
+        auto g = makeGrid();
+        int cols = 0, rows = 0;
+        g->PasteText(1, 1, cols, rows, QString::fromUtf8(k.text));
+        EXPECT_EQ((QStringList{g->Cells(1, 1), g->Cells(2, 1)}), k.cells) << k.text;
+    }
 }
 
 // ---- Keys ----

@@ -10,6 +10,8 @@
 #include "controls/grid_data/AdvGrid_dragsettings.h"
 #include "controls/grid_data/GridClipboard.h"
 #include "controls/grid_data/GridDragDrop.h"
+#include "platform/OleDragDrop.h"
+#include "platform/Streams.h"
 #include "platform/EditCtrls.h"
 
 #include <QApplication>
@@ -61,6 +63,19 @@ Qt::DropAction deliver(QWidget* Target, QPoint Pos, const QMimeData* M, Qt::Drop
     QDropEvent drop(QPointF(Pos), Allowed, M, Qt::LeftButton, Mods);
     QCoreApplication::sendEvent(Target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// The picture shown beside the cursor while a drag runs: the cells' window, else the header button.
+struct Shown {
+    QPixmap pic;
+    QPoint pos;
+    double opacity = 0;
+};
+Shown shownPicture(TZurIrovodUdav* g)
+{
+    if (TNoActiveForm* f = g->MoveForm(); f && f->isVisible()) return {f->grab(), f->pos(), f->windowOpacity()};
+    if (THeaderDragButton* b = g->MoveButton(); b && b->isVisible()) return {b->grab(), b->pos(), 1.0};
+    return {};
 }
 
 class DragDrop : public testing::Test {
@@ -154,24 +169,43 @@ TEST_F(DragDrop, CellsMoveOrCopyBetweenGridsByTheKeys)
     }
 }
 
-TEST_F(DragDrop, TheDragPictureShowsTheCellsThreeQuartersOpaqueBesideTheCursor)
+// The picture is taken with the selection hidden, shown without taking the focus 4 pixels right and below
+// the cursor while the drag runs, three quarters opaque, and gone when the drag ends.
+TEST_F(DragDrop, TheDragPictureShowsTheUnselectedCellsThreeQuartersOpaqueBesideTheCursor)
 {
+    a->SetSelectionColor(clLime);
     a->SetSelection(TGridRect{1, 1, 2, 2});
-    QPixmap pic;
-    QPoint hot;
-    SetGridDragRunner([&](QDrag& d, Qt::DropActions, Qt::DropAction) {
-        pic = d.pixmap();
-        hot = d.hotSpot();
+    QCursor::setPos(a->mapToGlobal(at(a, 1, 1)));
+    Shown shown;
+    QWidget* focus = nullptr;
+    SetGridDragRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+        shown = shownPicture(a);
+        focus = QApplication::focusWidget();
         return Qt::IgnoreAction;
     });
+    QWidget* before = QApplication::focusWidget();
     a->StartCellDrag(1, 1);
-    ASSERT_FALSE(pic.isNull());
+    ASSERT_FALSE(shown.pic.isNull());
     const TRect c11 = a->CellRect(1, 1), c22 = a->CellRect(2, 2);
-    EXPECT_EQ(pic.width(), c22.Right - c11.Left + 1);
-    EXPECT_EQ(pic.height(), c22.Bottom - c11.Top + 1);
-    EXPECT_EQ(hot, QPoint(-4, -4));
-    const QImage img = pic.toImage();
-    EXPECT_NEAR(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 192, 1);
+    EXPECT_EQ(shown.pic.width(), c22.Right - c11.Left + 1);
+    EXPECT_EQ(shown.pic.height(), c22.Bottom - c11.Top + 1);
+    EXPECT_EQ(shown.pos, QCursor::pos() + QPoint(4, 4));
+    EXPECT_NEAR(shown.opacity, 192.0 / 255.0, 0.005);
+    EXPECT_EQ(focus, before);
+    const auto limeIn = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                n += qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60;
+            }
+        return n;
+    };
+    ASSERT_GT(limeIn(a->grab().toImage().convertToFormat(QImage::Format_RGB32)), 100) << "the grid shows its selection";
+    const QImage img = shown.pic.toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(limeIn(img), 0) << "the selection is hidden while the picture is taken";
+    EXPECT_EQ(a->MoveForm(), nullptr) << "gone with the drag";
+    EXPECT_EQ(a->Selection(), (TGridRect{1, 1, 2, 2}));
     QDir().mkpath(CFG_SCREENS_DIR);
     img.save(QStringLiteral(CFG_SCREENS_DIR "/drag_picture.png"));
 }
@@ -201,35 +235,35 @@ TEST_F(DragDrop, AColumnDragShowsTheColumnOrItsHeaderButtonBesideTheCursor)
         SCOPED_TRACE(k.name);
         a->DragDropSettings().SetShowCells(k.showCells);
         a->SetSelection(TGridRect{2, k.pressRow, 2, k.pressRow});
-        QPixmap pic;
-        QPoint hot;
+        Shown shown;
         bool ran = false;
-        SetGridDragRunner([&](QDrag& d, Qt::DropActions, Qt::DropAction) {
+        SetGridDragRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
             ran = true;
-            pic = d.pixmap();
-            hot = d.hotSpot();
+            shown = shownPicture(a);
             return Qt::IgnoreAction;
         });
         const QPoint p = at(a, 2, k.pressRow);
+        QCursor::setPos(a->mapToGlobal(p + QPoint(12, 0)));
         QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, p);
         QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(12, 0)), a->mapToGlobal(QPointF(p + QPoint(12, 0))),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(a, &move);
         QTest::mouseRelease(a, Qt::LeftButton, Qt::NoModifier, p + QPoint(12, 0));
         ASSERT_TRUE(ran);
-        ASSERT_FALSE(pic.isNull());
-        const QImage img = pic.toImage();
+        ASSERT_FALSE(shown.pic.isNull());
+        const QImage img = shown.pic.toImage();
         if (k.showCells) {
             const TRect top = a->CellRect(2, 0), bottom = a->CellRect(2, a->TopRow() + a->VisibleRowCount() - 1);
-            EXPECT_EQ(pic.width(), top.Right - top.Left + 1);
-            EXPECT_EQ(pic.height(), bottom.Bottom - top.Top + 1);
-            EXPECT_EQ(hot, QPoint(-4, -4));
-            EXPECT_NEAR(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 192, 1);
+            EXPECT_EQ(shown.pic.width(), top.Right - top.Left + 1);
+            EXPECT_EQ(shown.pic.height(), bottom.Bottom - top.Top + 1);
+            EXPECT_EQ(shown.pos, QCursor::pos() + QPoint(4, 4));
+            EXPECT_NEAR(shown.opacity, 192.0 / 255.0, 0.005);
         } else {
-            EXPECT_EQ(pic.width(), a->ColWidths(2));
-            EXPECT_EQ(pic.height(), a->RowHeights(0));
-            EXPECT_EQ(hot, QPoint(0, a->RowHeights(0)));
+            EXPECT_EQ(shown.pic.width(), a->ColWidths(2));
+            EXPECT_EQ(shown.pic.height(), a->RowHeights(0));
+            EXPECT_EQ(shown.pos, QCursor::pos() - QPoint(0, a->RowHeights(0)));
         }
+        EXPECT_FALSE(a->MoveButton()->isVisible()) << "hidden after the drag";
         QDir().mkpath(CFG_SCREENS_DIR);
         img.save(QStringLiteral(CFG_SCREENS_DIR "/column_drag_%1_%2.png").arg(k.showCells).arg(k.pressRow));
     }
@@ -265,8 +299,8 @@ TEST_F(DragDrop, AColumnPictureKeepsTheFixedLineAlongItsTopEdge)
         a->SetOptions(o);
         a->SetSelection(TGridRect{2, 3, 2, 3});
         QPixmap pic;
-        SetGridDragRunner([&](QDrag& d, Qt::DropActions, Qt::DropAction) {
-            pic = d.pixmap();
+        SetGridDragRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+            pic = shownPicture(a).pic;
             return Qt::IgnoreAction;
         });
         a->StartCellDrag(3, 2);
@@ -286,19 +320,45 @@ TEST_F(DragDrop, AColumnPictureKeepsTheFixedLineAlongItsTopEdge)
 
 // A column drag lists the text forms, so a grid that takes text takes the column even when it drags no
 // columns itself; one that takes no text refuses it.
-TEST_F(DragDrop, AColumnIsTakenByAGridThatTakesText)
+TEST_F(DragDrop, AColumnIsTakenByAGridThatTakesTextOrColumns)
 {
-    std::unique_ptr<QMimeData> m(TGridDragDrop::columnDragData(1));
-    for (const bool text : {true, false}) {
-        SCOPED_TRACE(text ? "takes text" : "takes no text");
+    std::unique_ptr<QMimeData> m(new TSourceDataObject(QString(), QString(), 1, nullptr));
+    EXPECT_TRUE(m->hasText()) << "listed";
+    EXPECT_TRUE(m->text().isEmpty()) << "but not delivered";
+    auto* target = dynamic_cast<TASGDropTarget*>(platform::RegisteredDropTarget(b).get());
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(target->AcceptCols());
+    struct Case {
+        const char* name;
+        bool text, cols, taken;
+    };
+    for (const Case& k : {Case{"takes text", true, false, true}, Case{"takes columns", false, true, true},
+                          Case{"takes neither", false, false, false}}) {
+        SCOPED_TRACE(k.name);
         b->DragDropSettings().SetOleColumnDragDrop(false);
-        b->DragDropSettings().SetOleAcceptText(text);
+        target->SetAcceptText(k.text);
+        target->SetAcceptCols(k.cols);
         int dropped = -1;
         b->OnOleDropCol = [&](TObject*, int, int col, int) { dropped = col; };
         const Qt::DropAction effect = deliver(b, at(b, 3, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
-        EXPECT_EQ(dropped, text ? 1 : -1);
-        EXPECT_EQ(effect, text ? Qt::MoveAction : Qt::IgnoreAction);
+        EXPECT_EQ(dropped, k.taken ? 1 : -1);
+        EXPECT_EQ(effect, k.taken ? Qt::MoveAction : Qt::IgnoreAction);
     }
+}
+
+// What the target accepts comes from the settings when the grid is loaded; later changes do not reach it.
+TEST_F(DragDrop, TheTargetTakesTheAcceptSwitchesWhenTheGridIsLoaded)
+{
+    auto text = std::make_unique<QMimeData>();
+    text->setText(QStringLiteral("x"));
+    b->DragDropSettings().SetOleAcceptText(false);
+    EXPECT_EQ(deliver(b, at(b, 2, 2), text.get(), Qt::CopyAction, Qt::NoModifier), Qt::CopyAction);
+    EXPECT_EQ(b->Cells(2, 2), "x");
+    b->Loaded();
+    EXPECT_EQ(deliver(b, at(b, 2, 3), text.get(), Qt::CopyAction, Qt::NoModifier), Qt::IgnoreAction);
+    EXPECT_EQ(b->Cells(2, 3), "b2,3");
+    b->DragDropSettings().SetOleAcceptText(true);
+    EXPECT_EQ(deliver(b, at(b, 2, 3), text.get(), Qt::CopyAction, Qt::NoModifier), Qt::IgnoreAction);
 }
 
 TEST_F(DragDrop, ARefusedOrCancelledDragLeavesTheSource)
@@ -314,17 +374,28 @@ TEST_F(DragDrop, ARefusedOrCancelledDragLeavesTheSource)
     EXPECT_FALSE(stopped);
 }
 
-TEST_F(DragDrop, CellStreamsCarryPropertiesAndRespectReadOnlyCells)
+// Another grid's cells are loaded at the drop cell as they come: with their properties, over read-only
+// cells, without paste events and without inserting rows.
+TEST_F(DragDrop, CellStreamsCarryPropertiesAndLoadAsTheyCome)
 {
     a->Navigation().SetAllowFmtClipboard(true);
     a->GetCellProperties(1, 1)->SetFontColor(0x0000FF);
     b->SetReadOnly(3, 3, true);
+    b->DragDropSettings().SetOleInsertRows(true);
+    int events = 0;
+    b->OnClipboardBeforePasteCell = [&](TObject*, int, int, QString&, bool&) { ++events; };
+    b->OnOleDrop = [&](TObject*, int, int, const QString&, bool&) { ++events; };
+    TGridRect dropped{-1, -1, -1, -1};
+    b->OnOleDropped = [&](TObject*, const TGridRect& R) { dropped = R; };
+    b->SetSelection(TGridRect{4, 6, 4, 6});
     a->SetSelection(TGridRect{1, 1, 2, 1});
     dropOn(b, at(b, 2, 3), Qt::ControlModifier);
     a->StartCellDrag(1, 1);
-    EXPECT_EQ(row(b, 3), "b1,3|a1,1|b3,3|b4,3");
+    EXPECT_EQ(row(b, 3), "b1,3|a1,1|a2,1|b4,3");
     EXPECT_EQ(b->GetCellProperties(2, 3)->FontColor(), 0x0000FFu);
-    EXPECT_TRUE(b->ReadOnly(3, 3));
+    EXPECT_EQ(b->RowCount(), 8);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(dropped, (TGridRect{4, 6, 4, 6})) << "the selection as it is";
 }
 
 TEST_F(DragDrop, AMoveWithinOneGridKeepsTheCellsItDroppedOnItsOwnCells)
@@ -468,13 +539,12 @@ TEST_F(DragDrop, MalformedCellEnvelopesChangeNothing)
 {
     a->Navigation().SetAllowFmtClipboard(true);
     a->SetSelection(TGridRect{1, 1, 2, 2});
-    std::unique_ptr<QMimeData> good(TGridDragDrop(*a).cellDragData(a->Selection(), QPoint()));
-    const QByteArray env = good->data(gridclip::cellsMime());
-    QByteArray lying = env;
-    lying[8] = char(0x7F);
-    lying[11] = char(0x7F);
-    QByteArray cut = gridclip::wrapCells(env.mid(20, 40), {});
-    for (const QByteArray& block : {lying, cut, QByteArray("ZGCE"), env.left(10)}) {
+    platform::TMemoryStream ms;
+    a->SaveRectToBinStream(TRect{1, 1, 2, 2}, ms);
+    const TSourceDataObject good(QString(), QString(), -1, &ms);
+    const QByteArray env = good.data(gridclip::cellsMime());
+    ASSERT_EQ(env.size(), ms.Size() + 8);
+    for (const QByteArray& block : {env.left(48), QByteArray("ZGCE"), env.left(10), QByteArray(8, '\0')}) {
         auto m = std::make_unique<QMimeData>();
         m->setData(gridclip::cellsMime(), block);
         deliver(b, at(b, 1, 1), m.get(), Qt::CopyAction, Qt::NoModifier);
@@ -493,7 +563,7 @@ TEST_F(DragDrop, AHeaderDragReordersTheColumn)
         dropCol = col;
         dropAt = to;
     };
-    std::unique_ptr<QMimeData> m(TGridDragDrop::columnDragData(1));
+    std::unique_ptr<QMimeData> m(new TSourceDataObject(QString(), QString(), 1, nullptr));
     deliver(a, at(a, 3, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
     EXPECT_EQ(dropCol, 1);
     EXPECT_EQ(dropAt, 3);
@@ -519,7 +589,7 @@ TEST_F(DragDrop, AColumnDraggedFromAListOfHiddenColumnsComesBackAtTheDropPlace)
     QStringList events;
     a->OnOleDropCol = [&](TObject*, int, int col, int to) { events << QStringLiteral("%1>%2").arg(col).arg(to); };
     a->OleColumnDragStart(2, 0, &list);
-    std::unique_ptr<QMimeData> m(TGridDragDrop::columnDragData(2));
+    std::unique_ptr<QMimeData> m(new TSourceDataObject(QString(), QString(), 2, nullptr));
     deliver(a, at(a, 1, 0), m.get(), Qt::MoveAction, Qt::NoModifier);
     EXPECT_EQ(headers(), "H2|H1|H3|H4");
     EXPECT_EQ(a->Cells(1, 1), "a2,1") << "the column's cells came with it";
@@ -558,7 +628,7 @@ TEST_F(DragDrop, ATextEditorTakesTheCellsAndGivesText)
     a->SetSelection(TGridRect{1, 1, 2, 2});
     dropOn(ed->viewport(), QPoint(20, 20), Qt::ControlModifier);
     a->StartCellDrag(1, 1);
-    EXPECT_EQ(ed->toPlainText(), "a1,1\ta2,1\na1,2\ta2,2\n");
+    EXPECT_EQ(ed->toPlainText(), "a1,1\ta2,1\na1,2\ta2,2");
     EXPECT_EQ(a->Cells(1, 1), "a1,1");
 
     ed->setPlainText("x\ty\nz");
@@ -597,7 +667,7 @@ TEST_F(DragDrop, ArrowsBesideTheTargetWhileADragMovesOverTheGrid)
     b->DragDropSettings().SetOleColumnDragDrop(true);
     QMimeData text;
     text.setText("x\ty");
-    const std::unique_ptr<QMimeData> column(TGridDragDrop::columnDragData(2));
+    const std::unique_ptr<QMimeData> column(new TSourceDataObject(QString(), QString(), 2, nullptr));
     const auto cell = [&](int c, int r) { return b->CellRect(c, r); };
     enum Shown { None, Left, UpDown };
     struct Case {
@@ -715,7 +785,7 @@ TEST_F(DragDrop, TheCellPictureIsABlendedWindowWithTheFixedLinesAlongItsEdges)
     const QImage grid = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const std::unique_ptr<TGridMovePicture> form = a->SelectionToForm(k.range);
+        const std::unique_ptr<TNoActiveForm> form = a->SelectionToForm(k.range);
         ASSERT_NE(form, nullptr);
         EXPECT_FALSE(form->isVisible());
         EXPECT_TRUE(form->isWindow());
@@ -752,10 +822,129 @@ TEST_F(DragDrop, TheCellPictureIsABlendedWindowWithTheFixedLinesAlongItsEdges)
     }
     // A range reaching far past the view gives a picture no larger than the grid.
     a->SetRowCount(200000);
-    const std::unique_ptr<TGridMovePicture> big = a->SelectionToForm(TGridRect{1, 1, 2, 199999});
+    const std::unique_ptr<TNoActiveForm> big = a->SelectionToForm(TGridRect{1, 1, 2, 199999});
     ASSERT_NE(big, nullptr);
     EXPECT_LE(big->height(), a->height());
     EXPECT_LE(big->width(), a->width());
 }
 
 }  // namespace
+
+namespace {
+
+// A descendant's drop target: its text step replaces the grid's.
+class UpperTarget : public TGridDropTarget {
+public:
+    using TGridDropTarget::TGridDropTarget;
+    void DropText(QPoint pt, const QString& s) override
+    {
+        texts << s;
+        TGridDropTarget::DropText(pt, s.toUpper());
+    }
+    QStringList texts;
+};
+
+// A source that records its steps.
+class LogSource : public TASGDropSource {
+public:
+    void DragEnded() override { log << "ended"; }
+    void CurrentEffect(int dwEffect) override { log << QStringLiteral("effect %1").arg(dwEffect); }
+    void QueryDrag() override { ++queries; }
+    QStringList log;
+    int queries = 0;
+};
+
+}  // namespace
+
+// The drop steps are virtual: a target of a descendant's own, registered for the grid's window, is what a
+// real drag over the grid reaches.
+TEST_F(DragDrop, ADescendantsDropTargetTakesTheDropsSteps)
+{
+    platform::RevokeDragDrop(b);
+    auto mine = std::make_shared<UpperTarget>(*b);
+    ASSERT_TRUE(platform::RegisterDragDrop(b, mine));
+    EXPECT_FALSE(platform::RegisterDragDrop(b, mine)) << "one target per window";
+    a->SetSelection(TGridRect{1, 1, 1, 1});
+    dropOn(b, at(b, 2, 2), Qt::ControlModifier);
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(mine->texts, QStringList{"a1,1"});
+    EXPECT_EQ(b->Cells(2, 2), "A1,1");
+    platform::RevokeDragDrop(b);
+    EXPECT_FALSE(b->acceptDrops());
+}
+
+// A drag run asks its source at the start and at the end, reports the effect the target took, and ends as
+// cancelled when the target refused.
+TEST_F(DragDrop, ADragRunReachesTheSourcesSteps)
+{
+    struct Case {
+        const char* name;
+        Qt::DropAction taken;
+        int result, effect;
+        QStringList log;
+    };
+    for (const Case& k : {Case{"moved", Qt::MoveAction, DRAGDROP_S_DROP, DROPEFFECT_MOVE, {"effect 2", "ended"}},
+                          Case{"copied", Qt::CopyAction, DRAGDROP_S_DROP, DROPEFFECT_COPY, {"effect 1", "ended"}},
+                          Case{"refused", Qt::IgnoreAction, DRAGDROP_S_CANCEL, DROPEFFECT_NONE, {"effect 0", "ended"}}}) {
+        SCOPED_TRACE(k.name);
+        LogSource source;
+        QString offered;
+        SetGridDragRunner([&](QDrag& d, Qt::DropActions allowed, Qt::DropAction) {
+            offered = d.mimeData()->text();
+            EXPECT_EQ(allowed, Qt::CopyAction | Qt::MoveAction);
+            return k.taken;
+        });
+        int effect = -1;
+        EXPECT_EQ(RunTextDragDrop(source, "t", QString(), effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr), k.result);
+        EXPECT_EQ(effect, k.effect);
+        EXPECT_EQ(offered, "t");
+        EXPECT_EQ(source.log, k.log);
+        EXPECT_GE(source.queries, 2);
+        EXPECT_EQ(source.NoAccept(), k.taken == Qt::IgnoreAction);
+    }
+}
+
+TEST(DropEffects, CtrlCopiesElseAMoveWhereAllowed)
+{
+    EXPECT_EQ(KeysToDropEffect(Qt::ControlModifier, DROPEFFECT_MOVE | DROPEFFECT_COPY), DROPEFFECT_COPY);
+    EXPECT_EQ(KeysToDropEffect(Qt::NoModifier, DROPEFFECT_MOVE | DROPEFFECT_COPY), DROPEFFECT_MOVE);
+    EXPECT_EQ(KeysToDropEffect(Qt::ShiftModifier, DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    EXPECT_EQ(KeysToDropEffect(Qt::NoModifier, DROPEFFECT_COPY), DROPEFFECT_COPY);
+}
+
+// The data of a drag lists text and rich text always, but gives rich text only with text and while rich-text
+// drops are on; the cell stream travels after its length and a zero word.
+TEST(DragData, ListsItsFormatsAndDeliversWhatItHas)
+{
+    SetRTFDropEnabled(false);
+    const TSourceDataObject cells("a\tb", "{\\rtf1 a}", -1, nullptr);
+    EXPECT_TRUE(cells.hasFormat("text/rtf"));
+    EXPECT_TRUE(cells.data("text/rtf").isEmpty()) << "rich-text drops off";
+    SetRTFDropEnabled(true);
+    EXPECT_EQ(cells.data("text/rtf"), QByteArray("{\\rtf1 a}\0", 10));
+    EXPECT_EQ(cells.text(), "a\tb");
+    EXPECT_FALSE(cells.hasFormat(gridclip::columnMime()));
+    const TSourceDataObject noText(QString(), "{\\rtf1 a}", -1, nullptr);
+    EXPECT_TRUE(noText.data("text/rtf").isEmpty()) << "no rich text without text";
+    SetRTFDropEnabled(false);
+    platform::TMemoryStream ms(QByteArray("xyz"));
+    const TSourceDataObject withStream("t", QString(), -1, &ms);
+    EXPECT_EQ(withStream.data(gridclip::cellsMime()), QByteArray("\3\0\0\0\0\0\0\0xyz", 11));
+    TEnumFormats reader(withStream);
+    ASSERT_TRUE(reader.HasGridCells());
+    EXPECT_EQ(reader.Stream()->Memory(), QByteArray("xyz"));
+    EXPECT_EQ(reader.Col(), -1);
+    const TSourceDataObject column(QString(), QString(), 7, nullptr);
+    EXPECT_EQ(TEnumFormats(column).Col(), 7);
+}
+
+// A move clears the dragged cells the drop did not write, read-only ones too.
+TEST_F(DragDrop, AMoveClearsTheDraggedCellsReadOnlyOnesToo)
+{
+    a->SetReadOnly(2, 1, true);
+    a->SetSelection(TGridRect{1, 1, 2, 1});
+    dropOn(b, at(b, 1, 4));
+    a->StartCellDrag(1, 1);
+    EXPECT_EQ(row(b, 4), "a1,1|a2,1|b3,4|b4,4");
+    EXPECT_EQ(row(a, 1), "||a3,1|a4,1");
+}

@@ -71,7 +71,8 @@ TEST_F(PasteHooks, BeginAndEndPasteBracketTheCellsOfAFormatPasteAndOfASmartFill)
              key(Qt::Key_C);
          },
          TGridRect{1, 3, 1, 3},
-         {"begin", "cell 1,3", "cell 2,3", "end"}},
+         // The cells are loaded as they come: no per-cell paste events.
+         {"begin", "end"}},
         {"one value filled over a smart-pasted range",
          [&] {
              g->Navigation().SetAllowSmartClipboard(true);
@@ -165,7 +166,7 @@ TEST(DescendantClipboardHooks, ADisjunctCopyAnnouncesEveryRowOfItsRange)
     g.SetRowSelect(4, true);
     EXPECT_EQ(g.SelectionToText(TGridRect{1, 1, 1, 4}, true), "2\r\n4\r\n");
     const std::vector<std::pair<TGridExportState, int>> expected = {
-        {esExportStart, -1}, {esExportNextRow, 1}, {esExportNextRow, 2}, {esExportNextRow, 3},
-        {esExportNextRow, 4}, {esExportDone, -1}};
+        {esExportStart, -1}, {esExportNewRow, 1}, {esExportNewRow, 2}, {esExportNewRow, 3},
+        {esExportNewRow, 4}, {esExportDone, -1}};
     EXPECT_EQ(g.exports, expected);
 }
