@@ -40,6 +40,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QScrollArea;
 class TAdvCustomDropDown;
 class TAdvHeader;
 class TAdvFooter;
@@ -93,6 +94,9 @@ TRect WorkAreaNearest(const std::vector<TRect>& WorkAreas, const TPoint& Anchor)
 // pulled back until the right edge meets the right edge of the nearest work area (not when that work area
 // starts left of 0); nothing else moves or cuts it.
 TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In);
+// The left edge of a pop-up Width wide at Left, pulled back so its right edge meets the right edge of WorkArea
+// when it lies beyond it (not for an empty work area or one that starts left of 0).
+int PullBackRightEdge(const TRect& WorkArea, int Left, int Width);
 
 // ---- Drop-down button ----------------------------------------------------------------------------------
 
@@ -245,6 +249,8 @@ public:
     void SetShadow(bool Value);
     TAdvHeader* Header() const { return FHeader; }
     TAdvFooter* Footer() const { return FFooter; }
+    // Left for kinds that scroll their content; the base never creates one.
+    QScrollArea* ScrollBox() const { return FScrollBox; }
     // The bottom-right 10 x 10 pixels of the form itself size it.
     PROPERTY(bool, Sizeable, FSizeable)
     // A close from outside (a click elsewhere, the application losing the activation) counts as cancelled.
@@ -266,6 +272,8 @@ public:
     // Starts sizing from the bottom-right corner (the footer's grip calls it with a global mouse position).
     void StartSizing(const QPoint& GlobalPos);
     bool Sizing() const { return FSizingActive; }
+    // W is the form, inside it, or inside a window parented to or owned by it.
+    bool Holds(const QWidget* W) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -283,11 +291,16 @@ private:
     friend class TAdvCustomDropDown;
     // Hands a move or release of the edit's held press on to the edit; false when no press is held.
     bool forwardHeldPress(QMouseEvent* e);
+    // Hands a mouse event that belongs to a window the form holds on to the widget there; false when none.
+    bool forwardToHeldWindow(QMouseEvent* e);
+    QPointer<QWidget> FHeldTarget;  // the widget of a held window that has the pressed mouse
+    bool FClickClose = false;  // closed by a click outside the form and its windows
     TAdvCustomDropDown* FAdvDropDown;
     quint32 FDeActivate = 0;
     bool FShadow = true;
     TAdvFooter* FFooter = nullptr;
     TAdvHeader* FHeader = nullptr;
+    QScrollArea* FScrollBox = nullptr;
     bool FSizeable = false;
     bool FCancelOnDeActivate = true;
     bool FBlockActivate = false;
