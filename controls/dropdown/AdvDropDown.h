@@ -41,6 +41,12 @@
 
 class QKeyEvent;
 class QScrollArea;
+class QMenu;
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 class TAdvCustomDropDown;
 class TAdvHeader;
 class TAdvFooter;
@@ -154,6 +160,9 @@ private:
     void PaintFlatButton(TCanvas& Canvas);
     // The plain push-button face, sunken while pressed.
     void PaintFace(TCanvas& Canvas);
+    // The image of the glyph for the state (NumGlyphs images side by side), or the first image embossed for
+    // a disabled button that has no image of its own.
+    void StateGlyph(TBitmap& Out) const;
     // The glyph with its bottom-left colour left out.
     static void DrawAutoTransparent(TCanvas& Canvas, int X, int Y, const TBitmap& Glyph);
     TDropDownEditButton* FOwnerButton;
@@ -165,15 +174,23 @@ private:
     bool FUp = false;
     bool FDown = false;  // drawn pressed: the held press is over the button
     bool FHeld = false;  // a left-button press began on the button and is held
+    QPoint FPressPos;
     QString FCaption;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
 };
 
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TDragMode : std::uint8_t { dmManual, dmAutomatic };
+
 // The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
 class TDropDownEditButton : public TControlT<QWidget> {
     Q_OBJECT
 public:
+    using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, std::uint8_t State,
+                                              bool& Accept)>;
+    using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+    using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
     explicit TDropDownEditButton(TAdvCustomDropDown* AOwner);
     TAdvDropDownSpeedButton* Button() const { return FButton; }
     TAdvCustomDropDown* DropDown() const { return FDropDown; }
@@ -202,15 +219,50 @@ public:
     PROPERTY_STORED(TColor, ButtonTextColorDown, FButtonTextColorDown, storeAndRepaint)
     PROPERTY_STORED(TColor, ButtonBorderColor, FButtonBorderColor, storeAndRepaint)
 
+    // Kept for the edit's layout, which places the container itself.
+    PROPERTY(TAlign, Align, FAlign)
+    // The container draws nothing of its own: the 3-D look is kept for the program.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value);
+    // Off, its tool tip is not shown. ParentShowHint takes the edit's (which shows its hints).
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    // Shown on a right click on the button; not owned, forgotten when the menu goes away.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value);
+    // The place among the edit's focusable children in the tab order.
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    // dmAutomatic: a held left press on the button that moves past the drag distance drags the container
+    // (its release then does not click).
+    PROPERTY(TDragMode, DragMode, FDragMode)
+    PROPERTY(Qt::CursorShape, DragCursor, FDragCursor)
+
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    // State is the edit's TDragState; with OnDragOver assigned the container takes drops it accepts.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TNotifyEvent OnStartDrag;
+    // Target is the control the drag ended on (nullptr when dropped nowhere or in another program).
+    TEndDragEvent OnEndDrag;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     template <class T>
@@ -219,6 +271,17 @@ private:
         property::storeChanged(f, v, [this] { FButton->update(); });
     }
     void HandleButtonMouseUp(TObject* Sender, Qt::MouseButton Button);
+    friend class TAdvDropDownSpeedButton;
+    // The automatic drag of the container, started from the inner button's held press.
+    void AutoDrag();
+    TAlign FAlign = alNone;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    bool FShowHint = true;
+    bool FParentShowHint = true;
+    QPointer<QMenu> FPopupMenu;
+    TDragMode FDragMode = dmManual;
+    Qt::CursorShape FDragCursor = Qt::DragMoveCursor;
     TAdvCustomDropDown* FDropDown;
     TAdvDropDownSpeedButton* FButton;
     QPointer<QWidget> FFocusControl;
