@@ -885,6 +885,7 @@ void TAdvCustomItemSelector::resizeEvent(QResizeEvent* e)
     QAbstractScrollArea::resizeEvent(e);
     if (FItemSelectorPanel) FItemSelectorPanel->ensureLayout();
     updateScrollBars();
+    if (OnResize) platform::Guarded([&] { OnResize(this); });
 }
 
 void TAdvCustomItemSelector::scrollContentsBy(int, int) { viewport()->update(); }

@@ -333,6 +333,7 @@ public:
     TNotifyEvent OnItemSelect;
     TDrawItemEvent OnDrawItem;
     TItemSizeEvent OnItemSize;
+    TNotifyEvent OnResize;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
