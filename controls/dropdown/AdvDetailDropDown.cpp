@@ -50,6 +50,8 @@ void TAdvDetailDropDown::CreateDropDownForm()
         };
         FItemSelector->OnItemSize = [this](TObject*, TSize& Size) { GetDetailItemSize(Size); };
         FItemSelector->UpdateSelectorPanel();
+        // The rows are as wide as the list: a new size lays them out again.
+        FItemSelector->OnResize = [this](TObject*) { FItemSelector->UpdateSelectorPanel(); };
     }
 }
 
@@ -245,8 +247,9 @@ void TAdvDetailDropDown::HandleChange()
 {
     FItemChange = false;
     TAdvCustomDropDown::HandleChange();
-    if (!FWorkMode || FWritingText) return;
+    if (!FWorkMode) return;
     SetModified(!Text().isEmpty());
+    if (FWritingText) return;
     const int selStart = (hasSelectedText() ? selectionStart() : cursorPosition()) - int(Prefix().length());
     const TCompletion c = CompleteTypedText(Text(), selStart, FItems.Count(),
                                             [this](int i) { return FItems.GetItem(i)->Caption(); }, FMatchCase);

@@ -921,7 +921,7 @@ void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
     }
     // Qt names the widget taking the focus before it tells the one losing it.
     QWidget* to = QApplication::focusWidget();
-    const bool toPopup = FDropDownForm && to && (to == FDropDownForm || FDropDownForm->isAncestorOf(to));
+    const bool toPopup = FDropDownForm && FDropDownForm->Holds(to);
     const bool popup = e->reason() == Qt::PopupFocusReason || toPopup;
     platform::Guarded([&] {
         // Going anywhere but into the pop-up closes it, as its deactivation would; Enter moving on like Tab

@@ -40,6 +40,13 @@
 #include <vector>
 
 class QKeyEvent;
+class QScrollArea;
+class QMenu;
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
+class QDropEvent;
 class TAdvCustomDropDown;
 class TAdvHeader;
 class TAdvFooter;
@@ -93,6 +100,9 @@ TRect WorkAreaNearest(const std::vector<TRect>& WorkAreas, const TPoint& Anchor)
 // pulled back until the right edge meets the right edge of the nearest work area (not when that work area
 // starts left of 0); nothing else moves or cuts it.
 TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In);
+// The left edge of a pop-up Width wide at Left, pulled back so its right edge meets the right edge of WorkArea
+// when it lies beyond it (not for an empty work area or one that starts left of 0).
+int PullBackRightEdge(const TRect& WorkArea, int Left, int Width);
 
 // ---- Drop-down button ----------------------------------------------------------------------------------
 
@@ -150,6 +160,9 @@ private:
     void PaintFlatButton(TCanvas& Canvas);
     // The plain push-button face, sunken while pressed.
     void PaintFace(TCanvas& Canvas);
+    // The image of the glyph for the state (NumGlyphs images side by side), or the first image embossed for
+    // a disabled button that has no image of its own.
+    void StateGlyph(TBitmap& Out) const;
     // The glyph with its bottom-left colour left out.
     static void DrawAutoTransparent(TCanvas& Canvas, int X, int Y, const TBitmap& Glyph);
     TDropDownEditButton* FOwnerButton;
@@ -161,15 +174,23 @@ private:
     bool FUp = false;
     bool FDown = false;  // drawn pressed: the held press is over the button
     bool FHeld = false;  // a left-button press began on the button and is held
+    QPoint FPressPos;
     QString FCaption;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
 };
 
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TDragMode : std::uint8_t { dmManual, dmAutomatic };
+
 // The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
 class TDropDownEditButton : public TControlT<QWidget> {
     Q_OBJECT
 public:
+    using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, std::uint8_t State,
+                                              bool& Accept)>;
+    using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+    using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
     explicit TDropDownEditButton(TAdvCustomDropDown* AOwner);
     TAdvDropDownSpeedButton* Button() const { return FButton; }
     TAdvCustomDropDown* DropDown() const { return FDropDown; }
@@ -198,15 +219,50 @@ public:
     PROPERTY_STORED(TColor, ButtonTextColorDown, FButtonTextColorDown, storeAndRepaint)
     PROPERTY_STORED(TColor, ButtonBorderColor, FButtonBorderColor, storeAndRepaint)
 
+    // Kept for the edit's layout, which places the container itself.
+    PROPERTY(TAlign, Align, FAlign)
+    // The container draws nothing of its own: the 3-D look is kept for the program.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value);
+    // Off, its tool tip is not shown. ParentShowHint takes the edit's (which shows its hints).
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    // Shown on a right click on the button; not owned, forgotten when the menu goes away.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value);
+    // The place among the edit's focusable children in the tab order.
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    // dmAutomatic: a held left press on the button that moves past the drag distance drags the container
+    // (its release then does not click).
+    PROPERTY(TDragMode, DragMode, FDragMode)
+    PROPERTY(Qt::CursorShape, DragCursor, FDragCursor)
+
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    // State is the edit's TDragState; with OnDragOver assigned the container takes drops it accepts.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TNotifyEvent OnStartDrag;
+    // Target is the control the drag ended on (nullptr when dropped nowhere or in another program).
+    TEndDragEvent OnEndDrag;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     template <class T>
@@ -215,6 +271,17 @@ private:
         property::storeChanged(f, v, [this] { FButton->update(); });
     }
     void HandleButtonMouseUp(TObject* Sender, Qt::MouseButton Button);
+    friend class TAdvDropDownSpeedButton;
+    // The automatic drag of the container, started from the inner button's held press.
+    void AutoDrag();
+    TAlign FAlign = alNone;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    bool FShowHint = true;
+    bool FParentShowHint = true;
+    QPointer<QMenu> FPopupMenu;
+    TDragMode FDragMode = dmManual;
+    Qt::CursorShape FDragCursor = Qt::DragMoveCursor;
     TAdvCustomDropDown* FDropDown;
     TAdvDropDownSpeedButton* FButton;
     QPointer<QWidget> FFocusControl;
@@ -245,6 +312,8 @@ public:
     void SetShadow(bool Value);
     TAdvHeader* Header() const { return FHeader; }
     TAdvFooter* Footer() const { return FFooter; }
+    // Left for kinds that scroll their content; the base never creates one.
+    QScrollArea* ScrollBox() const { return FScrollBox; }
     // The bottom-right 10 x 10 pixels of the form itself size it.
     PROPERTY(bool, Sizeable, FSizeable)
     // A close from outside (a click elsewhere, the application losing the activation) counts as cancelled.
@@ -266,6 +335,8 @@ public:
     // Starts sizing from the bottom-right corner (the footer's grip calls it with a global mouse position).
     void StartSizing(const QPoint& GlobalPos);
     bool Sizing() const { return FSizingActive; }
+    // W is the form, inside it, or inside a window parented to or owned by it.
+    bool Holds(const QWidget* W) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -283,11 +354,16 @@ private:
     friend class TAdvCustomDropDown;
     // Hands a move or release of the edit's held press on to the edit; false when no press is held.
     bool forwardHeldPress(QMouseEvent* e);
+    // Hands a mouse event that belongs to a window the form holds on to the widget there; false when none.
+    bool forwardToHeldWindow(QMouseEvent* e);
+    QPointer<QWidget> FHeldTarget;  // the widget of a held window that has the pressed mouse
+    bool FClickClose = false;  // closed by a click outside the form and its windows
     TAdvCustomDropDown* FAdvDropDown;
     quint32 FDeActivate = 0;
     bool FShadow = true;
     TAdvFooter* FFooter = nullptr;
     TAdvHeader* FHeader = nullptr;
+    QScrollArea* FScrollBox = nullptr;
     bool FSizeable = false;
     bool FCancelOnDeActivate = true;
     bool FBlockActivate = false;

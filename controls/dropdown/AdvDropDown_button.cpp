@@ -8,6 +8,7 @@
 #include "platform/ImageList.h"
 
 #include <QKeyEvent>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QShortcutEvent>
 
@@ -179,6 +180,18 @@ void TAdvButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !isEnabled()) return;
     FClicked = true;
+    MouseDown();
+}
+
+void TAdvButton::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click presses the button but does not click it again.
+    if (e->button() != Qt::LeftButton || !isEnabled()) return;
+    MouseDown();
+}
+
+void TAdvButton::MouseDown()
+{
     FMouseDownInControl = true;
     if (!FDown) FState = absDown;
     if (FStyle == tasCheck) FState = absDown;
@@ -188,14 +201,15 @@ void TAdvButton::mousePressEvent(QMouseEvent* e)
 
 void TAdvButton::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!FDragging) return;
+    if (!FDragging) {
+        if (!FMouseInControl) UpdateTracking(e->position().toPoint());
+        return;
+    }
     TAdvButtonState s = FDown ? absExclusive : absUp;
     if (inside(e->position().toPoint())) s = FDown ? absExclusive : absDown;
     if (FStyle == tasCheck && FDown) s = absDown;
-    const bool in = inside(e->position().toPoint());
-    if (s != FState || in != FMouseInControl) {
+    if (s != FState) {
         FState = s;
-        FMouseInControl = in;
         update();
     }
 }
@@ -224,36 +238,57 @@ void TAdvButton::mouseReleaseEvent(QMouseEvent* e)
         else if (FDown) FState = absExclusive;
     } else {
         FState = absUp;
+        FMouseInControl = false;
         if (FStyle == tasCheck) {
             SetDown(!FDown);
             FState = absUp;
         }
     }
-    // The hot state follows where the pointer is now.
-    FMouseInControl = isEnabled() && rect().contains(p);
     update();
+    // The hot state follows where the pointer is now: entered again, or left.
+    UpdateTracking(p);
+}
+
+void TAdvButton::UpdateTracking(const QPoint& P)
+{
+    if (!isEnabled()) return;
+    const QWidget* under = QApplication::widgetAt(mapToGlobal(P));
+    const bool over = rect().contains(P) && (!under || under == this || !isVisible());
+    if (over) MouseEnter();
+    else MouseLeave();
+}
+
+void TAdvButton::MouseEnter()
+{
+    FMouseInControl = true;
+    if (isEnabled()) update();
+    if (OnMouseEnter) platform::Guarded([&] { OnMouseEnter(this); });
+}
+
+void TAdvButton::MouseLeave()
+{
+    FMouseInControl = false;
+    if (isEnabled()) update();
+    if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
 }
 
 void TAdvButton::enterEvent(QEnterEvent* e)
 {
     QWidget::enterEvent(e);
-    FMouseInControl = true;
-    update();
-    if (OnMouseEnter) platform::Guarded([&] { OnMouseEnter(this); });
+    MouseEnter();
 }
 
 void TAdvButton::leaveEvent(QEvent* e)
 {
     QWidget::leaveEvent(e);
-    FMouseInControl = false;
-    update();
-    if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
+    MouseLeave();
 }
 
 void TAdvButton::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
         if (!FDown) FState = absDown;
+        if (FStyle == tasCheck) FState = absDown;
         update();
         FInternalClick = true;
         platform::Guarded([&] { Click(); });

@@ -142,8 +142,8 @@ public:
     // The size of the caption in the look's font and of the image, the larger of each, plus 8 x 4.
     void AutoSizeToContent();
     // Applies the modal result (closing the drop-down's pop-up), then fires OnClick unless a key clicked.
-    void Click();
-    void DrawButton(TCanvas& Canvas);
+    virtual void Click();
+    virtual void DrawButton(TCanvas& Canvas);
     // The caption's accelerator typed: an enabled button on show clicks; true when it took the character.
     bool DialogChar(QChar Key);
 
@@ -157,6 +157,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -167,6 +168,12 @@ protected:
 private:
     bool inside(const QPoint& p) const;
     void UpdateExclusive();
+    // The press steps of a left press; a double click's second press does them without clicking.
+    void MouseDown();
+    // Enters or leaves as the pointer at P (client coordinates) is over the button or not.
+    void UpdateTracking(const QPoint& P);
+    void MouseEnter();
+    void MouseLeave();
     int FGroupIndex = 0;
     bool FDown = false;
     bool FAllowAllUp = false;

@@ -5,14 +5,23 @@
 #include "controls/foundation/AdvXPVS.h"
 #include "platform/EventGuard.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 TAdvDropDownSpeedButton::TAdvDropDownSpeedButton(TDropDownEditButton* AOwner)
     : TControlT<QWidget>(AOwner), FOwnerButton(AOwner)
 {
     setAttribute(Qt::WA_Hover, true);
     setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(Qt::PreventContextMenu);  // not the edit's menu either
 }
 
 void TAdvDropDownSpeedButton::paintEvent(QPaintEvent*)
@@ -121,11 +130,16 @@ void TAdvDropDownSpeedButton::PaintOwn(TCanvas& Canvas)
     const TRect client{2, 2, width() - 2, height() - 2};
     const int d = Pressed() ? 1 : 0;
     const TSize text = FCaption.isEmpty() ? TSize{0, 0} : Canvas.TextExtent(FCaption);
-    const int gw = FGlyph.Empty() ? 0 : FGlyph.Width();
-    const int spacing = FGlyph.Empty() || FCaption.isEmpty() ? 0 : 4;
+    TBitmap glyph;
+    if (!FGlyph.Empty()) StateGlyph(glyph);
+    const int gw = glyph.Empty() ? 0 : glyph.Width();
+    const int spacing = glyph.Empty() || FCaption.isEmpty() ? 0 : 4;
     const int left = client.Left + (client.Width() - (gw + spacing + text.cx)) / 2;
-    if (!FGlyph.Empty())
-        DrawAutoTransparent(Canvas, left + d, client.Top + (client.Height() - FGlyph.Height() + 1) / 2 + d, FGlyph);
+    if (!glyph.Empty()) {
+        const int x = left + d, y = client.Top + (client.Height() - glyph.Height() + 1) / 2 + d;
+        if (glyph.Transparent()) Canvas.Draw(x, y, glyph);
+        else DrawAutoTransparent(Canvas, x, y, glyph);
+    }
     if (!FCaption.isEmpty()) {
         Canvas.Brush().SetStyle(bsClear);
         const int x = left + gw + spacing + d, y = client.Top + (client.Height() - text.cy + 1) / 2 + d;
@@ -140,6 +154,36 @@ void TAdvDropDownSpeedButton::PaintOwn(TCanvas& Canvas)
             Canvas.Font().SetColor(colour);
         }
     }
+}
+
+void TAdvDropDownSpeedButton::StateGlyph(TBitmap& Out) const
+{
+    // The glyph holds NumGlyphs images side by side: up, disabled, down.
+    const int n = std::clamp(FNumGlyphs, 1, 4);
+    const int w = FGlyph.Width() / n, h = FGlyph.Height();
+    if (w <= 0) return;
+    int index = 0;
+    if (!isEnabled() && n >= 2) index = 1;
+    else if (Pressed() && n >= 3) index = 2;
+    Out.LoadFromImage(FGlyph.Image().copy(index * w, 0, w, h).convertToFormat(QImage::Format_RGB32));
+    if (isEnabled() || n >= 2) return;
+    // Without an image of its own the disabled glyph is embossed: its shape in the highlight colour one pixel
+    // down and right, under the same shape in the shadow colour.
+    const TColor key = Out.Pixel(0, h - 1);
+    TBitmap grey;
+    grey.SetSize(w + 1, h + 1);
+    grey.Canvas().Brush().SetStyle(bsSolid);
+    grey.Canvas().Brush().SetColor(0xFF00FF);
+    grey.Canvas().FillRect(TRect{0, 0, w + 1, h + 1});
+    for (const TColor c : {clBtnHighlight, clBtnShadow}) {
+        const int o = c == clBtnHighlight ? 1 : 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (Out.Pixel(x, y) != key) grey.Canvas().SetPixels(x + o, y + o, c);
+    }
+    grey.SetTransparentColor(0xFF00FF);
+    grey.SetTransparent(true);
+    Out.Assign(grey);
 }
 
 void TAdvDropDownSpeedButton::PaintFlatButton(TCanvas& Canvas)
@@ -165,6 +209,7 @@ void TAdvDropDownSpeedButton::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton) {
         FHeld = true;
         FDown = true;
+        FPressPos = e->position().toPoint();
         update();
     }
 }
@@ -173,6 +218,15 @@ void TAdvDropDownSpeedButton::mouseMoveEvent(QMouseEvent* e)
 {
     // A held press shows pressed only while the pointer is over the button.
     if (!FHeld) return;
+    if (FOwnerButton && FOwnerButton->DragMode() == dmAutomatic &&
+        (e->position().toPoint() - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        // The drag takes the press: its release does not click.
+        FHeld = false;
+        FDown = false;
+        update();
+        platform::Guarded([&] { FOwnerButton->AutoDrag(); });
+        return;
+    }
     const bool over = rect().contains(e->position().toPoint());
     if (over == FDown) return;
     FDown = over;
@@ -181,12 +235,16 @@ void TAdvDropDownSpeedButton::mouseMoveEvent(QMouseEvent* e)
 
 void TAdvDropDownSpeedButton::mouseReleaseEvent(QMouseEvent* e)
 {
+    // Only the left release ends the held press: another button pressed and released meanwhile does not.
+    const bool left = e->button() == Qt::LeftButton;
     const bool wasHeld = FHeld;
-    FHeld = false;
-    FDown = false;
-    update();
+    if (left) {
+        FHeld = false;
+        FDown = false;
+        update();
+    }
     // The drop-down opens on the release of a press that began on the button, wherever it is released.
-    if (wasHeld && OnMouseUp) {
+    if ((wasHeld || !left) && OnMouseUp) {
         const QPoint p = e->position().toPoint();
         platform::Guarded([&] { OnMouseUp(this, e->button(), p.x(), p.y()); });
     }
@@ -212,7 +270,7 @@ TDropDownEditButton::TDropDownEditButton(TAdvCustomDropDown* AOwner) : TControlT
 {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAcceptDrops(true);
     FButton = new TAdvDropDownSpeedButton(this);
     FButton->SetButtonStyle(bsDropDown);
     FButton->OnMouseUp = [this](TObject* Sender, Qt::MouseButton Button, int, int) { HandleButtonMouseUp(Sender, Button); };
@@ -255,4 +313,139 @@ void TDropDownEditButton::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::EnabledChange) FButton->update();
+}
+
+void TDropDownEditButton::SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
+
+void TDropDownEditButton::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    FParentShowHint = false;
+}
+
+void TDropDownEditButton::SetParentShowHint(bool Value)
+{
+    FParentShowHint = Value;
+    if (Value) FShowHint = true;  // the edit shows its hints
+}
+
+void TDropDownEditButton::SetParentCtl3D(bool Value)
+{
+    FParentCtl3D = Value;
+    if (Value) FCtl3D = true;  // the edit has the 3-D look
+}
+
+void TDropDownEditButton::SetCtl3D(bool Value)
+{
+    FCtl3D = Value;
+    FParentCtl3D = false;
+}
+
+int TDropDownEditButton::TabOrder() const
+{
+    // The place among the parent's focusable children in the focus chain.
+    const QWidget* p = parentWidget();
+    if (!p) return -1;
+    int n = 0;
+    for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain()) {
+        if (w == this) return n;
+        if (w->parentWidget() == p) ++n;
+    }
+    return -1;
+}
+
+void TDropDownEditButton::SetTabOrder(int Value)
+{
+    const QWidget* p = parentWidget();
+    if (!p || Value < 0) return;
+    std::vector<QWidget*> siblings;
+    for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain())
+        if (w->parentWidget() == p && w != this) siblings.push_back(w);
+    if (siblings.empty()) return;
+    const auto at = std::min<std::size_t>(static_cast<std::size_t>(Value), siblings.size());
+    if (at == 0) QWidget::setTabOrder(this, siblings.front());
+    else QWidget::setTabOrder(siblings[at - 1], this);
+}
+
+bool TDropDownEditButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !FShowHint) return true;
+    return QWidget::event(e);
+}
+
+void TDropDownEditButton::contextMenuEvent(QContextMenuEvent* e)
+{
+    // Its own menu, or none: never the edit's.
+    e->accept();
+    if (FPopupMenu) FPopupMenu->popup(e->globalPos());
+}
+
+void TDropDownEditButton::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!OnDragOver) {
+        e->ignore();
+        return;
+    }
+    bool accept = true;
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), TAdvCustomDropDown::dsDragEnter, accept); });
+    if (accept) {
+        e->acceptProposedAction();
+    } else {
+        // Refused here, not handed on to the edit beneath.
+        e->setDropAction(Qt::IgnoreAction);
+        e->accept();
+    }
+}
+
+void TDropDownEditButton::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!OnDragOver) {
+        e->ignore();
+        return;
+    }
+    bool accept = true;
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), TAdvCustomDropDown::dsDragMove, accept); });
+    if (accept) {
+        e->acceptProposedAction();
+    } else {
+        // Refused here, not handed on to the edit beneath.
+        e->setDropAction(Qt::IgnoreAction);
+        e->accept();
+    }
+}
+
+void TDropDownEditButton::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    QWidget::dragLeaveEvent(e);
+    if (!OnDragOver) return;
+    bool accept = false;
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    platform::Guarded([&] { OnDragOver(this, nullptr, p.x(), p.y(), TAdvCustomDropDown::dsDragLeave, accept); });
+}
+
+void TDropDownEditButton::dropEvent(QDropEvent* e)
+{
+    if (!OnDragDrop) {
+        e->ignore();
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    e->acceptProposedAction();
+    platform::Guarded([&] { OnDragDrop(this, e->source(), p.x(), p.y()); });
+}
+
+void TDropDownEditButton::AutoDrag()
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new QMimeData);
+    drag->setDragCursor(QCursor(FDragCursor).pixmap(), Qt::MoveAction);
+    if (OnStartDrag) OnStartDrag(this);
+    const Qt::DropAction done = drag->exec(Qt::MoveAction);
+    if (!OnEndDrag) return;
+    QObject* target = done == Qt::IgnoreAction ? nullptr : drag->target();
+    const QPoint at = target && target->isWidgetType() ? static_cast<QWidget*>(target)->mapFromGlobal(QCursor::pos())
+                                                       : QPoint();
+    OnEndDrag(this, target, at.x(), at.y());
 }

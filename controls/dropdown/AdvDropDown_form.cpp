@@ -54,6 +54,14 @@ TRect WorkAreaNearest(const std::vector<TRect>& WorkAreas, const TPoint& A)
     return best ? *best : TRect{};
 }
 
+int PullBackRightEdge(const TRect& WorkArea, int Left, int Width)
+{
+    // Only the right edge is pulled back into the work area.
+    const TRect& wa = WorkArea;
+    if (!wa.IsEmpty() && wa.Left >= 0 && Left + Width > wa.Right && Left < wa.Right) Left -= Left + Width - wa.Right;
+    return Left;
+}
+
 TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In)
 {
     TDropDownPlacement out;
@@ -63,10 +71,8 @@ TDropDownPlacement PlaceDropDown(const TDropDownPlacementInput& In)
     // dpAuto tests the edit's top against the screen height, not its bottom.
     bool up = In.Position == dpUp;
     if (In.Position == dpAuto) up = !(In.Anchor.Y + h < In.ScreenHeight);
-    int left = In.Anchor.X;
+    const int left = PullBackRightEdge(wa, In.Anchor.X, w);
     const int top = up ? In.Anchor.Y - h : In.Anchor.Y + In.EditHeight - 1;  // below, over the edit's last row
-    // Only the right edge is pulled back into the work area.
-    if (!wa.IsEmpty() && wa.Left >= 0 && left + w > wa.Right && left < wa.Right) left -= left + w - wa.Right;
     out.Above = up;
     out.Bounds = TRect{left, top, left + w, top + h};
     return out;
@@ -237,6 +243,13 @@ void TDropDownForm::wheelEvent(QWheelEvent* e)
     });
 }
 
+bool TDropDownForm::Holds(const QWidget* W) const
+{
+    for (; W; W = W->parentWidget())
+        if (W == this) return true;
+    return false;
+}
+
 void TDropDownForm::closeEvent(QCloseEvent* e)
 {
     // Closed by Qt from outside: a click elsewhere while the pop-up holds the mouse, or the window system.
@@ -246,6 +259,15 @@ void TDropDownForm::closeEvent(QCloseEvent* e)
     if (FBlockActivate) {
         e->ignore();
         return;
+    }
+    // Qt closes it for any other window shown; a window the form holds is part of it.
+    if (!FClickClose) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != this && w->isVisible() && Holds(w)) {
+                e->ignore();
+                return;
+            }
+        }
     }
     FDeActivate = dropdown::TickCount();
     if (FDeActivate == 0) FDeActivate = 1;
@@ -280,8 +302,11 @@ void TDropDownForm::mousePressEvent(QMouseEvent* e)
     const QPoint global = e->globalPosition().toPoint();
     QPointer<TAdvCustomDropDown> dd = FAdvDropDown;
     const bool onEdit = dd && !rect().contains(p) && dd->isVisible() && dd->rect().contains(dd->mapFromGlobal(global));
+    if (!rect().contains(p) && forwardToHeldWindow(e)) return;
     if (onEdit) setAttribute(Qt::WA_NoMouseReplay, true);
+    FClickClose = true;
     QWidget::mousePressEvent(e);
+    FClickClose = false;
     if (!onEdit) return;
     setAttribute(Qt::WA_NoMouseReplay, false);
     if (!dd || isVisible()) return;
@@ -309,11 +334,26 @@ bool TDropDownForm::forwardHeldPress(QMouseEvent* e)
     return true;
 }
 
+bool TDropDownForm::forwardToHeldWindow(QMouseEvent* e)
+{
+    const QPointF global = e->globalPosition();
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        QWidget* win = QApplication::topLevelAt(global.toPoint());
+        FHeldTarget = win && win != this && Holds(win) ? QApplication::widgetAt(global.toPoint()) : nullptr;
+    }
+    QPointer<QWidget> target = FHeldTarget;
+    if (!target) return false;
+    if (e->type() == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton) FHeldTarget = nullptr;
+    QMouseEvent ev(e->type(), target->mapFromGlobal(global), global, e->button(), e->buttons(), e->modifiers());
+    QApplication::sendEvent(target, &ev);
+    return true;
+}
+
 void TDropDownForm::mouseMoveEvent(QMouseEvent* e)
 {
     if (!FSizingActive) {
         // The press on the edit that opened the pop-up keeps the mouse for the edit until its release.
-        if (!forwardHeldPress(e)) QWidget::mouseMoveEvent(e);
+        if (!forwardHeldPress(e) && !forwardToHeldWindow(e)) QWidget::mouseMoveEvent(e);
         return;
     }
     const QPoint d = e->globalPosition().toPoint() - FSizeStart;
@@ -332,7 +372,7 @@ void TDropDownForm::mouseReleaseEvent(QMouseEvent* e)
         releaseMouse();
         return;
     }
-    if (forwardHeldPress(e)) return;
+    if (forwardHeldPress(e) || forwardToHeldWindow(e)) return;
     QWidget::mouseReleaseEvent(e);
 }
 
@@ -363,8 +403,12 @@ void TAdvCustomDropDown::PlaceDropDownControl()
 {
     TDropDownForm* form = FDropDownForm;
     if (!form || !FControl) return;
-    if (FControl->parentWidget() != form) FControl->setParent(form);
-    FControl->show();
+    if (FControl->parentWidget() != form) {
+        // A new parent hides a widget in Qt; here it keeps the visibility its kind gave it.
+        const bool hidden = FControl->isHidden() && FControl->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        FControl->setParent(form);
+        if (!hidden && form->isVisible()) FControl->show();
+    }
     // Laid out in the form only once the form has its size.
     if (form->isVisible()) form->LayoutContent();
 }
@@ -411,6 +455,8 @@ void TAdvCustomDropDown::DoShowDropDown()
     if (OnDropDown) OnDropDown(this, accept);
     if (!accept || !isVisible()) return;
 
+    // The form as the handler left it: moved or sized there, it opens so.
+    const QPoint at(PullBackRightEdge(place.WorkArea, form->x(), form->width()), form->y());
     // The size the user gave it replaces the computed one only now: it does not decide above or below.
     int w = FUserDropDownWidth != -1 ? FUserDropDownWidth : form->width();
     int h = FUserDropDownHeight != -1 ? FUserDropDownHeight : form->height();
@@ -419,7 +465,7 @@ void TAdvCustomDropDown::DoShowDropDown()
     h = std::max(h, 50);
 
     FDroppedDown = true;
-    const QRect bounds(place.Bounds.Left, place.Bounds.Top, w, h);
+    const QRect bounds(at.x(), at.y(), w, h);
     // Laid out once at its final size, then shown.
     form->setGeometry(bounds);
     form->LayoutContent();

@@ -402,8 +402,12 @@ void TCustomItemSelector::measureItems()
     // The colour of the font changes no extent.
     TFont font = o->ItemAppearance().Font();
     font.SetColor(FMeasuredFont.Color());
-    if (!(font == FMeasuredFont)) {
+    const TImageList* images = o->Images();
+    const TSize imageSize = images ? TSize{images->Width(), images->Height()} : TSize{0, 0};
+    if (!(font == FMeasuredFont) || images != FMeasuredImages || !(imageSize == FMeasuredImageSize)) {
         FMeasuredFont = font;
+        FMeasuredImages = images;
+        FMeasuredImageSize = imageSize;
         items.UnmeasureAll();
     }
     if (items.UnmeasuredCount() <= 0) return;
@@ -575,7 +579,7 @@ void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY, int 
             Canvas.Rectangle(cx, cy, cx + w, cy + h);
             break;
         case picture: Canvas.Draw(cx, cy, item.Image()); break;
-        case listImage: o->Images()->Draw(Canvas, cx, cy, item.ImageIndex()); break;
+        case listImage: o->Images()->Draw(Canvas, cx, cy, item.ImageIndex(), item.Enabled()); break;
         case none: break;
         }
     };
@@ -671,14 +675,15 @@ void TCustomItemSelector::SetItemIndex(int Value)
 void TCustomItemSelector::SetItemHot(int Index)
 {
     const int n = FAdvItemSelector->Items().Count();
-    if (Index == FItemHot || Index >= n) return;
-    if (Index >= 0 && !FAdvItemSelector->Items().GetItem(Index).Enabled()) return;
+    if (Index == FItemHot) return;
+    if (Index >= 0 && Index < n && !FAdvItemSelector->Items().GetItem(Index).Enabled()) return;
     if (FItemHot >= 0) {
         const int old = FItemHot;
         FItemHot = -1;
         InvalidateItem(old);
     }
-    FItemHot = std::max(-1, Index);
+    // Stored as given: an index that names no item is hot without drawing.
+    FItemHot = Index;
     if (FItemHot >= 0) InvalidateItem(FItemHot);
 }
 
@@ -880,6 +885,7 @@ void TAdvCustomItemSelector::resizeEvent(QResizeEvent* e)
     QAbstractScrollArea::resizeEvent(e);
     if (FItemSelectorPanel) FItemSelectorPanel->ensureLayout();
     updateScrollBars();
+    if (OnResize) platform::Guarded([&] { OnResize(this); });
 }
 
 void TAdvCustomItemSelector::scrollContentsBy(int, int) { viewport()->update(); }

@@ -274,6 +274,9 @@ private:
     TSize FCell;
     // The font the items' extents were measured with, and the canvas that measures them.
     TFont FMeasuredFont;
+    // The image list and its image size at that measuring: another list or size measures the items again.
+    const TImageList* FMeasuredImages = nullptr;
+    TSize FMeasuredImageSize{0, 0};
     std::unique_ptr<TBitmap> FProbe;
 };
 
@@ -330,6 +333,7 @@ public:
     TNotifyEvent OnItemSelect;
     TDrawItemEvent OnDrawItem;
     TItemSizeEvent OnItemSize;
+    TNotifyEvent OnResize;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -216,7 +216,6 @@ void TAdvMultiColumnDropDown::CreateDropDownForm()
     if (!FAdvColGrid) {
         FAdvColGrid = new TAdvColGrid(form);
         FAdvColGrid->SetDropDown(this);
-        FAdvColGrid->hide();
         SetFocusControl(FAdvColGrid);
     }
     FAdvColGrid->setGeometry(0, 0, FAdvColGrid->width(), 180);

@@ -21,6 +21,8 @@ public:
     virtual int ItemCount() const = 0;
 
     TItemAppearance& ItemAppearance() { return *FItemAppearance; }
+    // Copies the look.
+    void SetItemAppearance(const TItemAppearance& Value) { FItemAppearance->Assign(Value); }
     TAdvCustomItemSelector* ItemSelector() const { return FItemSelector; }
     TTimer& KeyTimer() { return FKeyTimer; }
     QString CurSearch() const { return FCurSearch; }

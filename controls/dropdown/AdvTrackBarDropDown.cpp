@@ -1,4 +1,5 @@
 #include "controls/dropdown/AdvTrackBarDropDown.h"
+#include "controls/foundation/AdvErrors.h"
 
 #include "platform/EventGuard.h"
 #include "platform/SysUtils.h"
@@ -81,9 +82,10 @@ void TAdvTrackBarDropDown::TrackBarChange()
 void TAdvTrackBarDropDown::HandleChange()
 {
     TAdvCustomDropDown::HandleChange();
-    // A text that is no integer (set from outside, or a grid cell's) leaves the value as it is.
+    // A text that is no integer raises the conversion error after OnChange; the value stays.
     int v = 0;
-    if (platform::TryStrToInt(Text(), v)) SetPosition(v);
+    if (!platform::TryStrToInt(Text(), v)) raiseInvalidIntegerValue(Text());
+    SetPosition(v);
 }
 
 void TAdvTrackBarDropDown::BeforeDropDown()

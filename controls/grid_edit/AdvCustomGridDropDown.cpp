@@ -650,7 +650,6 @@ void TCustomAdvGridDropDown::CreateDropDownForm()
     if (!form) return;
     if (!FAdvColGrid) {
         FAdvColGrid = new TAdvColGrid(form);
-        FAdvColGrid->hide();
     }
     FAdvColGrid->SetDropDown(this);
     FAdvColGrid->SetBounds(0, 0, FAdvColGrid->width(), 180);

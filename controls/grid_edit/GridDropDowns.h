@@ -19,6 +19,7 @@
 #include "controls/dropdown/AdvTimePickerDropDown.h"
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
+#include "platform/DateUtils.h"
 
 class QEvent;
 class QFocusEvent;
@@ -140,6 +141,17 @@ public:
     using TGridDropDown::TGridDropDown;
     // Empty: the position's changes reach the grid through the change step.
     void DoChange() {}
+    // A cell's text the grid puts back (Escape over a cell that holds no number) is no entry of the user's:
+    // it raises no conversion error, and the position stays.
+    void HandleChange() override
+    {
+        if (!Loading()) return TGridDropDown::HandleChange();
+        try {
+            TAdvTrackBarDropDown::HandleChange();
+        } catch (const platform::EConvertError&) {
+        }
+        editorChange();
+    }
 };
 
 class TGridMemoDropDown final : public TGridDropDown<TAdvMemoDropDown, TGridDropDownTraits{.CaretAtClick = true}> {

@@ -196,13 +196,26 @@ TEST(TrackBarDropDown, EscapeBringsBackTheLastAssignedText)
     EXPECT_EQ(w.edit->Position(), 0);
 }
 
-// A text that is no integer used to raise out of the change step.
-TEST(TrackBarDropDown, ATextThatIsNoNumberLeavesThePosition)
+// A text that is no integer raises the conversion error after OnChange has fired (reported as an error box,
+// as every error out of an event is); the position stays.
+TEST(TrackBarDropDown, ATextThatIsNoNumberRaisesAfterOnChange)
 {
-    TAdvTrackBarDropDown t;
-    t.SetPosition(4);
-    EXPECT_NO_THROW(t.SetPlainText("abc"));
-    EXPECT_EQ(t.Position(), 4);
+    for (const char* text : {"abc", "", "12x"}) {
+        SCOPED_TRACE(text);
+        TAdvTrackBarDropDown t;
+        t.SetPosition(4);
+        int changes = 0;
+        t.OnChange = [&](TObject*) { ++changes; };
+        testsupport::StrictScript script;
+        script.Push([&](ModalRequest& r) {
+            EXPECT_EQ(r.type, mtError);
+            EXPECT_EQ(r.text, QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(text)));
+            EXPECT_EQ(changes, 1) << "OnChange fired first";
+            return mrOk;
+        });
+        t.SetPlainText(QString::fromUtf8(text));
+        EXPECT_EQ(t.Position(), 4);
+    }
 }
 
 // ---- Memo ----

@@ -226,3 +226,109 @@ TEST(AdvButton, AltWithAFooterButtonsAcceleratorClicksItInTheOpenPopup)
 }
 
 }  // namespace
+
+namespace {
+
+// A descendant's DrawButton and Click are the ones the paint, mouse and key paths reach.
+class TCountingButton : public TAdvButton {
+public:
+    using TAdvButton::TAdvButton;
+    int draws = 0;
+    int clicks = 0;
+    void DrawButton(TCanvas& Canvas) override
+    {
+        ++draws;
+        TAdvButton::DrawButton(Canvas);
+    }
+    void Click() override
+    {
+        ++clicks;
+        TAdvButton::Click();
+    }
+};
+
+TEST(AdvButton, DescendantsDrawAndClickThroughTheirOverrides)
+{
+    QWidget window;
+    window.resize(200, 60);
+    TAdvButtonAppearance look;
+    auto* b = new TCountingButton(&window);
+    b->SetAppearance(&look);
+    b->setGeometry(10, 10, 60, 22);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    (void)b->grab();
+    EXPECT_GT(b->draws, 0);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(b->clicks, 1);
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Space);
+    EXPECT_EQ(b->clicks, 2);
+}
+
+// A double click is one click: its second press presses the button but does not click again.
+TEST(AdvButton, ADoubleClickClicksOnce)
+{
+    ButtonWindow w;
+    QTest::mouseDClick(w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, w.b->mapTo(&w.window, QPoint(5, 5)));
+    QApplication::processEvents();
+    EXPECT_EQ(w.clicks, 1);
+    EXPECT_EQ(w.b->State(), absUp);
+}
+
+// After each release the button enters or leaves again as the pointer is over it or away, with the events.
+TEST(AdvButton, EachReleaseEntersOrLeavesByWhereThePointerIs)
+{
+    struct Case {
+        const char* what;
+        QPoint release;
+        bool in;
+    };
+    for (const Case& c : {Case{"over it", QPoint(5, 5), true}, Case{"away", QPoint(150, 40), false}}) {
+        SCOPED_TRACE(c.what);
+        ButtonWindow w;
+        QStringList log;
+        w.b->OnMouseEnter = [&](TObject*) { log << "enter"; };
+        w.b->OnMouseLeave = [&](TObject*) { log << "leave"; };
+        QTest::mousePress(w.b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        log.clear();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(c.release), w.b->mapToGlobal(QPointF(c.release)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.b, &release);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.first(), c.in ? "enter" : "leave");
+        EXPECT_EQ(w.b->MouseInControl(), c.in);
+    }
+}
+
+// The pointer moving away from the button leaves it (the window system's leave takes it from the hot state).
+TEST(AdvButton, MovingAwayLeavesTheHotState)
+{
+    ButtonWindow w;
+    int leaves = 0;
+    w.b->OnMouseLeave = [&](TObject*) { ++leaves; };
+    QTest::mouseMove(w.window.windowHandle(), QPoint(20, 20));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.b->MouseInControl());
+    QTest::mouseMove(w.window.windowHandle(), QPoint(150, 50));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.b->MouseInControl());
+    EXPECT_GE(leaves, 1);
+}
+
+// Enter or Space on a check button shows it pressed, also while it is down.
+TEST(AdvButton, EnterOrSpaceShowsACheckButtonPressed)
+{
+    TAdvButtonAppearance look;
+    TAdvButton b;
+    b.SetAppearance(&look);
+    b.SetStyle(tasCheck);
+    b.resize(60, 22);
+    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(b.Down());
+    ASSERT_EQ(b.State(), absUp) << "the release leaves the state up until it paints";
+    QTest::keyClick(&b, Qt::Key_Space);
+    EXPECT_EQ(b.State(), absDown);
+}
+
+}  // namespace

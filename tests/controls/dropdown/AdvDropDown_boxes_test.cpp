@@ -226,6 +226,27 @@ TEST(FitText, AgreesWithTheLongestStartScanForEveryWidth)
             ASSERT_EQ(FitTextToWidth(C, text, m, ellipsis), fitByScan(C, text, m, ellipsis)) << m << " " << ellipsis;
 }
 
+// A character of two code units (outside the basic plane) is kept whole or left out whole.
+TEST(FitText, NeverSplitsACharacterOfTwoCodeUnits)
+{
+    TBitmap b;
+    makeBitmap(b, 10, 10);
+    TCanvas& C = b.Canvas();
+    const QString text = QStringLiteral("ab") + QString::fromUcs4(U"\U0001D400\U0001D401\U0001D402") + QStringLiteral("cd");
+    const int full = GetTextExtent(C, text).cx;
+    int cutInside = 0;
+    for (bool ellipsis : {true, false}) {
+        for (int m = 0; m <= full; ++m) {
+            const QString fit = FitTextToWidth(C, text, m, ellipsis);
+            const QString start = ellipsis && fit.endsWith(QStringLiteral("...")) && fit != text ? fit.chopped(3) : fit;
+            ASSERT_TRUE(text.startsWith(start)) << m;
+            ASSERT_FALSE(!start.isEmpty() && start.back().isHighSurrogate()) << "cut inside a character at width " << m;
+            if (start.size() == 3 || start.size() == 5) ++cutInside;
+        }
+    }
+    EXPECT_EQ(cutInside, 0);
+}
+
 TEST(FitText, AVeryLongLineIsCutToTheRoom)
 {
     TBitmap b;

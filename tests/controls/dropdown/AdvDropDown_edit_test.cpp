@@ -8,10 +8,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolTip>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -593,3 +599,163 @@ TEST(DropDownEdit, TheClipboardEventsGetTheSelectedPartOfTheValue)
     EXPECT_EQ(events, QStringList({QStringLiteral("copy 123"), QStringLiteral("copy 23"), QStringLiteral("cut 23")}));
     EXPECT_EQ(e->text(), QStringLiteral("$1 EUR"));
 }
+
+namespace {
+
+// A left release after a left press clicks, whatever other button was pressed and released meanwhile; a
+// release of another button alone does not.
+TEST(DropDownEditButton, ALeftReleaseClicksEvenAfterAnotherButtonBetween)
+{
+    QWidget window;
+    window.resize(300, 60);
+    auto* e = new TAdvCustomDropDown(&window);
+    e->setGeometry(10, 10, 200, 24);
+    int clicks = 0;
+    e->Button()->OnClick = [&](TObject*) { ++clicks; };
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    TAdvDropDownSpeedButton* b = e->Button()->Button();
+    const QPoint p(5, 5);
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mousePress(b, Qt::RightButton, Qt::NoModifier, p);
+    QTest::mouseRelease(b, Qt::RightButton, Qt::NoModifier, p);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(b, Qt::RightButton, Qt::NoModifier, p);
+    EXPECT_EQ(clicks, 1);
+}
+
+// The container's own context menu shows on a right click on the button; without one no menu shows (not the
+// edit's either).
+TEST(DropDownEditButton, APopupMenuGivenToTheContainerShows)
+{
+    QWidget window;
+    window.resize(300, 60);
+    auto* e = new TAdvCustomDropDown(&window);
+    e->setGeometry(10, 10, 200, 24);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TDropDownEditButton* c = e->Button();
+    const auto rightClick = [&] {
+        TAdvDropDownSpeedButton* b = c->Button();
+        const QPoint p = b->rect().center();
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, p, b->mapToGlobal(p));
+        QApplication::sendEvent(b, &ev);
+        QApplication::processEvents();
+    };
+    rightClick();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    auto menu = std::make_unique<QMenu>();
+    menu->addAction(QStringLiteral("Reset"));
+    c->SetPopupMenu(menu.get());
+    EXPECT_EQ(c->PopupMenu(), menu.get());
+    rightClick();
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.get());
+    menu->close();
+    menu.reset();
+    EXPECT_EQ(c->PopupMenu(), nullptr) << "a freed menu is forgotten";
+}
+
+// A drag over the container asks OnDragOver; a drop it accepted goes to OnDragDrop.
+TEST(DropDownEditButton, TheContainerTakesDropsItsDragOverAccepts)
+{
+    TAdvCustomDropDown e;
+    e.show();
+    TDropDownEditButton* c = e.Button();
+    QStringList log;
+    bool accept = true;
+    c->OnDragOver = [&](TObject* Sender, TObject*, int X, int Y, std::uint8_t State, bool& Accept) {
+        EXPECT_EQ(Sender, c);
+        log << QStringLiteral("over %1 %2,%3").arg(State).arg(X).arg(Y);
+        Accept = accept;
+    };
+    c->OnDragDrop = [&](TObject*, TObject*, int X, int Y) { log << QStringLiteral("drop %1,%2").arg(X).arg(Y); };
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    QDragEnterEvent enter(QPoint(3, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c, &drop);
+    EXPECT_EQ(log, QStringList({QStringLiteral("over %1 3,4").arg(int(TAdvCustomDropDown::dsDragEnter)),
+                                QStringLiteral("drop 5,6")}));
+    accept = false;
+    QDragEnterEvent refused(QPoint(3, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c, &refused);
+    EXPECT_EQ(refused.dropAction(), Qt::IgnoreAction) << "refused, and not handed on to the edit";
+}
+
+// The container's published settings: the parent flags give way to an own value, and back.
+TEST(DropDownEditButton, TheContainersSettings)
+{
+    TAdvCustomDropDown e;
+    TDropDownEditButton* c = e.Button();
+    EXPECT_EQ(c->Align(), alNone);
+    EXPECT_EQ(c->DragMode(), dmManual);
+    EXPECT_TRUE(c->Ctl3D());
+    EXPECT_TRUE(c->ParentCtl3D());
+    EXPECT_TRUE(c->ShowHint());
+    EXPECT_TRUE(c->ParentShowHint());
+    c->SetCtl3D(false);
+    EXPECT_FALSE(c->ParentCtl3D());
+    c->SetParentCtl3D(true);
+    EXPECT_TRUE(c->Ctl3D());
+    c->SetShowHint(false);
+    EXPECT_FALSE(c->ParentShowHint());
+    // Its tool tip is not shown while ShowHint is off.
+    c->setToolTip(QStringLiteral("open"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), c->mapToGlobal(QPoint(2, 2)));
+    EXPECT_TRUE(QApplication::sendEvent(c, &tip));
+    EXPECT_FALSE(QToolTip::isVisible());
+    c->SetParentShowHint(true);
+    EXPECT_TRUE(c->ShowHint());
+    c->SetTabStop(true);
+    EXPECT_EQ(c->TabOrder(), 0);
+}
+
+// The glyph holds NumGlyphs images side by side: the button shows the first, a disabled one the second; a
+// single image is embossed when disabled.
+TEST(DropDownEditButton, NumGlyphsPicksTheImageOfTheState)
+{
+    constexpr TColor Magenta = 0xFF00FF, Red = 0x0000FF, Blue = 0xFF0000;
+    TBitmap two;
+    pixeltest::makeBitmap(two, 16, 8, Magenta);
+    two.Canvas().Brush().SetColor(Red);
+    two.Canvas().FillRect(TRect{2, 2, 6, 6});
+    two.Canvas().Brush().SetColor(Blue);
+    two.Canvas().FillRect(TRect{10, 2, 14, 6});
+    const auto count = [](const QImage& img, QColor c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == c ? 1 : 0;
+        return n;
+    };
+    const auto shot = [&](int numGlyphs, bool enabled, TBitmap& glyph) {
+        TAdvCustomDropDown e;
+        e.resize(200, 25);
+        e.SetDropDownButtonWidth(40);
+        TAdvDropDownSpeedButton* b = e.Button()->Button();
+        b->SetButtonStyle(bsButton);
+        b->Glyph().Assign(glyph);
+        e.Button()->SetNumGlyphs(numGlyphs);
+        b->setEnabled(enabled);
+        return b->grab().toImage();
+    };
+    const QImage up = shot(2, true, two);
+    EXPECT_EQ(count(up, Qt::red), 16);
+    EXPECT_EQ(count(up, Qt::blue), 0) << "only the first image";
+    const QImage disabled = shot(2, false, two);
+    EXPECT_EQ(count(disabled, Qt::red), 0);
+    EXPECT_EQ(count(disabled, Qt::blue), 16) << "the second image";
+    TBitmap one;
+    pixeltest::makeBitmap(one, 8, 8, Magenta);
+    one.Canvas().Brush().SetColor(Red);
+    one.Canvas().FillRect(TRect{2, 2, 6, 6});
+    const QImage grey = shot(1, false, one);
+    EXPECT_EQ(count(grey, Qt::red), 0) << "embossed, not in its colours";
+    EXPECT_GE(count(grey, platform::ToQColor(clBtnShadow)), 16) << "its shape in the shadow colour";
+}
+
+}  // namespace

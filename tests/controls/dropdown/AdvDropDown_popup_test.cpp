@@ -560,6 +560,60 @@ TEST(DropDownPopup, OnDropDownSeesThePopupPlaced)
     typeKey(Qt::Key_Escape);
 }
 
+// Placing the content gives it its parent and place, and leaves its visibility to the kind.
+TEST(DropDownPopup, ContentTheKindHidStaysHidden)
+{
+    DropDownWindow w;
+    w.edit->OnBeforeDropDown = [&](TObject*) { w.edit->list->hide(); };
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_FALSE(w.edit->list->isVisible());
+    EXPECT_EQ(w.popup()->width(), w.edit->width()) << "sized without the hidden content";
+    EXPECT_EQ(w.popup()->ScrollBox(), nullptr);
+    w.edit->HideDropDown(false);
+    // Shown again by the kind, it is placed in the client area.
+    w.edit->OnBeforeDropDown = [&](TObject*) { w.edit->list->show(); };
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    EXPECT_TRUE(w.edit->list->isVisible());
+    EXPECT_EQ(w.edit->list->parentWidget(), w.popup());
+    w.edit->HideDropDown(false);
+}
+
+// A window the pop-up owns (a dialog a handler of the content opens) is part of it: the activation or a
+// click going there does not close the pop-up.
+TEST(DropDownPopup, AWindowOwnedByThePopupDoesNotCloseIt)
+{
+    DropDownWindow w;
+    int ups = 0;
+    w.edit->OnDropUp = [&](TObject*, bool) { ++ups; };
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    auto* dialog = new QDialog(w.popup());
+    dialog->setGeometry(w.popup()->geometry().translated(w.popup()->width() + 50, 0));
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog->show();
+    dialog->activateWindow();
+    (void)QTest::qWaitForWindowExposed(dialog);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.open());
+    clickOn(ok);
+    EXPECT_TRUE(w.open());
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(okClicks, 1) << "the click is the dialog's";
+    dialog->close();
+    delete dialog;
+    QApplication::processEvents();
+    // Outside both, the next click closes it as usual.
+    clickAt(&w.window, QPoint(250, 100));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(ups, 1);
+}
+
 // Enter moving on like Tab takes the focus to the next control and leaves the open pop-up open.
 TEST(DropDownPopup, EnterMovingOnLikeTabLeavesThePopupOpen)
 {
@@ -654,6 +708,35 @@ TEST(DropDownOnAScreen, TheUsersSizeAndTheAdaptedHeightDoNotMoveThePopup)
     w.edit->ShowDropDown();  // opens at the user's size, 150 x 70, placed by the computed 62
     EXPECT_EQ(w.popup()->geometry(), QRect(p.x(), p.y() - 62, 150, 70));
     w.edit->HideDropDown(false);
+}
+
+// A handler of OnDropDown may move or size the pop-up: it opens where the handler left it, its right edge
+// pulled back into the work area by the width it has then.
+TEST(DropDownOnAScreen, OnDropDownMovesAndSizesThePopup)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect set;     // what the handler gives the pop-up
+        QRect opens;   // where it opens
+    };
+    const QPoint a = area.topLeft();
+    const Case cases[] = {
+        {"moved", QRect(a + QPoint(40, 300), QSize(150, 122)), QRect(a + QPoint(40, 300), QSize(150, 122))},
+        {"widened past the right edge", QRect(a + QPoint(area.width() - 300, 50), QSize(500, 122)),
+         QRect(QPoint(area.right() + 1 - 500, a.y() + 50), QSize(500, 122))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        w.edit->DropDownHeader().SetVisible(false);
+        w.edit->DropDownFooter().SetVisible(false);
+        w.edit->OnDropDown = [&](TObject*, bool&) { w.popup()->setGeometry(c.set); };
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(w.popup()->geometry(), c.opens);
+        w.edit->HideDropDown(false);
+    }
 }
 
 // ---- The image list going away -----------------------------------------------------------------------------

@@ -559,3 +559,75 @@ TEST(ItemSelector, AViewScrolledSidewaysShowsAndHitsTheColumnsItScrolledTo)
     QTest::mouseClick(w.s->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(w.s->ItemIndex(), 2);
 }
+
+namespace {
+
+// The cell follows the image list's size at every layout: a list grown from 16 to 32 pixels gives
+// 40 x 40 cells (32 and twice the 4-pixel padding) at the next UpdateSelectorPanel.
+TEST(ItemSelector, TheCellFollowsTheImageListsSize)
+{
+    TBitmap red;
+    red.SetSize(32, 32);
+    red.Canvas().Brush().SetColor(0x0000FF);
+    red.Canvas().FillRect(TRect{0, 0, 32, 32});
+    TImageList list(16, 16);
+    list.Add(red);
+    TAdvCustomItemSelector s;
+    s.SetImages(&list);
+    s.Items().Add().SetImageIndex(0);
+    s.UpdateSelectorPanel();
+    TRect r;
+    s.ItemSelectorPanel()->GetItemRect(0, r);
+    EXPECT_EQ(QSize(r.Width(), r.Height()), QSize(24, 24));
+    list.SetSize(32, 32);
+    list.Add(red);
+    s.UpdateSelectorPanel();
+    s.ItemSelectorPanel()->GetItemRect(0, r);
+    EXPECT_EQ(QSize(r.Width(), r.Height()), QSize(40, 40));
+}
+
+// The hot index is stored as given once the old hot item is cleared, also one that names no item.
+TEST(ItemSelector, TheHotIndexIsStoredAsGiven)
+{
+    TAdvCustomItemSelector s;
+    fill(s, 3);
+    s.UpdateSelectorPanel();
+    TCustomItemSelector* p = s.ItemSelectorPanel();
+    for (const int hot : {1, 5, -1, -7, 2}) {
+        p->SetItemHot(hot);
+        EXPECT_EQ(s.ItemHot(), hot);
+    }
+    s.Items().GetItem(0).SetEnabled(false);
+    p->SetItemHot(0);
+    EXPECT_EQ(s.ItemHot(), 2) << "a disabled item is refused";
+}
+
+// An image from the list is drawn greyed for a disabled item.
+TEST(ItemSelector, ADisabledItemsImageIsGreyed)
+{
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas().Brush().SetColor(0x0000FF);
+    red.Canvas().FillRect(TRect{0, 0, 16, 16});
+    TImageList list(16, 16);
+    list.Add(red);
+    const auto redPixels = [&](bool enabled) {
+        TAdvCustomItemSelector s;
+        s.resize(120, 60);
+        s.SetImages(&list);
+        TSelectorItem& it = s.Items().Add();
+        it.SetImageIndex(0);
+        it.SetEnabled(enabled);
+        s.UpdateSelectorPanel();
+        s.show();
+        const QImage img = s.ItemSelectorPanel()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(redPixels(true), 16 * 16);
+    EXPECT_EQ(redPixels(false), 0);
+}
+
+}  // namespace

@@ -754,3 +754,61 @@ TEST(PickerLooks, DetailAndImagePickerOpenInTwoStyles)
 }
 
 }  // namespace
+
+namespace {
+
+// The change step sets the modified flag after every change, written by the program too, before the base's
+// text writer clears it again.
+class TModifiedProbe : public TAdvDetailDropDown {
+public:
+    using TAdvDetailDropDown::TAdvDetailDropDown;
+    QList<bool> seen;
+    void HandleChange() override
+    {
+        TAdvDetailDropDown::HandleChange();
+        seen << GetModified();
+    }
+};
+
+TEST(DetailDropDown, TheChangeStepSetsTheModifiedFlag)
+{
+    KindWindow<TModifiedProbe> w;
+    addDetail(*w.edit, {"Apple", "Apricot", "Cherry"});
+    w.edit->SetItemIndex(2);
+    ASSERT_FALSE(w.edit->seen.isEmpty());
+    EXPECT_TRUE(w.edit->seen.last()) << "set by the change step";
+    EXPECT_FALSE(w.edit->GetModified()) << "cleared by the text writer after it";
+}
+
+// The list lays its rows out again at every new size: they stay as wide as the list.
+TEST(DetailDropDown, ARowIsAsWideAsTheListAfterAResize)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple", "Apricot"});
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvCustomItemSelector* list = w.edit->ItemSelector();
+    const auto rowWidth = [&] {
+        TRect r;
+        list->ItemSelectorPanel()->GetItemRect(0, r);
+        return r.Width();
+    };
+    const int before = rowWidth();
+    w.popup()->resize(w.popup()->width() + 60, w.popup()->height());
+    QApplication::processEvents();
+    EXPECT_EQ(rowWidth(), before + 60);
+    typeKey(Qt::Key_Escape);
+}
+
+TEST(DetailDropDown, SetItemAppearanceCopiesTheLook)
+{
+    TAdvDetailDropDown d;
+    TItemAppearance look;
+    look.SetColorHot(0x123456);
+    d.SetItemAppearance(look);
+    EXPECT_EQ(d.ItemAppearance().ColorHot(), 0x123456u);
+    look.SetColorHot(0x654321);
+    EXPECT_EQ(d.ItemAppearance().ColorHot(), 0x123456u) << "a copy";
+}
+
+}  // namespace

@@ -92,7 +92,8 @@ const std::vector<Wrapper>& wrappers()
         {"trackbar", edTrackbarDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return g.TrackbarDropDown(); },
          "3", "7",
          [](QWidget* w) {
-             QTest::keyClick(w, Qt::Key_Backspace);
+             // Typed over the selected value: an empty text in between would be no number.
+             QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
              typeInto(w, "7");
          },
          "9", "8"},
