@@ -24,6 +24,7 @@
 #include "controls/dropdown/AdvDropDown_label.h"
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/foundation/AdvStyleIF.h"
+#include "platform/ControlExtras.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/ImageList.h"
@@ -179,9 +180,6 @@ private:
     TBitmap FGlyph;
     int FNumGlyphs = 1;
 };
-
-enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
-enum TDragMode : std::uint8_t { dmManual, dmAutomatic };
 
 // The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
 class TDropDownEditButton : public TControlT<QWidget> {
