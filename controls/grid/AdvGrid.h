@@ -479,6 +479,10 @@ public:
     // Laid-out HTML cell texts; cleared when pictures or highlight colours change.
     THTMLLayoutCache& HTMLLayoutCache() { return *cellText.FLayoutCache; }
 
+    // The cell (the last row of a merged cell) lies in the shown sort row of a grid with more than one
+    // scrollable row.
+    bool ShowsSortGlyph(int ACol, int ARow);
+
 private:
     // Whether the cell shows the sort glyph of the sort row.
     bool showsSortGlyph(int ACol, int RCol, int ARow);
@@ -3406,9 +3410,11 @@ private:
     void commitSpecEditor(int RC, int ARow);
     bool specEditorText(QString& Text);
     void destroySpecEditors();
-    void datePickerChange();
-    void datePickerCloseUp();
-    void datePickerDropDown();
+    // The pickers' change, time-change, close-up and drop-down handlers.
+    void DoDatePickerChange(TObject* Sender);
+    void DoDateTimeChange(TObject* Sender);
+    void DoDatePickerCloseUp(TObject* Sender);
+    void DoDatePickerDropDown(TObject* Sender);
     TGridSpecEditState specEdit;
     // Enter or Space on a clickable cell graphic (RC real); a press on a check box or column radio button.
     void keyOnControlGraphic(int Key, int RC);
@@ -3543,8 +3549,11 @@ protected:
     // After every scroll: the base step, then the thin scroll controls follow the view.
     void TopLeftChanged() override;
 
+public:
+    // The two thin scroll controls of the Metro style, each made once; an existing one stays.
+    void CreateScrollControls();
+
 private:
-    void createScrollControls();
     bool startPanning(QPoint At);
     void endPanning();
     TGridWinProcState winproc;
