@@ -1735,11 +1735,9 @@ public:
     // ---- end of the cell graphics family ----
 
     // ---- Highlighting, marking and cell checking (controls/grid_edit/AdvGrid_highlight.cpp) ---------------
-    // Columns are real, rows displayed. The "hi" and "e" tags are an overlay the painter and the printout
-    // lay over the text: the cell texts themselves never change, so Cells, exports, copies and saves never
-    // see the tags. Highlights and marks stay with their cells through sorts, row and column inserts,
-    // deletes, moves and swaps, hiding and filtering (rows hidden when they were made stay without). Only
-    // base cells of merged ranges are decorated. DoFixed false keeps to the normal cells.
+    // Columns are real, rows displayed. The "hi" and "e" tags are written into the cell texts (entity-encoded
+    // around them) and taken out again by the Un... variants; a cell without the searched text is left as it
+    // is. Only base cells of merged ranges are decorated. DoFixed false keeps to the normal cells.
     static QString HilightText(bool DoCase, const QString& S, const QString& Text);
     static QString UnHilightText(const QString& S);
     static QString MarkText(bool DoCase, const QString& S, const QString& Text);

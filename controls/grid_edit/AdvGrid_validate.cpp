@@ -42,6 +42,8 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
             try {
                 // The footer's recalculation may raise; the grid's Enter setting comes back all the same.
                 if (Valid) ColumnValuesChanged(C);
+                // The checker marks the errors of the value in the value itself.
+                if (TZurIrovodUdavCheck* ck = CellChecker(); ck && ck->AutoMarkError) V = ck->MarkError(C, R, V);
             } catch (...) {
                 FNavigation.SetAdvanceOnEnter(advance);
                 throw;
@@ -59,7 +61,6 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
                         const QPoint b = BaseCell(C, R);
                         SetCellEx(b.x(), b.y(), V);
                     }
-                    autoMarkValue(C, R, V);
                 }
             } else {
                 ed.FLastValidation = false;
