@@ -481,6 +481,10 @@ public:
     // Laid-out HTML cell texts; cleared when pictures or highlight colours change.
     THTMLLayoutCache& HTMLLayoutCache() { return *cellText.FLayoutCache; }
 
+    // The cell (the last row of a merged cell) lies in the shown sort row of a grid with more than one
+    // scrollable row.
+    bool ShowsSortGlyph(int ACol, int ARow);
+
 private:
     // Whether the cell shows the sort glyph of the sort row.
     bool showsSortGlyph(int ACol, int RCol, int ARow);
@@ -1737,11 +1741,9 @@ public:
     // ---- end of the cell graphics family ----
 
     // ---- Highlighting, marking and cell checking (controls/grid_edit/AdvGrid_highlight.cpp) ---------------
-    // Columns are real, rows displayed. The "hi" and "e" tags are an overlay the painter and the printout
-    // lay over the text: the cell texts themselves never change, so Cells, exports, copies and saves never
-    // see the tags. Highlights and marks stay with their cells through sorts, row and column inserts,
-    // deletes, moves and swaps, hiding and filtering (rows hidden when they were made stay without). Only
-    // base cells of merged ranges are decorated. DoFixed false keeps to the normal cells.
+    // Columns are real, rows displayed. The "hi" and "e" tags are written into the cell texts (entity-encoded
+    // around them) and taken out again by the Un... variants; a cell without the searched text is left as it
+    // is. Only base cells of merged ranges are decorated. DoFixed false keeps to the normal cells.
     static QString HilightText(bool DoCase, const QString& S, const QString& Text);
     static QString UnHilightText(const QString& S);
     static QString MarkText(bool DoCase, const QString& S, const QString& Text);
@@ -3430,9 +3432,11 @@ private:
     void commitSpecEditor(int RC, int ARow);
     bool specEditorText(QString& Text);
     void destroySpecEditors();
-    void datePickerChange();
-    void datePickerCloseUp();
-    void datePickerDropDown();
+    // The pickers' change, time-change, close-up and drop-down handlers.
+    void DoDatePickerChange(TObject* Sender);
+    void DoDateTimeChange(TObject* Sender);
+    void DoDatePickerCloseUp(TObject* Sender);
+    void DoDatePickerDropDown(TObject* Sender);
     TGridSpecEditState specEdit;
     // Enter or Space on a clickable cell graphic (RC real); a press on a check box or column radio button.
     void keyOnControlGraphic(int Key, int RC);
@@ -3567,8 +3571,11 @@ protected:
     // After every scroll: the base step, then the thin scroll controls follow the view.
     void TopLeftChanged() override;
 
+public:
+    // The two thin scroll controls of the Metro style, each made once; an existing one stays.
+    void CreateScrollControls();
+
 private:
-    void createScrollControls();
     bool startPanning(QPoint At);
     void endPanning();
     TGridWinProcState winproc;

@@ -110,13 +110,19 @@ bool TZurIrovodUdav::drawsSortGlyphOf(int RCol)
     return pos <= 0 || SortSettings().IndexShow();
 }
 
+bool TZurIrovodUdav::ShowsSortGlyph(int ACol, int ARow)
+{
+    TSortSettings& s = SortSettings();
+    if (!s.Show() || RowCount() <= FixedRows() + 1) return false;
+    int row = ARow;
+    if (IsMergedCell(ACol, ARow)) row = BaseCell(ACol, ARow).y() + CellSpan(ACol, ARow).y();
+    return row == s.Row();
+}
+
 bool TZurIrovodUdav::showsSortGlyph(int ACol, int RCol, int ARow)
 {
     TSortSettings& s = SortSettings();
-    if (FixedRows() < 1 || !s.Show() || RowCount() <= FixedRows() + 1) return false;
-    int row = ARow;
-    if (IsMergedCell(RCol, ARow)) row = BaseCell(RCol, ARow).y() + CellSpan(RCol, ARow).y();
-    if (row != s.Row()) return false;
+    if (FixedRows() < 1 || !ShowsSortGlyph(RCol, ARow)) return false;
     if (RCol != s.Column() && SortIndexes().FindIndex(RCol) < 0) return false;
     return ACol >= FixedCols() || s.FixedCols();
 }

@@ -528,7 +528,7 @@ void TZurIrovodUdav::HandleWMLButtonDown(TShiftState Shift, int X, int Y)
             }
             return false;
         };
-        if (HasButton(RC, ARow) && pressButton(GetCellButtonRect(RC, ARow))) return;
+        if (HasButton(RC, ARow) && pressButton(GetCellButtonRect(ACol, ARow))) return;
         if (HasExpand(RC, ARow) && pressButton(GetExpandButtonRect(RC, ARow))) return;
     }
     // A merged cell hands the class library a point inside its base cell.

@@ -4,6 +4,7 @@
 #include "controls/grid/AdvGrid_errors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -52,25 +53,23 @@ bool TZurIrovodUdav::HasRating(int ACol, int ARow)
 
 TRect TZurIrovodUdav::GetCellButtonRect(int ACol, int ARow)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (!g || (g->CellType() != ctButton && g->CellType() != ctBitButton)) return TRect{};
-    const int dc = RealToDisplCol(ACol);
-    if (dc < 0 || ARow < 0 || ARow >= RowCount()) return TRect{};
-    const TRect R = CellRect(dc, ARow);
-    if (R.Right <= R.Left) return TRect{};
-    const int W = low16(g->CellIndex());
-    const int H = high16(g->CellIndex());
-    // The painter leaves the button's offset in the cell; before the first paint it is placed as the
-    // painter would place it.
-    const int packed = static_cast<int>(g->CellValue());
-    if (packed > 0) {
-        const int x = R.Left + low16(packed), y = R.Top + high16(packed);
-        return TRect{x, y, x + W, y + H};
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return TRect{};
+    const TCellGraphic* g = GetCellGraphic(DisplToRealCol(ACol), ARow);
+    if (!g) return TRect{};
+    const TRect R = CellRect(ACol, ARow);
+    // The painter leaves the button's offset in the cell (low 16 bits X, high 16 bits Y).
+    const int packed = static_cast<int>(std::nearbyint(g->CellValue()));
+    const int x = R.Left + low16(packed), y = R.Top + high16(packed);
+    TRect B{x, y, x + low16(g->CellIndex()), y + high16(g->CellIndex())};
+    if (g->CellVAlign() == vaFull) {
+        B.Top = R.Top;
+        B.Bottom = R.Bottom;
     }
-    const int dx = XYOffset().X - 1, dy = XYOffset().Y - 1;
-    const TRect inner{R.Left + dx, R.Top + dy, R.Right - dx, R.Bottom - dy};
-    // Mirrored, at the mirrored place of the left-to-right layout.
-    return MirrorRect(PlaceCellGraphic(MirrorRect(inner), W, H, g->CellHAlign(), g->CellVAlign(), taLeftJustify, 0));
+    if (g->CellHAlign() == haFull) {
+        B.Left = R.Left;
+        B.Right = R.Right;
+    }
+    return B;
 }
 
 TRect TZurIrovodUdav::GetExpandButtonRect(int ACol, int ARow)
@@ -89,20 +88,20 @@ TRect TZurIrovodUdav::GetExpandButtonRect(int ACol, int ARow)
 void TZurIrovodUdav::PushButton(int ACol, int ARow, bool Down)
 {
     if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return;
-    TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow);
-    if (g && (g->CellType() == ctButton || g->CellType() == ctBitButton || g->CellType() == ctExpand))
-        g->SetCellBoolean(Down);
+    TCellGraphic* g = GetCellGraphic(DisplToRealCol(ACol), ARow);
+    // A node keeps its flag: it holds whether the node is contracted.
+    if (g && g->CellType() != ctNode) g->SetCellBoolean(Down);
     RepaintCell(ACol, ARow);
 }
 
 bool TZurIrovodUdav::ToggleExpand(int ACol, int ARow)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return false;
-    TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow);
-    if (!g || g->CellType() != ctExpand) return false;
+    TCellGraphic* g = baseCellGraphic(*this, ACol, ARow);
+    if (!g) return false;
     const bool expanded = !g->CellVar().toBool();
     g->SetCellVar(expanded);
-    RepaintCell(ACol, ARow);
+    const QPoint b = BaseCell(ACol, ARow);
+    RepaintCell(RealToDisplCol(b.x()), b.y());
     return expanded;
 }
 

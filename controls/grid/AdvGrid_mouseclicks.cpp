@@ -78,7 +78,7 @@ void TZurIrovodUdav::HandleWMLButtonDblClk(TShiftState Shift, int X, int Y)
     // The face of a cell button takes no double click at all.
     if (cellInGrid) {
         const auto in = [&](const TRect& B) { return X >= B.Left && X < B.Right && Y >= B.Top && Y < B.Bottom; };
-        if ((HasButton(RC, ARow) && in(GetCellButtonRect(RC, ARow))) ||
+        if ((HasButton(RC, ARow) && in(GetCellButtonRect(ACol, ARow))) ||
             (HasExpand(RC, ARow) && in(GetExpandButtonRect(RC, ARow)))) {
             ed.FForceSel = false;
             return;

@@ -196,7 +196,7 @@ void TZurIrovodUdav::moveHover(int ACol, int ARow, int X, int Y)
     bool onButton = false;
     if (inCell) {
         const int rc = RealColIndex(ACol);
-        onButton = (HasButton(rc, ARow) && contains(GetCellButtonRect(rc, ARow), X, Y)) ||
+        onButton = (HasButton(rc, ARow) && contains(GetCellButtonRect(ACol, ARow), X, Y)) ||
                    (HasExpand(rc, ARow) && contains(GetExpandButtonRect(rc, ARow), X, Y));
     }
     TPoint& hb = mouseMove.FHoverButton;

@@ -112,14 +112,14 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
             if (!IsNode(PR)) PushButton(PC, PR, false);
             if (valid) {
                 const QPoint B = BaseCell(RealColIndex(ACol), ARow);
-                const TRect BR = GetCellButtonRect(B.x(), B.y());
+                const TRect BR = GetCellButtonRect(RealToDisplCol(B.x()), B.y());
                 const bool onButton = X >= BR.Left && X < BR.Right && Y >= BR.Top && Y < BR.Bottom;
                 if (onButton || fixedPress) DoButtonClick(PC, PR);
                 if (HasExpand(B.x(), B.y())) {
                     const TRect ER = GetExpandButtonRect(B.x(), B.y());
                     const bool onExpand = X >= ER.Left && X < ER.Right && Y >= ER.Top && Y < ER.Bottom;
                     if (onExpand || fixedPress) {
-                        const bool State = ToggleExpand(PC, PR);
+                        const bool State = ToggleExpand(B.x(), B.y());
                         DoExpandClick(PC, PR, State);
                     }
                 }
@@ -135,7 +135,7 @@ void TZurIrovodUdav::HandleWMLButtonUp(TShiftState Shift, int X, int Y)
     const bool sizingNow = gridState_ == gsColSizing || gridState_ == gsRowSizing;
     if (valid && !sizingNow && RC0 >= 0 && RC0 < TotalColCount() && ARow < RowCount()) {
         const auto in = [&](const TRect& B) { return X >= B.Left && X < B.Right && Y >= B.Top && Y < B.Bottom; };
-        if (HasButton(RC0, ARow) && in(GetCellButtonRect(RC0, ARow))) return;
+        if (HasButton(RC0, ARow) && in(GetCellButtonRect(ACol, ARow))) return;
         if (HasExpand(RC0, ARow) && in(GetExpandButtonRect(RC0, ARow))) return;
     }
     // A press that sized or began to size never sorts, wherever it is released.

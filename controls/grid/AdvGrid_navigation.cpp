@@ -209,7 +209,7 @@ void TZurIrovodUdav::advanceOntoControlGraphic(int OC, int OR, int ACol, int ARo
             TPoint at{R.Left + 2, R.Top + 2};
             const int RC = RealColIndex(ACol);
             if (HasButton(RC, ARow)) {
-                const TRect B = GetCellButtonRect(RC, ARow);
+                const TRect B = GetCellButtonRect(ACol, ARow);
                 if (B.Right > B.Left && B.Bottom > B.Top) at = TPoint{(B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2};
             }
             MouseDown(mbLeft, Qt::NoModifier, at.X, at.Y);

@@ -160,21 +160,25 @@ void TZurIrovodUdav::TopLeftChanged()
 void TZurIrovodUdav::ApplyScrollType()
 {
     if (scroll.FScrollType == ssMetro) {
-        if (!winproc.FVertScroller) createScrollControls();
+        CreateScrollControls();
         return;
     }
     if (winproc.FVertScroller || winproc.FHorzScroller) FreeScrollControls();
 }
 
-void TZurIrovodUdav::createScrollControls()
+void TZurIrovodUdav::CreateScrollControls()
 {
-    winproc.FVertScroller = new TScrollControl(this, sdVertical);
-    winproc.FHorzScroller = new TScrollControl(this, sdHorizontal);
+    if (!winproc.FVertScroller) {
+        winproc.FVertScroller = new TScrollControl(this, sdVertical);
+        winproc.FVertScroller->show();
+    }
+    if (!winproc.FHorzScroller) {
+        winproc.FHorzScroller = new TScrollControl(this, sdHorizontal);
+        winproc.FHorzScroller->show();
+    }
     scroll.FScrollControls = true;
     SetScrollBars(Grids::ssNone);
     ApplyScrollColor();
-    winproc.FVertScroller->show();
-    winproc.FHorzScroller->show();
 }
 
 void TZurIrovodUdav::FreeScrollControls()

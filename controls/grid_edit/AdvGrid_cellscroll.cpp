@@ -14,10 +14,10 @@
 
 namespace {
 
-// Position 0 .. range: a stored -1 would read as "no scroll bar", one beyond the range scrolls the text away.
+// No negative position: a stored -1 would read as "no scroll bar".
 void clampPosition(TCellGraphic& G)
 {
-    G.SetCellIndex(std::clamp(G.CellIndex(), 0, std::max(0, G.CellErrFrom())));
+    G.SetCellIndex(std::max(0, G.CellIndex()));
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ void TZurIrovodUdav::EditFormControl(const QString& Text, const QString& CtrlTyp
     cb.SetFlat(false);
     cb.OnSelect = [this](TObject* s) { FormControlComboSelect(s); };
     cb.OnExit = nullptr;
-    QStringList values;
+    // The handler fills the combo's own list: what an earlier opening left is there for it to keep or clear.
+    QStringList values = cb.Items();
     if (OnControlComboList)
         OnControlComboList(this, Row, DisplayCol, CtrlID, CtrlType, CtrlValue, values, allowEdit, dropCount);
     cb.SetItems(values);

@@ -1,4 +1,4 @@
-// Grid: highlighting and marking text as a paint-time overlay, and running the cell checker over cells.
+// Grid: highlighting and marking text with tags stored in the cells, and running the cell checker over cells.
 #include "controls/foundation/AsgHTMLE.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
@@ -205,76 +205,50 @@ void TZurIrovodUdav::highlightRowsReordered(int FromRow, const std::vector<int>&
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The overlay
+// Tagging the cell texts
 
 void TZurIrovodUdav::highlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow, bool DoCase,
                                     const QString& HiText)
 {
     if (HiText.isEmpty()) return;
     FromCol = std::max(FromCol, 0);
+    FromRow = std::max(FromRow, 0);
     ToCol = std::min(ToCol, TotalColCount() - 1);
-    if (FromCol > ToCol) return;
-    TGridLineSet rows = shownStorageRows(FromRow, ToRow);
-    if (rows.empty()) return;
+    ToRow = std::min(ToRow, RowCount() - 1);
     const QString needle = EncodeHTMLEntities(HiText, false);
-    // Only base cells take it: a covered cell of a merged range shows nothing of it once the range is split.
-    // Covered cells carry properties, so walking the stored objects finds them all.
-    std::map<int, std::vector<int>> covered;  // column -> stored rows
-    if (MergeCount() > 0)
-        ForEachObject(std::max(FromRow, 0), std::min(ToRow, RowCount() - 1), [&](int c, int r, TCellObject*) {
-            if (c >= FromCol && c <= ToCol && IsMergedNonBaseCell(c, r)) covered[c].push_back(RealRowIndex(r));
-        });
-    TGridLineSet cols(FromCol, ToCol);
-    for (auto& [c, list] : covered) {
-        cols.remove(c, c);
-        std::sort(list.begin(), list.end());
-        TGridLineSet skipped;
-        for (std::size_t i = 0; i < list.size();) {
-            std::size_t j = i;
-            while (j + 1 < list.size() && list[j + 1] <= list[j] + 1) ++j;
-            skipped.add(list[i], list[j]);
-            i = j + 1;
+    for (int r = FromRow; r <= ToRow; ++r)
+        for (int c = FromCol; c <= ToCol; ++c) {
+            // A covered cell of a merged range keeps its text.
+            if (!IsBaseCell(c, r)) continue;
+            const QString V = OnGetDisplText ? GetCellEx(c, r) : GridCells(c, r);
+            // Plain text becomes markup with its own "<", ">" and "&" as entities; a text that is markup already
+            // (the user's tags, an earlier highlight) keeps its tags.
+            const QString S = CellTextKind(V, true) == 1 ? V : EncodeHTMLEntities(V, false);
+            const QString T = HighlightHTMLText(S, needle, Tag, DoCase);
+            // A cell without the text keeps it as it was.
+            if (T != S) SetCellEx(c, r, T);
         }
-        TGridLineSet own = rows.minus(skipped);
-        if (!own.empty())
-            highlight.FOverlays.push_back(TGridTextOverlay{Tag, needle, DoCase, TGridLineSet(c, c), std::move(own)});
-    }
-    if (!cols.empty())
-        highlight.FOverlays.push_back(TGridTextOverlay{Tag, needle, DoCase, std::move(cols), std::move(rows)});
-    Invalidate();
 }
 
 void TZurIrovodUdav::unhighlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow)
 {
     FromCol = std::max(FromCol, 0);
-    if (FromCol > ToCol) return;
-    const TGridLineSet cols(FromCol, ToCol);
-    const TGridLineSet rows = shownStorageRows(FromRow, ToRow);
-    if (rows.empty()) return;
-    // Every overlay of the tag loses the cells: its other columns keep all its rows, its columns in the
-    // range keep the rows outside it.
-    std::vector<TGridTextOverlay> kept;
-    kept.reserve(highlight.FOverlays.size());
-    for (TGridTextOverlay& O : highlight.FOverlays) {
-        if (O.Tag != Tag || !O.Cols.meets(FromCol, ToCol) || O.Rows.intersect(rows).empty()) {
-            kept.push_back(std::move(O));
-            continue;
+    FromRow = std::max(FromRow, 0);
+    ToCol = std::min(ToCol, TotalColCount() - 1);
+    ToRow = std::min(ToRow, RowCount() - 1);
+    for (int r = FromRow; r <= ToRow; ++r)
+        for (int c = FromCol; c <= ToCol; ++c) {
+            if (!IsBaseCell(c, r)) continue;
+            const QString S = OnGetDisplText ? GetCellEx(c, r) : GridCells(c, r);
+            // The tag alone: the entities of what stays markup are kept.
+            QString T = S;
+            T.remove(QLatin1Char('<') + Tag + QLatin1Char('>'), Qt::CaseInsensitive);
+            T.remove(QLatin1String("</") + Tag + QLatin1Char('>'), Qt::CaseInsensitive);
+            // A text without the tag keeps its own entities; one that is plain text again without it was encoded
+            // by the tagging and gets its characters back.
+            if (T == S) continue;
+            SetCellEx(c, r, CellTextKind(T, true) == 1 ? T : DecodeHTMLEntities(T, false));
         }
-        TGridTextOverlay inside = O;
-        inside.Cols = O.Cols.intersect(cols);
-        inside.Rows = O.Rows.minus(rows);
-        O.Cols = O.Cols.minus(cols);
-        if (!O.Cols.empty()) kept.push_back(std::move(O));
-        if (!inside.Rows.empty()) kept.push_back(std::move(inside));
-    }
-    highlight.FOverlays.swap(kept);
-    // A checker's marks are mark tags too.
-    if (Tag == markTag && !highlight.FCheckMarks.empty())
-        std::erase_if(highlight.FCheckMarks, [&](const auto& m) {
-            const int c = keyCol(m.first);
-            return c >= FromCol && c <= ToCol && rows.contains(keyRow(m.first));
-        });
-    Invalidate();
 }
 
 QString TZurIrovodUdav::DecoratedCellText(int ACol, int ARow, const QString& Text) const
@@ -426,15 +400,6 @@ void TZurIrovodUdav::UnMarkInGrid(bool DoFixed)
 // ---------------------------------------------------------------------------------------------------------
 // The cell checker
 
-void TZurIrovodUdav::setCheckMark(int ACol, int ARow, const QString& Source, const QString& Marked)
-{
-    const std::uint64_t key = cellKey(ACol, RealRowIndex(ARow));
-    if (UnMarkText(Marked) == Marked)
-        highlight.FCheckMarks.erase(key);
-    else
-        highlight.FCheckMarks[key] = TGridCheckMark{Source, Marked};
-}
-
 bool TZurIrovodUdav::CheckCell(int ACol, int ARow)
 {
     TZurIrovodUdavCheck* checker = highlight.FCellChecker;
@@ -453,11 +418,7 @@ bool TZurIrovodUdav::CheckCell(int ACol, int ARow)
     QString T = U;
     if (checker->UseCorrect) T = checker->Correct(ACol, ARow, U);
     if (checker->UseMarkError) T = checker->MarkError(ACol, ARow, U);
-    // The marks stay beside the text: the cell keeps the text without them.
-    const QString stored = UnMarkText(T);
-    if (stored != S) SetCellEx(ACol, ARow, stored);
-    setCheckMark(ACol, ARow, GridCells(ACol, ARow), T);
-    RepaintCell(RealToDisplCol(ACol), ARow);
+    SetCellEx(ACol, ARow, T);
     return T == U;
 }
 
@@ -504,15 +465,4 @@ QString TZurIrovodUdav::autoCorrectValue(int ACol, int ARow, const QString& V)
 {
     TZurIrovodUdavCheck* checker = highlight.FCellChecker;
     return checker && checker->AutoCorrect ? checker->Correct(ACol, ARow, V) : V;
-}
-
-void TZurIrovodUdav::autoMarkValue(int ACol, int ARow, const QString& V)
-{
-    TZurIrovodUdavCheck* checker = highlight.FCellChecker;
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return;
-    if (!checker || !checker->AutoMarkError) {
-        highlight.FCheckMarks.erase(cellKey(ACol, RealRowIndex(ARow)));
-        return;
-    }
-    setCheckMark(ACol, ARow, V, checker->MarkError(ACol, ARow, UnMarkText(V)));
 }

@@ -1,6 +1,5 @@
 // Highlighting, marking and the cell checker: the checker component an application attaches to a grid, and
-// the grid's overlay of highlight ("hi") and mark ("e") tags. The tags are laid over the text only when a
-// cell is painted, so what Cells returns, exports, copies and saves never carries them.
+// the grid's state for the highlight ("hi") and mark ("e") tags, which the cell texts themselves carry.
 #pragma once
 
 #include "controls/grid_edit/GridLineSet.h"

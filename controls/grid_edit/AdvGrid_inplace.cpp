@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid/AdvGrid.h"
+#include "platform/ClassErrors_grid.h"
 #include "controls/grid_edit/GridEditorText.h"
 #include "platform/EventGuard.h"
 
@@ -626,7 +627,7 @@ namespace {
 TZurIrovodUdav* gridOwner(QWidget* AOwner)
 {
     auto* g = dynamic_cast<TZurIrovodUdav*>(AOwner);
-    if (!g) throw std::bad_cast();
+    if (!g) throw platform::EInvalidCast();
     return g;
 }
 }  // namespace

@@ -83,7 +83,7 @@ private:
 class TGridCombo : public TAsgComboBox {
     Q_OBJECT
 public:
-    // The owner is the grid; any other owner is a cast error (std::bad_cast).
+    // The owner is the grid; any other owner is a cast error (platform::EInvalidCast).
     explicit TGridCombo(QWidget* AOwner);
 
     TZurIrovodUdav* Grid() const { return FGrid; }

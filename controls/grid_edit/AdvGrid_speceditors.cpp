@@ -1,6 +1,7 @@
 // The dispatch's share for the spin, edit-button, unit, button and date/time editors: their factories, filling
 // and showing one over a cell, committing its value into the cell, and the notifications they send the grid.
 #include "controls/grid/AdvGrid.h"
+#include "platform/ClassErrors_grid.h"
 
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid_edit/AsgEdit.h"
@@ -130,7 +131,7 @@ void postStartKey(QWidget* w, QChar Key)
 TZurIrovodUdav* GridOwnerOf(QWidget* AOwner)
 {
     auto* g = dynamic_cast<TZurIrovodUdav*>(AOwner);
-    if (!g) throw std::bad_cast();
+    if (!g) throw platform::EInvalidCast();
     return g;
 }
 
@@ -179,8 +180,6 @@ TGridEditBtn* TZurIrovodUdav::EditBtn()
     if (!specEdit.EditBtn) {
         TGridEditBtn* e = madeOnce<TGridEditBtn>(this, specEdit.EditBtn);
         e->SetBorderStyle(bsNone);
-        // The row decides the height, as for the spin editor.
-        e->SetAutoSize(false);
         e->SetButtonCaption(QStringLiteral("..."));
         e->SetIsWinXP(lifecycle.FIsWinXP);
         if (look.FTones.Background.BrushColor != clNone && !IsDesigning()) takeEditorTones(*e->Button());
@@ -193,7 +192,6 @@ TGridUnitEditBtn* TZurIrovodUdav::UnitEditBtn()
     if (!specEdit.UnitEditBtn) {
         TGridUnitEditBtn* e = madeOnce<TGridUnitEditBtn>(this, specEdit.UnitEditBtn);
         e->SetBorderStyle(bsNone);
-        e->SetAutoSize(false);
         e->SetButtonCaption(QStringLiteral("..."));
     }
     return specEdit.UnitEditBtn;
@@ -206,8 +204,12 @@ TGridButton* TZurIrovodUdav::GridButton()
 
 TGridDatePicker* TZurIrovodUdav::DateTimePicker()
 {
-    if (!specEdit.FEditDate)
-        madeOnce<TGridDatePicker>(this, specEdit.FEditDate)->OnChange = [this](TObject*) { datePickerChange(); };
+    if (!specEdit.FEditDate) {
+        TGridDatePicker* e = madeOnce<TGridDatePicker>(this, specEdit.FEditDate);
+        e->OnCloseUp = [this](TObject* Sender) { DoDatePickerCloseUp(Sender); };
+        e->OnDropDown = [this](TObject* Sender) { DoDatePickerDropDown(Sender); };
+        e->OnChange = [this](TObject* Sender) { DoDatePickerChange(Sender); };
+    }
     return specEdit.FEditDate;
 }
 
@@ -216,10 +218,8 @@ TGridDateTimePicker* TZurIrovodUdav::DateAndTimePicker()
     if (!specEdit.FEditDateTime) {
         TGridDateTimePicker* e = madeOnce<TGridDateTimePicker>(this, specEdit.FEditDateTime);
         e->SetAutoTab(true);
-        e->OnCloseUp = [this](TObject*) { datePickerCloseUp(); };
-        e->OnTimeChange = [this, e](TObject*) {
-            if (OnDateTimeChange) OnDateTimeChange(this, Col(), Row(), e->DateTime());
-        };
+        e->OnCloseUp = [this](TObject* Sender) { DoDatePickerCloseUp(Sender); };
+        e->OnTimeChange = [this](TObject* Sender) { DoDateTimeChange(Sender); };
     }
     return specEdit.FEditDateTime;
 }
@@ -251,9 +251,9 @@ void TZurIrovodUdav::DoUnitChanged(TObject*, const QString& NewUnit)
     if (OnUnitChanged) OnUnitChanged(this, Col(), Row(), NewUnit);
 }
 
-void TZurIrovodUdav::datePickerChange()
+void TZurIrovodUdav::DoDatePickerChange(TObject* Sender)
 {
-    TGridDatePicker* p = specEdit.FEditDate;
+    auto* p = dynamic_cast<TCustomDateTimePicker*>(Sender);
     if (!p) return;
     // The picker's change notice reaches the grid first; an unchecked picker holds no date.
     const QDateTime picked = p->dateTime();
@@ -266,14 +266,33 @@ void TZurIrovodUdav::datePickerChange()
     OnEditChange(this, Col(), Row(), v);
 }
 
-void TZurIrovodUdav::datePickerCloseUp()
+void TZurIrovodUdav::DoDateTimeChange(TObject* Sender)
+{
+    auto* p = dynamic_cast<RAriRezeZidiDorazu*>(Sender);
+    if (p && OnDateTimeChange) OnDateTimeChange(this, Col(), Row(), p->DateTime());
+}
+
+void TZurIrovodUdav::DoDatePickerCloseUp(TObject*)
 {
     if (OnDatePickerCloseUp) OnDatePickerCloseUp(this, Row(), Col());
     if (FMouseActions.DirectDateClose()) HideInplaceEdit();
 }
 
-void TZurIrovodUdav::datePickerDropDown()
+void TZurIrovodUdav::DoDatePickerDropDown(TObject*)
 {
+    TGridDatePicker* p = specEdit.FEditDate;
+    if (TMonthCalendar* cal = p ? p->MonthCalendar() : nullptr) {
+        cal->SetShowToday(p->ShowToday());
+        cal->SetShowTodayCircle(p->ShowTodayCircle());
+        cal->SetWeekNumbers(p->Weeknumbers());
+        cal->setGridVisible(false);
+        // The calendar at its minimum size and two pixels more, at the pop-up's top-left corner.
+        const QSize size = cal->minimumSizeHint() + QSize(2, 2);
+        // Fixed, so that the pop-up's layout (still holding the calendar's last size) does not undo it.
+        cal->window()->setFixedSize(size);
+        cal->setGeometry(0, 0, size.width(), size.height());
+        cal->update();
+    }
     if (OnDatePickerDropDown) OnDatePickerDropDown(this, Row(), Col());
 }
 

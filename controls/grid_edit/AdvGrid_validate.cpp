@@ -34,19 +34,22 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
             if (V != ed.FOldCellText) {
                 ed.FGridModified = true;
                 if (FixedCols() > 0 && Row() >= 0) {
-                    SetRowModified(Row(), true);
+                    // The mark belongs to the row's data, wherever hidden rows put it on the screen.
+                    SetRowModified(RealRowIndex(Row()), true);
                     if (FShowModified.Enabled()) RepaintCell(0, Row());
                 }
             }
             try {
                 // The footer's recalculation may raise; the grid's Enter setting comes back all the same.
                 if (Valid) ColumnValuesChanged(C);
+                // The checker marks the errors of the value in the value itself.
+                if (TZurIrovodUdavCheck* ck = CellChecker(); ck && ck->AutoMarkError) V = ck->MarkError(C, R, V);
             } catch (...) {
                 FNavigation.SetAdvanceOnEnter(advance);
                 throw;
             }
-            // Undo: a kept value that differs from the old text is one step (an unchanged one is none).
-            if (TAdvGridUndoRedo* undo = UndoRedo(); Valid && inGrid && undo && V != ed.FOldCellText)
+            // Undo: every kept value is one step, also one validated unchanged (AlwaysValidate).
+            if (TAdvGridUndoRedo* undo = UndoRedo(); Valid && inGrid && undo)
                 undo->RegisterChange(C, R, ed.FOldCellText, V);
             if (Valid && Changed) DoCellsChanged(TGridRect{C, R, C, R});
             FNavigation.SetAdvanceOnEnter(advance);
@@ -58,7 +61,6 @@ bool TZurIrovodUdav::ValidateCell(const QString& NewValue)
                         const QPoint b = BaseCell(C, R);
                         SetCellEx(b.x(), b.y(), V);
                     }
-                    autoMarkValue(C, R, V);
                 }
             } else {
                 ed.FLastValidation = false;
@@ -183,8 +185,8 @@ bool TZurIrovodUdav::HandleSelectCell(int ACol, int ARow)
         repaintIndicator();
         return true;
     }
-    // A grid standing alone takes every move but onto a disabled row: keys reach it as they reach any grid.
-    if (!parentWidget()) return !refusesDisabledRow(ARow);
+    // A grid without a parent window takes every move.
+    if (!parentWidget()) return true;
     bool Allow = true;
     bool Result = false;
     const auto textAt = [&](int rc, int r) {

@@ -31,10 +31,12 @@ void TAsgCustomCombo::SelectItem(const QString& AString)
 
 void TAsgCustomCombo::SetFlat(bool Value)
 {
-    if (Value == FFlat) return;
-    FFlat = Value;
-    // A flat combo draws its own one-line frame instead of the 3-D edge.
-    setFrame(!Value);
+    if (Value != FFlat) {
+        FFlat = Value;
+        // A flat combo draws its own one-line frame instead of the 3-D edge.
+        setFrame(!Value);
+    }
+    // The colour follows the setting also when it stays as it was.
     if (FFlatParentColor && Value) {
         if (parentWidget()) TCustomComboBox::SetColor(parentBrushColor());
     } else {
@@ -153,7 +155,7 @@ void TAsgCustomCombo::SetLabelCaption(const QString& Value)
     placeLabel();
 }
 
-void TAsgCustomCombo::SetLabelPosition(TLabelPosition Value)
+void TAsgCustomCombo::SetLabelPosition(AsgCombo::TLabelPosition Value)
 {
     FLabelPosition = Value;
     placeLabel();
@@ -220,7 +222,9 @@ void TAsgCustomCombo::placeLabel()
     const QFontMetrics fm(FLabel->font());
     const int w = fm.boundingRect(QRect(0, 0, 1000, 255), Qt::TextSingleLine, FLabel->text()).width();
     FLabel->resize(w, fm.height());
-    FLabel->move(LabelPlacement(FLabelPosition, geometry(), w, FLabel->size(), FLabelMargin));
+    // The combo's places are the first of the drop-down controls' places, in their order.
+    FLabel->move(
+        LabelPlacement(static_cast<::TLabelPosition>(FLabelPosition), geometry(), w, FLabel->size(), FLabelMargin));
     FLabel->setVisible(!isHidden());
 }
 

@@ -17,6 +17,26 @@
 
 class QLabel;
 
+namespace AsgCombo {
+// Where the combo's caption label sits; the places keep the drop-down controls' order.
+enum TLabelPosition : std::uint8_t {
+    lpLeftTop,
+    lpLeftCenter,
+    lpLeftBottom,
+    lpTopLeft,
+    lpBottomLeft,
+    lpLeftTopLeft,
+    lpLeftCenterLeft,
+    lpLeftBottomLeft,
+    lpTopCenter,
+    lpBottomCenter,
+    lpRightTop,
+    lpRightCenter,
+    lpRighBottom,
+};
+static_assert(static_cast<int>(lpRighBottom) == static_cast<int>(::lpRighBottom));
+}  // namespace AsgCombo
+
 class TAsgCustomCombo : public TCustomComboBox {
     Q_OBJECT
 public:
@@ -92,8 +112,8 @@ public:
     // The caption label: created on the first caption, placed beside the combo by LabelPosition and LabelMargin.
     QString LabelCaption() const;
     void SetLabelCaption(const QString& Value);
-    TLabelPosition LabelPosition() const { return FLabelPosition; }
-    void SetLabelPosition(TLabelPosition Value);
+    AsgCombo::TLabelPosition LabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(AsgCombo::TLabelPosition Value);
     int LabelMargin() const { return FLabelMargin; }
     void SetLabelMargin(int Value);
     bool LabelTransparent() const { return FLabelTransparent; }
@@ -149,7 +169,7 @@ protected:
     bool FLabelTransparent = false;
     int FLabelMargin = 4;
     TFont FLabelFont;
-    TLabelPosition FLabelPosition = lpLeftTop;
+    AsgCombo::TLabelPosition FLabelPosition = AsgCombo::lpLeftTop;
     QPointer<QLabel> FLabel;
     TColor FFlatLineColor = clNone;
     bool FFlatParentColor = true;

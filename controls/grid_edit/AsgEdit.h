@@ -154,12 +154,14 @@ private:
     TStringList FUnits;
 };
 
-// The grid's edit-button editor. Its owner is the grid; any other owner is a cast error (std::bad_cast).
+// The grid's edit-button editor. Its owner is the grid; any other owner is a cast error (platform::EInvalidCast).
 class TGridEditBtn : public TAsgEditBtn {
     Q_OBJECT
 public:
     explicit TGridEditBtn(QWidget* AOwner);
     TZurIrovodUdav* Grid() const { return FGrid; }
+    // Makes the window anew: minimum height, button place and text rectangle; text and settings stay.
+    void ReCreate() { RecreateWnd(); }
     bool StopEditAfterClick() const { return FStopEditAfterClick; }
     void SetStopEditAfterClick(bool Value) { FStopEditAfterClick = Value; }
 
@@ -191,6 +193,7 @@ class TGridUnitEditBtn : public TAsgUnitEditBtn {
 public:
     explicit TGridUnitEditBtn(QWidget* AOwner);
     TZurIrovodUdav* Grid() const { return FGrid; }
+    void ReCreate() { RecreateWnd(); }
 
 protected:
     bool WantsKey(int Key, TShiftState Shift) override;
@@ -208,6 +211,12 @@ class TGridButton : public QPushButton {
 public:
     explicit TGridButton(QWidget* AOwner);
     TZurIrovodUdav* Grid() const { return FGrid; }
+    // Lays the button out and paints it anew; the caption stays.
+    void ReCreate()
+    {
+        updateGeometry();
+        update();
+    }
     QString Text() const { return text(); }
     void SetText(const QString& Value) { setText(Value); }
 

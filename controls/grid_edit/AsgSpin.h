@@ -254,7 +254,7 @@ private:
 };
 
 // The grid's spin editor: reports every step to the grid and hands Enter, Tab and Escape back to it. Its owner
-// is the grid; any other owner is a cast error (std::bad_cast).
+// is the grid; any other owner is a cast error (platform::EInvalidCast).
 class TGridSpin : public TAsgSpinEdit {
     Q_OBJECT
 public:

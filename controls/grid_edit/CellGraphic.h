@@ -62,7 +62,7 @@ public:
 
     // Copies kind, placement, index, transparency, value, angle, flag, marker, text and CellCreated; not
     // the bitmap, icon, variant or three-state value.
-    void Assign(const TCellGraphic& Source);
+    virtual void Assign(const TCellGraphic& Source);
 
     // --- Published values.
     PROPERTY(TCellType, CellType, FCellType)

@@ -38,10 +38,12 @@ void TAsgDateTimePicker::PaintNonClient(TCanvas& Canvas)
 // ---------------------------------------------------------------------------------------------------------
 // TGridDatePicker
 
-TGridDatePicker::TGridDatePicker(QWidget* AOwner) : TAsgDateTimePicker(AOwner), FGrid(GridOwnerOf(AOwner))
+TGridDatePicker::TGridDatePicker(QWidget* AOwner) : TAsgDateTimePicker(AOwner), FGrid(GridOwnerOf(AOwner)) {}
+
+void TGridDatePicker::ReCreate()
 {
-    // Every typed digit moves on to the next field once it changed one.
-    SetAutoTab(true);
+    updateGeometry();
+    update();
 }
 
 bool TGridDatePicker::WantsKey(int Key, TShiftState)
@@ -51,8 +53,48 @@ bool TGridDatePicker::WantsKey(int Key, TShiftState)
 
 void TGridDatePicker::KeyPress(QChar& Key)
 {
+    const bool digit = Key >= u'0' && Key <= u'9';
+    if (digit) {
+        const QDate d = date();
+        const QTime t = time();
+        Fy = static_cast<std::uint16_t>(d.year());
+        Fm = static_cast<std::uint16_t>(d.month());
+        Fd = static_cast<std::uint16_t>(d.day());
+        Fth = static_cast<std::uint16_t>(t.hour());
+        Ftm = static_cast<std::uint16_t>(t.minute());
+        Fts = static_cast<std::uint16_t>(t.second());
+        FtMilli = static_cast<std::uint16_t>(t.msec());
+        FKeySection = currentSectionIndex();
+    }
     TAsgDateTimePicker::KeyPress(Key);
+    // Handled once the edit has taken the digit.
+    if (digit && DTPShiftFocusMsg) QCoreApplication::postEvent(this, new QEvent(QEvent::Type(DTPShiftFocusMsg)));
     FTypedKey = Key;
+}
+
+bool TGridDatePicker::event(QEvent* e)
+{
+    if (DTPShiftFocusMsg && e->type() == QEvent::Type(DTPShiftFocusMsg)) {
+        platform::Guarded([this] { ShiftFieldFocus(); });
+        return true;
+    }
+    return TAsgDateTimePicker::event(e);
+}
+
+void TGridDatePicker::ShiftFieldFocus()
+{
+    // The field the digit went into decides; Qt's edit may have moved on by itself once that field was full.
+    SelectField(FKeySection);
+    bool next = false;
+    if (TimeKind()) {
+        const QTime t = time();
+        next = t.hour() != Fth || t.minute() != Ftm || t.second() != Fts;
+    } else {
+        // A changed last field of a custom format, or a changed year alone without one, stays.
+        next = DateFieldShift(QDate(Fy, Fm, Fd), date(), Format()) == fsNextField;
+    }
+    // The platform picker's Right arrow.
+    if (next) NextField();
 }
 
 void TGridDatePicker::keyPressEvent(QKeyEvent* e)
@@ -120,6 +162,9 @@ void TGridDatePicker::KeyDown(int& Key, TShiftState Shift)
             return;
         }
         if (!self) return;
+        // Accepted: the picker takes what the cell now holds, so that ending the edit keeps the validated value.
+        const QDateTime v = QDateTime::fromString(g->GetCurrentGridCell(), displayFormat());
+        if (v.isValid()) setDateTime(v);
     } else if (tab && g->EditorWantsTab()) {
         if (!storeAndValidate()) {
             if (self) refused();
@@ -169,42 +214,35 @@ void TGridDatePicker::PaintNonClient(TCanvas& Canvas)
 void TGridDatePicker::CalendarDropped()
 {
     FOldDropped = true;
-    if (TMonthCalendar* cal = MonthCalendar()) {
-        cal->SetShowToday(FShowToday);
-        cal->SetShowTodayCircle(FShowTodayCircle);
-        cal->SetWeekNumbers(FWeekNumbers);
-        cal->setGridVisible(false);
-        // The calendar at its minimum size and two pixels more, at the pop-up's top-left corner.
-        const QSize size = cal->minimumSizeHint() + QSize(2, 2);
-        // Fixed, so that the pop-up's layout (still holding the calendar's last size) does not undo it.
-        cal->window()->setFixedSize(size);
-        cal->setGeometry(0, 0, size.width(), size.height());
-        cal->update();
-    }
     TAsgDateTimePicker::CalendarDropped();
-    FGrid->datePickerDropDown();
 }
 
 void TGridDatePicker::CalendarClosed()
 {
     FOldDropped = false;
     TAsgDateTimePicker::CalendarClosed();
-    FGrid->datePickerCloseUp();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // TGridDateTimePicker
 
-TGridDateTimePicker::TGridDateTimePicker(QWidget* AOwner) : RAriRezeZidiDorazu(AOwner), FGrid(GridOwnerOf(AOwner)) {}
+TGridDateTimePicker::TGridDateTimePicker(QWidget* AOwner)
+    : RAriRezeZidiDorazu(AOwner), FGrid(dynamic_cast<TZurIrovodUdav*>(AOwner))
+{
+}
 
 bool TGridDateTimePicker::WantsKey(int Key, TShiftState)
 {
-    return (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->EditorWantsTab();
+    return FGrid && (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && FGrid->EditorWantsTab();
 }
 
 void TGridDateTimePicker::KeyDown(int& Key, TShiftState Shift)
 {
     TZurIrovodUdav* g = FGrid;
+    if (!g) {
+        RAriRezeZidiDorazu::KeyDown(Key, Shift);
+        return;
+    }
     const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
     const bool tab = Key == Qt::Key_Tab || Key == Qt::Key_Backtab;
     if (Key == Qt::Key_Escape) {
@@ -241,6 +279,6 @@ void TGridDateTimePicker::KeyDown(int& Key, TShiftState Shift)
 void TGridDateTimePicker::DoExit(QWidget* NewFocus)
 {
     // The focus moving into the embedded time part stays inside the editor.
-    if (NewFocus && NewFocus != TimePicker() && !isAncestorOf(NewFocus)) FGrid->HideInplaceEdit();
+    if (FGrid && NewFocus && NewFocus != TimePicker() && !isAncestorOf(NewFocus)) FGrid->HideInplaceEdit();
     RAriRezeZidiDorazu::DoExit(NewFocus);
 }

@@ -23,11 +23,13 @@ protected:
     int ThemedButtonClearing() const override { return 15; }
 };
 
-// Its owner is the grid; any other owner is a cast error (std::bad_cast).
+// Its owner is the grid; any other owner is a cast error (platform::EInvalidCast).
 class TGridDatePicker : public TAsgDateTimePicker {
     Q_OBJECT
 public:
     explicit TGridDatePicker(QWidget* AOwner);
+    // Lays the window out and paints it anew; value, kind and format stay.
+    void ReCreate();
     TZurIrovodUdav* Grid() const { return FGrid; }
     bool Weeknumbers() const { return FWeekNumbers; }
     void SetWeeknumbers(bool Value) { FWeekNumbers = Value; }
@@ -46,13 +48,22 @@ public:
 protected:
     bool WantsKey(int Key, TShiftState Shift) override;
     void KeyDown(int& Key, TShiftState Shift) override;
+    // A typed digit: the value before it is remembered and DTPShiftFocusMsg posted to the picker.
     void KeyPress(QChar& Key) override;
+    // After a typed digit: moves on to the next field when the digit changed one that is not the last.
+    virtual void ShiftFieldFocus();
+    bool event(QEvent* e) override;
     void DoExit(QWidget* NewFocus) override;
     // Two one-pixel frames in the window colour round the picker, so that it blends into the cell.
     void PaintNonClient(TCanvas& Canvas) override;
     void CalendarDropped() override;
     void CalendarClosed() override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // The value before the last typed digit.
+    std::uint16_t Fy = 0, Fm = 0, Fd = 0;
+    std::uint16_t Fth = 0, Ftm = 0, Fts = 0, FtMilli = 0;
 
 private:
     TZurIrovodUdav* FGrid;

@@ -3,6 +3,7 @@
 #include "controls/grid_edit/GridDropDowns.h"
 
 #include "controls/grid/AdvGrid.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
 
@@ -19,7 +20,7 @@ namespace {
 TZurIrovodUdav* gridOwner(QWidget* AOwner)
 {
     auto* g = dynamic_cast<TZurIrovodUdav*>(AOwner);
-    if (!g) throw std::bad_cast();
+    if (!g) throw platform::EInvalidCast();
     return g;
 }
 
@@ -194,7 +195,7 @@ void TGridDropDownEditor::editorKeyPressEvent(QKeyEvent* e)
 
 void TGridDropDownEditor::editorChange()
 {
-    if (FLoading || !FGrid->OnEditChange) return;
+    if (!FGrid->OnEditChange) return;
     FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), FSelf.Text());
 }
 
@@ -638,7 +639,6 @@ void TZurIrovodUdav::DoImageSelect()
 void TZurIrovodUdav::DoColorSelect()
 {
     auto* p = dynamic_cast<TGridColorDropDown*>(dropDowns.FEditors[edColorPickerDropDown].data());
-    // Filling the editor from the cell is no selection.
-    if (!OnColorSelect || !p || p->Loading()) return;
+    if (!OnColorSelect || !p) return;
     OnColorSelect(this, Col(), Row(), p->SelectedColor(), p->SelectedColorText());
 }

@@ -19,6 +19,7 @@
 #include "controls/dropdown/AdvTimePickerDropDown.h"
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/DateUtils.h"
 
 class QEvent;
@@ -62,8 +63,8 @@ public:
     // The want-special-key answer: Tab while the grid's EditorWantsTab holds, Enter and Esc for the members
     // that claim them.
     bool WantsSpecialKey(int Key) const;
-    // While the grid fills the editor from a cell its changes are no user's: they reach neither the grid's
-    // OnEditChange nor the memo's store into the cell.
+    // While the grid fills the editor from a cell its changes are no user's: they do not reach the memo's store
+    // into the cell (the grid's OnEditChange hears of them).
     bool Loading() const { return FLoading; }
     void SetLoading(bool Value) { FLoading = Value; }
     // Types a character into the editor as a key press would (the key that started the edit).
@@ -72,7 +73,7 @@ public:
     virtual QString EditorValue() const;
 
 protected:
-    // The owner must be a grid (std::bad_cast otherwise).
+    // The owner must be a grid (platform::EInvalidCast otherwise).
     TGridDropDownEditor(TAdvCustomDropDown& Self, QWidget* AOwner, const TGridDropDownTraits& Traits);
 
     void editorKeyDown(int& Key, Qt::KeyboardModifiers Shift);
@@ -201,13 +202,13 @@ public:
 class TGridAdvGridDropDown final : public TGridDropDown<TCustomAdvGridDropDown, TGridDropDownTraits{}> {
 public:
     using TGridDropDown::TGridDropDown;
-    // The pop-up's embedded grid (the owner grid is OwnerGrid()).
-    TZurIrovodUdav* Grid() const { return dynamic_cast<TZurIrovodUdav*>(GetDropDownGrid()); }
-    // A cell's text is shown as it is: completing it is for typed text only.
-    void HandleChange() override
+    // The pop-up's embedded grid (the owner grid is OwnerGrid()); nullptr before it is made, another class of
+    // grid is a cast error (platform::EInvalidCast).
+    TZurIrovodUdav* Grid() const
     {
-        if (!Loading()) return TGridDropDown::HandleChange();
-        TAdvCustomDropDown::HandleChange();
-        editorChange();
+        QObject* g = GetDropDownGrid();
+        auto* r = dynamic_cast<TZurIrovodUdav*>(g);
+        if (g && !r) throw platform::EInvalidCast();
+        return r;
     }
 };

@@ -10,7 +10,7 @@
 class QWidget;
 class TZurIrovodUdav;
 
-// The owner of a grid editor, which must be a grid (another owner is a cast error, std::bad_cast).
+// The owner of a grid editor, which must be a grid (another owner is a cast error, platform::EInvalidCast).
 TZurIrovodUdav* GridOwnerOf(QWidget* AOwner);
 // Tab accepted in an editor that claims it. With goTabs the edit ends, the grid takes the focus and the cursor
 // moves on (back with Shift): true. Without goTabs a Tab key-down is posted to the grid: false (the caller goes

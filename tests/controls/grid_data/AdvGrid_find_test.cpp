@@ -517,7 +517,7 @@ TEST(GridLookup, FindsTheFirstRowStartingWithTheTextInTheSortColumn)
     }
 }
 
-// ---- Highlight markup (laid over the painted text; the stored texts never change)
+// ---- Highlight markup (written into the cell texts and taken out again)
 
 QString shown(TZurIrovodUdav& g, int c, int r)
 {
@@ -536,8 +536,8 @@ TEST(GridHighlight, MarksOccurrencesInNormalCellsAndRemovesThemAgain)
     EXPECT_EQ(shown(g, 2, 2), "a &amp; <hi>ab</hi>");
     EXPECT_EQ(shown(g, 0, 1), "1");
     EXPECT_EQ(shown(g, 1, 0), "Name") << "fixed cells stay";
-    EXPECT_EQ(g.Cells(1, 1), "abc") << "the stored text carries no markup";
-    EXPECT_EQ(g.Cells(2, 2), "a & ab");
+    EXPECT_EQ(g.Cells(1, 1), "<hi>ab</hi>c") << "the stored text carries the markup";
+    EXPECT_EQ(g.Cells(2, 2), "a &amp; <hi>ab</hi>");
     g.UnHilightInGrid(false);
     EXPECT_EQ(shown(g, 1, 1), "abc");
     EXPECT_EQ(shown(g, 1, 4), "AB");

@@ -2294,8 +2294,8 @@ TEST_F(Printing, PreviewPageDrawsTheChosenPageOnACanvas)
     EXPECT_GT(dark, 500);
 }
 
-// Highlights and marks print as the screen shows them, on paper and in the preview; the printed words are the
-// texts as typed.
+// Highlights and marks print as the screen shows them, on paper and in the preview; the printed words carry
+// no tags.
 TEST_F(Printing, HighlightsAndMarksPrintAndPreviewAsOnTheScreen)
 {
     fill(3, 6);

@@ -127,7 +127,8 @@ TEST_F(CellScroll, CellsWithoutABarTakeNoValues)
     EXPECT_EQ(g->GetCellType(2, 2), ctEmpty) << "no graphic is made for a position";
 }
 
-TEST_F(CellScroll, PageRangeAndPositionStayInRange)
+// Page, range and position are kept as given, none negative (a position of -1 would read as no scroll bar).
+TEST_F(CellScroll, PageRangeAndPositionAreKeptAsGivenButNeverNegative)
 {
     struct Case {
         const char* name;
@@ -139,9 +140,9 @@ TEST_F(CellScroll, PageRangeAndPositionStayInRange)
     const std::vector<Case> cases = {
         {"inside", {20, 50}, 30, {20, 50}, 30},
         {"at the range", {20, 50}, 50, {20, 50}, 50},
-        {"beyond the range", {20, 50}, 80, {20, 50}, 50},
+        {"beyond the range", {20, 50}, 80, {20, 50}, 80},
         {"negative position", {20, 50}, -7, {20, 50}, 0},
-        {"negative page and range", {-5, -3}, 4, {0, 0}, 0},
+        {"negative page and range", {-5, -3}, 4, {0, 0}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,11 +152,11 @@ TEST_F(CellScroll, PageRangeAndPositionStayInRange)
         EXPECT_EQ(g->GetScrollProp(2, 2), c.expectedProp);
         EXPECT_EQ(g->GetScrollPosition(2, 2), c.expectedPos);
     }
-    // A smaller range pulls a position beyond it back.
+    // A smaller range leaves the position as it was.
     g->AddScrollBar(2, 2, false);
     g->SetScrollPosition(2, 2, 90);
     g->SetScrollProp(2, 2, TScrollProp{10, 40});
-    EXPECT_EQ(g->GetScrollPosition(2, 2), 40);
+    EXPECT_EQ(g->GetScrollPosition(2, 2), 90);
 }
 
 TEST_F(CellScroll, SettingThePositionRepaintsTheBaseCell)
@@ -189,12 +190,12 @@ TEST_F(CellScroll, AutoRangeFollowsTheCellText)
     g->SetCells(2, 3, QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"));
     EXPECT_GE(g->GetScrollProp(2, 3).Range, 3 * line);
 
-    // Shorter text pulls the position back into the new range.
+    // Shorter text sets the new range and leaves the position as it was (the painter keeps the bar inside).
     g->SetCells(2, 3, QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"));
     g->SetScrollPosition(2, 3, six.Range);
     g->SetCells(2, 3, QStringLiteral("one"));
     EXPECT_EQ(g->GetScrollProp(2, 3), one);
-    EXPECT_LE(g->GetScrollPosition(2, 3), one.Range);
+    EXPECT_EQ(g->GetScrollPosition(2, 3), six.Range);
 
     // A bar without AutoRange keeps its values whatever the text.
     g->AddScrollBar(4, 3, false);

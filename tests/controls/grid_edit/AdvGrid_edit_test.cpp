@@ -1069,3 +1069,30 @@ TEST(GridCellMove, OnRowChangedAndTheSelectionListenerHearOfMovesThatAreMade)
 }
 
 }  // namespace
+
+// A validated change marks the row of the data modified: with a row hidden above it, the real row, not the
+// displayed one.
+TEST_F(EditGrid, AChangedValueMarksTheRealRowModified)
+{
+    g->HideRow(1);
+    go(2, 2);  // real row 3
+    ASSERT_EQ(g->RealRowIndex(2), 3);
+    type("x");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 2), "x") << "Cells reads displayed rows";
+    EXPECT_EQ(g->AllCells(3, 3), "x");
+    EXPECT_TRUE(g->GetRowModified(3));
+    EXPECT_FALSE(g->GetRowModified(2));
+}
+
+// A grid without a parent window takes every move, also onto a disabled row.
+TEST(EditGridAlone, AGridWithoutAParentTakesAMoveOntoADisabledRow)
+{
+    TZurIrovodUdav g(nullptr);
+    g.SetColCount(3);
+    g.SetRowCount(5);
+    g.SetRowEnabled(2, false);
+    ASSERT_TRUE(g.UseEnabledRows());
+    EXPECT_TRUE(g.HandleSelectCell(1, 2));
+    EXPECT_TRUE(g.HandleSelectCell(1, 3));
+}

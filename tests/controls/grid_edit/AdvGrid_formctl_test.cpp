@@ -505,6 +505,28 @@ TEST_F(FormControls, TheComboListsItsItemsAndWritesItsText)
     EXPECT_EQ(valueOf(g->AllCells(3, 1), "col"), "blue");
 }
 
+// The list event fills the combo's own items: a handler sees what the last opening left and may add to it.
+TEST_F(FormControls, TheListEventFillsTheCombosOwnItems)
+{
+    std::vector<QStringList> given;
+    g->OnControlComboList = [&](TObject*, int, int, const QString&, const QString&, const QString&,
+                                QStringList& v, bool&, int&) {
+        given.push_back(v);
+        v << QStringLiteral("x%1").arg(given.size());
+    };
+    g->SetCells(3, 1, control("COMBO", "col", "x1", 100));
+    for (int i = 0; i < 2; ++i) {
+        go(2, 1);
+        openFirst();
+        ASSERT_TRUE(g->FormControlEditing());
+        g->FormControlEditDone();
+    }
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(given[0], QStringList());
+    EXPECT_EQ(given[1], QStringList({"x1"}));
+    EXPECT_EQ(g->FormControlCombo()->Items(), QStringList({"x1", "x2"}));
+}
+
 TEST_F(FormControls, TabLeavesTheComboForTheNextControlOfTheCell)
 {
     g->OnControlComboList = [](TObject*, int, int, const QString&, const QString&, const QString&, QStringList& v,

@@ -2,6 +2,7 @@
 // plain cell, in a hidden column and in a merged range, with the room each graphic takes for layout, and the
 // members that do more than store their values.
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid/AdvGrid_scrollcontrol.h"
 
 #include "GraphicTestSupport.h"
 
@@ -277,6 +278,80 @@ TEST_F(ApiGrid, EdgeCasesOfTheMembersThatDoMoreThanStore)
     g->SetProgressPie(3, 9, 75);
     EXPECT_EQ(g->GetCellGraphic(3, 9)->CellAngle(), 75);
     EXPECT_FALSE(g->repaints.empty());
+}
+
+// ToggleExpand flips the base cell's graphic of any kind (real column); PushButton and GetCellButtonRect take
+// a displayed column and act on the graphic of its real column; PushButton leaves a node alone.
+TEST_F(ApiGrid, ExpandToggleButtonPushAndButtonRectTakeTheirColumnsAndKindsAsTheyShould)
+{
+    g->SetBounds(0, 0, 640, 380);
+    g->AddBitmap(1, 1, &bmp, false, haLeft, vaTop);
+    g->MergeCells(1, 1, 2, 1);
+    EXPECT_TRUE(g->ToggleExpand(2, 1)) << "the covered cell flips its base cell's graphic";
+    EXPECT_FALSE(g->ToggleExpand(1, 1));
+    EXPECT_FALSE(g->ToggleExpand(4, 4)) << "no graphic";
+    EXPECT_FALSE(g->ToggleExpand(-1, 4));
+
+    g->HideColumn(0);  // real 3 is displayed 2
+    g->AddButton(3, 4, 40, 18, "b", haLeft, vaTop);
+    g->PushButton(2, 4, true);
+    EXPECT_TRUE(g->GetCellGraphic(3, 4)->CellBoolean()) << "by displayed column";
+    g->AddShape(4, 4, csCircle, clRed, clBlack, haLeft, vaTop);
+    g->PushButton(3, 4, true);
+    EXPECT_TRUE(g->GetCellGraphic(4, 4)->CellBoolean()) << "whatever the kind";
+    TCellGraphic* node = g->CreateCellGraphic(5, 4);
+    node->SetCellType(ctNode);
+    node->SetCellBoolean(true);
+    g->PushButton(4, 4, false);
+    EXPECT_TRUE(node->CellBoolean()) << "a node keeps its flag";
+
+    // Before any paint the button sits at its cell's top-left corner, as large as it was added.
+    const TRect R = g->CellRect(2, 4);
+    ASSERT_GT(R.Right, R.Left) << "the cell is in view";
+    EXPECT_EQ(g->GetCellButtonRect(2, 4), (TRect{R.Left, R.Top, R.Left + 40, R.Top + 18}));
+    // The painter's offset, low 16 bits X and high 16 bits Y.
+    g->GetCellGraphic(3, 4)->SetCellValue(3 | (5 << 16));
+    EXPECT_EQ(g->GetCellButtonRect(2, 4), (TRect{R.Left + 3, R.Top + 5, R.Left + 43, R.Top + 23}));
+    // Full width and height stretch it over the cell.
+    g->AddButton(1, 6, 20, 10, "f", haFull, vaFull);
+    EXPECT_EQ(g->GetCellButtonRect(0, 6), g->CellRect(0, 6));
+    g->AddButton(1, 7, 20, 10, "h", haFull, vaTop);
+    const TRect H = g->CellRect(0, 7);
+    EXPECT_EQ(g->GetCellButtonRect(0, 7), (TRect{H.Left, H.Top, H.Right, H.Top + 10}));
+    EXPECT_EQ(g->GetCellButtonRect(4, 8), TRect{}) << "no graphic";
+}
+
+// The sort glyph's row: the shown sort row (for a merged cell its last row) of a grid with more than one
+// scrollable row.
+TEST_F(ApiGrid, ShowsSortGlyphAnswersForTheShownSortRow)
+{
+    g->SetFixedRows(2);
+    g->SortSettings().SetRow(1);
+    EXPECT_FALSE(g->ShowsSortGlyph(2, 1)) << "not shown";
+    g->SortSettings().SetShow(true);
+    EXPECT_TRUE(g->ShowsSortGlyph(2, 1));
+    EXPECT_FALSE(g->ShowsSortGlyph(2, 0));
+    g->MergeCells(3, 0, 1, 2);
+    EXPECT_TRUE(g->ShowsSortGlyph(3, 0)) << "a merged cell answers for its last row";
+    g->SetRowCount(3);
+    EXPECT_FALSE(g->ShowsSortGlyph(2, 1)) << "one scrollable row";
+}
+
+// The thin scroll controls are made once; an existing one stays.
+TEST_F(ApiGrid, CreateScrollControlsMakesEachControlOnce)
+{
+    g->CreateScrollControls();
+    const auto controls = [this] {
+        std::vector<TScrollControl*> found;
+        for (QObject* o : g->children())
+            if (auto* c = dynamic_cast<TScrollControl*>(o)) found.push_back(c);
+        return found;
+    };
+    ASSERT_EQ(controls().size(), 2u);
+    const std::vector<TScrollControl*> first = controls();
+    g->CreateScrollControls();
+    EXPECT_EQ(controls(), first);
+    EXPECT_TRUE(g->HasScrollControls());
 }
 
 TEST_F(ApiGrid, ProgressBarsKeepTheirColoursRangeAndFormatAndFollowAutoNumAlign)

@@ -1,6 +1,6 @@
-// Highlighting, marking and the cell checker: the tags are laid over the painted text only, so Cells, the
-// exports and the clipboard keep the texts as typed; the rectangles of the row, column and grid variants; the
-// checker's corrections and marks, run by CheckCells and by the edit validation.
+// Highlighting, marking and the cell checker: the tags are written into the cell texts and taken out again;
+// the rectangles of the row, column and grid variants; the checker's corrections and marks, run by CheckCells
+// and by the edit validation.
 #include "controls/foundation/AsgHTMLE.h"
 #include "controls/grid/AdvGrid.h"
 #include "common/TestSupport.h"
@@ -66,49 +66,35 @@ protected:
 
 }  // namespace
 
-TEST_F(HighlightGrid, HighlightsAndMarksNeverReachCellsExportsOrTheClipboard)
+// The tags go into the cell texts: plain text is entity-encoded around them, markup keeps its tags, a cell
+// without the text stays as it was; removing them gives every text back as it was.
+TEST_F(HighlightGrid, TheTagsAreStoredInTheCellsAndTakenOutAgain)
 {
-    QTemporaryDir dir;
-    const QString before = dir.filePath("before.csv"), after = dir.filePath("after.csv");
-    const QString htmlBefore = dir.filePath("before.html"), htmlAfter = dir.filePath("after.html");
+    g->SetCells(1, 2, "<b>ab</b> x");
     const QStringList cells = allCells();
-    g->SaveToCSV(before, false);
-    g->SaveToHTML(htmlBefore, false, false);
-    g->SetSelection(TGridRect{1, 1, 3, 3});
-    g->CopyToClipBoard();
-    const QString clipBefore = QApplication::clipboard()->text();
+    g->HilightInCell(false, 1, 1, "&");
+    EXPECT_EQ(g->Cells(1, 1), "ab 1 <hi>&amp;</hi> &lt;1&gt;");
+    g->HilightInCell(true, 1, 2, "ab");
+    EXPECT_EQ(g->Cells(1, 2), "<hi><b>ab</hi></b> x");
+    g->HilightInCell(true, 1, 3, "zz");
+    EXPECT_EQ(g->Cells(1, 3), "ab 1 & <3>") << "no occurrence: the text as it stands";
+    // A mark over a highlight keeps the highlight's tags.
+    g->MarkInCell(false, 1, 1, "ab");
+    EXPECT_EQ(g->Cells(1, 1), "<e>ab</e> 1 <hi>&amp;</hi> &lt;1&gt;");
+    g->UnMarkInCell(1, 1);
+    EXPECT_EQ(g->Cells(1, 1), "ab 1 <hi>&amp;</hi> &lt;1&gt;");
+    g->UnHilightInCell(1, 1);
+    EXPECT_EQ(g->Cells(1, 1), "ab 1 & <1>");
+    g->UnHilightInCell(1, 2);
+    EXPECT_EQ(g->Cells(1, 2), "<b>ab</b> x") << "the user's own markup stays";
 
     g->HilightInGrid(true, false, "ab");
     g->MarkInGrid(false, true, "&");
-    g->HilightInCell(false, 2, 2, "<2>");
-    ASSERT_TRUE(tagged(2, 2, "hi"));
-    ASSERT_TRUE(tagged(2, 2, "e"));
-
-    EXPECT_EQ(allCells(), cells);
-    g->SaveToCSV(after, false);
-    g->SaveToHTML(htmlAfter, false, false);
-    EXPECT_EQ(testsupport::ReadAll(after), testsupport::ReadAll(before));
-    EXPECT_EQ(testsupport::ReadAll(htmlAfter), testsupport::ReadAll(htmlBefore));
-    g->CopyToClipBoard();
-    EXPECT_EQ(QApplication::clipboard()->text(), clipBefore);
-    // Removing them restores the plain shown text; the user's own markup stays untouched.
-    g->SetCells(1, 3, "<b>ab</b> bold");
+    EXPECT_TRUE(tagged(2, 2, "hi"));
+    EXPECT_TRUE(tagged(2, 2, "e"));
     g->UnHilightInGrid(true);
     g->UnMarkInGrid(true);
-    EXPECT_EQ(shown(2, 2), g->Cells(2, 2));
-    EXPECT_EQ(g->Cells(1, 3), "<b>ab</b> bold");
-}
-
-TEST_F(HighlightGrid, TheOverlayEncodesPlainTextAndKeepsMarkupCells)
-{
-    g->HilightInCell(false, 1, 1, "&");
-    EXPECT_EQ(shown(1, 1), "ab 1 <hi>&amp;</hi> &lt;1&gt;");
-    g->SetCells(1, 2, "<b>ab</b> x");
-    g->HilightInCell(true, 1, 2, "ab");
-    EXPECT_EQ(shown(1, 2), "<hi><b>ab</hi></b> x");
-    // A cell with no occurrence shows its text as it stands.
-    g->HilightInCell(true, 1, 3, "zz");
-    EXPECT_EQ(shown(1, 3), g->Cells(1, 3));
+    EXPECT_EQ(allCells(), cells);
 }
 
 TEST_F(HighlightGrid, TheRangesOfTheRowColumnAndGridVariants)
@@ -161,17 +147,9 @@ TEST_F(HighlightGrid, RemovingFromPartOfARangeKeepsTheRestAndRowRemovalCleansHid
     EXPECT_TRUE(tagged(3, 5, "hi"));
 }
 
+// A cell covered by a merged range keeps its own text: only the base cell is tagged, also in the rows and
+// columns the range covers; split again, the covered cells show their texts untagged and painted plainly.
 TEST_F(HighlightGrid, OnlyTheBaseCellOfAMergedRangeIsDecorated)
-{
-    g->MergeCells(1, 1, 2, 2);
-    g->SetCells(2, 2, "ab covered");
-    g->HilightInGrid(false, false, "ab");
-    EXPECT_TRUE(tagged(1, 1, "hi"));
-    EXPECT_FALSE(tagged(2, 2, "hi"));
-    EXPECT_EQ(g->Cells(2, 2), "ab covered");
-}
-
-TEST_F(HighlightGrid, CellsCoveredByAMergeWhenHighlightedShowNoHighlightOnceSplit)
 {
     win.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
@@ -200,33 +178,26 @@ TEST_F(HighlightGrid, CellsCoveredByAMergeWhenHighlightedShowNoHighlightOnceSpli
         g->MergeCells(1, 2, 3, 2);
         c.highlight();
         g->SplitCells(1, 2);
-        for (int r = 2; r <= 3; ++r)
-            for (int col = 1; col <= 3; ++col) g->SetCells(col, r, QStringLiteral("ab %1,%2").arg(col).arg(r));
         QApplication::processEvents();
         const QImage img(testsupport::RenderToPng(&win, "grid_highlight_after_split"));
         ASSERT_FALSE(img.isNull());
         for (int r = 2; r <= 3; ++r)
             for (int col = 1; col <= 3; ++col)
-                if (col != 1 || r != 2) EXPECT_EQ(painted(img, col, r), 0) << "covered cell " << col << "," << r;
+                if (col != 1 || r != 2) {
+                    EXPECT_EQ(g->Cells(col, r), QStringLiteral("ab %1 & <%2>").arg(col).arg(r));
+                    EXPECT_EQ(painted(img, col, r), 0) << "covered cell " << col << "," << r;
+                }
+        EXPECT_EQ(tagged(1, 2, "hi"), c.base) << "the base cell";
         EXPECT_EQ(painted(img, 1, 2) > 10, c.base) << "the base cell";
-        if (c.outsideCol >= 0) EXPECT_GT(painted(img, c.outsideCol, 4), 10) << "a cell outside the range";
+        if (c.outsideCol >= 0) {
+            EXPECT_TRUE(tagged(c.outsideCol, 4, "hi"));
+            EXPECT_GT(painted(img, c.outsideCol, 4), 10) << "a cell outside the range";
+        }
         g->UnHilightInGrid(true);
     }
-    // A highlight made before the merge and cleared while merged does not come back with the split.
-    g->HilightInGrid(false, false, "ab");
-    g->MergeCells(1, 2, 3, 2);
-    g->UnHilightInGrid(false);
-    g->SplitCells(1, 2);
-    for (int r = 2; r <= 3; ++r)
-        for (int col = 1; col <= 3; ++col) g->SetCells(col, r, QStringLiteral("ab %1,%2").arg(col).arg(r));
-    QApplication::processEvents();
-    const QImage img(testsupport::RenderToPng(&win, "grid_highlight_cleared_while_merged"));
-    ASSERT_FALSE(img.isNull());
-    for (int r = 2; r <= 3; ++r)
-        for (int col = 1; col <= 3; ++col) EXPECT_EQ(painted(img, col, r), 0) << col << "," << r;
 }
 
-TEST_F(HighlightGrid, TheCheckerMarksBesideTheTextAndCorrectsIt)
+TEST_F(HighlightGrid, TheCheckerMarksTheTextInTheCellAndCorrectsIt)
 {
     EXPECT_TRUE(g->CheckGrid(false)) << "no checker: every check passes";
     WordChecker checker;
@@ -237,22 +208,20 @@ TEST_F(HighlightGrid, TheCheckerMarksBesideTheTextAndCorrectsIt)
     g->SetCells(2, 1, "fine");
     g->SetCells(3, 1, "teh end");
     EXPECT_FALSE(g->CheckCell(1, 1));
-    EXPECT_EQ(g->Cells(1, 1), "an err here") << "the marks are not stored";
-    EXPECT_EQ(shown(1, 1), "an <e>err</e> here");
+    EXPECT_EQ(g->Cells(1, 1), "an <e>err</e> here") << "the marks are stored";
     EXPECT_TRUE(g->CheckCell(2, 1));
-    EXPECT_EQ(shown(2, 1), "fine");
+    EXPECT_EQ(g->Cells(2, 1), "fine");
     // Checking again takes the old marks off first: they never pile up.
     EXPECT_FALSE(g->CheckCell(1, 1));
-    EXPECT_EQ(shown(1, 1), "an <e>err</e> here");
+    EXPECT_EQ(g->Cells(1, 1), "an <e>err</e> here");
     // Both set: the mark step's result is the one kept, so the correction is not applied.
     EXPECT_TRUE(g->CheckCell(3, 1));
+    EXPECT_EQ(g->Cells(3, 1), "teh end");
     checker.UseMarkError = false;
     EXPECT_FALSE(g->CheckCell(3, 1));
     EXPECT_EQ(g->Cells(3, 1), "the end");
-    // The marks go when the cell's text changes.
-    g->SetCells(1, 1, "another err");
-    EXPECT_EQ(shown(1, 1), "another err");
     // CheckCells visits every cell even after a failure, between StartCheck and StopCheck.
+    g->SetCells(1, 1, "another err");
     checker.UseMarkError = true;
     checker.UseCorrect = false;
     checker.marked = 0;
@@ -260,8 +229,9 @@ TEST_F(HighlightGrid, TheCheckerMarksBesideTheTextAndCorrectsIt)
     EXPECT_EQ(checker.marked, 6);
     EXPECT_EQ(checker.starts, 1);
     EXPECT_EQ(checker.stops, 1);
+    EXPECT_EQ(g->Cells(1, 1), "another <e>err</e>");
     g->UnMarkInCell(1, 1);
-    EXPECT_EQ(shown(1, 1), "another err");
+    EXPECT_EQ(g->Cells(1, 1), "another err");
     g->SetCellChecker(nullptr);
 }
 
@@ -303,8 +273,7 @@ TEST_F(HighlightGrid, TheValidationCorrectsAndMarksEveryEditedValue)
     QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(ed, "teh err");
     QTest::keyClick(ed, Qt::Key_Return);
-    EXPECT_EQ(g->Cells(2, 2), "the err");
-    EXPECT_EQ(shown(2, 2), "the <e>err</e>");
+    EXPECT_EQ(g->Cells(2, 2), "the <e>err</e>") << "corrected, then marked in the cell";
     g->SetCellChecker(nullptr);
 }
 

@@ -7,10 +7,12 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_edit/AdvCGrid.h"
+#include "controls/grid_edit/AdvGrid_inplace.h"
 #include "controls/grid_edit/AsgEdit.h"
 #include "controls/grid_edit/AsgSpin.h"
 #include "controls/grid_edit/GridDatePickers.h"
 #include "common/TestSupport.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/Modal.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +291,42 @@ TEST_F(SpecGrid, TheEditorsAreMadeOnFirstUseAsChildrenOfTheGridAndTheUnitRegiste
     EXPECT_EQ(registry.FindClass("TGridUnitEditBtn"), ClassIdOf<TGridUnitEditBtn>());
     EXPECT_EQ(registry.FindClass("TGridButton"), ClassIdOf<TGridButton>());
     QWidget other;
-    EXPECT_THROW(TGridSpin{&other}, std::bad_cast) << "the owner must be a grid";
+    EXPECT_THROW(TGridSpin{&other}, platform::EInvalidCast) << "the owner must be a grid";
+    EXPECT_THROW(TGridDatePicker{&other}, platform::EInvalidCast);
+    EXPECT_THROW(TGridCombo{&other}, platform::EInvalidCast);
+    EXPECT_THROW(TGridEditBtn{&other}, platform::EInvalidCast);
+    EXPECT_THROW(TGridButton{&other}, platform::EInvalidCast);
+    // The date-and-time picker keeps its owner without a type test.
+    TGridDateTimePicker loose(&other);
+    EXPECT_EQ(loose.Grid(), nullptr);
+}
+
+// The unit editor is made with AutoSize as the edit-button editor is; ReCreate keeps what the unit and button
+// editors show.
+TEST_F(SpecGrid, TheUnitAndButtonEditorsKeepWhatTheyShowThroughReCreate)
+{
+    kind(edUnitEditBtn);
+    TStringList units;
+    units.Add("mm");
+    g->UnitEditBtn()->SetUnits(units);
+    cell("12.5mm");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->UnitEditBtn()->isVisible());
+    EXPECT_TRUE(g->UnitEditBtn()->AutoSize());
+    g->UnitEditBtn()->ReCreate();
+    EXPECT_EQ(g->UnitEditBtn()->TextAndUnit(), "12.5mm");
+    key(Qt::Key_Escape);
+    settle();
+    kind(edButton);
+    cell("Press");
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->GridButton()->isVisible());
+    const QRect at = g->GridButton()->geometry();
+    g->GridButton()->ReCreate();
+    EXPECT_EQ(g->GridButton()->Text(), "Press");
+    EXPECT_EQ(g->GridButton()->geometry(), at);
+    key(Qt::Key_Escape);
+    settle();
 }
 
 TEST_F(SpecGrid, ColourTonesGiveTheDatePickerItsFlatLook)
@@ -813,8 +850,9 @@ TEST_F(SpecGrid, TheSpinEditorLiesOnItsCellWithItsArrowsAtTheRightAtAnyRowHeight
     EXPECT_TRUE(sheet.scaled(sheet.size() * 3).save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_spin_editor_rows.png"));
 }
 
-// The grid's edit-button editor is borderless, lies on its cell at any row height (the row decides its height)
-// and has its button at the right with the 3-D look: (width - 18 - 1, 0), height - 1 high.
+// The grid's edit-button editor is borderless, lies on its cell (AutoSize raises it to its font's least height
+// on a low row) and has its button at the right with the 3-D look: (width - 18 - 1, 0), height - 1 high.
+// ReCreate keeps its text and layout.
 TEST_F(SpecGrid, TheEditButtonEditorLiesOnItsCellWithItsButtonAtTheRightAtAnyRowHeight)
 {
     kind(edEditBtn);
@@ -839,12 +877,21 @@ TEST_F(SpecGrid, TheEditButtonEditorLiesOnItsCellWithItsButtonAtTheRightAtAnyRow
         TGridEditBtn* e = g->EditBtn();
         ASSERT_TRUE(e->isVisible());
         EXPECT_EQ(e->BorderStyle(), bsNone);
+        EXPECT_TRUE(e->AutoSize());
         const TRect R = g->CellRect(2, 3);
-        EXPECT_EQ(e->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1)) << "on its cell";
+        const int cellHeight = R.Bottom - R.Top - 1;
+        EXPECT_EQ(e->geometry(), QRect(R.Left, R.Top, R.Right - R.Left - 1, std::max(cellHeight, e->minimumHeight())))
+            << "on its cell";
+        if (rows[i].height == 12) EXPECT_GT(e->height(), cellHeight) << "the low row: its font's least height";
         EXPECT_EQ(e->Button()->geometry(), QRect(e->width() - 18 - 1, 0, 18, e->height() - 1));
         // Usable: the button supplies the value.
         QTest::mouseClick(e->Button()->Button(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 2));
         EXPECT_EQ(e->Text(), "42!");
+        const QRect before = e->geometry();
+        e->ReCreate();
+        EXPECT_EQ(e->Text(), "42!");
+        EXPECT_EQ(e->geometry(), before);
+        EXPECT_EQ(e->Button()->geometry(), QRect(e->width() - 18 - 1, 0, 18, e->height() - 1));
         settle();
         const QRect around(R.Left - 20, R.Top - 24, 300, 60);
         p.drawPixmap(0, static_cast<int>(i) * 60, g->grab(around));

@@ -78,27 +78,39 @@ TEST_F(UndoEditGrid, ACommittedEditIsUndoneAndRedoneAtItsRealCell)
     EXPECT_EQ(g->AllCells(3, 2), "xy");
 }
 
-TEST_F(UndoEditGrid, AnEditThatKeepsNoNewTextRecordsNothing)
+// A refused value and an unchanged one that is not validated record nothing; every value the validation keeps
+// is one step, also the old text again (put back by the handler, or validated with AlwaysValidate).
+TEST_F(UndoEditGrid, EveryValueTheValidationKeepsIsOneStep)
 {
     struct Case {
         const char* what;
         QString typed;
         std::function<void()> prepare;
+        int steps;
     };
     const std::vector<Case> cases = {
         {"refused by validation", "bad",
-         [this] { g->OnCellValidate = [](TObject*, int, int, QString&, bool& ok) { ok = false; }; }},
-        {"the same text typed again", "3,2", [] {}},
+         [this] { g->OnCellValidate = [](TObject*, int, int, QString&, bool& ok) { ok = false; }; }, 0},
+        {"the same text typed again", "3,2", [] {}, 0},
         {"validation puts the old text back", "zz",
-         [this] { g->OnCellValidate = [](TObject*, int, int, QString& v, bool&) { v = "3,2"; }; }},
+         [this] { g->OnCellValidate = [](TObject*, int, int, QString& v, bool&) { v = "3,2"; }; }, 1},
+        {"the same text validated always", "3,2", [this] { g->SetAlwaysValidate(true); }, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         g->OnCellValidate = nullptr;
+        g->SetAlwaysValidate(false);
+        undo->Items().Clear();
         c.prepare();
         go(2, 2);
         type(c.typed);
         QTest::keyClick(focus(), Qt::Key_Return);
-        EXPECT_EQ(undo->Items().Count(), 0) << c.what;
+        ASSERT_EQ(undo->Items().Count(), c.steps);
+        if (c.steps == 1) {
+            EXPECT_EQ(undo->Items().Items(0)->OrigValue(), "3,2");
+            EXPECT_EQ(undo->Items().Items(0)->Value(), "3,2");
+        }
+        EXPECT_EQ(g->Cells(3, 2), "3,2");
         if (g->EditMode()) QTest::keyClick(focus(), Qt::Key_Escape);
     }
 }

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QLabel>
+#include <QFontMetrics>
+
+#include <iterator>
 #include <QLineEdit>
 #include <QTest>
 
@@ -83,6 +86,54 @@ TEST_F(ComboWindow, TheFlatSetterTakesTheParentsColourOrGoesBackToTheLoadedOne)
     combo->SetColor(kRed);
     combo->SetFlat(true);
     EXPECT_EQ(combo->Color(), kYellow) << "flat without FlatParentColor: the loaded colour";
+    // Setting the value it already has takes the colour again.
+    combo->SetFlatParentColor(true);
+    combo->SetColor(kRed);
+    combo->SetFlat(true);
+    EXPECT_EQ(combo->Color(), kParent) << "flat again: the parent's colour";
+    combo->SetFlat(false);
+    combo->SetColor(kRed);
+    combo->SetFlat(false);
+    EXPECT_EQ(combo->Color(), kYellow) << "not flat again: the loaded colour";
+    EXPECT_TRUE(combo->hasFrame()) << "the 3-D edge stays";
+}
+
+// The label's thirteen places round the combo (w the caption's width, m the margin).
+TEST_F(ComboWindow, TheLabelSitsAtEachOfItsThirteenPlaces)
+{
+    combo->SetLabelCaption(QStringLiteral("Name"));
+    combo->SetLabelMargin(5);
+    QLabel* l = combo->ComboLabel();
+    ASSERT_NE(l, nullptr);
+    const int L = 120, T = 40, W = 120, H = 24, m = 5;
+    const int w = QFontMetrics(l->font()).boundingRect(QRect(0, 0, 1000, 255), Qt::TextSingleLine, "Name").width();
+    const int lw = l->width(), lh = l->height();
+    struct Place {
+        AsgCombo::TLabelPosition position;
+        QPoint at;
+    };
+    const Place places[] = {
+        {AsgCombo::lpLeftTop, {L - w - m, T}},
+        {AsgCombo::lpLeftCenter, {L - w - m, T + (H - lh) / 2}},
+        {AsgCombo::lpLeftBottom, {L - w - m, T + H - lh}},
+        {AsgCombo::lpTopLeft, {L, T - lh - m}},
+        {AsgCombo::lpBottomLeft, {L, T + H + m}},
+        {AsgCombo::lpLeftTopLeft, {L - m, T}},
+        {AsgCombo::lpLeftCenterLeft, {L - m, T + (H - lh) / 2}},
+        {AsgCombo::lpLeftBottomLeft, {L - m, T + H - lh}},
+        {AsgCombo::lpTopCenter, {L + (W - lw) / 2, T - lh - m}},
+        {AsgCombo::lpBottomCenter, {L + (W - lw) / 2, T + H + m}},
+        {AsgCombo::lpRightTop, {L + W + m, T}},
+        {AsgCombo::lpRightCenter, {L + W + m, T + (H - lh) / 2}},
+        {AsgCombo::lpRighBottom, {L + W + m, T + H - lh}},
+    };
+    static_assert(std::size(places) == 13);
+    for (const Place& p : places) {
+        SCOPED_TRACE(static_cast<int>(p.position));
+        combo->SetLabelPosition(p.position);
+        EXPECT_EQ(combo->LabelPosition(), p.position);
+        EXPECT_EQ(l->pos(), p.at);
+    }
 }
 
 // A flat combo has no 3-D edge: it draws its own flat frame; not flat, the edge comes back.

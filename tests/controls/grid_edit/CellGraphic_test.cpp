@@ -236,6 +236,31 @@ TEST(CellGraphic, AssignCopiesThePlainValuesButNoObjectAndNoThreeStateValue)
     EXPECT_FALSE(dst.OwnsCellBitmap());
 }
 
+// A descendant's Assign is the one a copy through the base class reaches.
+namespace {
+class TaggedGraphic : public TCellGraphic {
+public:
+    QString tag;
+    void Assign(const TCellGraphic& Source) override
+    {
+        TCellGraphic::Assign(Source);
+        if (const auto* t = dynamic_cast<const TaggedGraphic*>(&Source)) tag = t->tag;
+    }
+};
+}  // namespace
+
+TEST(CellGraphic, AssignThroughTheBaseReachesADescendantsOwnStep)
+{
+    TaggedGraphic src;
+    src.SetCellIndex(7);
+    src.tag = "kept";
+    TaggedGraphic dst;
+    TCellGraphic& base = dst;
+    base.Assign(src);
+    EXPECT_EQ(dst.CellIndex(), 7);
+    EXPECT_EQ(dst.tag, "kept");
+}
+
 // --- Owned and lent objects -------------------------------------------------------------------------------
 
 TEST(CellGraphic, GivenObjectsGoWithTheGraphicLentOnesNever)

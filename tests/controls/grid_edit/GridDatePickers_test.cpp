@@ -17,11 +17,15 @@
 #include <QLocale>
 #include <QCalendarWidget>
 #include <QPalette>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -350,4 +354,160 @@ TEST_F(DateCheckGrid, AClickOnTheTodayLinePicksTodayAndClosesTheCalendar)
     EXPECT_EQ(events, QStringList{"up"});
     key(Qt::Key_Return);
     EXPECT_EQ(g->Cells(2, 1), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+// A typed digit that changes a field moves the date editor's input to the next field (not Qt's own advance):
+// without a custom format for a changed day or month, with one unless the changed field ends the format; the
+// time kind when hour, minute or second changed.
+TEST_F(DateCheckGrid, ATypedDigitThatChangesAFieldMovesTheInputToTheNextField)
+{
+    struct AdvanceCase {
+        const char* name;
+        TEditorType kind;
+        QString format;
+        QString cell;
+        int startField;
+        QString typed;
+        int field;
+        QString text;
+    };
+    const AdvanceCase cases[] = {
+        {"a half-typed day stays", edDateEdit, "", "05/03/2024", 0, "0", 0, "0/03/2024"},
+        {"a typed day moves on", edDateEdit, "", "05/03/2024", 0, "07", 1, "07/03/2024"},
+        {"a typed month moves on", edDateEdit, "", "05/03/2024", 1, "11", 2, "05/11/2024"},
+        {"a format's month before its year moves on", edDateEdit, "MM/dd/yyyy", "05/03/2024", 0, "04", 1,
+         "04/05/2024"},
+        {"an hour left as it was stays", edTimeEdit, "", "00:30:00", 0, "0", 0, "0:30:00"},
+        {"a typed hour moves on", edTimeEdit, "", "00:30:00", 0, "09", 1, "09:30:00"},
+        {"a typed minute moves on", edTimeEdit, "", "10:30:00", 1, "45", 2, "10:45:00"},
+    };
+    TGridDatePicker* p = g->DateTimePicker();
+    EXPECT_FALSE(p->AutoTab()) << "the grid's date editor moves on by itself, not by the platform's advance";
+    int row = 1;
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->SetFormat(c.format);
+        open(c.kind, row, c.cell);
+        ASSERT_TRUE(p->isVisible());
+        p->SelectField(c.startField);
+        QTest::keyClicks(p, c.typed);
+        QApplication::processEvents();
+        EXPECT_EQ(p->currentSectionIndex(), c.field);
+        EXPECT_EQ(p->Text(), c.text);
+        key(Qt::Key_Escape);
+        QApplication::processEvents();
+        row = row % 5 + 1;
+    }
+    p->SetFormat(QString());
+}
+
+namespace {
+// A descendant that counts the field-advance steps it is asked for.
+class CountingDatePicker : public TGridDatePicker {
+public:
+    using TGridDatePicker::TGridDatePicker;
+    int shifts = 0;
+
+protected:
+    void ShiftFieldFocus() override
+    {
+        ++shifts;
+        TGridDatePicker::ShiftFieldFocus();
+    }
+};
+}  // namespace
+
+TEST_F(DateCheckGrid, EveryTypedDigitReachesTheFieldAdvanceStepOfADescendantThroughItsMessage)
+{
+    CountingDatePicker p(g);
+    p.setGeometry(10, 10, 150, 22);
+    p.SetBaseDateTime(QtToDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+    p.show();
+    p.setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&p, "07");
+    EXPECT_EQ(p.shifts, 0) << "the step runs once the edit has taken the digit";
+    QApplication::processEvents();
+    EXPECT_EQ(p.shifts, 2);
+    EXPECT_EQ(p.currentSectionIndex(), 1);
+    QTest::keyClick(&p, Qt::Key_Minus);
+    QApplication::processEvents();
+    EXPECT_EQ(p.shifts, 2) << "no digit, no advance";
+    QEvent shift{static_cast<QEvent::Type>(DTPShiftFocusMsg)};
+    ASSERT_NE(DTPShiftFocusMsg, 0);
+    QCoreApplication::sendEvent(&p, &shift);
+    EXPECT_EQ(p.shifts, 3) << "the message itself runs the step";
+    // ReCreate lays the window out anew and keeps what the picker holds.
+    p.ReCreate();
+    QApplication::processEvents();
+    EXPECT_EQ(p.date(), QDate(2024, 3, 7));
+    EXPECT_TRUE(p.isVisible());
+}
+
+TEST_F(DateCheckGrid, EnterKeepsTheValueTheValidationGaveTheCell)
+{
+    g->OnCellValidate = [](TObject*, int, int, QString& Value, bool& Valid) {
+        Value = QStringLiteral("01/01/2000");
+        Valid = true;
+    };
+    open(edDateEdit, 1, "05/03/2024");
+    ASSERT_TRUE(g->DateTimePicker()->isVisible());
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->DateTimePicker()->isVisible());
+    EXPECT_EQ(g->Cells(2, 1), "01/01/2000");
+}
+
+// The pickers' notifications are the grid's handlers: change, time change, close-up and drop-down reach the
+// grid's events with the current cell; with DirectDateClose a close-up ends the edit.
+TEST_F(DateCheckGrid, ThePickersNotificationsAreTheGridsHandlers)
+{
+    TGridDatePicker* p = g->DateTimePicker();
+    TGridDateTimePicker* dt = g->DateAndTimePicker();
+    ASSERT_TRUE(p->OnChange && p->OnCloseUp && p->OnDropDown);
+    ASSERT_TRUE(dt->OnCloseUp && dt->OnTimeChange);
+    std::vector<std::string> seen;
+    g->OnDatePickerCloseUp = [&](TObject* Sender, int ARow, int ACol) {
+        EXPECT_EQ(Sender, g);
+        seen.push_back("close " + std::to_string(ACol) + "," + std::to_string(ARow));
+    };
+    g->OnDatePickerDropDown = [&](TObject* Sender, int ARow, int ACol) {
+        EXPECT_EQ(Sender, g);
+        seen.push_back("drop " + std::to_string(ACol) + "," + std::to_string(ARow));
+    };
+    g->OnDateTimeChange = [&](TObject*, int ACol, int ARow, TDateTime) {
+        seen.push_back("time " + std::to_string(ACol) + "," + std::to_string(ARow));
+    };
+    open(edDateEdit, 3, "05/03/2024");
+    ASSERT_TRUE(p->isVisible());
+    p->OnDropDown(p);
+    p->OnCloseUp(p);
+    EXPECT_TRUE(p->isVisible()) << "without DirectDateClose the edit goes on";
+    g->MouseActions().SetDirectDateClose(true);
+    p->OnCloseUp(p);
+    EXPECT_FALSE(p->isVisible());
+    g->MouseActions().SetDirectDateClose(false);
+    seen.clear();
+    open(edDateTimeEdit, 4, "05/03/2024 10:30:00");
+    dt->OnTimeChange(dt);
+    dt->OnCloseUp(dt);
+    const std::vector<std::string> expected = {"time 2,4", "close 2,4"};
+    EXPECT_EQ(seen, expected);
+    key(Qt::Key_Escape);
+}
+
+TEST_F(DateCheckGrid, TabOutOfTheDateAndTimeEditorKeepsDateAndTime)
+{
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goTabs);
+    g->SetOptions(o);
+    open(edDateTimeEdit, 1, "05/03/2024 10:30:00");
+    ASSERT_TRUE(g->DateAndTimePicker()->isVisible());
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(g->Cells(2, 1), "06/03/2024 10:30:00");
+    EXPECT_EQ(g->Col(), 3) << "Tab moved on";
+    if (g->DateAndTimePicker()->isVisible()) key(Qt::Key_Escape);
 }

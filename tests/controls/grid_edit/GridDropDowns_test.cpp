@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -412,9 +413,12 @@ TEST_F(DropDownGrid, TheMemoWritesEveryChangeIntoTheCellBeforeOnEditChange)
         seen.emplace_back(Value, g->Cells(2, 3));
     };
     TAdvCustomDropDown* e = open(memo);
-    EXPECT_TRUE(seen.empty()) << "filling the editor is no change";
+    // Filling the editor is a change of its text that the grid hears of; the cell keeps its text.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(QString("note\r\n"), QString("note")));
     EXPECT_EQ(g->Cells(2, 3), "note") << "opening changes nothing";
     EXPECT_EQ(e->cursorPosition(), 0) << "the caret starts at the start";
+    seen.clear();
     typeInto(e, "ab");
     ASSERT_EQ(seen.size(), 2u);
     // The editor shows every line ended by CR LF, and writes its lines so into the cell while typing.
@@ -433,6 +437,27 @@ TEST_F(DropDownGrid, TheMemoWritesEveryChangeIntoTheCellBeforeOnEditChange)
 // The memo's edit shows every line ended by CR LF, but the cell keeps its lines without a break after the
 // last: whether the edit is committed by Enter, by CommitInplaceEdit or by losing the focus, or cancelled
 // with the pop-up open (End stays in the memo there) or closed.
+// Every wrapper's change step reports to OnEditChange, also the change of filling it from the cell.
+TEST_F(DropDownGrid, FillingAWrapperFromItsCellFiresOnEditChangeWithTheCellAndTheText)
+{
+    std::vector<std::tuple<int, int, QString>> seen;
+    g->OnEditChange = [&](TObject* Sender, int ACol, int ARow, const QString& Value) {
+        EXPECT_EQ(Sender, g);
+        seen.emplace_back(ACol, ARow, Value);
+    };
+    for (int i : {2, 3, 4, 6, 8}) {
+        const Wrapper& w = wrappers()[i];
+        SCOPED_TRACE(w.name);
+        seen.clear();
+        TAdvCustomDropDown* e = open(w);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), std::make_tuple(2, 3, e->Text()));
+        EXPECT_EQ(e->Text(), w.cell);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(g->Cells(2, 3), w.cell);
+    }
+}
+
 TEST_F(DropDownGrid, TheMemoLeavesNoLineBreakAfterTheCellsLastLine)
 {
     Wrapper memo = wrappers()[1];
@@ -644,7 +669,9 @@ TEST_F(DropDownGrid, TheColourPickerShowsTheCellsColourAndPutsTheChosenOneIntoTh
     EXPECT_EQ(e->Colors().Count(), 16) << "the default colours";
     EXPECT_EQ(e->SelectedColor(), 0x0000FFu);
     EXPECT_EQ(e->SelectedColorText(), "Red");
-    EXPECT_TRUE(selects.empty()) << "filling the editor is no selection";
+    // Filling the editor selects the cell's colour, and the grid hears of it.
+    EXPECT_EQ(selects, (std::vector<Selected>{{2, 3, 0x0000FF, "Red"}}));
+    selects.clear();
     // Down in the open list selects Lime; Enter takes it into the cell.
     key(Qt::Key_Down, Qt::AltModifier);
     key(Qt::Key_Down);
