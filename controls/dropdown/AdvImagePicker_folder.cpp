@@ -4,27 +4,74 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
-// The file search's mask: '*' and '?' as wildcards, and a mask ending in ".*" also takes names without an
-// extension ("*.*" takes every entry).
-QRegularExpression maskExpression(const QString& Mask)
-{
-    const auto wildcard = [](const QString& m) {
-        QString re;
-        for (QChar c : m) {
-            if (c == u'*') re += QStringLiteral(".*");
-            else if (c == u'?') re += u'.';
-            else re += QRegularExpression::escape(QString(c));
+// The file search's mask, matched as the system's file search matches it: letter case does not count; '*'
+// takes any run of characters, but a '*' before a dot stops short of the name's last dot; a '?' takes one
+// character other than a dot, or nothing at a dot or at the end of the name; a dot before '?', '*' or the
+// end of the mask also matches the end of a name without one ("*." names without an extension, "*.*" every
+// name).
+class MaskMatcher {
+public:
+    explicit MaskMatcher(const QString& Mask)
+    {
+        for (int i = 0; i < Mask.size(); ++i) {
+            const QChar c = Mask[i];
+            const QChar next = i + 1 < Mask.size() ? Mask[i + 1] : QChar();
+            if (c == u'?') FTokens.push_back({AnyOrNone, {}});
+            else if (c == u'*') FTokens.push_back({next == u'.' ? UpToLastDot : Any, {}});
+            else if (c == u'.' && (next.isNull() || next == u'?' || next == u'*')) FTokens.push_back({DotOrEnd, {}});
+            else FTokens.push_back({Literal, c.toCaseFolded()});
         }
-        return re;
+    }
+    bool matches(const QString& Name) const
+    {
+        FName = Name.toCaseFolded();
+        FLastDot = int(FName.lastIndexOf(u'.'));
+        return match(0, 0);
+    }
+
+private:
+    enum Kind { Literal, Any, UpToLastDot, AnyOrNone, DotOrEnd };
+    struct Token {
+        Kind kind;
+        QChar c;
     };
-    QString re = Mask.endsWith(QStringLiteral(".*")) ? wildcard(Mask.chopped(2)) + QStringLiteral("(\\..*)?")
-                                                     : wildcard(Mask);
-    return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::DotMatchesEverythingOption);
-}
+    bool match(std::size_t t, int n) const
+    {
+        const int len = int(FName.size());
+        if (t == FTokens.size()) return n == len;
+        const Token& tok = FTokens[t];
+        switch (tok.kind) {
+        case Literal: return n < len && FName[n] == tok.c && match(t + 1, n + 1);
+        case Any:
+            for (int k = n; k <= len; ++k)
+                if (match(t + 1, k)) return true;
+            return false;
+        case UpToLastDot: {
+            const int limit = FLastDot >= n ? FLastDot : len;
+            for (int k = n; k <= limit; ++k)
+                if (match(t + 1, k)) return true;
+            return false;
+        }
+        case AnyOrNone:
+            if (n < len && FName[n] != u'.') return match(t + 1, n + 1);
+            {
+                std::size_t u = t;
+                while (u < FTokens.size() && FTokens[u].kind == AnyOrNone) ++u;
+                return match(u, n);
+            }
+        case DotOrEnd:
+            if (n == len) return match(t + 1, n);
+            return FName[n] == u'.' && match(t + 1, n + 1);
+        }
+        return false;
+    }
+    std::vector<Token> FTokens;
+    mutable QString FName;
+    mutable int FLastDot = -1;
+};
 
 // The reader a file's extension names; none for other extensions.
 platform::PictureFormat formatOfExtension(const QString& Name)
@@ -64,10 +111,10 @@ std::vector<TFolderPicture> ReadFolderPictures(const QString& AFolder, const TFo
     if (mask.isEmpty()) return out;
     QDir dir(folder);
     if (!dir.exists()) return out;
-    const QRegularExpression match = maskExpression(mask);
+    const MaskMatcher match(mask);
     const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& name : names) {
-        if (!match.match(name).hasMatch()) continue;
+        if (!match.matches(name)) continue;
         TFolderPicture p;
         p.FileName = name;
         const QString file = dir.filePath(name);

@@ -93,7 +93,7 @@ public:
         Index = Index < 0 ? 0 : (Index > Count() ? Count() : Index);
         auto it = FItems.insert(FItems.begin() + Index, std::make_unique<Item>());
         attach(**it);
-        changed();
+        changed(false);
         return **it;
     }
     // The item at Index; nullptr outside the collection.
@@ -106,12 +106,12 @@ public:
     {
         if (!GetItem(Index)) return;
         FItems.erase(FItems.begin() + Index);
-        changed();
+        changed(false);
     }
     void Clear()
     {
         FItems.clear();
-        changed();
+        changed(false);
     }
     void Assign(const TPickerItems& Source)
     {
@@ -123,7 +123,7 @@ public:
             attach(*n);
             FItems.push_back(std::move(n));
         }
-        changed();
+        changed(false);
     }
     // The first item whose caption is exactly AValue (letter case counts), -1 when none.
     int IndexOf(const QString& AValue) const
@@ -132,7 +132,8 @@ public:
             if (FItems[std::size_t(i)]->Caption() == AValue) return i;
         return -1;
     }
-    // Bumped by every change the collection announces.
+    // Bumped by every change the collection announces: only an item's Caption or ImageIndex; adding,
+    // removing and copying items are counted by the revision alone.
     unsigned Generation() const { return FGeneration; }
     // Bumped by every change, announced or not (a silent caption, a picture, a hint), so that a list filled
     // from the items knows when it is out of date.

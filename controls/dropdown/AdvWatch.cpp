@@ -3,6 +3,7 @@
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "platform/ClassErrors_grid.h"
 #include "platform/EventGuard.h"
+#include "platform/Process.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -97,7 +98,7 @@ TPoint TWatchGeometry::At(double a, double k) const
 }
 
 TAdvWatch::TAdvWatch(QWidget* AOwner)
-    : TControlT<QWidget>(AOwner), FWatchTimer(this), FAnimationTimer(this), FRollTimer(this)
+    : TControlT<QWidget>(AOwner), FWatchTimer(this), FAnimationTimer(this)
 {
     resize(180, 180);
     setMouseTracking(true);
@@ -109,9 +110,6 @@ TAdvWatch::TAdvWatch(QWidget* AOwner)
     FAnimationTimer.SetEnabled(false);
     FAnimationTimer.SetInterval(1);
     FAnimationTimer.OnTimer = [this](TObject*) { AnimationStep(); };
-    FRollTimer.SetEnabled(false);
-    FRollTimer.SetInterval(10);
-    FRollTimer.OnTimer = [this](TObject*) { RollStep(); };
 }
 
 TAdvWatch::~TAdvWatch()
@@ -351,35 +349,19 @@ void TAdvWatch::SetAM(bool Value)
 {
     if (Value == FAM) return;
     FAM = Value;
-    if (FAnimation && FShowAMPM && FAppearance.AMPMColor() != clNone && !FInternalSet && isVisible()) {
+    if (FAnimation && FShowAMPM && FAppearance.AMPMColor() != clNone && !FInternalSet) {
+        // The roll holds the thread: each frame is painted at once and no event runs in between, so no
+        // key or click can act on the time before the clock has finished with it.
         const TRect r = GetAMPMRect();
-        FRollTotal = std::max(0, r.Height() - 2);
-        FRollLeft = FRollTotal;
         FRollToAM = Value;
-        if (FRollLeft > 0) FRollTimer.SetEnabled(true);
+        for (FRollLeft = std::max(0, r.Height() - 2); FRollLeft > 0; --FRollLeft) {
+            InvalidateFace();
+            repaint();
+            platform::SleepMs(10);
+        }
+        FRollLeft = 0;
     }
     InvalidateFace();
-}
-
-void TAdvWatch::RollStep()
-{
-    if (FRollLeft > 0) --FRollLeft;
-    if (FRollLeft <= 0) {
-        finishRoll();
-        return;
-    }
-    InvalidateFace();
-}
-
-void TAdvWatch::finishRoll()
-{
-    FRollLeft = 0;
-    FRollTimer.SetEnabled(false);
-    InvalidateFace();
-    if (FRollHour < 0) return;
-    const int h = FRollHour;
-    FRollHour = -1;
-    SetHourInternal(h);
 }
 
 void TAdvWatch::HandleWatchKey(int Key)
@@ -434,16 +416,12 @@ void TAdvWatch::mouseReleaseEvent(QMouseEvent* e)
         }
         const TRect box = GetAMPMRect();
         if (X >= box.Left && X < box.Right && Y >= box.Top && Y < box.Bottom) {
-            // A roll still running is done first, as if the click had waited for it.
-            finishRoll();
             if (FAnimation) SetAM(!FAM);
             int h, m, s, ms;
             watch::DecodeTimeOfDay(FTime, h, m, s, ms);
             h = h < 12 ? h + 12 : h - 12;
             FCurrentHourTo = h;
-            // The hands move once the box has rolled.
-            if (FRollLeft > 0) FRollHour = h;
-            else SetHourInternal(h);
+            SetHourInternal(h);
             return;
         }
         SetHour(HourAtPos(X, Y));

@@ -230,9 +230,6 @@ private:
     }
     void HandleSettingsChange();
     void HandleWatchTimer();
-    void RollStep();
-    // Ends a running AM/PM roll at once and sets the hour that waited for it.
-    void finishRoll();
     void DrawBackground(TBitmap& Face);
     void DrawTickMarks(TCanvas& Canvas);
     void DrawNumbers(TCanvas& Canvas);
@@ -258,12 +255,8 @@ private:
     bool FInternalSet = false;
     TWatchStyle FStyle = wsClassic;
     // The AM/PM roll: pixels still to roll (0 none) and the direction.
-    TTimer FRollTimer;
     int FRollLeft = 0;
-    int FRollTotal = 0;
     bool FRollToAM = false;
-    // The hour the AM/PM click sets once its roll has finished (-1 none).
-    int FRollHour = -1;
 };
 
 // The colours of a component style on a clock's look (the clock and the time picker's own look).

@@ -806,6 +806,25 @@ TEST(TimePickerDropDown, TheClockInThePopupSetsTheTime)
     EXPECT_EQ(s(w.edit->text()), "04:30:00");
 }
 
+// A key typed right after a click on the AM/PM box acts on the hour the click set.
+TEST(TimePickerDropDown, AKeyAfterTheAmPmClickActsOnTheNewHour)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetTime(at(9, 30));
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvWatch* clock = w.edit->Watch();
+    ASSERT_NE(clock, nullptr);
+    const TRect box = clock->GetAMPMRect();
+    clickIn(clock, QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+    EXPECT_EQ(s(w.edit->text()), "21:30:00") << "the edit follows before the click returns";
+    typeKey(Qt::Key_PageUp);
+    for (int i = 0; i < 200 && clock->Animating(); ++i) QTest::qWait(5);
+    EXPECT_EQ(s(w.edit->text()), "22:30:00");
+    typeKey(Qt::Key_Escape);
+}
+
 // The clock fills the pop-up's content (the picker, when shown, below it), so a larger pop-up shows a larger
 // clock: set by DropDownWidth and DropDownHeight, or by the user's sizing.
 TEST(TimePickerDropDown, TheClockFillsThePopupAboveThePicker)

@@ -95,6 +95,38 @@ TEST(ImageFolder, TakesEveryEntryTheMaskMatches)
     }
 }
 
+// The mask is matched as the file search matches it: "*." takes names without an extension, letter case does
+// not count, and a '?' at the end or before a dot can match nothing.
+TEST(ImageFolder, TheMaskFollowsTheFileSearchRules)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    for (const char* name : {"noext", "a.png", "b.PNG", "c.txt", "ab.png", "a.b.png"}) testsupport::WriteAll(d + name, "x");
+    struct Case {
+        QString mask;
+        std::vector<QString> names;  // sorted
+    };
+    const Case cases[] = {
+        {"*.", {".", "..", "noext"}},  // "." and ".." have nothing after their last dot
+        {"*.png", {"a.b.png", "a.png", "ab.png", "b.PNG"}},
+        {"*.PNG", {"a.b.png", "a.png", "ab.png", "b.PNG"}},
+        {"A.png", {"a.png"}},
+        {"a.png?", {"a.png"}},
+        {"a?.png", {"a.png", "ab.png"}},
+        {"??.png", {"a.png", "ab.png", "b.PNG"}},
+        {"noext.", {"noext"}},
+        {"noext.*", {"noext"}},
+        {"c.*", {"c.txt"}},
+        {"a.*", {"a.b.png", "a.png"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> names;
+        for (const auto& p : ReadFolderPictures(d + c.mask)) names.push_back(p.FileName);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.mask.toStdString();
+    }
+}
+
 // The extension names the reader: a picture of another kind under it, or an extension without a reader,
 // gives no picture.
 TEST(ImageFolder, APictureIsReadOnlyByTheReaderItsExtensionNames)

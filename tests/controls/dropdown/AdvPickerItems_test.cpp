@@ -33,7 +33,7 @@ TEST(PickerItems, ChangesOfCaptionAndImageIndexAreCounted)
     a.SetImageIndex(4);
     a.SetCaptionSilently("b");
     EXPECT_EQ(items.Generation(), g + 2);
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 2) << "the Add itself raises none";
     EXPECT_EQ(a.Caption(), "b");
 }
 
@@ -68,9 +68,18 @@ TEST(PickerItems, TheRevisionCountsEveryChangeAnnouncedOrNot)
              i.SetItem(0, o);
          },
          0, true},
-        {"added", [](TImageItems& i) { i.Add(); }, 1, true},
-        {"deleted", [](TImageItems& i) { i.Delete(0); }, 1, true},
-        {"cleared", [](TImageItems& i) { i.Clear(); }, 1, true},
+        // Only the Caption and ImageIndex setters raise OnChange; the collection's own changes are counted.
+        {"added", [](TImageItems& i) { i.Add(); }, 0, true},
+        {"inserted", [](TImageItems& i) { i.Insert(0); }, 0, true},
+        {"deleted", [](TImageItems& i) { i.Delete(0); }, 0, true},
+        {"cleared", [](TImageItems& i) { i.Clear(); }, 0, true},
+        {"assigned",
+         [](TImageItems& i) {
+             TImageItems o;
+             o.Add().SetCaption("x");
+             i.Assign(o);
+         },
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -509,8 +509,19 @@ void handsOff(TAdvWatch& w)
     w.Appearance().SetCenterPointSize(0);
 }
 
+// Calls a function before each paint the widget gets.
+struct PaintSpy : QObject {
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && onPaint) onPaint();
+        return false;
+    }
+};
+
 // The roll shows a window of a strip that holds AM above PM: it starts on the old state and moves one way,
-// down the strip towards PM or up it towards AM, ending on the new state without a jump.
+// down the strip towards PM or up it towards AM, ending on the new state without a jump. Every frame is
+// painted while the click is still being handled, with the hands on the old hour.
 TEST(WatchAmPmRoll, StartsOnTheOldStateAndMovesTowardsTheNewOne)
 {
     TAdvWatch ref;
@@ -537,39 +548,41 @@ TEST(WatchAmPmRoll, StartsOnTheOldStateAndMovesTowardsTheNewOne)
     w.SetTime(at(10, 10));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    std::vector<int> frames;
+    std::set<QString> hoursDuringRoll;
+    PaintSpy spy;
+    spy.onPaint = [&] {
+        frames.push_back(position(ampmRows(w)));
+        hoursDuringRoll.insert(hhmm(w.Time()));
+    };
+    w.installEventFilter(&spy);
     const TRect box = w.GetAMPMRect();
     const QPoint onBox((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
     for (bool toPM : {true, false}) {
         SCOPED_TRACE(toPM ? "to PM" : "to AM");
+        QApplication::processEvents();
+        frames.clear();
+        hoursDuringRoll.clear();
         QTest::mouseClick(&w, Qt::LeftButton, {}, onBox);
         EXPECT_EQ(w.AM(), !toPM);
         const int from = toPM ? 0 : h, to = toPM ? h : 0;
-        std::vector<int> frames;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 3000) {
-            frames.push_back(position(ampmRows(w)));
-            if (frames.back() == to && frames.size() > 1 && clock.elapsed() > 50 * h) break;
-            QTest::qWait(2);
-        }
-        ASSERT_FALSE(frames.empty());
+        ASSERT_EQ(frames.size(), std::size_t(h)) << "one frame a pixel, all before the click returns";
         EXPECT_EQ(frames.front(), from) << "the first frame shows the old state";
-        EXPECT_EQ(frames.back(), to);
-        std::set<int> seen;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            ASSERT_GE(frames[i], 0) << "frame " << i << " is no window of the strip";
-            seen.insert(frames[i]);
-            if (i > 0) {
-                if (toPM) EXPECT_GE(frames[i], frames[i - 1]) << "frame " << i;
-                else EXPECT_LE(frames[i], frames[i - 1]) << "frame " << i;
-            }
+            EXPECT_EQ(frames[i], toPM ? int(i) : h - int(i)) << "frame " << i << " moves one pixel";
         }
-        EXPECT_GE(seen.size(), 3u) << "the box rolled through positions between";
+        EXPECT_EQ(hoursDuringRoll, (std::set<QString>{toPM ? "10:10:00" : "22:10:00"}))
+            << "the hands keep the old hour while the box rolls";
+        EXPECT_EQ(position(ampmRows(w)), to) << "it ends on the new state";
+        EXPECT_EQ(hhmm(w.Time()), toPM ? "22:10:00" : "10:10:00");
     }
+    w.removeEventFilter(&spy);
 }
 
-// The hands keep the old hour while the box rolls; the new hour is set, and reported once, when it has rolled.
-TEST(WatchAmPmRoll, TheHourIsSetOnlyOnceTheRollHasFinished)
+// The click is done with the roll and the new hour, reported once, when it returns: what comes next acts on
+// the new hour.
+TEST(WatchAmPmRoll, TheHourIsSetAndReportedBeforeTheClickReturns)
 {
     TAdvWatch w;
     handsOff(w);
@@ -580,11 +593,14 @@ TEST(WatchAmPmRoll, TheHourIsSetOnlyOnceTheRollHasFinished)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const TRect box = w.GetAMPMRect();
     QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
-    EXPECT_FALSE(w.AM()) << "the box rolls to PM";
-    EXPECT_EQ(hhmm(w.Time()).toStdString(), "09:30:00") << "while it rolls the hands stay";
-    EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hhmm(w.Time()) == "21:30:00"; }, 5000));
+    EXPECT_FALSE(w.AM());
+    EXPECT_EQ(hhmm(w.Time()).toStdString(), "21:30:00");
+    EXPECT_FALSE(w.Animating()) << "the hour is set without the hand animation";
     EXPECT_EQ(changes, 1);
+    w.HandleWatchKey(Qt::Key_PageUp);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Animating(); }, 3000));
+    EXPECT_EQ(hhmm(w.Time()).toStdString(), "22:30:00");
+    EXPECT_EQ(changes, 2);
 }
 
 // The look and the automatic-mode settings report their changes with themselves as the sender.
