@@ -36,7 +36,11 @@ std::vector<QWidget*> tabList(QWidget* parent)
 
 ControlExtras* extrasOf(QWidget* w)
 {
-    return w ? w->findChild<ControlExtras*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    // By the C++ type: the class has no meta-object of its own, so a Qt cast would take any child object.
+    if (!w) return nullptr;
+    for (QObject* child : w->children())
+        if (auto* extras = dynamic_cast<ControlExtras*>(child)) return extras;
+    return nullptr;
 }
 
 }  // namespace
