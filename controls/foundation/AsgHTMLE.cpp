@@ -601,8 +601,10 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
     const int lineWidth = lr.Right - lr.Left;
     // A control left for the next line has already set the height of the line it ends.
     if (measure && lv.runPos + itemWidth > lineWidth && itemWidth < lineWidth && lv.runPos > 0) return false;
-    lv.runPos += itemWidth;
-    x += itemWidth;
+    // A negative width takes room back; many of them stay within what a screen can show.
+    const int runPos = sane(lv.runPos + itemWidth);
+    x += runPos - lv.runPos;
+    lv.runPos = runPos;
     lv.height = std::max(lv.height, itemHeight);
     return true;
 }
