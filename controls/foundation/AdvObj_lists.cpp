@@ -7,6 +7,7 @@
 #include "platform/SysUtils.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -267,10 +268,14 @@ bool TControlList::HasHandle(WId Handle) const
 
 void TFilePicture::SetFilename(const QString& Value)
 {
+    const int width = FWidth, height = FHeight;
     SetFilenameOnly(Value);
-    if (Value.isEmpty()) return;
-    load();
-    if (FImage.isNull()) raiseCannotLoadPicture(Value);
+    if (!Value.isEmpty()) load();
+    if (FImage.isNull()) {
+        FWidth = width;
+        FHeight = height;
+        raiseCannotLoadPicture(Value);
+    }
     FWidth = FImage.width();
     FHeight = FImage.height();
 }
@@ -300,14 +305,8 @@ void TFilePicture::DrawPicture(TCanvas& Canvas, const TRect& r) const
     load();
     const QImage& img = FImage;
     if (img.isNull()) return;
-    TBitmap bmp;
-    bmp.LoadFromImage(img);
-    if (img.hasAlphaChannel()) {
-        // The bitmap flattened see-through pixels onto this colour.
-        bmp.SetTransparent(true);
-        bmp.SetTransparentColor(0xFF00FF);
-    }
-    Canvas.StretchDraw(r, bmp);
+    const QRect target(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    Canvas.PaintWithQt([&](QPainter& p) { p.drawImage(target, img); });
 }
 
 void TFilePicture::Assign(const TFilePicture& Source)

@@ -132,18 +132,17 @@ private:
 class TFilePicture {
 public:
     QString Filename() const { return FFilename; }
-    // Stores the name and takes Width and Height from the file; a file that cannot be loaded raises
-    // platform::EInvalidGraphic, the name stays assigned and the size becomes 0 x 0. An empty name only
-    // clears the size.
+    // Stores the name and takes Width and Height from the file; a file that cannot be loaded (an empty name
+    // included) raises platform::EInvalidGraphic, the name stays assigned and the size stays as it was.
     void SetFilename(const QString& Value);
     // Stores the name only, without opening the file (a name that came from outside the program): the size
     // stays 0 x 0 and the file is read only when the picture is drawn.
     void SetFilenameOnly(const QString& Value);
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    // Stretches the file's picture, as the file is now, into r; nothing for an empty name or a file that
-    // cannot be loaded (a paint must never fail). See-through pixels of the file stay unpainted. The file
-    // is decoded again only when its size or time changed.
+    // Stretches the file's picture, as the file is now, into r, blended by its own transparency; nothing for
+    // an empty name or a file that cannot be loaded (a paint must never fail). The file is decoded again
+    // only when its size or time changed.
     void DrawPicture(TCanvas& Canvas, const TRect& r) const;
     // Copies name, size and the decoded picture (shared), without loading.
     void Assign(const TFilePicture& Source);

@@ -123,7 +123,7 @@ int DetectOfficeTheme(const TRegistryView& Registry, const TThemeLibrary& Librar
     }
 }
 
-QString DefaultUIFontName() { return QApplication::font().family(); }
+QString DefaultUIFontName() { return VistaApiPresent() ? QStringLiteral("Segoe UI") : QStringLiteral("Tahoma"); }
 
 QEvent::Type OfficeThemeChangeEventType()
 {
@@ -240,7 +240,8 @@ TThemeNotifier::~TThemeNotifier()
         FRegMonitorThread->Stop();
         FRegMonitorThread->wait();
     }
-    if (sharedNotifier() == this) sharedNotifier() = nullptr;
+    // Any notifier's end forgets the shared one: the next caller makes a new one.
+    sharedNotifier() = nullptr;
 }
 
 void TThemeNotifier::RegisterWindow(QWidget* Hwnd)

@@ -323,3 +323,47 @@ bool MatchFilterExpression(const QString& Expression, const QString& Value, bool
 {
     return MatchFilterExpression(Expression, Value, CaseSensitive, currentLocaleSettings());
 }
+
+bool MatchCondition(const QString& Condition, const QString& Value, bool CaseSensitive)
+{
+    const LocaleSettings locale = currentLocaleSettings();
+    if (CaseSensitive) return matchSimpleCondition(Condition, Value, locale);
+    return matchSimpleCondition(upperCased(Condition), upperCased(Value), locale);
+}
+
+bool MatchSimpleCondition(const QString& Condition, const QString& Value)
+{
+    return matchSimpleCondition(Condition, Value, currentLocaleSettings());
+}
+
+QString RemoveSpacesOutsideQuotes(const QString& S) { return removeSpacesOutsideQuotes(S); }
+
+int ClosingParenPos(const QString& S)
+{
+    const qsizetype i = closingParen(S, 0);
+    return i < 0 ? 0 : static_cast<int>(i + 1);
+}
+
+bool CharInCharSet(QChar Ch, const TCharSet& Set)
+{
+    for (QChar c : Set)
+        if (c == Ch) return true;
+    return false;
+}
+
+QChar FirstCharOfSetOutsideQuotes(const TCharSet& Set, const QString& S, int& P)
+{
+    int quotes = 0;
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar c = S.at(i);
+        if (c == u'"') ++quotes;
+        if (quotes % 2 == 0 && CharInCharSet(c, Set)) {
+            P = static_cast<int>(i + 1);
+            return c;
+        }
+    }
+    P = -1;
+    return QChar(0);
+}
+
+QString FloatTextToDot(const QString& S) { return floatTextToDot(S, currentLocaleSettings()); }

@@ -285,7 +285,12 @@ int printScaled(int n, double scale)
 }
 
 // A point size as a pixel height at the canvas's resolution, rounded as the font's own size setter does.
-int pointsToHeight(int points, int ppi) { return -((points * ppi + 36) / 72); }
+int pointsToHeight(int points, int ppi)
+{
+    const int num = points * ppi;
+    const int q = (std::abs(num) + 36) / 72;
+    return num < 0 ? q : -q;
+}
 
 // A number in an attribute written as the letter, one more character (usually "="), then a quoted number.
 int letterNumber(const QString& tagText, QChar letter, bool& ok)
@@ -474,6 +479,9 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
                         c.Brush().SetColor(entryBg);
                         c.FillRect(TRect{left, top, left + iw, top + ih});
                     }
+                    // The text after it keeps that background and pen.
+                    st.bg = entryBg;
+                    c.Pen().SetColor(entryBg);
                     const QImage frame = pic->FrameImage();
                     const QRect target(left + byResolution(pic->FrameXPos(), ppiX), top + byResolution(pic->FrameYPos(), ppiY),
                                        byResolution(frame.width(), ppiX), byResolution(frame.height(), ppiY));
@@ -520,13 +528,14 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
     bool wok = false;
     const int w = sane(HTMLReadNumber(width, &wok));
     if (wok) {
-        itemWidth = std::max(0, w);
+        itemWidth = w;
         itemHeight = ghHeight() + 10;
     }
     const bool small = type == QLatin1String("CHECK") || type == QLatin1String("RADIO");
     lv.height = small ? 16 : 23;
     if (controlHeight > 25) lv.height = controlHeight - 2;
-    const int b = lr.Top + lv.height + lv.supOffset;
+    // The box hangs from the placed line's bottom, while its top follows the height the control set.
+    const int b = lr.Bottom - lv.subOffset;
     if (paint) {
         uncacheable();
         const int px = drawX(lr, x, small ? 16 : itemWidth);
@@ -592,8 +601,10 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
     const int lineWidth = lr.Right - lr.Left;
     // A control left for the next line has already set the height of the line it ends.
     if (measure && lv.runPos + itemWidth > lineWidth && itemWidth < lineWidth && lv.runPos > 0) return false;
-    lv.runPos += itemWidth;
-    x += itemWidth;
+    // A negative width takes room back; many of them stay within what a screen can show.
+    const int runPos = sane(lv.runPos + itemWidth);
+    x += runPos - lv.runPos;
+    lv.runPos = runPos;
     lv.height = std::max(lv.height, itemHeight);
     return true;
 }
@@ -756,7 +767,8 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                 int n = HTMLReadNumber(rest);
                 static const int sizes[] = {8, 10, 12, 14, 16};
                 if (n >= 1 && n <= 5) n = sizes[n - 1];
-                st.font.SetHeight(pointsToHeight(std::clamp(n, 0, 1000), c.PixelsPerInchY()));
+                // Held to 1000 points either way: a mistyped size asks for no giant font.
+                st.font.SetHeight(pointsToHeight(std::clamp(n, -1000, 1000), c.PixelsPerInchY()));
             }
             return consume();
         }
@@ -787,7 +799,7 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                 bool ok = false;
                 const int n = sane(letterNumber(tagText.mid(1), QLatin1Char('x'), ok));
                 if (ok && n > lv.runPos) {
-                    x = x - lv.runPos + n;
+                    x = rect_.Left + n;
                     lv.runPos = n;
                 }
             } else if (L2 == QLatin1Char('M')) {
@@ -874,10 +886,11 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
         }
         if (!opt.KeepTextColor) st.font.SetColor(baseFont.Color());
         st.inLink = false;
-        if (linkPending && !measure) {
+        if (linkPending) {
+            // Completed in whichever pass ends the link: a measuring pass reaches to the area's bottom.
             TPoint start = linkStart;
             if (linkStartLine != lineNo) start = TPoint{lineLeft, lr.Top};
-            res.LinkRect = TRect{start.X, start.Y, lineLeft + lv.runPos, lr.Top + lv.height + lv.supOffset};
+            res.LinkRect = TRect{start.X, start.Y, lineLeft + lv.runPos, lr.Bottom - lv.subOffset};
             res.LinkIndexAtPoint = st.linkCount;
             linkPending = false;
         }
@@ -980,7 +993,7 @@ QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint,
                 if (st.sup) lv.supOffset = std::max(lv.supOffset, h / 4);
             }
             // Every run a pass meets counts, also one that waits for the next line and is met again there.
-            res.PlainText += QString(run).replace(QLatin1String("&&"), QLatin1String("&"));
+            res.PlainText += run;
             if (st.hidden) {
                 text.remove(0, end);
                 continue;
@@ -1001,7 +1014,7 @@ QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint,
                     st.bg = bg;
                 }
                 drawRun(run, box, st.font.Color());
-                if (st.inLink && st.linkCount - 1 == opt.FocusedLinkIndex) res.FocusedLinkRef = st.linkRef;
+                if (st.linkCount - 1 == opt.FocusedLinkIndex) res.FocusedLinkRef = st.linkRef;
                 if (st.error) drawZigzag(drawX(lr, x, w), std::min(drawX(lr, x, w) + w, lr.Right), lineBottom);
             }
             x += w;

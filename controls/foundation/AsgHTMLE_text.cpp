@@ -378,8 +378,10 @@ void DrawSystemIcon(TCanvas& Canvas, int X, int Y, const QString& Name, bool Lar
                                                  : QAbstractFileIconProvider::File);
     }
     if (icon.isNull()) return;
-    const double scale = Printing ? std::clamp(PrintScale, 0.01, 100.0) : 1.0;
-    const QRect target(X, Y, int(std::lround(side * scale)), int(std::lround(side * scale)));
+    // A print scale that is no number, or not above 0, counts as 1; the printed side stays on a page's scale.
+    const double scale = Printing && std::isfinite(PrintScale) && PrintScale > 0 ? PrintScale : 1.0;
+    const int drawn = static_cast<int>(std::lround(std::min(side * scale, 100000.0)));
+    const QRect target(X, Y, drawn, drawn);
     const QPixmap pm = icon.pixmap(side, side);
     Canvas.PaintWithQt([&](QPainter& p) { p.drawPixmap(target, pm); });
 }

@@ -173,17 +173,11 @@ void THTMLPicture::Assign(const TObject* Source)
     FFrameCount = -1;
     FNextCount = -1;
     FTimerCount = -1;
+    // With the old bytes still there this decodes them again: what it decoded stays after a nil source.
     SetFrame(1);
     const auto* src = dynamic_cast<const THTMLPicture*>(Source);
     if (!src) {
         if (!Source) FDatastream.clear();
-        // An empty picture has nothing to show, whatever the frame change decoded above.
-        gpPicture = QImage();
-        FHimetricWidth = FHimetricHeight = 0;
-        return;
-    }
-    if (src == this) {
-        FIsEmpty = gpPicture.isNull();
         return;
     }
     if (src->FDatastream.isEmpty()) {
@@ -343,7 +337,7 @@ void THTMLPicture::FramePrev()
     if (FFrame >= 2)
         --FFrame;
     else
-        FFrame = std::max(FrameCount(), 1);
+        FFrame = FrameCount();
 }
 
 bool THTMLPicture::Step()

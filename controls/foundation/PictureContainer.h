@@ -23,6 +23,7 @@
 #include <vector>
 
 class QIODevice;
+class QMimeData;
 class QPainter;
 
 using TDownLoadProgressEvent = std::function<void(TObject* Sender, std::uint32_t dwSize, std::uint32_t dwTotSize)>;
@@ -49,6 +50,9 @@ public:
     // Sizes come from the picture itself.
     virtual void SetWidth(int) {}
     virtual void SetHeight(int) {}
+    // The picture neither takes nor gives clipboard data: both leave the picture and the arguments as they are.
+    virtual void LoadFromClipboardFormat(const QString& /*AFormat*/, const QMimeData* /*AData*/) {}
+    virtual void SaveToClipboardFormat(QString& /*AFormat*/, QMimeData*& /*AData*/) const {}
     // Form streaming: the raw bytes, without a change event.
     virtual void ReadData(QIODevice& Stream);
     virtual void WriteData(QIODevice& Stream) const;
@@ -79,7 +83,8 @@ public:
     int Frame() const { return FFrame; }
     // Shows frame Value (1-based): decodes it when there are bytes and fires OnFrameChange.
     void SetFrame(int Value);
-    // Next or previous frame number, wrapping; neither decodes.
+    // Next or previous frame number, wrapping (before frame 2 the previous is the frame count, -1 when not a
+    // GIF); neither decodes.
     void FrameNext();
     void FramePrev();
     // One animation tick of 10 hundredths of a second; true when another frame is now shown.

@@ -424,9 +424,11 @@ std::unique_ptr<TCellGraphic> readGraphic(Cursor& c, bool make, int col, int row
         case kFilePicture: {
             const QString name = c.text(make, "file name");
             if (g) {
-                // The size comes from the file; a file that cannot be loaded raises.
+                // The size comes from the file; a file that cannot be loaded raises. A picture written
+                // without a name comes back without one, opening no file.
                 auto fp = std::make_unique<TFilePicture>();
-                fp->SetFilename(name);
+                if (name.isEmpty()) fp->SetFilenameOnly(name);
+                else fp->SetFilename(name);
                 g->GiveCellBitmap(std::move(fp));
             }
             break;

@@ -385,10 +385,11 @@ TEST_F(TFilePictureTest, FilenameTakesTheSizeFromTheFile)
     p.SetFilename(writeImage(QStringLiteral("b.bmp"), 3, 9, Qt::blue));
     EXPECT_EQ(p.Width(), 3);
     EXPECT_EQ(p.Height(), 9);
-    p.SetFilename(QString());
+    // An empty name is a file that cannot be loaded too.
+    EXPECT_THROW(p.SetFilename(QString()), platform::EInvalidGraphic);
     EXPECT_EQ(p.Filename(), QString());
-    EXPECT_EQ(p.Width(), 0);
-    EXPECT_EQ(p.Height(), 0);
+    EXPECT_EQ(p.Width(), 3);
+    EXPECT_EQ(p.Height(), 9);
 }
 
 TEST_F(TFilePictureTest, UnloadableFileRaisesAndKeepsTheName)
@@ -403,9 +404,9 @@ TEST_F(TFilePictureTest, UnloadableFileRaisesAndKeepsTheName)
         p.SetFilename(good);
         EXPECT_THROW(p.SetFilename(bad), platform::EInvalidGraphic) << bad.toStdString();
         EXPECT_EQ(p.Filename(), bad);
-        // No stale size of the previous file.
-        EXPECT_EQ(p.Width(), 0);
-        EXPECT_EQ(p.Height(), 0);
+        // The raise comes before the size is taken: it stays the previous file's.
+        EXPECT_EQ(p.Width(), 7);
+        EXPECT_EQ(p.Height(), 5);
     }
 }
 
@@ -439,6 +440,26 @@ TEST_F(TFilePictureTest, SeeThroughPixelsStayUnpainted)
     p.DrawPicture(canvas.Canvas(), Rect(0, 0, 10, 10));
     EXPECT_EQ(canvas.Pixel(2, 5), clBlue);
     EXPECT_EQ(canvas.Pixel(8, 5), clWhite);
+}
+
+// A half-transparent pixel is blended over what lies below, never keyed to one colour.
+TEST_F(TFilePictureTest, HalfTransparentPixelsBlendOverTheCanvas)
+{
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixelColor(0, 0, QColor(255, 0, 0, 128));
+    img.setPixelColor(1, 0, QColor(255, 0, 255, 255));
+    const QString path = dir.filePath(QStringLiteral("half.png"));
+    ASSERT_TRUE(img.save(path));
+    TFilePicture p;
+    p.SetFilename(path);
+    TBitmap canvas;
+    canvas.SetSize(10, 10);  // white
+    p.DrawPicture(canvas.Canvas(), Rect(0, 0, 10, 10));
+    const TColor half = canvas.Pixel(2, 5);
+    EXPECT_EQ(half & 0xFF, 0xFFu);  // red stays full
+    EXPECT_NEAR(int((half >> 8) & 0xFF), 127, 2);
+    EXPECT_NEAR(int((half >> 16) & 0xFF), 127, 2);
+    EXPECT_EQ(canvas.Pixel(8, 5), 0xFF00FFu);  // an opaque magenta pixel is drawn as it is
 }
 
 TEST_F(TFilePictureTest, DrawingNeverFailsForEmptyOrVanishedFiles)

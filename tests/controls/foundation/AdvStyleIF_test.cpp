@@ -123,7 +123,8 @@ TEST(AdvStyleIF, ThisPlatformHasNoOfficeAndNoVisualStyles)
     EXPECT_FALSE(PlatformRegistry().KeyExists(common14));
     EXPECT_TRUE(IsWinXP());
     EXPECT_TRUE(IsComCtl6());
-    EXPECT_EQ(DefaultUIFontName(), QApplication::font().family());
+    EXPECT_TRUE(VistaApiPresent());
+    EXPECT_EQ(DefaultUIFontName(), QStringLiteral("Segoe UI"));
 }
 
 TEST(AdvStyleIF, InstalledOfficeVersionTakesTheLastKeyPresent)
@@ -196,6 +197,16 @@ TEST(ThemeNotifier, SharedNotifierIsCreatedOnceAndForgottenWithItsOwner)
     QObject other;
     TThemeNotifier* second = SharedThemeNotifier(&other);
     EXPECT_EQ(second->parent(), &other);
+    // The end of any notifier, not only the shared one, clears the shared reference.
+    {
+        QWidget window;
+        TThemeNotifier own(&window);
+        EXPECT_EQ(SharedThemeNotifier(nullptr), second);
+    }
+    QObject third;
+    TThemeNotifier* next = SharedThemeNotifier(&third);
+    EXPECT_NE(next, second);
+    EXPECT_EQ(next->parent(), &third);
 }
 
 TEST(ThemeNotifier, NotifierWindowFiresOnTheThemeChangeMessage)

@@ -216,6 +216,48 @@ TEST(FilterLocale, SeparatorsComeFromTheLocale)
 
 // Inputs that would take exponential time or unbounded recursion in a naive matcher; each must simply
 // give its answer.
+// The routines the expression walk is made of, callable on their own.
+TEST(FilterRoutines, ConditionsAndTheirHelpers)
+{
+    const LocaleSettingsOverride de(deLocale());
+    // One condition: a comparison, or the condition as a pattern; letter case as asked.
+    EXPECT_TRUE(MatchCondition(QStringLiteral(">=10"), QStringLiteral("12"), false));
+    EXPECT_FALSE(MatchCondition(QStringLiteral(">=10"), QStringLiteral("9"), false));
+    EXPECT_TRUE(MatchCondition(QStringLiteral("abc"), QStringLiteral("ABC"), false));
+    EXPECT_FALSE(MatchCondition(QStringLiteral("abc"), QStringLiteral("ABC"), true));
+    EXPECT_TRUE(MatchSimpleCondition(QStringLiteral("!*abc*"), QStringLiteral("xyz")));
+    EXPECT_FALSE(MatchSimpleCondition(QStringLiteral("!*abc*"), QStringLiteral("xabcx")));
+    EXPECT_FALSE(MatchSimpleCondition(QStringLiteral("abc"), QStringLiteral("ABC")));
+    EXPECT_TRUE(MatchSimpleCondition(QStringLiteral("<1.000,5"), QStringLiteral("999,5")));  // the locale's separators
+
+    EXPECT_EQ(RemoveSpacesOutsideQuotes(QStringLiteral(" a b \"c d\" e ")), QStringLiteral("ab\"c d\"e"));
+
+    const struct {
+        const char* text;
+        int pos;
+    } parens[] = {{"(a)", 3}, {"((a)|b)&c", 7}, {"(a", 0}, {"a)b", 0}, {"", 0}, {")(x))", 0}, {"x()", 3}};
+    for (const auto& p : parens) EXPECT_EQ(ClosingParenPos(QString::fromLatin1(p.text)), p.pos) << p.text;
+
+    const TCharSet ops = {u'(', u';', u'^', u'&', u'|'};
+    EXPECT_TRUE(CharInCharSet(u'&', ops));
+    EXPECT_FALSE(CharInCharSet(u'a', ops));
+    EXPECT_FALSE(CharInCharSet(u'&', TCharSet{}));
+    const struct {
+        const char* text;
+        char16_t ch;
+        int pos;
+    } firsts[] = {{"a&b|c", u'&', 2}, {"\"a&b\"|c", u'|', 6}, {"abc", 0, -1}, {"\"x|y", 0, -1}, {"", 0, -1}};
+    for (const auto& f : firsts) {
+        int p = 99;
+        EXPECT_EQ(FirstCharOfSetOutsideQuotes(ops, QString::fromLatin1(f.text), p), QChar(f.ch)) << f.text;
+        EXPECT_EQ(p, f.pos) << f.text;
+    }
+
+    EXPECT_EQ(FloatTextToDot(QStringLiteral("1.234.567,89")), QStringLiteral("1234567.89"));
+    const LocaleSettingsOverride us(usLocale());
+    EXPECT_EQ(FloatTextToDot(QStringLiteral("1,234.5")), QStringLiteral("1234.5"));
+}
+
 TEST(FilterCost, ManyStarsAndDeepGroupsGiveAnAnswer)
 {
     QString stars;

@@ -296,6 +296,24 @@ TEST_F(HTMLPictures, AnimatedPicturesDrawTheirFrameOnTheEntryBackground)
     EXPECT_TRUE(pixeltest::pixelsOf(bmp, Yellow).empty());
 }
 
+// After an animated picture the text goes on over the entry background (a still picture leaves it clear).
+TEST_F(HTMLPictures, TextAfterAnAnimatedPictureTakesTheEntryBackground)
+{
+    for (const bool animated : {true, false}) {
+        pixeltest::makeBitmap(bmp, 100, 60, Green);
+        bmp.Canvas().Brush().SetColor(Yellow);
+        paint(animated ? QStringLiteral("<IMG SRC=\"anim\">WW") : QStringLiteral("<IMG SRC=\"pic\">WW"), TRect{20, 10, 100, 60},
+              options());
+        // Right of the picture (12 or 10 pixels wide from x 21) only the text's box can be yellow.
+        bool yellowAfter = false;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 34; x < 100; ++x)
+                if (bmp.Pixel(x, y) == Yellow) yellowAfter = true;
+        EXPECT_EQ(yellowAfter, animated) << (animated ? "animated" : "still");
+    }
+    EXPECT_EQ(bmp.Canvas().Brush().Color(), Yellow);
+}
+
 TEST_F(HTMLPictures, AnimationStepsMoveTheDrawnFrame)
 {
     THTMLPicture& pic = *anim->Picture();
@@ -362,6 +380,33 @@ TEST_F(HTMLPictures, ImageListPicturesAreStretchedOnPaper)
                 const int sx = x * 2 / c.side, sy = y * 2 / c.side;
                 ASSERT_EQ(bmp.Pixel(5 + x, 5 + y), source[sy][sx]) << what << " at " << x << "," << y;
             }
+    }
+}
+
+// A printed system icon is stretched by the print scale as given; a scale that is no number or not above 0
+// counts as 1.
+TEST(SystemIcons, PrintedIconsTakeThePrintScale)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        bool printing;
+        double scale;
+        int side;
+    } cases[] = {{false, 3.0, 16}, {true, 2.5, 40}, {true, 150.0, 2400}, {true, nan, 16}, {true, -2.0, 16}};
+    TBitmap bmp;
+    for (const auto& c : cases) {
+        const int extent = c.side + 20;
+        pixeltest::makeBitmap(bmp, extent, extent, White);
+        TSize size;
+        DrawSystemIcon(bmp.Canvas(), 4, 4, QStringLiteral("x.txt"), false, true, c.printing, c.scale, size);
+        EXPECT_EQ(size.cx, 16);
+        const TRect ink = inkBox(bmp);
+        const std::string what = std::to_string(c.scale) + (c.printing ? " printed" : " shown");
+        ASSERT_LT(ink.Left, ink.Right) << what << ": no icon drawn";
+        // The icon fills most of its square, and never more.
+        EXPECT_GE(ink.Left, 4) << what;
+        EXPECT_LE(ink.Right, 4 + c.side) << what;
+        EXPECT_GT(ink.Right - 4, c.side * 3 / 4) << what;
     }
 }
 

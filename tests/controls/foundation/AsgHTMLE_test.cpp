@@ -1,5 +1,6 @@
 // The mini-HTML renderer: line breaks, sizes and hit tests of tagged texts, and a sheet of every tag.
 #include "controls/foundation/AsgHTMLE.h"
+#include "controls/foundation/AdvXPVS.h"
 
 #include "common/TestSupport.h"
 
@@ -95,10 +96,11 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
         {QStringLiteral("<UL><LI>a<LI>b</UL>"), wide, true, 3, 12 + w(QStringLiteral("b")), QStringLiteral("ab")},
         // Hidden text takes no width but stays in the visible text.
         {QStringLiteral("<Z>hidden</Z>x"), wide, true, 1, w(QStringLiteral("x")), QStringLiteral("hiddenx")},
-        // Entities: "&amp;" draws one "&"; what it decodes to is never decoded again.
-        {QStringLiteral("a&amp;b"), wide, true, 1, w(QStringLiteral("a&b")), QStringLiteral("a&b")},
-        {QStringLiteral("A&AMP;B"), wide, true, 1, w(QStringLiteral("A&B")), QStringLiteral("A&B")},
-        {QStringLiteral("&amp;lt;"), wide, true, 1, w(QStringLiteral("&lt;")), QStringLiteral("&lt;")},
+        // Entities: "&amp;" draws one "&" (the visible text keeps the run as drawn, "&&"); what it decodes
+        // to is never decoded again.
+        {QStringLiteral("a&amp;b"), wide, true, 1, w(QStringLiteral("a&b")), QStringLiteral("a&&b")},
+        {QStringLiteral("A&AMP;B"), wide, true, 1, w(QStringLiteral("A&B")), QStringLiteral("A&&B")},
+        {QStringLiteral("&amp;lt;"), wide, true, 1, w(QStringLiteral("&lt;")), QStringLiteral("&&lt;")},
         {QStringLiteral("&lt;b&gt;&nbsp;x"), wide, true, 1, w(QStringLiteral("<b> x")), QStringLiteral("<b> x")},
         // Unknown tags are skipped; a tag without ">" ends the text.
         {QStringLiteral("a<QQ x>b<B"), wide, true, 1, w(QStringLiteral("ab")), QStringLiteral("ab")},
@@ -150,6 +152,11 @@ TEST_F(HTMLRender, FontTagsChangeSizeAndLineHeight)
         int points;
     };
     const Case cases[] = {
+        // A negative size is a size in points too (the font's cell height).
+        {QStringLiteral("<FONT SIZE=\"-20\">x</FONT>"), -20},
+        // Sizes are held to 1000 points either way.
+        {QStringLiteral("<FONT SIZE=\"5000\">x</FONT>"), 1000},
+        {QStringLiteral("<FONT SIZE=\"-99999999999\">x</FONT>"), -1000},
         {QStringLiteral("<FONT SIZE=\"3\">x</FONT>"), 12},
         {QStringLiteral("<FONT SIZE=3>x</FONT>"), 12},
         {QStringLiteral("<FONT SIZE=\"5\">x</FONT>"), 16},
@@ -206,6 +213,41 @@ TEST_F(HTMLRender, LinksAreHitOnTheirTextOnly)
     THTMLPaintResult unquoted;
     hit(QStringLiteral("<A HREF=Page.htm>abc</A>"), 3, gh() / 2, unquoted);
     EXPECT_EQ(unquoted.HitRef, QString());
+}
+
+// A form control's box hangs from the placed line's bottom (taller text after it lowers the box), its top
+// from the height the control set; a negative WIDTH takes room back.
+TEST_F(HTMLRender, FormControlsAreDrawnAgainstThePlacedLine)
+{
+    TCanvas& c = bmp.Canvas();
+    const TColor border = IsWinXPOrLater() && AdvXPVS().ThemeActive() ? 0xB99D7F : 0x808080;
+    struct Case {
+        QString text;
+    } cases[] = {
+        {QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"40\"><FONT SIZE=\"20\">Big</FONT>")},
+        {QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"40\">small")},
+    };
+    for (const Case& k : cases) {
+        const int b = measure(k.text, 299).TotalHeight;  // one line: its bottom
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, k.text, TRect{0, 0, 300, 200}, o, r);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            if (bmp.Pixel(20, y) == border) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        // The frame runs from (x, b - 23 + 4) to (x + w, b + 2), the right and bottom edges excluded.
+        EXPECT_EQ(top, b - 23 + 4) << k.text.toStdString();
+        EXPECT_EQ(bottom, b + 1) << k.text.toStdString();
+    }
+    EXPECT_GT(measure(cases[0].text, 299).TotalHeight, gh() + 10) << "the taller text sets the line";
+    // A negative width moves what follows back.
+    const THTMLPaintResult neg = measure(QStringLiteral("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"-20\">WWWWWW"), 399);
+    EXPECT_EQ(neg.MaxLineWidth, w(QStringLiteral("WWWWWW")) - 20);
 }
 
 TEST_F(HTMLRender, FormControlsAreHitAndReported)
@@ -423,6 +465,74 @@ TEST_F(HTMLRender, PicturesTakeTheirSizeAndLinkedOnesAreHit)
     EXPECT_EQ(bmp.Pixel(5, 4), 0x0000FFu);
     THTMLPaintResult plain;
     EXPECT_FALSE(PaintHTMLText(bmp.Canvas(), QStringLiteral("<IMG SRC=\"pic\">"), TRect{0, 0, 200, 100}, o, plain));
+}
+
+// The link rectangle is completed by whichever pass ends the link: a measuring pass places its bottom at
+// the area's bottom, a hit-testing second pass at the placed line's.
+TEST_F(HTMLRender, LinkRectangleIsCompletedInEveryPass)
+{
+    const QString text = QStringLiteral("go <A HREF=\"Page.htm\">here</A> now");
+    const int linkX = 1 + w(QStringLiteral("go ")) + 2;
+    auto run = [&](bool measureOnly, bool hitOnly) {
+        THTMLPaintOptions o;
+        o.MeasureOnly = measureOnly;
+        o.HitTestOnly = hitOnly;
+        o.WordWrap = true;
+        o.X = linkX;
+        o.Y = gh() / 2;
+        THTMLPaintResult r;
+        PaintHTMLText(bmp.Canvas(), text, TRect{0, 0, 300, 100}, o, r);
+        return r;
+    };
+    const int left = 1 + w(QStringLiteral("go ")), right = 1 + w(QStringLiteral("go here"));
+    const struct {
+        bool measureOnly, hitOnly;
+        int bottom;
+    } cases[] = {{true, false, 100}, {false, false, 100}, {false, true, gh()}};
+    for (const auto& c : cases) {
+        const THTMLPaintResult r = run(c.measureOnly, c.hitOnly);
+        const std::string what = std::string(c.measureOnly ? "measuring" : c.hitOnly ? "hit testing" : "painting");
+        EXPECT_EQ(r.LinkIndexAtPoint, 1) << what;
+        EXPECT_EQ(r.HitRef, QStringLiteral("Page.htm")) << what;
+        EXPECT_EQ(r.LinkRect, (TRect{left, 0, right, c.bottom})) << what;
+    }
+}
+
+// Inside the focused link means its number: a run after a link without a reference of its own hands out
+// the reference still held.
+TEST_F(HTMLRender, FocusedLinkRefFollowsTheLinkNumber)
+{
+    THTMLPaintOptions o;
+    o.FocusedLinkIndex = 1;
+    THTMLPaintResult r;
+    PaintHTMLText(bmp.Canvas(), QStringLiteral("<A HREF=\"u\">x</A> <A>y</A>"), TRect{0, 0, 300, 40}, o, r);
+    EXPECT_EQ(r.FocusedLinkRef, QStringLiteral("u"));
+    o.FocusedLinkIndex = 2;
+    THTMLPaintResult none;
+    PaintHTMLText(bmp.Canvas(), QStringLiteral("<A HREF=\"u\">x</A> <A>y</A>"), TRect{0, 0, 300, 40}, o, none);
+    EXPECT_EQ(none.FocusedLinkRef, QString());
+}
+
+// <IND> places the drawing at the area's left edge + n, while the text of other lines starts 1 pixel in.
+TEST_F(HTMLRender, IndentDrawsFromTheAreasLeftEdge)
+{
+    TCanvas& c = bmp.Canvas();
+    auto inkLeft = [&](const QString& text, int left) {
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        c.Font().SetColor(0);
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, text, TRect{left, 0, 300, 40}, o, r);
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 40; ++y)
+                if (bmp.Pixel(x, y) != clWhite) return x;
+        return -1;
+    };
+    const int plain = inkLeft(QStringLiteral("W"), 29);  // starts at 30
+    ASSERT_GE(plain, 30);
+    EXPECT_EQ(inkLeft(QStringLiteral("<IND x=\"30\">W"), 0), plain);
+    EXPECT_EQ(inkLeft(QStringLiteral("<IND x=\"20\">W"), 10), plain);
 }
 
 TEST_F(HTMLRender, LinkColoursFollowTheHoverAndKeepOptions)

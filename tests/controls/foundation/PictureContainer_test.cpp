@@ -7,6 +7,7 @@
 #include "common/TestSupport.h"
 
 #include <QBuffer>
+#include <QMimeData>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -302,22 +303,54 @@ TEST(HTMLPicture, AssignCopiesAnotherPictureOrEmpties)
     EXPECT_TRUE(pic.Empty());
     EXPECT_EQ(pic.Width(), 0);
 
+    // A nil source clears the bytes; the picture reports empty, but what showing frame 1 again decoded
+    // stays, with its size.
     pic.Assign(&source);
+    frames = 0;
     pic.Assign(nullptr);
+    EXPECT_EQ(frames, 1);
     EXPECT_TRUE(pic.Empty());
     EXPECT_TRUE(pic.Data().isEmpty());
-    EXPECT_EQ(pic.Width(), 0);
+    EXPECT_EQ(pic.Width(), 6);
+    EXPECT_FALSE(pic.Image().isNull());
 
     pic.Assign(&source);
     QObject notAPicture;
     pic.Assign(&notAPicture);
     EXPECT_TRUE(pic.Empty());
-    EXPECT_EQ(pic.Width(), 0);
+    EXPECT_EQ(pic.Width(), 6);
 
+    // Assigned to itself it copies its own bytes, decodes them and tells of the change.
     pic.Assign(&source);
+    changes = 0;
+    frames = 0;
     pic.Assign(&pic);
     EXPECT_FALSE(pic.Empty());
     EXPECT_EQ(pic.Width(), 6);
+    EXPECT_EQ(pic.Data(), source.Data());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(frames, 1);
+}
+
+// The picture takes nothing from the clipboard and gives nothing to it.
+TEST(HTMLPicture, ClipboardFormatsLeaveEverythingAsItIs)
+{
+    THTMLPicture pic;
+    loadBytes(pic, encode(solid(6, 2, qRgb(0, 255, 0)), "png"));
+    const QByteArray before = pic.Data();
+    int changes = 0;
+    pic.OnChange = [&](TObject*) { ++changes; };
+    QMimeData data;
+    data.setImageData(solid(3, 3, qRgb(255, 0, 0)));
+    pic.LoadFromClipboardFormat(QStringLiteral("image/png"), &data);
+    EXPECT_EQ(pic.Data(), before);
+    EXPECT_EQ(pic.Width(), 6);
+    EXPECT_EQ(changes, 0);
+    QString format = QStringLiteral("kept");
+    QMimeData* out = &data;
+    pic.SaveToClipboardFormat(format, out);
+    EXPECT_EQ(format, QStringLiteral("kept"));
+    EXPECT_EQ(out, &data);
 }
 
 // ---- GIF frames ----
@@ -379,6 +412,15 @@ TEST(HTMLPicture, FrameNextAndPrevWrapWithoutDecoding)
     }
     EXPECT_EQ(frameChanges, 0);
     EXPECT_EQ(pic.FrameXPos(), 0);  // still frame 1's decode
+
+    // Without frames the previous of frame 1 is the frame count: -1 for a picture that is not a GIF.
+    THTMLPicture still;
+    loadBytes(still, encode(solid(2, 2, qRgb(0, 0, 255)), "png"));
+    still.FramePrev();
+    EXPECT_EQ(still.Frame(), -1);
+    THTMLPicture empty;
+    empty.FramePrev();
+    EXPECT_EQ(empty.Frame(), -1);
 }
 
 TEST(HTMLPicture, StepAdvancesByTheFrameDelaysInTicksOfTenHundredths)
