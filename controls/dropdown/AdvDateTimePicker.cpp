@@ -565,9 +565,19 @@ void TCustomDateTimePicker::mousePressEvent(QMouseEvent* e)
         cal->window()->installEventFilter(this);
         if (cal->window()->isVisible() && !FDropped) platform::Guarded([this] { CalendarDropped(); });
     }
-    if (e->button() == Qt::LeftButton && OnClick) platform::Guarded([this] { OnClick(this); });
-    // Its own click: the control around an embedded picker hears of it through DoClick only.
+    if (e->button() == Qt::LeftButton) FClickPressed = true;
     e->accept();
+}
+
+void TCustomDateTimePicker::mouseReleaseEvent(QMouseEvent* e)
+{
+    QDateTimeEdit::mouseReleaseEvent(e);
+    // A click is the left button let go inside after it went down there. The control around an embedded
+    // picker hears of the embedded one's click through DoClick only.
+    if (e->button() != Qt::LeftButton) return;
+    const bool clicked = FClickPressed && rect().contains(e->position().toPoint());
+    FClickPressed = false;
+    if (clicked && OnClick) platform::Guarded([this] { OnClick(this); });
 }
 
 void TCustomDateTimePicker::resizeEvent(QResizeEvent* e)

@@ -200,6 +200,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void applyFormat();
     // The text's room and colour for the check box.
@@ -211,6 +212,8 @@ protected:
     int FKeySection = -1;
     bool FHasFocus = false;
     bool FMouseInControl = false;
+    // The left button went down inside: its release inside is a click.
+    bool FClickPressed = false;
 
 private:
     bool FTimeKind = false;

@@ -381,10 +381,8 @@ void TAdvMultiColumnDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift
 void TAdvMultiColumnDropDown::ControlKeyPress(QChar& Key)
 {
     if (Key == QChar(13) || Key == QChar(27)) return;
-    if (FAdvColGrid && FAdvColGrid->Options().Contains(Grids::goEditing)) {
-        TAdvCustomDropDown::ControlKeyPress(Key);
-        return;
-    }
+    // An editable list keeps its characters: they neither search it nor reach the edit.
+    if (FAdvColGrid && FAdvColGrid->Options().Contains(Grids::goEditing)) return;
     const int i = LookupKey(Key);
     if (i >= 0) showListRow(i + 1);
     else FLookupEntry.clear();
@@ -410,6 +408,12 @@ void TAdvMultiColumnDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
                 FNormalising = true;
                 HandleChange();
                 FNormalising = false;
+            }
+            // Enter moves on like Tab also when the edit takes no typing: the Tab comes back through the event
+            // loop.
+            if (ReturnIsTab()) {
+                QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+                Key = 0;
             }
         }
     }
@@ -463,9 +467,11 @@ void TAdvMultiColumnDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
     if (!FItemChange) return;
     FItemChange = false;
     SetItemIndex(FItemIdx);
+    // The tail selected from the typed length on, with the caret at the end of the text.
     const int start = int(Prefix().length());
     const int len = int(Text().length());
-    setSelection(start + len, std::min(FItemSel, len) - len);
+    const int from = std::min(FItemSel, len);
+    setSelection(start + from, len - from);
 }
 
 void TAdvMultiColumnDropDown::HandleKeyPress(QChar& Key)

@@ -416,13 +416,14 @@ void TCustomAdvGridDropDown::HandleChange()
         Text(), caret, [this](const QString& P) { return firstListEntry(P, FMatchCase); },
         [this](int i) { return FLookupItems.value(i); });
     if (!c.Changed) return;
+    // The text first: its own change step clears the completion mark, which must stand until the key-up.
+    writeText(c.Text);
     if (c.Item >= 0) {
         FItemIndex = c.Item;
         FItemIdx = c.Item;
         FItemSel = c.TypedLength;
         FItemChange = true;
     }
-    writeText(c.Text);
     ShowCompletion(*this, static_cast<int>(Prefix().size()), c);
 }
 
@@ -431,7 +432,8 @@ void TCustomAdvGridDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift
     if (FGridEditable && FAdvColGrid && FAdvColGrid->EditMode() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
         FAdvColGrid->HideInplaceEdit();
         writeText(gridCell(FLookupColumn, FAdvColGrid->Row()));
-        FItemIndex = FAdvColGrid->Row() - FAdvColGrid->FixedRows();
+        // Through the setter: in items mode the row's item writes its own lookup text over the edited cell's.
+        SetItemIndex(FAdvColGrid->Row() - FAdvColGrid->FixedRows());
         Key = 0;
         return;
     }
@@ -452,6 +454,11 @@ void TCustomAdvGridDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift
             FInChange = true;
             HandleChange();
             FInChange = was;
+        }
+        // Enter moves on like Tab also when the edit takes no typing: the Tab comes back through the event loop.
+        if (ReturnIsTab()) {
+            QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+            Key = 0;
         }
     }
     if (Key == Qt::Key_Escape || (Key >= Qt::Key_Home && Key <= Qt::Key_PageDown)) FLookupEntry.clear();
@@ -480,8 +487,11 @@ void TCustomAdvGridDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
     }
     if (FItemChange) {
         SetItemIndex(FItemIdx);
+        // The tail selected from the typed length on, with the caret at the end of the text.
         const int start = static_cast<int>(Prefix().size());
-        setSelection(start + static_cast<int>(Text().size()), FItemSel - static_cast<int>(Text().size()));
+        const int len = static_cast<int>(Text().size());
+        const int from = std::min(FItemSel, len);
+        setSelection(start + from, len - from);
         FItemChange = false;
     }
 }

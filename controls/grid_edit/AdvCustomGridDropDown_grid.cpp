@@ -173,7 +173,8 @@ void TAdvColGrid::FillFromItems()
     if (!FAdvDropDown) return;
     const TDropDownColumns& cols = FAdvDropDown->Columns();
     const int n = cols.Count();
-    if (n > 0 && ColCount() != n) SetColCount(n);
+    // Also without columns: the grid then keeps one, as the class library's grid does for a count below 1.
+    if (ColCount() != std::max(n, 1)) SetColCount(std::max(n, 1));
     for (int i = 0; i < n; ++i) {
         SetCells(i, 0, cols.GetItem(i)->Header());
         SetObjects(i, 0, itemTag(-1));

@@ -211,6 +211,36 @@ TEST(DateTimePickerRow, OnlyTheLeftButtonClicksThePicker)
     EXPECT_EQ(fired, 1);
 }
 
+// The click comes with the left button's release inside the control that it went down on, for the control
+// and for its embedded time picker alike.
+TEST(DateTimePickerRow, AClickIsALeftReleaseInsideAfterAPressThere)
+{
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded time picker" : "the control");
+        QWidget win;
+        win.resize(300, 60);
+        auto* p = new RAriRezeZidiDorazu(&win);
+        p->setGeometry(10, 10, 220, 24);
+        p->SetKind(dkDateTime);
+        win.show();
+        QWidget* target = embedded ? static_cast<QWidget*>(p->TimePicker()) : p;
+        ASSERT_NE(target, nullptr);
+        int fired = 0;
+        p->OnClick = [&](TObject* Sender) {
+            EXPECT_EQ(Sender, p);
+            ++fired;
+        };
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_EQ(fired, 0) << "the press alone is no click";
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(6, 5));
+        EXPECT_EQ(fired, 1);
+        // Let go outside: the release still comes to the control the button went down on.
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(target->width() + 30, 4));
+        EXPECT_EQ(fired, 1) << "a release outside clicks nothing";
+    }
+}
+
 TEST_F(Picker, SettingTheDateKeepsTheTimeOfDayButDropsItsMilliseconds)
 {
     p->SetKind(dkDate);

@@ -227,13 +227,16 @@ TEST(MultiColumnDropDown, TypingCompletesFromTheLookupColumnAndKeyUpTakesTheItem
     typeChar('a', QEvent::KeyPress);
     EXPECT_EQ(s(w.edit->text()), "apple");
     EXPECT_EQ(s(w.edit->selectedText()), "pple");
+    EXPECT_EQ(w.edit->cursorPosition(), 1) << "the change leaves the caret after the typed character";
     EXPECT_EQ(w.edit->ItemIndex(), 0);
     typeChar('a', QEvent::KeyRelease);
     EXPECT_EQ(s(w.edit->text()), "Apple");
     EXPECT_EQ(s(w.edit->selectedText()), "pple");
+    EXPECT_EQ(w.edit->cursorPosition(), 5) << "the key-up leaves it at the end of the text";
     typeChars("pr");
     EXPECT_EQ(s(w.edit->text()), "Apricot");
     EXPECT_EQ(s(w.edit->selectedText()), "icot");
+    EXPECT_EQ(w.edit->cursorPosition(), 7);
     EXPECT_EQ(w.edit->ItemIndex(), 1);
     // Backspace takes the completed tail away and completes nothing again.
     typeKey(Qt::Key_Backspace);
@@ -316,6 +319,33 @@ TEST(MultiColumnDropDown, EnterNormalisesTheTextToItsItemAndReturnIsTabMovesOn)
     typeKey(Qt::Key_Return);
     EXPECT_EQ(s(w.edit->text()), "Banana");
     EXPECT_TRUE(next->hasFocus());
+}
+
+// The Tab that Enter stands for leaves a list-only edit too, whatever its text.
+TEST(MultiColumnDropDown, ReturnIsTabMovesOnWithTheEditorOnOrOff)
+{
+    struct Case {
+        const char* name;
+        bool editorEnabled;
+        int item;
+    };
+    for (const Case& c : {Case{"typing edit", true, 2}, Case{"list-only edit", false, 0}, Case{"no item", false, -1}}) {
+        SCOPED_TRACE(c.name);
+        MultiWindow w;
+        fruits(*w.edit);
+        auto* next = new QLineEdit(&w.window);
+        next->move(20, 60);
+        next->show();
+        w.edit->SetReturnIsTab(true);
+        w.edit->SetEditorEnabled(c.editorEnabled);
+        w.edit->SetItemIndex(c.item);
+        w.edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.edit->hasFocus());
+        typeKey(Qt::Key_Return);
+        EXPECT_TRUE(next->hasFocus());
+        EXPECT_EQ(w.edit->ItemIndex(), c.item);
+    }
 }
 
 // Enter that moves on like Tab is the control's own: the program sees neither its character nor its release.
@@ -564,6 +594,24 @@ TEST(MultiColumnDropDown, KeysInTheListMoveLiveAndEscapeRestoresTheItemFromTheOp
     typeKey(Qt::Key_Up, Qt::AltModifier);
     EXPECT_FALSE(w.open());
     EXPECT_EQ(w.edit->ItemIndex(), row - 2);
+}
+
+TEST(MultiColumnDropDown, CharactersTypedIntoAnEditableListDoNotReachTheEditOrTheSearch)
+{
+    MultiWindow w;
+    fruits(*w.edit);
+    w.edit->SetItemIndex(2);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvColGrid* list = w.edit->ColGrid();
+    Grids::TGridOptions o = list->Options();
+    o.Include(Grids::goEditing);
+    list->SetOptions(o);
+    typeChars("za");
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    EXPECT_EQ(list->Row(), 3) << "no search moved the row";
+    w.edit->HideDropDown(true);
 }
 
 TEST(MultiColumnDropDown, AClickOnARowSelectsItAndClosesAndAHeaderClickDoesNot)

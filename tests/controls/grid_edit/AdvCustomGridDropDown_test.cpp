@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTest>
@@ -230,6 +231,25 @@ TEST(GridDropDownTyping, TypingCompletesAndBackspaceRemovesTheCompletionAndOneCh
     EXPECT_EQ(s(w.edit->text()), "b");
 }
 
+// Without the type-ahead the completion of the change step stands until the key-up, which writes the item's
+// own text and selects its tail again, the caret at the end of the text.
+TEST(GridDropDownTyping, TheKeyUpAfterACompletionSelectsTheTailWithTheCaretAtTheEnd)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana", "Blueberry"});
+    w.edit->SetLookupMethod(lmNone);
+    typeChar('b');
+    EXPECT_EQ(s(w.edit->text()), "Banana");
+    EXPECT_EQ(s(w.edit->selectedText()), "anana");
+    EXPECT_EQ(w.edit->cursorPosition(), 6);
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    typeChar('L');
+    EXPECT_EQ(s(w.edit->text()), "Blueberry") << "the item's own case";
+    EXPECT_EQ(s(w.edit->selectedText()), "ueberry");
+    EXPECT_EQ(w.edit->cursorPosition(), 9);
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+}
+
 TEST(GridDropDownTyping, TypedPrefixesOnATable)
 {
     struct Case {
@@ -267,6 +287,34 @@ TEST(GridDropDownTyping, AListOnlyEditRestartsTheSearchWithTheTypedCharacter)
     typeChar('q');  // neither "xq" nor "q": the typed characters are forgotten
     EXPECT_EQ(s(w.edit->LookupEntry()), "");
     EXPECT_EQ(w.edit->ItemIndex(), 1);
+}
+
+// Only typed characters open the pop-up: Enter, Escape and the clipboard keys on the closed edit do not.
+TEST(GridDropDownTyping, AutoShowDropDownOpensForTypedCharactersOnly)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana", "Cherry"});
+    w.edit->SetAutoShowDropDown(true);
+    w.edit->SetItemIndex(1);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& c : {Case{"Enter", Qt::Key_Return, Qt::NoModifier}, Case{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                          Case{"copy", Qt::Key_C, Qt::ControlModifier}, Case{"paste", Qt::Key_V, Qt::ControlModifier}}) {
+        SCOPED_TRACE(c.name);
+        w.edit->selectAll();
+        typeKey(c.key, c.mods);
+        EXPECT_FALSE(w.open());
+        EXPECT_TRUE(w.edit->hasFocus());
+    }
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+    w.edit->selectAll();
+    typeChar('c');
+    EXPECT_TRUE(w.open()) << "a typed character opens it";
+    EXPECT_EQ(s(w.edit->Text()), "Cherry");
+    w.edit->HideDropDown(true);
 }
 
 TEST(GridDropDownTyping, EscapeTakesTheItemOfTheTextOrNone)
@@ -408,6 +456,34 @@ TEST(GridDropDownEvents, KeyUpAndKeyPressReachTheirEventsButNotForEnterThatMoves
     EXPECT_TRUE(pressed.isEmpty());
 }
 
+// The Tab that Enter stands for leaves a list-only edit too, whatever its text.
+TEST(GridDropDownEvents, ReturnIsTabMovesOnInBothStyles)
+{
+    struct Case {
+        const char* name;
+        TDropDownStyle style;
+        int item;
+    };
+    for (const Case& c : {Case{"typing edit", dsDropDown, 1}, Case{"list-only edit", dsDropDownList, 0},
+                          Case{"list-only, no item", dsDropDownList, -1}}) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvGridDropDown> w;
+        fill(*w.edit, {"Apple", "Banana"});
+        auto* next = new QLineEdit(&w.window);
+        next->move(20, 60);
+        next->show();
+        w.edit->SetReturnIsTab(true);
+        w.edit->SetStyle(c.style);
+        w.edit->SetItemIndex(c.item);
+        w.edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.edit->hasFocus());
+        typeKey(Qt::Key_Return);
+        EXPECT_TRUE(next->hasFocus());
+        EXPECT_EQ(w.edit->ItemIndex(), c.item);
+    }
+}
+
 TEST(GridDropDownIndex, AssignedItemsKeepTheirTexts)
 {
     TAdvGridDropDown a, b;
@@ -511,6 +587,24 @@ TEST(GridDropDownSizing, WordWrapRowsAndAutoSizedImageColumns)
 }
 
 // ---- Opening, using and closing ----------------------------------------------------------------------------
+
+TEST(GridDropDownPopup, EachOpeningTakesTheColumnCountDownToOneColumnForNone)
+{
+    OpenDropDown w;
+    w.openWith({"Apple", "Banana"}, 0);
+    w.edit->HideDropDown(true);
+    for (const int n : {3, 0, 1}) {
+        SCOPED_TRACE(n);
+        w.edit->Columns().Clear();
+        for (int i = 0; i < n; ++i) w.edit->Columns().Add()->SetHeader(QString("H%1").arg(i));
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        const TAdvColGrid& g = *w.edit->GetDropDownGrid();
+        EXPECT_EQ(g.ColCount(), std::max(n, 1));
+        EXPECT_EQ(g.RowCount(), 3) << "the header row and both items";
+        w.edit->HideDropDown(true);
+    }
+}
 
 TEST(GridDropDownPopup, OpenMoveWithKeysAndEnterOrEscape)
 {
@@ -1570,7 +1664,7 @@ TEST(GridDropDownTyping, AWindowSwitchKeepsTheTypedEntryAndEnteringTheEditEmptie
     EXPECT_EQ(s(w.edit->LookupEntry()), "");
 }
 
-TEST(GridDropDownPopup, EnterInTheCellEditorWritesTheEditedLookupCellIntoTheEdit)
+TEST(GridDropDownPopup, EnterInTheCellEditorTakesTheRowsItemWithItsOwnLookupText)
 {
     OpenDropDown w;
     w.edit->SetGridEditable(true);
@@ -1584,7 +1678,7 @@ TEST(GridDropDownPopup, EnterInTheCellEditorWritesTheEditedLookupCellIntoTheEdit
     typeKey(Qt::Key_Return);
     EXPECT_FALSE(g.EditMode());
     EXPECT_EQ(s(g.Cells(0, 2)), "kiwi");
-    EXPECT_EQ(s(w.edit->Text()), "kiwi");
+    EXPECT_EQ(s(w.edit->Text()), "Banana") << "the item's lookup text, not the edited cell";
     EXPECT_EQ(w.edit->ItemIndex(), 1);
     EXPECT_TRUE(w.open()) << "an editable grid stays open";
     w.edit->HideDropDown(true);
