@@ -401,7 +401,7 @@ QMimeData* TGridClipboard::rangeData(const TGridRect& R, bool Disjunct)
         const QString rtf = g_.GetGridCell(R.Left, R.Top);
         if (rtf.contains(QStringLiteral("{\\"))) m->setData(QString::fromLatin1(kRtfMime), rtf.toLatin1());
     }
-    if (nav.AllowFmtClipboard() && R.Left >= 0 && R.Top >= 0 && R.Right >= R.Left && R.Bottom >= R.Top) {
+    if (g_.GetAllowFmtClipboard() && R.Left >= 0 && R.Top >= 0 && R.Right >= R.Left && R.Bottom >= R.Top) {
         const QByteArray stream = TGridCellStream(g_, 0).saveRectBytes(R);
         m->setData(cellsMime(), wrapCells(stream, gridIdentity(&g_)));
     }
@@ -417,7 +417,7 @@ void TGridClipboard::copySelection()
 {
     g_.ExtendSelectionToMergedCells();
     TMouseActions& ma = g_.MouseActions();
-    const bool fmt = g_.Navigation().AllowFmtClipboard();
+    const bool fmt = g_.GetAllowFmtClipboard();
     if (ma.DisjunctRowSelect() && !fmt)
         copyRect(TGridRect{g_.FixedCols(), g_.SaveStartRow(), g_.ColCount() - g_.FixedRightCols() - 1, g_.SaveEndRow()}, true);
     else if (ma.DisjunctColSelect() && !fmt)
@@ -493,7 +493,7 @@ void TGridClipboard::cutSelection()
 void TGridClipboard::clearCut(const TGridRect& S)
 {
     TMouseActions& ma = g_.MouseActions();
-    const bool fmt = g_.Navigation().AllowFmtClipboard();
+    const bool fmt = g_.GetAllowFmtClipboard();
     if (ma.DisjunctRowSelect()) {
         for (int r = g_.FixedRows(); r < g_.RowCount(); ++r)
             if (g_.RowSelect(ma.RowSelectPersistent() ? g_.RealRowIndex(r) : r))
