@@ -171,10 +171,13 @@ TEST_F(DescendantWindow, PaintDrawCellTimerAndFontChangeReachTheDescendantsSteps
     EXPECT_EQ(g->timers.front(), g->gridTimerId());
     EXPECT_GT(g->TimerTicks(), ticks);
 
-    TFont f = g->Font();
-    f.SetSize(f.Size() + 3);
-    g->SetFont(f);
+    // A parent's new font reaches the grid as a font change.
+    g->SetParentFont(true);
+    QFont f = win.font();
+    f.setPointSize(f.pointSize() + 3);
+    win.setFont(f);
     EXPECT_GE(g->fontChanges, 1);
+    EXPECT_EQ(g->Font().Size(), f.pointSize());
 }
 
 TEST_F(DescendantWindow, HintScrollBarsAndEditorFactoryReachTheDescendantsSteps)
