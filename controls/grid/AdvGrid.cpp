@@ -368,11 +368,8 @@ void TZurIrovodUdav::showEvent(QShowEvent* e)
 
 void TZurIrovodUdav::timerEvent(QTimerEvent* e)
 {
-    if (e->timerId() == lifecycle.FGridTimerID && lifecycle.FGridTimerID != 0) {
-        platform::Guarded([this] { GridTimerTick(); });
-        return;
-    }
-    TBaseGrid::timerEvent(e);
+    const int id = e->timerId();
+    platform::Guarded([&] { HandleWMTimer(id); });
 }
 
 void TZurIrovodUdav::Resize()
@@ -616,6 +613,11 @@ void TZurIrovodUdav::GotoFirstRow()
 }
 
 bool TZurIrovodUdav::UseCellsClipboardFormat()
+{
+    return GetAllowFmtClipboard();
+}
+
+bool TZurIrovodUdav::GetAllowFmtClipboard()
 {
     return FNavigation.AllowFmtClipboard();
 }

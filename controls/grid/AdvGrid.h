@@ -444,6 +444,8 @@ public:
 protected:
     // Cells are painted through the base grid's frame only; OnDrawCell is fired by the cell painter.
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+    // The grid's per-cell draw step, which the base grid's cell drawing reaches for every painted cell.
+    virtual void HandleDrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState);
 
 private:
     TGridChromeState chrome;
@@ -677,6 +679,8 @@ public:
     virtual void NavigationChanged() {}
     virtual void GotoFirstRow();
     virtual bool UseCellsClipboardFormat();
+    // Whether copies carry the grid's own cell format (Navigation.AllowFmtClipboard).
+    virtual bool GetAllowFmtClipboard();
     virtual bool DoCanShowFixedDropDown(int ACol);
     // Every exporter and importer reports its progress here; nothing in the grid.
     virtual void ExportNotification(TGridExportState /*AState*/, int /*ARow*/) {}
@@ -1489,7 +1493,7 @@ public:
     bool RemoveCellGraphic(int ACol, int ARow);
     bool RemoveCellGraphicOfType(int ACol, int ARow, TCellType CellType);
     // The room the graphic takes beside the text in row and column fitting (Padding: the fitting's own).
-    TPoint GetCellGraphicSize(int ACol, int ARow) { return CalcCellGraphicSize(ACol, ARow, 0); }
+    virtual TPoint GetCellGraphicSize(int ACol, int ARow) { return CalcCellGraphicSize(ACol, ARow, 0); }
     virtual TPoint CalcCellGraphicSize(int ACol, int ARow, int Padding);
     // The same for printing a cell of Width x Height (printer units) at Scale (below or at 0 counts as 1).
     virtual TPoint CalcCellGraphicPrintSize(int ACol, int ARow, int Width, int Height, double Scale);
@@ -2076,6 +2080,9 @@ public:
 protected:
     void WMVScroll(int Code, int Pos) override;
     void WMHScroll(int Code, int Pos) override;
+    // The scroll-bar messages reach these steps, which descendants override.
+    virtual void HandleWMVScroll(int Code, int Pos);
+    virtual void HandleWMHScroll(int Code, int Pos);
     void SizeChanged(int OldColCount, int OldRowCount) override;
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
@@ -2851,7 +2858,6 @@ private:
     TGridHintState hints;
     void wireHintTimers();
     void showBalloonAt(int X, int Y);
-    QString cellComment(int ACol, int ARow);
 
 public:
     // ---- end of dispatch steps ----
@@ -2891,7 +2897,7 @@ public:
     // ---- Keyboard, Tab navigation, update locking, grid timer and control messages
     // (controls/grid/AdvGrid_keys.cpp, AdvGrid_tab.cpp, AdvGrid_update.cpp) ---------------------------------
     // StartUpdate .. ResetUpdate wraps one programmatic scroll that must not repaint: it counts without
-    // switching painting off, and ResetUpdate closes only that count, never an enclosing BeginUpdate.
+    // switching painting off; ResetUpdate clears the whole count and leaves painting as it is.
     void StartUpdate();
     void ResetUpdate();
     // Read: an update section is open. True opens one (BeginUpdate), False closes one (EndUpdate).
@@ -2909,9 +2915,11 @@ public:
     // Blinking HTML text ("<BLINK>") is animated by the grid timer.
     PROPERTY(bool, EnableBlink, keys.FEnableBlink)
     int TimerTicks() const { return keys.FTimerTicks; }
-    // One tick of the grid timer: counts, drops the lookup typing after a pause, lets the current cell
-    // follow the mouse (Hovering) and flips the blink phase, repainting the blinking cells in view.
-    void GridTimerTick();
+    // A timer message: the grid timer's tick counts, drops the lookup typing after a pause, lets the current
+    // cell follow the mouse (Hovering) and flips the blink phase, repainting the blinking cells in view; any
+    // other timer goes to the string grid.
+    virtual void HandleWMTimer(int TimerID);
+    int gridTimerId() const { return lifecycle.FGridTimerID; }
     // Hovering: the current cell follows the normal cell under the screen point, when this grid is the
     // window there.
     void hoverFollow(QPoint GlobalPos);
@@ -2926,6 +2934,17 @@ public:
     void HandleCMEnabledChanged();
     void HandleCMColorChanged();
     void HandleCMCursorChanged();
+
+protected:
+    // The paint message: the proportional scroll bars are brought up to date, then the string grid paints.
+    virtual void HandleWMPaint(QPaintEvent* Message);
+    // A font change, after the string grid has taken it.
+    virtual void HandleCMFontChanged();
+    // The hint request: the cell hint for the point under the cursor.
+    virtual void HandleCMHintShow(QString& HintStr, THintInfo& HintInfo);
+    void paintEvent(QPaintEvent* e) override;
+
+public:
     // Whether the cell drawing and selection must ask for cell borders: OnGetCellBorder is assigned.
     bool HasCellBorderHook() override;
     // Set by the mouse-move step while it changes the cursor together with the mouse select mode; any other
@@ -3279,6 +3298,7 @@ protected:
     // TAdvInplaceEdit, the can-show query is HandleCanEditShow, the edit text goes through HandleGetEditText
     // and HandleSetEditText, the may-select step is HandleSelectCell.
     TInplaceEdit* CreateEditor() override;
+    virtual TInplaceEdit* HandleCreateEditor();
     bool CanEditShow() override;
     QString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const QString& Value) override;

@@ -99,7 +99,9 @@ void TZurIrovodUdav::PaintEmptyAreaBackground(TCanvas& C)
 {
     TBackGround& bg = BackGround();
     const bool picture = !bg.Bitmap().Empty();
-    if (!picture && (!bg.IsGradient() || bg.ColorTo() == clNone)) return;
+    // A gradient display needs ColorTo, also when a picture is loaded.
+    if (bg.IsGradient() && bg.ColorTo() == clNone) return;
+    if (!picture && !bg.IsGradient()) return;
     if (picture && bg.Display() == bdTile && bg.Cells() == bcFixed) return;
     const int cw = ClientGridWidth(), ch = ClientGridHeight(), lw = GridLineWidth();
     if (ColCount() <= 0 || RowCount() <= 0) return;
@@ -128,10 +130,13 @@ void TZurIrovodUdav::PaintEmptyAreaBackground(TCanvas& C)
         } else if (bg.Display() != bdTile) {
             PaintBackgroundBitmapFixed(C, paint);
         } else {
-            // The same origin as the cells' tiles, so the empty area continues them.
+            // The tiling rectangle starts at the first normal cell (bcNormal) or the painting rectangle,
+            // moved by XYOffset like the cells' text.
             const bool normal = bg.Cells() == bcNormal;
-            const TRect o = CellRectUnclipped(normal ? FixedCols() : 0, normal ? FixedRows() : 0);
-            tile(C, bg.Bitmap(), paint, normal ? o.Left : paint.Left, normal ? o.Top : paint.Top);
+            const TRect o = CellRectUnclipped(FixedCols(), FixedRows());
+            const TPoint xy = XYOffset();
+            PaintBackgroundBitmapTiled(C, TRect{(normal ? o.Left : paint.Left) + xy.X,
+                                                (normal ? o.Top : paint.Top) + xy.Y, paint.Right, paint.Bottom});
         }
     }
     C.ResetClip();

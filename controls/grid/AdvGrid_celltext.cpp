@@ -191,6 +191,8 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
     }
     bool password = false;
     DoIsPasswordCell(RCol, ARow, password);
+    // A link is told by the stored text; a password cell shows its mask in the link's look.
+    const bool urlText = HasURLScheme(S);
     if (password) FillStringWithChar(S, PasswordChar());
 
     // Right to left the cell is the mirror image of its left-to-right self: its inner layout (glyphs, offsets,
@@ -379,7 +381,7 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         if (C.HA == taCenter && SortSettings().Show() && RCol == SortSettings().Column() &&
             ARow == SortSettings().Row())
             R.Left += 10;
-        const bool url = URLShow() && HasURLScheme(S) && !password;
+        const bool url = URLShow() && urlText;
         if (url) {
             if (!URLFull()) StripURLScheme(S);
             TFontStyles st = Canvas.Font().Style();

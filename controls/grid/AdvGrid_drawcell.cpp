@@ -3,6 +3,7 @@
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_theme.h"
 #include "controls/grid/AdvGrid.h"
+#include "platform/EventGuard.h"
 
 #include <algorithm>
 
@@ -44,6 +45,11 @@ void outsideBox(TCanvas& C, const TRect& R, TColor Color, bool Horz, bool Vert)
 }  // namespace
 
 void TZurIrovodUdav::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
+{
+    HandleDrawCell(ACol, ARow, ARect, AState);
+}
+
+void TZurIrovodUdav::HandleDrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
 {
     if (TCanvas* c = Canvas()) PaintCell(*c, ACol, ARow, ARect, AState);
 }
@@ -441,6 +447,22 @@ void TZurIrovodUdav::PaintCellBorders(TCanvas& Canvas, TRect R, int RCol, int AR
         line(Canvas, R.Left - lw - 1, R.Bottom - 1, R.Right, R.Bottom - 1);
     }
     Canvas.Pen().Assign(saved);
+}
+
+void TZurIrovodUdav::paintEvent(QPaintEvent* e)
+{
+    HandleWMPaint(e);
+}
+
+void TZurIrovodUdav::HandleWMPaint(QPaintEvent* Message)
+{
+    // Row heights may have changed since the last paint: the proportional thumbs follow them.
+    if (scroll.FPaintCount == 0 && scroll.FScrollProportional && !lifecycle.FDesigning)
+        platform::Guarded([this] {
+            UpdateVertProportionalRange();
+            UpdateHorzProportionalRange();
+        });
+    TBaseGrid::paintEvent(Message);
 }
 
 void TZurIrovodUdav::Paint()

@@ -20,13 +20,12 @@ int delayOr(int Value, int System) { return Value >= 0 ? Value : System; }
 
 void TZurIrovodUdav::HintShow(QString& HintStr, THintInfo& HintInfo)
 {
-    BuildCellHint(HintStr, HintInfo);
+    HandleCMHintShow(HintStr, HintInfo);
 }
 
-QString TZurIrovodUdav::cellComment(int ACol, int ARow)
+void TZurIrovodUdav::HandleCMHintShow(QString& HintStr, THintInfo& HintInfo)
 {
-    const TCellGraphic* g = storedGraphic(ACol, ARow);
-    return g && g->CellType() == ctComment ? g->CellText() : QString();
+    BuildCellHint(HintStr, HintInfo);
 }
 
 void TZurIrovodUdav::BuildCellHint(QString& HintStr, THintInfo& HintInfo)
@@ -48,8 +47,9 @@ void TZurIrovodUdav::BuildCellHint(QString& HintStr, THintInfo& HintInfo)
         const int w = R.Width(), h = R.Height();
         const int r = RealColIndex(ACol);
         const bool valid = r >= 0 && r < TotalColCount() && ARow < RowCount();
-        const QString comment = valid ? cellComment(r, ARow) : QString();
-        if (!comment.isEmpty()) {
+        // A comment cell shows its comment at its top-right corner, an empty comment too.
+        QString comment;
+        if (valid && IsComment(r, ARow, comment)) {
             HintStr = comment;
             HintInfo.HintPos = TPoint{R.Right, R.Top};
         } else {

@@ -306,6 +306,8 @@ void TZurIrovodUdav::changeEvent(QEvent* e)
         platform::Guarded([this] { HandleCMEnabledChanged(); });
     } else if (e->type() == QEvent::PaletteChange) {
         platform::Guarded([this] { HandleCMColorChanged(); });
+    } else if (e->type() == QEvent::FontChange) {
+        platform::Guarded([this] { HandleCMFontChanged(); });
     }
 }
 

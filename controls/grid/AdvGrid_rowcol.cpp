@@ -234,8 +234,10 @@ void TZurIrovodUdav::BeginUpdate()
 
 void TZurIrovodUdav::EndUpdate()
 {
-    if (lifecycle.FUpdateCount == 0) return;
-    if (--lifecycle.FUpdateCount > 0 || lifecycle.FDestroying) return;
+    // At a count of 0 drawing is still switched back on: ResetUpdate may have cleared the count of an open
+    // section.
+    if (lifecycle.FUpdateCount > 0) --lifecycle.FUpdateCount;
+    if (lifecycle.FUpdateCount > 0 || lifecycle.FDestroying) return;
     selection.FSelChange = false;
     setUpdatesEnabled(true);
     Invalidate();

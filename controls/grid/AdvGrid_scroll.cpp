@@ -185,10 +185,20 @@ void TZurIrovodUdav::UpdateVertProportionalRange()
 
 void TZurIrovodUdav::WMVScroll(int Code, int Pos)
 {
-    HandleWMScroll(true, Code, Pos);
+    HandleWMVScroll(Code, Pos);
 }
 
 void TZurIrovodUdav::WMHScroll(int Code, int Pos)
+{
+    HandleWMHScroll(Code, Pos);
+}
+
+void TZurIrovodUdav::HandleWMVScroll(int Code, int Pos)
+{
+    HandleWMScroll(true, Code, Pos);
+}
+
+void TZurIrovodUdav::HandleWMHScroll(int Code, int Pos)
 {
     HandleWMScroll(false, Code, Pos);
 }

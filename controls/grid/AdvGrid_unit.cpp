@@ -27,15 +27,16 @@ TCursor LinkCursor = crHandPoint;
 
 namespace {
 
-// The focus-frame hook: every window move or resize of the application lets the focus grid move its frame.
-// It never consumes an event.
+// The focus-frame hook: every move or resize of any widget of the application, a child inside a window as
+// well as a window, lets the focus grid move its frame (the grid may move inside its window). The frame's
+// own moves are left out. It never consumes an event.
 class TFocusFrameHook : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         const QEvent::Type t = Event->type();
         if ((t == QEvent::Move || t == QEvent::Resize) && FocusGrid && Watched->isWidgetType() &&
-            static_cast<QWidget*>(Watched)->isWindow() && Watched != FocusGrid->FocusWindow())
+            Watched != FocusGrid->FocusWindow())
             platform::Guarded([] { FocusGrid->MoveFocusFrame(); });
         return QObject::eventFilter(Watched, Event);
     }
@@ -238,7 +239,7 @@ void TZurIrovodUdav::AttachFocusFrame()
 
 void TZurIrovodUdav::HideFocusFrame()
 {
-    if (FocusGrid == this) FocusGrid = nullptr;
+    FocusGrid = nullptr;
     if (FFocusWindow) FFocusWindow->hide();
 }
 

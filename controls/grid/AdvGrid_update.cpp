@@ -2,13 +2,14 @@
 // scaling and the stretch column, the control messages, the fixed-cell hover highlight, and the steps the
 // keys call into features of their own.
 //
-// Invariants: the update count never goes below 0 and ResetUpdate takes back only what StartUpdate added;
+// Invariants: the update count never goes below 0;
 // a timer tick touches only the cells in view (the blink pass costs O(visible cells), whatever the rows).
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_errors.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -22,8 +23,9 @@ void TZurIrovodUdav::StartUpdate()
 
 void TZurIrovodUdav::ResetUpdate()
 {
-    // Taking back one count keeps an enclosing BeginUpdate open; painting was never switched off here.
-    if (lifecycle.FUpdateCount > 0) --lifecycle.FUpdateCount;
+    // Closes a StartUpdate by clearing the whole count; drawing is left as it is (StartUpdate never switched
+    // it off), so an enclosing BeginUpdate still needs its EndUpdate to paint again.
+    lifecycle.FUpdateCount = 0;
 }
 
 void TZurIrovodUdav::SetLockUpdate(bool Value)
@@ -62,8 +64,14 @@ bool TZurIrovodUdav::IsHoverFixedCell(int ACol, int ARow)
 // ---------------------------------------------------------------------------------------------------------
 // Grid timer
 
-void TZurIrovodUdav::GridTimerTick()
+void TZurIrovodUdav::HandleWMTimer(int TimerID)
 {
+    // The string grid keeps timers of its own (drag scrolling, for one).
+    if (TimerID != lifecycle.FGridTimerID) {
+        QTimerEvent other(TimerID);
+        TBaseGrid::timerEvent(&other);
+        return;
+    }
     ++keys.FTimerTicks;
     SearchTick();
     if (look.FHovering && !lifecycle.FDesigning) hoverFollow(QCursor::pos());
@@ -158,6 +166,11 @@ void TZurIrovodUdav::HandleWMSize(int W)
 void TZurIrovodUdav::HandleCMEnabledChanged()
 {
     Invalidate();
+}
+
+void TZurIrovodUdav::HandleCMFontChanged()
+{
+    // The string grid has already taken the new font; a descendant may add to it.
 }
 
 void TZurIrovodUdav::HandleCMColorChanged()

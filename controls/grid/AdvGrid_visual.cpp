@@ -249,11 +249,10 @@ std::pair<TAlignment, TVAlignment> TZurIrovodUdav::ResolveCellAlignment(int ACol
     TAlignment HA = dims.FDefaultAlignment;
     TVAlignment VA = look.FVAlignment;
     const bool inside = ACol >= 0 && ACol < TotalColCount() && ARow >= 0 && ARow < RowCount();
-    bool formula = false;
+    QString text = inside ? GetCellEx(ACol, ARow) : QString();
+    const bool formula = text.startsWith(u'=') ||
+                         (text.size() > 3 && text.startsWith(QStringLiteral("|\\")) && text[3] == u'=');
     if (look.FAutoNumAlign && inside) {
-        QString text = GetCellEx(ACol, ARow);
-        formula = text.startsWith(u'=') ||
-                  (text.size() > 3 && text.startsWith(QStringLiteral("|\\")) && text[3] == u'=');
         if (formula) GetCalculatedCell(ACol, ARow, text);
         const int kind = ClassifyNumberText(platform::Trim(text));
         if (kind == 0 || kind == 1 || kind == 5) HA = taRightJustify;

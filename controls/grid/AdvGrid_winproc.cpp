@@ -13,9 +13,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -36,14 +40,14 @@ constexpr int MinThumb = 20;
 
 void TZurIrovodUdav::wheelEvent(QWheelEvent* e)
 {
-    const int notches = e->angleDelta().y() / 120;
+    // One step per wheel message, whatever its size: a high-resolution wheel sends many small deltas and each
+    // of them moves the grid.
+    const int delta = e->angleDelta().y();
     e->accept();
-    if (notches == 0) return;
+    if (delta == 0) return;
     const QPoint p = e->position().toPoint();
     const Qt::KeyboardModifiers mods = e->modifiers();
-    platform::Guarded([&] {
-        for (int i = 0; i < std::abs(notches); ++i) HandleWheel(notches < 0, mods, TPoint{p.x(), p.y()});
-    });
+    platform::Guarded([&] { HandleWheel(delta < 0, mods, TPoint{p.x(), p.y()}); });
 }
 
 void TZurIrovodUdav::DoWheelMoved(int, bool&) {}
@@ -490,12 +494,46 @@ namespace {
 constexpr int PanTimerInterval = 10;
 constexpr int PanDeadZone = 5;
 
-Qt::CursorShape panCursor(int H, int V)
+// The pan cursor of one direction: a round mark with a dot, and for a moving direction one arrow pointing
+// that way, so each of the nine directions reads apart at a glance.
+QCursor makePanCursor(int H, int V)
 {
-    if (H == 0 && V == 0) return Qt::SizeAllCursor;
-    if (H == 0) return Qt::SizeVerCursor;
-    if (V == 0) return Qt::SizeHorCursor;
-    return H == V ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    constexpr int S = 32;
+    constexpr int M = S / 2;
+    QPixmap pm(S, S);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(M, M), 9.5, 9.5);
+        p.setBrush(QColor(0x40, 0x40, 0x40));
+        p.drawEllipse(QPointF(M, M), 2, 2);
+        if (H != 0 || V != 0) {
+            const double len = std::hypot(H, V);
+            const double dx = H / len;
+            const double dy = V / len;
+            const QPointF tip(M + dx * 15, M + dy * 15);
+            const QPointF base(M + dx * 8, M + dy * 8);
+            const QPointF side(-dy * 5, dx * 5);
+            p.setBrush(Qt::black);
+            p.drawPolygon(QPolygonF{tip, base + side, base - side});
+        }
+    }
+    return QCursor(pm, M, M);
+}
+
+const QCursor& panCursor(int H, int V)
+{
+    // Built once: panning asks for one on every timer tick.
+    static const std::array<QCursor, 9> cursors = [] {
+        std::array<QCursor, 9> c;
+        for (int v = -1; v <= 1; ++v)
+            for (int h = -1; h <= 1; ++h) c[(v + 1) * 3 + h + 1] = makePanCursor(h, v);
+        return c;
+    }();
+    return cursors[(std::clamp(V, -1, 1) + 1) * 3 + std::clamp(H, -1, 1) + 1];
 }
 
 }  // namespace

@@ -374,7 +374,7 @@ void TGridClipboard::copyRect(const TGridRect& R, bool Disjunct)
     clipboard()->setMimeData(m);
     TNavigation& nav = g_.Navigation();
     if (nav.AllowRTFClipboard()) g_.CopyCellAsRTF(R.Left, R.Top);
-    if (nav.AllowFmtClipboard()) g_.CopyRectAsCells(R);
+    if (g_.GetAllowFmtClipboard()) g_.CopyRectAsCells(R);
 }
 
 namespace {
@@ -408,7 +408,7 @@ void TGridClipboard::copySelection()
 {
     g_.ExtendSelectionToMergedCells();
     TMouseActions& ma = g_.MouseActions();
-    const bool fmt = g_.Navigation().AllowFmtClipboard();
+    const bool fmt = g_.GetAllowFmtClipboard();
     if (ma.DisjunctRowSelect() && !fmt)
         copyRect(TGridRect{g_.FixedCols(), g_.SaveStartRow(), g_.ColCount() - g_.FixedRightCols() - 1, g_.SaveEndRow()}, true);
     else if (ma.DisjunctColSelect() && !fmt)
@@ -485,7 +485,7 @@ void TGridClipboard::cutSelection()
 void TGridClipboard::clearCut(const TGridRect& S)
 {
     TMouseActions& ma = g_.MouseActions();
-    const bool fmt = g_.Navigation().AllowFmtClipboard();
+    const bool fmt = g_.GetAllowFmtClipboard();
     if (ma.DisjunctRowSelect()) {
         for (int r = g_.FixedRows(); r < g_.RowCount(); ++r)
             if (g_.RowSelect(ma.RowSelectPersistent() ? g_.RealRowIndex(r) : r))

@@ -61,6 +61,11 @@ TAdvInplaceEdit* TZurIrovodUdav::NormalEdit() const
 
 TInplaceEdit* TZurIrovodUdav::CreateEditor()
 {
+    return HandleCreateEditor();
+}
+
+TInplaceEdit* TZurIrovodUdav::HandleCreateEditor()
+{
     return new TAdvInplaceEdit(this);
 }
 

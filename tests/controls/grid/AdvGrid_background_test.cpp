@@ -116,6 +116,8 @@ TEST(GridBackground, TilesDrawnCellByCellLineUpWithTheEmptyArea)
         auto g = makeGrid();
         pattern(g->BackGround().Bitmap());
         g->BackGround().SetCells(cells);
+        // The empty area's tiles start one pixel before the XYOffset: an offset of one meets the cells' tiles.
+        g->SetXYOffset(TPoint{1, 1});
         const QImage img = g->grab().toImage();
         if (cells == bcNormal) save(img, "grid_background_tiles");
         const int ox = cells == bcNormal ? 51 : 0, oy = cells == bcNormal ? 21 : 0;
@@ -128,6 +130,40 @@ TEST(GridBackground, TilesDrawnCellByCellLineUpWithTheEmptyArea)
             }
         EXPECT_GT(checked, 1000);
         if (cells == bcNormal) EXPECT_TRUE(inHeaderGradient(at(img, 25, 30), *g)) << std::hex << at(img, 25, 30);
+    }
+}
+
+// The empty area's tiles start at the tiling corner moved by XYOffset, one pixel before it; with a gradient
+// display a loaded picture needs ColorTo as well, or the empty area stays unpainted.
+TEST(GridBackground, EmptyAreaTilesStartAtTheXYOffsetAndAGradientWithoutColorToPaintsNoPicture)
+{
+    struct Case {
+        TBackGroundCells cells;
+        TPoint xy;
+        int ox, oy;  // corner of the tiling rectangle
+    };
+    for (const Case& c : {Case{bcNormal, TPoint{2, 2}, 51, 21}, Case{bcNormal, TPoint{5, 3}, 51, 21},
+                          Case{bcAll, TPoint{4, 1}, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.cells << " " << c.xy.X << "," << c.xy.Y);
+        auto g = makeGrid();
+        pattern(g->BackGround().Bitmap());
+        g->BackGround().SetCells(c.cells);
+        g->SetXYOffset(c.xy);
+        const QImage img = g->grab().toImage();
+        const int ax = c.ox + c.xy.X - 1, ay = c.oy + c.xy.Y - 1;
+        for (int y = 90; y < 200; y += 7)
+            for (int x = 210; x < 400; x += 11)
+                ASSERT_EQ(at(img, x, y), patternAt((x - ax) % 7, (y - ay) % 5)) << x << "," << y;
+    }
+    for (TBackGroundDisplay d : {bdGradientHorz, bdGradientVert}) {
+        SCOPED_TRACE(d);
+        auto g = makeGrid();
+        makeBitmap(g->BackGround().Bitmap(), 400, 200, 0x0000FF);  // covers the whole client area
+        g->BackGround().SetDisplay(d);
+        g->BackGround().SetColorTo(clNone);
+        const QImage img = g->grab().toImage();
+        EXPECT_EQ(at(img, 300, 100), 0xFFFFFFu);
+        EXPECT_EQ(at(img, 100, 150), 0xFFFFFFu);
     }
 }
 

@@ -313,6 +313,26 @@ TEST(CellText, UrlCellIsUnderlinedInLinkColourAndShowsSchemeOnlyWhenFull)
     EXPECT_GT(inkBox(full.bmp).Width(), box.Width() + 10);
 }
 
+// The stored text makes a link: a password cell holding one shows its full mask in the link's look.
+TEST(CellText, PasswordCellHoldingAUrlShowsItsMaskAsALink)
+{
+    auto g = makeGrid();
+    g->SetURLShow(true);
+    g->SetURLColor(0x0000C0);  // red
+    g->SetPasswordChar(QLatin1Char('*'));
+    g->OnIsPasswordCell = [](TObject*, int ARow, int ACol, bool& IsPassword) { IsPassword = ACol == 1 && ARow == 1; };
+    g->SetCells(1, 1, "http://example.org");
+    g->SetCells(2, 1, QString(18, QLatin1Char('*')));
+    TextShot masked, stars;
+    masked.prepare(*g, 1, 1);
+    masked.paint(*g);
+    stars.prepare(*g, 2, 1);
+    stars.paint(*g);
+    EXPECT_GT(reddish(masked.bmp), 20);
+    EXPECT_LT(reddish(stars.bmp), 1);
+    EXPECT_NEAR(inkBox(masked.bmp).Width(), inkBox(stars.bmp).Width(), 2) << "every character masked";
+}
+
 TEST(CellText, URLShowInTextShowsAURLInsidePlainTextAsALink)
 {
     auto g = makeGrid();

@@ -119,6 +119,30 @@ TEST_F(GridFocusFrame, HidingClearsTheFrameGridAndMovingFollowsTheCurrentCell)
     EXPECT_FALSE(g->FocusWindow()->isVisible());
 }
 
+// The frame follows the grid when the grid moves inside its window, not only when the window moves.
+TEST(GridFocusFrameInWindow, MovingTheGridOrItsPanelInsideTheWindowTakesTheFrameAlong)
+{
+    QWidget win;
+    win.resize(500, 300);
+    auto* panel = new QWidget(&win);
+    panel->setGeometry(10, 10, 450, 250);
+    auto g = makeGrid(panel, false, 2, 2);
+    g->move(20, 15);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    g->AttachFocusFrame();
+    ASSERT_EQ(FocusGrid.data(), g.get());
+    const TRect r = g->CellRect(2, 2);
+    const auto expected = [&] { return g->mapTo(&win, QPoint(r.Left - 4, r.Top - 4)); };
+    ASSERT_EQ(g->FocusWindow()->pos(), expected());
+
+    panel->move(40, 30);
+    EXPECT_EQ(g->FocusWindow()->pos(), expected()) << "the panel moved";
+    g->move(60, 5);
+    EXPECT_EQ(g->FocusWindow()->pos(), expected()) << "the grid moved in its panel";
+    g->HideFocusFrame();
+}
+
 TEST_F(GridFocusFrame, FrameRebuiltForACellOfAnotherSize)
 {
     g->SetColWidths(3, 100);

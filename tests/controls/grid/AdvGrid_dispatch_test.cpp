@@ -30,7 +30,7 @@ bool sameRect(const TGridRect& a, const TGridRect& b)
 class LogNotifier : public TGridChangeNotifier {
 public:
     LogNotifier(QString Name, std::vector<std::pair<QString, TGridRect>>& Log) : name(std::move(Name)), log(Log) {}
-    void GridChanged(const TGridRect& R) override
+    void CellsChanged(const TGridRect& R) override
     {
         log.emplace_back(name, R);
         if (onChanged) onChanged();

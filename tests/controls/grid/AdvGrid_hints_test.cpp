@@ -159,6 +159,12 @@ TEST_F(HintGrid, ACommentIsTheHintAtTheCellsTopRight)
     EXPECT_EQ(build(inside(2, 2), info), "check the wiring");
     const TRect R = g->CellRect(2, 2);
     EXPECT_EQ(info.HintPos, (TPoint{R.Right, R.Top}));
+
+    // An empty comment is still a comment: an empty hint, at the same corner.
+    c->SetCellText(QString());
+    TZurIrovodUdav::THintInfo empty;
+    EXPECT_EQ(build(inside(2, 2), empty), "");
+    EXPECT_EQ(empty.HintPos, (TPoint{R.Right, R.Top}));
 }
 
 TEST_F(HintGrid, ATextThatDoesNotFitIsTheHintOverTheCell)

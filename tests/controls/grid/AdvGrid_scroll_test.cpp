@@ -249,6 +249,20 @@ TEST_F(ScrollGrid, AZoomSizesTheProportionalThumbsForTheNewRowHeights)
     EXPECT_FALSE(g->ScrollLock()) << "unlocked again";
 }
 
+// Row heights set straight on the rows tell the thumbs nothing; the next paint sizes them anew.
+TEST_F(ScrollGrid, APaintSizesTheProportionalThumbForChangedRowHeights)
+{
+    g->SetRowCount(101);
+    g->SetScrollProportional(true);
+    const int before = g->GetScrollInfo(sbVertical).nPage;
+    for (int r = 1; r < g->RowCount(); ++r) g->SetRowHeights(r, 3 * g->DefaultRowHeight());
+    g->repaint();
+    const TStringGrid::TScrollInfo v = g->GetScrollInfo(sbVertical);
+    EXPECT_LT(v.nPage, before);
+    const double share = static_cast<double>(v.nPage) / (v.nMax + 1);
+    EXPECT_NEAR(share, static_cast<double>(g->VisibleRowCount()) / 100.0, 0.02);
+}
+
 TEST_F(ScrollGrid, ProportionalThumbsOfGridsWithoutScrollableWidthChangeNothing)
 {
     // Rows that all fit; a scrollable column of no width.

@@ -137,13 +137,23 @@ TEST(AdvGridUnit, OnlyTheLastGridThatShowedItsFrameFollowsWindowMoves)
     EXPECT_EQ(second->FocusWindow()->geometry(), expectedFrame(*second));
     EXPECT_EQ(first->FocusWindow()->geometry(), firstFrame);
 
-    first->HideFocusFrame();
-    EXPECT_EQ(FocusGrid.data(), second) << "only the focus grid's own hiding clears it";
     second->HideFocusFrame();
     EXPECT_TRUE(FocusGrid.isNull());
     const QRect parked = second->FocusWindow()->geometry();
     moveWindow(window, QPoint(10, 10));
     EXPECT_EQ(second->FocusWindow()->geometry(), parked);
+}
+
+// Any grid's hiding of its frame clears the one frame grid, whichever grid that is.
+TEST(AdvGridUnit, HidingAnyGridsFrameClearsTheFrameGrid)
+{
+    QWidget window;
+    auto* first = new TZurIrovodUdav(&window);
+    auto* second = new TZurIrovodUdav(&window);
+    second->AttachFocusFrame();
+    ASSERT_EQ(FocusGrid.data(), second);
+    first->HideFocusFrame();
+    EXPECT_TRUE(FocusGrid.isNull());
 }
 
 TEST(AdvGridUnit, HookNeverConsumesEvents)

@@ -119,14 +119,16 @@ TEST_F(UpdateGrid, CountsNeverGoBelowZero)
     }
 }
 
-TEST_F(UpdateGrid, ResetUpdateClosesOnlyItsOwnStartUpdate)
+TEST_F(UpdateGrid, ResetUpdateClearsTheCountButLeavesDrawingAsItIs)
 {
     g->BeginUpdate();
     g->StartUpdate();
-    EXPECT_EQ(g->UpdateCount(), 2);
+    g->StartUpdate();
+    EXPECT_EQ(g->UpdateCount(), 3);
     g->ResetUpdate();
-    EXPECT_EQ(g->UpdateCount(), 1) << "the enclosing section stays open";
-    EXPECT_FALSE(g->updatesEnabled());
+    EXPECT_EQ(g->UpdateCount(), 0) << "the whole count, the enclosing section's too";
+    EXPECT_FALSE(g->LockUpdate());
+    EXPECT_FALSE(g->updatesEnabled()) << "drawing stays off until the section's EndUpdate";
     g->EndUpdate();
     EXPECT_EQ(g->UpdateCount(), 0);
     EXPECT_TRUE(g->updatesEnabled());
@@ -198,8 +200,8 @@ TEST_F(UpdateGrid, KeysCloseEveryUpdateTheyOpen)
 TEST_F(UpdateGrid, TicksAreCounted)
 {
     const int before = g->TimerTicks();
-    g->GridTimerTick();
-    g->GridTimerTick();
+    g->HandleWMTimer(g->gridTimerId());
+    g->HandleWMTimer(g->gridTimerId());
     EXPECT_EQ(g->TimerTicks(), before + 2);
 }
 
@@ -214,14 +216,14 @@ TEST_F(UpdateGrid, OnlyBlinkingCellsInViewAreRepainted)
     ASSERT_LT(g->TopRow() + g->VisibleRowCount(), 50);
     const bool phase = g->BlinkOn();
     g->repainted.clear();
-    g->GridTimerTick();
+    g->HandleWMTimer(g->gridTimerId());
     EXPECT_TRUE(g->repainted.empty()) << "blinking is off by default";
     EXPECT_EQ(g->BlinkOn(), phase);
     g->SetEnableBlink(true);
-    g->GridTimerTick();
+    g->HandleWMTimer(g->gridTimerId());
     EXPECT_EQ(g->repainted, (std::set<std::pair<int, int>>{{2, 2}, {0, 3}, {3, 0}}));
     EXPECT_NE(g->BlinkOn(), phase);
-    g->GridTimerTick();
+    g->HandleWMTimer(g->gridTimerId());
     EXPECT_EQ(g->BlinkOn(), phase);
 }
 
@@ -233,9 +235,9 @@ TEST_F(UpdateGrid, TheLookupTextIsDroppedOnTheFourthTick)
     g->SetFocus();
     QTest::keyClick(g, Qt::Key_Z);
     ASSERT_EQ(g->SearchInc().toUpper(), QStringLiteral("Z"));
-    for (int i = 0; i < 3; ++i) g->GridTimerTick();
+    for (int i = 0; i < 3; ++i) g->HandleWMTimer(g->gridTimerId());
     EXPECT_EQ(g->SearchInc().toUpper(), QStringLiteral("Z"));
-    g->GridTimerTick();
+    g->HandleWMTimer(g->gridTimerId());
     EXPECT_EQ(g->SearchInc(), QString());
 }
 

@@ -630,7 +630,8 @@ TEST_F(Visual, AlignmentRules)
         {"own alignment without AutoNumAlign", false, "123", taCenter, taCenter},
         {"formula valued as a number beats own alignment", true, "=A1+1", taCenter, taRightJustify},
         {"wide formula", true, "|\\x=A1", taCenter, taRightJustify},
-        {"formula without AutoNumAlign keeps own alignment", false, "=A1+1", taCenter, taCenter},
+        {"formula without AutoNumAlign still ignores own alignment", false, "=A1+1", taCenter, taLeftJustify},
+        {"wide formula without AutoNumAlign too", false, "|\\x=A1", taRightJustify, taLeftJustify},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,12 +19,17 @@
 
 namespace {
 
-void wheel(QWidget* w, int notches, Qt::KeyboardModifiers mods = Qt::NoModifier)
+void wheelDelta(QWidget* w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     const QPointF at(40, 40);
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, mods,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(w, &e);
+}
+
+void wheel(QWidget* w, int notches, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    wheelDelta(w, 120 * notches, mods);
 }
 
 // A grid that records what the wheel step reports.
@@ -98,12 +103,30 @@ TEST_F(GridWindow, WithoutAnIncrementTheWheelUsesThePlatformsLinesAndReportsTheM
 {
     make(100);
     g->SetRow(1);
-    wheel(g, -2);
-    EXPECT_EQ(g->Row(), 1 + 2 * lines());
-    ASSERT_EQ(g->reported.size(), 2u);
+    wheel(g, -1);
+    EXPECT_EQ(g->Row(), 1 + lines());
+    ASSERT_EQ(g->reported.size(), 1u);
     EXPECT_EQ(g->reported[0], lines());
     wheel(g, 1);
     EXPECT_EQ(g->reported.back(), -lines());
+}
+
+// Every wheel message is one step by the sign of its delta: a fine-grained wheel's small deltas each move
+// the grid, and a large delta moves it no further than one notch.
+TEST_F(GridWindow, EachWheelMessageIsOneStepWhateverItsDelta)
+{
+    make(100);
+    g->MouseActions().SetWheelIncrement(2);
+    g->SetRow(10);
+    for (const int delta : {-15, -40, -240, -600}) {
+        SCOPED_TRACE(delta);
+        const int row = g->Row();
+        wheelDelta(g, delta);
+        EXPECT_EQ(g->Row(), row + 2);
+    }
+    wheelDelta(g, 30);
+    EXPECT_EQ(g->Row(), 16);
+    EXPECT_EQ(g->reported, (std::vector<int>{2, 2, 2, 2, -2}));
 }
 
 // The wheel events tell the program of a notch only with an increment or disjunct row selection; the shift
@@ -506,6 +529,34 @@ TEST_F(GridWindow, PanningMovesTowardsTheMouseOnlyInItsDirections)
         EXPECT_EQ(g->Col(), 10 + 3 * c.h);
         EXPECT_EQ(g->Row(), 100 + 3 * c.v);
         delete g;
+    }
+}
+
+// Each of the nine directions, the resting one included, shows a cursor of its own.
+TEST_F(GridWindow, PanningShowsADistinctCursorForEachDirection)
+{
+    make(400, 40);
+    g->show();
+    g->SetIntelliPan(ipBoth);
+    g->FocusCell(20, 200);
+    const QPoint origin(150, 150);
+    QTest::mouseClick(g, Qt::MiddleButton, Qt::NoModifier, origin);
+    ASSERT_TRUE(g->Panning());
+    EXPECT_EQ(g->cursor().shape(), Qt::BitmapCursor) << "the resting cursor shows before the first step";
+    std::vector<QImage> seen;
+    for (int v = -1; v <= 1; ++v) {
+        for (int h = -1; h <= 1; ++h) {
+            SCOPED_TRACE(testing::Message() << "h " << h << " v " << v);
+            g->PanStep(origin + QPoint(30 * h, 30 * v));
+            ASSERT_EQ(g->PanDirectionH(), h);
+            ASSERT_EQ(g->PanDirectionV(), v);
+            const QCursor c = g->cursor();
+            ASSERT_EQ(c.shape(), Qt::BitmapCursor);
+            const QImage img = c.pixmap().toImage();
+            ASSERT_FALSE(img.isNull());
+            for (const QImage& other : seen) EXPECT_NE(img, other);
+            seen.push_back(img);
+        }
     }
 }
 
