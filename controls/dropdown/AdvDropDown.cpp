@@ -2,6 +2,7 @@
 #include "controls/dropdown/AdvDropDown.h"
 
 #include "controls/dropdown/AdvDropDown_bars.h"
+#include "controls/dropdown/AdvDropDown_drag.h"
 #include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "platform/EventGuard.h"
@@ -1058,9 +1059,7 @@ void TAdvCustomDropDown::dragEnterEvent(QDragEnterEvent* e)
         e->ignore();
         return;
     }
-    bool accept = true;
-    const QPoint p = e->position().toPoint();
-    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), dsDragEnter, accept); });
+    const bool accept = dropdowndrag::askOver(OnDragOver, this, e, dsDragEnter);
     // Accepted, the edit's own handling shows where the text would go.
     if (accept) QLineEdit::dragEnterEvent(e);
     if (accept && !e->isAccepted()) e->acceptProposedAction();
@@ -1073,9 +1072,7 @@ void TAdvCustomDropDown::dragMoveEvent(QDragMoveEvent* e)
         e->ignore();
         return;
     }
-    bool accept = true;
-    const QPoint p = e->position().toPoint();
-    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), dsDragMove, accept); });
+    const bool accept = dropdowndrag::askOver(OnDragOver, this, e, dsDragMove);
     if (accept) QLineEdit::dragMoveEvent(e);
     if (accept && !e->isAccepted()) e->acceptProposedAction();
     if (!accept) e->ignore();
@@ -1084,22 +1081,13 @@ void TAdvCustomDropDown::dragMoveEvent(QDragMoveEvent* e)
 void TAdvCustomDropDown::dragLeaveEvent(QDragLeaveEvent* e)
 {
     QLineEdit::dragLeaveEvent(e);
-    if (!OnDragOver) return;
-    bool accept = false;
-    const QPoint p = mapFromGlobal(QCursor::pos());
-    platform::Guarded([&] { OnDragOver(this, nullptr, p.x(), p.y(), dsDragLeave, accept); });
+    dropdowndrag::tellLeave(OnDragOver, this, dsDragLeave);
 }
 
 void TAdvCustomDropDown::dropEvent(QDropEvent* e)
 {
     // Only the program takes a drop (OnDragDrop): the edit inserts no dropped text.
-    if (!OnDragDrop) {
-        e->ignore();
-        return;
-    }
-    const QPoint p = e->position().toPoint();
-    e->acceptProposedAction();
-    platform::Guarded([&] { OnDragDrop(this, e->source(), p.x(), p.y()); });
+    dropdowndrag::deliverDrop(OnDragDrop, this, e);
 }
 
 void TAdvCustomDropDown::wheelEvent(QWheelEvent* e)

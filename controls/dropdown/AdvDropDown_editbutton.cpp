@@ -1,5 +1,6 @@
 // The drop-down button inside the edit's right edge: the container and its painted inner button.
 #include "controls/dropdown/AdvDropDown.h"
+#include "controls/dropdown/AdvDropDown_drag.h"
 #include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AdvStyleIF.h"
 #include "controls/foundation/AdvXPVS.h"
@@ -380,60 +381,45 @@ void TDropDownEditButton::contextMenuEvent(QContextMenuEvent* e)
     if (FPopupMenu) FPopupMenu->popup(e->globalPos());
 }
 
-void TDropDownEditButton::dragEnterEvent(QDragEnterEvent* e)
+namespace {
+
+// Accepted or refused here; a refused drag is not handed on to the edit beneath.
+template <class Button, class State>
+void answerButtonDrag(Button* b, QDragMoveEvent* e, State s)
 {
-    if (!OnDragOver) {
+    if (!b->OnDragOver) {
         e->ignore();
         return;
     }
-    bool accept = true;
-    const QPoint p = e->position().toPoint();
-    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), TAdvCustomDropDown::dsDragEnter, accept); });
-    if (accept) {
+    if (dropdowndrag::askOver(b->OnDragOver, b, e, s)) {
         e->acceptProposedAction();
     } else {
-        // Refused here, not handed on to the edit beneath.
         e->setDropAction(Qt::IgnoreAction);
         e->accept();
     }
 }
 
+}  // namespace
+
+void TDropDownEditButton::dragEnterEvent(QDragEnterEvent* e)
+{
+    answerButtonDrag(this, e, TAdvCustomDropDown::dsDragEnter);
+}
+
 void TDropDownEditButton::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (!OnDragOver) {
-        e->ignore();
-        return;
-    }
-    bool accept = true;
-    const QPoint p = e->position().toPoint();
-    platform::Guarded([&] { OnDragOver(this, e->source(), p.x(), p.y(), TAdvCustomDropDown::dsDragMove, accept); });
-    if (accept) {
-        e->acceptProposedAction();
-    } else {
-        // Refused here, not handed on to the edit beneath.
-        e->setDropAction(Qt::IgnoreAction);
-        e->accept();
-    }
+    answerButtonDrag(this, e, TAdvCustomDropDown::dsDragMove);
 }
 
 void TDropDownEditButton::dragLeaveEvent(QDragLeaveEvent* e)
 {
     QWidget::dragLeaveEvent(e);
-    if (!OnDragOver) return;
-    bool accept = false;
-    const QPoint p = mapFromGlobal(QCursor::pos());
-    platform::Guarded([&] { OnDragOver(this, nullptr, p.x(), p.y(), TAdvCustomDropDown::dsDragLeave, accept); });
+    dropdowndrag::tellLeave(OnDragOver, this, TAdvCustomDropDown::dsDragLeave);
 }
 
 void TDropDownEditButton::dropEvent(QDropEvent* e)
 {
-    if (!OnDragDrop) {
-        e->ignore();
-        return;
-    }
-    const QPoint p = e->position().toPoint();
-    e->acceptProposedAction();
-    platform::Guarded([&] { OnDragDrop(this, e->source(), p.x(), p.y()); });
+    dropdowndrag::deliverDrop(OnDragDrop, this, e);
 }
 
 void TDropDownEditButton::AutoDrag()

@@ -3,6 +3,7 @@
 #include "controls/dropdown/AdvDropDown_selector.h"
 
 #include "controls/dropdown/AdvDropDown_paint.h"
+#include "controls/dropdown/AdvDropDown_text.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AsgHTMLE.h"
 #include "platform/ClassErrors.h"
@@ -336,19 +337,6 @@ int drawCaption(TCanvas& Canvas, const QString& Caption, TRect T, const TImageLi
     Canvas.Brush().SetStyle(bsClear);
     DrawHTMLCaption(Canvas, Caption, T, Images, true);
     return s.cx;
-}
-
-}  // namespace
-
-namespace {
-
-// Text without the control characters and spaces (code U+0020 and below) at either end.
-QString trimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20) ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20) --e;
-    return s.mid(b, e - b);
 }
 
 }  // namespace
@@ -733,7 +721,7 @@ bool TCustomItemSelector::LookupItem(const QString& s)
 {
     const TSelectorItems& items = FAdvItemSelector->Items();
     for (int i = 0; i < items.Count(); ++i) {
-        const QString t = trimControls(HTMLToPlainText(items.GetItem(i).Caption())).toUpper();
+        const QString t = TrimControls(HTMLToPlainText(items.GetItem(i).Caption())).toUpper();
         if (t.startsWith(s)) {
             SetItemIndex(i);
             return true;

@@ -1,5 +1,6 @@
 #include "controls/dropdown/AdvPickerDropDown.h"
 
+#include "controls/dropdown/AdvDropDown_text.h"
 #include "controls/foundation/AsgHTMLE.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ void TAdvPickerDropDown::buildLookup()
     const TSelectorItems& items = FItemSelector->Items();
     QStringList keys;
     keys.reserve(items.Count());
-    for (int i = 0; i < items.Count(); ++i) keys << HTMLToPlainText(items.GetItem(i).Caption()).trimmed().toUpper();
+    for (int i = 0; i < items.Count(); ++i) keys << TrimControls(HTMLToPlainText(items.GetItem(i).Caption())).toUpper();
     FLookup.Build(keys, true);
 }
 

@@ -1,6 +1,7 @@
 #include "controls/foundation/AdvObj_checkbox.h"
 
 #include "controls/foundation/AdvUtil_paint.h"
+#include "controls/foundation/ParentColor.h"
 #include "controls/foundation/AdvUtil_theme.h"
 #include "platform/EventGuard.h"
 
@@ -405,9 +406,7 @@ void TAdvCheckBox::Paint(TCanvas& Canvas, bool ParentBehind)
 
 TColor TAdvCheckBox::Color() const
 {
-    if (!FParentColor || !parentWidget()) return FColor;
-    const QColor c = parentWidget()->palette().color(parentWidget()->backgroundRole());
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return ParentOrOwnColor(this, FParentColor, FColor);
 }
 
 void TAdvCheckBox::SetColor(TColor Value)

@@ -2,6 +2,7 @@
 #include "platform/CaptionAccelerator.h"
 
 #include "controls/foundation/AdvObj_button.h"
+#include "controls/foundation/ParentColor.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
 
@@ -156,9 +157,7 @@ void TLbButton::SetFont(const TFont& Value)
 
 TColor TLbButton::Color() const
 {
-    if (!FParentColor || !parentWidget()) return FColor;
-    const QColor c = parentWidget()->palette().color(parentWidget()->backgroundRole());
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return ParentOrOwnColor(this, FParentColor, FColor);
 }
 
 void TLbButton::SetColor(TColor Value)

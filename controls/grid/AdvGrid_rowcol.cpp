@@ -614,20 +614,26 @@ void TZurIrovodUdav::RemoveDuplicates(int ACol, bool DoCase)
     if (!rows.empty() && cellControls.FControlList.Count() > 0) CellControlsUpdate(false);
 }
 
+namespace {
+
+// The row-select flag of displayed row d as GetRowSelect answers it: the flag list with DisjunctRowSelect
+// (the real row's flag with RowSelectPersistent), else the selection rectangle.
+bool rowSelectFlagOf(TZurIrovodUdav& G, int d)
+{
+    TMouseActions& m = G.MouseActions();
+    if (!m.DisjunctRowSelect()) return G.GetRowSelect(d);
+    return G.GetRowSelect(m.RowSelectPersistent() ? G.RealRowIndex(d) : d);
+}
+
+}  // namespace
+
 void TZurIrovodUdav::HideSelectedRows()
 {
-    // The row-select flag as GetRowSelect answers it: the flag list with DisjunctRowSelect, else the
-    // selection rectangle.
-    const auto rowSelectFlag = [&](int d) {
-        if (!FMouseActions.DisjunctRowSelect()) return GetRowSelect(d);
-        const auto i = static_cast<std::size_t>(rowSelectIndex(d));
-        return i < selection.FRowSelect.size() && selection.FRowSelect[i] != 0;
-    };
     // Decided first, then hidden: hiding moves the displayed rows after it. The footer rows are looked at
     // too.
     std::vector<int> rows;
     for (int d = FixedRows(); d < RowCount(); ++d)
-        if (rowSelectFlag(d)) rows.push_back(d);
+        if (rowSelectFlagOf(*this, d)) rows.push_back(d);
     TUpdateBracket bracket(*this);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int r = RealRowIndex(*it);
@@ -637,16 +643,9 @@ void TZurIrovodUdav::HideSelectedRows()
 
 void TZurIrovodUdav::HideUnSelectedRows()
 {
-    // The row-select flag as GetRowSelect answers it: the flag list with DisjunctRowSelect, else the
-    // selection rectangle.
-    const auto rowSelectFlag = [&](int d) {
-        if (!FMouseActions.DisjunctRowSelect()) return GetRowSelect(d);
-        const auto i = static_cast<std::size_t>(rowSelectIndex(d));
-        return i < selection.FRowSelect.size() && selection.FRowSelect[i] != 0;
-    };
     std::vector<int> rows;
     for (int d = FixedRows(); d < RowCount(); ++d)
-        if (!rowSelectFlag(d)) rows.push_back(RealRowIndex(d));
+        if (!rowSelectFlagOf(*this, d)) rows.push_back(RealRowIndex(d));
     TUpdateBracket bracket(*this);
     for (int r : rows) HideRows(r, r);
 }

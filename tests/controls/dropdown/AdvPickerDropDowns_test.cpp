@@ -356,7 +356,7 @@ struct TypeAhead {
 
 class DetailTypeAhead : public ::testing::TestWithParam<TypeAhead> {};
 
-// The captions as plain text, trimmed and upper-cased, are searched in list order; the found item becomes
+// The captions as plain text, trimmed of characters up to U+0020 and upper-cased, are searched in list order; the found item becomes
 // the value, also far down a long list, where it is: the list does not scroll to it.
 TEST_P(DetailTypeAhead, SelectsTheFirstCaptionStartingWithTheKeys)
 {
@@ -364,6 +364,8 @@ TEST_P(DetailTypeAhead, SelectsTheFirstCaptionStartingWithTheKeys)
     addDetail(*w.edit, {"Banana", "Apple", "  apricot", "<b>Cherry</b>", "Apple pie"});
     for (int i = 0; i < 200; ++i) w.edit->Items().Add().SetCaption(QString::asprintf("Item %03d", i));
     w.edit->Items().Add().SetCaption("Zone");
+    w.edit->Items().Add().SetCaption(QString(QChar(0x01)) + QStringLiteral("\tRose"));
+    w.edit->Items().Add().SetCaption(QString(QChar(0x00A0)) + QStringLiteral("Tulip"));
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
     TAdvCustomItemSelector* list = w.edit->ItemSelector();
@@ -382,7 +384,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DetailTypeAhead, ::testing::Values(
     TypeAhead{"AP", 1}, TypeAhead{"APR", 2},  // leading blanks and case do not count
     TypeAhead{"C", 3},          // the caption's plain text
     TypeAhead{"APPLE P", 4}, TypeAhead{"I", 5}, TypeAhead{"ITEM 1", 105},
-    TypeAhead{"Z", 205},        // the last of a long list
+    TypeAhead{"Z", 205},        // far down a long list
+    TypeAhead{"R", 206},        // control characters before a caption do not count
+    TypeAhead{"T", -1},         // a no-break space does
     TypeAhead{"Q", -1},         // nothing starts so: nothing is selected
     TypeAhead{"BX", 0}));       // the selection of the longest prefix found stays
 
