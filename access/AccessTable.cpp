@@ -29,7 +29,19 @@ QString accessText(int n)
 
 // ---- Values and rules --------------------------------------------------------------------------------
 
-int cellNumber(const QString& text) { return platform::StrToIntDef(text, -1); }
+int cellNumberDef(const QString& text, int def)
+{
+    int v;
+    if (!platform::TryStrToInt(text, v)) return def;
+    // Hexadecimal digits wrap into the sign; a value past the signed range does not fit.
+    const QString t = platform::TrimLeft(text);
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const bool decimal = !t.contains(QLatin1Char('$')) && !t.contains(QLatin1Char('x')) && !t.contains(QLatin1Char('X'));
+    if (!decimal && (negative ? v > 0 : v < 0)) return def;
+    return v;
+}
+
+int cellNumber(const QString& text) { return cellNumberDef(text, -1); }
 
 Rule rangeRule(int column, int lo, int hi, int text)
 {
@@ -292,6 +304,8 @@ void TAccessTableForm::BuildControls()
 
     P_Title = new TPanel(this);
     P_Title->setObjectName(QStringLiteral("P_Title"));
+    P_Title->SetBevelOuter(bvNone);
+    P_Title->SetBevelInner(bvNone);
     paintBackground(P_Title, kWindowColour);
     L_SW_Code = titleLabel(P_Title, "L_SW_Code", 16, 8, pixelFont(QStringLiteral("Verdana"), 32, false));
     L_SW_Desc = titleLabel(P_Title, "L_SW_Desc", 16, 42, pixelFont(QStringLiteral("Verdana"), 11, true));

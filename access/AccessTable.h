@@ -100,6 +100,8 @@ enum AccessMessageText {
 // A cell text as a signed 32-bit integer: leading blanks, optional sign, decimal digits or hexadecimal
 // after "$", "x", "X", "0x", "0X", nothing after the last digit; -1 for anything else.
 int cellNumber(const QString& text);
+// The same conversion with def in place of -1.
+int cellNumberDef(const QString& text, int def);
 
 // ---- Rules -----------------------------------------------------------------------------------------
 

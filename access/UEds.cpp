@@ -63,8 +63,8 @@ bool loadPdoGroup(const QString& file, const TXMLNode& root, const char* group, 
             return false;
         }
         TPDO_Entry& e = data.PDO_List[static_cast<size_t>(first + row)];
-        e.COB_ID = platform::StrToIntDef(cob, 0);
-        e.Dimension = platform::StrToIntDef(dim, 8);
+        e.COB_ID = cellNumberDef(cob, 0);
+        e.Dimension = cellNumberDef(dim, 8);
         if (e.Dimension < 0 || e.Dimension > PDO_Dimension_Limit) {
             error = QStringLiteral("%1: the dimension %2 is not between 0 and %3.")
                         .arg(rowPlace(file, group, row + 1))

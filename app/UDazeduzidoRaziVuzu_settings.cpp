@@ -15,8 +15,10 @@ void Settings_Read(const TXMLDocument& doc)
     auto value = [&root](const char* group, const char* name, bool* found) {
         const TXMLNode g = root ? root.ChildNodes().FindNode(QString::fromLatin1(group)) : TXMLNode();
         const TXMLNode v = g ? g.ChildNodes().FindNode(QString::fromLatin1(name)) : TXMLNode();
-        if (found) *found = static_cast<bool>(v);
-        return v ? v.Text() : QString();
+        // A value element holding elements has no text to take: the value keeps its default.
+        const bool readable = v && !v.ChildNodes().First();
+        if (found) *found = readable;
+        return readable ? v.Text() : QString();
     };
     bool found = false;
     const QString name = value("lastproj", "projectname", &found);

@@ -1,6 +1,7 @@
 #include "platform/SerialPorts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -8,6 +9,17 @@
 #include <iterator>
 
 namespace platform {
+
+namespace {
+bool uartTypeUnknown(const QString& typeFile)
+{
+    QFile f(typeFile);
+    if (!f.open(QIODevice::ReadOnly)) return false;  // not a serial-core port: its device stands for it
+    bool ok = false;
+    const int type = f.read(32).trimmed().toInt(&ok);
+    return ok && type == 0;
+}
+}  // namespace
 
 QStringList ProbeSerialPorts(const QString& sysClassTty)
 {
@@ -23,6 +35,9 @@ QStringList ProbeSerialPorts(const QString& sysClassTty)
         if (!m.hasMatch()) continue;
         // A port with hardware behind it has a "device" link; legacy ttyS entries without one are placeholders.
         if (!QFileInfo::exists(dir.filePath(entry + QStringLiteral("/device")))) continue;
+        // The 8250 driver registers its legacy ports with a device even when no UART answers there: their
+        // UART type reads 0 (unknown), and opening them fails.
+        if (uartTypeUnknown(dir.filePath(entry + QStringLiteral("/type")))) continue;
         ports.push_back({m.captured(1), m.captured(2).toInt()});
     }
     std::sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) {

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Device names (e.g. "ttyS0", "ttyUSB0", "ttyACM0") of the serial ports backed by a device, in ascending
+// Device names (e.g. "ttyS0", "ttyUSB0", "ttyACM0") of the serial ports backed by a device (a UART of
+// known type where the kernel tells one), in ascending
 // order by kind and then number. sysClassTty is the kernel's tty class folder; tests point it elsewhere.
 QStringList ProbeSerialPorts(const QString& sysClassTty = QStringLiteral("/sys/class/tty"));
 

@@ -95,13 +95,38 @@ void TShape::paintEvent(QPaintEvent*)
 
 TPanel::TPanel(QWidget* parent) : TControlT<QFrame>(parent)
 {
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
+    applyBevels();
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
     label_ = new QLabel(this);
     label_->setAlignment(Qt::AlignCenter);
     lay->addWidget(label_);
+}
+
+void TPanel::SetBevelOuter(TBevelCut b)
+{
+    bevelOuter_ = b;
+    applyBevels();
+}
+
+void TPanel::SetBevelInner(TBevelCut b)
+{
+    bevelInner_ = b;
+    applyBevels();
+}
+
+// QFrame draws one bevel; the outer one decides its shadow, the inner one only when the outer is flat.
+void TPanel::applyBevels()
+{
+    const auto drawn = [](TBevelCut b) { return b == bvLowered || b == bvRaised; };
+    const TBevelCut shown = drawn(bevelOuter_) ? bevelOuter_ : bevelInner_;
+    if (!drawn(shown)) {
+        setFrameShape(QFrame::NoFrame);
+    } else {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(shown == bvLowered ? QFrame::Sunken : QFrame::Raised);
+    }
+    update();
 }
 
 void TPanel::SetCaption(const QString& c)

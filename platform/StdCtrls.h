@@ -66,14 +66,23 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+
 class TPanel : public TControlT<QFrame> {
     Q_OBJECT
 public:
     explicit TPanel(QWidget* parent = nullptr);
     QString Caption() const { return caption_; }
     void SetCaption(const QString& c);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut b);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut b);
 
 private:
+    void applyBevels();
     QString caption_;
     QLabel* label_ = nullptr;
+    TBevelCut bevelOuter_ = bvRaised;
+    TBevelCut bevelInner_ = bvNone;
 };

@@ -116,5 +116,24 @@ TEST_P(AccessLook, AMaximizableWindowGrowsItsTablesTheOthersKeepTheirSize)
         {});
 }
 
+TEST_P(AccessLook, TheTitlePanelHasNoBevel)
+{
+    TAccessTableForm* form = GetParam().form();
+    RunModal<TAccessTableForm>(
+        form, [form] { form->ShowModal(); },
+        [&](TAccessTableForm* f) {
+            ShowOnScreen(f);
+            const QImage img = f->P_Title->grab().toImage();
+            const int w = img.width(), h = img.height();
+            // Each edge pixel against the background a few pixels inside, away from the labels.
+            EXPECT_EQ(img.pixel(0, h / 2), img.pixel(4, h / 2)) << "left bevel";
+            EXPECT_EQ(img.pixel(w - 1, h / 2), img.pixel(w - 5, h / 2)) << "right bevel";
+            EXPECT_EQ(img.pixel(w - 8, 0), img.pixel(w - 8, 4)) << "top bevel";
+            EXPECT_EQ(img.pixel(w - 8, h - 1), img.pixel(w - 8, h - 5)) << "bottom bevel";
+            return int(mrCancel);
+        },
+        {});
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, AccessLook, ::testing::ValuesIn(kFontCases),
                          [](const ::testing::TestParamInfo<FontCase>& i) { return std::string(i.param.name); });

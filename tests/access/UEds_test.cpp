@@ -227,6 +227,7 @@ TEST(CANopenTables, PdoValuesConvertWithTheirDefaults)
     const Case cases[] = {
         {"0x201", "2", 0x201, 2}, {"$1FF", "8", 0x1FF, 8},   {"385", "1", 385, 1},   {" x10", "0X3", 0x10, 3},
         {"", "", 0, 8},           {"abc", "two", 0, 8},      {"12 ", "4", 0, 4},     {"+7", "0", 7, 0},
+        {"$80000000", "$FFFFFFF9", 0, 8}, {"0xFFFFFFFF", "-$80000001", 0, 8}, {"-$80000000", "$FF", INT32_MIN, 255},
     };
     QByteArray rows;
     for (const Case& c : cases) rows += pdoRow(c.cob, c.dim);

@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"empty_root", "<Conf_Settings/>", QString(), kDefIp, kEn, false, false, false, false},
         SettingsCase{"group_without_value",
                      "<Conf_Settings><lastipadd/><lastlang><other>x</other></lastlang></Conf_Settings>", QString(), kDefIp, kEn,
-                     false, false, false, false}),
+                     false, false, false, false},
+        SettingsCase{"value_holding_elements_keeps_its_default",
+                     "<Conf_Settings><lastproj><projectname>P1</projectname></lastproj><lastipadd><ipaddress><a>1.2.3.4</a>"
+                     "</ipaddress></lastipadd><lastinternet><enable_update>1<b/></enable_update>"
+                     "<enable_jump_field_tables>1</enable_jump_field_tables></lastinternet></Conf_Settings>",
+                     QStringLiteral("P1"), kDefIp, kEn, false, false, true, false}),
     [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.name); });
 
 struct BadSettingsCase {

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "platform/StdCtrls.h"
 
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -119,4 +120,27 @@ TEST(FormParts, AFormWithoutABuildStepBehavesAsBefore)
     EXPECT_EQ(f.Caption(), QStringLiteral("plain"));
     EXPECT_EQ(f.ClientWidth(), 120);
     EXPECT_TRUE(f.Built());
+}
+
+TEST(TPanelBevels, RaisedOuterByDefaultNoneDrawsNoEdge)
+{
+    struct Case {
+        TBevelCut outer, inner;
+        bool edge;
+    };
+    const Case cases[] = {
+        {bvRaised, bvNone, true}, {bvLowered, bvNone, true}, {bvNone, bvRaised, true}, {bvNone, bvNone, false},
+    };
+    TPanel fresh;
+    EXPECT_EQ(fresh.BevelOuter(), bvRaised);
+    EXPECT_EQ(fresh.BevelInner(), bvNone);
+    for (const Case& c : cases) {
+        TPanel p;
+        p.resize(60, 40);
+        p.SetBevelOuter(c.outer);
+        p.SetBevelInner(c.inner);
+        const QImage img = p.grab().toImage();
+        const bool edge = img.pixel(0, 30) != img.pixel(5, 30) || img.pixel(59, 30) != img.pixel(54, 30);
+        EXPECT_EQ(edge, c.edge) << c.outer << "/" << c.inner;
+    }
 }

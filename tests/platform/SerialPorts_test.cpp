@@ -19,6 +19,16 @@ TEST(SerialPorts, ListsPortsWithADeviceInOrder)
     port(QStringLiteral("ttyS1"), false);  // placeholder without hardware
     port(QStringLiteral("tty0"), true);    // a console, not a serial port
     port(QStringLiteral("ttyACM0"), true);
+    // 8250 ports: a UART type of 0 is a placeholder with no UART behind it, even with its device link.
+    auto uartType = [&](const QString& name, const QByteArray& type) {
+        port(name, true);
+        QFile f(sys.filePath(name + QStringLiteral("/type")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(type);
+    };
+    uartType(QStringLiteral("ttyS0"), "4\n");
+    uartType(QStringLiteral("ttyS2"), "0\n");
+    uartType(QStringLiteral("ttyS3"), "0");
     EXPECT_EQ(platform::ProbeSerialPorts(sys.path()), (QStringList{QStringLiteral("ttyACM0"), QStringLiteral("ttyS0"),
                                                                    QStringLiteral("ttyUSB2"), QStringLiteral("ttyUSB10")}));
     EXPECT_TRUE(platform::ProbeSerialPorts(sys.filePath(QStringLiteral("missing"))).isEmpty());
