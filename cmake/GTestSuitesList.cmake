@@ -38,10 +38,11 @@ if(NOT EXISTS "${cfg_suites_out}" OR "${cfg_suites_exe}" IS_NEWER_THAN "${cfg_su
     foreach(suite IN LISTS suites)
       set(name "${cfg_suites_prefix}${suite}")
       string(APPEND script "add_test([==[${name}]==] [==[${cfg_suites_exe}]==] [==[--gtest_filter=${suite}.*]==])\n")
-      # A suite whose every case skipped itself counts as skipped; the case count orders the long ones first.
+      # A suite whose every case skipped itself (the test entry then exits with 77) counts as skipped; a failing
+      # suite never does. The case count orders the long ones first.
       string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${cfg_suites_env}]==] "
                            "WORKING_DIRECTORY [==[${cfg_suites_workdir}]==] COST ${cases_${suite}} "
-                           "SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+                           "SKIP_RETURN_CODE 77)\n")
       # Suites that start an Xvfb of their own (named ...X11) never run beside another: two xvfb-run -a
       # started at once can pick the same display, and one of them fails.
       if(suite MATCHES "X11$")

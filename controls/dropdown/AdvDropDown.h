@@ -33,6 +33,7 @@
 #include "platform/Types.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,7 +43,6 @@
 
 class QKeyEvent;
 class QScrollArea;
-class QMenu;
 class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;

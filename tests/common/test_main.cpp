@@ -20,5 +20,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::ResetSeams();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModalScriptChecker);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Every case skipped itself and none failed: a distinct code, so CTest counts the run as skipped (a
+    // failing run also reports no passed case and must never count as skipped).
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    if (failed == 0 && unit.successful_test_count() == 0 && unit.skipped_test_count() > 0) return 77;
+    return failed;
 }
