@@ -361,19 +361,20 @@ TEST_F(ScrollGrid, ADragHeldInTheTopMarginOfTheWindowScrollsTheGridUntilItLeaves
     QDragEnterEvent enter(inMargin, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
     QDragMoveEvent move(inMargin + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QElapsedTimer held;  // started before the move: the timer starts inside it
+    held.start();
     QApplication::sendEvent(w, &move);
     ASSERT_NE(g->DragTimer(), nullptr);
     // The drop target's own step scrolls one row at a move over the header row, whatever is dragged.
     const int moved = g->TopRow();
     EXPECT_GE(moved, 98);
     // The first step after the initial delay (1000 ms), then one every 250 ms. A loaded machine may return from
-    // the wait late, so the bound follows the time that really passed.
-    QElapsedTimer held;
-    held.start();
+    // the wait late, so the bound follows the time that really passed; a coarse timer may also fire up to 5 %
+    // early.
     QTest::qWait(1700);
     const qint64 elapsed = held.elapsed();
     EXPECT_LT(g->TopRow(), moved);
-    EXPECT_GE(g->TopRow(), moved - 1 - int((elapsed - 1000) / 250)) << elapsed << " ms held";
+    EXPECT_GE(g->TopRow(), moved - 1 - int((elapsed - 950) / 237)) << elapsed << " ms held";
     EXPECT_FALSE(move.isAccepted()) << "the drop code refuses the format";
     QDragLeaveEvent leave;
     QApplication::sendEvent(w, &leave);
