@@ -2354,6 +2354,7 @@ public:
     void LoadFromMDBTable(const QString& Filename, const QString& Table);
     // ---- end of workbooks, documents and databases ----
     friend class TGridDocument;  // the cells' resolved alignment
+    friend class TGridDatabase;  // records stored past the last row while the grid grows
 
     // ---- Sorting (controls/grid_data/AdvGrid_sort.cpp) ------------------------------------------------
     // Every sort is stable and leaves fixed rows, footer rows and hidden rows in place. Columns are real

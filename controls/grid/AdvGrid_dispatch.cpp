@@ -151,7 +151,11 @@ void TZurIrovodUdav::DoLoadCell(int ACol, int ARow, const QString& Value)
 {
     QString v = Value;
     if (OnLoadCell) OnLoadCell(this, ACol, ARow, v);
-    SetCellEx(ACol, ARow, v);
+    // A record load's next row is kept by the cell store until the grid grows over it.
+    if (exchange.FLoadPastLastRow && ARow >= RowCount() && ACol >= 0 && ACol < TotalColCount())
+        SetGridCell(ACol, ARow, v);
+    else
+        SetCellEx(ACol, ARow, v);
 }
 
 // ---------------------------------------------------------------------------------------------------------

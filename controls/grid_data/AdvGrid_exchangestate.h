@@ -38,6 +38,8 @@ struct TGridExchangeState {
     bool FExcelClipboardFormat = false;
     bool FPrinterDriverFix = false;
     bool FClearTextOnly = false;
+    // A record load stores a record in the row just past the last one before the grid grows to it.
+    bool FLoadPastLastRow = false;
     int FPrintPageFrom = 1;
     int FPrintPageTo = 1;
     TPoint FClipTopLeft{-1, -1};

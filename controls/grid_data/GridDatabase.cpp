@@ -56,10 +56,10 @@ void store(TZurIrovodUdav& g, Records& rs)
     int row = fixedRows;
     QStringList values;
     while (rs.next(values)) {
-        // The row grows before the record is stored: DoLoadCell takes no row past the grid's last.
-        if (row >= g.RowCount()) g.SetRowCount(row + 1);
+        // The record goes in before the grid grows to hold its row.
         for (int i = 0; i < rs.names.size(); ++i) g.DoLoadCell(fixedCols + i, row, values.value(i));
         ++row;
+        if (g.RowCount() < row) g.SetRowCount(g.RowCount() + 1);
     }
     // The records counted as read give the row count: rows the grid had below them are no records.
     if (row > fixedRows) g.SetRowCount(row);
@@ -132,6 +132,13 @@ void loadAccess(TZurIrovodUdav& g, const QString& FileName, const QString& SQL)
 
 void TGridDatabase::load(const QString& FileName, const QString& SQL)
 {
+    // Records are stored in the row just past the last one before the grid grows to it.
+    struct PastLastRow {
+        bool& flag;
+        bool old;
+        ~PastLastRow() { flag = old; }
+    } pastLastRow{grid_.exchange.FLoadPastLastRow, grid_.exchange.FLoadPastLastRow};
+    grid_.exchange.FLoadPastLastRow = true;
     switch (kindOf(FileName)) {
     case Kind::SQLite: loadSqlite(grid_, FileName, SQL); break;
     case Kind::Access: loadAccess(grid_, FileName, SQL); break;

@@ -122,7 +122,8 @@ TEST_F(GridDatabase, RowCountIsTheFixedRowsPlusTheRecords)
     EXPECT_EQ(g.Cells(0, 0), "id");
 }
 
-// No hourglass shows while a database loads; the grid holds each record's row when it is stored.
+// No hourglass shows while a database loads; a record goes into the row just past the grid's last row
+// before the grid grows to include it, and is kept there. The load over, a cell past the grid raises again.
 TEST_F(GridDatabase, NoHourglassShowsWhileRecordsAreStored)
 {
     struct Seen : TZurIrovodUdav {
@@ -144,8 +145,10 @@ TEST_F(GridDatabase, NoHourglassShowsWhileRecordsAreStored)
     g.SetFixedRows(1);
     g.LoadFromMDBSQL(db_, "SELECT id, name FROM parts ORDER BY id");
     const QString drag = QString::number(int(crDrag));
-    EXPECT_EQ(g.stores, (QStringList{"row 1 of 2, cursor " + drag, "row 2 of 3, cursor " + drag, "row 3 of 4, cursor " + drag}));
+    EXPECT_EQ(g.stores, (QStringList{"row 1 of 2, cursor " + drag, "row 2 of 2, cursor " + drag, "row 3 of 3, cursor " + drag}));
     EXPECT_EQ(gridfilestest::cellsOf(g), "size 2 x 4\n0,0=id\n1,0=name\n0,1=1\n1,1=Bolt\n0,2=2\n1,2=Nut\n0,3=3\n1,3=Two\nlines");
+    EXPECT_ANY_THROW(g.DoLoadCell(0, g.RowCount(), "past"));
+    EXPECT_ANY_THROW(g.SetCells(0, g.RowCount(), "past"));
 }
 
 TEST_F(GridDatabase, RefusedFilesAndQueriesRaiseTheDatabaseMessage)
