@@ -147,8 +147,8 @@ void TGridPlainText::readFixed(const QByteArray& Bytes, TIntList& Positions, boo
     for (int i = 0; i < Positions.Count(); ++i) pos.push_back(Positions[i]);
     std::sort(pos.begin(), pos.end());
     for (int i = 0; i < static_cast<int>(pos.size()); ++i) Positions.SetItems(i, pos[static_cast<std::size_t>(i)]);
+    // No position reads no field: the grid still takes the file's lines and FixedCols - 1 columns.
     const int fields = static_cast<int>(pos.size()) - 1;
-    if (fields < 0) return;
 
     const QString text = gridtext::decodeBomOrCodePage(Bytes, ansi(g));
     // The lines to read: MaxRows -1 reads all, any other value at least one line.

@@ -322,6 +322,39 @@ TEST(FixedWidth, OnePositionSizesTheGridAndFilesWithoutAMarkAreAnsi)
     }
 }
 
+// No position reads no field, and the grid takes FixedCols - 1 columns and the lines read as rows.
+TEST(FixedWidth, AnEmptyPositionsListLeavesOneColumnLessThanTheFixedOnesAndTakesTheLines)
+{
+    QTemporaryDir dir;
+    writeAll(path(dir, "l.txt"), "ab\r\ncd\r\nef\r\ngh");
+    struct Case {
+        int fixedCols;
+        int maxRows;
+        QString cells;
+    };
+    const Case cases[] = {
+        {1, -1, "size 0 x 4"},
+        {2, -1, "size 1 x 4\n0,1=kept"},
+        {2, 2, "size 1 x 2\n0,1=kept"},
+        {3, 0, "size 2 x 2\n0,1=kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells.toStdString());
+        TZurIrovodUdav g;
+        g.SetRowCount(2);
+        g.SetColCount(5);
+        g.SetFixedCols(c.fixedCols);
+        g.SetCells(0, 1, "kept");
+        int changed = 0;
+        g.OnCellsChanged = [&](TObject*, const TGridRect&) { ++changed; };
+        TIntList none(0, 0);
+        g.LoadFromFixed(path(dir, "l.txt"), none, true, c.maxRows);
+        EXPECT_EQ(none.Count(), 0);
+        EXPECT_EQ(cellsOf(g), c.cells);
+        EXPECT_EQ(changed, 1);
+    }
+}
+
 // While hidden columns are written, ColCount counts them; afterwards it is what it was, also after an error.
 class ColCountSeenGrid : public TZurIrovodUdav {
 public:
