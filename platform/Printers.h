@@ -42,6 +42,8 @@ public:
     PROPERTY(TPrinterPageOrientation, Orientation, orientation_)
     // Dots per inch of the page device (a system printer may give another).
     PROPERTY(int, Resolution, resolution_)
+    // Degrees the portrait page turns counterclockwise to give landscape, 90 or 270 (CUPS's landscape is 90).
+    PROPERTY(int, OrientationAngle, orientationAngle_)
     // Paper size in millimetres (portrait); A4 by default.
     double PaperWidthMM() const { return paperW_; }
     double PaperHeightMM() const { return paperH_; }
@@ -79,6 +81,7 @@ private:
     QString title_;
     TPrinterPageOrientation orientation_ = ppoPortrait;
     int resolution_ = 600;
+    int orientationAngle_ = 90;
     double paperW_ = 210.0;
     double paperH_ = 297.0;
     bool printing_ = false;

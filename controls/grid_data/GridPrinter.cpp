@@ -878,8 +878,10 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colFrom,
             const TFont hf = htmlFont(L.font, L.font.Size());
             int room = htmlRoom(textRect.width());
             if (!PS.NoAutoSize()) room = std::max(room, measureHtml(t.text, hf, 65535).cx + 2);
-            const QRectF box(QPointF(textRect.left() + Pad, textRect.top() + S8),
-                             QPointF(textRect.right(), std::max(textRect.top() + S8, textRect.bottom() - S8)));
+            // From the cell's own corner; the room ends Pad and two screen pixels before its right edge.
+            const QRectF box(textRect.topLeft(),
+                             QPointF(textRect.right() - Pad - std::lround(2 * PixelToLoMetric),
+                                     std::max(textRect.top(), textRect.bottom() - std::lround(S8 * PixelToLoMetric))));
             paintHtml(t.text, box, room, hf, L.brush.Style() == bsClear ? clNone : L.brush.Color(),
                       qrect(left, top, right, bottom));
         } else if (t.kind == 2) {
@@ -902,7 +904,9 @@ void TGridPrinter::Impl::paintCell(int y, int c, int row, int RowH, int colFrom,
                 const int v = L.va == vtaBottom ? 2 : (L.va == vtaCenter ? 1 : 0);
                 TZurIrovodUdav::RotatedTextRect(R, h, v, angle, D, C, B, A);
                 P->translate(R.Left, R.Top);
-                P->rotate(-angle);
+                // A printer whose driver turns landscape the other way gets the text turned back with the fix.
+                const bool turnBack = Mode == pmPrintDraw && G.PrinterDriverFix() && PrinterOrientationAngle() != 270;
+                P->rotate(turnBack ? angle : -angle);
                 P->drawText(QPointF(0, fm.ascent()), text);
             } else if (L.wordWrap && PS.NoAutoSize()) {
                 const QRectF r = textRect.adjusted(2 * PixelToLoMetric + Pad, 0, -Pad, 0);
@@ -1130,8 +1134,9 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
     const TImageList& images = G.GridImages();
     switch (g.CellType()) {
     case ctIcon:
+        // Its mask copied and its colours laid over it: the icon stands on white, not on the cell's colour.
         if (const TIcon* i = g.CellIconObject(); i && !i->Empty())
-            paintOnScreenLook(r, cellFont, cellColor, [&](TCanvas& c, const TRect&) { c.Draw(0, 0, *i); });
+            paintOnScreenLook(r, cellFont, clWhite, [&](TCanvas& c, const TRect&) { c.Draw(0, 0, *i); });
         break;
     case ctImageList:
         paintOnScreenLook(r, cellFont, cellColor,
@@ -1182,7 +1187,10 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
                               [&](TCanvas& c, const TRect& pr) { ic->Draw(c, pr, &G, rc, row, true); });
         break;
     case ctBitmap:
-        if (const TBitmap* b = g.CellBitmapAs<TBitmap>(); b && !b->Image().isNull()) P->drawImage(r, b->Image());
+        if (const TBitmap* b = g.CellBitmapAs<TBitmap>(); b && !b->Image().isNull()) {
+            const QRect rr = r.toAlignedRect();
+            StretchBitmapToCanvas(*Canvas, TRect{rr.left(), rr.top(), rr.right() + 1, rr.bottom() + 1}, *b);
+        }
         break;
     case ctPicture:
         if (TPicture* p = g.CellBitmapAs<TPicture>(); p && !p->Empty()) {
@@ -1465,3 +1473,13 @@ int TGridPrinter::MapFontSize(int Height)
 {
     return static_cast<int>(Height * 72.0 / 254.0);
 }
+
+void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap)
+{
+    if (Bitmap.Empty() || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+    Canvas.PaintWithQt([&](QPainter& p) {
+        p.drawImage(QRectF(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top), Bitmap.Image());
+    });
+}
+
+int PrinterOrientationAngle() { return Printer().OrientationAngle(); }

@@ -30,6 +30,11 @@ using TPrintStartEvent = std::function<void(TObject* Sender, int NrOfPages, int&
 using TCustomCellSizeEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize, bool Printing)>;
 
+// Draws the bitmap's own pixels stretched into Rect of the canvas (its transparent colour is painted too).
+void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap);
+// The printer's landscape turn as its driver reports it: 90 or 270.
+int PrinterOrientationAngle();
+
 // Modes of a pass.
 enum TPrintPassMode { pmPreviewDraw = 0, pmPrintDraw = 1, pmPrintCount = 2, pmPreviewCount = 3 };
 

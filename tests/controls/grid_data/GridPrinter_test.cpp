@@ -2506,3 +2506,125 @@ TEST_F(Printing, ThePreviewWindowsPagesLookLikeThePdfPages)
 }
 
 }  // namespace
+
+// --- Bitmaps and icons stretched onto the page, the printer's landscape turn, HTML cell corners ----------
+
+// A bitmap's own pixels are stretched into the rectangle, its transparent colour too; the canvas's own
+// drawing leaves that colour out.
+TEST(StretchBitmapToCanvas, PaintsEveryPixelOfTheBitmapStretched)
+{
+    TBitmap b;
+    fillBitmap(b, 2, 2, Orange);
+    b.Canvas().SetPixels(0, 0, tcolor(Blue));
+    b.SetTransparentColor(tcolor(Blue));
+    b.SetTransparent(true);
+    for (bool stretch : {true, false}) {
+        SCOPED_TRACE(stretch ? "stretched to the canvas" : "the canvas's own stretch");
+        TBitmap page;
+        fillBitmap(page, 30, 30, qRgb(255, 255, 255));
+        if (stretch)
+            StretchBitmapToCanvas(page.Canvas(), TRect{5, 5, 25, 25}, b);
+        else
+            page.Canvas().StretchDraw(TRect{5, 5, 25, 25}, b);
+        const QImage& img = page.Image();
+        EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 255)) << "nothing outside the rectangle";
+        EXPECT_EQ(img.pixel(20, 20), Orange);
+        EXPECT_EQ(img.pixel(8, 8), stretch ? Blue : qRgb(255, 255, 255));
+    }
+}
+
+// An icon's see-through pixels print white, as its mask copied under its colours leaves them, not in the
+// cell's colour.
+TEST_F(PrintingGraphics, AnIconStandsOnWhiteInAColouredCell)
+{
+    fill(3, 5);
+    g.SetCells(1, 2, "");
+    g.SetColors(1, 2, tcolor(Pink));
+    g.PrintSettings().SetBorders(pbNoborder);
+    TIcon icon;
+    fillBitmap(icon, 16, 16, Orange);
+    icon.Canvas().Brush().SetColor(0xFF00FF);
+    icon.Canvas().FillRect(TRect{0, 0, 8, 8});
+    icon.SetTransparentColor(0xFF00FF);
+    g.CreateCellGraphic(1, 2)->SetIcon(&icon, haLeft, vaTop);
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("icon"), 144);
+    const QRect ink = page.inkOf(Orange);
+    ASSERT_FALSE(ink.isEmpty());
+    ASSERT_GT(page.inkOf(Pink).width(), ink.width()) << "the cell's colour is around the icon";
+    // The see-through quarter: 8 screen pixels of 16, the top-left of the icon's 24 x 24 pixels here.
+    const QRect corner(ink.topLeft() + QPoint(ink.width() / 4, ink.height() / 4), QSize(3, 3));
+    int white = 0;
+    page.inkOf(qRgb(255, 255, 255), corner, &white);
+    EXPECT_EQ(white, 9);
+    EXPECT_TRUE(page.inkOf(Orange, corner.translated(ink.width() / 2, ink.height() / 2)).isValid());
+}
+
+// With PrinterDriverFix a printer whose landscape is not turned by 270 degrees gets rotated text turned the
+// other way while printing; a preview, and a printer turned by 270, keep the text as the screen turns it.
+TEST_F(Printing, PrinterDriverFixTurnsRotatedTextTheOtherWayOnAPrinterNotTurnedBy270)
+{
+    const QRgb red = qRgb(230, 0, 0);
+    fill(3, 5);
+    g.SetMultilineCells(true);
+    QStringList lines;
+    for (int i = 1; i <= 16; ++i) lines << QStringLiteral("l%1").arg(i);
+    g.SetCells(0, 2, lines.join(QStringLiteral("\r\n")));
+    g.SetCells(1, 1, QStringLiteral("Widecolumnwidecolumnwidecolumn"));
+    g.AddRotated(1, 2, 90, QStringLiteral("Turned"));
+    g.SetFontColors(1, 2, tcolor(red));
+    g.OnGetAlignment = [&](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment& V) {
+        if (ACol == 1 && ARow == 2) H = taCenter, V = vtaCenter;
+    };
+    struct Printed {
+        QRect ink, cell;
+    };
+    const auto print = [&](bool fix, int angle) {
+        g.SetPrinterDriverFix(fix);
+        Printer().SetOrientationAngle(angle);
+        g.Print();
+        Printer().SetOrientationAngle(90);
+        const PrintedPage page(pdf(), dir.filePath(QStringLiteral("fix%1_%2").arg(fix).arg(angle)), 144);
+        const QRectF above = page.box("Widecolumnwidecolumnwidecolumn"), below = page.box("R003C1"),
+                     next = page.box("R001C2");
+        const QRect cell = QRectF(QPointF(above.left(), above.bottom()), QPointF(next.left(), below.top())).toRect();
+        return Printed{page.inkOf(red, cell.adjusted(-20, -20, 20, 20)), cell};
+    };
+    const Printed plain = print(false, 90), fixed = print(true, 90), fixed270 = print(true, 270);
+    ASSERT_FALSE(plain.ink.isNull() || fixed.ink.isNull() || fixed270.ink.isNull());
+    EXPECT_GT(plain.ink.height(), 2 * plain.ink.width());
+    EXPECT_TRUE(plain.cell.contains(plain.ink));
+    // From the same start point the text runs down instead of up, its letters on the other side.
+    EXPECT_GE(fixed.ink.top(), plain.ink.bottom() - 4);
+    EXPECT_LE(fixed.ink.right(), plain.ink.left() + 4);
+    EXPECT_GT(fixed.ink.height(), 2 * fixed.ink.width());
+    EXPECT_EQ(fixed270.ink, plain.ink);
+
+    // A preview is no printer: the fix changes nothing there.
+    const auto preview = [&](bool fix) {
+        g.SetPrinterDriverFix(fix);
+        TBitmap bmp;
+        bmp.SetSize(1050, 1485);
+        bmp.Canvas().SetPixelsPerInch(127);
+        g.SetPreviewPage(1);
+        g.PrintPreview(bmp.Canvas(), TRect{0, 0, 1050, 1485});
+        return bmp.Image().copy();
+    };
+    EXPECT_TRUE(preview(true) == preview(false));
+}
+
+// An HTML cell's text starts at the cell's own corner, where a plain text starts half a "g" further in.
+TEST_F(PrintingHtml, AnHtmlCellStartsAtItsCellsEdgeWithoutThePlainTextsPadding)
+{
+    fill(2, 4);
+    g.SetCells(0, 1, QStringLiteral("Plainword"));
+    g.SetCells(0, 2, QStringLiteral("<b>Htmlword</b>"));
+    g.Print();
+    const PrintedPage page(pdf(), dir.filePath("htmledge"));
+    const QRectF plain = page.box("Plainword"), html = page.box("Htmlword");
+    ASSERT_FALSE(plain.isEmpty() || html.isEmpty());
+    // Half a "g" of the print font: some 2 to 3 points.
+    EXPECT_LT(html.left(), plain.left() - 1.0);
+    EXPECT_GT(html.left(), plain.left() - 6.0);
+    EXPECT_GT(html.top(), plain.bottom()) << "the rows keep their order";
+}
