@@ -294,6 +294,17 @@ TAccessTableForm::TAccessTableForm(WindowSpec spec, QWidget* owner) : TForm(owne
 {
     setObjectName(QString::fromLatin1(spec_.formName));
     SetClientSize(spec_.clientWidth, spec_.clientHeight);
+    // The hint lists are plain texts: they are there, and follow the language, before the window is built.
+    fillHintLists();
+}
+
+void TAccessTableForm::fillHintLists()
+{
+    for (size_t t = 0; t < hintLists_.size(); ++t) {
+        hintLists_[t].clear();
+        if (t < spec_.tables.size())
+            for (int n : spec_.tables[t].hintTexts) hintLists_[t].append(accessText(n));
+    }
 }
 
 void TAccessTableForm::BuildControls()
@@ -426,7 +437,6 @@ void TAccessTableForm::FormCreate(TObject*)
     L_SW_Code->SetCaption(accessServices().swCode ? accessServices().swCode() : QString());
     SetClientSize(spec_.clientWidth, spec_.clientHeight);
     layOut();
-    for (QStringList& h : hintLists_) h.clear();
     Set_Lang();
 }
 
@@ -450,6 +460,7 @@ void TAccessTableForm::resizeEvent(QResizeEvent* e)
 
 void TAccessTableForm::Set_Lang()
 {
+    fillHintLists();
     if (!Built()) return;
     SetCaption(accessText(spec_.captionText));
     L_SW_Desc->SetCaption(accessText(spec_.descText));
@@ -464,10 +475,6 @@ void TAccessTableForm::Set_Lang()
         for (size_t c = 0; c < ts.columns.size(); ++c)
             grids_[t]->Columns()[static_cast<int>(c)]->SetHeader(
                 accessText(ts.columns[c].headerText ? ts.columns[c].headerText : ts.firstHeaderText + static_cast<int>(c)));
-        if (t < hintLists_.size()) {
-            hintLists_[t].clear();
-            for (int n : ts.hintTexts) hintLists_[t].append(accessText(n));
-        }
     }
 }
 

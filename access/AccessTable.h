@@ -330,6 +330,8 @@ protected:
 
 private:
     void buildTables();
+    // Each table's header hints from the text table, data column 1 first.
+    void fillHintLists();
     // The title panel across the top, the button panel across the bottom, the tables between them.
     void layOut();
     // The face of the grids: Tahoma in the CANopen look, else Verdana (both 11 pixels high).

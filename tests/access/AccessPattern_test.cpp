@@ -2,11 +2,14 @@
 // without tabs, four buttons, a combo column, a hidden column, defaults for missing attributes, a row filter,
 // row captions, limits set by the window, Insert that checks column 1, and the end-of-opening step.
 #include "access/AccessTable.h"
+#include "access/USet_PDO_Access.h"
+#include "access/USet_SDO_Server_Access.h"
 #include "app/UComon.h"
 #include "common/TestSupport.h"
 #include "platform/Forms.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -191,4 +194,37 @@ TEST_F(AccessPattern, InsertChecksTheNewRow)
         EXPECT_EQ(g->Cells(2, 1), QString());
         EXPECT_EQ(g->Cells(4, 2), QStringLiteral("hidden")) << "the hidden column moves with its row";
     });
+}
+
+// The header-hint lists are the window's public texts: filled when the window is made and again at every
+// language change, also while the window has never been built or shown.
+TEST_F(AccessPattern, HintListsAreFilledAtCreationAndFollowTheLanguageBeforeTheWindowIsBuilt)
+{
+    TFSet_SDO_Server_Access server;
+    TFSet_PDO_Access pdo;
+    ASSERT_FALSE(server.Built());
+    ASSERT_FALSE(pdo.Built());
+    struct Case {
+        const char* window;
+        const QStringList& list;
+    };
+    const auto check = [&](const QString& format) {
+        for (const Case& c : {Case{"SDO server read", server.Hint_Read}, Case{"SDO server write", server.Hint_Write},
+                              Case{"PDO receive", pdo.Hint_Rece}, Case{"PDO transmit", pdo.Hint_Tran}}) {
+            SCOPED_TRACE(c.window);
+            ASSERT_FALSE(c.list.isEmpty());
+            for (const QString& h : c.list) EXPECT_TRUE(QRegularExpression(format).match(h).hasMatch()) << h.toStdString();
+        }
+    };
+    check(QStringLiteral("^<\\d+>$"));
+    accessServices().text = [](int n) { return QStringLiteral("[%1]").arg(n); };
+    server.Set_Lang();
+    pdo.Set_Lang();
+    check(QStringLiteral("^\\[\\d+\\]$"));
+    EXPECT_FALSE(server.Built()) << "the language alone builds no window";
+    // Built, the hint of data column 1 is the list's first entry.
+    QString h;
+    server.sgaGridHint(server.Grid(0), 0, 1, h);
+    EXPECT_EQ(h, server.Hint_Read.first());
+    EXPECT_FALSE(h.isEmpty());
 }
