@@ -12,7 +12,6 @@
 #include "platform/SysUtils.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QFont>
 
 TFDazeduzidoRaziVuzu* FDazeduzidoRaziVuzu = nullptr;
@@ -118,10 +117,7 @@ TFDazeduzidoRaziVuzu::TFDazeduzidoRaziVuzu(QWidget* owner) : TForm(owner)
     SaveEDS->Filter = QStringLiteral("Electronic Data Sheet (*.eds)|*.eds");
 
     // The options dialog holds the version query; it is created after this window.
-    Check_Version = [](std::function<void(bool)> done) {
-        if (FSoftOptions) FSoftOptions->Check_Version(std::move(done));
-        else done(false);
-    };
+    Check_Version = [] { return FSoftOptions && FSoftOptions->Check_Version(); };
 
     // The data sheet writers read the open configuration's files named when the save dialog closed.
     Write_CANopen_EDS = [](const QString& fileName) { ::Write_CANopen_EDS(fileName, File_PDO, File_SDO_Server); };
@@ -426,27 +422,15 @@ void TFDazeduzidoRaziVuzu::Change_Language()
 void TFDazeduzidoRaziVuzu::Timer_UpdateTimer(TObject*)
 {
     Timer_Update->SetEnabled(false);
-    if (versionCheckPending_) return;  // the last check still runs; it re-arms the timer when it answers
-    versionCheckPending_ = true;
-    // Turning the check off in the options while it runs keeps it off.
-    const bool allowedAtStart = Enable_Internet && Enable_Update;
-    QPointer<TFDazeduzidoRaziVuzu> self(this);
-    auto answered = [self, allowedAtStart](bool newer) {
-        if (!self) return;
-        self->versionCheckPending_ = false;
-        if (newer) {
-            self->LL_Update->SetCaption(QStringLiteral("<a href=\"") + Download_Page_URL() + QStringLiteral("\">") + Lang_Str[19] +
-                                        QStringLiteral("</a>"));
-            self->LL_Update->SetVisible(true);
-        } else {
-            self->LL_Update->SetVisible(false);
-        }
-        if (allowedAtStart && !(Enable_Internet && Enable_Update)) return;
-        self->Timer_Update->SetInterval(7200000);
-        self->Timer_Update->SetEnabled(true);
-    };
-    if (Check_Version) Check_Version(std::move(answered));
-    else answered(false);
+    if (Check_Version && Check_Version()) {
+        LL_Update->SetCaption(QStringLiteral("<a href=\"") + Download_Page_URL() + QStringLiteral("\">") + Lang_Str[19] +
+                              QStringLiteral("</a>"));
+        LL_Update->SetVisible(true);
+    } else {
+        LL_Update->SetVisible(false);
+    }
+    Timer_Update->SetInterval(7200000);
+    Timer_Update->SetEnabled(true);
 }
 
 void TFDazeduzidoRaziVuzu::LL_UpdateLinkClick(TObject*, const QString& Link, TSysLinkType) { platform::ShellOpen(Link); }

@@ -73,11 +73,8 @@ public:
     void L_KestroClick(TObject* Sender);
     int Get_Device_Type();
 
-    // The version check the timer runs: it answers later, through its callback (true when a newer version
-    // is published), so the window keeps working while the web site is asked.
-    std::function<void(std::function<void(bool)> done)> Check_Version;
-    // True while a check started by the timer has not answered.
-    bool Version_Check_Pending() const { return versionCheckPending_; }
+    // The version check the timer runs: true when a newer version is published.
+    std::function<bool()> Check_Version;
     // The two electronic data sheet writers of the further editors (file name chosen by the save dialog).
     std::function<void(const QString&)> Write_CANopen_EDS;
     std::function<void(const QString&)> Write_DeviceNet_EDS;
@@ -111,7 +108,6 @@ private:
     TLabel* makeLabel(const QString& name, int left, int top);
     // Set when the settings file was there but could not be read: it is kept aside before the next write.
     bool settingsUnreadable_ = false;
-    bool versionCheckPending_ = false;
 };
 
 extern TFDazeduzidoRaziVuzu* FDazeduzidoRaziVuzu;

@@ -15,39 +15,60 @@ void Init_Default_Texts()
     Lang_Str_Limit = 1700;
 }
 
-void Apply_Lang_Line(const QString& rawLine)
+namespace {
+
+enum class LangLine { Ignored, TooLong, Text };
+
+// The number and text a line sets, by the rules of Apply_Lang_Line.
+LangLine parseLangLine(const QString& rawLine, int& number, QString& text)
 {
     const QString line = platform::Trim(rawLine);
-    if (!line.startsWith(QLatin1String("STR"))) return;
+    if (!line.startsWith(QLatin1String("STR"))) return LangLine::Ignored;
     const qsizetype p = line.indexOf(QLatin1Char('='));
-    if (p < 0) return;
+    if (p < 0) return LangLine::Ignored;
     // The number runs from after "STR" up to the character before the one just ahead of "=": that
     // character is always dropped, so "STR12=abc" sets text 1.
     const qsizetype numLen = p - 1 - 3;
     const QString numText = numLen > 0 ? platform::Trim(line.mid(3, numLen)) : QString();
-    int number;
-    if (!platform::TryStrToInt(numText, number)) return;
-    if (number < 0 || number >= Lang_Str_Limit || number >= Lang_Str.Count()) return;
-    QString text = platform::Trim(line.mid(p + 1));
-    if (text.isEmpty()) return;
+    if (!platform::TryStrToInt(numText, number)) return LangLine::Ignored;
+    if (number < 0 || number >= Lang_Str_Limit || number >= Lang_Str.Count()) return LangLine::Ignored;
+    text = platform::Trim(line.mid(p + 1));
+    if (text.isEmpty()) return LangLine::Ignored;
     const qsizetype comment = text.indexOf(QLatin1String("/#/"));
     if (comment >= 0) {
         text = platform::Trim(text.left(comment));
-        if (text.isEmpty()) return;
+        if (text.isEmpty()) return LangLine::Ignored;
     }
     const QChar pilcrow(0x00B6);
     if (text.startsWith(pilcrow)) text.remove(0, 1);
     const qsizetype close = text.indexOf(pilcrow);
     if (close >= 0) text.truncate(close);
     // No caption or message is anywhere near this long; such a text would only freeze the windows that
-    // lay it out, so the line counts as malformed.
-    if (text.size() > Lang_Text_Limit) return;
-    Lang_Str.Put(number, text);
+    // lay it out.
+    return text.size() > Lang_Text_Limit ? LangLine::TooLong : LangLine::Text;
+}
+
+}  // namespace
+
+void Apply_Lang_Line(const QString& rawLine)
+{
+    int number = 0;
+    QString text;
+    if (parseLangLine(rawLine, number, text) == LangLine::Text) Lang_Str.Put(number, text);
 }
 
 void Read_Lang_Bytes(const QByteArray& bytes)
 {
     for (const QString& l : platform::SplitLines(platform::DecodeText(bytes))) Apply_Lang_Line(l);
+}
+
+bool Lang_Has_Too_Long_Text(const QByteArray& bytes)
+{
+    int number = 0;
+    QString text;
+    for (const QString& l : platform::SplitLines(platform::DecodeText(bytes)))
+        if (parseLangLine(l, number, text) == LangLine::TooLong) return true;
+    return false;
 }
 
 bool Read_Lang_File(const QString& fileName)

@@ -17,7 +17,8 @@ QStringList Builtin_Texts();
 
 // Empties the table, appends the built-in texts in number order and sets the limit.
 void Init_Default_Texts();
-// The longest text a language file may set; a line with a longer one is ignored.
+// The longest text a language file may set: far beyond any real one. A line with a longer one is not
+// applied, and the options dialog refuses such a file.
 constexpr int Lang_Text_Limit = 4096;
 // A language file is a few hundred kilobytes; anything over this is refused whole.
 constexpr qint64 Lang_File_Limit = 16 * 1024 * 1024;
@@ -28,6 +29,8 @@ bool Read_Lang_File(const QString& fileName);
 void Read_Lang_Bytes(const QByteArray& bytes);
 // Applies one line of a language file (the rules Read_Lang_File uses for each line).
 void Apply_Lang_Line(const QString& line);
+// True when a line of the file would set a text longer than Lang_Text_Limit (such a line is not applied).
+bool Lang_Has_Too_Long_Text(const QByteArray& bytes);
 // Built-in texts, then the file of Language_Name, else English.lng (Language_Name becomes "English").
 void Load_Lang();
 

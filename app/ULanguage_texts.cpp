@@ -112,6 +112,7 @@ constexpr Entry kTexts[] = {
     {322, u"This language file cannot be used: "},
     {323, u"The language stays "},
     {324, u"The file is larger than a language file may be (16 MB)."},
+    {325, u"A text of the file is longer than a language text may be (4,096 characters)."},
     {400, u"Set Communication"},
     {401, u"Set Communication Setting"},
     {402, u"OK"},

@@ -147,8 +147,6 @@ void TFSoftOptions::Set_Lang()
 
 void TFSoftOptions::FormShow(TObject*)
 {
-    ++showing_;
-    checkPending_ = false;
     Language_In_Use = Language_Name;
     Create_Lang_List();
     Update_CheckBox();
@@ -251,8 +249,11 @@ void TFSoftOptions::LangClick(TObject* Sender)
     const QString file = platform::JoinPath(Language_Dir, SL_Languages[index]);
     QByteArray bytes;
     QString why;
-    if (!platform::ReadFileBytes(file, bytes, &why, Lang_File_Limit)) {
-        if (QFileInfo(file).size() > Lang_File_Limit) why = Lang_Str[324];
+    const bool read = platform::ReadFileBytes(file, bytes, &why, Lang_File_Limit);
+    const bool tooLong = read && Lang_Has_Too_Long_Text(bytes);
+    if (!read || tooLong) {
+        if (tooLong) why = Lang_Str[325];
+        else if (QFileInfo(file).size() > Lang_File_Limit) why = Lang_Str[324];
         MessageDlg(Lang_Str[322] + QDir::toNativeSeparators(file) + QLatin1Char('\n') + why + QLatin1Char('\n') + Lang_Str[323] + Language_In_Use,
                    mtError, mbOK);
         return;
@@ -270,24 +271,16 @@ void TFSoftOptions::LangClick(TObject* Sender)
 void TFSoftOptions::Update_CheckBox()
 {
     CB_Update->SetEnabled(CB_En_Con->Checked());
-    Btn_Check_Update->SetEnabled(CB_Update->Enabled() && CB_Update->Checked() && !checkPending_);
+    Btn_Check_Update->SetEnabled(CB_Update->Enabled() && CB_Update->Checked());
 }
 
 void TFSoftOptions::CB_En_ConClick(TObject*) { Update_CheckBox(); }
 
 void TFSoftOptions::Btn_Check_UpdateClick(TObject*)
 {
-    if (checkPending_) return;
-    checkPending_ = true;
-    Update_CheckBox();
-    const int showing = showing_;
-    Check_Version([this, showing](bool newer) {
-        if (showing != showing_) return;  // the dialog was closed and shown again meanwhile
-        checkPending_ = false;
-        Update_CheckBox();
-        LL_Check_Update->SetCaption(newer ? anchor(TFDazeduzidoRaziVuzu::Download_Page_URL(), Lang_Str[314]) : Lang_Str[315]);
-        LL_Check_Update->SetVisible(true);
-    });
+    const bool newer = Check_Version();
+    LL_Check_Update->SetCaption(newer ? anchor(TFDazeduzidoRaziVuzu::Download_Page_URL(), Lang_Str[314]) : Lang_Str[315]);
+    LL_Check_Update->SetVisible(true);
 }
 
 void TFSoftOptions::LL_Check_UpdateLinkClick(TObject*, const QString& Link, TSysLinkType) { platform::ShellOpen(Link); }
@@ -334,16 +327,14 @@ bool Version_Reply_Is_Newer(const QString& reply)
     return mine != -1 && published != -1 && published > mine;
 }
 
-void TFSoftOptions::Check_Version(std::function<void(bool)> done)
+bool TFSoftOptions::Check_Version()
 {
     platform::HttpGetOptions o;
     o.headers = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
                  {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
     o.timeoutMs = Version_Timeout_Ms;
     o.maxBytes = kVersionReplyLimit;
-    platform::HttpGet(QUrl(Version_Query_URL()), o, this, [done = std::move(done)](const platform::HttpGetResult& r) {
-        // Any failure leaves the reply empty: no newer version.
-        const QString reply = r.ok ? QString::fromUtf8(r.body) : QString();
-        if (done) done(Version_Reply_Is_Newer(reply));
-    });
+    // One synchronous question; its deadline ends the wait. Any failure leaves the reply empty: no newer version.
+    const platform::HttpGetResult r = platform::HttpGetWait(QUrl(Version_Query_URL()), o);
+    return Version_Reply_Is_Newer(r.ok ? QString::fromUtf8(r.body) : QString());
 }

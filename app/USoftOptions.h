@@ -72,13 +72,11 @@ public:
     void LL_Check_UpdateLinkClick(TObject* Sender, const QString& Link, TSysLinkType LinkType);
     void Btn_OKClick(TObject* Sender);
 
-    // Asks the maker's web site for the published version and calls done(true) when it is newer than this
-    // program's. The window keeps working meanwhile; done runs once, on the GUI thread, within
-    // Version_Timeout_Ms; any failure counts as no newer version. Nothing runs when the dialog goes first.
-    void Check_Version(std::function<void(bool)> done);
+    // Asks the maker's web site for the published version: true when it is newer than this program's. The
+    // GUI thread waits for the answer (keys and clicks meanwhile are handled after it), at most
+    // Version_Timeout_Ms; any failure counts as no newer version.
+    bool Check_Version();
     int Version_Timeout_Ms = 10000;
-    // True while the check started by Btn_Check_Update has not answered.
-    bool Checking_Update() const { return checkPending_; }
 
     // Slot k (1..6): its picture and its name label.
     TImage* Slot_Image(int k) const;
@@ -92,8 +90,6 @@ protected:
 
 private:
     int slotOf(TObject* Sender) const;
-    bool checkPending_ = false;
-    int showing_ = 0;  // counts showings, so an answer meant for an earlier one is dropped
 };
 
 // The version number of a version text: the text after its first blank (all of it without one), trimmed;

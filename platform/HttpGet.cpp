@@ -5,6 +5,7 @@
 #include "platform/modules/HttpModule.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLibrary>
 #include <QTimer>
 
@@ -77,6 +78,20 @@ void HttpGet(const QUrl& url, const HttpGetOptions& options, QObject* context,
         return;
     }
     start(url, options, job, [callback](const HttpGetResult& r) { deliver(callback, r); });
+}
+
+HttpGetResult HttpGetWait(const QUrl& url, const HttpGetOptions& options)
+{
+    HttpGetResult result;
+    bool answered = false;
+    QEventLoop wait;
+    HttpGet(url, options, &wait, [&](const HttpGetResult& r) {
+        result = r;
+        answered = true;
+        wait.quit();
+    });
+    if (!answered) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return result;
 }
 
 }  // namespace platform

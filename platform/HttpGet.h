@@ -1,4 +1,5 @@
-// One HTTP GET whose reply comes back later to a callback, so the window that asked keeps working.
+// One HTTP GET whose reply comes back later to a callback, so the window that asked keeps working, or
+// waited for where the caller needs the answer at once.
 //
 // Every request ends: a finite deadline covers the whole exchange, a body larger than the limit is cut
 // off, and the callback runs exactly once on the thread that started the request, unless the context
@@ -33,5 +34,8 @@ struct HttpGetResult {
 // No proxy, no cookies, no cache and no redirects are used: a redirect is an answer like any non-2xx.
 void HttpGet(const QUrl& url, const HttpGetOptions& options, QObject* context,
              std::function<void(const HttpGetResult&)> done);
+// The same GET, answered before it returns: the calling thread waits for it (within the deadline), and keys
+// and clicks given meanwhile are handled after it.
+HttpGetResult HttpGetWait(const QUrl& url, const HttpGetOptions& options);
 
 }  // namespace platform

@@ -324,14 +324,14 @@ TEST_F(AppFixture, UpdateTimerShowsTheLinkOnlyForANewerVersion)
 {
     Start();
     auto* m = FDazeduzidoRaziVuzu;
-    m->Check_Version = [](std::function<void(bool)> done) { done(true); };
+    m->Check_Version = [] { return true; };
     m->Timer_UpdateTimer(m->Timer_Update);
     EXPECT_TRUE(m->LL_Update->Visible());
     EXPECT_EQ(m->LL_Update->Caption(), QStringLiteral("<a href=\"http://www.kestrolab.com/Home/download/download.asp#ZE40318\">"
                                                       "New Version Available. Click Here for more Details</a>"));
     EXPECT_TRUE(m->Timer_Update->Enabled());
     EXPECT_EQ(m->Timer_Update->Interval(), 7200000);
-    m->Check_Version = [](std::function<void(bool)> done) { done(false); };
+    m->Check_Version = [] { return false; };
     m->Timer_UpdateTimer(m->Timer_Update);
     EXPECT_FALSE(m->LL_Update->Visible());
     EXPECT_TRUE(m->Timer_Update->Enabled());

@@ -93,20 +93,8 @@ protected:
         Maker_Web_Host = server.HostAndPort();
         FSoftOptions->Version_Timeout_Ms = 600;
     }
-    // Runs Check_Version and waits for its answer; -1 when none came.
-    int check()
-    {
-        int answer = -1, calls = 0;
-        FSoftOptions->Check_Version([&](bool newer) {
-            answer = newer;
-            ++calls;
-        });
-        EXPECT_EQ(calls, 0) << "the check answers later, never inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 8000));
-        QTest::qWait(20);
-        EXPECT_EQ(calls, 1);
-        return answer;
-    }
+    // Runs Check_Version: 1 for a newer version, else 0.
+    int check() { return FSoftOptions->Check_Version() ? 1 : 0; }
 };
 
 struct ServerCase {
@@ -162,7 +150,9 @@ TEST_F(AppFixture, TheSettingsFileHoldsNoHostOfTheWebSite)
     EXPECT_FALSE(testsupport::ReadAll(settingsPath()).contains("web_host"));
 }
 
-TEST_F(VersionCheck, TheTimerShowsTheLinkWhenTheAnswerComesAndRearms)
+// The timer's check is answered before the timer step ends: the window waits for it, and a server that
+// never answers ends the wait by the time-out.
+TEST_F(VersionCheck, TheTimerWaitsForTheAnswerShowsTheLinkAndRearms)
 {
     StartAgainstServer("1100");
     auto* m = FDazeduzidoRaziVuzu;
@@ -171,9 +161,6 @@ TEST_F(VersionCheck, TheTimerShowsTheLinkWhenTheAnswerComesAndRearms)
 
     server.Reply(200, "VER. 2.105");
     m->Timer_Update->Fire();
-    EXPECT_TRUE(m->Version_Check_Pending());
-    EXPECT_FALSE(m->Timer_Update->Enabled()) << "no second check while one runs";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m->Version_Check_Pending(); }, 8000));
     EXPECT_TRUE(m->LL_Update->Visible());
     EXPECT_EQ(m->LL_Update->Caption(), QStringLiteral("<a href=\"http://") + server.HostAndPort() +
                                            QStringLiteral("/Home/download/download.asp#ZE40318\">New Version Available. Click Here for more Details</a>"));
@@ -183,32 +170,12 @@ TEST_F(VersionCheck, TheTimerShowsTheLinkWhenTheAnswerComesAndRearms)
     // A server that stops answering hides the link again once the time-out has passed.
     server.Silent();
     m->Timer_Update->Fire();
-    QTest::qWait(100);
-    EXPECT_TRUE(m->Version_Check_Pending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m->Version_Check_Pending(); }, 8000));
     EXPECT_FALSE(m->LL_Update->Visible());
     EXPECT_TRUE(m->Timer_Update->Enabled());
     EXPECT_EQ(server.Requests().size(), 2);
 }
 
-TEST_F(VersionCheck, TurningTheCheckOffWhileItRunsKeepsTheTimerOff)
-{
-    StartAgainstServer("1100");
-    auto* m = FDazeduzidoRaziVuzu;
-    server.Silent();
-    m->Timer_Update->Fire();
-    ASSERT_TRUE(m->Version_Check_Pending());
-    runOptions([] {
-        FSoftOptions->CB_En_Con->SetChecked(false);
-        FSoftOptions->Btn_OK->Click();
-        return 0;
-    });
-    EXPECT_FALSE(m->Timer_Update->Enabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m->Version_Check_Pending(); }, 8000));
-    EXPECT_FALSE(m->Timer_Update->Enabled());
-}
-
-TEST_F(VersionCheck, CheckNowButtonShowsTheAnswerAndIsIdleMeanwhile)
+TEST_F(VersionCheck, CheckNowButtonShowsTheAnswerItWaitedFor)
 {
     StartAgainstServer("1100");
     QStringList opened;
@@ -220,17 +187,16 @@ TEST_F(VersionCheck, CheckNowButtonShowsTheAnswerAndIsIdleMeanwhile)
         {"VER. 2.105", QStringLiteral("<a href=\"http://") + server.HostAndPort() +
                            QStringLiteral("/Home/download/download.asp#ZE40318\">New Version Available. Click Here for more Details</a>")},
         {"VER. 0.000", QStringLiteral("No Update Available")},
+        {nullptr, QStringLiteral("No Update Available")},  // no answer within the time-out
     };
     for (const auto& [reply, caption] : cases) {
-        server.Reply(200, reply);
+        if (reply) server.Reply(200, reply);
+        else server.Silent();
         runOptions([&, caption = caption] {
             auto* f = FSoftOptions;
             EXPECT_FALSE(f->LL_Check_Update->Visible());
             EXPECT_TRUE(f->Btn_Check_Update->Enabled());
             f->Btn_Check_Update->Click();
-            EXPECT_TRUE(f->Checking_Update());
-            EXPECT_FALSE(f->Btn_Check_Update->Enabled()) << "one question at a time";
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !f->Checking_Update(); }, 8000));
             EXPECT_TRUE(f->LL_Check_Update->Visible());
             EXPECT_EQ(f->LL_Check_Update->Caption(), caption);
             EXPECT_TRUE(f->Btn_Check_Update->Enabled());
@@ -238,25 +204,7 @@ TEST_F(VersionCheck, CheckNowButtonShowsTheAnswerAndIsIdleMeanwhile)
             return int(mrCancel);
         });
     }
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("http://127.0.0.1/x"), QStringLiteral("http://127.0.0.1/x")}));
-}
-
-TEST_F(VersionCheck, AnAnswerForAnEarlierShowingIsDropped)
-{
-    StartAgainstServer("1100");
-    server.Silent();
-    runOptions([] {
-        FSoftOptions->Btn_Check_Update->Click();
-        return int(mrCancel);
-    });
-    runOptions([] {
-        auto* f = FSoftOptions;
-        EXPECT_FALSE(f->Checking_Update());
-        EXPECT_TRUE(f->Btn_Check_Update->Enabled());
-        QTest::qWait(1200);  // the first showing's question times out now
-        EXPECT_FALSE(f->LL_Check_Update->Visible());
-        return int(mrCancel);
-    });
+    EXPECT_EQ(opened, QStringList(3, QStringLiteral("http://127.0.0.1/x")));
 }
 
 // ---- The options dialog ----
@@ -569,8 +517,8 @@ TEST_F(OptionsDialog, AMouseClickOnAFlagOrANameAsksAndAnEmptySlotDoesNothing)
                                   QStringLiteral("Do you want to change the Language from English to Italiano?")}));
 }
 
-// A language file the reader refuses (here one larger than a language file may be) is named with the
-// reason, and the language and its texts stay as they were, also on OK.
+// A language file the reader refuses (one larger than a language file may be, one with a text far longer
+// than any text) is named with the reason, and the language and its texts stay as they were, also on OK.
 TEST_F(OptionsDialog, ALanguageFileThatCannotBeReadIsNamedAndTheLanguageStays)
 {
     const QString dir = langDirOf(tmp);
@@ -582,28 +530,33 @@ TEST_F(OptionsDialog, ALanguageFileThatCannotBeReadIsNamedAndTheLanguageStays)
         ASSERT_TRUE(f.write("STR 15 = Riesig\r\n"));
         ASSERT_TRUE(f.resize(Lang_File_Limit + 1));
     }
+    const QString longText = dir + QStringLiteral("/Long.lng");
+    testsupport::WriteAll(longText, "STR 15 = Kurz\r\nSTR 16 = " + QByteArray(Lang_Text_Limit + 1, 'x') + "\r\n");
     Start();
     QStringList seen;
     StrictScript s;
     s.Push([](ModalRequest&) {
         auto* f = FSoftOptions;
-        EXPECT_EQ(shownSlots(f), (QStringList{"Deutsch", "Huge"}));
+        EXPECT_EQ(shownSlots(f), (QStringList{"Deutsch", "Huge", "Long"}));
         f->LangClick(f->L_L1);
         EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
         f->LangClick(f->L_L2);
+        EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
+        f->LangClick(f->L_L3);
         EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
         EXPECT_EQ(f->L_Sel_Lang->Caption(), QStringLiteral("Gewaehlte Sprache : Deutsch"));
         f->Btn_OK->Click();
         return 0;
     });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         s.Push([&](ModalRequest& r) {
             seen << r.text;
             return int(mrYes);
         });
     FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_Opz);
-    ASSERT_EQ(seen.size(), 3);
+    ASSERT_EQ(seen.size(), 5);
     EXPECT_EQ(seen[2], Lang_Str[322] + huge + QStringLiteral("\n") + Lang_Str[324] + QStringLiteral("\n") + Lang_Str[323] + QStringLiteral("Deutsch"));
+    EXPECT_EQ(seen[4], Lang_Str[322] + longText + QStringLiteral("\n") + Lang_Str[325] + QStringLiteral("\n") + Lang_Str[323] + QStringLiteral("Deutsch"));
     EXPECT_EQ(Lang_Str[322], QStringLiteral("This language file cannot be used: ")) << "the file has no text of its own for it";
     EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
     EXPECT_EQ(FDazeduzidoRaziVuzu->Btn_New->Caption(), QStringLiteral("Neue Konfiguration"));
