@@ -272,7 +272,8 @@ bool TStringGrid::event(QEvent* e)
         QString text = Hint();
         THintInfo info;
         info.CursorPos = TPoint{h->pos().x(), h->pos().y()};
-        info.HintPos = TPoint{h->pos().x(), h->pos().y() + 20};
+        // As the class library has it: the cursor in client, the hint's place in screen coordinates.
+        info.HintPos = TPoint{h->globalPos().x(), h->globalPos().y() + 20};
         platform::Guarded([&] { HintShow(text, info); });
         if (text.isEmpty()) {
             QToolTip::hideText();
@@ -286,7 +287,7 @@ bool TStringGrid::event(QEvent* e)
                                         .arg(info.HintMaxWidth)
                                         .arg(text.toHtmlEscaped())
                                   : text;
-        QToolTip::showText(mapToGlobal(QPoint(info.HintPos.X, info.HintPos.Y)), shown, this);
+        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), shown, this);
         return true;
     }
     if (e->type() == QEvent::KeyPress) {

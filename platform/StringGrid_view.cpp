@@ -9,6 +9,7 @@
 
 #include "platform/EventGuard.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -107,6 +108,9 @@ void TStringGrid::SetFont(const TFont& Value)
     parentFont_ = false;
     font_.Assign(Value);
     update();
+    // The class library's font-changed notification of the control.
+    QEvent changed(QEvent::FontChange);
+    QCoreApplication::sendEvent(this, &changed);
 }
 
 void TStringGrid::SetParentFont(bool Value)

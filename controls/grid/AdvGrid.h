@@ -368,8 +368,8 @@ public:
     static double LimitPercent(double Value);
     // Where a W x H graphic aligned by HA and VA lands in R, beside a text TW pixels wide (0: no text)
     // aligned by TextHA.
-    static TRect PlaceCellGraphic(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA, TAlignment TextHA,
-                                  int TW);
+    virtual TRect CalcCellGraphicLayout(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA, TAlignment TextHA,
+                                          int TW) const;
     // The images that image cells show by number (owned by the grid; empty: image cells show nothing).
     TImageList& GridImages() { return GetGridImageList(); }
     // The image list cell images draw from (nullptr: the grid's own); stored without a repaint.
@@ -659,8 +659,8 @@ public:
     virtual void EditorTextChanged() {}
     virtual void DoFilterDone();
     virtual void ColumnHeadersChanged() {}
-    virtual void BeginPaste() {}
-    virtual void EndPaste() {}
+    virtual void BeforePaste() {}
+    virtual void AfterPaste() {}
     // Marks the rows of the pasted rectangle modified when ShowModified is enabled.
     virtual void PasteDone(const TGridRect& Rect);
     virtual void DoCanAddRow(bool& CanAdd);
@@ -1768,9 +1768,6 @@ public:
     void UnMarkInCol(bool DoFixed, int ACol);
     void UnMarkInRow(bool DoFixed, int ARow);
     void UnMarkInGrid(bool DoFixed);
-    // The text as the painter shows it: Text (the cell's shown text) with the overlays of the cell laid on.
-    QString DecoratedCellText(int ACol, int ARow, const QString& Text) const;
-    bool HasTextOverlay() const { return !highlight.FOverlays.empty() || !highlight.FCheckMarks.empty(); }
     // The checker (not owned; gone with its component). Without one every check passes and nothing changes.
     TZurIrovodUdavCheck* CellChecker() const { return highlight.FCellChecker; }
     void SetCellChecker(TZurIrovodUdavCheck* Value) { highlight.FCellChecker = Value; }
@@ -1786,18 +1783,7 @@ private:
     void unhighlightRange(const QString& Tag, int FromCol, int FromRow, int ToCol, int ToRow);
     // The validation's use of the checker: the corrected value, and the marks of a kept value.
     QString autoCorrectValue(int ACol, int ARow, const QString& V);
-    void autoMarkValue(int ACol, int ARow, const QString& V);
-    void setCheckMark(int ACol, int ARow, const QString& Source, const QString& Marked);
-    // The storage rows of displayed rows FromRow .. ToRow.
-    TGridLineSet shownStorageRows(int FromRow, int ToRow) const;
-    // Single-column sorts move the cells of some columns only: their overlays follow Order (as PermuteRows
-    // takes it) in columns FromCol .. ToCol.
-    void highlightRowsReordered(int FromRow, const std::vector<int>& Order, int FromCol, int ToCol);
     TGridHighlightState highlight;
-
-protected:
-    void LinesEditing(const TLineEditNotice& N) override;
-    void LinesEdited() override;
 
 public:
     // ---- end of highlighting, marking and cell checking ----
@@ -2593,7 +2579,7 @@ public:
     // The special editors claim Tab when goTabs is set or a validation event is assigned.
     bool EditorWantsTab();
     // Hooks (real column).
-    virtual void StoreEditorValue(int ACol, int ARow, const QString& Value);
+    virtual void StoreEditorText(int ACol, int ARow, const QString& Value);
     virtual void RestoreCellCache();
     virtual void DoGetEditorProp(int ACol, int ARow, TEditLink* AEditLink);
     // OnEditingDone now, OnEditCellDone (ACol real, ARow) after the editor is torn down (a queued call to the
@@ -2937,8 +2923,11 @@ public:
     void HandleCMCursorChanged();
 
 protected:
-    // The paint message: the proportional scroll bars are brought up to date, then the string grid paints.
+    // The paint message: nothing is painted while an update section is open; the proportional scroll bars
+    // are brought up to date, then the string grid paints.
     virtual void HandleWMPaint(QPaintEvent* Message);
+    // The background erase before painting: nothing is erased (painting covers every pixel); answers 0.
+    virtual int HandleWMEraseBkgnd();
     // A font change, after the string grid has taken it.
     virtual void HandleCMFontChanged();
     // The hint request: the cell hint for the point under the cursor.

@@ -1,8 +1,8 @@
 // Grid: the background picture (tiled or fixed) and gradient, cell by cell and in the empty client area.
 //
-// Every slice is placed by client coordinates of one origin (the picture's position, the tiling origin cell,
-// the client's left or top edge for gradients), so slices drawn cell by cell and the empty area form one
-// picture however the grid is scrolled.
+// The fixed picture and the gradients are placed by client coordinates (the picture's position, the client's
+// left or top edge), so their slices form one picture however the grid is scrolled; a cell's tiles take their
+// phase from the cells' extent since the tiling origin.
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/grid/AdvGrid.h"
@@ -59,14 +59,17 @@ void TZurIrovodUdav::PaintCellBackgroundImage(TCanvas& C, const TRect& R)
 
 void TZurIrovodUdav::PaintCellBackgroundTiles(TCanvas& C, int RCol, int ARow, const TRect& R)
 {
-    (void)RCol;
-    (void)ARow;
-    // The tiling origin: the first normal cell, or cell (0, 0), where it lies now (scrolled or not).
+    const TBitmap& b = BackGround().Bitmap();
+    if (b.Empty() || R.IsEmpty()) return;
+    // The phase is the cells' own extent from the tiling origin (the first normal cell, or cell (0, 0)), the
+    // grid lines between them not counted.
     const bool normal = BackGround().Cells() == bcNormal;
-    const TRect o = CellRectUnclipped(normal ? FixedCols() : 0, normal ? FixedRows() : 0);
-    // The text step hands over the cell's inner rectangle: the tiles start one pixel further out, so the
-    // cell's first column and row of pixels show the picture too.
-    tile(C, BackGround().Bitmap(), TRect{R.Left - 1, R.Top - 1, R.Right, R.Bottom}, o.Left, o.Top);
+    long long dx = 0, dy = 0;
+    for (int c = normal ? FixedCols() : 0; c < RCol && c < ColCount(); ++c) dx += ColWidths(c);
+    for (int r = normal ? FixedRows() : 0; r < ARow && r < RowCount(); ++r) dy += RowHeights(r);
+    const int phaseX = int(dx % b.Width()), phaseY = int(dy % b.Height());
+    // The tiles start one pixel left of and above the rectangle, the first at the phase.
+    tile(C, b, TRect{R.Left - 1, R.Top - 1, R.Right, R.Bottom}, R.Left - 1 - phaseX, R.Top - 1 - phaseY);
 }
 
 void TZurIrovodUdav::PaintCellBackgroundGradient(TCanvas& C, const TRect& R)

@@ -166,8 +166,8 @@ TCellGraphic* TZurIrovodUdav::GetCellGraphicInfo(int ACol, int ARow, TCellVAlign
     return g;
 }
 
-TRect TZurIrovodUdav::PlaceCellGraphic(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA,
-                                       TAlignment TextHA, int TW)
+TRect TZurIrovodUdav::CalcCellGraphicLayout(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA,
+                                            TAlignment TextHA, int TW) const
 {
     const int rw = R.Right - R.Left, rh = R.Bottom - R.Top;
     TRect G;
@@ -224,8 +224,8 @@ void TZurIrovodUdav::PaintCellGraphic(TCanvas& Canvas, TRect& R, TCellPaintConte
     // Right to left the graphic is placed in the cell's left-to-right layout and drawn at the mirrored place, as
     // the text is; pictures and images keep their own orientation.
     const bool rtl = UseRightToLeftAlignment() && !C.Printing;
-    const TRect G = rtl ? MirrorRect(PlaceCellGraphic(MirrorRect(R), W, H, C.GraphicHA, C.GraphicVA, C.HA, TW))
-                        : PlaceCellGraphic(R, W, H, C.GraphicHA, C.GraphicVA, C.HA, TW);
+    const TRect G = rtl ? MirrorRect(CalcCellGraphicLayout(MirrorRect(R), W, H, C.GraphicHA, C.GraphicVA, C.HA, TW))
+                        : CalcCellGraphicLayout(R, W, H, C.GraphicHA, C.GraphicVA, C.HA, TW);
     const TImageList& images = cellGraphics.inUse();
 
     switch (kind) {
@@ -424,7 +424,7 @@ void TZurIrovodUdav::paintCheckGraphic(TCanvas& Canvas, const TRect& Cell, TCell
     // The cell's own vertical alignment wins over the graphic's when it is not the grid's default.
     TCellVAlign va = C.GraphicVA;
     if (C.VA != VAlignment()) va = C.VA == vtaTop ? vaTop : C.VA == vtaCenter ? vaCenter : vaBottom;
-    TRect G = PlaceCellGraphic(R, W, H, haLeft, va, C.HA, TW);
+    TRect G = CalcCellGraphicLayout(R, W, H, haLeft, va, C.HA, TW);
     int left = R.Left + 1;
     if (C.HA == taRightJustify) {
         left = isDataCheckKind(kind) ? R.Right - 1 - W : R.Right - TW - 1 - W;

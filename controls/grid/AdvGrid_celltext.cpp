@@ -173,15 +173,11 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         }
     }
 
-    // The text and its marks.
+    // The text.
     QString S = GetFormattedCell(RCol, ARow);
     int kind = CellTextKind(S, EnableHTML());
     if (kind == 3) {
         GetCalculatedCell(RCol, ARow, S);
-        kind = CellTextKind(S, EnableHTML());
-    }
-    if (HasTextOverlay()) {
-        S = DecoratedCellText(RCol, ARow, S);
         kind = CellTextKind(S, EnableHTML());
     }
     int errFrom = 0, errLen = 0;
@@ -367,8 +363,7 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         PaintHTMLText(Canvas, S, shown(hr), o, res);
         C.TextWidth = res.MaxLineWidth + 2;
         C.TextHeight = res.TotalHeight;
-        // The glyph height comes from the cell, so HTML and plain headers put it on one line.
-        if (sortGlyph && drawsSortGlyphOf(RCol)) DrawSortGlyph(Canvas, RCol, sortGlyphY(layoutCellR, C.VA), hr.Right + 2);
+        if (sortGlyph && drawsSortGlyphOf(RCol)) DrawSortGlyph(Canvas, RCol, sortGlyphY(hr, C.VA), hr.Right + 2);
     } else if (kind == 2) {
         const bool selectedUnfocused = AState.Contains(gdSelected) && !AState.Contains(gdFocused);
         Canvas.Pen().SetColor(Canvas.Brush().Color());
@@ -508,9 +503,10 @@ TSize TZurIrovodUdav::GetCellTextSize(int ACol, int ARow, bool VS, bool SB)
     }
     if (kind == 2) {
         if (IsDesigning()) return TSize{0, 0};
-        TSize sz = GetCellRichTextSize(ACol, ARow, SB ? R.Width() : 0);
-        sz.cy += 4;
-        return sz;
+        // Sized to the text area (less the measuring margin with SB); wrapped there as the grid wraps.
+        const int width = R.Width() - (SB ? 4 : 0);
+        // The rich edit's requested size with the 4 pixels the cell needs below it.
+        return GetCellRichTextSize(ACol, ARow, WordWrap() ? std::max(width, 1) : 0);
     }
 
     const TCellGraphic* g = GetCellGraphic(ACol, ARow);

@@ -218,7 +218,7 @@ void TZurIrovodUdav::moveHeaderFeedback(int ACol, int ARow, int X, int Y)
             form->raise();
         }
     } else {
-        button->move(at);
+        button->move(mapToGlobal(at));
     }
     if (cols) {
         placeColumnArrows(ACol);

@@ -456,13 +456,27 @@ void TZurIrovodUdav::paintEvent(QPaintEvent* e)
 
 void TZurIrovodUdav::HandleWMPaint(QPaintEvent* Message)
 {
-    // Row heights may have changed since the last paint: the proportional thumbs follow them.
+    // Row heights may have changed since the last paint: the proportional thumbs follow them until the first
+    // paint of a grid without TabStop has brought them up to date.
     if (scroll.FPaintCount == 0 && scroll.FScrollProportional && !lifecycle.FDesigning)
         platform::Guarded([this] {
             UpdateVertProportionalRange();
             UpdateHorzProportionalRange();
         });
-    TBaseGrid::paintEvent(Message);
+    // An open update section paints nothing.
+    if (lifecycle.FUpdateCount < 1) {
+        HandleWMEraseBkgnd();
+        TBaseGrid::paintEvent(Message);
+    }
+    if (!(focusPolicy() & Qt::TabFocus) && scroll.FPaintCount == 0) {
+        scroll.FPaintCount = 1;
+        platform::Guarded([this] { UpdateVertProportionalRange(); });
+    }
+}
+
+int TZurIrovodUdav::HandleWMEraseBkgnd()
+{
+    return 0;
 }
 
 void TZurIrovodUdav::Paint()

@@ -7,12 +7,44 @@
 #include "platform/EventGuard.h"
 #include "platform/LayeredWindow.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
 
 // The unit's switch of UseHTMLHints: every grid then shows every hint in the HTML hint window.
 bool HTMLHintsForAll = false;
+
+// UseHTMLHints makes the HTML hint window the hint window of every control: the hints of the controls that
+// are no grids (which show their own) are caught on their way and shown in one shared HTML hint window.
+class THTMLHintsForControls : public QObject {
+public:
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::ToolTip && e->type() != QEvent::Leave) return false;
+        auto* w = qobject_cast<QWidget*>(Watched);
+        if (!w || dynamic_cast<THTMLHintWindow*>(w) || dynamic_cast<TStringGrid*>(w)) return false;
+        if (e->type() == QEvent::Leave) {
+            if (FWindow && FOwner == w) FWindow->hide();
+            return false;
+        }
+        const QString hint = w->toolTip();
+        if (hint.isEmpty()) return false;
+        if (!FWindow) FWindow = new THTMLHintWindow();
+        FOwner = w;
+        const QPoint at = static_cast<QHelpEvent*>(e)->globalPos() + QPoint(0, 20);
+        platform::Guarded([&] { FWindow->ActivateHintData(TRect{at.x(), at.y(), at.x(), at.y()}, hint, nullptr); });
+        return true;
+    }
+    ~THTMLHintsForControls() override { delete FWindow.data(); }
+    QPointer<THTMLHintWindow> FWindow;
+    QPointer<QWidget> FOwner;
+};
+
+THTMLHintsForControls* HTMLHintsFilter = nullptr;
 
 int delayOr(int Value, int System) { return Value >= 0 ? Value : System; }
 
@@ -106,6 +138,8 @@ void TZurIrovodUdav::BuildCellHint(QString& HintStr, THintInfo& HintInfo)
             HintInfo.HintWindowHTML = true;
             HintInfo.HintData = this;
         }
+        const QPoint screen = mapToGlobal(QPoint(HintInfo.HintPos.X, HintInfo.HintPos.Y));
+        HintInfo.HintPos = TPoint{screen.x(), screen.y()};
     }
     HintInfo.HintColor = look.FHintColor;
 }
@@ -117,6 +151,13 @@ void TZurIrovodUdav::SetUseHTMLHints(bool Value)
 {
     hints.FUseHTMLHints = Value;
     HTMLHintsForAll = Value;
+    if (Value && !HTMLHintsFilter && qApp) {
+        HTMLHintsFilter = new THTMLHintsForControls();
+        qApp->installEventFilter(HTMLHintsFilter);
+    } else if (!Value && HTMLHintsFilter) {
+        delete HTMLHintsFilter;
+        HTMLHintsFilter = nullptr;
+    }
 }
 
 void TZurIrovodUdav::wireHintTimers()
@@ -183,7 +224,9 @@ void TZurIrovodUdav::ActivateCellHint(int X, int Y)
     QString hint = Hint();
     THintInfo info;
     info.CursorPos = TPoint{X, Y};
-    info.HintPos = TPoint{X, Y + 20};
+    // The hint's place is a screen position, the cursor's a client one.
+    const QPoint below = mapToGlobal(QPoint(X, Y + 20));
+    info.HintPos = TPoint{below.x(), below.y()};
     HintShow(hint, info);
     if (hint.isEmpty()) {
         // Nothing to show; the cell stays the one the hint was built for.
@@ -194,7 +237,7 @@ void TZurIrovodUdav::ActivateCellHint(int X, int Y)
     if (!hints.FHintWindow) hints.FHintWindow = new THTMLHintWindow(this);
     THTMLHintWindow* w = hints.FHintWindow.data();
     w->SetColor(info.HintColor);
-    const QPoint at = mapToGlobal(QPoint(info.HintPos.X, info.HintPos.Y));
+    const QPoint at(info.HintPos.X, info.HintPos.Y);
     const TRect R{at.x(), at.y(), at.x(), at.y()};
     if (info.HintWindowHTML || HTMLHintsForAll)
         w->ActivateHintData(R, hint, info.HintWindowHTML ? info.HintData : this);

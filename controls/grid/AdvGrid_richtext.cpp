@@ -142,11 +142,18 @@ bool TZurIrovodUdav::richCellSelected(int ACol, int ARow)
     const int dc = RealToDisplCol(ACol);
     if (dc < 0 || ARow < FixedRows()) return false;
     TMouseActions& ma = MouseActions();
-    // The disjunct lists say it all; IsSelected reads the real row's flag with RowSelectPersistent.
-    if (ma.DisjunctRowSelect() || ma.DisjunctColSelect() || ma.DisjunctCellSelect()) return IsSelected(dc, ARow);
-    // The focused current cell is drawn unselected unless the options select it too.
-    if (dc == Col() && ARow == Row() && !Options().Contains(Grids::goDrawFocusSelected)) return false;
-    return IsSelected(dc, ARow);
+    bool sel = false;
+    if (!ma.DisjunctRowSelect()) {
+        const TGridRect s = Selection();
+        sel = dc >= s.Left && dc <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
+        // The focused current cell is drawn unselected unless the options select it too.
+        if (dc == Col() && ARow == Row() && !Options().Contains(Grids::goDrawFocusSelected)) sel = false;
+    } else {
+        const int r = ma.RowSelectPersistent() ? DisplToRealRow(ARow) : ARow;
+        sel = r >= 0 && r < TotalRowCount() && GetRowSelect(r);
+    }
+    if (!sel && ma.DisjunctColSelect() && dc < ColCount()) sel = GetColSelect(dc);
+    return sel;
 }
 
 void TZurIrovodUdav::PaintCellRichText(int ACol, int ARow, TRect Rect, TCanvas& Canvas)
@@ -158,8 +165,8 @@ void TZurIrovodUdav::PaintCellRichText(int ACol, int ARow, TRect Rect, TCanvas& 
     // Only the screen shows a selection.
     if (!print.FPrintDrawing && richCellSelected(ACol, ARow) && !SelectionRTFKeep() && SelectionTextColor() != clNone)
         re.ColorAllText(platform::ToQColor(SelectionTextColor()));
-    // The X offset insets the text on all four sides.
-    const int inset = XYOffset().X;
+    // The X offset insets the text on all four sides, in the canvas's own resolution.
+    const int inset = static_cast<int>(std::lround(XYOffset().X * Canvas.PixelsPerInchX() / 96.0));
     const QRect target(Rect.Left + inset, Rect.Top + inset, Rect.Width() - 2 * inset, Rect.Height() - 2 * inset);
     if (target.width() <= 0 || target.height() <= 0) return;
     const QColor text = platform::ToQColor(clWindowText);

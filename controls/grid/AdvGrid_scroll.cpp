@@ -397,8 +397,6 @@ void TZurIrovodUdav::HandleSizeChanged(int OldColCount, int OldRowCount)
     if (fit && FColumnSize.Stretch() && stretchIndexValid(FColumnSize.StretchColumn(), ColCount()))
         StretchColumn(FColumnSize.StretchColumn());
     TBaseGrid::SizeChanged(OldColCount, OldRowCount);
-    // A row or column edit under way moves the highlights itself once the store has changed.
-    if (!highlight.empty() && !highlight.FPendingEdit) highlight.clip(StorageColCount(), StorageRowCount());
     if (!fit) return;
     UpdateFlatScrollBars();
     // A proportional thumb keeps the share of the rows and columns in view.

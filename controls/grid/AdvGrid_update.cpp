@@ -127,7 +127,8 @@ void TZurIrovodUdav::HandleWMSize(int W)
     // Column widths scaled from the widths taken at FOldSize.
     if (dims.FOldSize > 0 && FColumnSize.SynchWithGrid()) {
         HideInplaceEdit();
-        const double factor = static_cast<double>(W) / dims.FOldSize;
+        // W is the client width; the grid's single border adds a pixel on either side.
+        const double factor = static_cast<double>(W + 2) / dims.FOldSize;
         const bool normal = FColumnSize.SynchNormalCellsOnly();
         const int from = normal ? FixedCols() : 0;
         const int to = normal ? ColCount() - FixedRightCols() - 1 : ColCount() - 1;

@@ -331,14 +331,8 @@ void TScrollControl::GetThumb(int& Pos, int& Size) const
     if (!FGrid || count() <= 0 || count() - fixedLead() <= 0) return;
     const int len = TrackLength();
     Size = std::max(MinThumb, roundEven(static_cast<double>(len) * visible() / count()));
-    // The thumb travels over the track less its own length, so its last place is the last first row and
-    // it never covers the footer rows below the track.
-    const int travel = len - Size;
-    const int range = maxFirst() - fixedLead();
-    Pos = TrackStart();
-    if (travel > 0 && range > 0)
-        Pos += roundEven(static_cast<double>(travel) * std::clamp(first() - fixedLead(), 0, range) / range);
-    if (Pos + Size > axisLength()) Pos = std::max(0, axisLength() - Size);
+    Pos = TrackStart() + roundEven(static_cast<double>(len) * (first() - fixedLead()) / (count() - fixedLead()));
+    if (Pos + Size > axisLength()) Pos = axisLength() - Size;
 }
 
 void TScrollControl::paintEvent(QPaintEvent*)
@@ -382,15 +376,12 @@ void TScrollControl::ScrollMouseMove(int X, int Y)
 {
     if (!FDownOnScroller || !FGrid) return;
     const int at = FDirection == sdVertical ? Y : X;
-    int pos = 0, size = 0;
-    GetThumb(pos, size);
-    // The thumb follows the mouse: its travel maps onto the first rows the view can show.
-    const int travel = TrackLength() - size;
-    const int range = maxFirst() - fixedLead();
-    if (travel <= 0 || range <= 0) return;
-    const double delta = static_cast<double>(at - FDownPos) * range / travel;
+    // The mouse's way over the control less the first row (column) stands for all the rows (columns).
+    const int span = axisLength() - (count() > 0 ? sizeOf(0) : 0);
+    if (span <= 0) return;
+    const double delta = static_cast<double>(at - FDownPos) / span * count();
     const long long want = static_cast<long long>(FDownRow) + roundEven(delta);
-    setFirst(static_cast<int>(std::clamp<long long>(want, fixedLead(), maxFirst())));
+    setFirst(static_cast<int>(std::max<long long>(fixedLead(), std::min<long long>(want, maxFirst()))));
 }
 
 void TScrollControl::ScrollMouseUp()
@@ -427,11 +418,13 @@ THeaderDragButton* TZurIrovodUdav::MoveButton()
     return winproc.FMoveButton;
 }
 
-THeaderDragButton::THeaderDragButton(TZurIrovodUdav* AGrid) : QWidget(AGrid), FGrid(AGrid)
+THeaderDragButton::THeaderDragButton(TZurIrovodUdav* AGrid)
+    : QWidget(AGrid, Qt::ToolTip | Qt::FramelessWindowHint), FGrid(AGrid)
 {
-    // A child overlay of the grid instead of a pop-up window: it needs no placement on the screen and
-    // never takes the mouse from the grid that moves it.
+    // A pop-up window placed on the screen, owned by the grid; it never takes the mouse or the focus from the
+    // grid that moves it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     hide();
 }

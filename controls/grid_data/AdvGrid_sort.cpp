@@ -1100,7 +1100,6 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
             SetStorageCells(c, real, texts[s]);
             if (objs[s]) SetStorageObjects(c, real, std::move(objs[s]));
         }
-        highlightRowsReordered(FromRow, Order, c, c);
     } else {
         // Column 0 stays with NormalCellsOnly.
         const bool keepCol0 = FSortSettings.NormalCellsOnly() && FixedCols() > 0;
@@ -1128,12 +1127,6 @@ void TZurIrovodUdav::applyRowOrder(int FromRow, std::vector<int> Order, bool Mov
                 if (col0Objs[static_cast<std::size_t>(i)])
                     SetStorageObjects(0, real, std::move(col0Objs[static_cast<std::size_t>(i)]));
             }
-        if (keepCol0) {
-            // Column 0's highlights go back with its cells.
-            std::vector<int> back(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) back[static_cast<std::size_t>(Order[static_cast<std::size_t>(i)])] = i;
-            highlightRowsReordered(FromRow, back, 0, 0);
-        }
         // Everything kept per row beside the store. A sort leaves the selection on its places unless rows
         // are selected one by one and the cursor goes with its row; the modified marks go with their rows
         // only while they are shown.

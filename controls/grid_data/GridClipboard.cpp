@@ -621,7 +621,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
             needRows + (nav.ClipboardPasteAction() == paInsert ? g_.RowCount() : 0) > TStringGrid::MaxRowCount)
             return false;
         step.emplace(g_, false);
-        g_.BeginPaste();
+        g_.BeforePaste();
         if (nav.AllowClipboardColGrow() || nav.AllowClipboardRowGrow() || nav.ClipboardPasteAction() == paInsert) {
             if (nav.AllowClipboardColGrow() && needCols > g_.ColCount()) g_.SetColCount(int(needCols));
             if (nav.AllowClipboardRowGrow() && needRows > g_.RowCount()) g_.SetRowCount(int(needRows));
@@ -651,7 +651,7 @@ int TGridClipboard::pasteCells(int ACol, int ARow, int& Cols, int& Rows, const Q
     auto finish = [&] {
         if (!prepared) return;
         step.reset();
-        g_.EndPaste();
+        g_.AfterPaste();
     };
     try {
         const auto prepare = gate.Prepare;

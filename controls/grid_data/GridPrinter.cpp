@@ -182,15 +182,6 @@ struct TGridPrinter::Impl {
         } else if (t.kind != 1) {
             t.kind = 0;
         }
-        if (G.HasTextOverlay()) {
-            // Highlights and marks print as the screen shows them, drawn by the renderer from their tags; a
-            // plain text becomes markup for that.
-            const QString shown = G.DecoratedCellText(rc, row, t.text);
-            if (shown != t.text) {
-                t.text = t.kind == 1 ? shown : QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-                t.kind = 1;
-            }
-        }
         return t;
     }
     QStringList lines(QString text)
@@ -1093,11 +1084,15 @@ void TGridPrinter::Impl::paintRichText(int rc, int row, const QRectF& box, const
     if (r.Right <= 0 || r.Bottom <= 0 || kx <= 0 || ky <= 0) return;
     const QPointF at = page.map(box.topLeft());
     const TFont savedFont = Canvas->Font();
+    // Laid out in screen pixels: the canvas stands for the screen's resolution meanwhile.
+    const int ppiX = Canvas->PixelsPerInchX(), ppiY = Canvas->PixelsPerInchY();
+    Canvas->SetPixelsPerInch(static_cast<int>(ScreenPixelsPerInch));
     Canvas->SetFont(htmlFont(font, font.Size()));
     P->save();
     P->setWorldTransform(QTransform(kx, 0, 0, ky, at.x(), at.y()));
     G.PaintCellRichText(rc, row, r, *Canvas);
     P->restore();
+    Canvas->SetPixelsPerInch(ppiX, ppiY);
     Canvas->SetFont(savedFont);
 }
 

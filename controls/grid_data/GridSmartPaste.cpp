@@ -215,7 +215,7 @@ void TGridSmartPaste::run(int N, int Cols, int Rows)
     TGridRect S = g_.Selection();
     const qint64 M = qint64(S.Bottom - S.Top + 1) * (S.Right - S.Left + 1);
     if (M == qint64(N) - 1) return;
-    g_.BeginPaste();
+    g_.BeforePaste();
     const bool single = S.Left == S.Right && S.Top == S.Bottom;
     if (N == 1 && !single) {
         const int rc = g_.DisplToRealCol(S.Left);
@@ -230,7 +230,7 @@ void TGridSmartPaste::run(int N, int Cols, int Rows)
             for (int r = S.Top; r <= S.Bottom; ++r)
                 if (always || g_.IsEditable(g_.DisplToRealCol(c), r)) cell(c, r, V, S);
     }
-    g_.EndPaste();
+    g_.AfterPaste();
     if (N > 1 && (S.Left == S.Right || S.Top == S.Bottom)) {
         if (series(S, N)) return;
     }

@@ -266,7 +266,7 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
     if ((ed.EditControl == edComboEdit || ed.EditControl == edComboList) && ed.EditMode) {
         ed.EditMode = false;
         TGridCombo* combo = ed.EditCombo;
-        if (!ed.FCancelEdit) StoreEditorValue(RC, ARow, combo->Text());
+        if (!ed.FCancelEdit) StoreEditorText(RC, ARow, combo->Text());
         // Put away: the grid takes the focus first, so the combo's exit finds no open editor.
         if (combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
         combo->SetDroppedDown(false);
@@ -292,7 +292,7 @@ void TZurIrovodUdav::CommitSpecialEditor(int ACol, int ARow)
 // ---------------------------------------------------------------------------------------------------------
 // E. Storing and the end notification
 
-void TZurIrovodUdav::StoreEditorValue(int ACol, int ARow, const QString& Value)
+void TZurIrovodUdav::StoreEditorText(int ACol, int ARow, const QString& Value)
 {
     if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return;
     HandleSetEditText(RealToDisplCol(ACol), ARow, Value);

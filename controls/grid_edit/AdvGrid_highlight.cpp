@@ -4,36 +4,11 @@
 #include "controls/grid/AdvGrid.h"
 
 #include <algorithm>
-#include <map>
-#include <vector>
 
 namespace {
 
 const QString hiTag = QStringLiteral("hi");
 const QString markTag = QStringLiteral("e");
-
-std::uint64_t cellKey(int ACol, int ARow)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ACol)) << 32) | static_cast<std::uint32_t>(ARow);
-}
-
-int keyCol(std::uint64_t Key) { return static_cast<int>(Key >> 32); }
-int keyRow(std::uint64_t Key) { return static_cast<int>(Key & 0xFFFFFFFFu); }
-
-// The marks re-keyed by where their cells went; those of removed cells go.
-template <class F>
-void remapMarks(std::unordered_map<std::uint64_t, TGridCheckMark>& Marks, F&& Where)
-{
-    if (Marks.empty()) return;
-    std::unordered_map<std::uint64_t, TGridCheckMark> moved;
-    moved.reserve(Marks.size());
-    for (auto& [key, mark] : Marks) {
-        int c = keyCol(key), r = keyRow(key);
-        if (!Where(c, r)) continue;
-        moved.emplace(cellKey(c, r), std::move(mark));
-    }
-    Marks.swap(moved);
-}
 
 }  // namespace
 
@@ -68,140 +43,6 @@ QString TZurIrovodUdav::MarkText(bool DoCase, const QString& S, const QString& T
 QString TZurIrovodUdav::UnMarkText(const QString& S)
 {
     return RemoveHTMLHighlight(S, markTag);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Following the cells
-
-void TGridHighlightState::rowsEdited(const TGridLineEdit& E, int FromCol, int ToCol)
-{
-    const TGridLineSet edited(FromCol, ToCol);
-    std::vector<TGridTextOverlay> split;
-    for (TGridTextOverlay& O : FOverlays) {
-        if (!O.Cols.meets(FromCol, ToCol)) continue;
-        TGridLineSet rest = O.Cols.minus(edited);
-        if (!rest.empty()) {
-            // Only some of its columns moved: those become an overlay of their own.
-            TGridTextOverlay part = O;
-            part.Cols = O.Cols.intersect(edited);
-            part.Rows.apply(E);
-            O.Cols = std::move(rest);
-            split.push_back(std::move(part));
-            continue;
-        }
-        O.Rows.apply(E);
-    }
-    for (TGridTextOverlay& O : split) FOverlays.push_back(std::move(O));
-    std::erase_if(FOverlays, [](const TGridTextOverlay& O) { return O.Rows.empty(); });
-    remapMarks(FCheckMarks, [&](int c, int& r) {
-        if (c >= FromCol && c <= ToCol) r = E.map(r);
-        return r >= 0;
-    });
-}
-
-void TGridHighlightState::colsEdited(const TGridLineEdit& E)
-{
-    for (TGridTextOverlay& O : FOverlays) O.Cols.apply(E);
-    std::erase_if(FOverlays, [](const TGridTextOverlay& O) { return O.Cols.empty(); });
-    remapMarks(FCheckMarks, [&](int& c, int) {
-        c = E.map(c);
-        return c >= 0;
-    });
-}
-
-void TGridHighlightState::clip(int Cols, int Rows)
-{
-    for (TGridTextOverlay& O : FOverlays) {
-        O.Cols.clip(Cols);
-        O.Rows.clip(Rows);
-    }
-    std::erase_if(FOverlays, [](const TGridTextOverlay& O) { return O.Cols.empty() || O.Rows.empty(); });
-    std::erase_if(FCheckMarks, [&](const auto& m) { return keyCol(m.first) >= Cols || keyRow(m.first) >= Rows; });
-}
-
-TGridLineSet TZurIrovodUdav::shownStorageRows(int FromRow, int ToRow) const
-{
-    FromRow = std::max(FromRow, 0);
-    ToRow = std::min(ToRow, RowCount() - 1);
-    if (FromRow > ToRow) return {};
-    if (HiddenRowCount() == 0) return TGridLineSet(FromRow, ToRow);
-    TGridLineSet s;
-    const int last = RealRowIndex(ToRow);
-    int r = RealRowIndex(FromRow);
-    while (r <= last) {
-        const int start = r;
-        while (r <= last && !RowHidden(r)) ++r;
-        s.add(start, r - 1);
-        r = NextShownRow(r);
-    }
-    return s;
-}
-
-void TZurIrovodUdav::LinesEditing(const TLineEditNotice& N)
-{
-    highlight.FPendingEdit.reset();
-    if (highlight.empty()) return;
-    using K = TLineEditNotice;
-    const auto real = [this](int d) { return RealRowIndex(d); };
-    switch (N.Kind) {
-    case K::InsertRows:
-        highlight.FPendingEdit = TGridLineEdit::insert(N.A < RowCount() ? real(N.A) : StorageRowCount(), N.B);
-        break;
-    case K::DeleteRows: {
-        // Hidden rows among them stay.
-        const int from = real(N.A), to = real(N.A + N.B - 1);
-        if (to - from + 1 == N.B) {
-            highlight.FPendingEdit = TGridLineEdit::erase(from, N.B);
-        } else {
-            std::vector<int> rows;
-            const TGridLineSet shown = shownStorageRows(N.A, N.A + N.B - 1);
-            for (const auto& [a, b] : shown.ranges())
-                for (int r = a; r <= b; ++r) rows.push_back(r);
-            highlight.FPendingEdit = TGridLineEdit::eraseList(std::move(rows));
-        }
-        break;
-    }
-    case K::DeleteRowList: {
-        std::vector<int> rows(*N.Lines);
-        if (HiddenRowCount() > 0)
-            for (int& r : rows) r = real(r);
-        highlight.FPendingEdit = TGridLineEdit::eraseList(std::move(rows));
-        break;
-    }
-    case K::MoveRow: highlight.FPendingEdit = TGridLineEdit::move(real(N.A), real(N.B)); break;
-    case K::SwapRows: highlight.FPendingEdit = TGridLineEdit::swap(real(N.A), real(N.B)); break;
-    case K::PermuteRows: {
-        std::vector<int> places(static_cast<std::size_t>(N.B));
-        for (int i = 0; i < N.B; ++i) places[static_cast<std::size_t>(i)] = real(N.A + i);
-        highlight.FPendingEdit = TGridLineEdit::permute(places, *N.Lines);
-        break;
-    }
-    // Columns are storage indexes already.
-    case K::InsertCols: highlight.FPendingEdit = TGridLineEdit::insert(N.A, N.B); break;
-    case K::DeleteCols: highlight.FPendingEdit = TGridLineEdit::erase(N.A, N.B); break;
-    case K::MoveColumn: highlight.FPendingEdit = TGridLineEdit::move(N.A, N.B); break;
-    case K::SwapCols: highlight.FPendingEdit = TGridLineEdit::swap(N.A, N.B); break;
-    }
-    highlight.FPendingRows = N.Kind < K::InsertCols;
-}
-
-void TZurIrovodUdav::LinesEdited()
-{
-    if (!highlight.FPendingEdit) return;
-    const TGridLineEdit E = std::move(*highlight.FPendingEdit);
-    highlight.FPendingEdit.reset();
-    if (highlight.FPendingRows)
-        highlight.rowsEdited(E);
-    else
-        highlight.colsEdited(E);
-}
-
-void TZurIrovodUdav::highlightRowsReordered(int FromRow, const std::vector<int>& Order, int FromCol, int ToCol)
-{
-    if (highlight.empty() || Order.size() < 2) return;
-    std::vector<int> places(Order.size());
-    for (std::size_t i = 0; i < Order.size(); ++i) places[i] = RealRowIndex(FromRow + static_cast<int>(i));
-    highlight.rowsEdited(TGridLineEdit::permute(places, Order), FromCol, ToCol);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -249,25 +90,6 @@ void TZurIrovodUdav::unhighlightRange(const QString& Tag, int FromCol, int FromR
             if (T == S) continue;
             SetCellEx(c, r, CellTextKind(T, true) == 1 ? T : DecodeHTMLEntities(T, false));
         }
-}
-
-QString TZurIrovodUdav::DecoratedCellText(int ACol, int ARow, const QString& Text) const
-{
-    if (!HasTextOverlay()) return Text;
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= RowCount()) return Text;
-    if (!IsBaseCell(ACol, ARow)) return Text;
-    const int real = RealRowIndex(ARow);
-    QString S = Text;
-    if (auto it = highlight.FCheckMarks.find(cellKey(ACol, real)); it != highlight.FCheckMarks.end()) {
-        // Marks made for another text (the cell was edited since) are not shown.
-        if (it->second.Source == GridCells(ACol, ARow)) S = it->second.Marked;
-    }
-    // Plain text is shown as markup once tagged: its own "<", ">" and "&" stay characters.
-    const QString base = CellTextKind(S, true) == 1 ? S : EncodeHTMLEntities(S, false);
-    QString D = base;
-    for (const TGridTextOverlay& O : highlight.FOverlays)
-        if (O.Cols.contains(ACol) && O.Rows.contains(real)) D = HighlightHTMLText(D, O.Needle, O.Tag, O.DoCase);
-    return D == base ? S : D;
 }
 
 namespace {

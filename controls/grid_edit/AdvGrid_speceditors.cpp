@@ -439,7 +439,7 @@ void TZurIrovodUdav::commitSpecEditor(int RC, int ARow)
         } else if (ed.EditControl == edFloatSpinEdit) {
             SetFloats(RC, ARow, e->FloatValue());
         } else if (ed.EditControl == edTimeSpinEdit) {
-            StoreEditorValue(RC, ARow, e->Text());
+            StoreEditorText(RC, ARow, e->Text());
         } else {
             SetDates(RC, ARow, e->DateValue());
         }
@@ -449,12 +449,12 @@ void TZurIrovodUdav::commitSpecEditor(int RC, int ARow)
     case Family::EditBtn:
         if (!ed.EditMode || !specEdit.EditBtn) break;
         ed.EditMode = false;
-        if (store) StoreEditorValue(RC, ARow, specEdit.EditBtn->Text());
+        if (store) StoreEditorText(RC, ARow, specEdit.EditBtn->Text());
         shown = specEdit.EditBtn;
         break;
     case Family::Unit:
         if (!specEdit.UnitEditBtn) break;
-        if (store) StoreEditorValue(RC, ARow, specEdit.UnitEditBtn->TextAndUnit());
+        if (store) StoreEditorText(RC, ARow, specEdit.UnitEditBtn->TextAndUnit());
         ed.EditMode = false;
         shown = specEdit.UnitEditBtn;
         break;
@@ -468,7 +468,7 @@ void TZurIrovodUdav::commitSpecEditor(int RC, int ARow)
         if (store) {
             // Any way out of the edit (a Tab the picker leaves to the grid, a focus loss) stores a whole value.
             if (!e->CompleteTypedField() || !(e = specEdit.FEditDate)) break;
-            StoreEditorValue(RC, ARow, e->CommitText());
+            StoreEditorText(RC, ARow, e->CommitText());
         }
         ed.EditMode = false;
         shown = e;
@@ -481,7 +481,7 @@ void TZurIrovodUdav::commitSpecEditor(int RC, int ARow)
             const QDateTime v = DateTimeToQt(e->DateTime());
             const QString text = v.date().toString(currentLocaleSettings().shortDateFormat) + u' ' +
                                  v.time().toString(LocaleTimeFormat(QLocale::ShortFormat));
-            StoreEditorValue(RC, ARow, e->Checked() ? text : QString());
+            StoreEditorText(RC, ARow, e->Checked() ? text : QString());
         }
         ed.EditMode = false;
         shown = e;

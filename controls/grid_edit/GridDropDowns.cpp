@@ -292,7 +292,7 @@ namespace {
 
 void storeText(TZurIrovodUdav& Grid, TAdvCustomDropDown& Editor, int RC, int ARow)
 {
-    Grid.StoreEditorValue(RC, ARow, Editor.Text());
+    Grid.StoreEditorText(RC, ARow, Editor.Text());
 }
 
 void noAfterFocus(TAdvCustomDropDown&, bool) {}
@@ -325,7 +325,7 @@ const TGridDropDownKind dropDownKinds[] = {
          e.setCursorPosition(0);
      },
      [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow) {
-         g.StoreEditorValue(RC, ARow, as<TGridMemoDropDown>(e)->EditorValue());
+         g.StoreEditorText(RC, ARow, as<TGridMemoDropDown>(e)->EditorValue());
      }},
     {edCalculatorDropDown,
      [](TZurIrovodUdav& g) -> TAdvCustomDropDown* {
@@ -382,7 +382,7 @@ const TGridDropDownKind dropDownKinds[] = {
          if (g.OnImageSelected) g.OnImageSelected(&g, RC, ARow, I);
          const TCellType type = g.GetCellType(RC, ARow);
          if (type == ctImageList) g.setCellImageIndex(RC, ARow, I);
-         else if (type == ctDataImage) g.StoreEditorValue(RC, ARow, QString::number(I));
+         else if (type == ctDataImage) g.StoreEditorText(RC, ARow, QString::number(I));
      }},
     {edGridDropDown, [](TZurIrovodUdav& g) -> TAdvCustomDropDown* { return new TGridGridDropDown(&g); },
      [](TZurIrovodUdav&, TAdvCustomDropDown& e, TColor Colour) {
@@ -413,7 +413,7 @@ const TGridDropDownKind dropDownKinds[] = {
          TColor C = p->SelectedColor();
          QString T = p->SelectedColorText();
          if (g.OnColorSelected) g.OnColorSelected(&g, RC, ARow, C, T);
-         g.StoreEditorValue(RC, ARow, T);
+         g.StoreEditorText(RC, ARow, T);
          if (g.GetCellType(RC, ARow) == ctShape) g.setCellShapeColor(RC, ARow, C);
          else g.SetColors(RC, ARow, C);
      }},

@@ -210,7 +210,7 @@ QString TEditLink::GetCellValue()
 
 void TEditLink::SetCellValue(const QString& S)
 {
-    if (TZurIrovodUdav* g = FOwner) g->StoreEditorValue(g->RealColIndex(g->Col()), g->Row(), S);
+    if (TZurIrovodUdav* g = FOwner) g->StoreEditorText(g->RealColIndex(g->Col()), g->Row(), S);
 }
 
 void TEditLink::HideEditor()
@@ -584,7 +584,7 @@ void TZurIrovodUdav::commitOwnSpecialEditor(int RC, int ARow)
             ed.EditMode = false;
             return;
         }
-        if (!ed.FCancelEdit) StoreEditorValue(RC, ARow, link->GetEditorValue());
+        if (!ed.FCancelEdit) StoreEditorText(RC, ARow, link->GetEditorValue());
         QWidget* c = link->GetEditControl();
         if (c && (c->hasFocus() || c->isAncestorOf(QApplication::focusWidget()))) setFocus(Qt::OtherFocusReason);
         if (link->EditStyle != esPopup) link->SetVisible(false);
@@ -594,7 +594,7 @@ void TZurIrovodUdav::commitOwnSpecialEditor(int RC, int ARow)
         if (ed.EditCtrl == c) ed.EditCtrl = nullptr;
     } else if (ed.EditControl == edRichEdit && editorLinks.FInplaceRichEdit) {
         TInplaceRichEdit* re = editorLinks.FInplaceRichEdit;
-        if (!ed.FCancelEdit) StoreEditorValue(RC, ARow, re->RichText());
+        if (!ed.FCancelEdit) StoreEditorText(RC, ARow, re->RichText());
         if (re->hasFocus()) setFocus(Qt::OtherFocusReason);
         re->hide();
         re->setEnabled(false);

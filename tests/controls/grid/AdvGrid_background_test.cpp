@@ -77,8 +77,6 @@ void save(const QImage& img, const char* name)
     img.save(QStringLiteral(CFG_SCREENS_DIR "/") + name + ".png");
 }
 
-bool onLine(int x, int y) { return (x < 204 && x % 51 == 50) || (y < 84 && y % 21 == 20); }
-
 TEST(GridBackground, HorizontalGradientRunsAcrossCellsAndEmptyAreaAsOne)
 {
     auto g = makeGrid();
@@ -110,25 +108,38 @@ TEST(GridBackground, GradientWithoutColorToIsPlainAndLeavesTheEmptyArea)
     EXPECT_EQ(at(img, 100, 150), 0xFFFFFFu);
 }
 
-TEST(GridBackground, TilesDrawnCellByCellLineUpWithTheEmptyArea)
+// A cell's tiles start one pixel left of and above the rectangle the text step hands over (at the cell's first
+// pixel), at the phase of the cells' widths and heights since the tiling origin (the grid lines between them
+// not counted); the empty area's tiles start one pixel before the tiling corner moved by XYOffset.
+TEST(GridBackground, TilesOfACellStartAtThePhaseOfTheCellsSinceTheOrigin)
 {
     for (TBackGroundCells cells : {bcNormal, bcAll}) {
+        SCOPED_TRACE(cells);
         auto g = makeGrid();
         pattern(g->BackGround().Bitmap());
         g->BackGround().SetCells(cells);
-        // The empty area's tiles start one pixel before the XYOffset: an offset of one meets the cells' tiles.
-        g->SetXYOffset(TPoint{1, 1});
         const QImage img = g->grab().toImage();
         if (cells == bcNormal) save(img, "grid_background_tiles");
-        const int ox = cells == bcNormal ? 51 : 0, oy = cells == bcNormal ? 21 : 0;
+        const int first = cells == bcNormal ? 1 : 0;
         int checked = 0;
-        for (int y = oy; y < 200; y += 3)
-            for (int x = ox; x < 400; x += 5) {
-                if (onLine(x, y)) continue;
-                ASSERT_EQ(at(img, x, y), patternAt((x - ox) % 7, (y - oy) % 5)) << cells << " at " << x << "," << y;
-                ++checked;
+        for (int r = first; r < 4; ++r)
+            for (int c = first; c < 4; ++c) {
+                const int left = 51 * c, top = 21 * r;
+                const int phaseX = (50 * (c - first)) % 7, phaseY = (20 * (r - first)) % 5;
+                for (int y = top; y < top + 20; y += 2)
+                    for (int x = left; x < left + 50; x += 3) {
+                        ASSERT_EQ(at(img, x, y), patternAt((x - left + phaseX) % 7, (y - top + phaseY) % 5))
+                            << "cell " << c << "," << r << " at " << x << "," << y;
+                        ++checked;
+                    }
             }
         EXPECT_GT(checked, 1000);
+        // The empty area: the first normal cell (bcNormal) or the client's corner (bcAll), moved by the
+        // default XYOffset, one pixel before it.
+        const TPoint xy = g->XYOffset();
+        const int ax = (cells == bcNormal ? 51 : 0) + xy.X - 1, ay = (cells == bcNormal ? 21 : 0) + xy.Y - 1;
+        for (int y = 90; y < 200; y += 7)
+            for (int x = 210; x < 400; x += 11) ASSERT_EQ(at(img, x, y), patternAt((x - ax) % 7, (y - ay) % 5)) << x << "," << y;
         if (cells == bcNormal) EXPECT_TRUE(inHeaderGradient(at(img, 25, 30), *g)) << std::hex << at(img, 25, 30);
     }
 }
@@ -172,10 +183,11 @@ TEST(GridBackground, TilesFollowTheCellsWhenScrolled)
     auto g = makeGrid();
     g->SetColCount(20);
     pattern(g->BackGround().Bitmap());
-    g->SetLeftCol(3);  // the first normal cell now lies two columns left of the fixed column's edge
+    g->SetLeftCol(3);  // column 3 now stands right of the fixed column
     const QImage img = g->grab().toImage();
-    const int ox = 51 - 2 * 51;
-    for (int x : {60, 61, 62, 63, 64, 65, 66}) EXPECT_EQ(at(img, x, 30), patternAt(((x - ox) % 7 + 7) % 7, (30 - 21) % 5)) << x;
+    // Its phase is the widths of columns 1 and 2 (100 pixels), wherever it stands.
+    const int phaseX = 100 % 7;
+    for (int x : {60, 61, 62, 63, 64, 65, 66}) EXPECT_EQ(at(img, x, 30), patternAt((x - 51 + phaseX) % 7, (30 - 21) % 5)) << x;
 }
 
 TEST(GridBackground, FixedPictureShowsOnlyWhereItLies)
@@ -208,9 +220,10 @@ TEST(GridBackground, FixedCellsOnlyLeaveNormalCellsAndEmptyAreaAlone)
     pattern(g->BackGround().Bitmap());
     g->BackGround().SetCells(bcFixed);
     const QImage img = g->grab().toImage();
+    // The phase of cell (0, 1) is row 0's height, that of cell (1, 0) column 0's width.
     EXPECT_EQ(at(img, 10, 10), patternAt(10 % 7, 10 % 5));
-    EXPECT_EQ(at(img, 10, 30), patternAt(10 % 7, 30 % 5));
-    EXPECT_EQ(at(img, 75, 10), patternAt(75 % 7, 10 % 5));
+    EXPECT_EQ(at(img, 10, 30), patternAt(10 % 7, (30 - 21 + 20) % 5));
+    EXPECT_EQ(at(img, 75, 10), patternAt((75 - 51 + 50) % 7, 10 % 5));
     EXPECT_EQ(at(img, 75, 30), 0xFFFFFFu);
     EXPECT_EQ(at(img, 300, 100), 0xFFFFFFu);
 }

@@ -301,13 +301,14 @@ TEST(CellGraphicPlacement, EveryKindWithASizeFollowsTheAlignment)
 
 TEST(CellGraphicPlacement, GraphicsLargerThanTheCellStartAtItsEdgeAndFullSpansIt)
 {
+    TZurIrovodUdav g;
     // Centring needs room: a graphic wider or taller than the rectangle starts one pixel in.
-    EXPECT_EQ(TZurIrovodUdav::PlaceCellGraphic(Rect(0, 0, 20, 10), 30, 15, haCenter, vaCenter, taLeftJustify, 0),
+    EXPECT_EQ(g.CalcCellGraphicLayout(Rect(0, 0, 20, 10), 30, 15, haCenter, vaCenter, taLeftJustify, 0),
               Rect(1, 1, 31, 16));
-    EXPECT_EQ(TZurIrovodUdav::PlaceCellGraphic(Rect(5, 5, 50, 25), 8, 8, haFull, vaFull, taLeftJustify, 0),
+    EXPECT_EQ(g.CalcCellGraphicLayout(Rect(5, 5, 50, 25), 8, 8, haFull, vaFull, taLeftJustify, 0),
               Rect(5, 5, 50, 25));
     // Before a centred text that leaves no room, the graphic never starts left of the cell.
-    EXPECT_EQ(TZurIrovodUdav::PlaceCellGraphic(Rect(0, 0, 40, 20), 10, 6, haBeforeText, vaTop, taCenter, 60).Left, 1);
+    EXPECT_EQ(g.CalcCellGraphicLayout(Rect(0, 0, 40, 20), 10, 6, haBeforeText, vaTop, taCenter, 60).Left, 1);
 }
 
 TEST(CellGraphicPlacement, PaintingLeavesTheShrunkWorkingRectangle)

@@ -564,6 +564,29 @@ TEST(CellText, CentredTextOfTheSortColumnHeaderMakesRoomForTheSortGlyph)
     EXPECT_EQ(inkBox(sorted.bmp, textArea).Width(), inkBox(other.bmp, textArea).Width());
 }
 
+// The sort glyph of an HTML header takes its height from the text area, which the Y offset moves down.
+TEST(CellText, TheSortGlyphOfAnHtmlHeaderFollowsTheTextAreaDownByTheYOffset)
+{
+    auto g = makeGrid();
+    g->SortSettings().SetShow(true);
+    g->SortSettings().SetColumn(1);
+    g->SetCells(1, 0, "<b>S</b>");
+    TRect glyph[2];
+    const int offsets[2] = {2, 12};
+    for (int i = 0; i < 2; ++i) {
+        g->SetXYOffset(TPoint{2, offsets[i]});
+        TextShot s;
+        s.prepare(*g, 1, 0);
+        s.C.VA = vtaTop;
+        s.paint(*g);
+        // The glyph stands right of the text area, near the cell's right edge (140).
+        glyph[i] = inkBox(s.bmp, TRect{118, 21, 140, 60});
+        ASSERT_NE(glyph[i].Width(), 0) << offsets[i];
+    }
+    EXPECT_EQ(glyph[1].Top - glyph[0].Top, 10);
+    EXPECT_EQ(glyph[1].Left, glyph[0].Left);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Filter glyph
 

@@ -343,7 +343,8 @@ TEST_F(DragMoveGrid, TheMovedCellsFloatWithThePointerAsPictureOrButton)
             THeaderDragButton* b = g->MoveButton();
             EXPECT_TRUE(b->isVisible());
             EXPECT_TRUE(b->isEnabled());
-            EXPECT_EQ(b->pos(), target);
+            EXPECT_TRUE(b->isWindow()) << "a pop-up window placed on the screen";
+            EXPECT_EQ(b->pos(), g->mapToGlobal(target));
             EXPECT_EQ(b->Caption(), c.rows ? at(0, 2) : at(2, 0));
             if (c.rows)
                 EXPECT_EQ(b->height(), g->RowHeights(2));

@@ -36,6 +36,8 @@ protected:
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("<b>%1,%2</b>").arg(c).arg(r));
         g->HideColumn(1);
+        // Away from the screen's corner, so client and screen positions differ.
+        win.move(40, 30);
         win.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
     }
@@ -51,6 +53,12 @@ protected:
         QHelpEvent e(QEvent::ToolTip, p, g->mapToGlobal(p));
         QCoreApplication::sendEvent(g, &e);
         return g->HintWindow() && g->HintWindow()->isVisible() ? g->HintWindow()->Caption() : QString();
+    }
+    // A client point of the grid on the screen, where hint positions are given.
+    TPoint screen(int x, int y) const
+    {
+        const QPoint s = g->mapToGlobal(QPoint(x, y));
+        return TPoint{s.x(), s.y()};
     }
     // The hint BuildCellHint proposes for the mouse at p, with its info.
     QString build(QPoint p, TZurIrovodUdav::THintInfo& info)
@@ -139,7 +147,7 @@ TEST_F(HintGrid, PlaceColourWidthAndFontOfTheProposedHint)
     const QPoint p = inside(2, 3, 7, 4);
     EXPECT_EQ(build(p, info), "");
     const TRect R = g->CellRect(2, 3);
-    EXPECT_EQ(info.HintPos, (TPoint{p.x(), R.Bottom + 6})) << "below the cell at the mouse";
+    EXPECT_EQ(info.HintPos, screen(p.x(), R.Bottom + 6)) << "below the cell at the mouse";
     EXPECT_EQ(info.HintColor, 0x00C0FFFFu);
     EXPECT_EQ(info.HintMaxWidth, 120);
     EXPECT_EQ(HintFontName, "DejaVu Serif");
@@ -158,13 +166,13 @@ TEST_F(HintGrid, ACommentIsTheHintAtTheCellsTopRight)
     TZurIrovodUdav::THintInfo info;
     EXPECT_EQ(build(inside(2, 2), info), "check the wiring");
     const TRect R = g->CellRect(2, 2);
-    EXPECT_EQ(info.HintPos, (TPoint{R.Right, R.Top}));
+    EXPECT_EQ(info.HintPos, screen(R.Right, R.Top));
 
     // An empty comment is still a comment: an empty hint, at the same corner.
     c->SetCellText(QString());
     TZurIrovodUdav::THintInfo empty;
     EXPECT_EQ(build(inside(2, 2), empty), "");
-    EXPECT_EQ(empty.HintPos, (TPoint{R.Right, R.Top}));
+    EXPECT_EQ(empty.HintPos, screen(R.Right, R.Top));
 }
 
 TEST_F(HintGrid, ATextThatDoesNotFitIsTheHintOverTheCell)
@@ -190,9 +198,9 @@ TEST_F(HintGrid, ATextThatDoesNotFitIsTheHintOverTheCell)
         const TRect R = g->CellRect(2, k.row);
         if (k.expected.isEmpty()) continue;
         if (k.pos == hpCell)
-            EXPECT_EQ(info.HintPos, (TPoint{R.Left, R.Top})) << k.name;
+            EXPECT_EQ(info.HintPos, screen(R.Left, R.Top)) << k.name;
         else
-            EXPECT_EQ(info.HintPos.X, p.x()) << k.name;
+            EXPECT_EQ(info.HintPos.X, screen(p.x(), 0).X) << k.name;
     }
 }
 
@@ -209,7 +217,7 @@ TEST_F(HintGrid, TheLinkUnderTheMouseGivesItsTitleOrItself)
     TZurIrovodUdav::THintInfo info;
     const QPoint p = inside(2, 2, 6, 8);
     EXPECT_EQ(build(p, info), "Read the manual");
-    EXPECT_EQ(info.HintPos, (TPoint{p.x() + 8, p.y() - 16}));
+    EXPECT_EQ(info.HintPos, screen(p.x() + 8, p.y() - 16));
     EXPECT_EQ(build(inside(2, 3, 6, 8), info), "go to page 2");
     EXPECT_EQ(g->LastAnchorHint(), "go to page 2");
     EXPECT_EQ(told, (std::vector<QString>{"Read the manual", "page2"}));
@@ -381,6 +389,39 @@ TEST_F(HintGrid, AnHtmlHintShowsTheGridsPictures)
     EXPECT_GE(green, 16 * 14) << "the image list's picture is drawn in the hint";
     QDir().mkpath(QStringLiteral(CFG_SCREENS_DIR));
     ASSERT_TRUE(w->grab().save(QStringLiteral(CFG_SCREENS_DIR "/grid_hint_picture.png")));
+}
+
+// UseHTMLHints makes the HTML hint window the hint window of every control, not only of the grids.
+TEST_F(HintGrid, UseHTMLHintsShowsTheHintsOfOtherControlsInTheHtmlWindow)
+{
+    QWidget other(&win);
+    other.setGeometry(505, 245, 10, 10);
+    other.setToolTip(QStringLiteral("a <b>bold</b> word"));
+    other.show();
+    const auto shownHtml = [&]() -> THTMLHintWindow* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = dynamic_cast<THTMLHintWindow*>(w); h && h->isVisible()) return h;
+        return nullptr;
+    };
+    const auto rest = [&] {
+        QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), other.mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(&other, &e);
+    };
+    g->SetUseHTMLHints(true);
+    rest();
+    THTMLHintWindow* h = shownHtml();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->Caption(), "a <b>bold</b> word");
+    EXPECT_FALSE(h->IsPlain());
+    EXPECT_EQ(h->pos(), other.mapToGlobal(QPoint(2, 22)));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&other, &leave);
+    EXPECT_EQ(shownHtml(), nullptr);
+
+    // Switched off, the control's hint is the class library's again.
+    g->SetUseHTMLHints(false);
+    rest();
+    EXPECT_EQ(shownHtml(), nullptr);
 }
 
 TEST_F(HintGrid, UseHTMLHintsSendsEveryHintToTheHtmlWindowAndLeavingHidesIt)

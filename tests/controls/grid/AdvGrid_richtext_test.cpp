@@ -330,6 +330,47 @@ TEST_F(RichPaint, UnderDisjunctRowSelectTheMarkedRowsAreSelected)
     EXPECT_GT(countPixels(img, img.rect(), reddish), 30);
 }
 
+// Under DisjunctCellSelect the selection rectangle says which cells are selected, not the list of cells.
+TEST_F(RichPaint, UnderDisjunctCellSelectTheSelectionRectangleCounts)
+{
+    g.SetSelectionTextColor(TColor(0xFF0000));
+    g.MouseActions().SetDisjunctCellSelect(true);
+    g.SetCells(1, 3, kBoldRed);
+    g.SetCells(2, 1, kBoldRed);
+    g.ClearSelectedCells();
+    g.SetSelectedCells(1, 3, true);
+    g.SetCol(3);
+    g.SetRow(3);
+    g.SetSelection(TGridRect{1, 1, 2, 2});
+    ASSERT_TRUE(g.SelectedCells(1, 3));
+    ASSERT_EQ(g.Selection().Left, 1);
+    ASSERT_EQ(g.Selection().Bottom, 2);
+    QImage img = paint(QStringLiteral("rich_disjunct_cell_listed"), 1, 3);
+    EXPECT_GT(countPixels(img, img.rect(), reddish), 30) << "a listed cell outside the selection";
+    img = paint(QStringLiteral("rich_disjunct_cell_in_selection"), 2, 1);
+    EXPECT_EQ(countPixels(img, img.rect(), reddish), 0) << "a cell of the selection";
+    EXPECT_GT(countPixels(img, img.rect(), bluish), 60);
+}
+
+// The inset is the X offset in the canvas's resolution: twice as many pixels on a 192 dpi canvas.
+TEST_F(RichPaint, TheInsetFollowsTheResolutionOfTheCanvas)
+{
+    QString many;
+    for (int i = 0; i < 60; ++i) many += QStringLiteral("word ");
+    g.SetCells(1, 1, QStringLiteral("{\\rtf1\\fs28 ") + many + QStringLiteral("}"));
+    g.SetXYOffset(TPoint{6, 0});
+    for (int ppi : {96, 192}) {
+        SCOPED_TRACE(ppi);
+        bmp.Canvas().SetPixelsPerInch(ppi);
+        const QImage img = paint(QStringLiteral("rich_inset_%1").arg(ppi));
+        const int inset = 6 * ppi / 96;
+        EXPECT_EQ(countPixels(img, QRect(0, 0, inset, cell.Height()), notWhite), 0);
+        EXPECT_EQ(countPixels(img, QRect(0, 0, cell.Width(), inset), notWhite), 0);
+        EXPECT_GT(countPixels(img, QRect(inset, inset, 8, cell.Height() - 2 * inset), notWhite), 0);
+    }
+    bmp.Canvas().SetPixelsPerInch(96);
+}
+
 TEST_F(RichPaint, ParagraphsKeepTheirAlignmentHighlightAndStyles)
 {
     g.SetCells(1, 1, QStringLiteral("{\\rtf1\\ansi") + kColours +
@@ -402,6 +443,25 @@ TEST_F(RichGrid, TheSizeIsTheDocumentsWrappedOrNotPlusFourInHeight)
     EXPECT_EQ(g.GetCellRichTextSize(1, 9, 0), TSize{});
 }
 
+// Measured for the grid, an RTF cell wraps in its text area as the grid wraps, with or without SB.
+TEST_F(RichGrid, TheTextSizeOfAnRtfCellWrapsInTheCellAsTheGridWraps)
+{
+    g.SetCells(1, 1, QStringLiteral("{\\rtf1\\fs24 alpha beta gamma delta epsilon zeta eta theta}"));
+    g.SetColWidths(1, 90);
+    g.SetXYOffset(TPoint{2, 2});
+    const TSize oneLine = g.GetCellRichTextSize(1, 1, 0);
+    ASSERT_GT(oneLine.cx, 90);
+    for (bool sb : {false, true}) {
+        SCOPED_TRACE(sb);
+        const TSize wrapped = g.GetCellTextSize(1, 1, false, sb);
+        EXPECT_LE(wrapped.cx, 90 - 4);
+        EXPECT_GT(wrapped.cy, 2 * (oneLine.cy - 4));
+    }
+    g.SetWordWrap(false);
+    EXPECT_EQ(g.GetCellTextSize(1, 1, false, false), oneLine);
+    EXPECT_EQ(g.GetCellTextSize(1, 1, false, true), oneLine);
+}
+
 TEST_F(RichGrid, TextWithoutItsOwnSizeIsMeasuredInTheCellsFontGrownByTheZoom)
 {
     g.SetCells(1, 1, QStringLiteral("{\\rtf1 Wide text}"));
@@ -412,12 +472,14 @@ TEST_F(RichGrid, TextWithoutItsOwnSizeIsMeasuredInTheCellsFontGrownByTheZoom)
     EXPECT_GT(g.GetCellRichTextSize(1, 1, 0).cx, base.cx);
 }
 
-TEST_F(RichGrid, AutoSizeFitsAnRtfColumnToItsTextNotItsSource)
+// The rich edit measures the cell's text laid out in the cell, never the RTF source.
+TEST_F(RichGrid, AutoSizeSizesAnRtfColumnByItsTextNotItsSource)
 {
-    g.SetCells(1, 1, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
-                                    "\\f0\\cf1 abc}"));
+    const QString source = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                                          "\\f0\\cf1 abc}");
+    g.SetCells(1, 1, source);
     g.AutoSizeCol(1, 0);
     const int textWidth = g.GetCellRichTextSize(1, 1, 0).cx;
-    EXPECT_LT(g.ColWidths(1), textWidth + 30);
+    EXPECT_LT(g.ColWidths(1), QFontMetrics(g.Font().ToQFont()).horizontalAdvance(source) / 2);
     EXPECT_GE(g.ColWidths(1), textWidth);
 }

@@ -286,6 +286,69 @@ TEST_F(UpdateGrid, ColumnsScaleWithTheGridWhenSynchronised)
     EXPECT_EQ(g->ColWidths(1), 31);
 }
 
+// The client width and the grid's single border make the width the columns were taken at.
+TEST_F(UpdateGrid, ColumnsScaleByTheClientWidthAndTheBorder)
+{
+    for (int c = 0; c < 6; ++c) g->SetColWidths(c, 30 + c);
+    g->ColumnSize().SetSynchWithGrid(true);
+    g->InitOrigColSizes();
+    const int w0 = g->OrigColSizesWidth();
+    ASSERT_GT(w0, 100);
+    g->HandleWMSize(w0 - 2);
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(g->ColWidths(c), 30 + c) << c;
+}
+
+// An open update section paints nothing, not even the background erase; the grid paints again after it.
+class EraseCountingGrid : public TZurIrovodUdav {
+public:
+    using TZurIrovodUdav::TZurIrovodUdav;
+    int erased = 0;
+    int fontChanges = 0;
+
+protected:
+    int HandleWMEraseBkgnd() override
+    {
+        ++erased;
+        return TZurIrovodUdav::HandleWMEraseBkgnd();
+    }
+    void HandleCMFontChanged() override
+    {
+        ++fontChanges;
+        TZurIrovodUdav::HandleCMFontChanged();
+    }
+};
+
+TEST(UpdatePaint, AnOpenSectionPaintsNothing)
+{
+    EraseCountingGrid g;
+    g.resize(200, 100);
+    g.SetColor(0x00123456);
+    const auto cellPixel = [&] {
+        const QImage img = g.grab().toImage();
+        const QRgb p = img.pixel(g.CellRect(2, 2).Left + 5, g.CellRect(2, 2).Top + 5);
+        return static_cast<TColor>(qRed(p)) | (static_cast<TColor>(qGreen(p)) << 8) |
+               (static_cast<TColor>(qBlue(p)) << 16);
+    };
+    EXPECT_EQ(cellPixel(), 0x00123456u);
+    EXPECT_GT(g.erased, 0) << "the erase step runs before painting";
+    const int erased = g.erased;
+    g.StartUpdate();
+    EXPECT_NE(cellPixel(), 0x00123456u);
+    EXPECT_EQ(g.erased, erased);
+    g.ResetUpdate();
+    EXPECT_EQ(cellPixel(), 0x00123456u);
+}
+
+TEST(UpdatePaint, TheGridsOwnFontReachesTheFontChangedStep)
+{
+    EraseCountingGrid g;
+    TFont f = g.Font();
+    f.SetSize(f.Size() + 3);
+    g.SetFont(f);
+    EXPECT_EQ(g.fontChanges, 1);
+    EXPECT_EQ(g.Font().Size(), f.Size());
+}
+
 TEST_F(UpdateGrid, TheStretchColumnTakesTheNewWidth)
 {
     int resized = 0;

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -298,29 +300,39 @@ TEST_F(MetroGrid, TheControlsReplaceTheWindowsBarsAndSitOnTheEdges)
     EXPECT_EQ(g->ScrollBars(), Grids::ssBoth);
 }
 
-TEST_F(MetroGrid, DraggingTheThumbReachesTheFirstMiddleAndLastRows)
+// The thumb stands at the share of the movable rows above the view; a drag moves the view by the dragged
+// share of the control (less the first row's height) in all the rows.
+TEST_F(MetroGrid, TheThumbShowsTheViewsShareAndADragMovesByTheDraggedShare)
 {
-    const int travel = v->TrackLength() - [&] {
+    const auto expectedPos = [&] {
+        const double share = double(g->TopRow() - g->FixedRows()) / (g->RowCount() - g->FixedRows());
         int p = 0, s = 0;
         v->GetThumb(p, s);
-        return s;
-    }();
-    ASSERT_GT(travel, 0);
-    dragThumb(v, travel);
-    EXPECT_EQ(g->TopRow(), g->MaxTopRow()) << "the end of the track shows the last row";
-    EXPECT_FALSE(g->CellRect(1, g->RowCount() - 1).IsEmpty());
+        const int want = v->TrackStart() + int(std::nearbyint(v->TrackLength() * share));
+        return std::min(want, v->height() - s);
+    };
     int pos = 0, size = 0;
     v->GetThumb(pos, size);
-    EXPECT_EQ(pos + size, v->TrackStart() + v->TrackLength()) << "the thumb sits at the track's end";
-
-    dragThumb(v, -travel / 2);
-    const int span = g->MaxTopRow() - g->FixedRows();
-    EXPECT_NEAR(g->TopRow(), g->FixedRows() + span / 2, span / travel + 1) << "half way back is the middle";
-
-    dragThumb(v, -travel);
-    EXPECT_EQ(g->TopRow(), g->FixedRows());
-    v->GetThumb(pos, size);
     EXPECT_EQ(pos, v->TrackStart());
+
+    const int span = v->height() - g->RowHeights(0);
+    ASSERT_GT(span, 0);
+    dragThumb(v, 10);
+    const long long moved = std::llround(10.0 / span * g->RowCount());
+    EXPECT_EQ(g->TopRow(), g->FixedRows() + moved);
+    v->GetThumb(pos, size);
+    EXPECT_EQ(pos, expectedPos());
+
+    g->SetTopRow(g->MaxTopRow());
+    v->GetThumb(pos, size);
+    EXPECT_EQ(pos, expectedPos()) << "the wheel or keys move the thumb too";
+    EXPECT_LE(pos + size, v->height());
+
+    // Dragged far enough, the view stops at the first movable row and at the last rows.
+    dragThumb(v, -2 * v->height());
+    EXPECT_EQ(g->TopRow(), g->FixedRows());
+    dragThumb(v, v->height());
+    EXPECT_EQ(g->TopRow(), g->MaxTopRow());
 }
 
 TEST_F(MetroGrid, PressesBesideTheThumbPageTheView)
@@ -353,9 +365,6 @@ TEST_F(MetroGrid, TheThumbIsNeverShorterThanTwentyPixelsAndFollowsTheView)
     int pos = 0, size = 0;
     v->GetThumb(pos, size);
     EXPECT_EQ(size, 20) << "a million rows would give less than a pixel";
-    g->SetTopRow(g->MaxTopRow());
-    v->GetThumb(pos, size);
-    EXPECT_EQ(pos + size, v->TrackStart() + v->TrackLength()) << "the wheel or keys move the thumb too";
 }
 
 TEST_F(GridWindow, AThinControlWithNothingToScrollDrawsAndDoesNothing)
@@ -396,7 +405,7 @@ TEST_F(GridWindow, AThinControlWithNothingToScrollDrawsAndDoesNothing)
         }
         int pos = -1, size = -1;
         v->GetThumb(pos, size);
-        EXPECT_GE(pos, 0);
+        EXPECT_LE(pos + size, std::max(v->height(), 0)) << "the thumb never runs past the control's end";
         delete g;
     }
 }
@@ -446,6 +455,8 @@ TEST_F(GridWindow, TheHeaderDragButtonShowsPlainOrHTMLCaptions)
     EXPECT_EQ(g->MoveButton(), b) << "made once";
     EXPECT_FALSE(b->isVisible()) << "hidden until a move shows it";
     EXPECT_TRUE(b->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the grid keeps the mouse while moving";
+    EXPECT_TRUE(b->isWindow()) << "a pop-up window of its own, owned by the grid";
+    EXPECT_EQ(b->parentWidget(), g);
 
     struct Case {
         const char* file;

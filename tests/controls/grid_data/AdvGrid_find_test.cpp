@@ -521,7 +521,7 @@ TEST(GridLookup, FindsTheFirstRowStartingWithTheTextInTheSortColumn)
 
 QString shown(TZurIrovodUdav& g, int c, int r)
 {
-    return g.DecoratedCellText(c, r, g.Cells(c, r));
+    return g.Cells(c, r);
 }
 
 TEST(GridHighlight, MarksOccurrencesInNormalCellsAndRemovesThemAgain)

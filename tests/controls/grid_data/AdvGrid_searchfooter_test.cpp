@@ -174,7 +174,7 @@ TEST_F(SearchFooterTest, AcceleratorsNeedAShownBarAndAText)
     g->SearchFooter().SetHighLightCaption("&Highlight");
     EXPECT_EQ(g->SearchFooterDialogChar('h'), 1);
     EXPECT_TRUE(bar()->HiliteButton()->Down());
-    EXPECT_EQ(g->DecoratedCellText(3, 7, g->Cells(3, 7)), "<hi>alpha</hi>");
+    EXPECT_EQ(g->Cells(3, 7), "<hi>alpha</hi>");
     QTest::keyClick(edit(), Qt::Key_H, Qt::AltModifier);
     EXPECT_FALSE(bar()->HiliteButton()->Down());
     EXPECT_EQ(g->Cells(3, 7), "alpha");
@@ -248,8 +248,8 @@ TEST_F(SearchFooterTest, HighlightMarksEveryOccurrenceAndTakesItAway)
     type("alpha");
     click(bar()->HiliteButton());
     ASSERT_TRUE(bar()->HiliteButton()->Down());
-    for (int r : {5, 10, 15}) EXPECT_EQ(g->DecoratedCellText(2, r, g->Cells(2, r)), "<hi>Alpha</hi>") << r;
-    EXPECT_EQ(g->DecoratedCellText(3, 7, g->Cells(3, 7)), "<hi>alpha</hi>");
+    for (int r : {5, 10, 15}) EXPECT_EQ(g->Cells(2, r), "<hi>Alpha</hi>") << r;
+    EXPECT_EQ(g->Cells(3, 7), "<hi>alpha</hi>");
     EXPECT_EQ(g->Cells(3, 7), "<hi>alpha</hi>") << "the cell holds the highlight";
     EXPECT_EQ(g->Cells(2, 1), "beta");
     const QString path = testsupport::RenderToPng(&win, "search_footer_highlight");
@@ -269,7 +269,7 @@ TEST_F(SearchFooterTest, HighlightMarksEveryOccurrenceAndTakesItAway)
     EXPECT_EQ(marked(2, 6), 0);
     // Typing again with the button down marks the new text only.
     QTest::keyClick(edit(), Qt::Key_Backspace);
-    EXPECT_EQ(g->DecoratedCellText(2, 5, g->Cells(2, 5)), "<hi>Alph</hi>a");
+    EXPECT_EQ(g->Cells(2, 5), "<hi>Alph</hi>a");
     click(bar()->HiliteButton());
     EXPECT_FALSE(bar()->HiliteButton()->Down());
     EXPECT_EQ(g->Cells(2, 5), "Alpha");
@@ -422,13 +422,13 @@ TEST_F(SearchFooterTest, TheLastRowStaysAboveTheBar)
 TEST_F(SearchFooterTest, TheHighlightButtonKeepsWhatTheProgramHighlightedUntilItIsReleased)
 {
     g->HilightInGrid(false, false, "row");
-    ASSERT_EQ(g->DecoratedCellText(1, 3, g->Cells(1, 3)), "<hi>row</hi> 3");
+    ASSERT_EQ(g->Cells(1, 3), "<hi>row</hi> 3");
     type("gamma");
     click(bar()->HiliteButton());
     ASSERT_TRUE(bar()->HiliteButton()->Down());
-    EXPECT_EQ(g->DecoratedCellText(3, 2, g->Cells(3, 2)), "<hi>gamma</hi>");
-    EXPECT_EQ(g->DecoratedCellText(1, 3, g->Cells(1, 3)), "<hi>row</hi> 3") << "the program's highlight stays";
+    EXPECT_EQ(g->Cells(3, 2), "<hi>gamma</hi>");
+    EXPECT_EQ(g->Cells(1, 3), "<hi>row</hi> 3") << "the program's highlight stays";
     click(bar()->HiliteButton());
-    EXPECT_EQ(g->DecoratedCellText(3, 2, g->Cells(3, 2)), "gamma");
-    EXPECT_EQ(g->DecoratedCellText(1, 3, g->Cells(1, 3)), "row 3");
+    EXPECT_EQ(g->Cells(3, 2), "gamma");
+    EXPECT_EQ(g->Cells(1, 3), "row 3");
 }

@@ -1,4 +1,4 @@
-// The paste hooks BeginPaste and EndPaste bracket a cell-format paste and a smart fill made with the
+// The paste hooks BeforePaste and AfterPaste bracket a cell-format paste and a smart fill made with the
 // clipboard keys, so a descendant sees every pasted cell between them; a plain text paste has no hooks.
 #include "controls/grid/AdvGrid.h"
 
@@ -21,8 +21,8 @@ class HookGrid : public TZurIrovodUdav {
 public:
     using TZurIrovodUdav::TZurIrovodUdav;
     QStringList log;
-    void BeginPaste() override { log << "begin"; }
-    void EndPaste() override { log << "end"; }
+    void BeforePaste() override { log << "begin"; }
+    void AfterPaste() override { log << "end"; }
 };
 
 class PasteHooks : public testing::Test {

@@ -1,12 +1,13 @@
 // A descendant grid overriding the grid's virtual steps sees them called on the grid's own paths: the edit
 // text a paste into the editor stores, the cell remembered before an edit, the design panel painted after
-// every paint, and the image list image cells use.
+// every paint, the image list image cells use, the text an editor stores and the cell graphics' layout.
 #include "controls/grid/AdvGrid.h"
 
 #include "EditTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,19 @@ public:
         TZurIrovodUdav::PaintDesignPanel(Canvas);
     }
     TImageList& GetGridImageList() override { return own; }
+    std::vector<QString> stored;
+    void StoreEditorText(int ACol, int ARow, const QString& Value) override
+    {
+        stored.push_back(QStringLiteral("%1,%2:%3").arg(ACol).arg(ARow).arg(Value));
+        TZurIrovodUdav::StoreEditorText(ACol, ARow, Value);
+    }
+    mutable int layouts = 0;
+    TRect CalcCellGraphicLayout(const TRect& R, int W, int H, TCellHAlign HA, TCellVAlign VA, TAlignment TextHA,
+                                int TW) const override
+    {
+        ++layouts;
+        return TZurIrovodUdav::CalcCellGraphicLayout(R, W, H, HA, VA, TextHA, TW);
+    }
 };
 
 class DescendantSteps : public testing::Test {
@@ -102,6 +116,29 @@ TEST_F(DescendantSteps, ImageCellsUseTheDescendantsImageList)
     g->AddImageIdx(1, 1, 0, haLeft, vaTop);
     EXPECT_EQ(g->GetCellType(1, 1), ctImageList);
     EXPECT_EQ(g->GetCellGraphicSize(1, 1), (TPoint{12, 9})) << "the room of the descendant's images";
+}
+
+TEST_F(DescendantSteps, AComboEditIsStoredThroughTheDescendantsStoreStep)
+{
+    g->OnGetEditorType = [](TObject*, int, int, TEditorType& e) { e = edComboEdit; };
+    g->SetRow(2);
+    g->SetCol(1);
+    QTest::keyClick(focus(), Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    ASSERT_NE(g->EditCombo(), nullptr);
+    g->EditCombo()->lineEdit()->setText(QStringLiteral("typed"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    ASSERT_FALSE(g->stored.empty());
+    EXPECT_EQ(g->stored.back(), QStringLiteral("1,2:typed"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("typed"));
+}
+
+TEST_F(DescendantSteps, CellGraphicsAreLaidOutThroughTheDescendantsLayoutStep)
+{
+    g->AddCheckBox(1, 1, true, false);
+    g->layouts = 0;
+    g->grab();
+    EXPECT_GT(g->layouts, 0);
 }
 
 }  // namespace

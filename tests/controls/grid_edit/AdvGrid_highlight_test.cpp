@@ -51,7 +51,7 @@ protected:
             for (int c = 0; c < 6; ++c) g->SetCells(c, r, QStringLiteral("ab %1 & <%2>").arg(c).arg(r));
         g->HideColumn(4);  // real 4 hidden: real 5 is displayed 4, the right fixed column
     }
-    QString shown(int c, int r) { return g->DecoratedCellText(c, r, g->Cells(c, r)); }
+    QString shown(int c, int r) { return g->Cells(c, r); }
     bool tagged(int c, int r, const QString& tag) { return shown(c, r).contains("<" + tag + ">"); }
     QStringList allCells()
     {
@@ -339,9 +339,8 @@ protected:
         for (int r = 0; r < g.RowCount(); ++r)
             for (int c = 0; c < g.TotalColCount(); ++c) {
                 const QString text = g.Cells(c, r);
-                const QString shown = g.DecoratedCellText(c, r, text);
                 for (const QString tag : {"hi", "e"})
-                    if (shown.contains("<" + tag + ">")) out.insert((tag + " " + text).toStdString());
+                    if (text.contains("<" + tag + ">")) out.insert((tag + " " + text).toStdString());
             }
         return out;
     }
@@ -430,7 +429,7 @@ TEST_F(FollowGrid, HighlightsAndMarksFollowTheirCellsThroughEveryRowAndColumnEdi
             for (int col = 0; col < g.TotalColCount(); ++col)
                 if (g.Cells(col, r).isEmpty()) {
                     g.SetCells(col, r, "k new");
-                    EXPECT_EQ(g.DecoratedCellText(col, r, g.Cells(col, r)), "k new") << col << "," << r;
+                    EXPECT_EQ(g.Cells(col, r), "k new") << col << "," << r;
                 }
         g.SetCellChecker(nullptr);
         g.UnHilightInGrid(true);
@@ -450,7 +449,7 @@ TEST_F(FollowGrid, ARowShrunkAwayTakesItsHighlightsAlong)
     g.SetRowCount(14);
     g.SetCells(4, 8, "k back");
     g.SetCells(5, 9, "k back");
-    EXPECT_EQ(g.DecoratedCellText(4, 8, g.Cells(4, 8)), "k back");
-    EXPECT_EQ(g.DecoratedCellText(5, 9, g.Cells(5, 9)), "k back");
-    EXPECT_TRUE(g.DecoratedCellText(2, 3, g.Cells(2, 3)).contains("<hi>"));
+    EXPECT_EQ(g.Cells(4, 8), "k back");
+    EXPECT_EQ(g.Cells(5, 9), "k back");
+    EXPECT_TRUE(g.Cells(2, 3).contains("<hi>"));
 }
