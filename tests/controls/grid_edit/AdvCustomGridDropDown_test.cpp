@@ -222,10 +222,12 @@ TEST(GridDropDownTyping, TypingCompletesAndBackspaceRemovesTheCompletionAndOneCh
     typeChar('b');
     EXPECT_EQ(s(w.edit->text()), "Banana");
     EXPECT_EQ(s(w.edit->selectedText()), "anana");
+    EXPECT_EQ(w.edit->cursorPosition(), 6) << "the caret after the completed part";
     EXPECT_EQ(w.edit->ItemIndex(), 1);
     typeChar('l');
     EXPECT_EQ(s(w.edit->text()), "Blueberry");
     EXPECT_EQ(s(w.edit->selectedText()), "ueberry");
+    EXPECT_EQ(w.edit->cursorPosition(), 9);
     EXPECT_EQ(w.edit->ItemIndex(), 2);
     typeKey(Qt::Key_Backspace);
     EXPECT_EQ(s(w.edit->text()), "b");

@@ -645,6 +645,27 @@ TEST_F(DropDownGrid, TheImagePickerEditsTheCellsImageIndex)
     EXPECT_EQ(g->cellImageIndex(2, 3), 0);
 }
 
+// A cell that holds no whole number: the track bar editor opens over it and Escape ends the edit with the
+// cell as it was, with no conversion error box.
+TEST_F(DropDownGrid, EscapeInTheTrackBarEditorOverACellThatHoldsNoNumberEndsTheEdit)
+{
+    testsupport::StrictScript script;
+    g->OnGetEditorType = [](TObject*, int c, int, TEditorType& e) {
+        if (c == 2) e = edTrackbarDropDown;
+    };
+    g->SetCells(2, 3, QStringLiteral("abc"));
+    g->SetRow(3);
+    g->SetCol(2);
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TAdvCustomDropDown* e = g->TrackbarDropDown();
+    ASSERT_NE(e, nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 3).toStdString(), "abc");
+}
+
 // Enter over the open list's hot item takes that item before the editor commits: the cell gets its image.
 TEST_F(DropDownGrid, EnterOnTheImagePickersHotItemStoresThatImage)
 {
