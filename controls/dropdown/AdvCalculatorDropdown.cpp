@@ -24,7 +24,7 @@ TAdvCalculatorDropdown::TAdvCalculatorDropdown(QWidget* AOwner) : TAdvCustomDrop
     SetEditType(etFloat);
     SetPrecision(2);
     SetDropDownEnabled(true);
-    DropDownForm();
+    createDropDownFormInConstructor();
 }
 
 TAdvCalculatorDropdown::~TAdvCalculatorDropdown() = default;
@@ -83,6 +83,7 @@ void TAdvCalculatorDropdown::SetShowThousandSeparator(bool Value)
 void TAdvCalculatorDropdown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
+    if (ReplayingConstruction()) return;  // taken in the constructor
     if (!FAdvButtonPanel) {
         FAdvButtonPanel = new TCustomButtonPanel(DropDownForm());
         FAdvButtonPanel->SetAdvDropDown(this);
@@ -129,16 +130,11 @@ void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
         TAdvCustomDropDown::HandleKeyPress(Key);
         return;
     }
-    if (!padShowing() && FEngine.ClosedKey(Key) && Key != u'-') {
-        Key = QChar();
-        return;
-    }
+    if (!padShowing()) FEngine.ClosedKey(Key);
     const QChar dec = GetLocaleDecimalSeparator(), thou = GetLocaleThousandSeparator();
     const ushort c = Key.unicode();
-    if (!Key.isDigit() && Key != dec && c != 8 && Key != u'-') {
-        Key = QChar();
-        return;
-    }
+    // A dropped character still reaches the base's key-press step, as #0.
+    if (!Key.isDigit() && Key != dec && c != 8 && Key != u'-') Key = QChar();
     if ((Text() == QLatin1String("0") || FEngine.NewVal()) && Key.isDigit()) {
         SetText(QString(Key));
         Key = QChar();
@@ -153,7 +149,7 @@ void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
         return;
     }
     if (Key == thou || (Key == dec && Text().contains(dec))) Key = QChar();
-    if (!Key.isNull()) TAdvCustomDropDown::HandleKeyPress(Key);
+    TAdvCustomDropDown::HandleKeyPress(Key);
 }
 
 void TAdvCalculatorDropdown::TypedBeforeFilter(QChar& Key)
@@ -200,6 +196,6 @@ void TAdvCalculatorDropdown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift
 
 void TAdvCalculatorDropdown::focusInEvent(QFocusEvent* e)
 {
-    if (!(QApplication::mouseButtons() & Qt::LeftButton)) SelectAll();
+    if (AutoSelect() && !(QApplication::mouseButtons() & Qt::LeftButton)) SelectAll();
     TAdvCustomDropDown::focusInEvent(e);
 }

@@ -107,8 +107,8 @@ void TCalculatorEngine::OpPercent()
 {
     if (FDisplay.Text().isEmpty() || FDisplay.Text() == ErrorText) FDisplay.SetText(QStringLiteral("0"));
     const long double x = ReadDisplay();
-    const double v = static_cast<double>(S.PrevVal * x / 100);
-    FDisplay.SetText(shortestFloatText(std::isfinite(v) ? v : 0.0, FDisplay.DecimalSeparator()));
+    // Too large to hold, the text is no number, and the display's Text setter shows 0.
+    FDisplay.SetText(shortestFloatText(static_cast<double>(S.PrevVal * x / 100), FDisplay.DecimalSeparator()));
 }
 
 void TCalculatorEngine::clearAll()
@@ -191,11 +191,9 @@ void TCalculatorEngine::KeyClick(int Tag)
         case ckMemClear: S.MVal = 0; break;
         case ckMemRecall: FDisplay.SetFloatValue(static_cast<double>(S.MVal)); break;
         case ckMemStore: S.MVal = ReadDisplay(); break;
-        case ckMemAdd: {
-            const long double m = S.MVal + ReadDisplay();
-            S.MVal = std::isfinite(static_cast<double>(m)) ? m : 0;
-            break;
-        }
+        // The memory is extended: a sum past the largest double is kept, and MR shows what the display makes
+        // of it.
+        case ckMemAdd: S.MVal = S.MVal + ReadDisplay(); break;
         case ckSqrt: {
             const double v = FDisplay.GetFloatValue();
             if (v < 0) FDisplay.SetText(ErrorText);

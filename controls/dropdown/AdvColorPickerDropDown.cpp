@@ -217,6 +217,7 @@ void TAdvColorPickerDropDown::UpdateItemSelector()
             s.SetHint(c->Hint());
         }
     }, [this] { SelectorItemSelect(); });
+    FItemSelector->SetShowHint(ShowHint());
 }
 
 void TAdvColorPickerDropDown::prepareStyle()

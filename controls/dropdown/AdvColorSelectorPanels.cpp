@@ -623,7 +623,8 @@ void TCustomColorSelector::SetItemIndex(int Index)
         FItemIndex = -1;
         InvalidateItem(old);
     }
-    FItemIndex = std::max(-1, Index);
+    // A negative index is kept as given and means no box.
+    FItemIndex = Index;
     if (FItemIndex < 0) return;
     FSelectedColor = FItems.GetItem(FItemIndex)->Color();
     InvalidateItem(FItemIndex);

@@ -394,6 +394,7 @@ void TCustomDateTimePicker::RememberFields()
     Fmo = static_cast<std::uint16_t>(d.month());
     Fd = static_cast<std::uint16_t>(d.day());
     FKeySection = currentSectionIndex();
+    if (!FTimeKind) return;
     const QTime t = time();
     Fh = static_cast<std::uint16_t>(t.hour());
     Fm = static_cast<std::uint16_t>(t.minute());
@@ -405,15 +406,19 @@ void TCustomDateTimePicker::ShiftFocus()
 {
     // The field the digit was typed into decides (Qt's edit may already have moved on by itself).
     SelectField(FKeySection);
-    if (FTimeKind) {
-        const QTime t = time();
-        if (t.hour() != Fh || t.minute() != Fm || t.second() != Fs) NextField();
-        return;
-    }
+    if (!FTimeKind) return;
+    const QTime t = time();
+    if (t.hour() != Fh || t.minute() != Fm || t.second() != Fs) NextField();
+}
+
+void RAriRezeZidiDorazu::ShiftFocus()
+{
+    if (Kind() == dkTime) return TCustomDateTimePicker::ShiftFocus();
+    SelectField(FKeySection);
     // A year counts as typed once it has four digits (the fields before hold a year still being typed).
     QDate now = date();
     if (now.year() != Fy && now.year() < 1000) now = QDate(Fy, Fmo, Fd);
-    switch (DateFieldShift(QDate(Fy, Fmo, Fd), now, FFormat)) {
+    switch (DateFieldShift(QDate(Fy, Fmo, Fd), now, Format())) {
     case fsNextField: NextField(); break;
     case fsLastField: LastDateFieldTyped(); break;
     case fsStay: break;
@@ -711,7 +716,8 @@ void TCustomDateTimePicker::DrawDropButton(TCanvas& Canvas)
 {
     const int cw = clientWidth();
     const int h = height();
-    const TRect r = inflated(TRect{cw - FButtonWidth + 2, 0, cw, h}, -1);
+    // From the client area's last button width to the window's right edge.
+    const TRect r = inflated(TRect{cw - FButtonWidth + 2, 0, width(), h}, -1);
     const bool down = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
     if (FButtonColor != clNone) {
         // The colours as given: a hot or down colour of none leaves the button unfilled.
@@ -724,9 +730,7 @@ void TCustomDateTimePicker::DrawDropButton(TCanvas& Canvas)
             Canvas.MoveTo(r.Left, r.Top);
             Canvas.LineTo(r.Left, r.Bottom);
         }
-        // An arrow of no colour would not be seen: it is drawn black.
-        TColor arrow = down ? FButtonTextColorDown : FButtonTextColor;
-        if (arrow == clNone) arrow = clBlack;
+        const TColor arrow = down ? FButtonTextColorDown : FButtonTextColor;
         Canvas.Pen().SetColor(arrow);
         Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(arrow);
@@ -794,7 +798,7 @@ void TCustomDateTimePicker::DrawFlatButtonEdge(TCanvas& Canvas)
     const int cw = clientWidth();
     const int h = height();
     Canvas.ExcludeClipRect(TRect{cw - FButtonWidth + 4, 4, cw - 4, h - 4});
-    TRect r = inflated(TRect{cw - FButtonWidth - 2, 0, cw, h}, -2);
+    TRect r = inflated(TRect{cw - FButtonWidth - 2, 0, width(), h}, -2);
     if (IsHotOrFocused()) {
         TRect e = r;
         DrawEdge(Canvas, e, EDGE_RAISED, BF_RECT | (FDropped ? BF_FLAT : 0));

@@ -148,11 +148,11 @@ protected:
     virtual void KeyDown(int& Key, TShiftState Shift);
     virtual void KeyPress(QChar& Key);
     // Runs after a digit was typed with AutoTab (the posted "DTPShiftFocus" message): a time picker moves on
-    // when hour, minute or second changed; a date picker as DateFieldShift says.
+    // when hour, minute or second changed; a date picker of its own stays in the field.
     virtual void ShiftFocus();
     // A typed digit changed the last date field (the time picker of the date-and-time kind takes over).
     virtual void LastDateFieldTyped() {}
-    // Remembers the fields of the value before a typed digit.
+    // Remembers the fields of the value before a typed digit: the date always, the time of a time picker.
     void RememberFields();
     virtual void DoExit(QWidget* NewFocus);
     virtual void DoEnter();
@@ -272,8 +272,9 @@ public:
     void SetBorderStyle(TDTBorderStyle Value) override;
     bool IsEmbeddedPicker() const override { return false; }
     int GetVersionNr() const { return 0x01020000; }
-    // Major, minor, release and build of GetVersionNr.
+    // Major, minor, release and build of GetVersionNr; writing it changes nothing.
     QString Version() const;
+    void SetVersion(const QString&) {}
 
     // The attached label: created by the first caption.
     QLabel* PickerLabel() const { return FLabel; }
@@ -303,6 +304,8 @@ public:
     TNotifyEvent OnLabelDblClick;
 
 protected:
+    // The time kind as the base; the others by the date's fields, as DateFieldShift says.
+    void ShiftFocus() override;
     void LastDateFieldTyped() override;
     void CheckedChanged() override;
     void DoEnter() override;

@@ -119,6 +119,7 @@ void TAdvCustomDropDown::replayConstruction()
         bool& f;
         ~Reset() { f = false; }
     } reset{FReplayingConstruction};
+    if (FReplayDropDownForm) CreateDropDownForm();
     CreateDropDownButton();
     SetText(Text());
     SetSelectionColorStyle(FSelectionColorStyle);
@@ -138,6 +139,16 @@ void TAdvCustomDropDown::Loaded()
     }
     SetEditRect();
     ResizeControl();
+}
+
+bool TAdvCustomDropDown::ShowHint() const
+{
+    if (!FParentShowHint) return FShowHint;
+    QWidget* p = parentWidget();
+    if (!p) return true;
+    for (QObject* child : p->children())
+        if (auto* extras = dynamic_cast<const platform::ControlExtras*>(child)) return extras->ShowHint();
+    return true;
 }
 
 TDropDownForm* TAdvCustomDropDown::DropDownForm()

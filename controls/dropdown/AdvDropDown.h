@@ -478,6 +478,15 @@ public:
     // The whole value is selected at every focus gain (else float and money values put the caret before the
     // decimal separator).
     PROPERTY(bool, AutoSelect, FAutoSelect)
+    // Whether the pop-up's list shows its items' hints. With ParentShowHint the parent's ShowHint counts (a
+    // parent without one shows hints); setting ShowHint turns ParentShowHint off.
+    bool ShowHint() const;
+    void SetShowHint(bool Value)
+    {
+        FShowHint = Value;
+        FParentShowHint = false;
+    }
+    PROPERTY(bool, ParentShowHint, FParentShowHint)
     PROPERTY(bool, ExcelStyleDecimalSeparator, FExcelStyleDecimalSeparator)
     PROPERTY(QString, ValidChars, FValidChars)
     PROPERTY(bool, AutoThousandSeparator, FAutoThousandSeparator)
@@ -669,6 +678,14 @@ protected:
     // for its window or loaded. This system's own classes took these steps in their constructors, so while
     // this is true their parts of the steps leave everything as it is; a descendant's part runs.
     bool ReplayingConstruction() const { return FReplayingConstruction; }
+    // For a kind whose content exists from construction on: makes the pop-up form now, and runs the form
+    // step once more with the construction's other steps, so that a descendant's CreateDropDownForm is
+    // reached too.
+    void createDropDownFormInConstructor()
+    {
+        FReplayDropDownForm = true;
+        DropDownForm();
+    }
     // The edit is its window's active control (entered and not left for another control of the window).
     bool ActiveControl() const { return FActiveControl; }
     // The content's keys go to the Control steps while the pop-up is open.
@@ -786,6 +803,7 @@ private:
     void replayConstruction();
     bool FConstructionReplayed = false;
     bool FReplayingConstruction = false;
+    bool FReplayDropDownForm = false;
     bool FInShowDropDown = false;
     // The edit is its window's active control: entered and not yet left for another control of the window
     // (a switch to another window or to the pop-up leaves it the active control).
@@ -793,6 +811,8 @@ private:
     // Enter moving on like Tab: the focus leaves, an open pop-up stays.
     bool FReturnTabbing = false;
     bool FAutoSelect = true;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
     // The edit's own context menu is open (its focus changes are no focus steps).
     bool FOwnMenuOpen = false;
 };

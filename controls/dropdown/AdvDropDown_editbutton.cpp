@@ -59,9 +59,8 @@ void TAdvDropDownSpeedButton::PaintDropDown(TCanvas& Canvas)
             Canvas.MoveTo(0, 0);
             Canvas.LineTo(0, r.Bottom);
         }
-        const TColor arrow = text == clNone ? clBlack : text;
-        Canvas.Pen().SetColor(arrow);
-        Canvas.Brush().SetColor(arrow);
+        Canvas.Pen().SetColor(text);
+        Canvas.Brush().SetColor(text);
         Canvas.Polygon({TPoint{5, 7}, TPoint{11, 7}, TPoint{8, 10}});
         return;
     }

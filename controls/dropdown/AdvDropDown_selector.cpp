@@ -750,7 +750,7 @@ void TCustomItemSelector::mouseMoveEvent(QMouseEvent* e)
         if (i >= 0 && i != FItemHot) {
             const TSelectorItem& it = FAdvItemSelector->Items().GetItem(i);
             SetItemHot(it.Enabled() ? i : -1);
-            setToolTip(it.Hint());
+            setToolTip(FAdvItemSelector->ShowHint() ? it.Hint() : QString());
             QToolTip::hideText();
         } else if (i < 0 && FItemHot >= 0) {
             SetItemHot(-1);
@@ -816,6 +816,12 @@ void TAdvCustomItemSelector::SetSelectorType(TSelectorType Value)
     if (FSelectorType == Value) return;
     FSelectorType = Value;
     UpdateSelectorPanel();
+}
+
+void TAdvCustomItemSelector::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    if (!Value && FItemSelectorPanel) FItemSelectorPanel->setToolTip(QString());
 }
 
 void TAdvCustomItemSelector::SetColumns(int Value)

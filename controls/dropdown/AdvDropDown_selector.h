@@ -314,6 +314,9 @@ public:
         viewport()->update();
     }
     TCustomItemSelector* ItemSelectorPanel() const { return FItemSelectorPanel; }
+    // Off, the items' hints are not shown.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
 
     int ItemIndex() const { return FItemSelectorPanel ? FItemSelectorPanel->ItemIndex() : -1; }
     void SetItemIndex(int Value);
@@ -358,4 +361,5 @@ private:
     TCustomItemSelector* FItemSelectorPanel = nullptr;
     TItemAppearance FItemAppearance;
     TColor FColor = clWindow;
+    bool FShowHint = true;
 };

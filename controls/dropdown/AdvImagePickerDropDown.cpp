@@ -14,7 +14,7 @@ TAdvImagePickerDropDown::TAdvImagePickerDropDown(QWidget* AOwner)
 {
     setCursor(Qt::ArrowCursor);
     SetEditorEnabled(false);
-    DropDownForm();
+    createDropDownFormInConstructor();
 }
 
 TAdvImagePickerDropDown::~TAdvImagePickerDropDown() = default;
@@ -64,30 +64,27 @@ void TAdvImagePickerDropDown::AddImagesFromFolder(const QString& AFolder, bool S
 void TAdvImagePickerDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
+    if (ReplayingConstruction()) return;  // taken in the constructor
     createSelector();
 }
 
 void TAdvImagePickerDropDown::FillSelector()
 {
-    // The list keeps its copies while the items stay as they were: a long list is not copied at every
-    // drop-down. Its items are measured with the image list's size, so a new size fills it again.
-    const TImageList* images = Images();
-    const FilledFrom now{FItems.Revision(), FItems.Count(), images ? images->Width() : -1, images ? images->Height() : -1};
-    const bool same = FItemSelector && FFilledFrom && *FFilledFrom == now && FItemSelector->Items().Count() == now.Count;
-    std::function<void(TSelectorItems&)> addItems;
-    if (!same)
-        addItems = [this](TSelectorItems& Items) {
-            for (int i = 0; i < FItems.Count(); ++i) {
-                const TImageItem* d = FItems.GetItem(i);
-                TSelectorItem& s = Items.Add();
-                s.SetCaption(d->Caption());
-                s.SetImage(d->Image());
-                s.SetImageIndex(d->ImageIndex());
-                s.SetHint(d->Hint());
-            }
-        };
-    fillList(FColumns, FLayout, FItemIndex, addItems, [this] { SelectorItemSelect(); });
-    if (FItemSelector) FFilledFrom = now;
+    if (!FItemSelector) return;
+    // Filled afresh at every drop-down: a picture changed through a kept reference shows too.
+    fillList(FColumns, FLayout, FItemIndex,
+             [this](TSelectorItems& Items) {
+                 for (int i = 0; i < FItems.Count(); ++i) {
+                     const TImageItem* d = FItems.GetItem(i);
+                     TSelectorItem& s = Items.Add();
+                     s.SetCaption(d->Caption());
+                     s.SetImage(d->Image());
+                     s.SetImageIndex(d->ImageIndex());
+                     s.SetHint(d->Hint());
+                 }
+             },
+             [this] { SelectorItemSelect(); });
+    FItemSelector->SetShowHint(ShowHint());
 }
 
 void TAdvImagePickerDropDown::BeforeDropDown()
@@ -151,12 +148,13 @@ void TAdvImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
     }
 }
 
-void TAdvImagePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvImagePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
     const bool used = enterOnHotItem(key);
-    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
-    listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
+    QPointer<TAdvImagePickerDropDown> self(this);
+    TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
+    if (self) listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
 }
 
 void TAdvImagePickerDropDown::WheelStepDown()

@@ -5,8 +5,6 @@
 #include "controls/dropdown/AdvPickerDropDown.h"
 #include "controls/dropdown/AdvPickerItems.h"
 
-#include <optional>
-
 class TAdvImagePickerDropDown : public TAdvPickerDropDown {
     Q_OBJECT
 public:
@@ -37,7 +35,9 @@ public:
     void WheelStepDown() override;
     void WheelStepUp() override;
     void PaintValue(TCanvas& Canvas) override;
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // Enter takes the open list's hot item before the key-down step (a grid's editor commits there), the
+    // list keys follow it.
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -52,11 +52,4 @@ private:
     TItemLayout FLayout = ilCaptionRight;
     TImageItems FItems;
     int FItemIndex = -1;
-    // What the list was last filled from.
-    struct FilledFrom {
-        unsigned Revision;
-        int Count, ImageWidth, ImageHeight;
-        bool operator==(const FilledFrom&) const = default;
-    };
-    std::optional<FilledFrom> FFilledFrom;
 };

@@ -302,7 +302,8 @@ void TCustomAdvGridDropDown::selectAfterLookupEntry()
     if (FStyle != dsDropDown) return;
     const int start = static_cast<int>(Prefix().size() + FLookupEntry.size());
     const int len = static_cast<int>(Text().size() - FLookupEntry.size());
-    if (len > 0) setSelection(start + len, -len);
+    // The completed part selected, the caret after it.
+    if (len > 0) setSelection(start, len);
     else setCursorPosition(static_cast<int>(Prefix().size() + Text().size()));
 }
 

@@ -18,6 +18,12 @@
 // ---------------------------------------------------------------------------------------------------------
 // TAsgDateTimePicker
 
+QString TAsgDateTimePicker::Version() const
+{
+    const unsigned v = static_cast<unsigned>(GetVersionNr());
+    return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+}
+
 TAsgDateTimePicker::TAsgDateTimePicker(QWidget* AOwner) : TCustomDateTimePicker(AOwner)
 {
     SetBorderColor(clNone);

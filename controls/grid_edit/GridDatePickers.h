@@ -13,7 +13,10 @@ class TAsgDateTimePicker : public TCustomDateTimePicker {
 public:
     explicit TAsgDateTimePicker(QWidget* AOwner = nullptr);
     bool IsEmbeddedPicker() const override { return false; }
-    QString Version() const { return QStringLiteral("1.0.0.0"); }
+    int GetVersionNr() const { return 0x01000000; }
+    // Major, minor, release and build of GetVersionNr; writing it changes nothing.
+    QString Version() const;
+    void SetVersion(const QString&) {}
 
 protected:
     // No client frame of its own; the classic border only with a border colour, its inner line only with

@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPalette>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <climits>
 #include <limits>
@@ -387,6 +389,39 @@ TEST(ColorPickerDropDown, ClosedListKeysAndTypeAhead)
     w.edit->KeyTimer().Fire();  // half a second later the search starts again
     typeKey(Qt::Key_S);
     EXPECT_EQ(w.edit->ItemIndex(), 8) << "Silver";
+}
+
+// The list shows its items' hints only while the drop-down's ShowHint is on (by default its parent's, which
+// shows hints).
+TEST(ColorPickerDropDown, TheListShowsItemHintsOnlyWithShowHint)
+{
+    for (int showHint : {-1, 1, 0}) {  // -1: left as it is
+        SCOPED_TRACE(showHint);
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->AddDefaultColors();
+        w.edit->Colors().GetItem(3)->SetHint(QStringLiteral("the fourth colour"));
+        if (showHint >= 0) w.edit->SetShowHint(showHint == 1);
+        EXPECT_EQ(w.edit->ShowHint(), showHint != 0);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(w.edit->ItemSelector()->ShowHint(), showHint != 0);
+        TCustomItemSelector* panel = w.edit->ItemSelector()->ItemSelectorPanel();
+        w.edit->ItemSelector()->ScrollItemInView(3);
+        QApplication::processEvents();
+        TRect r;
+        panel->GetItemRect(3, r);
+        const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - w.edit->ItemSelector()->verticalScrollBar()->value());
+        QTest::mouseMove(panel, at + QPoint(1, 0));
+        QTest::mouseMove(panel, at);
+        ASSERT_EQ(w.edit->ItemSelector()->ItemHot(), 3);
+        QHelpEvent help(QEvent::ToolTip, at, panel->mapToGlobal(at));
+        QApplication::sendEvent(panel, &help);
+        QApplication::processEvents();
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(),
+                  showHint != 0 ? "the fourth colour" : "");
+        QToolTip::hideText();
+        typeKey(Qt::Key_Escape);
+    }
 }
 
 TEST(ColorPickerDropDown, ListPagesEnterOnTheHotItemAndWheel)

@@ -353,6 +353,17 @@ TEST(ColorPalette, SelectionByColourAndIndex)
     EXPECT_EQ(p.ItemHot(), -1);
     p.SetSelectedColor(clNone);
     EXPECT_EQ(p.ItemIndex(), -1);
+    // A negative index is kept as given: no box is selected, nothing is announced, and the next box is box 0.
+    p.SetItemIndex(3);
+    selects = 0;
+    p.SetItemIndex(-4);
+    EXPECT_EQ(p.ItemIndex(), -4);
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(p.SelectedColor(), 0x7D491Fu) << "the colour stays";
+    p.SelectPrevious();
+    EXPECT_EQ(p.ItemIndex(), -4);
+    p.SelectNext();
+    EXPECT_EQ(p.ItemIndex(), 0);
 }
 
 // Writing a colour selects the first box of that colour, a box without a colour for none too.

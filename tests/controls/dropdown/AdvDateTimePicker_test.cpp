@@ -192,6 +192,8 @@ TEST_F(Picker, ReadingTheDateTimeTakesTheTimePartsMillisecondsAndTheVersionComes
     EXPECT_NEAR(p->DateTime(), day(2024, 3, 5) + at(17, 45, 10, 450), 1e-9);
     EXPECT_EQ(p->GetVersionNr(), 0x01020000);
     EXPECT_EQ(p->Version().toStdString(), "1.2.0.0");
+    p->SetVersion(QStringLiteral("9.9.9.9"));
+    EXPECT_EQ(p->Version().toStdString(), "1.2.0.0") << "writing changes nothing";
 }
 
 TEST(DateTimePickerRow, OnlyTheLeftButtonClicksThePicker)
@@ -362,6 +364,37 @@ TEST_F(Picker, ADigitThatChangesTheDayMovesToTheNextFieldOneThatChangesNothingSt
     typeKeys(p, QStringLiteral("7"));
     EXPECT_EQ(p->date(), QDate(2020, 6, 7));
     EXPECT_EQ(p->currentSection(), QDateTimeEdit::MonthSection);
+}
+
+// A date picker of its own (no date-and-time control round it) moves on only when a digit changes its time,
+// which a date's digits never do: the input stays in the field; as a time picker it moves on.
+TEST_F(Picker, AStandAlonePickerMovesOnOnlyWhenItsTimeChanges)
+{
+    struct Case {
+        bool timeKind;
+        QDateTimeEdit::Section from, to;
+        const char* digit;
+    };
+    for (const Case& c : {Case{false, QDateTimeEdit::DaySection, QDateTimeEdit::DaySection, "7"},
+                          Case{true, QDateTimeEdit::HourSection, QDateTimeEdit::MinuteSection, "9"}}) {
+        SCOPED_TRACE(c.timeKind);
+        auto* d = new TCustomDateTimePicker(&win);
+        d->setGeometry(20, 150, 160, 22);
+        d->SetTimeKind(c.timeKind);
+        d->SetFormat(c.timeKind ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd.MM.yyyy"));
+        d->SetAutoTab(true);
+        d->SetBaseDateTime(day(2020, 6, 3) + at(0, 30, 0));
+        d->show();
+        d->setFocus();
+        QApplication::processEvents();
+        d->setSelectedSection(c.from);
+        QApplication::processEvents();
+        typeKeys(d, QString::fromLatin1(c.digit));
+        if (c.timeKind) EXPECT_EQ(d->time().hour(), 9);
+        else EXPECT_EQ(d->date(), QDate(2020, 6, 7));
+        EXPECT_EQ(d->currentSection(), c.to);
+        delete d;
+    }
 }
 
 TEST_F(Picker, InTheTimeKindADigitLeavingTheTimeUnchangedDoesNotMoveOn)
@@ -700,7 +733,7 @@ TEST_F(Picker, TheFlatLookWithoutAButtonColourDrawsTheClassicButtonWithItsEdge)
         EXPECT_EQ(pixelAt(img, x, y), TColor(0x00C08040)) << "the border colour at " << x << "," << y;
     // The button: the classic combo-box frame control, flat, in the client area's last button width.
     const int cw = W - 4;
-    const TRect b{cw - bw + 3, 1, cw - 1, H - 1};
+    const TRect b{cw - bw + 3, 1, W - 1, H - 1};  // to the window's right edge
     TBitmap ref;
     ref.SetSize(b.Right - b.Left, b.Bottom - b.Top);
     TRect rr{0, 0, ref.Width(), ref.Height()};
@@ -724,7 +757,7 @@ TEST_F(Picker, TheFlatLookWithoutAButtonColourDrawsTheClassicButtonWithItsEdge)
     p->setFocus();
     QApplication::processEvents();
     const QImage hot = p->grab().toImage();
-    const TRect e{cw - bw, 2, cw - 2, H - 2};
+    const TRect e{cw - bw, 2, W - 2, H - 2};
     const QImage edge = edgeReference(e.Right - e.Left, e.Bottom - e.Top, EDGE_RAISED, BF_RECT);
     EXPECT_EQ(hot.pixel(e.Left, H / 2), edge.pixel(0, H / 2 - e.Top)) << "left of the edge";
     EXPECT_EQ(hot.pixel(e.Right - 1, H / 2), edge.pixel(edge.width() - 1, H / 2 - e.Top)) << "right of the edge";
@@ -847,6 +880,31 @@ TEST_F(Picker, AFocusLabelIsBoldWhileTheControlHasTheFocus)
 
 // The painted button takes its colours as given: hovered it is filled with ButtonColorHot, and with no hot
 // colour it is not filled at all (the control's colour shows), rather than keeping ButtonColor.
+// The painted button runs from the client area's last button width to the window's right edge, with and
+// without Ctl3D; its arrow is in ButtonTextColor as given, none included.
+TEST_F(Picker, ThePaintedButtonReachesTheWindowsRightEdgeAndTakesItsArrowColourAsGiven)
+{
+    p->SetKind(dkDate);
+    p->SetDateTime(day(2024, 3, 5));
+    p->SetMetroStyle(true);
+    p->SetColor(0xFFFFFF);
+    p->SetButtonColor(0x00F0D0B0);
+    for (bool ctl3d : {true, false}) {
+        SCOPED_TRACE(ctl3d);
+        p->SetCtl3D(ctl3d);
+        for (TColor text : {TColor(0x00402000), clNone}) {
+            p->SetButtonTextColor(text);
+            QApplication::processEvents();
+            const QImage img = p->grab().toImage();
+            const int W = img.width(), H = img.height();
+            EXPECT_EQ(pixelAt(img, W - 2, H / 2), TColor(0x00F0D0B0)) << "the face one pixel inside the right edge";
+            const int cw = W - (ctl3d ? 4 : 2);
+            const int left = cw - p->ButtonWidth() + 3;
+            EXPECT_EQ(pixelAt(img, left + 8, 1 + 8), platform::ColorToRGB(text) & 0xFFFFFF) << "the arrow";
+        }
+    }
+}
+
 TEST_F(Picker, TheHoveredButtonTakesItsHotColourAsGiven)
 {
     p->SetKind(dkDate);

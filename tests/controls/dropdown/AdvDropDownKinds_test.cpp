@@ -584,6 +584,86 @@ TEST(CalculatorDropDown, OperatorsHandedToTheClosedControlCalculate)
     EXPECT_EQ(s(c.Text()), "-");
 }
 
+// A character the key-press step drops still goes on to the base's step, as #0: OnKeyPress hears of it.
+TEST(CalculatorDropDown, ACharacterTheKeyPressStepDropsReachesOnKeyPressAsNul)
+{
+    DotDecimal dot;
+    struct Case {
+        QChar key;
+        const char* shown;
+        ushort heard;  // what OnKeyPress gets
+    };
+    const Case cases[] = {
+        {u'x', "12.00", 0},   // no number character
+        {u',', "12.00", 0},   // the thousand separator
+        {u'.', "12.00", 0},   // a second decimal separator
+        {u'*', "12.00", 0},   // an operator of the closed control: calculated, then dropped
+        {u'=', "12.00", 0},
+        {u'-', "12.00", u'-'},  // subtracts and goes on as a character
+        {u'5', "12.00", u'5'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.key).toStdString());
+        TAdvCalculatorDropdown calc;
+        calc.SetValue(12);
+        std::vector<ushort> heard;
+        calc.OnKeyPress = [&](TObject*, QChar& Key) { heard.push_back(Key.unicode()); };
+        QChar k = c.key;
+        calc.HandleKeyPress(k);
+        EXPECT_EQ(k.unicode(), c.heard);
+        EXPECT_EQ(heard, std::vector<ushort>{c.heard});
+        EXPECT_EQ(s(calc.Text()), c.shown);
+    }
+}
+
+// The focus gain selects the whole value only with AutoSelect; without it the caret goes before the decimal
+// separator.
+TEST(CalculatorDropDown, AFocusGainSelectsTheValueOnlyWithAutoSelect)
+{
+    DotDecimal dot;
+    for (bool autoSelect : {true, false}) {
+        SCOPED_TRACE(autoSelect);
+        KindWindow<TAdvCalculatorDropdown> w;
+        QLineEdit other(&w.window);
+        other.move(20, 60);
+        other.show();
+        w.edit->SetAutoSelect(autoSelect);
+        w.edit->SetValue(12);
+        other.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(other.hasFocus());
+        w.edit->deselect();
+        w.edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.edit->hasFocus());
+        EXPECT_EQ(s(w.edit->selectedText()), autoSelect ? "12.00" : "");
+        if (!autoSelect) EXPECT_EQ(w.edit->cursorPosition(), 2) << "the caret before the decimal separator";
+    }
+}
+
+// A descendant's pop-up step is reached, once, and the pad is still the pop-up's content.
+TEST(CalculatorDropDown, ADescendantsPopupStepIsReached)
+{
+    struct OwnPopup : TAdvCalculatorDropdown {
+        using TAdvCalculatorDropdown::TAdvCalculatorDropdown;
+        int made = 0;
+        void CreateDropDownForm() override
+        {
+            TAdvCalculatorDropdown::CreateDropDownForm();
+            ++made;
+        }
+    };
+    KindWindow<OwnPopup> w;
+    EXPECT_EQ(w.edit->made, 1);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->made, 1);
+    ASSERT_NE(w.edit->ButtonPanel(), nullptr);
+    EXPECT_EQ(w.edit->ButtonPanel()->parentWidget(), w.popup());
+    clickIn(w.edit->ButtonPanel(), padKey(w.edit->ButtonPanel(), 7));
+    EXPECT_EQ(s(w.edit->Text()), "7.00");
+}
+
 TEST(CalculatorDropDown, OperatorsTypedIntoTheClosedEditCalculateAndAreNotTyped)
 {
     DotDecimal dot;
@@ -658,6 +738,17 @@ TEST(CalculatorDropDown, OverflowAndVeryLongInputOnThePad)
     clickKeys(pad, "/ 9 =");
     EXPECT_GT(w.edit->Value(), 1e306);
     EXPECT_TRUE(w.open());
+    // The memory holds a sum past the largest number the display holds: MR shows 0.00 (no number fits), yet
+    // taking the largest number off again gives it back. A percentage too large to hold shows 0.00 too.
+    const QString largest = "C " + QString("9 ").repeated(400);
+    clickKeys(pad, largest);
+    const QString shownLargest = w.edit->Text();
+    clickKeys(pad, "MS M+ MR");
+    EXPECT_EQ(s(w.edit->Text()), "0.00");
+    clickKeys(pad, largest + "+/- M+ MR");
+    EXPECT_EQ(s(w.edit->Text()), s(shownLargest));
+    clickKeys(pad, largest + "+ " + largest + "%");
+    EXPECT_EQ(s(w.edit->Text()), "0.00");
 }
 
 // ---- Time picker ----

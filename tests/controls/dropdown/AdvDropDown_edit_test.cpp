@@ -269,7 +269,6 @@ TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
     EXPECT_NE(g.Button()->Button()->grab().toImage().pixelColor(14, 3), QColor(0, 255, 0));
 }
 
-// A colour scheme without an arrow colour draws the arrow black rather than in "none" (no arrow at all).
 TEST(DropDownEditButton, NumGlyphsIsTheInnerButtonsStartingAtOne)
 {
     TAdvCustomDropDown e;
@@ -281,15 +280,19 @@ TEST(DropDownEditButton, NumGlyphsIsTheInnerButtonsStartingAtOne)
     EXPECT_EQ(b->Button()->NumGlyphs(), 2) << "stored in the inner button";
 }
 
-TEST(DropDownEdit, AColourSchemeWithoutATextColourDrawsABlackArrow)
+// A colour scheme's arrow is in ButtonTextColor as given: none is painted as the canvas paints none.
+TEST(DropDownEdit, AColourSchemesArrowTakesTheTextColourAsGiven)
 {
-    TAdvCustomDropDown e;
-    e.Button()->SetButtonColor(0x00FF00);
-    ASSERT_EQ(e.Button()->ButtonTextColor(), clNone);
-    e.show();
-    const QImage shot = e.Button()->Button()->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(14, 3), QColor(0, 255, 0)) << "the face";
-    EXPECT_EQ(shot.pixelColor(8, 8), QColor(0, 0, 0)) << "the arrow";
+    for (TColor text : {clNone, TColor(0x000080)}) {
+        SCOPED_TRACE(text);
+        TAdvCustomDropDown e;
+        e.Button()->SetButtonColor(0x00FF00);
+        e.Button()->SetButtonTextColor(text);
+        e.show();
+        const QImage shot = e.Button()->Button()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(14, 3), QColor(0, 255, 0)) << "the face";
+        EXPECT_EQ(shot.pixelColor(8, 8), platform::ToQColor(text)) << "the arrow";
+    }
 }
 
 // Without a colour scheme or a glyph: the classic push-button face under a highlight frame (button face

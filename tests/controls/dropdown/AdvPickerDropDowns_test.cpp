@@ -490,8 +490,8 @@ TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
     QFile::setPermissions(d + "locked.png", QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// The open list keeps its copies of the items while they stay as they were, and follows every change of
-// them, announced or not.
+// The open list is filled from the items at every opening, so it follows every change of them, announced or
+// not.
 
 QString describe(const QString& Caption, int ImageIndex, const TBitmap& Image, const QString& Hint)
 {
@@ -574,20 +574,22 @@ struct FilledPicker {
     }
 };
 
-TEST(ImagePickerDropDown, AnUnchangedOpeningKeepsTheListsItems)
+TEST(ImagePickerDropDown, EveryOpeningFillsTheListFromTheItems)
 {
     FilledPicker f;
     const QStringList first = shownItems(*f.p().ItemSelector());
     EXPECT_EQ(first, pickerItems(f.p().Items()));
-    const TImageItem* read = f.p().Items().GetItem(2);
-    EXPECT_EQ(read->Image().Width(), 0);  // read, not written
+    // A picture held by reference and changed after an opening: nothing tells the items of it.
+    TBitmap& kept = f.p().Items().GetItem(2)->Image();
     f.p().SetItemIndex(2);
     f.p().SetColumns(2);
     f.reopen();
+    kept.SetSize(33, 21);
     f.reopen();
     ASSERT_TRUE(f.w.open());
-    EXPECT_EQ(f.fills, 0);
-    EXPECT_EQ(shownItems(*f.p().ItemSelector()), first);
+    EXPECT_GE(f.fills, 2);
+    EXPECT_EQ(shownItems(*f.p().ItemSelector()), pickerItems(f.p().Items()));
+    EXPECT_EQ(f.p().ItemSelector()->Items()[2].Image().Width(), 33);
     EXPECT_EQ(f.p().ItemSelector()->ItemIndex(), 2);
     EXPECT_EQ(f.p().ItemSelector()->Columns(), 2);
     // The pop-up opens at the size it closed at (one column wide): an item of the first column is clicked.
@@ -596,6 +598,29 @@ TEST(ImagePickerDropDown, AnUnchangedOpeningKeepsTheListsItems)
     clickIn(f.p().ItemSelector()->ItemSelectorPanel(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     EXPECT_FALSE(f.w.open());
     EXPECT_EQ(f.p().ItemIndex(), 0);
+}
+
+// A descendant's pop-up step is reached, once, and the list is still the pop-up's content.
+TEST(ImagePickerDropDown, ADescendantsPopupStepIsReached)
+{
+    struct OwnPopup : TAdvImagePickerDropDown {
+        using TAdvImagePickerDropDown::TAdvImagePickerDropDown;
+        int made = 0;
+        void CreateDropDownForm() override
+        {
+            TAdvImagePickerDropDown::CreateDropDownForm();
+            ++made;
+        }
+    };
+    KindWindow<OwnPopup> w;
+    EXPECT_EQ(w.edit->made, 1);
+    w.edit->SetImages(colourImages());
+    w.edit->AddImagesFromImageList();
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->made, 1);
+    EXPECT_EQ(w.edit->ItemSelector()->Items().Count(), 8);
+    EXPECT_EQ(w.edit->ItemSelector()->parentWidget(), w.popup());
 }
 
 TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)

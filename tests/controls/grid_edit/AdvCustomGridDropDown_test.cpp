@@ -222,10 +222,24 @@ TEST(GridDropDownTyping, TypingCompletesAndBackspaceRemovesTheCompletionAndOneCh
     typeChar('b');
     EXPECT_EQ(s(w.edit->text()), "Banana");
     EXPECT_EQ(s(w.edit->selectedText()), "anana");
+    EXPECT_EQ(w.edit->cursorPosition(), 6) << "the caret after the completed part";
     EXPECT_EQ(w.edit->ItemIndex(), 1);
+    // The key still held: the lookup's own selection, before the key-up selects anything.
+    typeKey(Qt::Key_Backspace);
+    typeKey(Qt::Key_Backspace);
+    ASSERT_EQ(s(w.edit->text()), "");
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(w.edit, &held);
+    EXPECT_EQ(s(w.edit->text()), "Banana");
+    EXPECT_EQ(s(w.edit->selectedText()), "anana");
+    EXPECT_EQ(w.edit->cursorPosition(), 6) << "the caret after the completed part";
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(w.edit, &up);
+    QApplication::processEvents();
     typeChar('l');
     EXPECT_EQ(s(w.edit->text()), "Blueberry");
     EXPECT_EQ(s(w.edit->selectedText()), "ueberry");
+    EXPECT_EQ(w.edit->cursorPosition(), 9);
     EXPECT_EQ(w.edit->ItemIndex(), 2);
     typeKey(Qt::Key_Backspace);
     EXPECT_EQ(s(w.edit->text()), "b");

@@ -263,6 +263,38 @@ TEST_F(DateCheckGrid, TheFlatPickersClassicBorderFollowsCtl3DBorderColourAndBord
     EXPECT_EQ(pixelAt(img, W / 2, H - 1), TColor(0x00204080));
 }
 
+// The flat picker's version comes from its number; writing it changes nothing.
+TEST_F(DateCheckGrid, TheFlatPickersVersionComesFromItsNumber)
+{
+    TAsgDateTimePicker p(&win);
+    EXPECT_EQ(p.GetVersionNr(), 0x01000000);
+    EXPECT_EQ(p.Version().toStdString(), "1.0.0.0");
+    p.SetVersion(QStringLiteral("2.0.0.0"));
+    EXPECT_EQ(p.Version().toStdString(), "1.0.0.0");
+}
+
+// The flat picker's painted button and the classic edge round it reach the window's right edge, with and
+// without Ctl3D.
+TEST_F(DateCheckGrid, TheFlatPickersButtonReachesTheWindowsRightEdge)
+{
+    auto* p = new TAsgDateTimePicker(&win);
+    p->setGeometry(20, 200, 160, 22);
+    p->SetBaseDateTime(platform::EncodeDate(2024, 3, 5));
+    p->SetMetroStyle(true);
+    p->SetColor(0xFFFFFF);
+    p->SetButtonColor(0x00F0D0B0);
+    p->SetButtonTextColor(0x00402000);
+    p->show();
+    for (bool ctl3d : {true, false}) {
+        SCOPED_TRACE(ctl3d);
+        p->SetCtl3D(ctl3d);
+        QApplication::processEvents();
+        const QImage img = p->grab().toImage();
+        const int W = img.width(), H = img.height();
+        EXPECT_EQ(pixelAt(img, W - 2, H / 2), TColor(0x00F0D0B0)) << "the face one pixel inside the right edge";
+    }
+}
+
 TEST_F(DateCheckGrid, TheDroppedCalendarShowsTodayAtItsFootAndCirclesIt)
 {
     open(edDateEdit, 1, otherDayThisMonth().toString("dd/MM/yyyy"));

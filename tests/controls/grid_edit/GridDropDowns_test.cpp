@@ -645,6 +645,46 @@ TEST_F(DropDownGrid, TheImagePickerEditsTheCellsImageIndex)
     EXPECT_EQ(g->cellImageIndex(2, 3), 0);
 }
 
+// A cell that holds no whole number: the track bar editor opens over it and Escape ends the edit with the
+// cell as it was, with no conversion error box.
+TEST_F(DropDownGrid, EscapeInTheTrackBarEditorOverACellThatHoldsNoNumberEndsTheEdit)
+{
+    testsupport::StrictScript script;
+    g->OnGetEditorType = [](TObject*, int c, int, TEditorType& e) {
+        if (c == 2) e = edTrackbarDropDown;
+    };
+    g->SetCells(2, 3, QStringLiteral("abc"));
+    g->SetRow(3);
+    g->SetCol(2);
+    g->SetFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    TAdvCustomDropDown* e = g->TrackbarDropDown();
+    ASSERT_NE(e, nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 3).toStdString(), "abc");
+}
+
+// Enter over the open list's hot item takes that item before the editor commits: the cell gets its image.
+TEST_F(DropDownGrid, EnterOnTheImagePickersHotItemStoresThatImage)
+{
+    for (TColor c : {0x0000C8u, 0x00A000u, 0xDC0000u}) addImage(*g, c);
+    g->CreateCellGraphic(2, 3)->SetImageIdx(0, haLeft, vaTop);
+    std::vector<int> selected;
+    g->OnImageSelected = [&](TObject*, int, int, int& I) { selected.push_back(I); };
+    auto* e = static_cast<TGridImageDropDown*>(open(wrappers()[5]));
+    ASSERT_EQ(e->ImageIndex(), 0);
+    key(Qt::Key_F4);
+    ASSERT_TRUE(e->DroppedDown());
+    for (int i = 0; i < 4 && e->ItemSelector()->ItemHot() != 2; ++i) e->ItemSelector()->HotNext();
+    ASSERT_EQ(e->ItemSelector()->ItemHot(), 2);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(selected, std::vector<int>{2});
+    EXPECT_EQ(g->cellImageIndex(2, 3), 2);
+}
+
 TEST_F(DropDownGrid, TheColourPickerShowsTheCellsColourAndPutsTheChosenOneIntoTheCellOrItsShape)
 {
     const Wrapper& colour = wrappers()[7];
