@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 #include <vector>
@@ -177,12 +178,66 @@ bool ControlExtras::dragOver(QObject* source, QPoint p, TDragState state)
     return accept;
 }
 
+QPixmap DragCursorPixmap(int Cursor)
+{
+    enum { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8,
+           crSizeWE = -9, crUpArrow = -10, crDrag = -12, crNoDrop = -13, crMultiDrag = -16, crNo = -18,
+           crSizeAll = -22 };
+    if (Cursor == crDrag) return {};
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::black);
+    const auto arrow = [&] {
+        const QPoint a[] = {{0, 0}, {0, 15}, {4, 11}, {7, 17}, {9, 16}, {6, 10}, {11, 10}};
+        p.drawPolygon(a, 7);
+    };
+    const auto line = [&](QPoint a, QPoint b) {
+        p.setPen(QPen(Qt::white, 3));
+        p.drawLine(a, b);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(a, b);
+    };
+    switch (Cursor) {
+    case crCross: line({8, 0}, {8, 16}); line({0, 8}, {16, 8}); break;
+    case crIBeam: line({8, 1}, {8, 15}); line({5, 1}, {11, 1}); line({5, 15}, {11, 15}); break;
+    case crSizeNS: line({8, 0}, {8, 16}); line({5, 3}, {8, 0}); line({11, 3}, {8, 0}); line({5, 13}, {8, 16}); line({11, 13}, {8, 16}); break;
+    case crSizeWE: line({0, 8}, {16, 8}); line({3, 5}, {0, 8}); line({3, 11}, {0, 8}); line({13, 5}, {16, 8}); line({13, 11}, {16, 8}); break;
+    case crSizeNWSE: line({1, 1}, {15, 15}); line({1, 1}, {6, 1}); line({1, 1}, {1, 6}); line({15, 15}, {10, 15}); line({15, 15}, {15, 10}); break;
+    case crSizeNESW: line({15, 1}, {1, 15}); line({15, 1}, {10, 1}); line({15, 1}, {15, 6}); line({1, 15}, {6, 15}); line({1, 15}, {1, 10}); break;
+    case crSizeAll: line({8, 0}, {8, 16}); line({0, 8}, {16, 8}); break;
+    case crUpArrow: line({8, 1}, {8, 16}); line({4, 5}, {8, 1}); line({12, 5}, {8, 1}); break;
+    case crNo:
+    case crNoDrop:
+        if (Cursor == crNoDrop) arrow();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawEllipse(QRect(Cursor == crNoDrop ? 12 : 2, Cursor == crNoDrop ? 12 : 2, 14, 14));
+        p.drawLine(Cursor == crNoDrop ? QPoint(14, 14) : QPoint(4, 4), Cursor == crNoDrop ? QPoint(24, 24) : QPoint(14, 14));
+        break;
+    case crMultiDrag:
+        arrow();
+        p.drawRect(QRect(10, 18, 9, 7));
+        p.drawRect(QRect(13, 21, 9, 7));
+        break;
+    default: arrow(); break;
+    }
+    return pm;
+}
+
 void ControlExtras::BeginDrag()
 {
     TObject* dragObject = nullptr;
     if (OnStartDrag) Guarded([&] { OnStartDrag(control_, dragObject); });
     auto* drag = new QDrag(dragObject ? dragObject : control_);
     drag->setMimeData(new QMimeData);
+    const QPixmap cursor = DragCursorPixmap(DragCursor);
+    if (!cursor.isNull()) {
+        drag->setDragCursor(cursor, Qt::MoveAction);
+        drag->setDragCursor(cursor, Qt::CopyAction);
+    }
     const Qt::DropAction done = drag->exec(Qt::MoveAction | Qt::CopyAction);
     QObject* target = done == Qt::IgnoreAction ? nullptr : drag->target();
     if (!OnEndDrag) return;
@@ -232,6 +287,9 @@ bool ControlExtras::eventFilter(QObject* watched, QEvent* e)
                                  e->type() == QEvent::DragEnter ? dsDragEnter : dsDragMove);
         if (ok) {
             de->acceptProposedAction();
+        } else if (RefusedDragStays) {
+            de->setDropAction(Qt::IgnoreAction);
+            de->accept();
         } else {
             de->ignore();
         }

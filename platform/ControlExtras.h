@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <cstdint>
 #include <QPoint>
 #include <QSize>
@@ -68,6 +69,8 @@ public:
     TControlDragOverEvent OnDragOver;
     TControlStartDragEvent OnStartDrag;
     TControlEndDragEvent OnEndDrag;
+    // A drag that OnDragOver refuses stays refused on this control instead of going on to its parent.
+    bool RefusedDragStays = false;
 
     // Starts dragging the control: OnStartDrag, the drag itself, then OnEndDrag.
     void BeginDrag();
@@ -89,6 +92,10 @@ private:
     bool showHint_ = false;
     bool parentShowHint_ = true;
 };
+
+// The picture a drag shows for a class library cursor number: drawn here, as the window system's standard
+// cursors have none; a null picture for crDrag (-12), which is the window system's own drag cursor.
+QPixmap DragCursorPixmap(int Cursor);
 
 }  // namespace platform
 

@@ -92,9 +92,12 @@ void TAdvDetailDropDown::BeforeDropDown()
     FOldItemIndex = FItemIndex;
 }
 
-// The edit keeps the focus while the pop-up is open (the pop-up takes the keys and hands them on), so the
-// list is not focused here.
-void TAdvDetailDropDown::DoShowDropDown() { TAdvCustomDropDown::DoShowDropDown(); }
+// The open list takes the focus; its keys are handed on to the edit.
+void TAdvDetailDropDown::DoShowDropDown()
+{
+    TAdvCustomDropDown::DoShowDropDown();
+    if (DroppedDown() && FItemSelector) FItemSelector->setFocus(Qt::PopupFocusReason);
+}
 
 void TAdvDetailDropDown::UpdateDropDownSize()
 {
@@ -148,10 +151,13 @@ void TAdvDetailDropDown::DrawDetailItem(TCanvas& Canvas, const TRect& Rect, int 
         Images()->Draw(Canvas, x, R.Top + (R.Height() - ih) / 2, item->ImageIndex());
         R.Left += iw + 4;
     } else if (picture) {
-        TBitmap pic;
-        pic.Assign(item->Image());
-        pic.SetTransparent(true);
-        pic.SetTransparentMode(tmAuto);
+        // The item's own picture is switched to automatic transparency (once: a write counts as a change).
+        if (!item->Image().Transparent() || item->Image().TransparentMode() != tmAuto) {
+            TBitmap& own = FItems.GetItem(Index)->Image();
+            own.SetTransparentMode(tmAuto);
+            own.SetTransparent(true);
+        }
+        const TBitmap& pic = item->Image();
         const int x = caption.isEmpty() ? R.Left + (R.Width() - pic.Width()) / 2 : R.Left + 2;
         Canvas.Draw(x, R.Top + (R.Height() - pic.Height()) / 2, pic);
         R.Left += pic.Width() + 4;
@@ -193,13 +199,15 @@ void TAdvDetailDropDown::SelectorItemSelect()
     if (!FInternalCall) DoHideDropDown(false);
 }
 
-void TAdvDetailDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvDetailDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // Open, Page Up, Page Down and the arrows stay in the list; every other key, and every key of the closed
+    // pop-up, goes on to the base handling.
     if (listKeys(Key, Shift, 1, !EditorEnabled())) {
         Key = 0;
         return;
     }
-    TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
 }
 
 void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -223,10 +231,6 @@ void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
     }
     const int key = Key;
-    if (!DroppedDown() && listKeys(Key, Shift, 1, !EditorEnabled())) {
-        Key = 0;
-        return;
-    }
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
     if (key == Qt::Key_Escape && FItems.Count() > 0) {
         const int i = FItems.IndexOf(Text());

@@ -35,7 +35,8 @@ public:
     void DropDownResized() override;
     void WheelStepDown() override;
     void WheelStepUp() override;
-    void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The list keys of the open and of the closed pop-up, before the base handling.
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleChange() override;
     // A text the program writes is not completed (only typed text is).

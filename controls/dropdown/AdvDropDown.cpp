@@ -871,8 +871,10 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
     if (o == FControl && FMouseHeld && FDropDownForm &&
         (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease))
         return FDropDownForm->forwardHeldPress(static_cast<QMouseEvent*>(e));
+    if (o == FControl && FDropDownForm && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease))
+        FDropDownForm->FControlKey = nullptr;
     if (o == FControl && e->type() == QEvent::KeyPress && FDroppedDown) {
-        return platform::GuardedOr(true, [&] {
+        const bool eaten = platform::GuardedOr(true, [&] {
             auto* k = static_cast<QKeyEvent*>(e);
             int key = k->key();
             ControlKeyDown(key, k->modifiers());
@@ -889,11 +891,15 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
             }
             return key == 0;
         });
+        // Handed to the edit once: what the control leaves goes on to the form, which lets it be.
+        if (!eaten && FDropDownForm) FDropDownForm->FControlKey = e;
+        return eaten;
     }
     if (o == FControl && e->type() == QEvent::KeyRelease && FDroppedDown) {
         auto* k = static_cast<QKeyEvent*>(e);
         int key = k->key();
         ControlKeyUp(key, k->modifiers());
+        if (key != 0 && FDropDownForm) FDropDownForm->FControlKey = e;
         return key == 0;
     }
     return QLineEdit::eventFilter(o, e);
@@ -912,7 +918,7 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
         // or from the pop-up enters nothing.
         if (!FActiveControl) {
             FActiveControl = true;
-            if (OnEnter) OnEnter(this);
+            HandleDoEnter();
         }
         // Every focus gain, also the window's coming back to the front (a click then places the caret).
         if (FEditorEnabled) {
@@ -923,6 +929,11 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
         }
         update();
     });
+}
+
+void TAdvCustomDropDown::HandleDoEnter()
+{
+    if (OnEnter) OnEnter(this);
 }
 
 void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)

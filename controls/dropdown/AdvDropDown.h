@@ -184,6 +184,10 @@ private:
 // The container docked inside the edit's right edge; a left-button release on its inner button clicks it.
 class TDropDownEditButton : public TControlT<QWidget> {
     Q_OBJECT
+    // Alignment, hints, tab order and dragging as every control has them; a child object Qt frees with the
+    // container. Made first: the event references below use it.
+    platform::ControlExtras* FExtras = new platform::ControlExtras(this);
+
 public:
     using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, std::uint8_t State,
                                               bool& Accept)>;
@@ -217,50 +221,49 @@ public:
     PROPERTY_STORED(TColor, ButtonTextColorDown, FButtonTextColorDown, storeAndRepaint)
     PROPERTY_STORED(TColor, ButtonBorderColor, FButtonBorderColor, storeAndRepaint)
 
-    // Kept for the edit's layout, which places the container itself.
-    PROPERTY(TAlign, Align, FAlign)
+    // Aligned in the edit like other aligned controls: the edit's placing of the button gives way to it.
+    TAlign Align() const { return FExtras->Align(); }
+    void SetAlign(TAlign Value) { FExtras->SetAlign(Value); }
     // The container draws nothing of its own: the 3-D look is kept for the program.
     bool Ctl3D() const { return FCtl3D; }
     void SetCtl3D(bool Value);
     bool ParentCtl3D() const { return FParentCtl3D; }
     void SetParentCtl3D(bool Value);
     // Off, its tool tip is not shown. ParentShowHint takes the edit's (which shows its hints).
-    bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool Value);
-    bool ParentShowHint() const { return FParentShowHint; }
-    void SetParentShowHint(bool Value);
+    bool ShowHint() const { return FExtras->ShowHint(); }
+    void SetShowHint(bool Value) { FExtras->SetShowHint(Value); }
+    bool ParentShowHint() const { return FExtras->ParentShowHint(); }
+    void SetParentShowHint(bool Value) { FExtras->SetParentShowHint(Value); }
     // Shown on a right click on the button; not owned, forgotten when the menu goes away.
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value);
-    // The place among the edit's focusable children in the tab order.
-    int TabOrder() const;
-    void SetTabOrder(int Value);
+    // The place among the edit's child controls in the tab order.
+    int TabOrder() const { return FExtras->TabOrder(); }
+    void SetTabOrder(int Value) { FExtras->SetTabOrder(Value); }
     // dmAutomatic: a held left press on the button that moves past the drag distance drags the container
     // (its release then does not click).
-    PROPERTY(TDragMode, DragMode, FDragMode)
-    PROPERTY(Qt::CursorShape, DragCursor, FDragCursor)
+    TDragMode DragMode() const { return FExtras->DragMode; }
+    void SetDragMode(TDragMode Value) { FExtras->DragMode = Value; }
+    // The class library's cursor number the drag shows (crDrag, -12, by default).
+    int DragCursor() const { return FExtras->DragCursor; }
+    void SetDragCursor(int Value) { FExtras->DragCursor = Value; }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     // State is the edit's TDragState; with OnDragOver assigned the container takes drops it accepts.
     TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
+    TDragDropEvent& OnDragDrop;
     TNotifyEvent OnStartDrag;
     // Target is the control the drag ended on (nullptr when dropped nowhere or in another program).
-    TEndDragEvent OnEndDrag;
+    TEndDragEvent& OnEndDrag;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    bool event(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dragLeaveEvent(QDragLeaveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 
 private:
     template <class T>
@@ -272,14 +275,9 @@ private:
     friend class TAdvDropDownSpeedButton;
     // The automatic drag of the container, started from the inner button's held press.
     void AutoDrag();
-    TAlign FAlign = alNone;
     bool FCtl3D = true;
     bool FParentCtl3D = true;
-    bool FShowHint = true;
-    bool FParentShowHint = true;
     QPointer<QMenu> FPopupMenu;
-    TDragMode FDragMode = dmManual;
-    Qt::CursorShape FDragCursor = Qt::DragMoveCursor;
     TAdvCustomDropDown* FDropDown;
     TAdvDropDownSpeedButton* FButton;
     QPointer<QWidget> FFocusControl;
@@ -355,6 +353,9 @@ private:
     // Hands a mouse event that belongs to a window the form holds on to the widget there; false when none.
     bool forwardToHeldWindow(QMouseEvent* e);
     QPointer<QWidget> FHeldTarget;  // the widget of a held window that has the pressed mouse
+    // The key event the content control has already handed to the edit: Qt passes a key the control leaves
+    // on to its parent, the form, which must not hand it on a second time.
+    const QEvent* FControlKey = nullptr;
     bool FClickClose = false;  // closed by a click outside the form and its windows
     TAdvCustomDropDown* FAdvDropDown;
     quint32 FDeActivate = 0;
@@ -688,6 +689,9 @@ protected:
     }
     // The edit is its window's active control (entered and not left for another control of the window).
     bool ActiveControl() const { return FActiveControl; }
+    // The focus-enter step: the edit becomes its window's active control (not the window coming back to the
+    // front, nor the focus coming back from the pop-up or a menu). Fires OnEnter.
+    virtual void HandleDoEnter();
     // The content's keys go to the Control steps while the pop-up is open.
     bool eventFilter(QObject* o, QEvent* e) override;
 

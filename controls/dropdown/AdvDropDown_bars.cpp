@@ -66,12 +66,20 @@ void TAdvBarT<TLook>::ClearButtons()
     FButtonList.clear();
 }
 
+// The drop-down's own button items (its DropDownHeader's or DropDownFooter's), not the bar's copy of the look.
+template <class TLook>
+const auto& dropDownItems(TAdvCustomDropDown& DropDown)
+{
+    if constexpr (std::is_same_v<TLook, TFooterAppearance>) return DropDown.DropDownFooter().Buttons();
+    else return DropDown.DropDownHeader().Buttons();
+}
+
 template <class TLook>
 void TAdvBarT<TLook>::CreateButtons()
 {
     if (!FAdvDropDown) return;
     ClearButtons();
-    const auto& items = FAppearance.Buttons();
+    const auto& items = dropDownItems<TLook>(*FAdvDropDown);
     const int areaHeight = GetButtonAreaHeight();
     for (int i = 0; i < items.Count(); ++i) {
         const auto& item = items.GetItem(i);
@@ -121,7 +129,7 @@ template <class TLook>
 void TAdvBarT<TLook>::UpdateButtons()
 {
     if (!FAdvDropDown) return;
-    const auto& items = FAppearance.Buttons();
+    const auto& items = dropDownItems<TLook>(*FAdvDropDown);
     for (int i = 0; i < ButtonCount(); ++i) {
         TAdvButton* b = ButtonControl(i);
         if (!b) continue;
@@ -132,7 +140,8 @@ void TAdvBarT<TLook>::UpdateButtons()
             b->SetImageIndex(items.GetItem(i).ImageIndex());
             b->setEnabled(items.GetItem(i).Enabled());
         }
-        // The buttons keep their sizes: only CreateButtons fits them to their content.
+        // A button has no child controls to size to: it keeps its size (only CreateButtons fits it to its content).
+        b->SetAutoSize(true);
     }
     ArrangeButtons();
 }
@@ -179,6 +188,8 @@ TDropDownBarContext TAdvBarT<TLook>::context(TDropDownBarHost& Host)
     c.OnDrawBackGround = OnDrawBackGround;
     c.OnGetText = OnGetText;
     c.PaintButtons = false;
+    // The caption ends left of the button controls as they are placed.
+    if (ButtonCount() > 0) c.ButtonControlsCaptionLimit = GetCaptionLimit();
     return c;
 }
 

@@ -133,6 +133,9 @@ public:
     PROPERTY(bool, AllowAllUp, FAllowAllUp)
     PROPERTY(TAdvButtonStyle, Style, FStyle)
     PROPERTY(int, Tag, FTag)
+    // As for any windowed control, AutoSize sizes the button to its child controls; it has none, so it keeps
+    // its size.
+    PROPERTY(bool, AutoSize, FAutoSize)
     bool Down() const { return FDown; }
     void SetDown(bool Value);
     TAdvButtonState State() const { return FState; }
@@ -193,4 +196,5 @@ private:
     QString FCaption;
     int FShortcutId = 0;  // the caption's accelerator as a window shortcut
     int FTag = 0;
+    bool FAutoSize = false;
 };

@@ -266,11 +266,25 @@ void TAdvDropDownSpeedButton::leaveEvent(QEvent* e)
 
 // ---- Container ----
 
-TDropDownEditButton::TDropDownEditButton(TAdvCustomDropDown* AOwner) : TControlT<QWidget>(AOwner), FDropDown(AOwner)
+TDropDownEditButton::TDropDownEditButton(TAdvCustomDropDown* AOwner)
+    : TControlT<QWidget>(AOwner), OnDragDrop(FExtras->OnDragDrop), OnEndDrag(FExtras->OnEndDrag), FDropDown(AOwner)
 {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     setAcceptDrops(true);
+    // The drag events carry the edit's drag state (the same three values) and the container as sender; a
+    // refused drag stays refused here and is not handed on to the edit beneath.
+    FExtras->RefusedDragStays = true;
+    FExtras->OnDragOver = [this](TObject*, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+        if (!OnDragOver) {
+            Accept = false;
+            return;
+        }
+        OnDragOver(this, Source, X, Y, static_cast<std::uint8_t>(State), Accept);
+    };
+    FExtras->OnStartDrag = [this](TObject*, TObject*&) {
+        if (OnStartDrag) OnStartDrag(this);
+    };
     FButton = new TAdvDropDownSpeedButton(this);
     FButton->SetButtonStyle(bsDropDown);
     FButton->OnMouseUp = [this](TObject* Sender, Qt::MouseButton Button, int, int) { HandleButtonMouseUp(Sender, Button); };
@@ -288,7 +302,12 @@ void TDropDownEditButton::SetButtonWidth(int Value)
     resize(FBWidth, height());
 }
 
-void TDropDownEditButton::SetBounds(int ALeft, int ATop, int, int AHeight) { setGeometry(ALeft, ATop, FBWidth, AHeight); }
+void TDropDownEditButton::SetBounds(int ALeft, int ATop, int, int AHeight)
+{
+    setGeometry(ALeft, ATop, FBWidth, AHeight);
+    // An aligned container keeps its aligned place whatever bounds it is given.
+    if (Align() != alNone && Align() != alCustom) SetAlign(Align());
+}
 
 void TDropDownEditButton::resizeEvent(QResizeEvent* e)
 {
@@ -317,18 +336,6 @@ void TDropDownEditButton::changeEvent(QEvent* e)
 
 void TDropDownEditButton::SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
 
-void TDropDownEditButton::SetShowHint(bool Value)
-{
-    FShowHint = Value;
-    FParentShowHint = false;
-}
-
-void TDropDownEditButton::SetParentShowHint(bool Value)
-{
-    FParentShowHint = Value;
-    if (Value) FShowHint = true;  // the edit shows its hints
-}
-
 void TDropDownEditButton::SetParentCtl3D(bool Value)
 {
     FParentCtl3D = Value;
@@ -341,38 +348,6 @@ void TDropDownEditButton::SetCtl3D(bool Value)
     FParentCtl3D = false;
 }
 
-int TDropDownEditButton::TabOrder() const
-{
-    // The place among the parent's focusable children in the focus chain.
-    const QWidget* p = parentWidget();
-    if (!p) return -1;
-    int n = 0;
-    for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain()) {
-        if (w == this) return n;
-        if (w->parentWidget() == p) ++n;
-    }
-    return -1;
-}
-
-void TDropDownEditButton::SetTabOrder(int Value)
-{
-    const QWidget* p = parentWidget();
-    if (!p || Value < 0) return;
-    std::vector<QWidget*> siblings;
-    for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain())
-        if (w->parentWidget() == p && w != this) siblings.push_back(w);
-    if (siblings.empty()) return;
-    const auto at = std::min<std::size_t>(static_cast<std::size_t>(Value), siblings.size());
-    if (at == 0) QWidget::setTabOrder(this, siblings.front());
-    else QWidget::setTabOrder(siblings[at - 1], this);
-}
-
-bool TDropDownEditButton::event(QEvent* e)
-{
-    if (e->type() == QEvent::ToolTip && !FShowHint) return true;
-    return QWidget::event(e);
-}
-
 void TDropDownEditButton::contextMenuEvent(QContextMenuEvent* e)
 {
     // Its own menu, or none: never the edit's.
@@ -380,57 +355,4 @@ void TDropDownEditButton::contextMenuEvent(QContextMenuEvent* e)
     if (FPopupMenu) FPopupMenu->popup(e->globalPos());
 }
 
-namespace {
-
-// Accepted or refused here; a refused drag is not handed on to the edit beneath.
-template <class Button, class State>
-void answerButtonDrag(Button* b, QDragMoveEvent* e, State s)
-{
-    if (!b->OnDragOver) {
-        e->ignore();
-        return;
-    }
-    if (dropdowndrag::askOver(b->OnDragOver, b, e, s)) {
-        e->acceptProposedAction();
-    } else {
-        e->setDropAction(Qt::IgnoreAction);
-        e->accept();
-    }
-}
-
-}  // namespace
-
-void TDropDownEditButton::dragEnterEvent(QDragEnterEvent* e)
-{
-    answerButtonDrag(this, e, TAdvCustomDropDown::dsDragEnter);
-}
-
-void TDropDownEditButton::dragMoveEvent(QDragMoveEvent* e)
-{
-    answerButtonDrag(this, e, TAdvCustomDropDown::dsDragMove);
-}
-
-void TDropDownEditButton::dragLeaveEvent(QDragLeaveEvent* e)
-{
-    QWidget::dragLeaveEvent(e);
-    dropdowndrag::tellLeave(OnDragOver, this, TAdvCustomDropDown::dsDragLeave);
-}
-
-void TDropDownEditButton::dropEvent(QDropEvent* e)
-{
-    dropdowndrag::deliverDrop(OnDragDrop, this, e);
-}
-
-void TDropDownEditButton::AutoDrag()
-{
-    auto* drag = new QDrag(this);
-    drag->setMimeData(new QMimeData);
-    drag->setDragCursor(QCursor(FDragCursor).pixmap(), Qt::MoveAction);
-    if (OnStartDrag) OnStartDrag(this);
-    const Qt::DropAction done = drag->exec(Qt::MoveAction);
-    if (!OnEndDrag) return;
-    QObject* target = done == Qt::IgnoreAction ? nullptr : drag->target();
-    const QPoint at = target && target->isWidgetType() ? static_cast<QWidget*>(target)->mapFromGlobal(QCursor::pos())
-                                                       : QPoint();
-    OnEndDrag(this, target, at.x(), at.y());
-}
+void TDropDownEditButton::AutoDrag() { FExtras->BeginDrag(); }

@@ -35,8 +35,8 @@ public:
     }
 };
 
-QChar dec() { return GetLocaleDecimalSeparator(); }
-QChar thou() { return GetLocaleThousandSeparator(); }
+QChar dec() { return GetDecimalSeparator(); }
+QChar thou() { return GetThousandSeparator(); }
 
 QString fmt(const QString& f, double v)
 {
@@ -55,6 +55,10 @@ QString hexOf(long long v)
 }  // namespace
 
 // ---- Unit routines ---------------------------------------------------------------------------------------
+
+QChar GetThousandSeparator() { return GetLocaleThousandSeparator(); }
+
+QChar GetDecimalSeparator() { return GetLocaleDecimalSeparator(); }
 
 namespace AdvDropDown {
 

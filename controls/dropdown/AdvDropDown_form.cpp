@@ -203,6 +203,11 @@ void TDropDownForm::resizeEvent(QResizeEvent* e)
 void TDropDownForm::keyPressEvent(QKeyEvent* e)
 {
     TAdvCustomDropDown* dd = FAdvDropDown;
+    if (e == FControlKey) {
+        FControlKey = nullptr;
+        e->accept();
+        return;
+    }
     if (!dd) {
         QWidget::keyPressEvent(e);
         return;
@@ -224,6 +229,11 @@ void TDropDownForm::keyPressEvent(QKeyEvent* e)
 
 void TDropDownForm::keyReleaseEvent(QKeyEvent* e)
 {
+    if (e == FControlKey) {
+        FControlKey = nullptr;
+        e->accept();
+        return;
+    }
     if (!FAdvDropDown) return;
     platform::Guarded([&] {
         int key = e->key();
@@ -352,6 +362,12 @@ bool TDropDownForm::forwardToHeldWindow(QMouseEvent* e)
 void TDropDownForm::mouseMoveEvent(QMouseEvent* e)
 {
     if (!FSizingActive) {
+        // The sizing corner shows the sizing cursor, as the window system shows it over a sizing border.
+        const QPoint p = e->position().toPoint();
+        if (FSizeable && rect().contains(p) && p.x() > width() - 10 && p.y() > height() - 10)
+            setCursor(Qt::SizeFDiagCursor);
+        else if (testAttribute(Qt::WA_SetCursor))
+            unsetCursor();
         // The press on the edit that opened the pop-up keeps the mouse for the edit until its release.
         if (!forwardHeldPress(e) && !forwardToHeldWindow(e)) QWidget::mouseMoveEvent(e);
         return;

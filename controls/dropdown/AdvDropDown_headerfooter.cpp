@@ -207,7 +207,11 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
         QString caption = L.Caption;
         if (C.OnGetText) C.OnGetText(C.Sender, caption);
         if (!caption.isEmpty()) {
-            if (!buttons.empty()) T.Right = BarCaptionLimit(area, buttons).Right;
+            if (!C.PaintButtons) {
+                if (C.ButtonControlsCaptionLimit) T.Right = C.ButtonControlsCaptionLimit->Right;
+            } else if (!buttons.empty()) {
+                T.Right = BarCaptionLimit(area, buttons).Right;
+            }
             if (!T.IsEmpty()) {
                 Canvas.SetFont(L.Font);
                 Canvas.Brush().SetStyle(bsClear);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TImageList;
@@ -273,6 +274,8 @@ struct TDropDownBarContext {
     TGetTextEvent OnGetText;
     // False where the buttons are controls of their own that paint themselves.
     bool PaintButtons = true;
+    // With such controls: the caption's right limit they leave (the bar's GetCaptionLimit); none without them.
+    std::optional<TRect> ButtonControlsCaptionLimit;
 };
 
 // The footer shows its grip when its look asks for one and its drop-down may be resized.

@@ -23,3 +23,7 @@ bool IsListSeparatorChar(QChar C);
 QString UpperCaseUnless(const QString& Text, bool KeepCase);
 
 }  // namespace AdvDropDown
+
+// The locale's thousand and decimal separators of the run-time format settings (the grid uses them too).
+QChar GetThousandSeparator();
+QChar GetDecimalSeparator();

@@ -36,8 +36,10 @@ void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool 
         const long long o = std::llround(std::nearbyint(static_cast<double>(i) * band));
         Canvas.Pen().SetColor(c);
         Canvas.Brush().SetColor(c);
-        if (Horizontal) Canvas.FillRect(TRect{int(l + o), int(t), int(std::min(r, l + o + width)), int(b)});
-        else Canvas.FillRect(TRect{int(l), int(t + o), int(r), int(std::min(b, t + o + width))});
+        // Not cut at the rectangle: where the rounding of the offset and of the width both go up, the last
+        // band reaches one pixel past it.
+        if (Horizontal) Canvas.FillRect(TRect{int(l + o), int(t), int(l + o + width), int(b)});
+        else Canvas.FillRect(TRect{int(l), int(t + o), int(r), int(t + o + width)});
     }
     Canvas.Brush().SetStyle(style);
     Canvas.Pen().SetStyle(penStyle);

@@ -805,8 +805,9 @@ void TAdvCustomItemSelector::ItemsChanged()
     // makes measuring needless.
     if (!OnItemSize) p->measureItems();
     if (p->FItemIndex >= FItems->Count()) p->FItemIndex = -1;
-    // The layout is made at the next use, but the hot item is cleared now, as laying out clears it.
-    p->FItemHot = -1;
+    // The layout is made at the next use, but the hot item is cleared now, as laying out items clears it
+    // (laying out no items leaves it).
+    if (FItems->Count() > 0) p->FItemHot = -1;
     p->FLayoutDirty = true;
     viewport()->update();
 }
@@ -959,7 +960,9 @@ void TAdvCustomItemSelector::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
-void TAdvCustomItemSelector::wheelEvent(QWheelEvent* e) { QAbstractScrollArea::wheelEvent(e); }
+// The selector does not scroll by the wheel: a notch goes on to the pop-up around it, whose drop-down moves
+// the selection and scrolls it into view.
+void TAdvCustomItemSelector::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
 bool TAdvCustomItemSelector::viewportEvent(QEvent* e)
 {

@@ -63,10 +63,10 @@ void TAdvMemoDropDown::HandleChange()
     TAdvCustomDropDown::HandleChange();
 }
 
-void TAdvMemoDropDown::focusInEvent(QFocusEvent* e)
+void TAdvMemoDropDown::HandleDoEnter()
 {
-    TAdvCustomDropDown::focusInEvent(e);
-    if (FAutoDrop && !DroppedDown()) platform::Guarded([this] { DoShowDropDown(); });
+    TAdvCustomDropDown::HandleDoEnter();
+    if (FAutoDrop) DoShowDropDown();
 }
 
 void TAdvMemoDropDown::CreateDropDownForm()

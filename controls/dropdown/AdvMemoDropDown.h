@@ -42,7 +42,8 @@ public:
     void UpdateEditText();
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
+    // With AutoDrop, entering the edit opens the pop-up.
+    void HandleDoEnter() override;
 
 private:
     void memoTextChanged();

@@ -21,6 +21,7 @@
 #include "controls/foundation/AdvUtil_cellgraphics.h"
 #include "controls/foundation/BaseGrid.h"
 #include "controls/foundation/PictureContainer.h"
+#include "controls/dropdown/AdvDropDown_numbers.h"
 #include "controls/grid/AdvGrid_autosizestate.h"
 #include "controls/grid/AdvGrid_cellcontrolstate.h"
 #include "controls/grid/AdvGrid_cellgraphicstate.h"
@@ -3597,8 +3598,7 @@ private:
 // Characters and format strings of the run-time format settings.
 QChar GetTimeSeparator();
 QChar GetDateSeparator();
-QChar GetThousandSeparator();
-QChar GetDecimalSeparator();
+// GetThousandSeparator and GetDecimalSeparator are the drop-down unit's (AdvDropDown_numbers.h).
 QString GetShortDateFormat();
 QString GetShortTimeFormat();
 QString GetLongTimeFormat();

@@ -183,16 +183,6 @@ QChar GetDateSeparator()
     return currentLocaleSettings().dateSeparator;
 }
 
-QChar GetThousandSeparator()
-{
-    return currentLocaleSettings().thousandSeparator;
-}
-
-QChar GetDecimalSeparator()
-{
-    return currentLocaleSettings().decimalSeparator;
-}
-
 QString GetShortDateFormat()
 {
     return currentLocaleSettings().shortDateFormat;

@@ -550,16 +550,12 @@ void TCustomAdvGridDropDown::keyReleaseEvent(QKeyEvent* e)
     TAdvCustomDropDown::keyReleaseEvent(e);
 }
 
-void TCustomAdvGridDropDown::focusInEvent(QFocusEvent* e)
-{
-    // Entered only when the edit becomes its window's active control, not when its window becomes active again.
-    const bool entered = !ActiveControl();
-    TAdvCustomDropDown::focusInEvent(e);
-    if (entered && ActiveControl()) platform::Guarded([&] { HandleDoEnter(); });
-}
+// The base runs the focus-enter step when the edit becomes its window's active control.
+void TCustomAdvGridDropDown::focusInEvent(QFocusEvent* e) { TAdvCustomDropDown::focusInEvent(e); }
 
 void TCustomAdvGridDropDown::HandleDoEnter()
 {
+    TAdvCustomDropDown::HandleDoEnter();
     if (FAdvColGrid) FAdvColGrid->RemoveAllFilters();
     FLookupEntry.clear();
 }

@@ -369,6 +369,40 @@ TEST(MemoDropDown, AutoDropOpensOnTabbingInAndClosingDoesNotReopen)
     EXPECT_FALSE(w.open());
 }
 
+// AutoDrop opens the pop-up when the edit is entered (becomes its window's active control), not at every
+// focus gain: the window coming back to the front leaves it closed.
+TEST(MemoDropDown, AutoDropOpensOnEnteringNotOnTheWindowComingBack)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    auto* other = new QLineEdit(&w.window);
+    other->move(20, 60);
+    other->show();
+    w.edit->SetAutoDrop(true);
+    other->setFocus();
+    QApplication::processEvents();
+    typeKey(Qt::Key_Tab);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(w.open());
+    ASSERT_TRUE(w.edit->hasFocus());
+    QWidget elsewhere;
+    elsewhere.setGeometry(500, 100, 100, 50);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_FALSE(w.open()) << "the window's return is no entering";
+    // Entered again from another control: it opens.
+    other->setFocus(Qt::TabFocusReason);
+    w.edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.open());
+    if (w.open()) typeKey(Qt::Key_Escape);
+}
+
 TEST(MemoDropDown, APopupMenuFreedByTheProgramIsForgotten)
 {
     // Freed while the pop-up is closed, and while it is open.

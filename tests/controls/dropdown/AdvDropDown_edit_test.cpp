@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QToolTip>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QTest>
 
@@ -759,6 +760,62 @@ TEST(DropDownEditButton, NumGlyphsPicksTheImageOfTheState)
     const QImage grey = shot(1, false, one);
     EXPECT_EQ(count(grey, Qt::red), 0) << "embossed, not in its colours";
     EXPECT_GE(count(grey, platform::ToQColor(clBtnShadow)), 16) << "its shape in the shadow colour";
+}
+
+}  // namespace
+
+namespace {
+
+// An automatic drag starts from a held press on the inner button that moves past the drag distance: it drags
+// the container (start and end events, no click), showing the container's DragCursor.
+TEST(DropDownEditButton, AnAutomaticDragStartsFromTheInnerButtonAndShowsTheDragCursor)
+{
+    DropDownWindow w;
+    TDropDownEditButton* c = w.edit->Button();
+    EXPECT_EQ(c->DragCursor(), -12) << "crDrag";
+    c->SetDragMode(dmAutomatic);
+    c->SetDragCursor(-18);  // crNo
+    QStringList seen;
+    QPixmap shown;
+    c->OnStartDrag = [&](TObject* Sender) { seen << (Sender == c ? "start" : "start?"); };
+    c->OnEndDrag = [&](TObject* Sender, TObject*, int, int) {
+        seen << (Sender == c ? "end" : "end?");
+        for (QDrag* d : c->findChildren<QDrag*>()) shown = d->dragCursor(Qt::MoveAction);
+    };
+    QWindow* win = w.window.windowHandle();
+    const QPoint at = c->Button()->mapTo(&w.window, c->Button()->rect().center());
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(win, at + QPoint(0, QApplication::startDragDistance() + 10));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, QApplication::startDragDistance() + 10));
+    QApplication::processEvents();
+    EXPECT_EQ(seen, QStringList({"start", "end"}));
+    EXPECT_FALSE(w.open()) << "the drag took the press: no click";
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage(), platform::DragCursorPixmap(-18).toImage());
+    // The default crDrag leaves the window system's own drag cursor.
+    EXPECT_TRUE(platform::DragCursorPixmap(-12).isNull());
+    EXPECT_NE(platform::DragCursorPixmap(-18).toImage(), platform::DragCursorPixmap(-3).toImage());
+}
+
+// An aligned container takes its aligned place in the edit, also when the edit places its button again.
+TEST(DropDownEditButton, AnAlignedContainerTakesItsPlaceInTheEdit)
+{
+    DropDownWindow w;
+    TDropDownEditButton* c = w.edit->Button();
+    const QRect before = c->geometry();
+    EXPECT_GT(before.x(), w.edit->width() / 2) << "at the right edge";
+    c->SetAlign(alLeft);
+    EXPECT_EQ(c->Align(), alLeft);
+    const QRect client = w.edit->contentsRect();
+    EXPECT_EQ(c->geometry(), QRect(client.left(), client.top(), c->ButtonWidth(), client.height()));
+    w.edit->resize(w.edit->width() + 40, w.edit->height() + 6);
+    QApplication::processEvents();
+    const QRect grown = w.edit->contentsRect();
+    EXPECT_EQ(c->geometry(), QRect(grown.left(), grown.top(), c->ButtonWidth(), grown.height()));
+    c->SetAlign(alNone);
+    w.edit->resize(w.edit->width() - 40, w.edit->height() - 6);
+    QApplication::processEvents();
+    EXPECT_EQ(c->geometry().x(), before.x()) << "unaligned, the edit places it at its right edge again";
 }
 
 }  // namespace

@@ -723,13 +723,74 @@ TEST(DropDownBarButtons, UpdateTakesTheItemsTextsButKeepsTheButtonsSizes)
     ASSERT_EQ(header->ButtonCount(), 1);
     const QSize built = header->ButtonControl(0)->size();
     EXPECT_EQ(built.width(), 60);
-    header->Appearance().Buttons().GetItem(0).SetCaption(QStringLiteral("A much longer caption than before"));
-    header->Appearance().Buttons().GetItem(0).SetEnabled(false);
+    EXPECT_FALSE(header->ButtonControl(0)->AutoSize());
+    // The items are the drop-down's, not the bar's copy of the look.
+    item.SetCaption(QStringLiteral("A much longer caption than before"));
+    item.SetEnabled(false);
+    header->Appearance().Buttons().GetItem(0).SetCaption(QStringLiteral("the bar's copy"));
     header->UpdateButtons();
     EXPECT_EQ(header->ButtonControl(0)->Caption(), QStringLiteral("A much longer caption than before"));
     EXPECT_FALSE(header->ButtonControl(0)->isEnabled());
+    // AutoSize is on, and a button without child controls keeps its size with it.
+    EXPECT_TRUE(header->ButtonControl(0)->AutoSize());
     EXPECT_EQ(header->ButtonControl(0)->size(), built);
     EXPECT_EQ(header->ButtonControl(0)->geometry().right(), header->GetButtonArea().Right - 1);
+}
+
+// The button controls are built from the drop-down's items as they are now, whatever the bar's copy of the
+// look holds.
+TEST(DropDownBarButtons, ButtonsAreBuiltFromTheDropDownsItems)
+{
+    TTestDropDown dd;
+    dd.DropDownFooter().Buttons().Add().SetCaption(QStringLiteral("OK"));
+    QWidget host;
+    auto* footer = new TAdvFooter(&host);
+    footer->resize(200, 22);
+    footer->SetAdvDropDown(&dd);
+    TFooterButton& added = dd.DropDownFooter().Buttons().Add();
+    added.SetCaption(QStringLiteral("Cancel"));
+    added.SetModalResult(mrCancel);
+    footer->Appearance().Buttons().Clear();
+    footer->BuildButtons();
+    ASSERT_EQ(footer->ButtonCount(), 2);
+    EXPECT_EQ(footer->ButtonControl(0)->Caption(), QStringLiteral("OK"));
+    EXPECT_EQ(footer->ButtonControl(1)->Caption(), QStringLiteral("Cancel"));
+    EXPECT_EQ(footer->ButtonControl(1)->ModalResult(), mrCancel);
+    EXPECT_EQ(footer->ButtonControl(1)->Tag(), 1);
+}
+
+// The caption ends 2 pixels left of the last button control as it stands, also when that control is narrower
+// than its content.
+TEST(DropDownBarButtons, TheCaptionEndsLeftOfTheButtonControlsAsPlaced)
+{
+    TTestDropDown dd;
+    dd.DropDownHeader().SetCaption(QStringLiteral("ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab"));
+    dd.DropDownHeader().SetBorderColor(clNone);
+    dd.DropDownHeader().SetColorTo(clNone);
+    dd.DropDownHeader().SetColor(clWhite);
+    dd.DropDownHeader().Buttons().Add().SetCaption(QStringLiteral("A wide button caption"));
+    QWidget host;
+    auto* header = new TAdvHeader(&host);
+    header->resize(240, 22);
+    header->SetAdvDropDown(&dd);
+    header->BuildButtons();
+    TAdvButton* b = header->ButtonControl(0);
+    ASSERT_NE(b, nullptr);
+    ASSERT_GT(b->width(), 60);
+    b->resize(10, b->height());
+    header->ArrangeButtons();
+    const int limit = header->GetCaptionLimit().Right;
+    EXPECT_EQ(limit, b->x() - 2);
+    const QImage img = header->grab().toImage();
+    int dark = 0, past = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 180; x < b->x(); ++x) {
+            if (qGray(img.pixel(x, y)) >= 128) continue;
+            ++dark;
+            past += x >= limit;
+        }
+    EXPECT_GT(dark, 0) << "the caption reaches the narrowed button";
+    EXPECT_EQ(past, 0) << "and stops at its limit";
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 #include "controls/dropdown/AdvDropDown_paint.h"
 
 #include "common/PixelTestSupport.h"
+#include "platform/WinCtrl.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
+
+#include <QWidget>
 
 namespace {
 
@@ -74,6 +78,53 @@ TEST(GradientBands, NoneReadsAsWhite)
         EXPECT_EQ(b.Pixel(9, 2), c.last) << std::hex << c.from << " " << c.to;
         EXPECT_TRUE(pixelsOf(b, 0x00FF00).empty()) << "every band painted";
     }
+}
+
+// Two bands over 3 pixels (the rectangle less its last): b = 1.5, band 1 starts at round(1.5) = 2 and is
+// round(1.5) + 1 = 3 long, so it reaches one pixel past the rectangle, in both directions; nothing further.
+TEST(GradientBands, TheLastBandOfARoundedUpSplitReachesAPixelPastTheRectangle)
+{
+    for (const bool horizontal : {true, false}) {
+        TBitmap b;
+        makeBitmap(b, 6, 6, 0x00FF00);
+        PaintGradientBands(b.Canvas(), 0x000000, 0x0000FF, horizontal, Rect(0, 0, 4, 4), 2);
+        const auto at = [&](int along) { return horizontal ? b.Pixel(along, 1) : b.Pixel(1, along); };
+        EXPECT_EQ(at(1), 0x000000u) << horizontal;
+        EXPECT_EQ(at(3), 0x000080u) << horizontal;  // round(127.5) = 128
+        EXPECT_EQ(at(4), 0x000080u) << horizontal << ": one pixel past the rectangle";
+        EXPECT_EQ(at(5), 0x00FF00u) << horizontal;
+        // Across the bands the rectangle is kept.
+        EXPECT_EQ(horizontal ? b.Pixel(1, 4) : b.Pixel(4, 1), 0x00FF00u) << horizontal;
+    }
+}
+
+// PaintCtrls paints the shown children at their places, from the given one on in their stacking order.
+TEST(WinCtrl, PaintCtrlsPaintsTheChildrenFromFirstOn)
+{
+    TWinCtrl host;
+    host.resize(30, 10);
+    const auto child = [&](int x, Qt::GlobalColor c) {
+        auto* w = new QWidget(&host);
+        w->setGeometry(x, 0, 10, 10);
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, c);
+        w->setPalette(p);
+        return w;
+    };
+    QWidget* red = child(0, Qt::red);
+    QWidget* blue = child(10, Qt::blue);
+    QWidget* hidden = child(20, Qt::green);
+    hidden->hide();
+    const auto paint = [&](QWidget* first) {
+        TBitmap b;
+        makeBitmap(b, 30, 10, 0xFFFFFF);
+        host.PaintCtrls(b.Canvas(), first);
+        return std::vector<TColor>{b.Pixel(5, 5), b.Pixel(15, 5), b.Pixel(25, 5)};
+    };
+    EXPECT_EQ(paint(nullptr), (std::vector<TColor>{0x0000FF, 0xFF0000, 0xFFFFFF}));
+    EXPECT_EQ(paint(red), (std::vector<TColor>{0x0000FF, 0xFF0000, 0xFFFFFF}));
+    EXPECT_EQ(paint(blue), (std::vector<TColor>{0xFFFFFF, 0xFF0000, 0xFFFFFF}));
 }
 
 }  // namespace

@@ -804,3 +804,58 @@ TEST(DropDownFooterOwnerDrawn, TheOpenPopupsFooterShowsOnlyTheOwnersDrawing)
 }
 
 }  // namespace
+
+namespace {
+
+// A key the content control leaves (the list does nothing with F5) reaches the edit once: through the
+// control's hand-over, not a second time through the form the key goes on to.
+TEST(DropDownPopup, AKeyTheContentLeavesReachesTheEditOnce)
+{
+    DropDownWindow w;
+    w.edit->focusList = true;
+    int downs = 0, ups = 0;
+    w.edit->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { downs += Key == Qt::Key_F5; };
+    w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { ups += Key == Qt::Key_F5; };
+    typeKey(Qt::Key_F4);
+    ASSERT_EQ(w.popup()->focusWidget(), w.edit->list);
+    typeKey(Qt::Key_F5);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_TRUE(w.open());
+    // Keys sent to the form itself (nothing focused in it) are handed on as before.
+    w.edit->list->setFocusPolicy(Qt::NoFocus);
+    w.edit->list->clearFocus();
+    QTest::keyClick(w.popup(), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(ups, 2);
+}
+
+// The bottom-right 10 x 10 pixels of a sizeable form show the sizing cursor; elsewhere the form's own.
+TEST(DropDownPopup, TheSizeableCornerShowsTheSizingCursor)
+{
+    DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->SetDropDownBorderWidth(12);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    TDropDownForm* f = w.popup();
+    f->SetSizeable(true);
+    const QPoint corner(f->width() - 5, f->height() - 5);
+    ASSERT_EQ(f->childAt(corner), nullptr);
+    QTest::mouseMove(f->windowHandle(), corner);
+    QApplication::processEvents();
+    EXPECT_EQ(f->cursor().shape(), Qt::SizeFDiagCursor);
+    QTest::mouseMove(f->windowHandle(), QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+    // Not sizeable: the corner is no sizing handle.
+    f->SetSizeable(false);
+    QTest::mouseMove(f->windowHandle(), corner);
+    QApplication::processEvents();
+    EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+    w.edit->HideDropDown(false);
+}
+
+}  // namespace

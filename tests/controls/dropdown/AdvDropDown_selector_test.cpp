@@ -300,6 +300,24 @@ TEST(ItemSelector, AChangeOfTheItemsClearsTheHotItemAtOnce)
     EXPECT_EQ(s.ItemHot(), 0);
 }
 
+// Laying out no items leaves the hot index as it was: clearing the items keeps it, until items come back.
+TEST(ItemSelector, ClearingTheItemsKeepsTheHotIndex)
+{
+    TAdvCustomItemSelector s;
+    fill(s, 5);
+    s.HotNext();
+    s.HotNext();
+    ASSERT_EQ(s.ItemHot(), 1);
+    s.Items().Clear();
+    EXPECT_EQ(s.ItemHot(), 1);
+    TSize size;
+    s.GetPanelSize(size);
+    EXPECT_EQ(s.ItemHot(), 1) << "after the layout too";
+    EXPECT_EQ(QSize(size.cx, size.cy), QSize(100, 50));
+    s.Items().Add().SetCaption(QStringLiteral("back"));
+    EXPECT_EQ(s.ItemHot(), -1);
+}
+
 // An index below 0 is stored as given, without announcing anything; the selection it replaces is cleared.
 TEST(ItemSelector, AnIndexBelowZeroIsStoredAsGiven)
 {

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -838,6 +839,118 @@ TEST(DetailDropDown, SetItemAppearanceCopiesTheLook)
     EXPECT_EQ(d.ItemAppearance().ColorHot(), 0x123456u);
     look.SetColorHot(0x654321);
     EXPECT_EQ(d.ItemAppearance().ColorHot(), 0x123456u) << "a copy";
+}
+
+}  // namespace
+
+namespace {
+
+// A wheel notch over the open list, delivered where the window system delivers it (the widget under the
+// mouse), is the drop-down's wheel step: it moves the selection and scrolls it into view; the list does not
+// scroll by itself.
+TEST(DetailDropDown, AWheelNotchOverTheOpenListIsTheDropDownsWheelStep)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    QStringList captions;
+    for (int i = 0; i < 30; ++i) captions << QStringLiteral("Item %1").arg(i);
+    addDetail(*w.edit, captions);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvCustomItemSelector* list = w.edit->ItemSelector();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    // To the pop-up's window, as the window system delivers a notch: Qt hands it to the widget under the mouse
+    // and on to its parents while they leave it.
+    auto notch = [&](int delta) {
+        const QPoint p = list->viewport()->mapTo(w.popup(), list->viewport()->rect().center());
+        QWheelEvent e(p, w.popup()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(w.popup()->windowHandle(), &e);  // as QTest delivers its spontaneous events
+        QApplication::processEvents();
+    };
+    notch(-120);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    notch(-120);
+    notch(-120);
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    EXPECT_EQ(s(w.edit->Text()), "Item 2");
+    EXPECT_TRUE(w.open());
+    notch(120);
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    // Far down the list, the selection is scrolled into view.
+    for (int i = 0; i < 25; ++i) notch(-120);
+    EXPECT_EQ(w.edit->ItemIndex(), 26);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+}
+
+// The list keys act in the window's key-down handler, before the key-down step: a descendant's key-down step
+// (the grid's detail editor stores the text on Up and Down) sees the item the key moved to, open or closed.
+class NotingDetail : public TAdvDetailDropDown {
+public:
+    using TAdvDetailDropDown::TAdvDetailDropDown;
+    QStringList seen;
+    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (Key == Qt::Key_Down || Key == Qt::Key_Up) seen << Text();
+        TAdvDetailDropDown::HandleKeyDown(Key, Shift);
+    }
+};
+
+TEST(DetailDropDown, TheListKeysActBeforeTheKeyDownStep)
+{
+    KindWindow<NotingDetail> w;
+    addDetail(*w.edit, {"Apple", "Apricot", "Cherry"});
+    w.edit->SetItemIndex(0);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(w.edit->seen, QStringList{QStringLiteral("Apricot")}) << "the step sees the new item";
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(w.edit->seen, (QStringList{QStringLiteral("Apricot"), QStringLiteral("Apple")}));
+    // Open, the arrows stay in the list: the step does not see them.
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(s(w.edit->text()), "Apricot");
+    EXPECT_EQ(w.edit->seen.size(), 2);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
+}
+
+// The open list takes the focus; closing gives it back to the edit.
+TEST(DetailDropDown, TheOpenListTakesTheFocus)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple", "Apricot"});
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_TRUE(w.edit->ItemSelector()->hasFocus());
+    typeKey(Qt::Key_Down);  // through the list to the edit
+    EXPECT_EQ(s(w.edit->text()), "Apple");
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(w.open());
+    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+}
+
+// Painting a row switches the item's own picture to automatic transparency.
+TEST(DetailDropDown, APaintedRowMakesTheItemsPictureTransparent)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple"});
+    TBitmap pic;
+    pic.SetSize(8, 8);
+    pic.Canvas().Brush().SetColor(clRed);
+    pic.Canvas().FillRect(Rect(0, 0, 8, 8));
+    pic.SetTransparentMode(tmFixed);
+    w.edit->Items().GetItem(0)->SetImage(pic);
+    ASSERT_FALSE(w.edit->Items().GetItem(0)->Image().Transparent());
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    (void)w.popup()->grab();
+    EXPECT_TRUE(w.edit->Items().GetItem(0)->Image().Transparent());
+    EXPECT_EQ(w.edit->Items().GetItem(0)->Image().TransparentMode(), tmAuto);
+    typeKey(Qt::Key_Escape);
 }
 
 }  // namespace

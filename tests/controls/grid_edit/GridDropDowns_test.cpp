@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -977,6 +979,24 @@ TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
         ASSERT_TRUE(shot.save(QStringLiteral(CFG_SCREENS_DIR) + "/grid_dropdown_" + name + ".png"));
         key(Qt::Key_Escape);
     }
+}
+
+// The detail editor's closed list acts on Down in the window's key-down handler, before the wrapper's key-down
+// step: the step stores the item Down moved to, and the cursor moves on.
+TEST_F(DropDownGrid, DownInTheClosedDetailEditorStoresTheNextItem)
+{
+    const Wrapper& detail = *std::find_if(wrappers().begin(), wrappers().end(),
+                                          [](const Wrapper& w) { return w.kind == edDetailDropDown; });
+    g->DetailPickerDropDown()->Items().Add().SetCaption("alpha");
+    g->DetailPickerDropDown()->Items().Add().SetCaption("beta");
+    TAdvCustomDropDown* e = open(detail);
+    ASSERT_EQ(g->EditCtrl(), e);
+    ASSERT_EQ(g->DetailPickerDropDown()->ItemIndex(), 0);
+    key(Qt::Key_Down);
+    EXPECT_FALSE(g->EditMode());
+    EXPECT_EQ(g->Cells(2, 3), "beta");
+    EXPECT_EQ(g->Row(), 4);
+    expectEndReportedOnce();
 }
 
 }  // namespace
