@@ -430,7 +430,7 @@ public:
     void HandleChange() override;
     // A text the program writes is not completed (only typed text is).
     void SetText(const QString& Value) override;
-    virtual void HandleDoEnter();
+    void HandleDoEnter() override;
 
     // The grid's choice handlers (bound at every opening).
     void GridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
