@@ -202,6 +202,16 @@ void TAdvDetailDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     TAdvCustomDropDown::DropDownKeyDown(Key, Shift);
 }
 
+void TAdvDetailDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // The list keys move through the items before the edit's own handling sees them.
+    if (!DroppedDown() && listKeys(Key, Shift, 1, !EditorEnabled())) {
+        Key = 0;
+        return;
+    }
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
+}
+
 void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (FItems.Count() > 0) {
@@ -223,10 +233,6 @@ void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
     }
     const int key = Key;
-    if (!DroppedDown() && listKeys(Key, Shift, 1, !EditorEnabled())) {
-        Key = 0;
-        return;
-    }
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
     if (key == Qt::Key_Escape && FItems.Count() > 0) {
         const int i = FItems.IndexOf(Text());

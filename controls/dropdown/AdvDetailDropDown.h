@@ -36,6 +36,7 @@ public:
     void WheelStepDown() override;
     void WheelStepUp() override;
     void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleChange() override;
     // A text the program writes is not completed (only typed text is).

@@ -151,11 +151,11 @@ void TAdvImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
     }
 }
 
-void TAdvImagePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvImagePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
     const bool used = enterOnHotItem(key);
-    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
     listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
 }
 

@@ -37,7 +37,7 @@ public:
     void WheelStepDown() override;
     void WheelStepUp() override;
     void PaintValue(TCanvas& Canvas) override;
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -419,6 +419,12 @@ void TAdvMultiColumnDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
     }
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
     if (lookup && key == Qt::Key_Escape) SetItemIndex(indexOfText(FLookupItems, Text()));
+}
+
+void TAdvMultiColumnDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
     // The cursor keys on the edit move through the items.
     if (!isEnabled() || (Shift & Qt::AltModifier)) return;
     switch (key) {
