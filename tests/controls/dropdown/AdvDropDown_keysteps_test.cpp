@@ -4,6 +4,7 @@
 #include "DropDownTestKind.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,171 @@ TEST(DropDownMouseRelease, ASelectionReachingIntoTheSuffixEndsAtTheValue)
     EXPECT_EQ(e->selectedText(), QStringLiteral("2"));
     QTest::keyClick(e, Qt::Key_5);
     EXPECT_EQ(e->text(), QStringLiteral("$$15 EUR"));
+}
+
+// A kind that records what reaches its window steps.
+class TStepsDropDown : public TTestDropDown {
+public:
+    using TTestDropDown::TTestDropDown;
+    QList<int> wmKeyDown, keyDown;
+    QList<ushort> wmChar, keyPress;
+    bool dropClipboardChars = false;
+    // The modifier keys themselves are left out of the records.
+    static bool modifierKey(int Key)
+    {
+        return Key == Qt::Key_Alt || Key == Qt::Key_Control || Key == Qt::Key_Shift || Key == Qt::Key_Meta;
+    }
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (!modifierKey(Key)) wmKeyDown << Key;
+        TTestDropDown::HandleWMKeyDown(Key, Shift);
+    }
+    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (!modifierKey(Key)) keyDown << Key;
+        TTestDropDown::HandleKeyDown(Key, Shift);
+    }
+    void HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad) override
+    {
+        wmChar << Key.unicode();
+        TTestDropDown::HandleWMChar(Key, Shift, NumericKeypad);
+    }
+    void HandleKeyPress(QChar& Key) override
+    {
+        keyPress << Key.unicode();
+        if (dropClipboardChars && (Key.unicode() == 3 || Key.unicode() == 22 || Key.unicode() == 24)) {
+            Key = QChar();
+            return;
+        }
+        TTestDropDown::HandleKeyPress(Key);
+    }
+    void clear()
+    {
+        wmKeyDown.clear();
+        keyDown.clear();
+        wmChar.clear();
+        keyPress.clear();
+    }
+};
+
+using StepsWindow = DropDownWindowOf<TStepsDropDown>;
+
+// The window's handler sees every key; the key-down step only those the handler does not eat first.
+TEST(DropDownKeySteps, TheKeyDownStepSeesOnlyTheKeysTheHandlerLetsThrough)
+{
+    struct Case {
+        const char* what;
+        bool editable;
+        int caret;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QList<int> keyDown;  // what the key-down step sees
+    };
+    const Case cases[] = {
+        {"Right at the suffix is eaten", true, 4, Qt::Key_Right, Qt::NoModifier, {}},
+        {"Left at the prefix is eaten", true, 2, Qt::Key_Left, Qt::NoModifier, {}},
+        {"Home with a prefix is eaten", true, 3, Qt::Key_Home, Qt::NoModifier, {}},
+        {"End with a suffix is eaten", true, 3, Qt::Key_End, Qt::NoModifier, {}},
+        {"Backspace next to the prefix is eaten", true, 3, Qt::Key_Backspace, Qt::NoModifier, {}},
+        {"Right inside the value goes on", true, 3, Qt::Key_Right, Qt::NoModifier, {Qt::Key_Right}},
+        {"a letter goes on", true, 3, Qt::Key_A, Qt::NoModifier, {Qt::Key_A}},
+        {"Up in a non-editable edit is eaten", false, 3, Qt::Key_Up, Qt::NoModifier, {}},
+        {"Escape in a non-editable edit goes on", false, 3, Qt::Key_Escape, Qt::NoModifier, {Qt::Key_Escape}},
+        {"Alt+Down reaches the key-down step alone", true, 3, Qt::Key_Down, Qt::AltModifier, {Qt::Key_Down}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepsWindow w;
+        TStepsDropDown* e = w.edit;
+        e->SetPrefix(QStringLiteral("$$"));
+        e->SetSuffix(QStringLiteral(" EUR"));
+        e->SetTextValue(QStringLiteral("12"));
+        e->SetEditorEnabled(c.editable);
+        e->setCursorPosition(c.caret);
+        e->clear();
+        QTest::keyClick(e, c.key, c.mods);
+        EXPECT_EQ(e->wmKeyDown, QList<int>{c.key});
+        EXPECT_EQ(e->keyDown, c.keyDown);
+        if (e->DroppedDown()) e->HideDropDown(true);
+    }
+}
+
+// Enter's character fires OnKeyPress itself; Escape (without undo) and the clipboard characters take the
+// key-press step, which a kind overrides.
+TEST(DropDownKeySteps, EnterFiresOnKeyPressItselfEscapeAndClipboardCharactersTakeTheKeyPressStep)
+{
+    StepsWindow w;
+    TStepsDropDown* e = w.edit;
+    QList<ushort> pressed;
+    e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+    e->SetTextValue(QStringLiteral("abc"));
+    e->clear();
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(pressed, QList<ushort>{13});
+    EXPECT_TRUE(e->keyPress.isEmpty()) << "Enter does not pass the key-press step";
+    e->SetCanUndo(false);
+    pressed.clear();
+    e->clear();
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(e->keyPress, QList<ushort>{27});
+    EXPECT_EQ(pressed, QList<ushort>{27});
+    // A key-press step that drops Ctrl+C copies nothing; Ctrl+V pastes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    e->dropClipboardChars = true;
+    e->SelectAll();
+    e->clear();
+    pressed.clear();
+    QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(e->keyPress, QList<ushort>{3});
+    EXPECT_TRUE(pressed.isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("abc"));
+    // Let through, they do their work.
+    e->dropClipboardChars = false;
+    e->SelectAll();
+    QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(pressed.contains(3));
+}
+
+// Characters reach the window's character handler, typed into the edit or forwarded from the pop-up.
+TEST(DropDownKeySteps, TypedAndForwardedCharactersReachTheCharacterHandler)
+{
+    StepsWindow w;
+    TStepsDropDown* e = w.edit;
+    QTest::keyClick(e, Qt::Key_A);
+    EXPECT_EQ(e->wmChar, QList<ushort>{u'a'});
+    EXPECT_EQ(e->Text(), QStringLiteral("a"));
+    e->ShowDropDown();
+    ASSERT_TRUE(e->DroppedDown());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    e->clear();
+    QTest::keyClick(popup, Qt::Key_B);
+    EXPECT_EQ(e->wmChar, QList<ushort>{u'b'});
+    EXPECT_EQ(e->Text(), QStringLiteral("ab"));
+    e->HideDropDown(true);
+}
+
+// Ctrl+Enter in the pop-up types nothing into the edit: its character is dropped although the forwarded
+// character carries no modifiers.
+TEST(DropDownKeySteps, CtrlEnterForwardedFromThePopupIsDropped)
+{
+    StepsWindow w;
+    TStepsDropDown* e = w.edit;
+    QList<ushort> pressed;
+    e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+    e->ShowDropDown();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(pressed.isEmpty()) << "no Enter reaches OnKeyPress";
+    EXPECT_TRUE(e->DroppedDown()) << "Ctrl+Enter does not close the pop-up";
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(pressed, QList<ushort>{13});
+    EXPECT_FALSE(e->DroppedDown());
 }
 
 }  // namespace
