@@ -1078,6 +1078,11 @@ void TAdvCustomDropDown::mouseReleaseEvent(QMouseEvent* e)
 
 void TAdvCustomDropDown::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    // A non-editable edit takes no double clicks: the second press is a press like the first.
+    if (!FEditorEnabled && e->button() == Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
     QLineEdit::mouseDoubleClickEvent(e);
     if (FEditorEnabled && e->button() == Qt::LeftButton && OnDblClick) platform::Guarded([&] { OnDblClick(this); });
 }

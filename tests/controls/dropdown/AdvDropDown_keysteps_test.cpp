@@ -245,3 +245,33 @@ TEST(DropDownKeySteps, CtrlEnterForwardedFromThePopupIsDropped)
 }
 
 }  // namespace
+
+namespace {
+
+// A non-editable edit takes a double click as two presses: the second one opens the pop-up again when the
+// first one's pop-up was closed, and selects no word.
+TEST(DropDownMouseDoubleClick, ANonEditableEditTakesItAsASecondPress)
+{
+    EditWindow f;
+    TAdvCustomDropDown* e = f.e;
+    e->SetTextValue(QStringLiteral("one two"));
+    e->SetEditorEnabled(false);
+    int dbl = 0;
+    e->OnDblClick = [&](TObject*) { ++dbl; };
+    const QPoint at(xOfIndex(e, 1), e->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, e->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(e, &press);
+    ASSERT_TRUE(e->DroppedDown());
+    e->HideDropDown(true);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, e->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(e, &release);
+    ASSERT_FALSE(e->DroppedDown());
+    QMouseEvent dblClick(QEvent::MouseButtonDblClick, at, e->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(e, &dblClick);
+    EXPECT_TRUE(e->DroppedDown()) << "the second press clicks the button";
+    EXPECT_FALSE(e->hasSelectedText()) << e->selectedText().toStdString();
+    EXPECT_EQ(dbl, 0);
+    e->HideDropDown(true);
+}
+
+}  // namespace
