@@ -71,12 +71,10 @@ TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
     CreateDropDownButton();
     SetText(QString());
     FOldText.clear();
-    FDropDownHeader.OnChange = [this](TObject*) {
-        if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
-    };
+    FDropDownHeader.OnChange = [this](TObject* Sender) { HandleHeaderChange(Sender); };
     FDropDownHeader.OnButtonsChanged = FDropDownHeader.OnChange;
-    FDropDownFooter.OnChange = FDropDownHeader.OnChange;
-    FDropDownFooter.OnButtonsChanged = FDropDownHeader.OnChange;
+    FDropDownFooter.OnChange = [this](TObject* Sender) { HandleFooterChange(Sender); };
+    FDropDownFooter.OnButtonsChanged = FDropDownFooter.OnChange;
     SetSelectionColorStyle(scOffice2007);
     SetComponentStyle(tsOffice2007Luna);
     connect(this, &QLineEdit::textChanged, this, [this] { platform::Guarded([this] { changed(); }); });
@@ -94,6 +92,16 @@ TAdvCustomDropDown::~TAdvCustomDropDown()
         DropDownFormDestroyed();
     }
     delete FLabel.data();
+}
+
+void TAdvCustomDropDown::HandleHeaderChange(TObject*)
+{
+    if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
+}
+
+void TAdvCustomDropDown::HandleFooterChange(TObject*)
+{
+    if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
 }
 
 void TAdvCustomDropDown::changed()
@@ -158,7 +166,7 @@ void TAdvCustomDropDown::CreateDropDownButton()
 {
     if (!FButton) {
         FButton = new TDropDownEditButton(this);
-        FButton->OnClick = [this](TObject*) { DoButtonClick(); };
+        FButton->OnClick = [this](TObject* Sender) { HandleButtonClick(Sender); };
     }
     UpdateDropDownButton();
 }
@@ -305,11 +313,23 @@ void TAdvCustomDropDown::SelectAfterDecimal()
 
 bool TAdvCustomDropDown::IsHot() const { return FMouseInControl || hasFocus(); }
 
+bool TAdvCustomDropDown::GetButtonFocused() const { return IsHot(); }
+
+void TAdvCustomDropDown::RedrawBorders()
+{
+    if (isEnabled() && !FFlat && FBorderColor == clNone && FFocusBorderColor == clNone) return;
+    // The borders are drawn with the edit's next painting (DrawBorders).
+    update();
+    if (FButton) FButton->Button()->SetFocused(GetButtonFocused());
+}
+
 // ---- Layout ----------------------------------------------------------------------------------------------
+
+int TAdvCustomDropDown::GetMinHeight() const { return platform::EditTextMinHeight(font()); }
 
 void TAdvCustomDropDown::ResizeControl()
 {
-    const int minHeight = platform::EditTextMinHeight(font());
+    const int minHeight = GetMinHeight();
     if (minHeight > height()) {
         resize(width(), minHeight);
         update();
@@ -350,18 +370,21 @@ QString TAdvCustomDropDown::LabelCaption() const { return FLabel ? FLabel->Capti
 
 void TAdvCustomDropDown::SetLabelCaption(const QString& Value)
 {
-    if (!FLabel) {
-        FLabel = new TLabel(parentWidget());
-        FLabel->setFont(FLabelFont.ToQFont());
-        // ParentFont as the edit's: the label then shows the font of the edit's parent.
-        if (ParentFont()) FLabel->setFont(QFont());
-        FLabel->OnClick = [this](TObject*) { LabelClick(); };
-        // Its double clicks reach LabelDblClick through the edit's event filter.
-        FLabel->installEventFilter(this);
-        FLabel->setBuddy(this);
-    }
+    if (!FLabel) CreateLabel();
     FLabel->SetCaption(Value);
     UpdateLabel();
+}
+
+void TAdvCustomDropDown::CreateLabel()
+{
+    FLabel = new TLabel(parentWidget());
+    FLabel->setFont(FLabelFont.ToQFont());
+    // ParentFont as the edit's: the label then shows the font of the edit's parent.
+    if (ParentFont()) FLabel->setFont(QFont());
+    FLabel->OnClick = [this](TObject*) { LabelClick(); };
+    // Its double clicks reach LabelDblClick through the edit's event filter.
+    FLabel->installEventFilter(this);
+    FLabel->setBuddy(this);
 }
 
 void TAdvCustomDropDown::SetLabelPosition(TLabelPosition Value)
@@ -386,6 +409,11 @@ void TAdvCustomDropDown::SetLabelFont(const TFont& Value)
 {
     // An edit that shows its parent's font gives its label that font, not one of its own.
     if (!ParentFont()) FLabelFont.Assign(Value);
+    HandleLabelFontChange();
+}
+
+void TAdvCustomDropDown::HandleLabelFontChange()
+{
     if (FLabel) UpdateLabel();
 }
 
@@ -918,7 +946,9 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
 
 // ---- Focus -----------------------------------------------------------------------------------------------
 
-void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
+void TAdvCustomDropDown::focusInEvent(QFocusEvent* e) { HandleWMSetFocus(e); }
+
+void TAdvCustomDropDown::HandleWMSetFocus(QFocusEvent* e)
 {
     const int caret = cursorPosition();
     QLineEdit::focusInEvent(e);
@@ -939,6 +969,7 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
             else setCursorPosition(caret);
         }
         update();
+        RedrawBorders();
     });
 }
 
@@ -974,6 +1005,7 @@ void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
     });
     QLineEdit::focusOutEvent(e);
     update();
+    platform::Guarded([&] { RedrawBorders(); });
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------------
@@ -1140,8 +1172,7 @@ void TAdvCustomDropDown::enterEvent(QEnterEvent* e)
     if (OnMouseEnter) platform::Guarded([&] { OnMouseEnter(this); });
     if (isEnabled() && !FMouseInControl) {
         FMouseInControl = true;
-        update();
-        if (FButton) FButton->Button()->SetFocused(IsHot());
+        platform::Guarded([&] { RedrawBorders(); });
     }
 }
 
@@ -1151,10 +1182,11 @@ void TAdvCustomDropDown::leaveEvent(QEvent* e)
     if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
     if (isEnabled() && FMouseInControl) {
         FMouseInControl = false;
-        update();
-        if (FButton) FButton->Button()->SetFocused(IsHot());
+        platform::Guarded([&] { RedrawBorders(); });
     }
 }
+
+void TAdvCustomDropDown::HandleButtonClick(TObject*) { DoButtonClick(); }
 
 void TAdvCustomDropDown::DoButtonClick()
 {
@@ -1225,11 +1257,11 @@ void TAdvCustomDropDown::paintEvent(QPaintEvent* e)
         TCanvas canvas(this);
         PaintValue(canvas);
         if (FBorderColor != clNone || FFocusBorderColor != clNone || FFlat || (!isEnabled() && FDisabledBorder))
-            drawBorders(canvas);
+            DrawBorders(canvas);
     });
 }
 
-void TAdvCustomDropDown::drawBorders(TCanvas& Canvas)
+void TAdvCustomDropDown::DrawBorders(TCanvas& Canvas)
 {
     const TRect r{0, 0, width(), height()};
     auto frame = [&](TColor c) {

@@ -643,6 +643,23 @@ public:
     // Asked before a key of the edit's own window goes to the key-down handler: true when the edit takes it
     // here (Escape with CanUndo selects the value again, unless the form previews the keys).
     virtual bool HandleCMWantSpecialKey(int& Key);
+    // The focus gain: the line edit's own, the entering of the window's active control (OnEnter), then the
+    // value selected (AutoSelect) or the caret before a float's or money's decimal separator.
+    virtual void HandleWMSetFocus(QFocusEvent* e);
+    // The button's click.
+    void HandleButtonClick(TObject* Sender);
+    // Nothing for an enabled edit that is not Flat and has no border colours; otherwise the borders are drawn
+    // again and the button shows hot by GetButtonFocused.
+    void RedrawBorders();
+    bool GetButtonFocused() const;
+    // The height the edit's font needs.
+    int GetMinHeight() const;
+    // The attached label, made at the first caption.
+    void CreateLabel();
+    void HandleLabelFontChange();
+    // A change of the pop-up's header or footer look updates the open pop-up.
+    void HandleHeaderChange(TObject* Sender);
+    void HandleFooterChange(TObject* Sender);
 
 protected:
     bool event(QEvent* e) override;
@@ -679,6 +696,8 @@ protected:
     // The content's keys go to the Control steps while the pop-up is open.
     bool eventFilter(QObject* o, QEvent* e) override;
 
+    // The frame of a Flat edit, of one with border colours, or the grey one of a disabled edit.
+    void DrawBorders(TCanvas& Canvas);
     // A typed character just before the edit-type filter: a kind may take it (Key 0).
     virtual void TypedBeforeFilter(QChar& /*Key*/) {}
     // Edit-type filter of one typed character (after the common character steps); false when dropped.
@@ -700,7 +719,6 @@ protected:
 private:
     friend class TDropDownForm;
     void baseKey(int Key, Qt::KeyboardModifiers Shift, const QString& Text = {});
-    void drawBorders(TCanvas& Canvas);
     void closedFromOutside();
     void installControlFilter();
     // The Escape that closed the pop-up reaches the key-press event, and nothing else.

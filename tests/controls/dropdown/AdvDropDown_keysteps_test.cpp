@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,87 @@ TEST(DropDownMouseDoubleClick, ANonEditableEditTakesItAsASecondPress)
     EXPECT_FALSE(e->hasSelectedText()) << e->selectedText().toStdString();
     EXPECT_EQ(dbl, 0);
     e->HideDropDown(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The focus gain and the special-key query are steps a kind can override; the real focus and key paths reach
+// them.
+class TFocusStepsDropDown : public TAdvCustomDropDown {
+public:
+    using TAdvCustomDropDown::TAdvCustomDropDown;
+    int setFocusSteps = 0;
+    QList<int> specialKeys;
+    bool claimEscape = false;
+    void HandleWMSetFocus(QFocusEvent* e) override
+    {
+        ++setFocusSteps;
+        TAdvCustomDropDown::HandleWMSetFocus(e);
+    }
+    bool HandleCMWantSpecialKey(int& Key) override
+    {
+        specialKeys << Key;
+        if (claimEscape && Key == Qt::Key_Escape) return true;
+        return TAdvCustomDropDown::HandleCMWantSpecialKey(Key);
+    }
+};
+
+TEST(DropDownNamedSteps, FocusAndSpecialKeyStepsOverriddenByAKindAreReached)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 50);
+    auto* e = new TFocusStepsDropDown(&window);
+    e->SetTextValue(QStringLiteral("abc"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    e->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(e->setFocusSteps, 1);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("abc")) << "the base step still selects the value";
+    // The override keeps Escape from the undo: the value stays unselected and the character goes on.
+    e->setCursorPosition(1);
+    e->claimEscape = true;
+    QList<ushort> pressed;
+    e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(e->specialKeys, QList<int>{Qt::Key_Escape});
+    EXPECT_FALSE(e->hasSelectedText());
+    EXPECT_TRUE(pressed.isEmpty());
+    // The base step's undo.
+    e->claimEscape = false;
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("abc"));
+}
+
+// The button shows hot with the mouse over the edit only where the edit redraws borders: a Flat edit or one
+// with a border colour.
+TEST(DropDownNamedSteps, TheButtonFollowsTheHotEditOnlyWhereBordersAreRedrawn)
+{
+    for (const bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "border colour" : "no border colours");
+        QWidget window;
+        window.setGeometry(100, 100, 300, 100);
+        auto* e = new TAdvCustomDropDown(&window);
+        e->move(20, 20);
+        auto* other = new QLineEdit(&window);
+        other->move(20, 60);
+        if (bordered) e->SetBorderColor(clRed);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTest::mouseMove(window.windowHandle(), QPoint(5, 90));
+        QTest::mouseMove(window.windowHandle(), e->geometry().center());
+        QApplication::processEvents();
+        ASSERT_TRUE(e->IsHot());
+        EXPECT_EQ(e->Button()->Button()->Focused(), bordered);
+    }
 }
 
 }  // namespace
