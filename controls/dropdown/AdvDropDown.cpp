@@ -77,7 +77,12 @@ TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
     FDropDownFooter.OnButtonsChanged = FDropDownFooter.OnChange;
     SetSelectionColorStyle(scOffice2007);
     SetComponentStyle(tsOffice2007Luna);
-    connect(this, &QLineEdit::textChanged, this, [this] { platform::Guarded([this] { changed(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // The line edit keeps no undo in password mode: the edit keeps the text before the last change.
+        FUndoText = FShownText;
+        FShownText = text();
+        platform::Guarded([this] { changed(); });
+    });
     ResizeControl();
 }
 
@@ -527,7 +532,15 @@ void TAdvCustomDropDown::insertTyped(QChar Key)
         return;
     }
     if (Key == QChar(26)) {
-        if (!isReadOnly()) undo();
+        if (isReadOnly()) return;
+        if (echoMode() != QLineEdit::Password) {
+            undo();
+            return;
+        }
+        // One step back; a second undo takes it back again.
+        const QString before = FUndoText;
+        setText(before);
+        setCursorPosition(static_cast<int>(before.size()));
         return;
     }
     if (!Key.isPrint()) return;

@@ -730,6 +730,8 @@ private:
     // The edit's own style where it needs one: a password edit, or one that cannot be typed into (no caret).
     void updateEditStyle();
     QPointer<QStyle> FPasswordStyle;
+    // The edit text as last changed, and as it was before that change (what undo brings back).
+    QString FShownText, FUndoText;
     // Shrinks a selection reaching into the prefix or the suffix to the part of it in the value.
     void selectionToValue();
     // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).

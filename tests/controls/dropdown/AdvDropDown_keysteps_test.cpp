@@ -357,3 +357,26 @@ TEST(DropDownNamedSteps, TheButtonFollowsTheHotEditOnlyWhereBordersAreRedrawn)
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Z in a password edit takes back the last change only, and a second Ctrl+Z brings it back.
+TEST(DropDownPasswordUndo, CtrlZGoesOneStepBack)
+{
+    EditWindow f;
+    TAdvCustomDropDown* e = f.e;
+    e->SetEditType(etPassword);
+    QTest::keyClicks(e, QStringLiteral("abc"));
+    ASSERT_EQ(e->Text(), QStringLiteral("abc"));
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->Text(), QStringLiteral("ab"));
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->Text(), QStringLiteral("abc"));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    ASSERT_EQ(e->Text(), QStringLiteral("ab"));
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(e->cursorPosition(), 3);
+}
+
+}  // namespace
