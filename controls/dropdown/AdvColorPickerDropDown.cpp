@@ -379,7 +379,8 @@ void TAdvColorPickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
     }
     QPointer<TAdvColorPickerDropDown> self(this);
     TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
-    if (!self) return;
+    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more.
+    if (!self || !isVisible()) return;
     if (FColorSelectionStyle == csList) {
         if (FItemSelector) listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
         return;

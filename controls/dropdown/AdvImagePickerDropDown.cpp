@@ -155,7 +155,10 @@ void TAdvImagePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
 {
     const int key = Key;
     const bool used = enterOnHotItem(key);
+    QPointer<TAdvImagePickerDropDown> self(this);
     TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
+    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more.
+    if (!self || !isVisible()) return;
     listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
 }
 

@@ -424,9 +424,11 @@ void TAdvMultiColumnDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
 void TAdvMultiColumnDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
+    QPointer<TAdvMultiColumnDropDown> self(this);
     TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
-    // The cursor keys on the edit move through the items.
-    if (!isEnabled() || (Shift & Qt::AltModifier)) return;
+    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more; the cursor keys on
+    // the edit move through the items.
+    if (!self || !isVisible() || !isEnabled() || (Shift & Qt::AltModifier)) return;
     switch (key) {
     case Qt::Key_PageUp: SelectPreviousPage(); break;
     case Qt::Key_PageDown: SelectNextPage(); break;

@@ -275,6 +275,24 @@ TEST(DropDownMouseDoubleClick, ANonEditableEditTakesItAsASecondPress)
     e->HideDropDown(true);
 }
 
+// The same as the window system delivers it: a double click on the edit while its pop-up is open closes the
+// pop-up with its first press; the second press and its double click reach the edit, which selects no word
+// and does not reopen the pop-up it just closed.
+TEST(DropDownMouseDoubleClick, ADoubleClickThatClosesThePopupSelectsNoWord)
+{
+    EditWindow f;
+    TAdvCustomDropDown* e = f.e;
+    e->SetTextValue(QStringLiteral("one two"));
+    e->SetEditorEnabled(false);
+    e->ShowDropDown();
+    ASSERT_TRUE(e->DroppedDown());
+    const QPoint at = e->mapTo(&f.window, QPoint(xOfIndex(e, 1), e->height() / 2));
+    QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_FALSE(e->DroppedDown());
+    EXPECT_FALSE(e->hasSelectedText()) << e->selectedText().toStdString();
+}
+
 }  // namespace
 
 namespace {
