@@ -109,7 +109,18 @@ public:
         if (!T.FocusDraw) this->SetFocusDraw(false);
     }
 
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override { editorKeyDown(Key, Shift); }
+    // The editor takes every key first, also those the drop-down's own window handler would eat; what it
+    // hands on gets the drop-down's whole key handling.
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (FInheritedKeys) Base::HandleWMKeyDown(Key, Shift);
+        else editorKeyDown(Key, Shift);
+    }
+    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (FInheritedKeys) Base::HandleKeyDown(Key, Shift);
+        else editorKeyDown(Key, Shift);
+    }
     void HandleChange() override
     {
         Base::HandleChange();
@@ -129,11 +140,22 @@ protected:
         Base::focusOutEvent(e);
     }
     bool event(QEvent* e) override { return editorEvent(e) || Base::event(e); }
-    void inheritedKeyDown(int& Key, Qt::KeyboardModifiers Shift) override { Base::HandleKeyDown(Key, Shift); }
+    void inheritedKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        QPointer<QObject> alive(this);
+        const bool was = FInheritedKeys;
+        FInheritedKeys = true;
+        Base::HandleWMKeyDown(Key, Shift);
+        if (alive) FInheritedKeys = was;
+    }
     void calculate() override
     {
         if constexpr (T.CalculatesOnEnter) this->CalcResult();
     }
+
+private:
+    // The drop-down's own key handling runs for a key the editor handed on.
+    bool FInheritedKeys = false;
 };
 
 class TGridTrackbarDropDown final
