@@ -110,10 +110,12 @@ public:
     }
 
     // The editor takes every key first, also those the drop-down's own window handler would eat; what it
-    // hands on gets the drop-down's whole key handling.
+    // hands on gets the drop-down's whole key handling. Enter in the open pop-up goes to the drop-down's
+    // handler first, which takes a hot item before the editor commits.
     void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
     {
-        if (FInheritedKeys) Base::HandleWMKeyDown(Key, Shift);
+        const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+        if (FInheritedKeys || (enter && this->DroppedDown())) Base::HandleWMKeyDown(Key, Shift);
         else editorKeyDown(Key, Shift);
     }
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
