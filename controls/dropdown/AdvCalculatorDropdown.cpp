@@ -125,11 +125,6 @@ void TAdvCalculatorDropdown::caretAfter(int Characters)
 
 void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
 {
-    if (Key.unicode() == 13 && FEnterDown) {
-        FEnterDown = false;
-        TAdvCustomDropDown::HandleKeyPress(Key);
-        return;
-    }
     if (!padShowing()) FEngine.ClosedKey(Key);
     const QChar dec = GetLocaleDecimalSeparator(), thou = GetLocaleThousandSeparator();
     const ushort c = Key.unicode();
@@ -186,11 +181,10 @@ void TAdvCalculatorDropdown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shi
     }
 }
 
-void TAdvCalculatorDropdown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvCalculatorDropdown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
-    FEnterDown = key == Qt::Key_Return || key == Qt::Key_Enter;
-    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
     if (key == Qt::Key_Delete && (Text().isEmpty() || Text() == QLatin1String("Error"))) SetText(QStringLiteral("0"));
 }
 

@@ -28,7 +28,7 @@ public:
     void BeforeDropDown() override;
     void DropDownKeyPress(QChar& Key) override;
     void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     // The key-press step (also for characters the grid's editor hands on): operators calculate while the
     // pad is closed, digits start a new number after an operator.
     void HandleKeyPress(QChar& Key) override;
@@ -41,8 +41,6 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
-    // The key being handled is Enter: its character was the edit's own Enter handling, not a calculator key.
-    bool FEnterDown = false;
     // The edit's value as the calculator's display.
     class Display : public TCalcDisplay {
     public:

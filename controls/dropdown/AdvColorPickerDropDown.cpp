@@ -366,8 +366,9 @@ void TAdvColorPickerDropDown::DropDownFormDestroyed()
 
 void TAdvColorPickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    // Enter takes the hot item or box before the key-down step, so that a grid's editor, which commits on
-    // Enter there, commits the colour taken.
+    // Enter takes the hot item or box before the base handling, so that a grid's editor, which commits on
+    // Enter in the key-down step, commits the colour taken.
+    const int key = Key;
     const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
     bool used = false;
     if (FColorSelectionStyle == csList) {
@@ -377,19 +378,10 @@ void TAdvColorPickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
         FColorSelector->SetItemIndex(FColorSelector->ItemHot());
         used = true;
     }
-    FEnterTookHot = used;
     QPointer<TAdvColorPickerDropDown> self(this);
     TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
-    if (self) FEnterTookHot = false;
-}
-
-void TAdvColorPickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    const int key = Key;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    const bool used = FEnterTookHot;
-    FEnterTookHot = false;
-    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more.
+    if (!self || !isVisible()) return;
     if (FColorSelectionStyle == csList) {
         if (FItemSelector) listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
         return;
@@ -397,6 +389,11 @@ void TAdvColorPickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
     if (FColorSelectionStyle != csDiscrete || !FColorSelector || !isEnabled() || (Shift & Qt::AltModifier)) return;
     internally([&] { FColorSelector->HandleKey(key, EditorEnabled(), DroppedDown()); });
     if (enter && !used && OnSelect) OnSelect(this);
+}
+
+void TAdvColorPickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
 }
 
 void TAdvColorPickerDropDown::wheelStep(bool Down)

@@ -85,8 +85,6 @@ protected:
     void refillSelector() override { UpdateItemSelector(); }
 
 private:
-    // Enter took the hot item or box in the window's key-down handler (no selection event of its own then).
-    bool FEnterTookHot = false;
     bool panelStyle() const { return FColorSelectionStyle != csList; }
     // The active style's panel made ready: created once, coloured and handed to the pop-up.
     void preparePanel(TAdvCustomColorSelectorPanel* Panel);

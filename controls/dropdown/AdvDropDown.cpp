@@ -71,15 +71,18 @@ TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
     CreateDropDownButton();
     SetText(QString());
     FOldText.clear();
-    FDropDownHeader.OnChange = [this](TObject*) {
-        if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
-    };
+    FDropDownHeader.OnChange = [this](TObject* Sender) { HandleHeaderChange(Sender); };
     FDropDownHeader.OnButtonsChanged = FDropDownHeader.OnChange;
-    FDropDownFooter.OnChange = FDropDownHeader.OnChange;
-    FDropDownFooter.OnButtonsChanged = FDropDownHeader.OnChange;
+    FDropDownFooter.OnChange = [this](TObject* Sender) { HandleFooterChange(Sender); };
+    FDropDownFooter.OnButtonsChanged = FDropDownFooter.OnChange;
     SetSelectionColorStyle(scOffice2007);
     SetComponentStyle(tsOffice2007Luna);
-    connect(this, &QLineEdit::textChanged, this, [this] { platform::Guarded([this] { changed(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // The line edit keeps no undo in password mode: the edit keeps the text before the last change.
+        FUndoText = FShownText;
+        FShownText = text();
+        platform::Guarded([this] { changed(); });
+    });
     ResizeControl();
 }
 
@@ -94,6 +97,16 @@ TAdvCustomDropDown::~TAdvCustomDropDown()
         DropDownFormDestroyed();
     }
     delete FLabel.data();
+}
+
+void TAdvCustomDropDown::HandleHeaderChange(TObject*)
+{
+    if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
+}
+
+void TAdvCustomDropDown::HandleFooterChange(TObject*)
+{
+    if (FDroppedDown && FDropDownForm) FDropDownForm->InitializeAndUpdate();
 }
 
 void TAdvCustomDropDown::changed()
@@ -169,7 +182,7 @@ void TAdvCustomDropDown::CreateDropDownButton()
 {
     if (!FButton) {
         FButton = new TDropDownEditButton(this);
-        FButton->OnClick = [this](TObject*) { DoButtonClick(); };
+        FButton->OnClick = [this](TObject* Sender) { HandleButtonClick(Sender); };
     }
     UpdateDropDownButton();
 }
@@ -316,11 +329,23 @@ void TAdvCustomDropDown::SelectAfterDecimal()
 
 bool TAdvCustomDropDown::IsHot() const { return FMouseInControl || hasFocus(); }
 
+bool TAdvCustomDropDown::GetButtonFocused() const { return IsHot(); }
+
+void TAdvCustomDropDown::RedrawBorders()
+{
+    if (isEnabled() && !FFlat && FBorderColor == clNone && FFocusBorderColor == clNone) return;
+    // The borders are drawn with the edit's next painting (DrawBorders).
+    update();
+    if (FButton) FButton->Button()->SetFocused(GetButtonFocused());
+}
+
 // ---- Layout ----------------------------------------------------------------------------------------------
+
+int TAdvCustomDropDown::GetMinHeight() const { return platform::EditTextMinHeight(font()); }
 
 void TAdvCustomDropDown::ResizeControl()
 {
-    const int minHeight = platform::EditTextMinHeight(font());
+    const int minHeight = GetMinHeight();
     if (minHeight > height()) {
         resize(width(), minHeight);
         update();
@@ -361,18 +386,21 @@ QString TAdvCustomDropDown::LabelCaption() const { return FLabel ? FLabel->Capti
 
 void TAdvCustomDropDown::SetLabelCaption(const QString& Value)
 {
-    if (!FLabel) {
-        FLabel = new TLabel(parentWidget());
-        FLabel->setFont(FLabelFont.ToQFont());
-        // ParentFont as the edit's: the label then shows the font of the edit's parent.
-        if (ParentFont()) FLabel->setFont(QFont());
-        FLabel->OnClick = [this](TObject*) { LabelClick(); };
-        // Its double clicks reach LabelDblClick through the edit's event filter.
-        FLabel->installEventFilter(this);
-        FLabel->setBuddy(this);
-    }
+    if (!FLabel) CreateLabel();
     FLabel->SetCaption(Value);
     UpdateLabel();
+}
+
+void TAdvCustomDropDown::CreateLabel()
+{
+    FLabel = new TLabel(parentWidget());
+    FLabel->setFont(FLabelFont.ToQFont());
+    // ParentFont as the edit's: the label then shows the font of the edit's parent.
+    if (ParentFont()) FLabel->setFont(QFont());
+    FLabel->OnClick = [this](TObject*) { LabelClick(); };
+    // Its double clicks reach LabelDblClick through the edit's event filter.
+    FLabel->installEventFilter(this);
+    FLabel->setBuddy(this);
 }
 
 void TAdvCustomDropDown::SetLabelPosition(TLabelPosition Value)
@@ -397,6 +425,11 @@ void TAdvCustomDropDown::SetLabelFont(const TFont& Value)
 {
     // An edit that shows its parent's font gives its label that font, not one of its own.
     if (!ParentFont()) FLabelFont.Assign(Value);
+    HandleLabelFontChange();
+}
+
+void TAdvCustomDropDown::HandleLabelFontChange()
+{
     if (FLabel) UpdateLabel();
 }
 
@@ -510,7 +543,15 @@ void TAdvCustomDropDown::insertTyped(QChar Key)
         return;
     }
     if (Key == QChar(26)) {
-        if (!isReadOnly()) undo();
+        if (isReadOnly()) return;
+        if (echoMode() != QLineEdit::Password) {
+            undo();
+            return;
+        }
+        // One step back; a second undo takes it back again.
+        const QString before = FUndoText;
+        setText(before);
+        setCursorPosition(static_cast<int>(before.size()));
         return;
     }
     if (!Key.isPrint()) return;
@@ -528,27 +569,45 @@ QString TAdvCustomDropDown::predictAfterDelete() const
     return v;
 }
 
-void TAdvCustomDropDown::fireKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    // Alt+Up / Alt+Down come as system keys, which reach this step only: they toggle the pop-up.
+    if ((Shift & Qt::AltModifier) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+        if (FDroppedDown) DoHideDropDown(false);
+        else DoShowDropDown();
+    }
 }
 
-void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvCustomDropDown::postTabKey()
+{
+    // Posted: the key-down and key-press events of the Enter come first, then the focus moves.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            platform::Guarded([this] {
+                if (!isVisible()) return;
+                FReturnTabbing = true;
+                const auto reset = qScopeGuard([this] { FReturnTabbing = false; });
+                focusNextChild();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TAdvCustomDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const bool alt = Shift & Qt::AltModifier;
     const bool ctrl = Shift & Qt::ControlModifier;
     const bool shift = Shift & Qt::ShiftModifier;
     const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
-    // 1. Alt+Up / Alt+Down toggle the pop-up (after the key-down event, as for any system key).
+    // 1. Alt+Up / Alt+Down: system keys, taken by the key-down step alone.
     if (alt && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
-        fireKeyDown(Key, Shift);
-        if (Key == 0) return;
-        if (FDroppedDown) DoHideDropDown(false);
-        else DoShowDropDown();
+        HandleKeyDown(Key, Shift);
         Key = 0;
         return;
     }
-    // 2. A non-editable edit takes only the pop-up keys; only Enter and Escape go on to the key-down event.
+    // 2. A non-editable edit takes only the pop-up keys; only Enter and Escape go on to the key-down step.
     if (!FEditorEnabled && isEnabled()) {
         if (!isReadOnly()) {
             if (enter) DoHideDropDown(false);
@@ -556,29 +615,22 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             else if (Key == Qt::Key_F4) {
                 if (FDropDownForm && FDropDownForm->isVisible()) DoHideDropDown(false);
                 else DoShowDropDown();
-                Key = 0;
             }
         }
-        if (!enter && Key != Qt::Key_Escape) Key = 0;
-        else fireKeyDown(Key, Shift);
+        if (enter || Key == Qt::Key_Escape) HandleKeyDown(Key, Shift);
+        else Key = 0;
         return;
     }
     // 3. Ctrl+Tab and Ctrl+Enter: the base handling only.
     if (ctrl && (Key == Qt::Key_Tab || enter)) {
-        fireKeyDown(Key, Shift);
+        HandleKeyDown(Key, Shift);
         return;
     }
-    // 4. Enter moves on like Tab (its character still reaches the key-press event).
-    if (enter && FReturnIsTab) {
+    // 4. Enter moves on like Tab: the key-down step sees a Tab, the focus moves once the key is done.
+    const bool returnTab = enter && FReturnIsTab;
+    if (returnTab) {
         Key = Qt::Key_Tab;
-        fireKeyDown(Key, Shift);
-        if (Key != 0 && isVisible()) {
-            FReturnTabbing = true;
-            const auto reset = qScopeGuard([this] { FReturnTabbing = false; });
-            focusNextChild();
-        }
-        Key = 0;
-        return;
+        if (isVisible()) postTabKey();
     }
     const int valEnd = valueEnd();
     // 5. - 9. The caret stays out of the prefix and the suffix.
@@ -637,8 +689,13 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
         SetModified(true);
     }
-    // 12. The base handling: the key-down event, then keys that type no character.
-    fireKeyDown(Key, Shift);
+    // 12. The base handling: the key-down step, then keys that type no character.
+    HandleKeyDown(Key, Shift);
+    if (returnTab) {
+        // Nothing else of the Enter: the Tab moves the focus, and an open pop-up stays.
+        Key = 0;
+        return;
+    }
     if (Key == 0) return;
     const bool typesChar = enter || Key == Qt::Key_Escape || Key == Qt::Key_Backspace;
     const bool printable = !(Shift & (Qt::ControlModifier | Qt::MetaModifier)) && Key >= Qt::Key_Space &&
@@ -690,7 +747,7 @@ void TAdvCustomDropDown::selectionToValue()
     else setCursorPosition(std::clamp(selectionStart(), vs, ve));
 }
 
-void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad)
+void TAdvCustomDropDown::HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad)
 {
     if (!FEditorEnabled) {
         Key = QChar();
@@ -703,44 +760,34 @@ void TAdvCustomDropDown::HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, boo
         FBlockChange = true;
     const auto unblock = qScopeGuard([this] { FBlockChange = false; });
     const ushort c = Key.unicode();
+    // The keyboard's state, also for a character forwarded from the pop-up (which carries none).
+    const bool ctrl = (Shift | FKeyState) & Qt::ControlModifier;
     // 2. Ctrl+Enter types no line break.
-    if ((c == 13 || c == 10) && (Shift & Qt::ControlModifier)) {
+    if ((c == 13 || c == 10) && ctrl) {
         Key = QChar();
         return;
     }
     // 3. Enter: OnKeyPress sees it, the edit does not.
     if (c == 13) {
         QChar k(13);
-        HandleKeyPress(k);
+        if (OnKeyPress) OnKeyPress(this, k);
         Key = QChar();
         return;
     }
-    // 4. - 5. Escape: with CanUndo the value is selected again and counts as unchanged.
+    // 4. - 5. Escape the edit does not undo with: the base character handling.
     if (c == 27) {
-        if (FCanUndo && !FDroppedDown && !formPreviewsKeys()) {
-            // Taken by the undo: no key-press event.
-            SelectAll();
-            SetModified(false);
+        if ((!FDefaultHandling && parentWidget() && formPreviewsKeys()) || !FCanUndo) {
+            HandleKeyPress(Key);
             return;
         }
-        if (OnKeyPress) OnKeyPress(this, Key);
-        return;
     }
-    // 6. The clipboard characters reach the key-press event, which may drop them.
-    if ((c == 3 || c == 22 || c == 24) && OnKeyPress) {
-        OnKeyPress(this, Key);
+    // 6. The clipboard characters: the base character handling (the key-press step may drop them).
+    if (ctrl && (c == 3 || c == 22 || c == 24)) {
+        HandleKeyPress(Key);
         if (Key.isNull()) return;
-    }
-    if (c == 3) {
-        CopyToClipboard();
-        return;
-    }
-    if (c == 22) {
-        PasteFromClipboard();
-        return;
-    }
-    if (c == 24) {
-        CutToClipboard();
+        if (c == 3) CopyToClipboard();
+        else if (c == 22) PasteFromClipboard();
+        else CutToClipboard();
         return;
     }
     TypedBeforeFilter(Key);
@@ -760,14 +807,20 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
 {
     platform::Guarded([&] {
         const bool wasDropped = FDroppedDown;
+        const Qt::KeyboardModifiers was = FKeyState;
+        FKeyState = e->modifiers();
+        const auto restore = qScopeGuard([&] { FKeyState = was; });
         int key = e->key();
+        // The edit is asked first whether it keeps the key from its window (the window's dialog keys); a key
+        // it takes there still goes down, but types no character.
+        const bool eaten = HandleCMWantSpecialKey(key);
         HandleWMKeyDown(key, e->modifiers());
         // An eaten key-down still types its character (Enter turned into Tab or closing the pop-up reaches the
         // key-press event); only Escape that closed the pop-up does not select the value again.
         QChar ch = typedChar(e);
         const bool escapeClosed = wasDropped && e->key() == Qt::Key_Escape;
         if (escapeClosed) escapeClosedPress();
-        else if (!ch.isNull()) HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
+        else if (!ch.isNull() && !eaten) HandleWMChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
         if (key == 0) {
             e->accept();
             return;
@@ -820,7 +873,7 @@ bool TAdvCustomDropDown::event(QEvent* e)
 // The keys of the pop-up and of its content go to the edit as if typed there.
 void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleWMKeyDown(Key, Shift); }
 
-void TAdvCustomDropDown::DropDownKeyPress(QChar& Key) { HandleChar(Key, Qt::NoModifier); }
+void TAdvCustomDropDown::DropDownKeyPress(QChar& Key) { HandleWMChar(Key, Qt::NoModifier); }
 
 void TAdvCustomDropDown::DropDownKeyUp(int& Key, Qt::KeyboardModifiers Shift) { HandleKeyUp(Key, Shift); }
 
@@ -844,13 +897,26 @@ void TAdvCustomDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 void TAdvCustomDropDown::ControlKeyPress(QChar& Key)
 {
     QChar k = Key;
-    HandleChar(k, Qt::NoModifier);
+    HandleWMChar(k, Qt::NoModifier);
 }
 
 void TAdvCustomDropDown::escapeClosedPress()
 {
     QChar k(27);
-    if (OnKeyPress) OnKeyPress(this, k);
+    HandleKeyPress(k);
+}
+
+bool TAdvCustomDropDown::HandleCMWantSpecialKey(int& Key)
+{
+    // Without a window around the edit (its form) nothing is asked.
+    if (!parentWidget()) return false;
+    // Escape with CanUndo selects the value again and counts as unchanged: the key goes no further.
+    if (Key == Qt::Key_Escape && FCanUndo && !FDroppedDown && !formPreviewsKeys()) {
+        SelectAll();
+        SetModified(false);
+        return true;
+    }
+    return false;
 }
 
 void TAdvCustomDropDown::installControlFilter()
@@ -876,6 +942,9 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
     if (o == FControl && e->type() == QEvent::KeyPress && FDroppedDown) {
         const bool eaten = platform::GuardedOr(true, [&] {
             auto* k = static_cast<QKeyEvent*>(e);
+            const Qt::KeyboardModifiers was = FKeyState;
+            FKeyState = k->modifiers();
+            const auto restore = qScopeGuard([&] { FKeyState = was; });
             int key = k->key();
             ControlKeyDown(key, k->modifiers());
             // The character follows its key-down even when that was eaten (Enter that closed the pop-up
@@ -907,7 +976,9 @@ bool TAdvCustomDropDown::eventFilter(QObject* o, QEvent* e)
 
 // ---- Focus -----------------------------------------------------------------------------------------------
 
-void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
+void TAdvCustomDropDown::focusInEvent(QFocusEvent* e) { HandleWMSetFocus(e); }
+
+void TAdvCustomDropDown::HandleWMSetFocus(QFocusEvent* e)
 {
     const int caret = cursorPosition();
     QLineEdit::focusInEvent(e);
@@ -928,6 +999,7 @@ void TAdvCustomDropDown::focusInEvent(QFocusEvent* e)
             else setCursorPosition(caret);
         }
         update();
+        RedrawBorders();
     });
 }
 
@@ -968,6 +1040,7 @@ void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
     });
     QLineEdit::focusOutEvent(e);
     update();
+    platform::Guarded([&] { RedrawBorders(); });
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------------
@@ -1059,17 +1132,24 @@ void TAdvCustomDropDown::mouseReleaseEvent(QMouseEvent* e)
             return;
         }
         if (FSuffix.isEmpty()) return;
-        if (!hasSelectedText()) {
-            if (cursorPosition() > ve) setCursorPosition(ve);
-        } else if (selectionEnd() > ve) {
-            const int s = std::max(selectionStart(), vs);
-            setSelection(s, ve - s);
+        // A caret (the selection's start) beyond the value goes to the value's end with nothing selected; a
+        // selection reaching into the suffix is shortened to end there.
+        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (caret >= ve) {
+            if (hasSelectedText() || caret > ve) setCursorPosition(ve);
+        } else if (hasSelectedText() && selectionEnd() > ve) {
+            setSelection(caret, ve - caret);
         }
     });
 }
 
 void TAdvCustomDropDown::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    // A non-editable edit takes no double clicks: the second press is a press like the first.
+    if (!FEditorEnabled && e->button() == Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
     QLineEdit::mouseDoubleClickEvent(e);
     if (FEditorEnabled && e->button() == Qt::LeftButton && OnDblClick) platform::Guarded([&] { OnDblClick(this); });
 }
@@ -1127,8 +1207,7 @@ void TAdvCustomDropDown::enterEvent(QEnterEvent* e)
     if (OnMouseEnter) platform::Guarded([&] { OnMouseEnter(this); });
     if (isEnabled() && !FMouseInControl) {
         FMouseInControl = true;
-        update();
-        if (FButton) FButton->Button()->SetFocused(IsHot());
+        platform::Guarded([&] { RedrawBorders(); });
     }
 }
 
@@ -1138,10 +1217,11 @@ void TAdvCustomDropDown::leaveEvent(QEvent* e)
     if (OnMouseLeave) platform::Guarded([&] { OnMouseLeave(this); });
     if (isEnabled() && FMouseInControl) {
         FMouseInControl = false;
-        update();
-        if (FButton) FButton->Button()->SetFocused(IsHot());
+        platform::Guarded([&] { RedrawBorders(); });
     }
 }
+
+void TAdvCustomDropDown::HandleButtonClick(TObject*) { DoButtonClick(); }
 
 void TAdvCustomDropDown::DoButtonClick()
 {
@@ -1212,11 +1292,11 @@ void TAdvCustomDropDown::paintEvent(QPaintEvent* e)
         TCanvas canvas(this);
         PaintValue(canvas);
         if (FBorderColor != clNone || FFocusBorderColor != clNone || FFlat || (!isEnabled() && FDisabledBorder))
-            drawBorders(canvas);
+            DrawBorders(canvas);
     });
 }
 
-void TAdvCustomDropDown::drawBorders(TCanvas& Canvas)
+void TAdvCustomDropDown::DrawBorders(TCanvas& Canvas)
 {
     const TRect r{0, 0, width(), height()};
     auto frame = [&](TColor c) {

@@ -633,21 +633,43 @@ public:
     int CharFromPos(const QPoint& P) { return cursorPositionAt(P); }
     void UpdateLabel();
 
-    // The key-down steps of the edit (also for keys forwarded from the pop-up); Key 0 when eaten. A kind
-    // overrides it to act on keys before or after the base.
+    // The window's key-down handler (also for keys forwarded from the pop-up): keeps the caret out of prefix
+    // and suffix, the pop-up keys, Enter as Tab; the keys it does not eat reach the key-down step. Key 0 when
+    // eaten.
+    virtual void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The key-down step: fires OnKeyDown; then Alt+Up / Alt+Down toggle the pop-up. A kind overrides it to act
+    // on the keys the handler above lets through.
     virtual void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    // The window's own key-down handler, around the key-down step (which a grid's editor overrides): a kind
-    // acts here on a key before any override of the key-down step sees it.
-    virtual void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleKeyDown(Key, Shift); }
     // The key-up step (also for keys forwarded from the pop-up): fires OnKeyUp.
     virtual void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift);
-    // The key-press step of a character the edit takes (after the edit-type filter) and of Enter: fires
-    // OnKeyPress; Enter goes no further. Key 0 when dropped.
+    // The key-press step of a character the edit takes (after the edit-type filter), of Escape and of the
+    // clipboard characters: fires OnKeyPress; Enter goes no further. Key 0 when dropped.
     virtual void HandleKeyPress(QChar& Key);
     // The change step of the edit's text: fires OnChange; a kind overrides it to read the new text.
     virtual void HandleChange();
-    // The character steps (also for characters forwarded from the pop-up); Key 0 when dropped.
-    void HandleChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad = false);
+    // The window's character handler (also for characters forwarded from the pop-up): Enter, Escape and the
+    // clipboard characters, then the edit-type filter. Key 0 when dropped.
+    virtual void HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad = false);
+    // Asked before a key of the edit's own window goes to the key-down handler: true when the edit takes it
+    // here (Escape with CanUndo selects the value again, unless the form previews the keys).
+    virtual bool HandleCMWantSpecialKey(int& Key);
+    // The focus gain: the line edit's own, the entering of the window's active control (OnEnter), then the
+    // value selected (AutoSelect) or the caret before a float's or money's decimal separator.
+    virtual void HandleWMSetFocus(QFocusEvent* e);
+    // The button's click.
+    void HandleButtonClick(TObject* Sender);
+    // Nothing for an enabled edit that is not Flat and has no border colours; otherwise the borders are drawn
+    // again and the button shows hot by GetButtonFocused.
+    void RedrawBorders();
+    bool GetButtonFocused() const;
+    // The height the edit's font needs.
+    int GetMinHeight() const;
+    // The attached label, made at the first caption.
+    void CreateLabel();
+    void HandleLabelFontChange();
+    // A change of the pop-up's header or footer look updates the open pop-up.
+    void HandleHeaderChange(TObject* Sender);
+    void HandleFooterChange(TObject* Sender);
 
 protected:
     bool event(QEvent* e) override;
@@ -695,6 +717,8 @@ protected:
     // The content's keys go to the Control steps while the pop-up is open.
     bool eventFilter(QObject* o, QEvent* e) override;
 
+    // The frame of a Flat edit, of one with border colours, or the grey one of a disabled edit.
+    void DrawBorders(TCanvas& Canvas);
     // A typed character just before the edit-type filter: a kind may take it (Key 0).
     virtual void TypedBeforeFilter(QChar& /*Key*/) {}
     // Edit-type filter of one typed character (after the common character steps); false when dropped.
@@ -716,7 +740,6 @@ protected:
 private:
     friend class TDropDownForm;
     void baseKey(int Key, Qt::KeyboardModifiers Shift, const QString& Text = {});
-    void drawBorders(TCanvas& Canvas);
     void closedFromOutside();
     void installControlFilter();
     // The Escape that closed the pop-up reaches the key-press event, and nothing else.
@@ -728,11 +751,14 @@ private:
     // The edit's own style where it needs one: a password edit, or one that cannot be typed into (no caret).
     void updateEditStyle();
     QPointer<QStyle> FPasswordStyle;
+    // The edit text as last changed, and as it was before that change (what undo brings back).
+    QString FShownText, FUndoText;
     // Shrinks a selection reaching into the prefix or the suffix to the part of it in the value.
     void selectionToValue();
     // Enter or Escape, not taken by an open pop-up, goes on to the parent (its default or cancel button).
     bool keyGoesToParent(bool Enter) const;
-    void fireKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The focus moves on as for Tab once the key being handled is done.
+    void postTabKey();
     int valueStart() const { return static_cast<int>(FPrefix.size()); }
     int valueEnd() const { return static_cast<int>(FPrefix.size() + Text().size()); }
     QString predictAfterDelete() const;
@@ -814,6 +840,8 @@ private:
     bool FActiveControl = false;
     // Enter moving on like Tab: the focus leaves, an open pop-up stays.
     bool FReturnTabbing = false;
+    // The modifiers held with the key being handled (the keyboard's state for a forwarded character).
+    Qt::KeyboardModifiers FKeyState;
     bool FAutoSelect = true;
     bool FShowHint = false;
     bool FParentShowHint = true;

@@ -79,7 +79,13 @@ int HexDigitValue(QChar C)
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    return 0;
+}
+
+bool isHexDigitChar(QChar C)
+{
+    const ushort c = C.unicode();
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 long long HexTextToInt(const QString& S)
@@ -94,8 +100,8 @@ long long HexTextToInt(const QString& S)
     unsigned long long v = 0;
     const unsigned long long limit = negative ? 0x8000000000000000ULL : 0x7FFFFFFFFFFFFFFFULL;
     for (; i < S.size(); ++i) {
+        if (!isHexDigitChar(S.at(i))) return 0;
         const int d = HexDigitValue(S.at(i));
-        if (d < 0) return 0;
         if (v > (limit - static_cast<unsigned long long>(d)) / 16) return 0;  // would not fit
         v = v * 16 + static_cast<unsigned long long>(d);
     }
@@ -112,7 +118,7 @@ int ClassifyNumberText(const QString& S)
     for (int i = 0; i < S.size(); ++i) {
         const QChar c = S.at(i);
         const bool digit = c >= u'0' && c <= u'9';
-        if (!(c == u'-' || HexDigitValue(c) >= 0)) hexable = false;
+        if (!(c == u'-' || isHexDigitChar(c))) hexable = false;
         if (c != u'-' && !digit) integral = false;
         if (!(digit || c == u',' || c == u'-' || c == u'.')) floatable = false;
         if (c == ts) {
@@ -134,6 +140,7 @@ int ClassifyNumberText(const QString& S)
 }  // namespace AdvDropDown
 
 using AdvDropDown::HexDigitValue;
+using AdvDropDown::isHexDigitChar;
 using AdvDropDown::HexTextToInt;
 using AdvDropDown::IsListSeparatorChar;
 using AdvDropDown::StripThousandSeparators;
@@ -451,7 +458,7 @@ bool TAdvCustomDropDown::FilterTypedChar(QChar& Key, bool NumericKeypad)
         return true;
     }
     case etHex:
-        if (control || Key == u'-' || HexDigitValue(Key) >= 0) {
+        if (control || Key == u'-' || isHexDigitChar(Key)) {
             SetModified(true);
             return passOn();
         }

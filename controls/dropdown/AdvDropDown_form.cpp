@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -214,6 +215,12 @@ void TDropDownForm::keyPressEvent(QKeyEvent* e)
     }
     e->accept();
     platform::Guarded([&] {
+        const Qt::KeyboardModifiers was = dd->FKeyState;
+        dd->FKeyState = e->modifiers();
+        QPointer<TAdvCustomDropDown> edit(dd);
+        const auto restore = qScopeGuard([&] {
+            if (edit) edit->FKeyState = was;
+        });
         int key = e->key();
         dd->DropDownKeyDown(key, e->modifiers());
         // The character follows its key-down even when that was eaten (Enter that closed the pop-up reaches

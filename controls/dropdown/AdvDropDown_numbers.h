@@ -11,8 +11,10 @@ namespace AdvDropDown {
 // least one letter, 2 anything else (also an empty text, or more than one '-' or decimal separator).
 int ClassifyNumberText(const QString& S);
 QString StripThousandSeparators(const QString& S);
-// 0..9 for digits, 10..15 for A..F and a..f, -1 for anything else.
+// 0..9 for digits, 10..15 for A..F and a..f, 0 for anything else.
 int HexDigitValue(QChar C);
+// A digit, A..F or a..f.
+bool isHexDigitChar(QChar C);
 // A hexadecimal text with an optional leading '-'; 0 for a text that is none (a '-' elsewhere, another
 // character, no digits) or whose value does not fit 64 bits.
 long long HexTextToInt(const QString& S);

@@ -154,7 +154,9 @@ void TAdvImagePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
     const bool used = enterOnHotItem(key);
     QPointer<TAdvImagePickerDropDown> self(this);
     TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
-    if (self) listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
+    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more.
+    if (!self || !isVisible()) return;
+    listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
 }
 
 void TAdvImagePickerDropDown::WheelStepDown()

@@ -419,8 +419,16 @@ void TAdvMultiColumnDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shif
     }
     TAdvCustomDropDown::HandleKeyDown(Key, Shift);
     if (lookup && key == Qt::Key_Escape) SetItemIndex(indexOfText(FLookupItems, Text()));
-    // The cursor keys on the edit move through the items.
-    if (!isEnabled() || (Shift & Qt::AltModifier)) return;
+}
+
+void TAdvMultiColumnDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
+    QPointer<TAdvMultiColumnDropDown> self(this);
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
+    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more; the cursor keys on
+    // the edit move through the items.
+    if (!self || !isVisible() || !isEnabled() || (Shift & Qt::AltModifier)) return;
     switch (key) {
     case Qt::Key_PageUp: SelectPreviousPage(); break;
     case Qt::Key_PageDown: SelectNextPage(); break;

@@ -301,6 +301,7 @@ public:
     void WheelStepUp() override;
     void SetText(const QString& Value) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyPress(QChar& Key) override;
     void HandleChange() override;

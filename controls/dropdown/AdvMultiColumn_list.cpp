@@ -328,7 +328,7 @@ void TAdvColGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     FConfirmSelection = true;
     if ((Shift & Qt::AltModifier) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
         // The edit toggles its pop-up.
-        if (FAdvDropDown) FAdvDropDown->HandleKeyDown(Key, Shift);
+        if (FAdvDropDown) FAdvDropDown->HandleWMKeyDown(Key, Shift);
         Key = 0;
         return;
     }

@@ -298,12 +298,26 @@ void TAdvTimePickerDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvTimePickerDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    // The key left by the base step decides (OnKeyDown may have taken or changed it). A non-editable edit
-    // takes every key there before OnKeyDown sees it: Up and Down still step the time.
+    // The key left by the base step decides (OnKeyDown may have taken or changed it).
+    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    stepTimeAtCaret(Key, Shift);
+}
+
+void TAdvTimePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // A non-editable edit takes every key before the key-down step sees it: Up and Down still step the time.
     const int typed = Key;
     const bool takenUnseen = !EditorEnabled() && isEnabled();
-    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
-    const int key = takenUnseen ? typed : Key;
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
+    if (!takenUnseen) return;
+    int key = typed;
+    stepTimeAtCaret(key, Shift);
+    if (key == 0) Key = 0;
+}
+
+void TAdvTimePickerDropDown::stepTimeAtCaret(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int key = Key;
     if ((Shift & (Qt::AltModifier | Qt::ControlModifier)) || (key != Qt::Key_Up && key != Qt::Key_Down)) return;
     const int delta = key == Qt::Key_Up ? -1 : 1;
     // The caret is where the selection starts.

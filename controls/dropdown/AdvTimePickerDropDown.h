@@ -46,9 +46,12 @@ public:
     void ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleChange() override;
 
 private:
+    // Up / Down (without Alt or Ctrl) step the hour, minute or second under the caret; Key 0 when stepped.
+    void stepTimeAtCaret(int& Key, Qt::KeyboardModifiers Shift);
     void alignPanelControls();
     void HandleWatchChange();
     void HandlePickerChange();

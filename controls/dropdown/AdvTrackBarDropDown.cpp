@@ -103,10 +103,10 @@ void TAdvTrackBarDropDown::BeforeDropDown()
     SetControl(FTrackBar);
 }
 
-void TAdvTrackBarDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+void TAdvTrackBarDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const int key = Key;
-    TAdvCustomDropDown::HandleKeyDown(Key, Shift);
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
     if (EditorEnabled() || (Shift & Qt::AltModifier)) return;
     if (key == Qt::Key_Up && FPosition - FFrequency >= FMin) SetPosition(FPosition - FFrequency);
     else if (key == Qt::Key_Down && FPosition + FFrequency <= FMax) SetPosition(FPosition + FFrequency);

@@ -27,7 +27,7 @@ public:
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void HandleChange() override;
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

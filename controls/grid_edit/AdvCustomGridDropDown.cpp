@@ -506,42 +506,39 @@ void TCustomAdvGridDropDown::HandleKeyPress(QChar& Key)
     TAdvCustomDropDown::HandleKeyPress(Key);
 }
 
-void TCustomAdvGridDropDown::HandleWMChar(QChar Key)
+void TCustomAdvGridDropDown::HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad)
 {
-    LookupTypedChar(Key);
+    const QChar typed = Key;
+    TAdvCustomDropDown::HandleWMChar(Key, Shift, NumericKeypad);
+    // Alt characters are system characters; Enter, Escape and the clipboard characters look nothing up.
+    const ushort c = typed.unicode();
+    if (!isEnabled() || (Shift & Qt::AltModifier) || typed.isNull() || c == 13 || c == 27 || c == 3 || c == 22 ||
+        c == 24)
+        return;
+    LookupTypedChar(typed);
     if (FAutoShowDropDown) ShowDropDown();
 }
 
-void TCustomAdvGridDropDown::keyPressEvent(QKeyEvent* e)
+void TCustomAdvGridDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    const int key = e->key();
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    const QChar ch = dropdown::typedCharOf(e);
+    const int key = Key;
     if (isEnter(key) && FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
-    TAdvCustomDropDown::keyPressEvent(e);
-    platform::Guarded([&] {
-        if (!isEnabled() || (mods & Qt::AltModifier)) return;
-        if (isNavigationKey(key)) {
-            FLookupEntry.clear();
-            switch (key) {
-            case Qt::Key_PageUp: PageUpItem(); break;
-            case Qt::Key_PageDown: PageDownItem(); break;
-            case Qt::Key_Up: SelectPreviousItem(); break;
-            case Qt::Key_Down: SelectNextItem(); break;
-            case Qt::Key_End:
-                if (FStyle == dsDropDownList && !(mods & Qt::ShiftModifier)) SelectLastItem();
-                break;
-            case Qt::Key_Home:
-                if (FStyle == dsDropDownList && !(mods & Qt::ShiftModifier)) SelectFirstItem();
-                break;
-            default: break;
-            }
-            return;
-        }
-        // The characters the edit's character step saw (not Enter, Escape or the clipboard keys).
-        const ushort c = ch.unicode();
-        if (!ch.isNull() && c != 13 && c != 27 && c != 3 && c != 22 && c != 24) HandleWMChar(ch);
-    });
+    TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
+    if (!isEnabled() || (Shift & Qt::AltModifier) || !isNavigationKey(key)) return;
+    FLookupEntry.clear();
+    switch (key) {
+    case Qt::Key_PageUp: PageUpItem(); break;
+    case Qt::Key_PageDown: PageDownItem(); break;
+    case Qt::Key_Up: SelectPreviousItem(); break;
+    case Qt::Key_Down: SelectNextItem(); break;
+    case Qt::Key_End:
+        if (FStyle == dsDropDownList && !(Shift & Qt::ShiftModifier)) SelectLastItem();
+        break;
+    case Qt::Key_Home:
+        if (FStyle == dsDropDownList && !(Shift & Qt::ShiftModifier)) SelectFirstItem();
+        break;
+    default: break;
+    }
 }
 
 void TCustomAdvGridDropDown::keyReleaseEvent(QKeyEvent* e)

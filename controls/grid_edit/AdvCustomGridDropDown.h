@@ -423,10 +423,12 @@ public:
     void SetSelectionColorStyle(TSelectionColorStyle Value) override;
     void SetComponentStyle(TQeltStyle AStyle) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // Enter confirms the grid's selection; after the edit's handling the cursor keys move through the items.
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyPress(QChar& Key) override;
-    // A character typed into the edit, after the edit took it: type-ahead, then the pop-up when asked for.
-    void HandleWMChar(QChar Key);
+    // A character typed into the edit, after the edit's handling: type-ahead, then the pop-up when asked for.
+    void HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool NumericKeypad = false) override;
     void HandleChange() override;
     // A text the program writes is not completed (only typed text is).
     void SetText(const QString& Value) override;
@@ -521,7 +523,6 @@ protected:
     virtual void DoGridCanInsertRow(TObject* Sender, int ARow, bool& CanInsert);
     virtual void DoGridCanDeleteRow(TObject* Sender, int ARow, bool& CanDelete);
 
-    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     // Escape in the open grid: its key-down and its character stay with the grid's key steps.

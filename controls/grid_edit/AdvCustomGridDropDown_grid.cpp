@@ -284,7 +284,7 @@ void TAdvColGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     FConfirmSelection = true;
     if ((Key == Qt::Key_Up || Key == Qt::Key_Down) && (Shift & Qt::AltModifier)) {
-        if (FAdvDropDown) FAdvDropDown->HandleKeyDown(Key, Shift);
+        if (FAdvDropDown) FAdvDropDown->HandleWMKeyDown(Key, Shift);
         Key = 0;
         return;
     }

@@ -168,7 +168,7 @@ void TGridDropDownEditor::editorKeyPress(QChar& Key)
 void TGridDropDownEditor::TypeChar(QChar Key)
 {
     editorKeyPress(Key);
-    if (!Key.isNull()) FSelf.HandleChar(Key, Qt::NoModifier);
+    if (!Key.isNull()) FSelf.HandleWMChar(Key, Qt::NoModifier);
 }
 
 void TGridDropDownEditor::editorKeyPressEvent(QKeyEvent* e)
@@ -189,7 +189,7 @@ void TGridDropDownEditor::editorKeyPressEvent(QKeyEvent* e)
         if (ch.isNull()) return;
         editorKeyPress(ch);
         if (!self || ch.isNull()) return;
-        FSelf.HandleChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
+        FSelf.HandleWMChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
     });
 }
 

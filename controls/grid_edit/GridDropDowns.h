@@ -19,6 +19,8 @@
 #include "controls/dropdown/AdvTimePickerDropDown.h"
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
+
+#include <type_traits>
 #include "platform/ClassErrors_grid.h"
 #include "platform/DateUtils.h"
 
@@ -109,7 +111,27 @@ public:
         if (!T.FocusDraw) this->SetFocusDraw(false);
     }
 
-    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override { editorKeyDown(Key, Shift); }
+    // The editor takes every key first, also those the drop-down's own window handler would eat; what it
+    // hands on gets the drop-down's whole key handling. Enter in the open pop-up goes to the drop-down's
+    // handler first, which takes a hot item before the editor commits.
+    void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+        if (FInheritedKeys || (enter && this->DroppedDown())) {
+            Base::HandleWMKeyDown(Key, Shift);
+            return;
+        }
+        if constexpr (std::is_same_v<Base, TAdvDetailDropDown>) {
+            // The closed detail list moves its selection before the key-down step, which then stores it.
+            if (!this->DroppedDown()) this->listKeys(Key, Shift, 1, !this->EditorEnabled());
+        }
+        editorKeyDown(Key, Shift);
+    }
+    void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        if (FInheritedKeys) Base::HandleKeyDown(Key, Shift);
+        else editorKeyDown(Key, Shift);
+    }
     void HandleChange() override
     {
         Base::HandleChange();
@@ -129,11 +151,22 @@ protected:
         Base::focusOutEvent(e);
     }
     bool event(QEvent* e) override { return editorEvent(e) || Base::event(e); }
-    void inheritedKeyDown(int& Key, Qt::KeyboardModifiers Shift) override { Base::HandleKeyDown(Key, Shift); }
+    void inheritedKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        QPointer<QObject> alive(this);
+        const bool was = FInheritedKeys;
+        FInheritedKeys = true;
+        Base::HandleWMKeyDown(Key, Shift);
+        if (alive) FInheritedKeys = was;
+    }
     void calculate() override
     {
         if constexpr (T.CalculatesOnEnter) this->CalcResult();
     }
+
+private:
+    // The drop-down's own key handling runs for a key the editor handed on.
+    bool FInheritedKeys = false;
 };
 
 class TGridTrackbarDropDown final

@@ -167,6 +167,8 @@ TEST(DropDownEdit, EnterMovesOnLikeTabWithReturnIsTab)
     f.e->setFocus();
     f.e->SetReturnIsTab(true);
     QTest::keyClick(f.e, Qt::Key_Return);
+    // The focus moves once the key is done.
+    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), next);
 }
 

@@ -408,6 +408,32 @@ TEST(DropDownEditTypes, ClassifyingNumberTexts)
     for (const Case& c : cases) EXPECT_EQ(AdvDropDown::ClassifyNumberText(QString::fromLatin1(c.text)), c.kind) << c.text;
 }
 
+// A character that is no hexadecimal digit has the value 0; the hexadecimal edit still refuses it, typed
+// or in a text it reads.
+TEST(DropDownEditTypes, ANonHexCharacterIsWorthZeroAndStillRefused)
+{
+    struct Case {
+        char c;
+        int value;
+    };
+    for (const Case& c : {Case{'0', 0}, Case{'9', 9}, Case{'A', 10}, Case{'f', 15}, Case{'G', 0}, Case{'-', 0},
+                          Case{' ', 0}, Case{'z', 0}})
+        EXPECT_EQ(AdvDropDown::HexDigitValue(QChar::fromLatin1(c.c)), c.value) << c.c;
+    EXPECT_EQ(AdvDropDown::ClassifyNumberText(QStringLiteral("1G")), 2);
+    EXPECT_EQ(AdvDropDown::HexTextToInt(QStringLiteral("1G")), 0);
+    QWidget window;
+    auto* e = new TAdvCustomDropDown(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    e->setFocus();
+    e->SetEditType(etHex);
+    e->SetTextValue(QString());
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("1gZ-f"));
+    EXPECT_EQ(e->Text(), QStringLiteral("1-f"));
+}
+
 // Fault mended: hexadecimal texts wrapped around past 64 bits, and a '-' counted as the digit 0, so "-FF"
 // read 255.
 TEST(DropDownEditTypes, HexTextsReadWithTheirSignAndWithoutWrapping)

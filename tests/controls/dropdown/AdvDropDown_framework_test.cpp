@@ -321,26 +321,35 @@ TEST(DropDownKeyEvents, OnKeyDownSeesOnlyTheKeysTheEditDoesNotEatFirst)
     }
 }
 
+// Enter with ReturnIsTab: the key-down event sees the Tab it became, the key-press event its character, and
+// only then the focus moves on, whatever the key-down event did with the key.
 TEST(DropDownKeyEvents, EnterThatMovesOnLikeTabStillReachesOnKeyPress)
 {
-    QWidget window;
-    window.resize(300, 100);
-    auto* e = new TTestDropDown(&window);
-    auto* next = new QLineEdit(&window);
-    next->move(0, 50);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    e->setFocus();
-    e->SetReturnIsTab(true);
-    QList<ushort> pressed;
-    QList<int> down;
-    e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
-    e->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) { down << Key; };
-    QTest::keyClick(e, Qt::Key_Return);
-    EXPECT_EQ(pressed, QList<ushort>{13});
-    EXPECT_EQ(down, QList<int>{Qt::Key_Tab}) << "the key-down event sees the Tab Enter became";
-    EXPECT_TRUE(next->hasFocus());
+    for (const bool keyDownTakesIt : {false, true}) {
+        SCOPED_TRACE(keyDownTakesIt ? "OnKeyDown clears the key" : "OnKeyDown leaves the key");
+        QWidget window;
+        window.resize(300, 100);
+        auto* e = new TTestDropDown(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 50);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        e->setFocus();
+        e->SetReturnIsTab(true);
+        QStringList order;
+        e->OnKeyPress = [&](TObject*, QChar& Key) { order << QStringLiteral("press %1").arg(Key.unicode()); };
+        e->OnKeyDown = [&](TObject*, int& Key, Qt::KeyboardModifiers) {
+            order << (Key == Qt::Key_Tab ? QStringLiteral("down Tab") : QStringLiteral("down %1").arg(Key));
+            if (keyDownTakesIt) Key = 0;
+        };
+        e->OnExit = [&](TObject*) { order << QStringLiteral("exit"); };
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(order, (QStringList{"down Tab", "press 13", "exit"}));
+        EXPECT_TRUE(next->hasFocus());
+        e->OnExit = nullptr;
+    }
 }
 
 // The events the kinds publish from the base, raised as the window system delivers input.

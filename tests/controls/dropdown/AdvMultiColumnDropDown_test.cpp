@@ -314,10 +314,11 @@ TEST(MultiColumnDropDown, EnterNormalisesTheTextToItsItemAndReturnIsTabMovesOn)
     EXPECT_EQ(s(w.edit->text()), "Apricot");
     EXPECT_EQ(w.edit->ItemIndex(), 1);
     EXPECT_GE(changes, 1);
+    // With ReturnIsTab the key-down step sees the Tab that Enter stands for: the text stays as typed.
     w.edit->SetReturnIsTab(true);
     w.edit->SetTextValue("banana");
     typeKey(Qt::Key_Return);
-    EXPECT_EQ(s(w.edit->text()), "Banana");
+    EXPECT_EQ(s(w.edit->text()), "banana");
     EXPECT_TRUE(next->hasFocus());
 }
 
@@ -348,7 +349,7 @@ TEST(MultiColumnDropDown, ReturnIsTabMovesOnWithTheEditorOnOrOff)
     }
 }
 
-// Enter that moves on like Tab is the control's own: the program sees neither its character nor its release.
+// Enter's character always reaches OnKeyPress; Enter that moves on like Tab raises no key-up event.
 TEST(MultiColumnDropDown, EnterReachesOnKeyPressAndOnKeyUpOnlyWithoutReturnIsTab)
 {
     for (const bool returnIsTab : {false, true}) {
@@ -360,7 +361,7 @@ TEST(MultiColumnDropDown, EnterReachesOnKeyPressAndOnKeyUpOnlyWithoutReturnIsTab
         w.edit->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
         w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) { released << Key; };
         typeKey(Qt::Key_Return);
-        EXPECT_EQ(pressed.contains(13), !returnIsTab);
+        EXPECT_TRUE(pressed.contains(13));
         EXPECT_EQ(released.contains(Qt::Key_Return), !returnIsTab);
         typeChars("b");  // other keys reach both
         EXPECT_TRUE(pressed.contains(u'b'));

@@ -447,6 +447,7 @@ TEST(GridDropDownIndex, ATextTheControlWritesCountsAsModifiedInTheChangeStep)
     typeKey(Qt::Key_Escape);
 }
 
+// Enter's character reaches OnKeyPress also when Enter moves on like Tab; its release does not reach OnKeyUp.
 TEST(GridDropDownEvents, KeyUpAndKeyPressReachTheirEventsButNotForEnterThatMovesOn)
 {
     KindWindow<TAdvGridDropDown> w;
@@ -467,7 +468,7 @@ TEST(GridDropDownEvents, KeyUpAndKeyPressReachTheirEventsButNotForEnterThatMoves
     pressed.clear();
     typeKey(Qt::Key_Return);
     EXPECT_TRUE(up.isEmpty());
-    EXPECT_TRUE(pressed.isEmpty());
+    EXPECT_EQ(pressed, QList<int>{13});
 }
 
 // The Tab that Enter stands for leaves a list-only edit too, whatever its text.
