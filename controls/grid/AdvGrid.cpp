@@ -8,6 +8,7 @@
 #include "controls/grid_data/AdvGrid_searchpanel.h"
 
 #include "controls/foundation/AdvObj_windows.h"
+#include "controls/foundation/AdvXPVS.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "platform/EventGuard.h"
 #include "platform/Forms.h"
@@ -203,6 +204,8 @@ void TZurIrovodUdav::HandleCreateWnd()
         f.SetName(QStringLiteral("Tahoma"));
         SetFont(f);
     }
+    // Without active visual styles the grid draws its classic look.
+    lifecycle.FIsWinXP = lifecycle.FIsWinXP && AdvXPVS().ThemeActive();
     // Wheel: the lines per notch of the platform; "a page" means the visible rows.
     scroll.wheelmsg = 0;
     scroll.wheelscrl = 0;
@@ -388,9 +391,7 @@ void TZurIrovodUdav::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
         const int S = colsFit ? 0 : styleMetric(QStyle::PM_ScrollBarExtent);
         const int B = look.FSingleBorder ? 2 : 0;
-        // The rows fill the client area exactly; a height too small for the frame passes unchanged.
-        const int inner = AHeight - S - B;
-        if (inner > 0) AHeight -= inner % R;
+        AHeight = AHeight - ((AHeight - S - B) % R) + B;
     }
     TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (parentWidget()) update();

@@ -7,6 +7,7 @@
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/grid_data/GridDragDrop.h"
+#include "controls/grid_edit/GridEditLink.h"
 #include "platform/OleDragDrop.h"
 #include "platform/DateUtils.h"
 #include "platform/EventGuard.h"
@@ -216,6 +217,7 @@ void TZurIrovodUdav::DoFixedEdit(int ACol, int ARow, TEditorType& AEditor, TStri
 
 void TZurIrovodUdav::Click()
 {
+    if (OnClick) OnClick(this);
     editing.FEntered = false;
     SaveOldCell(Col(), Row());
 }
@@ -313,6 +315,7 @@ void TZurIrovodUdav::setFocusSteps()
     const int rc = RealCol();
     if (rc < 0 || rc >= TotalColCount() || Row() < 0 || Row() >= RowCount()) return;
     if (HasCheckBox(rc, Row())) return;
+    if (editorLinks.FInplaceRichEdit && editorLinks.FInplaceRichEdit->isVisible()) editorLinks.FInplaceRichEdit->hide();
     const TRect R = CellRect(Col(), Row());
     const bool visible = R.Right > R.Left && R.Bottom > R.Top;
     auto editable = [&] {
@@ -392,11 +395,13 @@ void TZurIrovodUdav::WMSetCursor(int X, int Y)
         }
     } else if (dispatch.FCellSelector) {
         showCursor(crGridCellSelector);
-    } else if (const Grids::TGridState s = SizingStateAt(X, Y); s == gsColSizing || s == gsRowSizing) {
-        // The class library's share: the split cursors over an edge a press would size, and while sizing.
-        showCursor(s == gsColSizing ? crHSplit : crVSplit);
     } else {
-        showCursor(mouse.FCursor);
+        // The class library's share: the split cursors over an edge a press would size, and while sizing.
+        const Grids::TGridState s = SizingStateAt(X, Y);
+        if (s == gsColSizing || s == gsRowSizing)
+            showCursor(s == gsColSizing ? crHSplit : crVSplit);
+        else
+            showCursor(mouse.FCursor);
         int c = -1;
         int r = -1;
         MouseToCell(X, Y, c, r);

@@ -170,10 +170,6 @@ void TZurIrovodUdav::DoIsFixedCell(int ACol, int ARow, bool& IsFixed)
 void TZurIrovodUdav::QueryCellEditable(int ACol, int ARow, bool& CanEdit)
 {
     const QPoint B = BaseCell(ACol, ARow);
-    if (B.x() < 0 || B.y() < 0 || B.y() >= RowCount()) {
-        CanEdit = false;
-        return;
-    }
     if (CanEdit && HasCellProperties(B.x(), B.y())) {
         CanEdit = !GridObjects(B.x(), B.y())->ReadOnly();
         if (!Options().Contains(goEditing) && !editing.FEditDisable && !FMouseActions.RangeSelectAndEdit())

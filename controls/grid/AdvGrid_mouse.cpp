@@ -94,7 +94,6 @@ void TZurIrovodUdav::inheritedLButtonDown(TShiftState Shift, int X, int Y)
 void TZurIrovodUdav::clickStep()
 {
     Click();
-    if (OnClick) OnClick(this);
 }
 
 TRect TZurIrovodUdav::resizeHandleRect()

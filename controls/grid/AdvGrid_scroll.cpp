@@ -145,7 +145,7 @@ void TZurIrovodUdav::UpdateHorzProportionalRange()
     const std::int64_t F = L + map.Offset(fixed) + fixed * L;
     const std::int64_t C = L + map.Offset(ColCount()) - map.Offset(fixed) + (ColCount() - fixed) * L;
     const std::int64_t S = L + map.Offset(left) - map.Offset(fixed) + (left - fixed) * L;
-    const std::int64_t W = ClientGridWidth();
+    const std::int64_t W = Width();
     // A grid without scrollable width has no thumb to size.
     if (C <= 0) return;
     const float E = static_cast<float>(W - F) / static_cast<float>(C);
@@ -170,7 +170,7 @@ void TZurIrovodUdav::UpdateVertProportionalRange()
     const std::int64_t F = L + map.Offset(fixed) + fixed * L;
     const std::int64_t C = L + map.Offset(RowCount()) - map.Offset(fixed) + (RowCount() - fixed) * L;
     const std::int64_t S = L + map.Offset(top) - map.Offset(fixed) + (top - fixed) * L;
-    const std::int64_t W = ClientGridHeight();
+    const std::int64_t W = Height();
     if (C <= 0) return;
     const float E = static_cast<float>(W - F) / static_cast<float>(C);
     if (E >= 0.9999f || F + C - W < 5) return;
@@ -262,10 +262,9 @@ void TZurIrovodUdav::ScrollInView(int ColIndex, int RowIndex)
         SetRow(RowIndex);
         T = std::max(RowIndex - vr / 2, FixedRows());
     }
-    // Never past the first line that still fills the view: no blank area after the last row or column.
-    L = std::min(L, std::max(MaxLeftCol(), FixedCols()));
+    L = std::min(L, ColCount() - vc + 1);
     if (vc + FixedCols() < ColCount()) SetLeftCol(L);
-    T = std::min(T, std::max(MaxTopRow(), FixedRows()));
+    T = std::min(T, RowCount() - vr + 1);
     if (vr + FixedRows() >= RowCount()) return;
     SetTopRow(T);
     if (!searchFooterShown()) return;
@@ -422,7 +421,7 @@ void TZurIrovodUdav::HandleColWidthsChange()
             const double factor = static_cast<double>(ColWidths(sized)) / scroll.Colclickedsize;
             const FlagScope changing(scroll.FIsColChanging, true);
             for (int c = FixedCols(); c < ColCount(); ++c)
-                if (c != sized) SetColWidths(c, static_cast<int>(std::lround(ColWidths(c) * factor)));
+                if (c != sized) SetColWidths(c, static_cast<int>(std::nearbyint(ColWidths(c) * factor)));
         }
         // The release that ended it must not sort.
         press.ColSizeFlg = true;
@@ -462,7 +461,7 @@ void TZurIrovodUdav::HandleRowHeightsChange()
         if (FMouseActions.AllRowSize() && scroll.Rowclickedsize > 0 && sized >= 0 && sized < RowCount()) {
             const double factor = static_cast<double>(RowHeights(sized)) / scroll.Rowclickedsize;
             for (int r = FixedRows(); r < RowCount(); ++r)
-                if (r != sized) SetRowHeights(r, static_cast<int>(std::lround(RowHeights(r) * factor)));
+                if (r != sized) SetRowHeights(r, static_cast<int>(std::nearbyint(RowHeights(r) * factor)));
         }
         if (OnEndRowSize) OnEndRowSize(this, sized);
         scroll.Colclicked = -1;

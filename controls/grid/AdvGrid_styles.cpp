@@ -254,9 +254,6 @@ void TZurIrovodUdav::SetColorTones(const TColorTones& ATones)
         date->SetButtonColor(ATones.Background.BrushColor);
         date->SetButtonColorHot(ATones.Hover.BrushColor);
         date->SetButtonColorDown(ATones.Selected.BrushColor);
-        date->SetButtonTextColor(ATones.Background.TextColor);
-        date->SetButtonTextColorHot(ATones.Hover.TextColor);
-        date->SetButtonTextColorDown(ATones.Selected.TextColor);
         date->SetButtonBorderColor(ATones.Background.BorderColor);
         date->SetBorderColor(ATones.Background.BrushColor);
         date->SetMetroStyle(true);

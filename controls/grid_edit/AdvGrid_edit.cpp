@@ -329,8 +329,7 @@ void TZurIrovodUdav::SaveOldCell(int ACol, int ARow)
     ed.FOldRow = ARow;
     const int rc = RealColIndex(ACol);
     if (rc >= 0 && ARow >= 0 && rc < TotalColCount() && ARow < RowCount()) {
-        const QPoint b = BaseCell(rc, ARow);
-        ed.FOldCellText = GetGridCell(b.x(), b.y());
+        ed.FOldCellText = GetGridCell(rc, ARow);
     } else {
         ed.FOldCellText.clear();
     }

@@ -5,7 +5,12 @@
 #include "platform/EditCtrls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <type_traits>
 
 class TZurIrovodUdav;
 
@@ -28,6 +33,23 @@ public:
     void SetCol(int Value) { FCol = Value; }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        Base::showEvent(e);
+        // The combo's typed text sits in a field of its own, which sees the keys first.
+        if constexpr (std::is_base_of_v<QComboBox, Base>)
+            if (QLineEdit* field = this->lineEdit()) field->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && swallowed(static_cast<QKeyEvent*>(e))) return true;
+        return Base::eventFilter(Watched, e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (swallowed(e)) return;
+        Base::keyPressEvent(e);
+    }
     void focusOutEvent(QFocusEvent* e) override
     {
         Base::focusOutEvent(e);
@@ -38,6 +60,13 @@ protected:
     }
 
 private:
+    // A typed Enter is no key here: it neither ends the edit nor reaches the grid, and the combo adds no item.
+    static bool swallowed(QKeyEvent* e)
+    {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        e->accept();
+        return true;
+    }
     TZurIrovodUdav* FGrid;
     int FRow = -1;
     int FCol = -1;

@@ -1,6 +1,7 @@
 // Grid creation: the defaults table, run-time and design-time objects, window creation, load completion,
 // destruction, copy, repaint after an edit change, integral height, scroll-bar forcing, the owner form's
 // resize chain, and what the settings objects reach through the owner link.
+#include "controls/foundation/AdvXPVS.h"
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid_data/AdvGrid_searchpanel.h"
 
@@ -178,6 +179,22 @@ TEST(AdvGridCreate, WindowCreationNeedsAParentAndStartsTheTimer)
     // Creating the window again keeps one timer.
     g->HandleCreateWnd();
     EXPECT_TRUE(g->GridTimerActive());
+}
+
+// The themed look needs the visual styles active when the window is made; this platform has none.
+TEST(AdvGridCreate, WindowCreationDropsTheThemedLookWithoutActiveVisualStyles)
+{
+    ASSERT_FALSE(AdvXPVS().ThemeActive());
+    QWidget parent;
+    auto* g = new TZurIrovodUdav(&parent);
+    ASSERT_TRUE(g->IsWinXP()) << "the platform's version alone";
+    parent.show();
+    ASSERT_TRUE(g->WindowCreated());
+    EXPECT_FALSE(g->IsWinXP());
+    // Load completion then takes the classic control style in place of the themed one.
+    g->ControlLook().SetControlStyle(csTheme);
+    g->Loaded();
+    EXPECT_EQ(g->ControlLook().ControlStyle(), csClassic);
 }
 
 // Counts the window-creation steps a descendant sees.
@@ -425,11 +442,12 @@ struct HeightCase {
 TEST(AdvGridCreate, IntegralHeightFitsWholeRows)
 {
     const HeightCase cases[] = {
-        {true, true, 100, 90},    // (100 - 2) mod 22 = 10 pixels of a partial row go
-        {true, false, 100, 88},   // no border: 100 mod 22 = 12
-        {true, true, 90, 90},     // already whole rows
+        {true, true, 100, 92},    // 100 - ((100 - 2) mod 22) + 2
+        {true, false, 100, 88},   // no border: 100 - (100 mod 22)
+        {true, true, 92, 92},     // the height the rule gives stays
+        {true, true, 90, 92},     // 90 - 0 + 2
         {false, true, 100, 100},  // rule off
-        {true, true, 1, 1},       // smaller than the frame: unchanged, never negative
+        {true, true, 1, 4},       // smaller than the frame: 1 - (-1) + 2
     };
     for (const HeightCase& c : cases) {
         TZurIrovodUdav g;
@@ -448,8 +466,7 @@ TEST(AdvGridCreate, IntegralHeightLeavesRoomForTheHorizontalBarWhenColumnsDoNotF
     g.SetIntegralHeight(true);
     const int S = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     g.SetBounds(0, 0, 400, 200);
-    EXPECT_EQ((g.Height() - S - 2) % 22, 0);
-    EXPECT_LE(g.Height(), 200);
+    EXPECT_EQ(g.Height(), 200 - ((200 - S - 2) % 22) + 2);
 }
 
 TEST(AdvGridCreate, ScrollBarAlwaysShowsADisabledBarUntilRowsNoLongerFit)

@@ -225,7 +225,7 @@ TEST(AdvGridDims, ColumnChangesApplyTheIntegralHeightAgain)
     g.SetBounds(0, 0, 400, 100);
     g.SetIntegralHeight(true);
     g.SetColCount(6);
-    EXPECT_EQ(g.Height(), 90);
+    EXPECT_EQ(g.Height(), 92);
 }
 
 TEST(AdvGridDims, SynchronisedGridTakesTheColumnWithoutEndlessLoop)

@@ -4,6 +4,7 @@
 #include "controls/foundation/AdvUtil_text.h"
 
 #include "controls/grid/AdvGrid.h"
+#include "controls/grid_edit/GridEditLink.h"
 
 #include "common/GridPoints.h"
 #include "common/TestSupport.h"
@@ -470,6 +471,76 @@ TEST_F(FocusGrid, AClickClearsTheEnteredFlagAndRemembersTheCell)
     EXPECT_EQ(g->OldCol(), g->Col());
     EXPECT_EQ(g->OldRow(), g->Row());
     EXPECT_EQ(g->Row(), 4);
+}
+
+// The program's OnClick sees the cell remembered before the click; the click step remembers the new one after it.
+TEST_F(FocusGrid, OnClickRunsBeforeTheClickRemembersTheCell)
+{
+    focusGrid();
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+    ASSERT_EQ(g->OldCol(), 1);
+    std::vector<std::pair<int, int>> seen;
+    bool enteredSeen = false;
+    g->OnClick = [&](TObject*) {
+        seen.emplace_back(g->OldCol(), g->OldRow());
+        enteredSeen = g->Entered();
+    };
+    g->SetEntered(true);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(3, 4));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(1, 1));
+    EXPECT_TRUE(enteredSeen) << "the flag is cleared after the event";
+    EXPECT_EQ(g->OldCol(), 3);
+    EXPECT_EQ(g->OldRow(), 4);
+    EXPECT_FALSE(g->Entered());
+}
+
+// The cell remembered for an edit is the cell itself, not the base cell of its merged range.
+TEST_F(FocusGrid, TheRememberedCellIsTheGivenCellAlsoInsideAMergedRange)
+{
+    // The fixture stored "c,r" in every cell before the merge.
+    g->MergeCells(1, 2, 3, 1);
+    g->SaveOldCell(2, 2);
+    EXPECT_EQ(g->OldCol(), 2);
+    EXPECT_EQ(g->OldRow(), 2);
+    EXPECT_EQ(g->OldCellText(), "2,2");
+    EXPECT_EQ(g->OldCellTextWide(), "2,2");
+    g->SaveOldCell(1, 2);
+    EXPECT_EQ(g->OldCellText(), "1,2");
+}
+
+// Taking the focus hides an in-place rich-text editor left visible.
+TEST_F(FocusGrid, TakingTheFocusHidesAVisibleRichTextEditor)
+{
+    TInplaceRichEdit& re = g->InplaceRichEdit();
+    re.show();
+    ASSERT_TRUE(re.isVisible());
+    focusGrid();
+    ASSERT_TRUE(g->hasFocus());
+    EXPECT_FALSE(re.isVisible());
+}
+
+// Over an edge a press would size, the split cursor shows; the cell's cursor hook still has the last word.
+TEST_F(FocusGrid, TheCellCursorHookIsAskedAlsoOverASizingEdge)
+{
+    Grids::TGridOptions o = g->Options();
+    o.Include(Grids::goColSizing);
+    g->SetOptions(o);
+    const TRect r = g->CellRect(2, 0);
+    const QPoint edge(r.Right - 1, (r.Top + r.Bottom) / 2);
+    QTest::mouseMove(g, edge);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->LastCursor(), crHSplit);
+    std::vector<std::pair<int, int>> asked;
+    g->OnGetCellCursor = [&](TObject*, int ACol, int ARow, int, int, TCursor& C) {
+        asked.emplace_back(ACol, ARow);
+        C = crHandPoint;
+    };
+    QTest::mouseMove(g, edge + QPoint(1, 0));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().second, 0);
+    EXPECT_EQ(g->LastCursor(), crHandPoint);
 }
 
 TEST_F(FocusGrid, TheCursorFollowsTheSelectModeTheCellHookAndFixedSizing)

@@ -296,23 +296,33 @@ TEST(AdvGridHooks, MergedCellAsksTheEventForItsBaseCell)
     EXPECT_FALSE(e);
 }
 
-TEST(AdvGridHooks, CellsOutsideTheRowsAreNeverEditableAndColumnsBeyondTheLastAre)
+// Any cell left of the last real column is the program's to answer, also one outside the rows; a column beyond
+// the last has no cell to ask about and is editable.
+TEST(AdvGridHooks, CellsOutsideTheRowsAreAskedAndColumnsBeyondTheLastAreEditable)
 {
     TZurIrovodUdav g;
-    int fired = 0;
-    g.OnCanEditCell = [&](TObject*, int, int, bool&) { ++fired; };
+    std::vector<std::pair<int, int>> asked;
+    g.OnCanEditCell = [&](TObject*, int ARow, int ACol, bool& CanEdit) {
+        asked.emplace_back(ACol, ARow);
+        CanEdit = ARow == 10;
+    };
     const struct {
         int c, r;
-        bool editable;
-    } cells[] = {{5, 1, true}, {500, 1, true}, {-1, 1, false}, {1, -1, false}, {1, 10, false}};
+        bool editable, isAsked;
+    } cells[] = {{5, 1, true, false}, {500, 1, true, false}, {1, 10, true, true}, {1, -1, false, true},
+                 {-1, 1, false, true}};
     for (const auto& k : cells) {
         for (bool in : {true, false}) {
+            asked.clear();
             bool e = in;
             g.QueryCellEditable(k.c, k.r, e);
             EXPECT_EQ(e, k.editable) << k.c << "," << k.r << " asked with " << in;
+            if (k.isAsked)
+                EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{k.c, k.r}})) << k.c << "," << k.r;
+            else
+                EXPECT_TRUE(asked.empty()) << k.c << "," << k.r;
         }
     }
-    EXPECT_EQ(fired, 0) << "no cell there to ask the program about";
 }
 
 TEST(AdvGridHooks, NoEditorCellAsksTheEditorEventFromNormal)

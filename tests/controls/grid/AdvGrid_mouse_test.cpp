@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
@@ -1259,6 +1261,41 @@ TEST_F(MouseGrid, AChoiceFromAFixedCellListIsReportedAndStoredWhenTheEditEnds)
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(3, 4));
     EXPECT_EQ(g->Cells(2, 0), "Typed");
     EXPECT_EQ(g->FixedCellEditor(), nullptr);
+}
+
+// Enter typed into a fixed cell's combo editor is no key: the combo keeps its items, the grid sees nothing and
+// the edit stays open until the editor is left.
+TEST_F(MouseGrid, EnterInAFixedCellComboIsSwallowed)
+{
+    g->MouseActions().SetFixedRowsEditor(fceComboEdit);
+    TStringList values;
+    values.Add("alpha");
+    values.Add("beta");
+    g->MouseActions().SetFixedComboValues(values);
+    std::vector<int> gridKeys;
+    g->OnKeyDown = [&](TObject*, int& Key, TShiftState) { gridKeys.push_back(Key); };
+    const int row = g->Row(), col = g->Col();
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        g->FixedCellEdit(2, 0);
+        auto* combo = qobject_cast<QComboBox*>(g->FixedCellEditor());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "Typed");
+        QTest::keyClick(combo->lineEdit(), k);
+        QTest::keyClick(combo, k);
+        EXPECT_EQ(combo->count(), 2) << "no item added";
+        EXPECT_EQ(combo->currentText(), "Typed");
+        EXPECT_EQ(g->FixedCellEditor(), combo) << "the edit stays open";
+        EXPECT_TRUE(gridKeys.empty()) << "the grid saw no Enter";
+        EXPECT_EQ(g->Row(), row);
+        EXPECT_EQ(g->Col(), col);
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(3, 4));
+        EXPECT_EQ(g->Cells(2, 0), "Typed") << "stored when the editor is left";
+        g->SetCells(2, 0, "2,0");
+        g->SetRow(row);
+        g->SetCol(col);
+    }
 }
 
 TEST_F(MouseGrid, ColumnZeroFollowsTheColumnEditorKindAndTheHandlerHasTheLastWord)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -291,7 +292,7 @@ TEST_F(ScrollGrid, ScrollInViewCentresACellAndLeavesNoBlankRowAfterTheLast)
     EXPECT_EQ(g->Row(), 1000);
     EXPECT_EQ(g->TopRow(), 1000 - vr / 2);
     g->ScrollInView(1, g->RowCount() - 1);
-    EXPECT_EQ(g->TopRow(), g->MaxTopRow()) << "not one row further, which would leave a blank row";
+    EXPECT_EQ(g->TopRow(), g->RowCount() - vr + 1) << "the last row one above the bottom of the view";
     EXPECT_TRUE(lastRowInView());
     const int top = g->TopRow();
     g->ScrollInView(1, g->RowCount());
@@ -454,6 +455,74 @@ TEST_F(ScrollGrid, AUserSizingWithAllColumnSizeScalesTheOthersAndAsksForTheWidth
     EXPECT_EQ(ended, std::vector<int>{2});
     EXPECT_EQ(s.Colclicked, -1);
     EXPECT_FALSE(s.ColSized);
+}
+
+// A cell right of the view centres its column, but the left column stops one short of the last full view.
+TEST_F(ScrollGrid, ScrollInViewLimitsTheLeftColumnLikeTheTopRow)
+{
+    g->SetColCount(40);
+    const int vc = g->VisibleColCount();
+    ASSERT_LT(vc + g->FixedCols(), g->ColCount());
+    g->ScrollInView(20, 1);
+    EXPECT_EQ(g->Col(), 20);
+    EXPECT_EQ(g->LeftCol(), 20 - vc / 2);
+    g->ScrollInView(39, 1);
+    EXPECT_EQ(g->LeftCol(), 40 - vc + 1);
+}
+
+// Sizing one column (row) with AllColumnSize (AllRowSize) scales the others to the nearest pixel, a half going
+// to the even neighbour.
+TEST_F(ScrollGrid, ScaledSizesRoundHalvesToTheEvenNeighbour)
+{
+    g->SetColCount(5);
+    g->SetRowCount(5);
+    const int sizes[] = {60, 15, 60, 25, 21};  // scaled by 1.5: 22.5, 37.5, 31.5
+    for (int i = 0; i < 5; ++i) {
+        g->SetColWidths(i, sizes[i]);
+        g->SetRowHeights(i, sizes[i]);
+    }
+    g->MouseActions().SetAllColumnSize(true);
+    g->MouseActions().SetAllRowSize(true);
+    TGridScrollState& s = g->SizingState();
+    s.Colclicked = 2;
+    s.Colclickedsize = 60;
+    s.ColSized = true;
+    g->SetColWidths(2, 90);
+    EXPECT_EQ(g->ColWidths(1), 22);
+    EXPECT_EQ(g->ColWidths(3), 38);
+    EXPECT_EQ(g->ColWidths(4), 32);
+    s.Rowclicked = 2;
+    s.Rowclickedsize = 60;
+    s.Rowsized = true;
+    g->SetRowHeights(2, 90);
+    EXPECT_EQ(g->RowHeights(1), 22);
+    EXPECT_EQ(g->RowHeights(3), 38);
+    EXPECT_EQ(g->RowHeights(4), 32);
+}
+
+// The proportional thumbs are sized from the grid's own width and height, frame and scroll bars included.
+TEST_F(ScrollGrid, ProportionalThumbsMeasureTheGridsWidthAndHeight)
+{
+    g->SetColCount(30);  // a horizontal bar narrows the client area
+    g->SetRowCount(21);
+    ASSERT_LT(g->ClientGridHeight(), g->Height() - 10);
+    g->SetScrollProportional(true);
+    const auto expectedMax = [&](bool rows) {
+        const int L = g->GridLineWidth();
+        const int count = rows ? g->RowCount() : g->ColCount();
+        const int fixed = rows ? g->FixedRows() : g->FixedCols();
+        long long F = L, C = L;
+        for (int i = 0; i < count; ++i) (i < fixed ? F : C) += L + (rows ? g->RowHeights(i) : g->ColWidths(i));
+        const long long W = rows ? g->Height() : g->Width();
+        const float E = static_cast<float>(W - F) / static_cast<float>(C);
+        return static_cast<int>(std::trunc((E + 127.0f) / (1.0f - E)));
+    };
+    const TStringGrid::TScrollInfo v = g->GetScrollInfo(sbVertical);
+    EXPECT_EQ(v.nMax, expectedMax(true));
+    EXPECT_EQ(v.nPage, v.nMax - 126);
+    const TStringGrid::TScrollInfo h = g->GetScrollInfo(sbHorizontal);
+    EXPECT_EQ(h.nMax, expectedMax(false));
+    EXPECT_EQ(h.nPage, h.nMax - 126);
 }
 
 // --- Listeners, flat bars --------------------------------------------------------------------------------------

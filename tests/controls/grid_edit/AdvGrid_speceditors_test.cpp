@@ -336,13 +336,17 @@ TEST_F(SpecGrid, ColourTonesGiveTheDatePickerItsFlatLook)
     tones.Background = {0x00F0E0D0, 0x00806040, 0x00202020};
     tones.Hover = {0x00E0D0C0, clNone, 0x00101010};
     tones.Selected = {0x00C0A080, clNone, 0x00FFFFFF};
-    g->SetColorTones(tones);
     TGridDatePicker* d = g->DateTimePicker();
+    const TColor text = d->ButtonTextColor(), textHot = d->ButtonTextColorHot(), textDown = d->ButtonTextColorDown();
+    g->SetColorTones(tones);
     EXPECT_TRUE(d->MetroStyle());
     EXPECT_EQ(d->ButtonColor(), 0x00F0E0D0u);
     EXPECT_EQ(d->ButtonColorHot(), 0x00E0D0C0u);
     EXPECT_EQ(d->ButtonColorDown(), 0x00C0A080u);
-    EXPECT_EQ(d->ButtonTextColorDown(), 0x00FFFFFFu);
+    // The tones colour the buttons, not their text.
+    EXPECT_EQ(d->ButtonTextColor(), text);
+    EXPECT_EQ(d->ButtonTextColorHot(), textHot);
+    EXPECT_EQ(d->ButtonTextColorDown(), textDown);
     EXPECT_EQ(d->ButtonBorderColor(), 0x00806040u);
     EXPECT_EQ(d->BorderColor(), 0x00F0E0D0u) << "its own border in the background colour";
 }
