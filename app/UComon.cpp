@@ -78,6 +78,14 @@ bool isPlainName(const QString& name)
     return true;
 }
 
+bool isFolderName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || c.unicode() == 127 || c == QLatin1Char('/')) return false;
+    return true;
+}
+
 bool Split_IP_Address(const QString& text, QString& part1, QString& part2, QString& part3, QString& part4)
 {
     QString s = platform::Trim(text);

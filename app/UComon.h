@@ -62,9 +62,14 @@ void Reset_Common_State();
 void Set_Files();
 
 // True for a name that is one plain folder or file name: not empty, not "." or "..", without path
-// separators, drive colons, wildcard or quote characters and control characters. Configuration names and
-// language names must pass it before they are joined to a folder.
+// separators, drive colons, wildcard or quote characters and control characters. New configuration names
+// and language names must pass it before they are joined to a folder.
 bool isPlainName(const QString& name);
+
+// True for the name of a folder that can be a configuration once it exists: not empty, not "." or "..",
+// without "/" and without control characters (the settings file cannot keep those, so the stored name would
+// point to another folder).
+bool isFolderName(const QString& name);
 
 // Splits dotted IPv4 text into four trimmed parts; true when each is a number 0..255.
 bool Split_IP_Address(const QString& text, QString& part1, QString& part2, QString& part3, QString& part4);

@@ -236,9 +236,9 @@ void TFDazeduzidoRaziVuzu::FormCreate(TObject*)
     // 8. Texts.
     Load_Lang();
 
-    // 9. The last configuration, when its name is a plain folder name and the folder is still there.
+    // 9. The last configuration, when its name is one folder name and the folder is still there.
     const QString last = platform::JoinPath(Projects_Dir, Project_Name);
-    if (!Project_Name.isEmpty() && isPlainName(Project_Name) && platform::DirectoryExists(last)) {
+    if (!Project_Name.isEmpty() && isFolderName(Project_Name) && platform::DirectoryExists(last)) {
         Project_Dir = last;
     } else {
         Project_Name.clear();
@@ -379,7 +379,7 @@ void TFDazeduzidoRaziVuzu::Open_Project()
 {
     if (FOpenConf->ShowModal() != mrOk) return;
     const QString name = FOpenConf->Name_Conf;
-    if (name.isEmpty() || !isPlainName(name)) {
+    if (name.isEmpty() || !isFolderName(name)) {
         Project_Name.clear();
         Project_Dir.clear();
     } else {

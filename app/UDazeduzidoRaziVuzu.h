@@ -91,8 +91,8 @@ public:
     // Starts an outside program with its parameter text and waits for it, at most Program_Wait_Limit_Ms,
     // processing no window messages; one still running then is left running. A program that cannot be
     // started ends the call at once, without a message. tipo (start hidden) means nothing for the programs
-    // of this system on this platform. What happened is returned for those who want it; the update window
-    // does not look at it.
+    // of this system on this platform. What happened is returned: the update window names a program that
+    // did not start.
     platform::ProcessRun Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
     // The same with the arguments as a list, each handed over whole.
     platform::ProcessRun Start_Program(const QString& NomeSW, const QStringList& Arguments, bool tipo);

@@ -7,15 +7,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-bool onlyBlanksAndPoints(const QString& name)
-{
-    for (const QChar c : name)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('.')) return false;
-    return true;
-}
-}  // namespace
-
 TFNew_Project::TFNew_Project(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("FNew_Project"));
@@ -77,20 +68,21 @@ void TFNew_Project::Btn_OKClick(TObject*)
         MessageDlg(Lang_Str[107], mtError, mbOK);
         return;
     }
-    // Only one plain folder name directly under PROJECTS: nothing may be created or chosen elsewhere.
-    // A leading point would make a hidden folder that the open dialog never lists. A name of nothing but
-    // blanks and points would be an invisible folder, and file systems that drop trailing blanks and points
-    // from folder names leave nothing of it.
-    // A name longer than a file system takes for one folder is no valid name either.
-    if (!isPlainName(name) || name.startsWith(QLatin1Char('.')) || onlyBlanksAndPoints(name) || QFile::encodeName(name).size() > 255 ||
-        Projects_Dir.isEmpty()) {
-        MessageDlg(Lang_Str[105], mtError, mbOK);
+    // "." and ".." are folders that exist; a name with a "/" is looked up nowhere.
+    const platform::EntryKind entry = Projects_Dir.isEmpty() || name.contains(QLatin1Char('/'))
+                                          ? platform::EntryKind::None
+                                          : platform::FindEntryIgnoringCase(Projects_Dir, name);
+    if (entry == platform::EntryKind::Folder) {
+        MessageDlg(Lang_Str[106], mtError, mbOK);
         return;
     }
-    switch (platform::FindEntryIgnoringCase(Projects_Dir, name)) {
-    case platform::EntryKind::Folder: MessageDlg(Lang_Str[106], mtError, mbOK); return;
-    case platform::EntryKind::Other: MessageDlg(Lang_Str[105], mtError, mbOK); return;  // a file holds the name
-    case platform::EntryKind::None: break;
+    // Only one plain folder name directly under PROJECTS, and no file holds it: nothing may be created or
+    // chosen elsewhere. A leading point would make a hidden folder that the open dialog never lists.
+    // A name longer than a file system takes for one folder is no valid name either.
+    if (entry == platform::EntryKind::Other || !isPlainName(name) || name.startsWith(QLatin1Char('.')) ||
+        QFile::encodeName(name).size() > 255 || Projects_Dir.isEmpty()) {
+        MessageDlg(Lang_Str[105], mtError, mbOK);
+        return;
     }
     const QString dir = platform::JoinPath(Projects_Dir, name);
     // The name was valid: a folder that cannot be made is the file system's refusal, said as such.

@@ -66,7 +66,7 @@ void TFOpenConf::Load_Existing_Configuration()
     // Hidden (dot) folders are left out; the order is by name, so it does not depend on the file system.
     const QStringList dirs = platform::ListFolders(Projects_Dir);
     for (const QString& d : dirs)
-        if (isPlainName(d)) SL.append(d);  // a name that could not be opened safely is not offered
+        if (isFolderName(d)) SL.append(d);  // a name the settings file could not keep is not offered
 }
 
 int TFOpenConf::Search_Open_Conf(const QString& snc) const

@@ -628,12 +628,6 @@ void TFParGen::FormClose(TObject*, TCloseAction& Action)
         Action = caNone;
 }
 
-void TFParGen::showEvent(QShowEvent* e)
-{
-    TForm::showEvent(e);
-    platform::Guarded([this] { FormActivate(this); });
-}
-
 void TFParGen::FormActivate(TObject*)
 {
     if (Top() < 0) SetTop(0);

@@ -138,7 +138,7 @@ public:
     bool Is_Change = false;
 
     void FormCreate(TObject* Sender);
-    void FormActivate(TObject* Sender);
+    void FormActivate(TObject* Sender) override;
     void Btn_OKClick(TObject* Sender);
     void Btn_CancelClick(TObject* Sender);
     void Set_Lang();
@@ -161,7 +161,6 @@ protected:
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
     void FormClose(TObject* Sender, TCloseAction& Action) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     struct Group {

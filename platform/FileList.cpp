@@ -13,6 +13,7 @@ QStringList ListFilesWithSuffix(const QString& dir, const QString& suffix, bool 
         QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& fi : entries) {
         if (!fi.isFile() || !fi.fileName().endsWith(suffix, Qt::CaseInsensitive)) continue;
+        if (fi.isSymLink()) continue;  // a link is the system's reparse point, which the listing leaves out
         if (writableOnly && !(fi.permissions() & QFileDevice::WriteOwner)) continue;
         names << fi.fileName();
     }

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Names of the regular files in dir whose name ends with suffix (letter case ignored), hidden ones
-// included, in no particular order. With writableOnly, files without the owner's write permission (the
+// included and symbolic links left out, in no particular order. With writableOnly, files without the owner's write permission (the
 // read-only attribute) are left out.
 QStringList ListFilesWithSuffix(const QString& dir, const QString& suffix, bool writableOnly);
 

@@ -169,6 +169,13 @@ void TForm::keyPressEvent(QKeyEvent* e)
 
 void TForm::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
 
+bool TForm::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) platform::Guarded([this] { FormActivate(this); });
+    return handled;
+}
+
 void TForm::reject()
 {
     // The close box of a modal form: Cancel, through FormClose.

@@ -89,7 +89,10 @@ protected:
     virtual void FormShow(TObject* /*Sender*/) {}
     // Called when the form closes; Action caNone keeps it open, and so does raising (after the error box).
     virtual void FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {}
+    // Called each time the window becomes the active one.
+    virtual void FormActivate(TObject* /*Sender*/) {}
 
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -1,10 +1,6 @@
 #include "platform/Process.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
-#include <QGuiApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,71 +68,6 @@ void reapLater(pid_t pid)
         }
     }).detach();
 }
-
-bool isUserInput(QEvent::Type t)
-{
-    switch (t) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-        return true;
-    default:
-        return false;
-    }
-}
-
-class DropUserInput : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* e) override { return isUserInput(e->type()); }
-};
-
-// While the GUI thread waits, the windows answer nothing: they show the wait cursor, and the clicks and
-// keys that pile up meanwhile (or were still queued when the wait began) are dropped when it ends, so a
-// press made on a window that was not answering never acts afterwards.
-class BlockingWait {
-public:
-    BlockingWait()
-        : gui_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
-               QThread::currentThread() == QCoreApplication::instance()->thread())
-    {
-        if (!gui_) return;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::instance()->installEventFilter(&drop_);
-        // Serves the window system once so the cursor reaches the screen.
-        QCoreApplication::processEvents();
-    }
-    ~BlockingWait()
-    {
-        if (!gui_) return;
-        QCoreApplication::processEvents();
-        QCoreApplication::instance()->removeEventFilter(&drop_);
-        QGuiApplication::restoreOverrideCursor();
-    }
-    BlockingWait(const BlockingWait&) = delete;
-    BlockingWait& operator=(const BlockingWait&) = delete;
-
-private:
-    const bool gui_;
-    DropUserInput drop_;
-};
 }  // namespace
 
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs)
@@ -166,7 +97,6 @@ ProcessRun StartAndWait(const QString& program, const QStringList& arguments, in
         return run;
     }
     run.pid = pid;
-    const BlockingWait busy;
     const std::uint32_t start = GetTickCount();
     for (;;) {
         int status = 0;

@@ -36,10 +36,9 @@ struct ProcessRun {
 
 // Starts program with the arguments (in the current folder, with this process's environment), each handed
 // over whole as one argument whatever it holds, and waits until it ends or limitMs have passed, looking
-// every pollMs. No window messages are processed meanwhile: on the GUI thread the windows show the wait
-// cursor, and the user's input that arrived during the wait (or was queued when it began) is dropped at its
-// end, never replayed. After it ended the wait goes on one more poll. A program still running at the limit
-// is left running; it is reaped whenever it ends.
+// every pollMs. No window messages are processed meanwhile: the windows neither repaint nor react until
+// the wait is over, and what was queued for them is handled after it. After it ended the wait goes on one
+// more poll. A program still running at the limit is left running; it is reaped whenever it ends.
 ProcessRun StartAndWait(const QString& program, const QStringList& arguments, int limitMs, int pollMs = 10);
 // The same with the arguments of a parameter text (SplitParameters).
 ProcessRun StartAndWait(const QString& program, const QString& parameters, int limitMs, int pollMs = 10);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
@@ -491,21 +492,19 @@ TEST_F(BootWindow, NothingActsWhileTheEchoCheckRuns)
 // ---- While the update program runs ------------------------------------------------------------------------
 
 namespace {
-// What the user does to a button that shows no sign of life: clicks it and presses Space on it. Posted from
-// any thread, it queues like input from the window system.
+// What the user does to a button that shows no sign of life: clicks it. Posted from any thread, it queues
+// like input from the window system.
 void pressAgain(TLbButton* b)
 {
     const QPointF at(b->width() / 2.0, b->height() / 2.0);
     QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    QCoreApplication::postEvent(b, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
-    QCoreApplication::postEvent(b, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
 }
 }  // namespace
 
-// The window waits for the update program without answering: it shows the wait cursor, and the clicks and
-// keys the impatient user gives it meanwhile are dropped, so no second update starts by itself afterwards.
-TEST_F(BootWindow, PressesDuringTheUpdateDoNotStartASecondOne)
+// The window waits for the update program without answering: no cursor of its own, and a press given to it
+// meanwhile is not handled inside the wait; the window handles it once the wait is over.
+TEST_F(BootWindow, APressDuringTheUpdateIsHandledOnlyAfterIt)
 {
     // The stub counts its starts and stays until the test has pressed the button again.
     placeStub(exe(kSerialProgram), "echo run >> \"$d/runs.txt\"\n: > \"$d/started\"\nn=0\n"
@@ -530,15 +529,10 @@ TEST_F(BootWindow, PressesDuringTheUpdateDoNotStartASecondOne)
         });
         FBoot->Btn_Update->Click();
         user.join();
+        EXPECT_EQ(testsupport::ReadAll(runs), QByteArray("run\n")) << "the press was handled inside the wait";
+        EXPECT_EQ(cursorDuring.load(), -2);
         QTest::qWait(50);
-        EXPECT_EQ(testsupport::ReadAll(runs), QByteArray("run\n")) << "one start only";
-        EXPECT_EQ(cursorDuring.load(), static_cast<int>(Qt::WaitCursor));
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back after the wait";
-        // Once the wait is over the button answers again (the update ends at once: go is there); the key
-        // press queued behind that click waits out its update and is dropped in turn.
-        pressAgain(FBoot->Btn_Update);
-        QTest::qWait(50);
-        EXPECT_EQ(testsupport::ReadAll(runs), QByteArray("run\nrun\n"));
+        EXPECT_EQ(testsupport::ReadAll(runs), QByteArray("run\nrun\n")) << "the press is handled after the wait";
         FBoot->hide();
     }, s);
 }
@@ -597,6 +591,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnstartableProgram,
                                            UnstartableCase{"serial_not_executable", 0, true, "Permission denied"},
                                            UnstartableCase{"ethernet_not_executable", 1, true, "Permission denied"}),
                          [](const ::testing::TestParamInfo<UnstartableCase>& i) { return std::string(i.param.name); });
+
+// The main window handles nothing while the update program runs: a timer due at once when the program is
+// started runs only after the call has returned.
+TEST_F(BootWindow, NothingIsHandledWhileTheProgramRuns)
+{
+    placeStub(exe(kSerialProgram), "sleep 0.1\n");
+    int timerRuns = 0;
+    QTimer::singleShot(0, FDazeduzidoRaziVuzu, [&timerRuns] { ++timerRuns; });
+    const platform::ProcessRun r = FDazeduzidoRaziVuzu->Start_Program(exe(kSerialProgram), QString(), false);
+    EXPECT_EQ(r.outcome, platform::ProcessRun::Ended);
+    EXPECT_EQ(timerRuns, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (int i = 0; i < 3 && timerRuns == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(timerRuns, 1);
+}
 
 // The wait gives up at the limit (here made short) and leaves the program running.
 TEST_F(BootWindow, AProgramThatOutlivesTheLimitIsLeftRunning)

@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"existing", QStringLiteral("Alpha"), 106},
                       BadName{"existing_other_case", QStringLiteral("aLPHA"), 106},
                       BadName{"file_of_that_name_other_case", QStringLiteral("NOTES.TXT"), 105},
-                      BadName{"parent", QStringLiteral(".."), 105},  // exists, yet 105: it is no name at all
-                      BadName{"dot", QStringLiteral("."), 105},
+                      BadName{"parent", QStringLiteral(".."), 106},  // folders that always exist
+                      BadName{"dot", QStringLiteral("."), 106},
                       BadName{"up_and_over", QStringLiteral("../x"), 105},
                       BadName{"nested", QStringLiteral("a/b"), 105},
                       BadName{"backslash", QStringLiteral("..\\x"), 105},
@@ -130,9 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"wildcard", QStringLiteral("a*"), 105},
                       BadName{"control_char", QStringLiteral("a\tb"), 105},
                       BadName{"hidden", QStringLiteral(".hidden"), 105},
-                      BadName{"one_blank", QStringLiteral(" "), 105},
-                      BadName{"blanks_only", QStringLiteral("    "), 105},
-                      BadName{"blanks_and_points", QStringLiteral(" . "), 105},
                       BadName{"too_long", QString(300, QLatin1Char('n')), 105}),
     [](const ::testing::TestParamInfo<BadName>& i) { return std::string(i.param.label); });
 
@@ -172,6 +169,42 @@ TEST_F(NewConfiguration, CancelChangesNothing)
     EXPECT_TRUE(Project_Dir.isEmpty());
     EXPECT_EQ(FDazeduzidoRaziVuzu->L_Name_Conf->Caption(), Lang_Str[9]);
 }
+
+class NewConfigurationOfBlanks : public NewConfiguration, public ::testing::WithParamInterface<const char*> {};
+
+// A name of blanks (or blanks and points) is a folder name like any other: it is created as typed, and the
+// open dialog offers it and opens it again.
+TEST_P(NewConfigurationOfBlanks, IsCreatedAndOpensAgain)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    Start();
+    auto* m = FDazeduzidoRaziVuzu;
+    StrictScript s;
+    s.Push([&](ModalRequest&) { return typeAndOk(name); });
+    m->Btn_Click(m->Btn_New);
+    EXPECT_EQ(FNew_Project->ModalResult(), mrOk);
+    EXPECT_EQ(Project_Name, name);
+    EXPECT_TRUE(QDir(projects() + QLatin1Char('/') + name + QStringLiteral("/bin")).exists());
+    EXPECT_EQ(entriesOf(projects()), QStringList{name});
+
+    Project_Name.clear();
+    Project_Dir.clear();
+    Set_Files();
+    s.Push([&](ModalRequest&) {
+        EXPECT_EQ(FOpenConf->SL, QStringList{name});
+        EXPECT_EQ(FOpenConf->Name_Conf, name);
+        FOpenConf->Btn_OK->Click();
+        return 0;
+    });
+    m->Btn_Click(m->Btn_Open);
+    EXPECT_EQ(Project_Name, name);
+    EXPECT_EQ(Project_Dir, projects() + QLatin1Char('/') + name);
+    EXPECT_EQ(File_ParGen, projects() + QLatin1Char('/') + name + QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(m->L_Name_Conf_L2->Caption(), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NewConfigurationOfBlanks, ::testing::Values(" ", "    ", " . "),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return "case" + std::to_string(i.index); });
 
 class OpenConfiguration : public AppFixture {
 protected:
@@ -294,14 +327,35 @@ TEST_F(OpenConfiguration, CancelChangesNothing)
     EXPECT_EQ(FDazeduzidoRaziVuzu->L_Name_Conf_L2->Caption(), QStringLiteral("Kept"));
 }
 
-// On this platform a folder name may hold characters that no configuration name may: such a folder is
-// not offered, so it can never become the open configuration.
-TEST_F(OpenConfiguration, FoldersThatAreNoPlainNameAreNotOffered)
+// A folder whose name holds characters other systems keep out of folder names is offered and opens like
+// any other, also again at the next start; a name with a control character is not offered, as the settings
+// file could not keep it.
+TEST_F(OpenConfiguration, EveryFolderIsOfferedButOneWithAControlCharacter)
 {
-    MakeProject(QStringLiteral("Good"));
-    MakeProject(QStringLiteral("back\\slash"));
-    MakeProject(QStringLiteral("new\nline"));
+    const QString odd = QStringLiteral("back\\slash:*?\"<>|");
+    for (const QString& n : {QStringLiteral("Good"), odd, QStringLiteral("new\nline"), QStringLiteral("tab\there")}) MakeProject(n);
     Start();
-    FOpenConf->Load_Existing_Configuration();
-    EXPECT_EQ(FOpenConf->SL, QStringList{QStringLiteral("Good")});
+    StrictScript s;
+    s.Push([&](ModalRequest&) {
+        EXPECT_EQ(FOpenConf->SL, (QStringList{odd, QStringLiteral("Good")}));
+        FOpenConf->ListBox1->SetItemIndex(0);
+        FOpenConf->ListBox1Click(FOpenConf->ListBox1);
+        FOpenConf->Btn_OK->Click();
+        return 0;
+    });
+    FDazeduzidoRaziVuzu->Btn_Click(FDazeduzidoRaziVuzu->Btn_Open);
+    EXPECT_EQ(Project_Name, odd);
+    EXPECT_EQ(Project_Dir, projects() + QLatin1Char('/') + odd);
+    EXPECT_EQ(File_DefReg, projects() + QLatin1Char('/') + odd + QStringLiteral("/DefReg.xml"));
+    EXPECT_EQ(FDazeduzidoRaziVuzu->L_Name_Conf_L2->Caption(), odd);
+}
+
+TEST_F(OpenConfiguration, AFolderNameWithOtherSystemsForbiddenCharactersOpensAgainAtStart)
+{
+    const QString odd = QStringLiteral("a:b*?\\|");
+    MakeProject(odd);
+    WriteSettings(SettingsXml(odd));
+    Start();
+    EXPECT_EQ(Project_Name, odd);
+    EXPECT_EQ(Project_Dir, projects() + QLatin1Char('/') + odd);
 }

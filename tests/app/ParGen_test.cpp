@@ -558,3 +558,24 @@ TEST_F(ParGenWindow, ActivationBringsATopAboveTheScreenBackToZero)
     EXPECT_EQ(FParGen->Top(), 0);
     FParGen->hide();
 }
+
+// Not only the first showing: each time the window becomes the active one again it is brought back.
+TEST_F(ParGenWindow, EveryActivationBringsATopAboveTheScreenBackToZero)
+{
+    FParGen->move(20, 40);
+    FParGen->show();
+    FParGen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FParGen));
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    FParGen->move(20, -60);
+    ASSERT_EQ(FParGen->Top(), -60);
+    FParGen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FParGen));
+    EXPECT_EQ(FParGen->Top(), 0);
+    EXPECT_EQ(FParGen->Left(), 20);
+    FParGen->hide();
+}

@@ -347,6 +347,24 @@ TEST_F(OptionsDialog, ReadOnlyFilesAndFoldersAreNotOffered)
     });
 }
 
+// A symbolic link is the system's reparse point: not offered, whether it leads to a language file inside the
+// folder or outside it.
+TEST_F(OptionsDialog, LinksAreNotOffered)
+{
+    const QString dir = langDirOf(tmp);
+    testsupport::WriteAll(dir + QStringLiteral("/Real.lng"), "");
+    testsupport::WriteAll(tmp.filePath(QStringLiteral("Elsewhere.lng")), "");
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/Real.lng"), dir + QStringLiteral("/Alias.lng")));
+    ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("Elsewhere.lng")), dir + QStringLiteral("/Outside.lng")));
+    Start();
+    runOptions([] {
+        EXPECT_EQ(FSoftOptions->SL_Languages, QStringList{QStringLiteral("Real.lng")});
+        EXPECT_EQ(FSoftOptions->L_L1->Caption(), QStringLiteral("Real"));
+        EXPECT_FALSE(FSoftOptions->L_L2->Visible());
+        return int(mrCancel);
+    });
+}
+
 TEST_F(OptionsDialog, FlagsComeFromTheLanguageOrTheDefaultFlag)
 {
     const QString dir = langDirOf(tmp);

@@ -64,6 +64,16 @@ TEST(PlainName, Cases)
         EXPECT_FALSE(isPlainName(bad)) << bad.toStdString();
 }
 
+TEST(FolderName, Cases)
+{
+    for (const QString& ok : {QStringLiteral("Plant 7"), QStringLiteral("  "), QStringLiteral(" . "), QStringLiteral("a\\b"),
+                             QStringLiteral("C:x*?\"<>|"), QStringLiteral(".hidden")})
+        EXPECT_TRUE(isFolderName(ok)) << ok.toStdString();
+    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a/b"),
+                              QStringLiteral("a\tb"), QStringLiteral("a\nb"), QStringLiteral("a\x7f")})
+        EXPECT_FALSE(isFolderName(bad)) << bad.toStdString();
+}
+
 TEST(SetFiles, PathsFollowTheOpenConfigurationAndStayEmptyWithoutOne)
 {
     Project_Dir = QStringLiteral("/data/PROJECTS/P1");

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-TEST(FileList, ListsRegularFilesWithTheSuffixAndLeavesOutReadOnlyOnesOnRequest)
+TEST(FileList, ListsRegularFilesWithTheSuffixWithoutLinksAndLeavesOutReadOnlyOnesOnRequest)
 {
     QTemporaryDir tmp;
     const QString d = tmp.path();
@@ -17,6 +17,7 @@ TEST(FileList, ListsRegularFilesWithTheSuffixAndLeavesOutReadOnlyOnesOnRequest)
         testsupport::WriteAll(d + QLatin1Char('/') + n, "x");
     QDir().mkpath(d + QStringLiteral("/folder.lng"));
     ASSERT_TRUE(QFile::setPermissions(d + QStringLiteral("/locked.lng"), QFile::ReadOwner));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/a.lng"), d + QStringLiteral("/link.lng")));
 
     auto sorted = [](QStringList l) {
         std::sort(l.begin(), l.end());

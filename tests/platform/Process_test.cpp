@@ -1,6 +1,6 @@
 // Starting an outside program and waiting for it: its arguments as a list or as the parameter text groups
 // them, the end of the wait, a program that cannot start, one that outlives the limit, and the windows
-// during the wait (wait cursor, input dropped rather than replayed).
+// during the wait (nothing is handled until it is over, then everything that was queued is).
 #include "common/TestSupport.h"
 #include "platform/Process.h"
 
@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -198,9 +199,10 @@ const InputCase kInputCases[] = {
 
 class InputDuringTheWait : public ::testing::TestWithParam<InputCase> {};
 
-// The program stands by until the test has queued the user's input while the GUI thread waits; after the
-// wait that input is gone, the plain event posted with it is delivered, and the cursor is back.
-TEST_P(InputDuringTheWait, IsDroppedAndTheWaitCursorShows)
+// The program stands by until the test has queued the user's input while the GUI thread waits: nothing of
+// it, nor the plain event posted with it, is handled inside the wait, no cursor is put up, and all of it is
+// handled once the program's event loop runs again.
+TEST_P(InputDuringTheWait, IsHandledOnlyAfterTheWait)
 {
     QTemporaryDir dir;
     const QString started = dir.filePath(QStringLiteral("started"));
@@ -231,24 +233,20 @@ TEST_P(InputDuringTheWait, IsDroppedAndTheWaitCursorShows)
     const platform::ProcessRun run = platform::StartAndWait(prog, QString(), 20000);
     user.join();
     EXPECT_EQ(run.outcome, platform::ProcessRun::Ended);
-    EXPECT_EQ(cursorDuring.load(), static_cast<int>(Qt::WaitCursor));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "restored after the wait";
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(w.input, 0) << "nothing of the input is replayed";
-    EXPECT_EQ(w.plain, 1) << "other events still arrive";
-
-    // The widget answers input again once the wait is over.
-    GetParam().post(&w);
+    EXPECT_EQ(cursorDuring.load(), -2) << "no cursor of its own during the wait";
+    EXPECT_EQ(w.input, 0) << "handled inside the wait";
+    EXPECT_EQ(w.plain, 0) << "handled inside the wait";
     QCoreApplication::processEvents();
-    EXPECT_GT(w.input, 0);
+    EXPECT_GT(w.input, 0) << "the input is handled after the wait";
+    EXPECT_EQ(w.plain, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputDuringTheWait, ::testing::ValuesIn(kInputCases),
                          [](const ::testing::TestParamInfo<InputCase>& i) { return std::string(i.param.name); });
 
-// A click still queued when the wait begins (the second press of a double click on a start button) is as
-// stale as one made during it.
-TEST(StartAndWait, InputQueuedBeforeTheWaitIsDropped)
+// What was queued before the wait began (a timer due at once, a click) waits with the windows: none of it
+// runs inside the call, all of it afterwards.
+TEST(StartAndWait, WhatWasQueuedBeforeTheWaitRunsAfterIt)
 {
     QTemporaryDir dir;
     const QString prog = stub(dir, QStringLiteral("quick.exe"));
@@ -256,11 +254,15 @@ TEST(StartAndWait, InputQueuedBeforeTheWaitIsDropped)
     w.resize(50, 50);
     w.show();
     QCoreApplication::processEvents();
+    int timerRuns = 0;
+    QTimer::singleShot(0, &w, [&timerRuns] { ++timerRuns; });
     postClick(&w);
     EXPECT_EQ(platform::StartAndWait(prog, QString(), 20000).outcome, platform::ProcessRun::Ended);
-    QCoreApplication::processEvents();
+    EXPECT_EQ(timerRuns, 0);
     EXPECT_EQ(w.input, 0);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (int i = 0; i < 3 && timerRuns == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(w.input, 2);
 }
 
 // A program that does not start leaves the windows and their queued input alone.
