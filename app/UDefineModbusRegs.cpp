@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -42,8 +43,9 @@ QList<TDNET_Slave> readRegisterSlaves(const TXMLDocument& dnet)
 {
     auto bytes = [](const TXMLNode& n, const char* name) {
         const int v = platform::StrToIntDef(n.Attribute(QString::fromLatin1(name)), 0);
-        // A hand-edited count of billions would build a selector of billions of items.
-        return v >= 0 && v <= Max_Slave_Bytes ? v : 0;
+        // A hand-edited count of billions would build a selector of billions of items. A negative count is
+        // shown as read; its selectors offer None only.
+        return v <= Max_Slave_Bytes ? v : 0;
     };
     QList<TDNET_Slave> slaves;
     for (TXMLNode n = dnet.DocumentElement().ChildNodes().First(); n; n = n.NextSibling()) {
@@ -370,7 +372,7 @@ void TFDefineModbusRegs::Aggiorna_Lista_Byte()
         const int s = selectedSlave(side);
         const int n = s >= 0 ? bytesOf(Lista_DNET_Slave[s], side) : 0;
         QStringList items;
-        items.reserve(n + 1);
+        items.reserve(std::max(n, 0) + 1);
         items.append(Lang_Str[660]);
         for (int b = 1; b <= n; ++b) items.append(Lang_Str[661] + QString::number(b));
         Side& ui = sideOf(side);

@@ -167,7 +167,7 @@ private:
     }
     // A register reads bytes of its own slave only: a selector beyond the slave's byte count (the count was
     // lowered after the mapping was made, or the slave it was made for was deleted) would take another
-    // slave's byte in the device.
+    // slave's byte in the device. None (0) takes no byte, whatever the count.
     template <class Where>
     bool selectorsWithin(const Where& where, const char* group, int index, int node, int pos, std::pair<int, int> inOut)
     {
@@ -175,7 +175,7 @@ private:
         const int bytes = read ? inOut.second : inOut.first;
         const auto posComp = static_cast<std::uint32_t>(pos);
         for (const auto& [half, selector] : {std::pair{"high", static_cast<int>(posComp >> 16)}, std::pair{"low", static_cast<int>(posComp & 0xFFFFu)}})
-            if (selector > bytes)
+            if (selector >= 1 && selector > bytes)
                 return fail(QStringLiteral("%1: register %2 takes its %3 byte from byte %4 of slave %5, which has %6 %7 byte(s).")
                                 .arg(where())
                                 .arg(index)

@@ -117,9 +117,28 @@ void TComboBox::SetItemIndex(int i)
     quiet_ = false;
 }
 
+namespace {
+// Qt makes the first line current when a list box without a current line takes the focus (by Tab, for one),
+// and that would read as a selection the user never made. Marking the empty current line as set keeps it.
+class KeepNoCurrentOnFocus : public QObject {
+public:
+    explicit KeepNoCurrentOnFocus(TListBox* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == box_ && e->type() == QEvent::FocusIn && box_->currentRow() < 0) box_->SetItemIndex(-1);
+        return false;
+    }
+
+private:
+    TListBox* box_;
+};
+}  // namespace
+
 TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    installEventFilter(new KeepNoCurrentOnFocus(this));
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {
         if (quiet_) return;
         clickPending_ = false;
@@ -202,7 +221,7 @@ void TListBox::SetItems(const QStringList& items)
     quiet_ = true;
     clear();
     addItems(items);
-    setCurrentRow(-1);
+    setCurrentIndex(QModelIndex());
     quiet_ = false;
 }
 
@@ -212,7 +231,8 @@ void TListBox::SetItemIndex(int i)
     if (i >= 0 && i < count()) {
         setCurrentRow(i);
     } else {
-        setCurrentRow(-1);
+        // Through the view, so that a later focus does not make the first line current.
+        setCurrentIndex(QModelIndex());
         clearSelection();
     }
     quiet_ = false;

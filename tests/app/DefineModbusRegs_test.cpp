@@ -131,16 +131,27 @@ TEST_F(RegisterMap, TheFileIsShownSlaveBySlave)
     });
 }
 
-// A file whose byte counts no slave list would hold: such a count offers no bytes at all.
-TEST_F(RegisterMap, AbsurdByteCountsCountAsNone)
+// A hand-edited slave list: a count above 65535 reads as 0, a negative count is shown as read; neither offers
+// a byte, and None/None can still be mapped onto such a slave.
+TEST_F(RegisterMap, CountsAboveTheLimitReadAsZeroNegativeOnesAsTheyStand)
 {
     testsupport::WriteAll(File_DNET_Net, "<DNET_Net><row ID=\"1\" NB_IN=\"-5\" NB_OUT=\"2000000000\"/><row ID=\"2\" NB_IN=\"65535\" "
-                                         "NB_OUT=\"65536\"/><row ID=\"3\" NB_IN=\"x\"/></DNET_Net>");
+                                         "NB_OUT=\"65536\"/><row ID=\"3\" NB_IN=\"x\"/><row ID=\"5\" NB_IN=\"0\" NB_OUT=\"-3\"/></DNET_Net>");
     run([&](TFDefineModbusRegs* f) {
-        EXPECT_EQ(lines(f->LB_DeviceNet_Slave_Read_Frames), (QStringList{"1\t0", "2\t0", "3\t0"}));
-        EXPECT_EQ(lines(f->LB_DeviceNet_Slave_Write_Frames), (QStringList{"1\t0", "2\t65535", "3\t0"}));
+        EXPECT_EQ(lines(f->LB_DeviceNet_Slave_Read_Frames), (QStringList{"1\t0", "2\t0", "3\t0", "5\t-3"}));
+        EXPECT_EQ(lines(f->LB_DeviceNet_Slave_Write_Frames), (QStringList{"1\t-5", "2\t65535", "3\t0", "5\t0"}));
+        EXPECT_EQ(f->Lista_DNET_Slave[0].Num_Byte_IN, -5);
+        EXPECT_EQ(f->Lista_DNET_Slave[3].Num_Byte_OUT, -3);
         pickSlave(f, Side_Read, 0);
         EXPECT_EQ(f->CB_Byte_High_Part_Read->Items(), QStringList{"None"});
+        pickSlave(f, Side_Read, 3);
+        EXPECT_EQ(f->CB_Byte_High_Part_Read->Items(), QStringList{"None"});
+        EXPECT_EQ(f->CB_Byte_Low_Part_Read->Items(), QStringList{"None"});
+        fields(f, Side_Read, QStringLiteral("9"), 0, 0);
+        f->Btn_Create_Read->Click();
+        EXPECT_EQ(lines(f->LB_Modbus_Read_Regs), QStringList{"9; None; None;"});
+        pickSlave(f, Side_Write, 0);
+        EXPECT_EQ(f->CB_Byte_High_Part_Write->Items(), QStringList{"None"});
         pickSlave(f, Side_Write, 1);
         EXPECT_EQ(f->CB_Byte_High_Part_Write->Items().size(), 65536);
         EXPECT_EQ(f->CB_Byte_High_Part_Write->Items().last(), QStringLiteral("Byte 65535"));
@@ -150,6 +161,7 @@ TEST_F(RegisterMap, AbsurdByteCountsCountAsNone)
         return pressOk(f);
     });
     EXPECT_TRUE(testsupport::ReadAll(File_DefReg).contains("<row Index=\"7\" NrDNNode=\"2\" PosComp=\"-1\" />"));
+    EXPECT_TRUE(testsupport::ReadAll(File_DefReg).contains("<row Index=\"9\" NrDNNode=\"4\" PosComp=\"0\" />"));
     run([&](TFDefineModbusRegs* f) {
         pickSlave(f, Side_Write, 1);
         EXPECT_EQ(lines(f->LB_Modbus_Write_Regs), QStringList{"7; Byte 65535; Byte 65535;"});
@@ -312,6 +324,51 @@ TEST_F(RegisterMap, CreateWithoutASlaveDoesNothing)
         f->Btn_Copy_Read->Click();
         for (const TDNET_Slave& s : f->Lista_DNET_Slave) EXPECT_TRUE(s.Lista_Mod_Reg_Read.isEmpty());
         EXPECT_EQ(f->ACopy_Ind_Mod, QString());
+        return mrCancel;
+    });
+}
+
+// Tabbing into a list box selects no line: Create adds nothing without a chosen slave, Delete removes nothing
+// without a chosen register, and the fields stay as they were.
+TEST_F(RegisterMap, TabbingIntoAListChoosesNothing)
+{
+    testsupport::WriteAll(File_DNET_Net, threeSlaves());
+    testsupport::WriteAll(File_DefReg, writtenMapping());
+    run([&](TFDefineModbusRegs* f) {
+        ShowOnScreen(f);
+        auto tab = [] {
+            QWidget* from = QApplication::focusWidget();
+            ASSERT_NE(from, nullptr);
+            QTest::keyClick(from, Qt::Key_Tab);
+        };
+        TListBox* slaves = f->LB_DeviceNet_Slave_Read_Frames;
+        TListBox* regs = f->LB_Modbus_Read_Regs;
+        // The slave list follows the tab bar.
+        f->PC_DefModbusRegs->tabBar()->setFocus(Qt::OtherFocusReason);
+        tab();
+        EXPECT_EQ(QApplication::focusWidget(), slaves);
+        EXPECT_EQ(slaves->ItemIndex(), -1);
+        EXPECT_TRUE(slaves->selectedItems().isEmpty());
+        EXPECT_TRUE(lines(regs).isEmpty()) << "no slave chosen";
+        EXPECT_EQ(f->CB_Byte_High_Part_Read->Items(), QStringList{"None"});
+        f->E_Index_Modbus_Read->SetText(QStringLiteral("500"));
+        QTest::mouseClick(f->Btn_Create_Read, Qt::LeftButton);
+        QList<qsizetype> counts;
+        for (const TDNET_Slave& s : f->Lista_DNET_Slave) counts << s.Lista_Mod_Reg_Read.size();
+        EXPECT_EQ(counts, (QList<qsizetype>{2, 0, 2})) << "nothing added";
+
+        QTest::mouseClick(slaves->viewport(), Qt::LeftButton, Qt::NoModifier, slaves->visualItemRect(slaves->item(0)).center());
+        EXPECT_EQ(slaves->ItemIndex(), 0);
+        EXPECT_EQ(lines(regs), (QStringList{"100; Byte 1; None;", "101; Byte 2; Byte 3;"}));
+        EXPECT_EQ(QApplication::focusWidget(), slaves);
+        tab();
+        EXPECT_EQ(QApplication::focusWidget(), regs);
+        EXPECT_EQ(regs->ItemIndex(), -1);
+        EXPECT_TRUE(f->E_Index_Modbus_Read->Text().isEmpty()) << "no register chosen";
+        QTest::mouseClick(f->Btn_Delete_Read, Qt::LeftButton);
+        EXPECT_EQ(lines(regs), (QStringList{"100; Byte 1; None;", "101; Byte 2; Byte 3;"}));
+        EXPECT_EQ(f->Lista_DNET_Slave[0].Lista_Mod_Reg_Read.size(), 2);
+        f->hide();
         return mrCancel;
     });
 }

@@ -373,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"write_low_byte_beyond_the_inputs", {{}, slaves({{1, 1, 9}}), defReg({}, {{"40", "1", "2"}})},
                 "DefReg.xml, Modbus_Write row 1: register 40 takes its low byte from byte 2 of slave 1, which has 1 input byte(s)."},
         Failure{"selector_above_32767", {{}, slaves({{1, 455, 455}}), defReg({{"5", "1", "-65536"}})},
-                "DefReg.xml, Modbus_Read row 1: register 5 takes its high byte from byte 65535 of slave 1, which has 455 output byte(s)."}),
+                "DefReg.xml, Modbus_Read row 1: register 5 takes its high byte from byte 65535 of slave 1, which has 455 output byte(s)."},
+        Failure{"real_byte_of_a_negative_count", {{}, slaves({{1, 1, -1}}), defReg({{"5", "1", "0"}, {"6", "1", "1"}})},
+                "DefReg.xml, Modbus_Read row 2: register 6 takes its low byte from byte 1 of slave 1, which has -1 output byte(s)."}),
     [](const ::testing::TestParamInfo<Failure>& i) { return std::string(i.param.name); });
 
 // Values the compile reads with a default, or rows it leaves out, never stop it.
@@ -385,6 +387,22 @@ TEST(BankImages, ValuesWithDefaultsAndSkippedRowsDoNotStopTheCompile)
     EXPECT_EQ(u32(r.images.Bank2, kBlock + 352), 0u);
     EXPECT_EQ(u8(r.images.Bank2, kBlock + 40), 192u);
     EXPECT_EQ(u32(r.images.Bank2, kBlock + 332), 1u);
+}
+
+// None takes no byte of the slave, so a None mapping compiles whatever the slave's byte count, a negative
+// count of a hand-edited slave list too.
+TEST(BankImages, NoneMappingsCompileWhateverTheByteCount)
+{
+    const Result r = compile({std::nullopt, slaves({{1, -2, -1}, {2, 0, 0}}),
+                              defReg({{"5", "1", "0"}, {"6", "2", "0"}}, {{"7", "1", "0"}})});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QByteArray& b = r.images.Bank;
+    EXPECT_EQ(hexOf(b.left(16)), hexOf(hex("10000000220000003000000037000000")));
+    EXPECT_EQ(hexOf(b.mid(16, 9)), hexOf(hex("01feffffff00000000"))) << "the counts' low 16 bits";
+    EXPECT_EQ(hexOf(b.mid(34, 21)), hexOf(hex("05000000000000" "06000000000001" "07000000000000")));
+    EXPECT_EQ(b.size(), 55);
+    EXPECT_EQ(u32(r.images.Bank2, kBlock + 332), 2u);
+    EXPECT_EQ(u32(r.images.Bank2, kBlock + 336), 1u);
 }
 
 // ---- The device's tables ------------------------------------------------------------------------------

@@ -212,6 +212,56 @@ TEST(TListBox, ProgrammedChangesAreQuietUserClicksAreNot)
     EXPECT_EQ(l.Items(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
 }
 
+// Focus alone selects nothing: a list box without a selection that takes the focus by Tab or Shift+Tab keeps
+// ItemIndex -1, shows no line selected and raises no click; a click then selects and clicks, and focus
+// leaving and coming back keeps that line without a click.
+TEST(TListBox, FocusByKeyboardSelectsNothingAndDoesNotClick)
+{
+    Window win;
+    TEdit before(&win.w), after(&win.w);
+    TListBox l(&win.w);
+    before.SetBounds(0, 0, 100, 22);
+    l.SetBounds(0, 30, 200, 120);
+    after.SetBounds(0, 160, 100, 22);
+    QWidget::setTabOrder(&before, &l);
+    QWidget::setTabOrder(&l, &after);
+    for (QWidget* c : {static_cast<QWidget*>(&before), static_cast<QWidget*>(&l), static_cast<QWidget*>(&after)}) c->show();
+    win.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+    QList<int> clicked;
+    l.OnClick = [&](TObject*) { clicked << l.ItemIndex(); };
+    struct Way {
+        const char* name;
+        std::function<void()> focus;
+    };
+    const Way ways[] = {
+        {"tab", [&] { before.SetFocus(); QTest::keyClick(&before, Qt::Key_Tab); }},
+        {"backtab", [&] { after.SetFocus(); QTest::keyClick(&after, Qt::Key_Backtab, Qt::ShiftModifier); }},
+    };
+    for (const Way& w : ways) {
+        l.SetItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        w.focus();
+        ASSERT_TRUE(l.hasFocus()) << w.name;
+        EXPECT_EQ(l.ItemIndex(), -1) << w.name;
+        EXPECT_TRUE(l.selectedItems().isEmpty()) << w.name;
+        EXPECT_TRUE(clicked.isEmpty()) << w.name;
+    }
+    QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.item(2)).center());
+    EXPECT_EQ(clicked, QList<int>{2});
+    before.SetFocus();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(l.hasFocus());
+    EXPECT_EQ(l.ItemIndex(), 2);
+    EXPECT_EQ(clicked, QList<int>{2});
+    // Cleared by the program, the list again selects nothing on the next focus.
+    l.SetItemIndex(-1);
+    before.SetFocus();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(l.hasFocus());
+    EXPECT_EQ(l.ItemIndex(), -1);
+    EXPECT_EQ(clicked, QList<int>{2});
+}
+
 // With TabWidth, a tab in an item moves what follows to the next stop, TabWidth quarters of the font's
 // average character width from the start of the item's text; a selected item keeps the stops.
 TEST(TListBox, TabsJumpToStopsInDialogUnits)
