@@ -81,7 +81,6 @@ struct Case {
     bool byClick;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 TCustomDateTimePicker* pickerOf(TZurIrovodUdav& g, TEditorType k)
 {
