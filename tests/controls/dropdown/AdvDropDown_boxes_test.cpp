@@ -334,7 +334,7 @@ TEST(HTMLCaptions, MeasuredWithoutDrawingAndDrawnOnOneLineInTheRectangle)
 TEST(HTMLCaptions, APlainCaptionIsMeasuredAndDrawnAsTheRendererDoesIt)
 {
     const TRect R = Rect(20, 10, 280, 70);
-    for (const QString text : {QStringLiteral("Caption"), QStringLiteral("Tab\tstop"),
+    for (const QString& text : {QStringLiteral("Caption"), QStringLiteral("Tab\tstop"),
                                QStringLiteral("two\nlines"), QStringLiteral("two\r\nlines"),
                                QStringLiteral("spaces   ")}) {
         SCOPED_TRACE(text.toStdString());
