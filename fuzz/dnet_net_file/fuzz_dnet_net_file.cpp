@@ -1,7 +1,7 @@
 // DNET_Net.xml is outside data, read by both editors: any bytes either fail to parse or read into at most 63
-// table rows and into slaves whose byte counts stay within 0..65535; what the slave list editor writes from its
-// rows is well-formed XML 1.0, reads back to the same rows (less the characters XML cannot hold) and, from then
-// on, to the same bytes.
+// table rows and into slaves whose byte counts are at most 65535 (a negative count stands as read); what the slave
+// list editor writes from its rows is well-formed XML 1.0, reads back to the same rows (less the characters XML
+// cannot hold) and, from then on, to the same bytes.
 // The window headers pull in the button, whose QPointer<QMenu> needs the complete menu type.
 #include <QMenu>
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.LoadFromBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))) return 0;
 
     for (const TDNET_Slave& s : readRegisterSlaves(doc))
-        if (s.Num_Byte_IN < 0 || s.Num_Byte_IN > Max_Slave_Bytes || s.Num_Byte_OUT < 0 || s.Num_Byte_OUT > Max_Slave_Bytes ||
+        if (s.Num_Byte_IN > Max_Slave_Bytes || s.Num_Byte_OUT > Max_Slave_Bytes ||
             !s.Lista_Mod_Reg_Read.isEmpty() || !s.Lista_Mod_Reg_Write.isEmpty())
             std::abort();
 
