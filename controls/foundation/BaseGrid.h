@@ -334,22 +334,7 @@ public:
     TAdvGridUndoRedo* UndoRedo() const;
     void SetUndoRedo(TAdvGridUndoRedo* Value);
 
-    // A row or column edit on its way to the store, as the edit takes it: rows displayed, columns storage
-    // indexes. Count is the count after clamping; Lines the rows of a list delete or the order of a reorder.
-    struct TLineEditNotice {
-        enum TKind : std::uint8_t { InsertRows, DeleteRows, DeleteRowList, MoveRow, SwapRows, PermuteRows,
-                                    InsertCols, DeleteCols, MoveColumn, SwapCols };
-        TKind Kind;
-        int A = 0;  // the first row or column, the one moved, or the first of two
-        int B = 0;  // the count, where it goes, or the second of two
-        const std::vector<int>* Lines = nullptr;
-    };
-
 protected:
-    // Every row and column edit calls LinesEditing after its checks, before the store changes, and
-    // LinesEdited once the store has changed, so a descendant keeping cell state beside the store can move it.
-    virtual void LinesEditing(const TLineEditNotice&) {}
-    virtual void LinesEdited() {}
     // Keys and the wheel move past and onto whole ranges: the current cell always ends on a base cell.
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool DoMouseWheelDown(Qt::KeyboardModifiers Shift, TPoint MousePos) override;

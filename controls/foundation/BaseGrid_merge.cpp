@@ -296,9 +296,7 @@ void TBaseGrid::InsertRows(int ARow, int ACount)
     if (ARow > 0 && ARow < RowCount())
         for (const TGridRect& g : rangesIn(TGridRect{0, ARow, INT_MAX, ARow}))
             if (g.Top < ARow) grow.push_back(g);
-    LinesEditing({TLineEditNotice::InsertRows, ARow, ACount});
     TObjStringGrid::InsertRows(ARow, ACount);
-    LinesEdited();
     for (TGridRect g : grow) {
         g.Bottom += ACount;
         restoreRange(g);
@@ -311,9 +309,7 @@ void TBaseGrid::DeleteRows(int ARow, int ACount)
     ACount = std::min(ACount, RowCount() - ARow);
     if (ACount == 0) return;
     const std::vector<TGridRect> hit = rangesIn(TGridRect{0, ARow, INT_MAX, ARow + ACount - 1});
-    LinesEditing({TLineEditNotice::DeleteRows, ARow, ACount});
     TObjStringGrid::DeleteRows(ARow, ACount);
-    LinesEdited();
     for (TGridRect g : hit)
         if (survivors(g.Top, g.Bottom, ARow, ACount)) restoreRange(g);
 }
@@ -326,9 +322,7 @@ void TBaseGrid::InsertCols(int ACol, int ACount)
     if (ACol > 0 && ACol < TotalColCount())
         for (const TGridRect& g : rangesIn(TGridRect{ACol, 0, ACol, INT_MAX}))
             if (g.Left < ACol) grow.push_back(g);
-    LinesEditing({TLineEditNotice::InsertCols, ACol, ACount});
     TObjStringGrid::InsertCols(ACol, ACount);
-    LinesEdited();
     for (TGridRect g : grow) {
         g.Right += ACount;
         restoreRange(g);
@@ -341,9 +335,7 @@ void TBaseGrid::DeleteCols(int ACol, int ACount)
     ACount = std::min(ACount, StorageColCount() - ACol);
     if (ACount == 0) return;
     const std::vector<TGridRect> hit = rangesIn(TGridRect{ACol, 0, ACol + ACount - 1, INT_MAX});
-    LinesEditing({TLineEditNotice::DeleteCols, ACol, ACount});
     TObjStringGrid::DeleteCols(ACol, ACount);
-    LinesEdited();
     for (TGridRect g : hit)
         if (survivors(g.Left, g.Right, ACol, ACount)) restoreRange(g);
 }
@@ -369,9 +361,7 @@ void TBaseGrid::DeleteRowList(const std::vector<int>& Rows)
                 if (auto g = rangeOf(c, y); g && seen.insert({g->Left, g->Top}).second) hit.push_back(*g);
             });
     }
-    LinesEditing({TLineEditNotice::DeleteRowList, 0, n, &Rows});
     TObjStringGrid::DeleteRowList(Rows);
-    LinesEdited();
     for (TGridRect g : hit)
         if (survivorsOfList(g.Top, g.Bottom, Rows)) restoreRange(g);
 }
@@ -386,9 +376,7 @@ void TBaseGrid::SwapRows(int ARow1, int ARow2)
                 unmergeRange(g);
                 repaintRange(g);
             }
-    LinesEditing({TLineEditNotice::SwapRows, ARow1, ARow2});
     TObjStringGrid::SwapRows(ARow1, ARow2);
-    LinesEdited();
 }
 
 void TBaseGrid::PermuteRows(int FromRow, const std::vector<int>& Order)
@@ -401,9 +389,7 @@ void TBaseGrid::PermuteRows(int FromRow, const std::vector<int>& Order)
             unmergeRange(g);
             repaintRange(g);
         }
-    LinesEditing({TLineEditNotice::PermuteRows, FromRow, n, &Order});
     TObjStringGrid::PermuteRows(FromRow, Order);
-    LinesEdited();
 }
 
 void TBaseGrid::SwapCols(int ACol1, int ACol2)
@@ -416,9 +402,7 @@ void TBaseGrid::SwapCols(int ACol1, int ACol2)
                 unmergeRange(g);
                 repaintRange(g);
             }
-    LinesEditing({TLineEditNotice::SwapCols, ACol1, ACol2});
     TObjStringGrid::SwapCols(ACol1, ACol2);
-    LinesEdited();
 }
 
 // A moved line lands between two others; ranges holding the moved line (and more than it) or reaching
@@ -439,9 +423,7 @@ void TBaseGrid::MoveRow(int FromIndex, int ToIndex)
         unmergeRange(g);
         repaintRange(g);
     }
-    LinesEditing({TLineEditNotice::MoveRow, FromIndex, ToIndex});
     TObjStringGrid::MoveRow(FromIndex, ToIndex);
-    LinesEdited();
 }
 
 void TBaseGrid::MoveColumn(int FromIndex, int ToIndex)
@@ -460,9 +442,7 @@ void TBaseGrid::MoveColumn(int FromIndex, int ToIndex)
         unmergeRange(g);
         repaintRange(g);
     }
-    LinesEditing({TLineEditNotice::MoveColumn, FromIndex, ToIndex});
     TObjStringGrid::MoveColumn(FromIndex, ToIndex);
-    LinesEdited();
 }
 
 // A grid that shrank cuts the ranges reaching past its new last row or column.
