@@ -56,6 +56,17 @@ QChar typedChar(const QKeyEvent* e)
     return t.at(0);
 }
 
+// The control character Ctrl with a letter types into the edit (Ctrl+A is 1): it reaches the edit-type rules like
+// any other character. Ctrl+H, I, J and M, which would type Backspace, Tab or a line break, type nothing.
+QChar ctrlLetterChar(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if ((e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) !=
+            Qt::ControlModifier ||
+        k < Qt::Key_A || k > Qt::Key_Z || k == Qt::Key_H || k == Qt::Key_I || k == Qt::Key_J || k == Qt::Key_M)
+        return QChar();
+    return QChar(k - Qt::Key_A + 1);
+}
 
 }  // namespace
 
@@ -705,31 +716,30 @@ void TAdvCustomDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (!typesChar && Key != Qt::Key_F4 && !printable && !clipChar) baseKey(Key, Shift);
     // 13. Delete re-renders money.
     if (Key == Qt::Key_Delete && FEditType == etMoney) FormatMoney();
-    const bool typing = printable || Key == Qt::Key_Backspace;
-    // 14. The caret never stays inside the prefix. A key that types moves it to the value's start with nothing
-    // selected; any other key (Ctrl+A, Shift+arrows) keeps of its selection what lies in the value, so it can be
-    // copied, and a character typed over it later replaces the value only.
+    // 14. The caret never stays inside the prefix: a caret (or a selection's start) before the value's start goes
+    // there with nothing selected. Ctrl+A selects the value only, and the clipboard keys (and the modifier keys
+    // pressed for them) act on the value's part of the selection; a selection reaching into the suffix keeps
+    // its part in the value.
     if (!FPrefix.isEmpty() || !FSuffix.isEmpty()) {
         const int vs = valueStart();
-        if (!hasSelectedText()) {
-            if (cursorPosition() < vs) setCursorPosition(vs);
-        } else if (typing && selectionStart() < vs) {
-            setCursorPosition(vs);
-        } else {
+        const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+        const bool modifier =
+            Key == Qt::Key_Control || Key == Qt::Key_Shift || Key == Qt::Key_Alt || Key == Qt::Key_Meta;
+        if (clipChar || modifier || QKeyEvent(QEvent::KeyPress, Key, Shift).matches(QKeySequence::SelectAll))
             selectionToValue();
-        }
+        else if (!FPrefix.isEmpty() && selStart < vs) setCursorPosition(vs);
+        else selectionToValue();
     }
-    // 15. The pop-up keys.
+    // 15. The pop-up keys. The close-up step runs also while closed, so that a kind's cancel step does; only a
+    // key that closed the pop-up goes no further.
     if (enter) {
-        if (FDroppedDown) {
-            DoHideDropDown(false);
-            Key = 0;
-        }
+        const bool wasDropped = FDroppedDown;
+        DoHideDropDown(false);
+        if (wasDropped) Key = 0;
     } else if (Key == Qt::Key_Escape) {
-        if (FDroppedDown) {
-            DoHideDropDown(true);
-            Key = 0;
-        }
+        const bool wasDropped = FDroppedDown;
+        DoHideDropDown(true);
+        if (wasDropped) Key = 0;
     } else if (Key == Qt::Key_F4 && !alt) {
         if (FDroppedDown) DoHideDropDown(false);
         else DoShowDropDown();
@@ -818,6 +828,7 @@ void TAdvCustomDropDown::keyPressEvent(QKeyEvent* e)
         // An eaten key-down still types its character (Enter turned into Tab or closing the pop-up reaches the
         // key-press event); only Escape that closed the pop-up does not select the value again.
         QChar ch = typedChar(e);
+        if (ch.isNull()) ch = ctrlLetterChar(e);
         const bool escapeClosed = wasDropped && e->key() == Qt::Key_Escape;
         if (escapeClosed) escapeClosedPress();
         else if (!ch.isNull() && !eaten) HandleWMChar(ch, e->modifiers(), e->modifiers() & Qt::KeypadModifier);
@@ -908,10 +919,13 @@ void TAdvCustomDropDown::escapeClosedPress()
 
 bool TAdvCustomDropDown::HandleCMWantSpecialKey(int& Key)
 {
-    // Without a window around the edit (its form) nothing is asked.
-    if (!parentWidget()) return false;
+    // Only an edit on a form is asked: the form is the window the edit's parents end in.
+    QWidget* top = parentWidget();
+    while (top && top->parentWidget()) top = top->parentWidget();
+    const auto* form = dynamic_cast<const TForm*>(top);
+    if (!form) return false;
     // Escape with CanUndo selects the value again and counts as unchanged: the key goes no further.
-    if (Key == Qt::Key_Escape && FCanUndo && !FDroppedDown && !formPreviewsKeys()) {
+    if (Key == Qt::Key_Escape && FCanUndo && !FDroppedDown && !form->KeyPreview()) {
         SelectAll();
         SetModified(false);
         return true;

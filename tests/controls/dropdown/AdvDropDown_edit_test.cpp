@@ -4,6 +4,7 @@
 
 #include "common/PixelTestSupport.h"
 #include "common/TestSupport.h"
+#include "platform/Forms.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,8 +82,9 @@ TEST(DropDownEdit, AnEmptyValueOfANumberTypeShowsZero)
     }
 }
 
+template <class Window = QWidget>
 struct FocusedEdit {
-    QWidget window;
+    Window window;
     TAdvCustomDropDown* e;
     FocusedEdit()
     {
@@ -98,7 +100,7 @@ struct FocusedEdit {
 
 TEST(DropDownEdit, TheCaretStaysBetweenPrefixAndSuffix)
 {
-    FocusedEdit f;
+    FocusedEdit<> f;
     TAdvCustomDropDown* e = f.e;
     e->SetPrefix(QStringLiteral("$"));
     e->SetSuffix(QStringLiteral(" EUR"));
@@ -139,7 +141,7 @@ TEST(DropDownEdit, TheCaretStaysBetweenPrefixAndSuffix)
 
 TEST(DropDownEdit, ANonEditableEditTakesNoTypingAndOpensOnAClick)
 {
-    FocusedEdit f;
+    FocusedEdit<> f;
     TAdvCustomDropDown* e = f.e;
     e->SetTextValue(QStringLiteral("fixed"));
     e->SetEditorEnabled(false);
@@ -160,7 +162,7 @@ TEST(DropDownEdit, ANonEditableEditTakesNoTypingAndOpensOnAClick)
 
 TEST(DropDownEdit, EnterMovesOnLikeTabWithReturnIsTab)
 {
-    FocusedEdit f;
+    FocusedEdit<> f;
     auto* next = new QLineEdit(&f.window);
     next->move(80, 50);
     next->show();
@@ -174,7 +176,8 @@ TEST(DropDownEdit, EnterMovesOnLikeTabWithReturnIsTab)
 
 TEST(DropDownEdit, EscapeSelectsTheValueAndClearsTheModifiedFlag)
 {
-    FocusedEdit f;
+    // Escape undoes in an edit on a form.
+    FocusedEdit<TForm> f;
     f.e->SetTextValue(QStringLiteral("abc"));
     f.e->setCursorPosition(3);
     QTest::keyClicks(f.e, QStringLiteral("d"));
@@ -342,7 +345,7 @@ namespace {
 // as an error box; the edit goes on working and keeps what it had.
 TEST(DropDownEdit, AnErrorInAKeyHandlerIsReportedAndTheEditGoesOn)
 {
-    FocusedEdit f;
+    FocusedEdit<> f;
     f.e->SetTextValue(QStringLiteral("12"));
     f.e->setCursorPosition(2);
     bool raise = true;
@@ -543,7 +546,7 @@ TEST(DropDownEditButton, APushButtonsCaptionIsInTheEditsFont)
 TEST(DropDownEdit, AFocusedNonEditableEditShowsItsValueInItsWholeFont)
 {
     const auto inkOf = [](bool bold) {
-        FocusedEdit f;
+        FocusedEdit<> f;
         QFont q(QStringLiteral("DejaVu Sans"));
         q.setPixelSize(14);
         q.setBold(bold);
@@ -571,7 +574,7 @@ TEST(DropDownEdit, AFocusedNonEditableEditShowsItsValueInItsWholeFont)
 // A flat edit that is hot (here: focused) has a sunken outer edge with a frame in the face colour inside it.
 TEST(DropDownEdit, AHotFlatEditHasASunkenEdgeAroundAFaceFrame)
 {
-    FocusedEdit f;
+    FocusedEdit<> f;
     f.e->SetFlat(true);
     f.e->setFocus();
     QApplication::processEvents();
@@ -589,7 +592,7 @@ TEST(DropDownEdit, AHotFlatEditHasASunkenEdgeAroundAFaceFrame)
 // The clipboard events get the selected part of the value, never the prefix or suffix; a cut fires only its own.
 TEST(DropDownEdit, TheClipboardEventsGetTheSelectedPartOfTheValue)
 {
-    FocusedEdit f;
+    FocusedEdit<> f;
     TAdvCustomDropDown* e = f.e;
     e->SetPrefix(QStringLiteral("$"));
     e->SetSuffix(QStringLiteral(" EUR"));

@@ -941,3 +941,170 @@ TEST(DropDownBaseEvents, TheEditItselfTakesNoDroppedText)
         EXPECT_EQ(e->text(), QStringLiteral("12"));
     }
 }
+
+namespace {
+
+// A Shift+arrow selection that would reach into the prefix is dropped: the caret goes to the value's start.
+TEST(DropDownPrefix, AKeySelectionReachingIntoThePrefixLeavesTheCaretAtTheValue)
+{
+    struct Case {
+        const char* what;
+        const char* suffix;
+        QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // from the caret at the value's end
+        const char* selected;
+        int caret;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {"Shift+Left inside the value", "", {{Qt::Key_Left, shift}}, "2", 2},
+        {"Shift+Left up to the value's start", "", {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}}, "12", 1},
+        {"Shift+Left into the prefix", "", {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}}, "", 1},
+        {"with a suffix", " EUR", {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}}, "", 1},
+        {"Ctrl+Shift+Left over the words", " EUR", {{Qt::Key_Left, ctrlShift}, {Qt::Key_Left, ctrlShift}}, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetPrefix(QStringLiteral("$"));
+        e->SetSuffix(QString::fromLatin1(c.suffix));
+        e->SetTextValue(QStringLiteral("12"));
+        e->setCursorPosition(3);
+        for (const auto& [key, mods] : c.keys) keyToWindow(e, key, mods);
+        EXPECT_EQ(e->selectedText(), QString::fromLatin1(c.selected));
+        EXPECT_EQ(e->cursorPosition(), c.caret);
+        // A character typed now goes in front of the value, the prefix kept.
+        keyToWindow(e, Qt::Key_5);
+        EXPECT_TRUE(e->text().startsWith(QStringLiteral("$")));
+    }
+}
+
+// Escape with CanUndo selects the value again only in an edit on a form (the window its parents end in).
+TEST(DropDownSpecialKey, EscapeUndoesOnlyInAnEditOnAForm)
+{
+    struct Case {
+        const char* what;
+        bool form;   // the window is a form, else a plain window
+        bool panel;  // the edit sits on a panel of the window
+        bool undone;
+    };
+    const Case cases[] = {
+        {"on a form", true, false, true},
+        {"on a panel of a form", true, true, true},
+        {"on a plain window", false, false, false},
+        {"on a panel of a plain window", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> window(c.form ? new TForm : new QWidget);
+        window->resize(300, 100);
+        QWidget* parent = window.get();
+        if (c.panel) {
+            parent = new QWidget(window.get());
+            parent->setGeometry(0, 0, 300, 100);
+        }
+        auto* edit = new TTestDropDown(parent);
+        edit->move(20, 20);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit->setFocus();
+        edit->SetTextValue(QStringLiteral("abc"));
+        edit->setCursorPosition(3);
+        keyToWindow(edit, Qt::Key_D);
+        ASSERT_TRUE(edit->GetModified());
+        keyToWindow(edit, Qt::Key_Escape);
+        EXPECT_EQ(edit->selectedText() == QStringLiteral("abcd"), c.undone);
+        EXPECT_EQ(edit->GetModified(), !c.undone);
+        EXPECT_EQ(edit->Text(), QStringLiteral("abcd"));
+    }
+}
+
+// A Ctrl+letter types its control character: it reaches the type filter, which decides whether the edit counts
+// as modified and whether the key-press step sees it.
+TEST(DropDownTypedChars, ACtrlLetterReachesTheTypeFilter)
+{
+    struct Case {
+        TDropDownEditType type;
+        bool modified;  // after Ctrl+A
+        bool passedOn;  // the key-press step sees 1
+    };
+    const Case cases[] = {
+        {etString, true, true},      {etPassword, true, true},      {etUppercase, false, true},
+        {etNumeric, false, true},    {etAlphaNumeric, false, false}, {etHex, false, false},
+        {etValidChars, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type));
+        DropDownWindow w;
+        TTestDropDown* e = w.edit;
+        e->SetEditType(c.type);
+        e->SetValidChars(QStringLiteral("12"));
+        e->SetTextValue(QStringLiteral("12"));
+        ASSERT_FALSE(e->GetModified());
+        QList<ushort> pressed;
+        e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+        keyToWindow(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->GetModified(), c.modified);
+        EXPECT_EQ(e->isModified(), c.modified);
+        EXPECT_EQ(pressed.contains(1), c.passedOn);
+        EXPECT_EQ(e->Text(), QStringLiteral("12")) << "the character types nothing";
+        EXPECT_EQ(e->selectedText(), QStringLiteral("12")) << "Ctrl+A still selects the value";
+    }
+}
+
+// Enter and Escape run the close-up step also while the pop-up is closed (a kind's cancel step runs then); a
+// close-up that closed nothing lets the key go on.
+TEST(DropDownKeySteps, EnterAndEscapeRunTheCloseUpStepAlsoWhileClosed)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->steps.clear();
+    keyToWindow(e, Qt::Key_Return);
+    keyToWindow(e, Qt::Key_Escape);
+    EXPECT_EQ(e->steps, (QStringList{"DoHideDropDown", "DoHideDropDown(cancelled)"}));
+    EXPECT_FALSE(e->DroppedDown());
+    // Open, Escape closes once, cancelled.
+    keyToWindow(e, Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    e->steps.clear();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(e->steps.count("DoHideDropDown(cancelled)"), 1) << e->steps.join(u',').toStdString();
+    EXPECT_EQ(e->steps.count("DoHideDropDown"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The right-most column of the highlighted value that differs from the highlight's own colour.
+int valueInkRight(TTestDropDown* e)
+{
+    const QImage img = e->grab().toImage();
+    const QRgb back = img.pixel(3, e->height() / 2);
+    int right = -1;
+    for (int x = 3; x < e->width() - e->DropDownButtonWidth() - 2; ++x)
+        for (int y = 3; y < e->height() - 3; ++y)
+            if (img.pixel(x, y) != back) right = x;
+    return right;
+}
+
+// The focused value of a non-editable edit is drawn as it is: an ampersand is a character, not a mnemonic
+// marker (which would hide it and underline the next letter).
+TEST(DropDownPaintValue, AnAmpersandInTheHighlightedValueIsDrawn)
+{
+    DropDownWindow w;
+    TTestDropDown* e = w.edit;
+    e->SetEditorEnabled(false);
+    ASSERT_TRUE(e->hasFocus());
+    e->SetTextValue(QStringLiteral("AB"));
+    const int plain = valueInkRight(e);
+    e->SetTextValue(QStringLiteral("A&B"));
+    const int amp = valueInkRight(e);
+    ASSERT_GT(plain, 3) << "the value is drawn";
+    EXPECT_GE(amp - plain, QFontMetrics(e->font()).horizontalAdvance(u'&') / 2);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // key-down handler around the overridable key-down step, the character step, and the named steps a kind
 // overrides.
 #include "DropDownTestKind.h"
+#include "platform/Forms.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -320,7 +321,8 @@ public:
 
 TEST(DropDownNamedSteps, FocusAndSpecialKeyStepsOverriddenByAKindAreReached)
 {
-    QWidget window;
+    // The special-key step acts in an edit on a form.
+    TForm window;
     window.resize(300, 100);
     auto* other = new QLineEdit(&window);
     other->move(0, 50);
