@@ -68,6 +68,9 @@ QChar ctrlLetterChar(const QKeyEvent* e)
     return QChar(k - Qt::Key_A + 1);
 }
 
+// The client area lies inside the frame's 3-D edge: two pixels in from the edges, none without a frame.
+int clientEdgeOf(const QLineEdit* e) { return e->hasFrame() ? 2 : 0; }
+
 }  // namespace
 
 QChar dropdown::typedCharOf(const QKeyEvent* e) { return typedChar(e); }
@@ -363,8 +366,17 @@ void TAdvCustomDropDown::ResizeControl()
         return;
     }
     if (FButton) {
-        const int a = FFlat ? 3 : 2;
-        FButton->SetBounds(width() - FButtonWidth - a + 1, FFlat ? 2 : 1, FButtonWidth, height() - a);
+        // In client terms (inside the frame), which start clientEdgeOf() into the edit's own coordinates.
+        const int e = clientEdgeOf(this);
+        QRect at(width() - FButtonWidth, 1, FButtonWidth, height() - 2);
+        if (hasFrame()) {
+            const int a = FFlat ? 3 : 4;
+            at = QRect(width() - FButtonWidth - a, FFlat ? 2 : 0, FButtonWidth, height() - a);
+        }
+        at.translate(e, e);
+        // As a child window, the button shows no further down than the client area.
+        at.setBottom(std::min(at.bottom(), height() - e - 1));
+        FButton->SetBounds(at.x(), at.y(), FButtonWidth, std::max(0, at.height()));
     }
     SetEditRect();
     update();
@@ -372,7 +384,10 @@ void TAdvCustomDropDown::ResizeControl()
 
 void TAdvCustomDropDown::SetEditRect()
 {
-    FEditRect = TRect{1, 1, width() - FButtonWidth - 3, height() + 1};
+    const int e = clientEdgeOf(this);
+    const int clientWidth = width() - 2 * e, clientHeight = height() - 2 * e;
+    FEditRect = hasFrame() ? TRect{1, 1, clientWidth - FButtonWidth - 3, clientHeight + 1}
+                           : TRect{2, 3, clientWidth - FButtonWidth - 3, clientHeight + 1};
     setTextMargins(0, 0, FButtonWidth + 1, 0);
 }
 

@@ -238,7 +238,7 @@ TEST(MemoDropDown, ALineWithNoRoomEvenForTheEllipsisIsShownWhole)
 {
     KindWindow<TAdvMemoDropDown> w;
     w.edit->SetEditorEnabled(false);
-    w.edit->resize(w.edit->DropDownButtonWidth() + 8, 21);
+    w.edit->resize(w.edit->DropDownButtonWidth() + 12, 21);  // four pixels of text room inside the frame
     QApplication::processEvents();
     ASSERT_GT(w.edit->GetEditRect().Width(), 0);
     w.edit->SetMemoText({"first line", "second"});

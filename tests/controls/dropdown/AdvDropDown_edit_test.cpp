@@ -824,3 +824,39 @@ TEST(DropDownEditButton, AnAlignedContainerTakesItsPlaceInTheEdit)
 }
 
 }  // namespace
+
+namespace {
+
+// The button and the formatting rectangle are placed in client terms, inside the frame's two-pixel edge: with
+// the frame at (width - button - 4, 0), height - 4 high; flat at (width - button - 3, 2), height - 3 high as far
+// as the client area goes; without a frame at (width - button, 1), height - 2 high.
+TEST(DropDownLayout, TheButtonAndTheEditRectSitInTheClientArea)
+{
+    struct Case {
+        const char* what;
+        bool frame, flat;
+        QRect button;  // in the edit's own coordinates
+        TRect editRect;
+    };
+    const int w = 150, h = 24, bw = 17;
+    const Case cases[] = {
+        {"framed", true, false, QRect(2 + w - bw - 4, 2, bw, h - 4), TRect{1, 1, w - 4 - bw - 3, h - 4 + 1}},
+        {"flat", true, true, QRect(2 + w - bw - 3, 2 + 2, bw, h - 2 - 4), TRect{1, 1, w - 4 - bw - 3, h - 4 + 1}},
+        {"without a frame", false, false, QRect(w - bw, 1, bw, h - 2), TRect{2, 3, w - bw - 3, h + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* e = new TAdvCustomDropDown(&window);
+        e->setFrame(c.frame);
+        e->SetFlat(c.flat);
+        e->resize(w, h);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_EQ(e->size(), QSize(w, h));
+        EXPECT_EQ(e->Button()->geometry(), c.button);
+        EXPECT_EQ(e->GetEditRect(), c.editRect);
+    }
+}
+
+}  // namespace

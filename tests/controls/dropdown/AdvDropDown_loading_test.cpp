@@ -88,7 +88,7 @@ TEST(DropDownLoading, ADescendantsConstructionStepsAreReachedWhenTheControlIsPol
     EXPECT_EQ(e.Text(), QStringLiteral("abc"));
     EXPECT_EQ(e.DropDownColor(), 0x123456u) << "the base's part of the style step is not taken again";
     EXPECT_EQ(e.SelectionColor(), 0x654321u);
-    EXPECT_EQ(e.Button()->geometry(), QRect(150 - 17 - 1, 1, 17, 22)) << "at the right edge, as high as the edit allows";
+    EXPECT_EQ(e.Button()->geometry(), QRect(2 + 150 - 17 - 4, 2, 17, 24 - 4)) << "at the client area's right, as high as it";
     EXPECT_TRUE(e.Button()->isVisible());
     e.hide();
     e.trace.clear();
