@@ -255,8 +255,10 @@ void TAdvTimePickerDropDown::AfterHideDropDown()
 
 void TAdvTimePickerDropDown::DoHideDropDown(bool Cancelled)
 {
+    // Closed (Enter or Escape in the edit), the clock does not follow the typed time: nothing to settle.
+    const bool wasOpen = ExistingDropDownForm() && ExistingDropDownForm()->isVisible();
     TAdvCustomDropDown::DoHideDropDown(Cancelled);
-    if (!FAdvWatch) return;
+    if (!FAdvWatch || !wasOpen) return;
     if (!Cancelled) {
         SetTime(FAdvWatch->Time());
     } else {

@@ -931,6 +931,29 @@ TEST(TimePickerDropDown, TheClockInThePopupSetsTheTime)
     EXPECT_EQ(s(w.edit->text()), "04:30:00");
 }
 
+// Enter and Escape in the closed picker settle nothing from the clock: the time changed in the edit stays.
+TEST(TimePickerDropDown, EnterAndEscapeWhileClosedKeepTheTypedTime)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetTime(at(9, 30));
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Return);
+    ASSERT_FALSE(w.open());
+    // The hour stepped in the edit.
+    w.edit->setCursorPosition(1);
+    typeKey(Qt::Key_Up);
+    const TDateTime typed = w.edit->Time();
+    ASSERT_NE(typed, at(9, 30));
+    const std::string shown = s(w.edit->text());
+    typeKey(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w.edit->Time(), typed);
+    typeKey(Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(w.edit->Time(), typed);
+    EXPECT_EQ(s(w.edit->text()), shown);
+}
+
 // A key typed right after a click on the AM/PM box acts on the hour the click set.
 TEST(TimePickerDropDown, AKeyAfterTheAmPmClickActsOnTheNewHour)
 {
