@@ -168,8 +168,8 @@ void TDropDownForm::DrawBackground(TCanvas& Canvas)
     const int bw = dd->DropDownBorderWidth();
     TRect r{bw, bw, width() - bw, height() - bw};
     if (dd->DropDownColor() != clNone && dd->DropDownColorTo() != clNone) {
-        PaintGradientBands(Canvas, dd->DropDownColor(), dd->DropDownColorTo(),
-                           dd->DropDownGradient() == gdHorizontal, r, 80);
+        PaintGradientBands(Canvas, dd->DropDownColor(), dd->DropDownColorTo(), 80, r,
+                           dd->DropDownGradient() == gdHorizontal);
     } else if (dd->DropDownColor() != clNone) {
         Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(dd->DropDownColor());
