@@ -231,9 +231,14 @@ public:
     {
         if (!FLayoutDirty) return;
         const int hot = FItemHot;
-        FArrangingPending = true;
-        ArrangeItems();
-        FArrangingPending = false;
+        {
+            FArrangingPending = true;
+            const struct Reset {
+                bool& f;
+                ~Reset() { f = false; }
+            } reset{FArrangingPending};
+            ArrangeItems();
+        }
         FItemHot = hot;
     }
     // The owner's settings, read-only here.
