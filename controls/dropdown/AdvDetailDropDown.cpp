@@ -3,11 +3,9 @@
 #include "controls/dropdown/AdvDetail_complete.h"
 #include "controls/foundation/AdvObj_button.h"
 #include "controls/foundation/AsgHTMLE.h"
-#include "platform/EventGuard.h"
 #include "platform/ImageList.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -271,13 +269,13 @@ void TAdvDetailDropDown::HandleChange()
     FWorkMode = work;
 }
 
-void TAdvDetailDropDown::keyReleaseEvent(QKeyEvent* e)
+void TAdvDetailDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
-    TAdvCustomDropDown::keyReleaseEvent(e);
+    TAdvCustomDropDown::HandleKeyUp(Key, Shift);
     if (FItemChange) {
-        FItemChange = false;
         // No effect when the change step already made it current.
-        platform::Guarded([&] { SetItemIndex(FItemIdx); });
+        SetItemIndex(FItemIdx);
+        FItemChange = false;
     }
 }
 

@@ -38,12 +38,11 @@ public:
     // The list keys of the open and of the closed pop-up, before the base handling.
     void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // After the base step, the item the last change step completed becomes the selected one.
+    void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;
     void HandleChange() override;
     // A text the program writes is not completed (only typed text is).
     void SetText(const QString& Value) override;
-
-protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     void FillSelector();

@@ -1369,7 +1369,7 @@ void TAdvCustomDropDown::PaintValue(TCanvas& Canvas)
 void TAdvCustomDropDown::DrawGradient(TCanvas& Canvas, TColor FromColor, bool Horizontal, const TRect& R, int Steps,
                                       TColor ToColor)
 {
-    PaintGradientBands(Canvas, FromColor, ToColor, Horizontal, R, Steps);
+    PaintGradientBands(Canvas, FromColor, ToColor, Steps, R, Horizontal);
 }
 
 // ---- Clipboard -------------------------------------------------------------------------------------------

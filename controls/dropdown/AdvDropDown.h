@@ -254,7 +254,8 @@ public:
     // State is the edit's TDragState; with OnDragOver assigned the container takes drops it accepts.
     TDragOverEvent OnDragOver;
     TDragDropEvent& OnDragDrop;
-    TNotifyEvent OnStartDrag;
+    // DragObject starts as nullptr; what the handler puts there is the source the targets see.
+    std::function<void(TObject* Sender, TObject*& DragObject)> OnStartDrag;
     // Target is the control the drag ended on (nullptr when dropped nowhere or in another program).
     TEndDragEvent& OnEndDrag;
 

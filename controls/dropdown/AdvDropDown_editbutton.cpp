@@ -54,7 +54,7 @@ void TAdvDropDownSpeedButton::PaintDropDown(TCanvas& Canvas)
             Canvas.Brush().SetColor(face);
             Canvas.FillRect(r);
         }
-        if (dd && dd->BorderColor() != clNone) {
+        if (dd) {
             Canvas.Pen().SetColor(dd->BorderColor());
             Canvas.MoveTo(0, 0);
             Canvas.LineTo(0, r.Bottom);
@@ -282,8 +282,8 @@ TDropDownEditButton::TDropDownEditButton(TAdvCustomDropDown* AOwner)
         }
         OnDragOver(this, Source, X, Y, static_cast<std::uint8_t>(State), Accept);
     };
-    FExtras->OnStartDrag = [this](TObject*, TObject*&) {
-        if (OnStartDrag) OnStartDrag(this);
+    FExtras->OnStartDrag = [this](TObject*, TObject*& DragObject) {
+        if (OnStartDrag) OnStartDrag(this, DragObject);
     };
     FButton = new TAdvDropDownSpeedButton(this);
     FButton->SetButtonStyle(bsDropDown);
@@ -331,7 +331,11 @@ void TDropDownEditButton::focusOutEvent(QFocusEvent* e)
 void TDropDownEditButton::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange) FButton->update();
+    // The inner button follows again, also after a read-only paint disabled it.
+    if (e->type() == QEvent::EnabledChange) {
+        FButton->setEnabled(isEnabled());
+        FButton->update();
+    }
 }
 
 void TDropDownEditButton::SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }

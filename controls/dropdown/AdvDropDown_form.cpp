@@ -168,15 +168,16 @@ void TDropDownForm::DrawBackground(TCanvas& Canvas)
     const int bw = dd->DropDownBorderWidth();
     TRect r{bw, bw, width() - bw, height() - bw};
     if (dd->DropDownColor() != clNone && dd->DropDownColorTo() != clNone) {
-        PaintGradientBands(Canvas, dd->DropDownColor(), dd->DropDownColorTo(),
-                           dd->DropDownGradient() == gdHorizontal, r, 80);
+        PaintGradientBands(Canvas, dd->DropDownColor(), dd->DropDownColorTo(), 80, r,
+                           dd->DropDownGradient() == gdHorizontal);
     } else if (dd->DropDownColor() != clNone) {
         Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(dd->DropDownColor());
         Canvas.FillRect(r);
     }
-    if (bw > 0 && dd->DropDownBorderColor() != clNone) {
-        // The pen straddles its outline: moved in by half its width at the left and top only.
+    if (bw > 0) {
+        // The pen straddles its outline: moved in by half its width at the left and top only. A none colour is
+        // drawn as the canvas draws it, so every preset keeps its frame.
         Canvas.Brush().SetStyle(bsClear);
         Canvas.Pen().SetStyle(psSolid);
         Canvas.Pen().SetColor(dd->DropDownBorderColor());
@@ -383,6 +384,7 @@ void TDropDownForm::mouseMoveEvent(QMouseEvent* e)
     const QSize s(std::max(minimumWidth(), FSizeStartSize.width() + d.x()),
                   std::max(minimumHeight(), FSizeStartSize.height() + d.y()));
     if (s != size()) {
+        // The handler sees the new size: the content it lays out fits the pop-up where the user leaves it.
         resize(s);
         if (OnSizing) platform::Guarded([&] { OnSizing(this); });
     }
@@ -438,8 +440,10 @@ void TAdvCustomDropDown::PlaceDropDownControl()
 
 void TAdvCustomDropDown::FocusDropDownControl()
 {
-    if (!FFocusControl || FFocusControl->focusPolicy() == Qt::NoFocus || !FFocusControl->isEnabled()) return;
-    if (!FFocusControl->hasFocus()) FFocusControl->setFocus(Qt::PopupFocusReason);
+    // Only a tab stop that can take the focus: a hidden or disabled content keeps it with the edit.
+    QWidget* c = FFocusControl;
+    if (!c || !(c->focusPolicy() & Qt::TabFocus) || !c->isVisible() || !c->isEnabled()) return;
+    if (!c->hasFocus()) c->setFocus(Qt::PopupFocusReason);
 }
 
 void TAdvCustomDropDown::DoShowDropDown()
@@ -526,7 +530,7 @@ void TAdvCustomDropDown::DoHideDropDown(bool Cancelled)
 void TAdvCustomDropDown::AfterHideDropDown()
 {
     FDroppedDown = false;
-    if (!FDestroying && focusPolicy() != Qt::NoFocus && isEnabled() && isVisible() && !hasFocus() &&
-        window()->isActiveWindow())
+    // In a window that is not active this makes the edit the window's focus, which it gets on activation.
+    if (!FDestroying && (focusPolicy() & Qt::TabFocus) && isEnabled() && isVisible() && !hasFocus())
         setFocus(Qt::PopupFocusReason);
 }

@@ -194,7 +194,7 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
         if (L.ColorTo == clNone) {
             if (L.Color != clNone) band(Canvas, R, L.Color);
         } else {
-            PaintGradientBands(Canvas, L.Color, L.ColorTo, L.Direction == gdHorizontal, R, 80);
+            PaintGradientBands(Canvas, L.Color, L.ColorTo, 80, R, L.Direction == gdHorizontal);
         }
         paintBorder(Canvas, R, L, host);
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect,
-                        int Steps)
+void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& Rect,
+                        bool Horizontal)
 {
     constexpr long long Limit = 1 << 24;
     const long long l = std::clamp<long long>(Rect.Left, -Limit, Limit), r = std::clamp<long long>(Rect.Right, -Limit, Limit);
@@ -99,7 +99,7 @@ void DrawRectBackground(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor
                         int BorderWidth, TGradientDirection Direction)
 {
     if (ColorTo != clNone) {
-        PaintGradientBands(Canvas, Color, ColorTo, Direction == gdHorizontal, Rect, 80);
+        PaintGradientBands(Canvas, Color, ColorTo, 80, Rect, Direction == gdHorizontal);
     } else if (Color != clNone) {
         Canvas.Brush().SetStyle(bsSolid);
         Canvas.Brush().SetColor(Color);

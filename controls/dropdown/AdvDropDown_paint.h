@@ -12,8 +12,10 @@ class QWidget;
 // Steps), so the last band stops one step short of ToColor. Horizontal runs the colour left to right, else top
 // to bottom; rounding is half to even. Pen and brush are left in the last band's colour. clNone reads as
 // white; an empty rectangle is left as it is.
-void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& Rect,
-                        int Steps);
+void PaintGradientBands(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& Rect,
+                        bool Horizontal);
+// The order with Horizontal and Steps swapped would still compile through bool and int conversions.
+void PaintGradientBands(TCanvas&, TColor, TColor, bool, const TRect&, int) = delete;
 
 // --- Colour, box and caption routines of the drop-down controls (their bars and pop-up buttons).
 class TImageList;

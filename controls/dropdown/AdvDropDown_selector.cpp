@@ -383,12 +383,22 @@ void TCustomItemSelector::GetItemsArea(TRect& R)
     R = TRect{FOffSetX, FOffSetY, FPanelSize.width() - FOffSetX, FPanelSize.height() - FOffSetY};
 }
 
+TItemLayout TCustomItemSelector::arrangeLayout() const
+{
+    return FArrangingPending ? FPendingLayout : FAdvItemSelector->ItemLayout();
+}
+
+TFont TCustomItemSelector::arrangeFont() const
+{
+    return FArrangingPending ? FPendingFont : FAdvItemSelector->ItemAppearance().Font();
+}
+
 void TCustomItemSelector::measureItems()
 {
     const TAdvCustomItemSelector* o = FAdvItemSelector;
     TSelectorItems& items = FAdvItemSelector->Items();
     // The colour of the font changes no extent.
-    TFont font = o->ItemAppearance().Font();
+    TFont font = arrangeFont();
     font.SetColor(FMeasuredFont.Color());
     const TImageList* images = o->Images();
     const TSize imageSize = images ? TSize{images->Width(), images->Height()} : TSize{0, 0};
@@ -428,7 +438,8 @@ void TCustomItemSelector::GetItemSize(TSize& Size)
     int cw = o->Items().MaxCaptionExtent().cx;
     const int ch = o->Items().MaxCaptionExtent().cy;
     if (cw > 0) cw += 4;
-    if (o->ItemLayout() == ilCaptionLeft || o->ItemLayout() == ilCaptionRight) {
+    const TItemLayout layout = arrangeLayout();
+    if (layout == ilCaptionLeft || layout == ilCaptionRight) {
         Size.cx = 2 * FItemOffSetX + (w > 0 ? w : 0) + (cw > 0 ? (w > 0 ? FCaptionGap : 0) + cw : 0);
         Size.cy = std::max(ch, h) + 2 * FItemOffSetY;
     } else {
@@ -809,6 +820,8 @@ void TAdvCustomItemSelector::ItemsChanged()
     // (laying out no items leaves it).
     if (FItems->Count() > 0) p->FItemHot = -1;
     p->FLayoutDirty = true;
+    p->FPendingLayout = FItemLayout;
+    p->FPendingFont = FItemAppearance.Font();
     viewport()->update();
 }
 

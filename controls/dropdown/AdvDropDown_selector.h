@@ -231,7 +231,14 @@ public:
     {
         if (!FLayoutDirty) return;
         const int hot = FItemHot;
-        ArrangeItems();
+        {
+            FArrangingPending = true;
+            const struct Reset {
+                bool& f;
+                ~Reset() { f = false; }
+            } reset{FArrangingPending};
+            ArrangeItems();
+        }
         FItemHot = hot;
     }
     // The owner's settings, read-only here.
@@ -265,7 +272,14 @@ private:
     int offsetX() const;
     // Measures the items that changed since the last call (all of them after a change of the font).
     void measureItems();
+    // The item layout and font a layout is made with: the owner's, or for a layout that waited for its next
+    // use, those of the moment the items changed (a later change waits for UpdateSelectorPanel).
+    TItemLayout arrangeLayout() const;
+    TFont arrangeFont() const;
     bool FLayoutDirty = true;
+    bool FArrangingPending = false;
+    TItemLayout FPendingLayout = ilCaptionRight;
+    TFont FPendingFont;
     TPoint FItemsOrigin{2, 2};  // the top-left of the items area at the last layout
     int FItemIndex = -1;
     int FItemHot = -1;

@@ -21,6 +21,13 @@ QStringList memodropdown::SplitLines(const QString& Text)
     return lines;
 }
 
+// The memo's lines are written only when they differ, so that opening and closing the pop-up report no change
+// of the memo.
+static void setMemoLines(TMemo* Memo, const QString& Text)
+{
+    if (Memo && Memo->LinesText() != Text) Memo->SetLinesText(Text);
+}
+
 TAdvMemoDropDown::TAdvMemoDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
 {
     DropDownForm();
@@ -107,7 +114,7 @@ void TAdvMemoDropDown::BeforeDropDown()
     TAdvCustomDropDown::BeforeDropDown();
     DropDownForm()->SetCancelOnDeActivate(false);
     if (!FMemo) return;
-    FMemo->SetLinesText(FMemoText.join(u'\n'));
+    setMemoLines(FMemo, FMemoText.join(u'\n'));
     FMemo->setContextMenuPolicy(FMemoPopup ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     QObject::disconnect(FMemo, &QWidget::customContextMenuRequested, nullptr, nullptr);
     if (FMemoPopup)
@@ -125,7 +132,7 @@ void TAdvMemoDropDown::DoHideDropDown(bool Cancelled)
     // The focus coming back to the edit must not open the pop-up again.
     const bool autoDrop = FAutoDrop;
     FAutoDrop = false;
-    if (Cancelled && FMemo) FMemo->SetLinesText(FMemoText.join(u'\n'));
+    if (Cancelled) setMemoLines(FMemo, FMemoText.join(u'\n'));
     TAdvCustomDropDown::DoHideDropDown(Cancelled);
     FAutoDrop = autoDrop;
 }
@@ -133,7 +140,11 @@ void TAdvMemoDropDown::DoHideDropDown(bool Cancelled)
 void TAdvMemoDropDown::AfterHideDropDown()
 {
     TAdvCustomDropDown::AfterHideDropDown();
-    if (FMemo) SetMemoTextText(FMemo->LinesText());
+    // The value takes the memo's lines; the memo itself is left as it is.
+    if (FMemo) {
+        FMemoText = memodropdown::SplitLines(FMemo->LinesText());
+        memoTextChanged();
+    }
     UpdateEditText();
     setSelection(0, 0);
     deselect();
@@ -144,7 +155,9 @@ void TAdvMemoDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const int key = Key;
     if ((Shift & Qt::AltModifier) || key == Qt::Key_Escape || key == Qt::Key_F4)
         TAdvCustomDropDown::ControlKeyDown(Key, Shift);
-    if ((key == Qt::Key_A || key == 97) && (Shift & Qt::ControlModifier) && FMemo) {
+    // A, and the key code 97 that is the numeric pad's 1.
+    const bool selectAllKey = key == Qt::Key_A || (key == Qt::Key_1 && (Shift & Qt::KeypadModifier));
+    if (selectAllKey && (Shift & Qt::ControlModifier) && FMemo) {
         FMemo->selectAll();
         Key = 0;
     }

@@ -262,7 +262,7 @@ void TAdvColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         } else if (dd) {
             dd->DrawGradient(*cv, FHeaderColor, true, R, 80, FHeaderColorTo);
         } else {
-            PaintGradientBands(*cv, FHeaderColor, FHeaderColorTo, false, R, 80);
+            PaintGradientBands(*cv, FHeaderColor, FHeaderColorTo, 80, R, false);
         }
     } else if (selected) {
         if (dd) dd->DrawSelection(*cv, R, corner, color);

@@ -482,7 +482,7 @@ void TAdvWatch::DrawBackground(TBitmap& Face)
             fill.SetSize(area.Width(), area.Height());
             const TRect local = Rect(0, 0, area.Width(), area.Height());
             if (to != clNone) {
-                PaintGradientBands(fill.Canvas(), from, to, FAppearance.BackgroundGradient() == wgRadial, local, 80);
+                PaintGradientBands(fill.Canvas(), from, to, 80, local, FAppearance.BackgroundGradient() == wgRadial);
             } else {
                 fill.Canvas().Brush().SetColor(from);
                 fill.Canvas().FillRect(local);

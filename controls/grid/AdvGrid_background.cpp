@@ -85,7 +85,7 @@ void TZurIrovodUdav::PaintCellBackgroundGradient(TCanvas& C, const TRect& R)
     const int size = horz ? width() : height();
     const TColor from = InterpolateColor(bg.Color(), bg.ColorTo(), 0, size, horz ? R.Left : R.Top);
     const TColor to = InterpolateColor(bg.Color(), bg.ColorTo(), 0, size, horz ? R.Right : R.Bottom);
-    PaintGradientBands(C, size > 0 ? from : bg.Color(), size > 0 ? to : bg.Color(), horz, R, 128);
+    PaintGradientBands(C, size > 0 ? from : bg.Color(), size > 0 ? to : bg.Color(), 128, R, horz);
 }
 
 void TZurIrovodUdav::PaintBackgroundBitmapFixed(TCanvas& C, const TRect& R)
@@ -129,7 +129,7 @@ void TZurIrovodUdav::PaintEmptyAreaBackground(TCanvas& C)
         if (hadClip) C.IntersectClipRect(oldClip);
         C.IntersectClipRect(s);
         if (!picture) {
-            PaintGradientBands(C, bg.Color(), bg.ColorTo(), bg.Display() == bdGradientHorz, paint, 128);
+            PaintGradientBands(C, bg.Color(), bg.ColorTo(), 128, paint, bg.Display() == bdGradientHorz);
         } else if (bg.Display() != bdTile) {
             PaintBackgroundBitmapFixed(C, paint);
         } else {

@@ -196,7 +196,7 @@ void TSearchPanel::PaintPanel(TCanvas& Canvas)
     if (FColorTo == clNone)
         Canvas.FillRect(R);
     else
-        PaintGradientBands(Canvas, FColor, FColorTo, false, R, 32);
+        PaintGradientBands(Canvas, FColor, FColorTo, 32, R, false);
     Canvas.Pen().SetColor(FGrid->GridLineColor());
     Canvas.MoveTo(0, 0);
     Canvas.LineTo(width(), 0);

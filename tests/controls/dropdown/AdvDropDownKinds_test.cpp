@@ -282,6 +282,39 @@ TEST(MemoDropDown, LinesEditedInThePopupAreKeptOrDropped)
     EXPECT_EQ(w.edit->MemoText(), QStringList({"word", "kept"}));
 }
 
+// OnMemoChange reports what changes the memo's lines: opening and closing the pop-up (kept or cancelled) over
+// unchanged lines reports nothing, a typed character does.
+TEST(MemoDropDown, OpeningAndClosingReportNoChangeOfTheMemo)
+{
+    KindWindow<TAdvMemoDropDown> w;
+    w.edit->SetMemoText({"one", "two"});
+    int changes = 0;
+    w.edit->OnMemoChange = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, w.edit);
+        ++changes;
+    };
+    for (Qt::Key close : {Qt::Key_F4, Qt::Key_Escape}) {
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        QTest::keyClick(w.popup()->windowHandle(), close);
+        QApplication::processEvents();
+        ASSERT_FALSE(w.open());
+        EXPECT_EQ(changes, 0) << close;
+    }
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    QTest::keyClick(w.popup()->windowHandle(), Qt::Key_X);
+    const int typed = changes;
+    EXPECT_GE(typed, 1) << "typed into the memo";
+    const QString lines = w.edit->Memo()->LinesText();
+    EXPECT_TRUE(lines.contains(u'x'));
+    QTest::keyClick(w.popup()->windowHandle(), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(changes, typed) << "the close takes the lines without writing them again";
+    EXPECT_EQ(w.edit->MemoText(), memodropdown::SplitLines(lines));
+}
+
 TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)
 {
     KindWindow<TAdvMemoDropDown> w;
@@ -320,6 +353,8 @@ TEST(MemoDropDown, TheMemoHandsAltKeysEscapeAndF4ToTheEdit)
         {"Alt+@", Qt::Key_At, Qt::AltModifier, true, QChar(u'@'), false},
         {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, true, QChar(), true},
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false, QChar(), true},
+        {"Ctrl+numpad 1 (the key code 97)", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, false, QChar(), true},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, false, QChar(), false},
         {"plain x", Qt::Key_X, Qt::NoModifier, false, QChar(), false},
         {"Left", Qt::Key_Left, Qt::NoModifier, false, QChar(), false},
     };

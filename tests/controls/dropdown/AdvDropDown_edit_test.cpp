@@ -782,7 +782,9 @@ TEST(DropDownEditButton, AnAutomaticDragStartsFromTheInnerButtonAndShowsTheDragC
     c->SetDragCursor(-18);  // crNo
     QStringList seen;
     QPixmap shown;
-    c->OnStartDrag = [&](TObject* Sender) { seen << (Sender == c ? "start" : "start?"); };
+    c->OnStartDrag = [&](TObject* Sender, TObject*& DragObject) {
+        seen << (Sender == c && !DragObject ? "start" : "start?");
+    };
     c->OnEndDrag = [&](TObject* Sender, TObject*, int, int) {
         seen << (Sender == c ? "end" : "end?");
         for (QDrag* d : c->findChildren<QDrag*>()) shown = d->dragCursor(Qt::MoveAction);
@@ -800,6 +802,61 @@ TEST(DropDownEditButton, AnAutomaticDragStartsFromTheInnerButtonAndShowsTheDragC
     // The default crDrag leaves the window system's own drag cursor.
     EXPECT_TRUE(platform::DragCursorPixmap(-12).isNull());
     EXPECT_NE(platform::DragCursorPixmap(-18).toImage(), platform::DragCursorPixmap(-3).toImage());
+}
+
+// The drag object a start handler gives is the source of the drag; without one the container is.
+TEST(DropDownEditButton, TheStartDragHandlerGivesTheDragObject)
+{
+    DropDownWindow w;
+    TDropDownEditButton* c = w.edit->Button();
+    c->SetDragMode(dmAutomatic);
+    QObject source;
+    bool fromSource = false;
+    c->OnStartDrag = [&](TObject*, TObject*& DragObject) { DragObject = &source; };
+    c->OnEndDrag = [&](TObject*, TObject*, int, int) {
+        fromSource = !source.findChildren<QDrag*>().isEmpty() && c->findChildren<QDrag*>().isEmpty();
+    };
+    QWindow* win = w.window.windowHandle();
+    const QPoint at = c->Button()->mapTo(&w.window, c->Button()->rect().center());
+    const QPoint away = at + QPoint(0, QApplication::startDragDistance() + 10);
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(win, away);
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, away);
+    QApplication::processEvents();
+    EXPECT_TRUE(fromSource);
+}
+
+// The inner button follows the container's Enabled also after the classic paint of a read-only edit disabled
+// it, whatever look the button has since.
+TEST(DropDownEditButton, TheInnerButtonFollowsTheContainerAgainAfterAReadOnlyPaint)
+{
+    TAdvCustomDropDown e;
+    e.resize(200, 30);
+    e.show();
+    TAdvDropDownSpeedButton* b = e.Button()->Button();
+    e.setReadOnly(true);
+    (void)b->grab();
+    ASSERT_FALSE(b->isEnabled()) << "the classic look of a read-only edit";
+    e.Button()->SetButtonColor(0x00FF00);  // a colour scheme: painting no longer sets the state
+    e.setReadOnly(false);
+    e.setEnabled(false);
+    EXPECT_FALSE(b->isEnabled());
+    e.setEnabled(true);
+    EXPECT_TRUE(e.Button()->isEnabled());
+    EXPECT_TRUE(b->isEnabled());
+}
+
+// The scheme's separator is a pen in the edit's BorderColor also when that is none: it is drawn as the canvas
+// draws that colour, not left out.
+TEST(DropDownEditButton, TheSchemesSeparatorIsDrawnAlsoForANoneBorderColour)
+{
+    TAdvCustomDropDown e;
+    e.SetBorderColor(clNone);
+    e.Button()->SetButtonColor(0x00FF00);
+    e.show();
+    const QImage shot = e.Button()->Button()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, 5), platform::ToQColor(clNone)) << "the separator";
+    EXPECT_EQ(shot.pixelColor(1, 5), QColor(0, 255, 0)) << "the face beside it";
 }
 
 // An aligned container takes its aligned place in the edit, also when the edit places its button again.

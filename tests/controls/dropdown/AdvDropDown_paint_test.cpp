@@ -21,7 +21,7 @@ TEST(GradientBands, BandsOverlapByAPixelAndTheLastStopsAStepShortOfTo)
 {
     TBitmap b;
     makeBitmap(b, 40, 10);
-    PaintGradientBands(b.Canvas(), 0x000000, 0x0000FF, true, Rect(0, 0, 40, 10), 4);
+    PaintGradientBands(b.Canvas(), 0x000000, 0x0000FF, 4, Rect(0, 0, 40, 10), true);
     const std::pair<int, TColor> cases[] = {{0, 0x00}, {9, 0x00}, {10, 0x40}, {19, 0x40}, {20, 0x80},
                                             {28, 0x80}, {29, 0xBF}, {39, 0xBF}};
     for (auto [x, c] : cases) EXPECT_EQ(b.Pixel(x, 5), c) << x;
@@ -33,13 +33,13 @@ TEST(GradientBands, VerticalRunsTopToBottomAndZeroStepsIsOneBand)
 {
     TBitmap b;
     makeBitmap(b, 10, 20);
-    PaintGradientBands(b.Canvas(), 0xFF0000, 0x000000, false, Rect(0, 0, 10, 20), 2);
+    PaintGradientBands(b.Canvas(), 0xFF0000, 0x000000, 2, Rect(0, 0, 10, 20), false);
     // 19 pixels in two bands: rows 0..10, then 10..19; -127.5 rounds to -128.
     EXPECT_EQ(b.Pixel(5, 0), 0xFF0000u);
     EXPECT_EQ(b.Pixel(5, 9), 0xFF0000u);
     EXPECT_EQ(b.Pixel(5, 10), 0x7F0000u);
     EXPECT_EQ(b.Pixel(5, 19), 0x7F0000u);
-    PaintGradientBands(b.Canvas(), 0x00FF00, 0x000000, false, Rect(0, 0, 10, 20), 0);
+    PaintGradientBands(b.Canvas(), 0x00FF00, 0x000000, 0, Rect(0, 0, 10, 20), false);
     EXPECT_EQ(pixelsOf(b, 0x00FF00).size(), 200u);
 }
 
@@ -47,14 +47,14 @@ TEST(GradientBands, MoreStepsThanPixelsAndEmptyRectanglesAreSafe)
 {
     TBitmap b;
     makeBitmap(b, 10, 4);
-    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, true, Rect(0, 0, 10, 4), 128);
+    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, 128, Rect(0, 0, 10, 4), true);
     // Bands 0 to 7 start at round(i * 9 / 128) = 0, each a pixel wide: the last of them shows.
     EXPECT_EQ(b.Pixel(0, 1), 0x0E0E0Eu) << "band 7: round(7 * 255 / 128)";
     EXPECT_EQ(b.Pixel(9, 1), 0xFDFDFDu) << "band 127: round(127 * 255 / 128)";
     makeBitmap(b, 10, 4);
-    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, true, Rect(5, 0, 5, 4), 128);
-    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 3, 10, 1), 8);
-    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, false, Rect(0, 0, 10, 4), INT_MIN);
+    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, 128, Rect(5, 0, 5, 4), true);
+    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, 8, Rect(0, 3, 10, 1), false);
+    PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, INT_MIN, Rect(0, 0, 10, 4), false);
     EXPECT_TRUE(inked(b).empty());
 }
 
@@ -73,7 +73,7 @@ TEST(GradientBands, NoneReadsAsWhite)
     for (const Case& c : cases) {
         TBitmap b;
         makeBitmap(b, 10, 4, 0x00FF00);
-        PaintGradientBands(b.Canvas(), c.from, c.to, true, Rect(0, 0, 10, 4), 8);
+        PaintGradientBands(b.Canvas(), c.from, c.to, 8, Rect(0, 0, 10, 4), true);
         EXPECT_EQ(b.Pixel(0, 2), c.first) << std::hex << c.from << " " << c.to;
         EXPECT_EQ(b.Pixel(9, 2), c.last) << std::hex << c.from << " " << c.to;
         EXPECT_TRUE(pixelsOf(b, 0x00FF00).empty()) << "every band painted";
@@ -87,7 +87,7 @@ TEST(GradientBands, TheLastBandOfARoundedUpSplitReachesAPixelPastTheRectangle)
     for (const bool horizontal : {true, false}) {
         TBitmap b;
         makeBitmap(b, 6, 6, 0x00FF00);
-        PaintGradientBands(b.Canvas(), 0x000000, 0x0000FF, horizontal, Rect(0, 0, 4, 4), 2);
+        PaintGradientBands(b.Canvas(), 0x000000, 0x0000FF, 2, Rect(0, 0, 4, 4), horizontal);
         const auto at = [&](int along) { return horizontal ? b.Pixel(along, 1) : b.Pixel(1, along); };
         EXPECT_EQ(at(1), 0x000000u) << horizontal;
         EXPECT_EQ(at(3), 0x000080u) << horizontal;  // round(127.5) = 128

@@ -202,6 +202,56 @@ TEST(DropDownPopup, EnterThatClosesThePopupStillReachesOnKeyPress)
     }
 }
 
+// The content takes the focus at the opening only as a tab stop that can take it; else the edit keeps it.
+TEST(DropDownPopup, TheContentTakesTheFocusOnlyAsATabStopThatCanTakeIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QListWidget*)> make;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"a tab stop", [](QListWidget* l) { l->setFocusPolicy(Qt::StrongFocus); }, true},
+        {"focused by clicks only", [](QListWidget* l) { l->setFocusPolicy(Qt::ClickFocus); }, false},
+        {"hidden", [](QListWidget* l) { l->hide(); }, false},
+        {"disabled", [](QListWidget* l) { l->setEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropDownWindow w;
+        w.edit->DropDownForm();
+        w.edit->SetFocusControl(w.edit->list);
+        c.make(w.edit->list);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(QApplication::focusWidget(), c.focused ? static_cast<QWidget*>(w.edit->list) : w.edit);
+        EXPECT_EQ(w.popup()->focusWidget() == w.edit->list, c.focused);
+        w.edit->HideDropDown(false);
+    }
+}
+
+// Closed while another window is active, the pop-up still gives the focus back to its edit: the edit becomes
+// its window's focus, which it takes when that window is activated.
+TEST(DropDownPopup, ClosedWhileAnotherWindowIsActiveTheEditIsItsWindowsFocus)
+{
+    DropDownWindow w;
+    auto* other = new QLineEdit(&w.window);
+    other->move(20, 60);
+    other->show();
+    other->setFocus(Qt::OtherFocusReason);
+    QWidget third;
+    third.setGeometry(500, 100, 100, 50);
+    third.show();
+    third.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&third));
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    w.edit->HideDropDown(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.edit->DroppedDown());
+    EXPECT_EQ(w.window.focusWidget(), w.edit) << "not the control that had the focus before";
+}
+
 TEST(DropDownPopup, AClickOnTheOpenButtonClosesWithoutReopening)
 {
     DropDownWindow w;
@@ -392,6 +442,26 @@ TEST(DropDownPopup, AWideBorderIsAPenOnTheFormsEdgesMovedInByHalfItsWidth)
     EXPECT_EQ(img.pixel(W / 2, 0), border);
     EXPECT_EQ(img.pixel(W / 2, img.height() - 3), border);
     EXPECT_NE(img.pixel(W / 2, img.height() - 4), border);
+    w.edit->HideDropDown(false);
+}
+
+// The frame is a pen in DropDownBorderColor whenever the border has a width, also for a none colour (the
+// presets that set none keep a frame).
+TEST(DropDownPopup, ABorderWithANoneColourIsStillDrawn)
+{
+    DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(false);
+    w.edit->DropDownFooter().SetVisible(false);
+    w.edit->SetDropDownBorderWidth(2);
+    w.edit->SetDropDownBorderColor(clNone);
+    w.edit->SetDropDownColorTo(clNone);
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    const QImage img = w.popup()->grab().toImage();
+    const QRgb pen = platform::ToQColor(clNone).rgb();
+    const int W = img.width(), H = img.height();
+    for (QPoint p : {QPoint(0, H / 2), QPoint(1, H / 2), QPoint(W - 1, H / 2), QPoint(W / 2, 0), QPoint(W / 2, H - 1)})
+        EXPECT_EQ(img.pixel(p), pen) << p.x() << ", " << p.y();
     w.edit->HideDropDown(false);
 }
 

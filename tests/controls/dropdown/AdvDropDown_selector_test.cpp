@@ -91,6 +91,31 @@ TSize freshPanelSize(const TAdvCustomItemSelector& s)
     return size;
 }
 
+// The items' change lays them out with the layout and font of that moment, although the layout itself waits
+// for its next use: a layout or font changed after it takes effect at the next UpdateSelectorPanel only.
+TEST(ItemSelector, ALayoutOrFontChangedAfterTheItemsWaitsForUpdateSelectorPanel)
+{
+    const std::pair<const char*, std::function<void(TAdvCustomItemSelector&)>> changes[] = {
+        {"ItemLayout", [](TAdvCustomItemSelector& s) { s.SetItemLayout(ilCaptionTop); }},
+        {"the look's font", [](TAdvCustomItemSelector& s) { s.ItemAppearance().Font().SetSize(24); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        TAdvCustomItemSelector s;
+        s.SetSelectorType(stColor);
+        s.Items().Add().SetCaption(QStringLiteral("first"));
+        s.Items().Add().SetCaption(QStringLiteral("second"));
+        const TSize atTheChange = freshPanelSize(s);
+        change(s);
+        TSize size;
+        s.GetPanelSize(size);
+        EXPECT_EQ(size, atTheChange);
+        s.UpdateSelectorPanel();
+        s.GetPanelSize(size);
+        EXPECT_NE(size, atTheChange) << "taken at UpdateSelectorPanel";
+    }
+}
+
 // The cell is the largest item's after every kind of change, however the items were measured before.
 // Fault mended: a larger font or a new picture was never measured once every item had been, so
 // UpdateSelectorPanel kept the old cell.

@@ -2,12 +2,14 @@
 // of typed text, the incremental search of the open list on a table of typed prefixes, keys on the closed
 // edit, the pop-up opened, used and closed with real events, the style presets, and both looks rendered.
 #include "KindTestSupport.h"
+#include "controls/dropdown/AdvDropDown_bars.h"
 #include "controls/dropdown/AdvMultiColumnDropDown.h"
 #include "platform/ImageList.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -732,6 +734,34 @@ TEST(MultiColumnDropDown, OnlySizingColumnsToThePopupLimitsTheListToAVerticalScr
         EXPECT_EQ(w.edit->ColGrid()->ScrollBars(), sizeWith ? Grids::ssVertical : Grids::ssBoth) << sizeWith;
         typeKey(Qt::Key_Escape);
     }
+}
+
+// Sized with the footer's grip, the columns fit the pop-up at the size the user leaves it, not at the size one
+// mouse step before.
+TEST(MultiColumnDropDown, ColumnsFitThePopupAtTheSizeTheGripLeavesIt)
+{
+    MultiWindow w;
+    fruits(*w.edit);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TDropDownForm* f = w.popup();
+    TAdvFooter* footer = f->Footer();
+    ASSERT_TRUE(footer && footer->ShowsSizeGrip());
+    QWindow* win = f->windowHandle();
+    const QPoint grip = footer->mapTo(f, QPoint(footer->width() - 3, footer->height() - 3));
+    const int before = f->width();
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 3; ++step) QTest::mouseMove(win, grip + QPoint(30 * step, 5 * step));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, grip + QPoint(90, 15));
+    QApplication::processEvents();
+    ASSERT_EQ(f->width(), before + 90);
+    TAdvColGrid* list = w.edit->ColGrid();
+    const int available =
+        f->width() - (list->RowsHidden() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    const std::vector<int> expected = ScaleColumnWidths({80, 120}, available);
+    EXPECT_EQ(list->ColWidths(0), expected[0]);
+    EXPECT_EQ(list->ColWidths(1), expected[1]);
+    typeKey(Qt::Key_Escape);
 }
 
 TEST(MultiColumnDropDown, AutoSizedColumnsTakeTheWidestItemAndWrappedRowsTheHeightOfTheirText)

@@ -897,6 +897,38 @@ public:
     }
 };
 
+// The completed item is taken in the key-up step itself, so that a descendant's step after the base sees it
+// selected. The last key of a whole caption completes without changing the text (no change step clears the
+// completion before the key-up); a key-up handler then picks the other item of that text.
+class KeyUpDetail : public TAdvDetailDropDown {
+public:
+    using TAdvDetailDropDown::TAdvDetailDropDown;
+    int afterBase = -2;
+    void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        const int key = Key;
+        TAdvDetailDropDown::HandleKeyUp(Key, Shift);
+        if (key == Qt::Key_E) afterBase = ItemIndex();
+    }
+};
+
+TEST(DetailDropDown, TheKeyUpStepTakesTheCompletedItem)
+{
+    KindWindow<KeyUpDetail> w;
+    addDetail(*w.edit, {"Apple", "apple", "Cherry"});
+    int selects = 0;
+    w.edit->OnSelect = [&](TObject*) { ++selects; };
+    w.edit->OnKeyUp = [&](TObject*, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_E) w.edit->SetItemIndex(1);
+    };
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_P, Qt::Key_P, Qt::Key_L, Qt::Key_E})
+        QTest::keyClick(w.window.windowHandle(), k);
+    EXPECT_EQ(w.edit->afterBase, 0);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+    EXPECT_EQ(selects, 2) << "the handler's choice, then the completed item again";
+}
+
 TEST(DetailDropDown, TheListKeysActBeforeTheKeyDownStep)
 {
     KindWindow<NotingDetail> w;
