@@ -23,7 +23,7 @@ QStringList memodropdown::SplitLines(const QString& Text)
 
 TAdvMemoDropDown::TAdvMemoDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
 {
-    DropDownForm();
+    createDropDownFormInConstructor();
 }
 
 QString TAdvMemoDropDown::MemoTextText() const
@@ -72,6 +72,7 @@ void TAdvMemoDropDown::HandleDoEnter()
 void TAdvMemoDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
+    if (ReplayingConstruction()) return;  // taken in the constructor
     if (!FMemo) {
         FMemo = new TMemo(DropDownForm());
         FMemo->resize(width(), 100);
