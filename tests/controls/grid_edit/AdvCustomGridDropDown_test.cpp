@@ -833,7 +833,8 @@ TEST(GridDropDownPopup, NarrowingHidesRowsWithoutTheTypedTextAndBackspaceShowsTh
     w.edit->HideDropDown(true);
 }
 
-// The typed narrowing lasts while the pop-up is open: the next opening shows every item.
+// The typed narrowing lasts while the pop-up is open: the next opening shows every item, and the rows narrowed
+// away before do not come back beside them when the filters go.
 TEST(GridDropDownPopup, AnOpeningShowsAllRowsAfterANarrowing)
 {
     OpenDropDown w;
@@ -845,6 +846,8 @@ TEST(GridDropDownPopup, AnOpeningShowsAllRowsAfterANarrowing)
     ASSERT_FALSE(w.open());
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Cherry", "Ananas"}));
+    g.RemoveAllFilters();
     EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Cherry", "Ananas"}));
     w.edit->HideDropDown(true);
 }
