@@ -380,8 +380,8 @@ void TAdvColorPickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
     }
     QPointer<TAdvColorPickerDropDown> self(this);
     TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
-    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more.
-    if (!self || !isVisible()) return;
+    // A key whose key-down step freed the control moves nothing more.
+    if (!self) return;
     if (FColorSelectionStyle == csList) {
         if (FItemSelector) listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
         return;

@@ -1063,8 +1063,8 @@ bool RAriRezeZidiDorazu::event(QEvent* e)
     case QEvent::ParentChange:
     case QEvent::EnabledChange:
         UpdateLabel();
-        if (e->type() == QEvent::EnabledChange && FTimePicker)
-            FTimePicker->setEnabled(isEnabled() && (!ShowCheckbox() || Checked()));
+        // The time part follows the control's enabled state, checked or not.
+        if (e->type() == QEvent::EnabledChange && FTimePicker) FTimePicker->setEnabled(isEnabled());
         break;
     case QEvent::FontChange:
         UpdateTimePicker();

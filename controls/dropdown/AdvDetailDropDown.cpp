@@ -16,7 +16,7 @@ TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
     FCaptionFont = canvasFontOf(font());
     FNotesFont = FCaptionFont;
     SetEditorEnabled(true);
-    DropDownForm();
+    createDropDownFormInConstructor();
 }
 
 TAdvDetailDropDown::~TAdvDetailDropDown() = default;
@@ -40,6 +40,7 @@ void TAdvDetailDropDown::SetItemIndex(int Value)
 void TAdvDetailDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
+    if (ReplayingConstruction()) return;  // taken in the constructor
     const bool first = !FItemSelector;
     createSelector();
     if (first) {
@@ -206,6 +207,11 @@ void TAdvDetailDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
     TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
+}
+
+void TAdvDetailDropDown::ClosedListKeys(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (!DroppedDown()) listKeys(Key, Shift, 1, !EditorEnabled());
 }
 
 void TAdvDetailDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)

@@ -37,6 +37,8 @@ public:
     void WheelStepUp() override;
     // The list keys of the open and of the closed pop-up, before the base handling.
     void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The closed list moves its selection before the key-down step.
+    void ClosedListKeys(int Key, Qt::KeyboardModifiers Shift) override;
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     // After the base step, the item the last change step completed becomes the selected one.
     void HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift) override;

@@ -154,8 +154,8 @@ void TAdvImagePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
     const bool used = enterOnHotItem(key);
     QPointer<TAdvImagePickerDropDown> self(this);
     TAdvPickerDropDown::HandleWMKeyDown(Key, Shift);
-    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more.
-    if (!self || !isVisible()) return;
+    // A key whose key-down step freed the control moves nothing more.
+    if (!self) return;
     listKeysAfterBase(key, Shift, used, FColumns, OnSelect);
 }
 

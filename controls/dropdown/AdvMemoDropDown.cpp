@@ -30,7 +30,7 @@ static void setMemoLines(TMemo* Memo, const QString& Text)
 
 TAdvMemoDropDown::TAdvMemoDropDown(QWidget* AOwner) : TAdvCustomDropDown(AOwner)
 {
-    DropDownForm();
+    createDropDownFormInConstructor();
 }
 
 QString TAdvMemoDropDown::MemoTextText() const
@@ -79,6 +79,7 @@ void TAdvMemoDropDown::HandleDoEnter()
 void TAdvMemoDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
+    if (ReplayingConstruction()) return;  // taken in the constructor
     if (!FMemo) {
         FMemo = new TMemo(DropDownForm());
         FMemo->resize(width(), 100);

@@ -356,15 +356,16 @@ bool enterKey(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
 void TAdvMultiColumnDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const bool alt = Shift & Qt::AltModifier;
+    if (Key == Qt::Key_Tab && !alt) {
+        // Tab searches again with what was typed; it never leaves the list. The list swallows it before its
+        // key-down step, so it confirms no selection.
+        if (const int i = LookupKey(QChar(9)); i >= 0) showListRow(i + 1);
+        Key = 0;
+        return;
+    }
     if (FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
     if (!alt && listNavigationKey(Key)) {
         FLookupEntry.clear();
-        return;
-    }
-    if (Key == Qt::Key_Tab && !alt) {
-        // Tab searches again with what was typed; it never leaves the list.
-        if (const int i = LookupKey(QChar(9)); i >= 0) showListRow(i + 1);
-        Key = 0;
         return;
     }
     const int key = Key;
@@ -426,9 +427,9 @@ void TAdvMultiColumnDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
     const int key = Key;
     QPointer<TAdvMultiColumnDropDown> self(this);
     TAdvCustomDropDown::HandleWMKeyDown(Key, Shift);
-    // A key whose key-down step ended the edit (a grid's editor hidden) moves nothing more; the cursor keys on
-    // the edit move through the items.
-    if (!self || !isVisible() || !isEnabled() || (Shift & Qt::AltModifier)) return;
+    // A key whose key-down step freed the control moves nothing more; the cursor keys on the edit move
+    // through the items.
+    if (!self || !isEnabled() || (Shift & Qt::AltModifier)) return;
     switch (key) {
     case Qt::Key_PageUp: SelectPreviousPage(); break;
     case Qt::Key_PageDown: SelectNextPage(); break;

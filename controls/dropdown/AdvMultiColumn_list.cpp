@@ -257,7 +257,7 @@ void TAdvColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
         imageIndex = -1;
         if (FHeaderColor == clNone || FHeaderColorTo == clNone) {
             cv->Brush().SetStyle(bsSolid);
-            cv->Brush().SetColor(FHeaderColor == clNone ? Color() : FHeaderColor);
+            cv->Brush().SetColor(FHeaderColor);
             cv->FillRect(R);
         } else if (dd) {
             dd->DrawGradient(*cv, FHeaderColor, true, R, 80, FHeaderColorTo);
@@ -325,14 +325,15 @@ void TAdvColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AStat
 
 void TAdvColGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // Tab is swallowed before the key-down step: it confirms no selection.
+    if (Key == Qt::Key_Tab) {
+        Key = 0;
+        return;
+    }
     FConfirmSelection = true;
     if ((Shift & Qt::AltModifier) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
         // The edit toggles its pop-up.
         if (FAdvDropDown) FAdvDropDown->HandleWMKeyDown(Key, Shift);
-        Key = 0;
-        return;
-    }
-    if (Key == Qt::Key_Tab) {
         Key = 0;
         return;
     }

@@ -32,6 +32,10 @@ public:
     void SelectNext();
     void SelectPrevious();
 
+    // The keys of the closed list that the window's key-down handler runs before the key-down step; an
+    // editor that takes the key-down step in its place runs them first. None unless the kind has such keys.
+    virtual void ClosedListKeys(int /*Key*/, Qt::KeyboardModifiers /*Shift*/) {}
+
     // The arrows stay in the list: they do not reach the edit's caret.
     void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void SetComponentStyle(TQeltStyle AStyle) override;

@@ -15,12 +15,13 @@ TAdvTrackBarDropDown::TAdvTrackBarDropDown(QWidget* AOwner) : TAdvCustomDropDown
     DropDownFooter().SetVisible(false);
     SetForceShadow(true);
     // The track bar exists from construction on, so that it keeps the value within Min and Max.
-    DropDownForm();
+    createDropDownFormInConstructor();
 }
 
 void TAdvTrackBarDropDown::CreateDropDownForm()
 {
     TAdvCustomDropDown::CreateDropDownForm();
+    if (ReplayingConstruction()) return;  // taken in the constructor
     if (!FTrackBar) {
         FTrackBar = new TTrackBar(DropDownForm());
         FTrackBar->setGeometry(0, 0, width(), 40);

@@ -329,7 +329,8 @@ int TCustomAdvGridDropDown::LookupTypedChar(QChar Key)
             setText(t);
             FInChange = was;
         }
-        setCursorPosition(static_cast<int>(text().size()));
+        // The caret at the end of the value, before any suffix.
+        setCursorPosition(static_cast<int>(Prefix().size() + Text().size()));
         return -1;
     }
     if (Key.unicode() != 9) FLookupEntry += Key;
@@ -428,9 +429,15 @@ void TCustomAdvGridDropDown::HandleChange()
     ShowCompletion(*this, static_cast<int>(Prefix().size()), c);
 }
 
+bool TCustomAdvGridDropDown::gridEditing() const
+{
+    // The grid's own option: a program may change it after the opening set it from GridEditable.
+    return FAdvColGrid && FAdvColGrid->Options().Contains(Grids::goEditing) && FAdvColGrid->EditMode();
+}
+
 void TCustomAdvGridDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    if (FGridEditable && FAdvColGrid && FAdvColGrid->EditMode() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
+    if (gridEditing() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
         FAdvColGrid->HideInplaceEdit();
         writeText(gridCell(FLookupColumn, FAdvColGrid->Row()));
         // Through the setter: in items mode the row's item writes its own lookup text over the edited cell's.
@@ -482,7 +489,7 @@ void TCustomAdvGridDropDown::HandleKeyUp(int& Key, Qt::KeyboardModifiers Shift)
 {
     // Enter that moves on like Tab raises no key-up event.
     if (!(isEnter(Key) && ReturnIsTab())) TAdvCustomDropDown::HandleKeyUp(Key, Shift);
-    if (FGridEditable && FAdvColGrid && FAdvColGrid->EditMode() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
+    if (gridEditing() && isEnter(Key) && !(Shift & Qt::ShiftModifier)) {
         if (FAdvColGrid->Col() == FLookupColumn) HideDropDown(false);
         else FAdvColGrid->HideInplaceEdit();
     }
@@ -562,13 +569,13 @@ void TCustomAdvGridDropDown::HandleDoEnter()
 
 void TCustomAdvGridDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    if (FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
-    const bool alt = Shift & Qt::AltModifier;
-    // The grid drops Tab before its key-down step.
+    // The grid drops Tab before its key-down step: Tab confirms no selection.
     if (Key == Qt::Key_Tab || Key == Qt::Key_Backtab) {
         Key = 0;
         return;
     }
+    if (FAdvColGrid) FAdvColGrid->SetConfirmSelection(true);
+    const bool alt = Shift & Qt::AltModifier;
     if (isEnter(Key) && FAdvColGrid) {
         // The grid's Enter runs its key-down step with no key, then chooses its row.
         Key = 0;
@@ -601,7 +608,6 @@ void TCustomAdvGridDropDown::ControlKeyPress(QChar& Key)
     const ushort k = Key.unicode();
     // The grid answers Enter as handled: it goes no further.
     if (k == 13) {
-        FLookupEntry.clear();
         Key = QChar();
         return;
     }

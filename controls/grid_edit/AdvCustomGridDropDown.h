@@ -540,6 +540,8 @@ private:
     void writeText(const QString& Value);
     // Selects what follows the typed lookup entry (dsDropDown only).
     void selectAfterLookupEntry();
+    // The pop-up's grid allows editing and its in-place editor is active.
+    bool gridEditing() const;
     // Type-ahead found Found at Row (item or grid row): the value follows.
     void takeLookupMatch(const QString& Found, int Row);
     // First lookup-list entry starting with Key (upper-cased unless Exact); -1 for none.

@@ -272,7 +272,7 @@ void TAdvColGrid::WMChar(QChar& Key, Qt::KeyboardModifiers Shift, bool Keypad)
 
 void TAdvColGrid::EditorKeyMessage(int& Key, TShiftState Shift)
 {
-    if (!FAdvDropDown || !FAdvDropDown->GridEditable() || !(Key == Qt::Key_Return || Key == Qt::Key_Enter) ||
+    if (!FAdvDropDown || !Options().Contains(Grids::goEditing) || !(Key == Qt::Key_Return || Key == Qt::Key_Enter) ||
         (Shift & Qt::ShiftModifier))
         return;
     // The edited text is the cell's before the drop-down's key-down step closes the editor and reads it.

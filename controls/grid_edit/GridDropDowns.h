@@ -20,7 +20,6 @@
 #include "controls/dropdown/AdvTrackBarDropDown.h"
 #include "controls/grid_edit/AdvCustomGridDropDown.h"
 
-#include <type_traits>
 #include "platform/ClassErrors_grid.h"
 #include "platform/DateUtils.h"
 
@@ -121,10 +120,9 @@ public:
             Base::HandleWMKeyDown(Key, Shift);
             return;
         }
-        if constexpr (std::is_same_v<Base, TAdvDetailDropDown>) {
-            // The closed detail list moves its selection before the key-down step, which then stores it.
-            if (!this->DroppedDown()) this->listKeys(Key, Shift, 1, !this->EditorEnabled());
-        }
+        // A picker whose closed list moves its selection before the key-down step does so here too; the
+        // key-down step then stores it.
+        if constexpr (requires { this->ClosedListKeys(Key, Shift); }) this->ClosedListKeys(Key, Shift);
         editorKeyDown(Key, Shift);
     }
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override

@@ -554,6 +554,24 @@ TEST_F(Picker, TheCheckBoxIsToggledByAClickOnItAndBySpace)
     }
 }
 
+// Clearing the box disables the time part; a change of the control's enabled state takes the time part with
+// it, checked or not.
+TEST_F(Picker, TheTimePartFollowsTheControlsEnabledStateAlsoUnchecked)
+{
+    p->SetKind(dkDateTime);
+    p->SetShowCheckbox(true);
+    p->SetDateTime(day(2024, 3, 5) + at(14, 25, 0));
+    p->SetChecked(false);
+    ASSERT_FALSE(p->TimePicker()->isEnabled());
+    p->setEnabled(false);
+    EXPECT_FALSE(p->TimePicker()->isEnabled());
+    p->setEnabled(true);
+    EXPECT_FALSE(p->Checked());
+    EXPECT_TRUE(p->TimePicker()->isEnabled());
+    p->SetChecked(true);
+    EXPECT_TRUE(p->TimePicker()->isEnabled());
+}
+
 TEST_F(Picker, AnUncheckedPickerIsCheckedByADateTheUserOrTheProgramSets)
 {
     p->SetKind(dkDate);

@@ -184,6 +184,29 @@ TEST(TrackBarDropDown, TheTrackBarInThePopupSetsTheValueAndAClickOutsideKeepsIt)
     EXPECT_EQ(changes, 2);
 }
 
+// A descendant's pop-up step is reached, once, and the track bar is still the pop-up's content.
+TEST(TrackBarDropDown, ADescendantsPopupStepIsReached)
+{
+    struct OwnPopup : TAdvTrackBarDropDown {
+        using TAdvTrackBarDropDown::TAdvTrackBarDropDown;
+        int made = 0;
+        void CreateDropDownForm() override
+        {
+            TAdvTrackBarDropDown::CreateDropDownForm();
+            ++made;
+        }
+    };
+    KindWindow<OwnPopup> w;
+    EXPECT_EQ(w.edit->made, 1);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->made, 1);
+    ASSERT_NE(w.edit->TrackBar(), nullptr);
+    EXPECT_EQ(w.edit->TrackBar()->parentWidget(), w.popup());
+    QTest::keyClick(w.edit->TrackBar(), Qt::Key_Right);
+    EXPECT_EQ(s(w.edit->text()), "1");
+}
+
 TEST(TrackBarDropDown, EscapeBringsBackTheLastAssignedText)
 {
     KindWindow<TAdvTrackBarDropDown> w;
@@ -313,6 +336,31 @@ TEST(MemoDropDown, OpeningAndClosingReportNoChangeOfTheMemo)
     EXPECT_FALSE(w.open());
     EXPECT_EQ(changes, typed) << "the close takes the lines without writing them again";
     EXPECT_EQ(w.edit->MemoText(), memodropdown::SplitLines(lines));
+}
+
+// A descendant's pop-up step is reached, once, and the memo is still the pop-up's content.
+TEST(MemoDropDown, ADescendantsPopupStepIsReached)
+{
+    struct OwnPopup : TAdvMemoDropDown {
+        using TAdvMemoDropDown::TAdvMemoDropDown;
+        int made = 0;
+        void CreateDropDownForm() override
+        {
+            TAdvMemoDropDown::CreateDropDownForm();
+            ++made;
+        }
+    };
+    KindWindow<OwnPopup> w;
+    EXPECT_EQ(w.edit->made, 1);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->made, 1);
+    ASSERT_NE(w.edit->Memo(), nullptr);
+    EXPECT_EQ(w.edit->Memo()->parentWidget(), w.popup());
+    QTest::keyClicks(w.edit->Memo(), "line");
+    QTest::keyClick(w.edit->Memo(), Qt::Key_F4);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->MemoText(), QStringList({"line"}));
 }
 
 TEST(MemoDropDown, CtrlAInTheMemoSelectsItsText)

@@ -685,6 +685,41 @@ TEST(MultiColumnDropDown, AWheelStepMovesTheRowButOnlyEnterOrAClickTakesIt)
     EXPECT_EQ(w.edit->ItemIndex(), 3);
 }
 
+// Tab in the list confirms nothing: after a wheel step and Tab, a click elsewhere still keeps the value.
+TEST(MultiColumnDropDown, TabAfterAWheelStepTakesNoRow)
+{
+    MultiWindow w;
+    numbered(*w.edit, 12);
+    w.edit->SetItemIndex(1);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TAdvColGrid* list = w.edit->ColGrid();
+    wheel(list, -2);
+    ASSERT_EQ(list->Row(), 4);
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(w.open()) << "Tab never leaves the list";
+    EXPECT_FALSE(list->ConfirmSelection());
+    clickAt(&w.window, QPoint(280, 110));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+}
+
+// The cursor keys on the edit move through the items also when the key-down step hid the control.
+TEST(MultiColumnDropDown, DownMovesAlsoWhenTheKeyDownStepHidesTheControl)
+{
+    MultiWindow w;
+    fruits(*w.edit);
+    w.edit->SetItemIndex(0);
+    w.edit->OnKeyDown = [&](TObject*, int&, Qt::KeyboardModifiers) { w.edit->hide(); };
+    w.edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.edit->hasFocus());
+    typeKey(Qt::Key_Down);
+    EXPECT_FALSE(w.edit->isVisible());
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(s(w.edit->Text()), "Apricot");
+}
+
 TEST(MultiColumnDropDown, AnEmptyListOpensWithNothingSelected)
 {
     MultiWindow w;
@@ -824,6 +859,34 @@ TEST(MultiColumnDropDown, TheItemEventsGiveTheTextAndMayPaintTheCell)
     const TRect r = list->CellRect(1, 2);
     EXPECT_EQ(img.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), QColor(Qt::red));
     typeKey(Qt::Key_Escape);
+}
+
+// A header without a gradient is filled with HeaderColor itself: none paints as white, not as the list's
+// colour.
+TEST(MultiColumnDropDown, AHeaderWithoutGradientIsFilledWithHeaderColor)
+{
+    struct Case {
+        TColor header, headerTo;
+        QColor seen;
+    };
+    const Case cases[] = {
+        {clNone, 0x808080, QColor(Qt::white)},
+        {0x0000FF, clNone, QColor(Qt::red)},
+    };
+    for (const Case& c : cases) {
+        MultiWindow w;
+        fruits(*w.edit);
+        w.edit->SetDropDownColor(0x00FFFF);
+        w.edit->SetHeaderColor(c.header);
+        w.edit->SetHeaderColorTo(c.headerTo);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        TAdvColGrid* list = w.edit->ColGrid();
+        const QImage img = list->grab().toImage();
+        const TRect r = list->CellRect(0, 0);
+        EXPECT_EQ(img.pixelColor(r.Left + 2, r.Top + 2), c.seen) << std::hex << c.header;
+        typeKey(Qt::Key_Escape);
+    }
 }
 
 // ---- Styles and looks ----

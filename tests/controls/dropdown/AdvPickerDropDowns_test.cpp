@@ -1,6 +1,7 @@
 // The detail and image picker drop-downs: selection by index, keys, type-ahead and clicks, completion of
 // typed captions, items from an image list or a folder, and both rendered open.
 #include "KindTestSupport.h"
+#include "controls/dropdown/AdvColorPickerDropDown.h"
 #include "controls/dropdown/AdvDetailDropDown.h"
 #include "controls/dropdown/AdvImagePickerDropDown.h"
 
@@ -143,6 +144,31 @@ TEST(DetailDropDown, AClickOnARowSelectsItAndCloses)
     EXPECT_EQ(w.edit->ItemIndex(), 2);
     EXPECT_EQ(s(w.edit->text()), "Cherry");
     EXPECT_GE(changes, 1);
+}
+
+// A descendant's pop-up step is reached, once, and the list is still the pop-up's content.
+TEST(DetailDropDown, ADescendantsPopupStepIsReached)
+{
+    struct OwnPopup : TAdvDetailDropDown {
+        using TAdvDetailDropDown::TAdvDetailDropDown;
+        int made = 0;
+        void CreateDropDownForm() override
+        {
+            TAdvDetailDropDown::CreateDropDownForm();
+            ++made;
+        }
+    };
+    KindWindow<OwnPopup> w;
+    EXPECT_EQ(w.edit->made, 1);
+    addDetail(*w.edit, {"Apple", "Apricot", "Cherry"});
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.edit->made, 1);
+    ASSERT_NE(w.edit->ItemSelector(), nullptr);
+    EXPECT_EQ(w.edit->ItemSelector()->parentWidget(), w.popup());
+    clickItem(w.edit, 1);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->text()), "Apricot");
 }
 
 TEST(DetailDropDown, TypeAheadInTheOpenListSearchesWithinHalfASecond)
@@ -622,6 +648,52 @@ TEST(ImagePickerDropDown, ADescendantsPopupStepIsReached)
     EXPECT_EQ(w.edit->made, 1);
     EXPECT_EQ(w.edit->ItemSelector()->Items().Count(), 8);
     EXPECT_EQ(w.edit->ItemSelector()->parentWidget(), w.popup());
+}
+
+// Enter announces the selection also when the key-down step hid the control (a program that ends an edit on
+// the key).
+TEST(PickerKeys, EnterAnnouncesTheSelectionAlsoWhenTheKeyDownStepHidesTheControl)
+{
+    struct Case {
+        const char* kind;
+        Qt::Key key;
+        int index, selects;
+    };
+    const Case cases[] = {
+        {"image", Qt::Key_Return, 0, 1},
+        {"image", Qt::Key_Enter, 0, 1},
+        {"colour", Qt::Key_Return, 0, 1},
+        {"colour", Qt::Key_Enter, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " key " + std::to_string(c.key));
+        std::unique_ptr<FilledPicker> image;
+        std::unique_ptr<KindWindow<TAdvColorPickerDropDown>> colour;
+        TAdvPickerDropDown* picker = nullptr;
+        TNotifyEvent* onSelect = nullptr;
+        if (std::string(c.kind) == "image") {
+            image = std::make_unique<FilledPicker>();
+            image->p().SetItemIndex(0);
+            picker = &image->p();
+            onSelect = &image->p().OnSelect;
+        } else {
+            colour = std::make_unique<KindWindow<TAdvColorPickerDropDown>>();
+            colour->edit->AddDefaultColors();
+            colour->edit->SetItemIndex(0);
+            picker = colour->edit;
+            onSelect = &colour->edit->OnSelect;
+        }
+        int selects = 0;
+        *onSelect = [&](TObject*) { ++selects; };
+        picker->OnKeyDown = [picker](TObject*, int&, Qt::KeyboardModifiers) { picker->hide(); };
+        picker->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(picker->hasFocus());
+        typeKey(c.key);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(picker->ItemIndex(), c.index);
+        EXPECT_EQ(selects, c.selects);
+    }
 }
 
 TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)

@@ -245,6 +245,23 @@ TEST(GridDropDownTyping, TypingCompletesAndBackspaceRemovesTheCompletionAndOneCh
     EXPECT_EQ(s(w.edit->text()), "b");
 }
 
+// Backspace leaves the caret at the end of the typed value, before the suffix.
+TEST(GridDropDownTyping, BackspaceLeavesTheCaretBeforeTheSuffix)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana", "Blueberry"});
+    w.edit->SetSuffix(" kg");
+    typeChars("bl");
+    ASSERT_EQ(s(w.edit->Text()), "Blueberry");
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(s(w.edit->Text()), "b");
+    EXPECT_EQ(s(w.edit->text()), "b kg");
+    EXPECT_EQ(w.edit->cursorPosition(), 1);
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(s(w.edit->Text()), "");
+    EXPECT_EQ(w.edit->cursorPosition(), 0);
+}
+
 // Without the type-ahead the completion of the change step stands until the key-up, which writes the item's
 // own text and selects its tail again, the caret at the end of the text.
 TEST(GridDropDownTyping, TheKeyUpAfterACompletionSelectsTheTailWithTheCaretAtTheEnd)
@@ -693,6 +710,82 @@ TEST(GridDropDownPopup, TheWheelMovesTheSelectionButNotTheValueUntilEnter)
     EXPECT_EQ(s(w.edit->Text()), s(g.Cells(0, row)));
 }
 
+// Tab in the open grid does nothing, and confirms nothing: after a wheel turn and Tab, a click elsewhere
+// keeps the value.
+TEST(GridDropDownPopup, TabAfterAWheelTurnTakesNoRow)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = w.openWith({"Apple", "Banana", "Cherry"}, 0);
+    const QPoint p = cellCenter(g, 0, 2);
+    QWheelEvent wheel(p, g.mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&g, &wheel);
+    QApplication::processEvents();
+    ASSERT_GT(g.Row(), 1);
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(w.open());
+    EXPECT_FALSE(g.ConfirmSelection());
+    clickIn(&w.window, QPoint(300, 110));
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+}
+
+// The typed search stays after Enter in the grid chooses the row: the next opening goes on with it.
+TEST(GridDropDownPopup, EnterInTheGridKeepsTheTypedEntry)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = w.openWith(fruits);
+    typeChars("b");
+    ASSERT_EQ(s(w.edit->LookupEntry()), "b");
+    typeKey(Qt::Key_Return);
+    ASSERT_FALSE(w.open());
+    EXPECT_EQ(s(w.edit->LookupEntry()), "b");
+    w.edit->ShowDropDown();
+    ASSERT_TRUE(w.open());
+    typeChars("l");
+    EXPECT_EQ(s(w.edit->LookupEntry()), "bl");
+    EXPECT_EQ(s(w.edit->Text()), "Blueberry");
+    EXPECT_EQ(g.Row(), 4);
+    w.edit->HideDropDown(true);
+}
+
+// Enter in the cell editor of a grid whose editing the program switched on itself (GridEditable off) is the
+// drop-down's: the editor closes, the edited row's item is taken (also when a wheel turn moved to it) and the
+// pop-up stays open.
+TEST(GridDropDownPopup, EnterInTheCellEditorFollowsTheGridsOwnEditingOption)
+{
+    OpenDropDown w;
+    w.edit->SetRowSelect(false);
+    ASSERT_FALSE(w.edit->GridEditable());
+    w.edit->OnBeforeDropDown = [&](TObject*) {
+        TAdvColGrid& grid = *w.edit->GetDropDownGrid();
+        Grids::TGridOptions o = grid.Options();
+        o.Include(Grids::goEditing);
+        grid.SetOptions(o);
+    };
+    const QStringList names = {"Apple", "Banana", "Cherry"};
+    TAdvColGrid& g = w.openWith(names, 0);
+    const QPoint p = cellCenter(g, 0, 2);
+    QWheelEvent wheel(p, g.mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&g, &wheel);
+    QApplication::processEvents();
+    const int row = g.Row();
+    ASSERT_GT(row, 1);
+    ASSERT_EQ(w.edit->ItemIndex(), 0);
+    typeKey(Qt::Key_F2);
+    ASSERT_TRUE(g.EditMode());
+    typeText("kiwi");
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(g.EditMode());
+    EXPECT_EQ(s(g.Cells(0, row)), "kiwi");
+    EXPECT_EQ(w.edit->ItemIndex(), row - 1);
+    EXPECT_EQ(s(w.edit->Text()), s(names[row - 1]));
+    EXPECT_TRUE(w.open());
+    w.edit->HideDropDown(true);
+}
+
 TEST(GridDropDownPopup, AltDownInTheGridClosesItKeepingTheRow)
 {
     KindWindow<TAdvGridDropDown> w;
@@ -740,7 +833,8 @@ TEST(GridDropDownPopup, NarrowingHidesRowsWithoutTheTypedTextAndBackspaceShowsTh
     w.edit->HideDropDown(true);
 }
 
-// The typed narrowing lasts while the pop-up is open: the next opening shows every item.
+// The typed narrowing lasts while the pop-up is open: the next opening shows every item, and the rows narrowed
+// away before do not come back beside them when the filters go.
 TEST(GridDropDownPopup, AnOpeningShowsAllRowsAfterANarrowing)
 {
     OpenDropDown w;
@@ -752,6 +846,8 @@ TEST(GridDropDownPopup, AnOpeningShowsAllRowsAfterANarrowing)
     ASSERT_FALSE(w.open());
     w.edit->ShowDropDown();
     ASSERT_TRUE(w.open());
+    EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Cherry", "Ananas"}));
+    g.RemoveAllFilters();
     EXPECT_EQ(shownRows(g), (QStringList{"Banana", "Apple", "Mango", "Cherry", "Ananas"}));
     w.edit->HideDropDown(true);
 }
