@@ -160,6 +160,11 @@ TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent)
 void TListBox::mousePressEvent(QMouseEvent* e)
 {
     clickPending_ = e->button() == Qt::LeftButton;
+    // A press beside the entries keeps the selection, as the window system's list box does.
+    if (!indexAt(e->position().toPoint()).isValid()) {
+        e->accept();
+        return;
+    }
     QListWidget::mousePressEvent(e);
 }
 
