@@ -174,17 +174,27 @@ void TFBoot::Set_Lang()
 void TFBoot::placePanels(const QList<TPanel*>& shown)
 {
     int top = kTitleHeight;
-    QWidget* previous = P_Title;
     for (TPanel* p : shown) {
         p->SetBounds(0, top, kWidth, p->Height());
         p->SetVisible(true);
         top += p->Height();
-        setTabOrder(previous, p);
-        previous = p;
     }
     P_Button->SetBounds(0, top, kWidth, kButtonHeight);
-    setTabOrder(previous, P_Button);
     SetClientSize(kWidth, top + kButtonHeight);
+}
+
+// Tab goes through the panels in the given order, each panel's own controls in their order. A panel takes
+// no focus itself, so the chain is made of the controls inside them.
+void TFBoot::orderTabs(const QList<QWidget*>& panels)
+{
+    QList<QWidget*> inside;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) inside.append(w);
+    QList<QWidget*> chain;
+    for (QWidget* p : panels)
+        for (QWidget* w : inside)
+            if (p->isAncestorOf(w)) chain.append(w);
+    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TFBoot::FormShow(TObject*)
@@ -194,12 +204,14 @@ void TFBoot::FormShow(TObject*)
     for (TPanel* p : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) p->SetVisible(false);
     if (Form_Type == 0) {
         placePanels({P_Serial, P_Options});
+        orderTabs({P_Title, P_Serial, P_Options, P_Button, P_IP_Address, P_Eth_Search});
         CB_Update_Options->SetItemIndex(Update_Option);
         CB_Update_Option_Read_Back->SetChecked(Read_Back);
         update_ComPort();
         CB_COM_Port->SetFocus();
     } else if (Form_Type == 1) {
         placePanels({P_IP_Address, P_Options});
+        orderTabs({P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial});
         QString p1, p2, p3, p4;
         if (!Last_IP_Address.isEmpty() && Split_IP_Address(Last_IP_Address, p1, p2, p3, p4)) {
             E_IP1->SetText(p1);
@@ -276,7 +288,7 @@ QString TFBoot::Serial_Command_Line() const
 QString TFBoot::Typed_IP_Address() const
 {
     QStringList parts;
-    for (const TEdit* e : {E_IP1, E_IP2, E_IP3, E_IP4}) parts.append(platform::Trim(e->Text()));
+    for (const TEdit* e : {E_IP1, E_IP2, E_IP3, E_IP4}) parts.append(e->Text());
     std::uint32_t address = 0;
     if (!platform::ParseIPv4(parts.join(QLatin1Char('.')), address)) return {};
     return platform::FormatIPv4(address);

@@ -71,8 +71,8 @@ public:
     QStringList Serial_Arguments() const;
     // The same as one parameter text, the last two quoted, as the update program's command line reads.
     QString Serial_Command_Line() const;
-    // The four address boxes as one dotted address when each holds a number 0..255 (blanks around it
-    // allowed), in plain decimal; empty otherwise.
+    // The four address boxes as one dotted address when each holds a number 0..255 and nothing else, in
+    // plain decimal ("010" is 10); empty otherwise.
     QString Typed_IP_Address() const;
     // True while the echo check runs: the buttons and inputs are disabled and the window does not close.
     bool Checking() const { return checking_; }
@@ -89,6 +89,7 @@ protected:
 
 private:
     void placePanels(const QList<TPanel*>& shown);
+    void orderTabs(const QList<QWidget*>& panels);
     // Starts the update program beside this one; an error box names it when it cannot be started.
     void startUpdateProgram(const QString& name, const QStringList& arguments);
     bool checking_ = false;

@@ -25,18 +25,6 @@ void colourText(TLabel* l, const QColor& c)
     pal.setColor(QPalette::WindowText, c);
     l->setPalette(pal);
 }
-
-// A painted button keeps an enabled state of its own, which its click and its keys obey.
-void setEnabledOf(QWidget* w, bool on)
-{
-    if (auto* b = dynamic_cast<TLbButton*>(w)) b->SetEnabled(on);
-    else w->setEnabled(on);
-}
-bool enabledOf(const QWidget* w)
-{
-    if (const auto* b = dynamic_cast<const TLbButton*>(w)) return b->Enabled();
-    return w->isEnabled();
-}
 }  // namespace
 
 TFBootTCP::TFBootTCP(QWidget* owner) : TForm(owner)
@@ -63,9 +51,8 @@ void TFBootTCP::BuildControls()
         e->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
         e->SetBounds(30 + 56 * i, 26, 41, 21);
         e->setAlignment(Qt::AlignRight);
-        e->OnKeyPress = [this](TObject* s, QChar& k) { KeyPress(s, k); };
-        // A check holds for the address it was made on.
-        e->OnChange = [this](TObject*) { Esegui_Ping = false; };
+        // The last box has no key filter of its own.
+        if (i < 3) e->OnKeyPress = [this](TObject* s, QChar& k) { KeyPress(s, k); };
         *octets[i] = e;
     }
     TLabel** dots[3] = {&Label2.ref(), &Label3.ref(), &Label4.ref()};
@@ -132,12 +119,6 @@ void TFBootTCP::FormShow(TObject*)
     Esegui_Ping = false;
 }
 
-void TFBootTCP::FormClose(TObject*, TCloseAction& Action)
-{
-    // The running check would go on in a closed window.
-    if (checking_) Action = caNone;
-}
-
 bool TFBootTCP::Valid_IP(const QString& text, QString& p1, QString& p2, QString& p3, QString& p4)
 {
     return Split_IP_Address(text, p1, p2, p3, p4);
@@ -147,7 +128,8 @@ void TFBootTCP::KeyPress(TObject* Sender, QChar& Key)
 {
     if (Key != QLatin1Char('.')) return;
     TEdit* next = Sender == E_IP1 ? E_IP2.get() : Sender == E_IP2 ? E_IP3.get() : Sender == E_IP3 ? E_IP4.get() : nullptr;
-    if (next && next->CanFocus()) next->SetFocus();
+    if (!next) return;
+    if (next->CanFocus()) next->SetFocus();
     Key = QChar(0);
 }
 
@@ -160,17 +142,8 @@ void TFBootTCP::PingReply(TObject*, const TReplyStatus& Status) { ping_ = Status
 
 void TFBootTCP::LbButton1Click(TObject*)
 {
-    if (checking_) return;
     Esegui_Ping = false;
     const QString host = Host_Text();
-    // Nothing of the window acts while the check lets window messages through.
-    const QList<QWidget*> inputs = {Btn_Ping, Btn_Next, Btn_Update, Btn_Cancel, E_IP1, E_IP2, E_IP3, E_IP4};
-    QList<bool> wasEnabled;
-    for (QWidget* w : inputs) {
-        wasEnabled.append(enabledOf(w));
-        setEnabledOf(w, false);
-    }
-    checking_ = true;
     bool sent = true;
     Ping->Host = host;
     ping_ = 0;
@@ -189,9 +162,6 @@ void TFBootTCP::LbButton1Click(TObject*)
         if (ping_ == 1 && ++good == kGoodReplies) break;
         if (static_cast<std::uint32_t>(Tick() - start) > static_cast<std::uint32_t>(kCheckLimit)) break;
     }
-    checking_ = false;
-    for (qsizetype i = 0; i < inputs.size(); ++i) setEnabledOf(inputs[i], wasEnabled[i]);
-
     if (!sent) {
         colourText(LPing, QColor(255, 0, 0));
         LPing->SetCaption(Lang_Str[71]);

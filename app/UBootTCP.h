@@ -62,7 +62,6 @@ public:
     void LbButton4Click(TObject* Sender);  // Btn_Update
     // The four octet texts joined by ".".
     QString Host_Text() const;
-    bool Checking() const { return checking_; }
 
     // The clock of the echo check: milliseconds, and a pause that lets window messages through. Tests drive
     // a clock of their own.
@@ -72,8 +71,4 @@ public:
 protected:
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
-    void FormClose(TObject* Sender, TCloseAction& Action) override;
-
-private:
-    bool checking_ = false;
 };

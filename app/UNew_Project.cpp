@@ -76,10 +76,11 @@ void TFNew_Project::Btn_OKClick(TObject*)
         MessageDlg(Lang_Str[106], mtError, mbOK);
         return;
     }
-    // Only one plain folder name directly under PROJECTS, and no file holds it: nothing may be created or
-    // chosen elsewhere. A leading point would make a hidden folder that the open dialog never lists.
-    // A name longer than a file system takes for one folder is no valid name either.
-    if (entry == platform::EntryKind::Other || !isPlainName(name) || name.startsWith(QLatin1Char('.')) ||
+    // Only one folder name directly under PROJECTS, and no file holds it: nothing may be created or chosen
+    // elsewhere. A leading point would make a hidden folder, and a control character a name the settings
+    // file cannot keep: the open dialog never lists either. A name longer than a file system takes for one
+    // folder is no valid name either.
+    if (entry == platform::EntryKind::Other || !isFolderName(name) || name.startsWith(QLatin1Char('.')) ||
         QFile::encodeName(name).size() > 255 || Projects_Dir.isEmpty()) {
         MessageDlg(Lang_Str[105], mtError, mbOK);
         return;

@@ -4,10 +4,14 @@
 
 #include "app/UComon.h"
 #include "app/ULanguage.h"
+#include "platform/EventGuard.h"
 #include "platform/FileUtils.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QResizeEvent>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 constexpr int kWidth = 460;
@@ -178,10 +182,11 @@ void TFParGen2::Set_Lang()
 void TFParGen2::FormShow(TObject*)
 {
     loadedRoot_ = TXMLNode();
-    // Nothing of the file is shown; an unreadable file simply leaves nothing loaded.
+    // Nothing of the file is shown, but a file that cannot be read is said, as loading it always says.
     if (File_ParGen.isEmpty() || !platform::FileExists(File_ParGen)) return;
     XML1.SetActive(true);
-    if (XML1.LoadFromFile(File_ParGen)) loadedRoot_ = XML1.DocumentElement();
+    if (XML1.LoadFromFile(File_ParGen, platform::SmallFileLimit)) loadedRoot_ = XML1.DocumentElement();
+    else MessageDlg(Lang_Str[1253] + QDir::toNativeSeparators(File_ParGen) + QLatin1Char('\n') + XML1.LastReason(), mtError, mbOK);
 }
 
 bool TFParGen2::Controllo_Dati() { return true; }
@@ -211,6 +216,26 @@ void TFParGen2::resizeEvent(QResizeEvent* e)
 {
     TForm::resizeEvent(e);
     if (Built()) FormResize(this);
+}
+
+void TFParGen2::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    // The form is asked first about every wheel turn over it, before the control under the mouse.
+    if (QWindow* w = windowHandle()) w->installEventFilter(this);
+}
+
+bool TFParGen2::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel && watched == windowHandle()) {
+        const auto* we = static_cast<QWheelEvent*>(e);
+        const int delta = we->angleDelta().y();
+        bool handled = false;
+        if (delta != 0)
+            platform::Guarded([&] { FormMouseWheel(this, we->modifiers(), delta, we->globalPosition().toPoint(), handled); });
+        if (handled) return true;
+    }
+    return TForm::eventFilter(watched, e);
 }
 
 void TFParGen2::FormMouseWheel(TObject*, Qt::KeyboardModifiers, int WheelDelta, const QPoint& MousePos, bool& Handled)

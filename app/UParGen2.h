@@ -79,6 +79,8 @@ protected:
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TCategoryPanel* makePanel(const QString& name);

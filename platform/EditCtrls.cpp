@@ -135,11 +135,22 @@ private:
 };
 }  // namespace
 
+namespace {
+constexpr char kDeselected[] = "deselectedCurrent";
+}  // namespace
+
 TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     installEventFilter(new KeepNoCurrentOnFocus(this));
+    // Whether the current entry was deselected (Ctrl+click): it is then no choice. Kept as a property of the
+    // widget, set when the selection changes; a press makes its entry current before it selects it.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int row = currentRow();
+        setProperty(kDeselected, row >= 0 && !item(row)->isSelected());
+    });
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+        setProperty(kDeselected, false);
         if (quiet_) return;
         clickPending_ = false;
         if (OnClick) platform::Guarded([this] { OnClick(this); });
@@ -149,6 +160,11 @@ TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent)
 void TListBox::mousePressEvent(QMouseEvent* e)
 {
     clickPending_ = e->button() == Qt::LeftButton;
+    // A press beside the entries keeps the selection, as the window system's list box does.
+    if (!indexAt(e->position().toPoint()).isValid()) {
+        e->accept();
+        return;
+    }
     QListWidget::mousePressEvent(e);
 }
 
@@ -223,6 +239,12 @@ void TListBox::SetItems(const QStringList& items)
     addItems(items);
     setCurrentIndex(QModelIndex());
     quiet_ = false;
+}
+
+int TListBox::ItemIndex() const
+{
+    const int row = currentRow();
+    return row >= 0 && !property(kDeselected).toBool() ? row : -1;
 }
 
 void TListBox::SetItemIndex(int i)

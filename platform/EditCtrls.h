@@ -109,7 +109,8 @@ public:
     // Replaces the items; nothing is selected afterwards, and no event fires.
     void SetItems(const QStringList& items);
     int Count() const { return count(); }
-    int ItemIndex() const { return currentRow(); }
+    // The selected entry, -1 when none is: Ctrl+click deselects the entry and leaves it current.
+    int ItemIndex() const;
     // An index outside the items clears the selection; no event.
     void SetItemIndex(int i);
     bool Sorted() const { return isSortingEnabled(); }

@@ -6,6 +6,7 @@
 
 #include "platform/IcmpClient.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QPointingDevice>
@@ -179,6 +180,54 @@ TEST_F(BootWindow, EthernetLayoutShowsTheLastAddress)
         FBoot->SetVisible(false);
     }, s);
 }
+
+namespace {
+struct TabCase {
+    const char* name;
+    int type;
+    std::vector<const char*> panels;  // the panel of the control that has the focus after each Tab
+};
+}  // namespace
+
+class BootTabOrder : public BootWindow, public ::testing::WithParamInterface<TabCase> {};
+
+// The Tab key, given to the window as the window system gives it, goes through the shown panels in their
+// order under the title and then round again.
+TEST_P(BootTabOrder, FollowsThePanelsFromTopToBottom)
+{
+    const TabCase& c = GetParam();
+    StrictScript s;
+    run(c.type, [&] {
+        ShowOnScreen(FBoot);
+        // Two ports, so that the serial panel's list is there to be focused whatever the machine has.
+        FBoot->CB_COM_Port->SetItems({QStringLiteral("COM1"), QStringLiteral("COM33")});
+        // From the panel's first control on.
+        QWidget* first = c.type == 0 ? static_cast<QWidget*>(FBoot->CB_COM_Port) : FBoot->E_IP1;
+        first->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        auto panelOf = [](QWidget* w) {
+            for (; w && w != FBoot; w = w->parentWidget())
+                if (qobject_cast<TPanel*>(w) && w->parentWidget() == FBoot) return w->objectName();
+            return QStringLiteral("none");
+        };
+        QStringList seen;
+        QStringList want;
+        for (const char* p : c.panels) {
+            QTest::keyClick(FBoot->windowHandle(), Qt::Key_Tab);
+            seen << panelOf(QApplication::focusWidget());
+            want << QString::fromLatin1(p);
+        }
+        EXPECT_EQ(seen, want);
+        FBoot->SetVisible(false);
+    }, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BootTabOrder,
+    ::testing::Values(TabCase{"serial", 0, {"P_Serial", "P_Options", "P_Options", "P_Button", "P_Button", "P_Serial", "P_Serial"}},
+                      TabCase{"ethernet", 1, {"P_IP_Address", "P_IP_Address", "P_IP_Address", "P_Options", "P_Options", "P_Button",
+                                              "P_Button", "P_IP_Address"}}),
+    [](const ::testing::TestParamInfo<TabCase>& i) { return std::string(i.param.name); });
 
 // An address of three parts is not split: the boxes keep what they held.
 TEST_F(BootWindow, AnAddressThatDoesNotSplitLeavesTheBoxes)
@@ -409,8 +458,8 @@ struct AddressCase {
 
 class TypedAddress : public BootWindow, public ::testing::WithParamInterface<AddressCase> {};
 
-// Only four numbers 0..255 reach the echo, the parameter file and the settings, in plain decimal;
-// anything else is refused with text 1037 before a packet is sent.
+// Only four numbers 0..255, as typed, reach the echo, the parameter file and the settings, in plain decimal;
+// anything else (blanks included) is refused with text 1037 before a packet is sent.
 TEST_P(TypedAddress, IsCheckedBeforeAnyEcho)
 {
     const AddressCase& c = GetParam();
@@ -439,7 +488,9 @@ TEST_P(TypedAddress, IsCheckedBeforeAnyEcho)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedAddress,
-    ::testing::Values(AddressCase{"blanks_and_leading_zeros", {QStringLiteral(" 192"), QStringLiteral("168 "), QStringLiteral("001"), QStringLiteral("010")}, "192.168.1.10"},
+    ::testing::Values(AddressCase{"leading_zeros", {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("001"), QStringLiteral("010")}, "192.168.1.10"},
+                      AddressCase{"blank_before", {QStringLiteral(" 192"), QStringLiteral("168"), QStringLiteral("1"), QStringLiteral("10")}, ""},
+                      AddressCase{"blank_after", {QStringLiteral("192"), QStringLiteral("168 "), QStringLiteral("1"), QStringLiteral("10")}, ""},
                       AddressCase{"all_zero", {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}, "0.0.0.0"},
                       AddressCase{"octet_too_large", {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("300")}, ""},
                       AddressCase{"letters", {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}, ""},

@@ -124,10 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"dot", QStringLiteral("."), 106},
                       BadName{"up_and_over", QStringLiteral("../x"), 105},
                       BadName{"nested", QStringLiteral("a/b"), 105},
-                      BadName{"backslash", QStringLiteral("..\\x"), 105},
+                      BadName{"point_backslash", QStringLiteral("..\\x"), 105},
                       BadName{"absolute", QStringLiteral("/tmp/x"), 105},
-                      BadName{"colon", QStringLiteral("c:x"), 105},
-                      BadName{"wildcard", QStringLiteral("a*"), 105},
                       BadName{"control_char", QStringLiteral("a\tb"), 105},
                       BadName{"hidden", QStringLiteral(".hidden"), 105},
                       BadName{"too_long", QString(300, QLatin1Char('n')), 105}),
@@ -170,11 +168,11 @@ TEST_F(NewConfiguration, CancelChangesNothing)
     EXPECT_EQ(FDazeduzidoRaziVuzu->L_Name_Conf->Caption(), Lang_Str[9]);
 }
 
-class NewConfigurationOfBlanks : public NewConfiguration, public ::testing::WithParamInterface<const char*> {};
+class NewConfigurationOfAnyFolderName : public NewConfiguration, public ::testing::WithParamInterface<const char*> {};
 
-// A name of blanks (or blanks and points) is a folder name like any other: it is created as typed, and the
-// open dialog offers it and opens it again.
-TEST_P(NewConfigurationOfBlanks, IsCreatedAndOpensAgain)
+// A name of blanks (or blanks and points), or one holding marks that other systems keep out of folder names,
+// is a folder name like any other: it is created as typed, and the open dialog offers it and opens it again.
+TEST_P(NewConfigurationOfAnyFolderName, IsCreatedAndOpensAgain)
 {
     const QString name = QString::fromLatin1(GetParam());
     Start();
@@ -203,7 +201,8 @@ TEST_P(NewConfigurationOfBlanks, IsCreatedAndOpensAgain)
     EXPECT_EQ(m->L_Name_Conf_L2->Caption(), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NewConfigurationOfBlanks, ::testing::Values(" ", "    ", " . "),
+INSTANTIATE_TEST_SUITE_P(Names, NewConfigurationOfAnyFolderName,
+                         ::testing::Values(" ", "    ", " . ", "a\\b", "c:x", "a*?\"<>|", "x."),
                          [](const ::testing::TestParamInfo<const char*>& i) { return "case" + std::to_string(i.index); });
 
 class OpenConfiguration : public AppFixture {

@@ -225,6 +225,53 @@ TEST_F(RegisterMap, RegistersFollowThePositionNotTheSlave)
 
 // ---- Registers made by keys and clicks ---------------------------------------------------------------------
 
+// Ctrl+click on the selected entry of a list deselects it, as the window system's list does: the side then has
+// no valid selection, so its lists and fields empty and Create makes nothing.
+TEST_F(RegisterMap, CtrlClickDeselectsTheSlaveAndTheRegister)
+{
+    testsupport::WriteAll(File_DNET_Net, threeSlaves());
+    testsupport::WriteAll(File_DefReg, writtenMapping());
+    run([&](TFDefineModbusRegs* f) {
+        ShowOnScreen(f);
+        // Through the window, where the window system delivers a click.
+        auto clickItem = [](TListBox* l, int i, Qt::KeyboardModifiers mods) {
+            QWidget* top = l->window();
+            const QPoint at = l->viewport()->mapTo(top, l->visualItemRect(l->item(i)).center());
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, mods, at);
+        };
+        TListBox* slaves = f->LB_DeviceNet_Slave_Read_Frames;
+        TListBox* regs = f->LB_Modbus_Read_Regs;
+        clickItem(slaves, 0, Qt::NoModifier);
+        EXPECT_EQ(slaves->ItemIndex(), 0);
+        const QStringList before = lines(regs);
+        EXPECT_FALSE(before.isEmpty());
+        clickItem(regs, 0, Qt::NoModifier);
+        EXPECT_EQ(regs->ItemIndex(), 0);
+        EXPECT_FALSE(f->E_Index_Modbus_Read->Text().isEmpty());
+
+        clickItem(regs, 0, Qt::ControlModifier);
+        EXPECT_EQ(regs->ItemIndex(), -1);
+        EXPECT_TRUE(f->E_Index_Modbus_Read->Text().isEmpty());
+        EXPECT_EQ(f->CB_Byte_High_Part_Read->ItemIndex(), 0);
+        EXPECT_EQ(f->CB_Byte_Low_Part_Read->ItemIndex(), 0);
+        f->Btn_Delete_Read->Click();  // no register selected: nothing goes
+        EXPECT_EQ(lines(regs), before);
+
+        clickItem(slaves, 0, Qt::ControlModifier);
+        EXPECT_EQ(slaves->ItemIndex(), -1);
+        EXPECT_TRUE(lines(regs).isEmpty());
+        EXPECT_EQ(f->CB_Byte_High_Part_Read->Items(), QStringList{Lang_Str[660]});
+        f->E_Index_Modbus_Read->SetText(QStringLiteral("999"));
+        f->Btn_Create_Read->Click();  // no slave selected: nothing is made, nothing is said
+        EXPECT_TRUE(lines(regs).isEmpty());
+        f->Btn_OK->Click();
+        f->hide();
+        return 0;
+    });
+    EXPECT_EQ(testsupport::ReadAll(File_DefReg).toStdString(), writtenMapping().toStdString());
+}
+
+
 TEST_F(RegisterMap, RegistersMadeByTheUserAreWrittenByteForByte)
 {
     testsupport::WriteAll(File_DNET_Net, threeSlaves());
