@@ -115,6 +115,13 @@ ColumnSpec numberColumn(const char* attribute, int width, TColor colour, int cou
     return c;
 }
 
+ColumnSpec positionColumn(const char* attribute, int width, TColor colour)
+{
+    ColumnSpec c{attribute, width, colour, edComboList};
+    c.limitChoices = true;
+    return c;
+}
+
 Rule onlyWhen(Rule r, int column, std::function<bool(int)> cond)
 {
     r.whenColumn = column;
@@ -472,9 +479,11 @@ void TAccessTableForm::Set_Lang()
     for (size_t t = 0; t < spec_.tables.size(); ++t) {
         const TableSpec& ts = spec_.tables[t];
         if (sheets_[t]) sheets_[t]->SetCaption(accessText(ts.tabText));
-        for (size_t c = 0; c < ts.columns.size(); ++c)
-            grids_[t]->Columns()[static_cast<int>(c)]->SetHeader(
-                accessText(ts.columns[c].headerText ? ts.columns[c].headerText : ts.firstHeaderText + static_cast<int>(c)));
+        for (size_t c = 0; c < ts.columns.size(); ++c) {
+            const QString header = accessText(ts.columns[c].headerText ? ts.columns[c].headerText : ts.firstHeaderText + static_cast<int>(c));
+            if (spec_.headersInCells) grids_[t]->SetCells(static_cast<int>(c), 0, header);
+            else grids_[t]->Columns()[static_cast<int>(c)]->SetHeader(header);
+        }
     }
 }
 
@@ -498,6 +507,7 @@ void TAccessTableForm::FormShow(TObject*)
     }
     if (PageControl1.get()) PageControl1->SetActivePageIndex(0);
     setLimits();
+    fillPositionLists();
 
     const QString path = accessServices().filePath ? accessServices().filePath(spec_.file) : QString();
     bool fileRead = false;
@@ -524,6 +534,17 @@ void TAccessTableForm::FormShow(TObject*)
 void TAccessTableForm::setLimits()
 {
     for (size_t t = 0; t < spec_.tables.size() && t < limits_.size(); ++t) limits_[t] = spec_.tables[t].limit;
+}
+
+void TAccessTableForm::fillPositionLists()
+{
+    for (size_t t = 0; t < grids_.size() && t < limits_.size(); ++t)
+        for (size_t c = 0; c < spec_.tables[t].columns.size(); ++c) {
+            if (!spec_.tables[t].columns[c].limitChoices) continue;
+            TStringList items;
+            for (int n = 0; n < limits_[t]; ++n) items.Add(QString::number(n));
+            grids_[t]->Columns()[static_cast<int>(c)]->SetComboItems(items);
+        }
 }
 
 void TAccessTableForm::reportLoad(const QString& path, const AccessLoad& load)
@@ -565,12 +586,14 @@ AccessLoad TAccessTableForm::loadOtherFile(AccessFile file, const AccessFileShap
     AccessLoad load;
     const QString path = accessServices().filePath ? accessServices().filePath(file) : QString();
     if (path.isEmpty() || !platform::FileExists(path)) return load;
-    TXMLDocument doc;
-    doc.SetActive(true);
-    if (!doc.LoadFromFile(path, accessFileLimit(shape))) load.error = doc.LastReason();
-    else load = readAccessFile(doc, shape);
-    reportLoad(path, load);
-    return load;
+    XML1.SetActive(true);
+    if (!XML1.LoadFromFile(path, accessFileLimit(shape))) {
+        load.error = XML1.LastReason();
+        reportLoad(path, load);
+        return load;
+    }
+    // The other file is only read, never written again: what its rows lack costs nothing and is not named.
+    return readAccessFile(XML1, shape);
 }
 
 void TAccessTableForm::fillTables(const AccessLoad& load, const std::vector<std::vector<int>>& columns)
@@ -590,7 +613,8 @@ bool TAccessTableForm::Controllo_dati()
     for (size_t t = 0; t < spec_.tables.size(); ++t) {
         const TableSpec& ts = spec_.tables[t];
         TAdvColumnGrid* g = grids_[t];
-        const int limit = t < limits_.size() ? limits_[t] : ts.limit;
+        const size_t measured = ts.limitTable >= 0 ? static_cast<size_t>(ts.limitTable) : t;
+        const int limit = measured < limits_.size() ? limits_[measured] : ts.limit;
         for (int r = 1; r < g->RowCount(); ++r) {
             if (platform::Trim(g->Cells(ts.keyColumn, r)).isEmpty()) break;
             if (ts.rowChecked && !ts.rowChecked(g, r)) continue;
@@ -599,9 +623,10 @@ bool TAccessTableForm::Controllo_dati()
                 QString appended;
                 if (rule.rowPasses ? rule.rowPasses(g, r, limit, appended) : rule.passes(g->Cells(rule.column, r), limit))
                     continue;
+                const int named = rule.suffixTable >= 0 && static_cast<size_t>(rule.suffixTable) < limits_.size() ? limits_[rule.suffixTable] : limit;
                 QString msg = accessText(spec_.errorRowText) + QString::number(r) + accessText(rule.text);
-                if (rule.suffix == LimitSuffix::LimitMinusOne) msg += QString::number(limit - 1);
-                else if (rule.suffix == LimitSuffix::Limit) msg += QString::number(limit);
+                if (rule.suffix == LimitSuffix::LimitMinusOne) msg += QString::number(named - 1);
+                else if (rule.suffix == LimitSuffix::Limit) msg += QString::number(named);
                 msg += appended;
                 MessageDlg(msg, mtError, mbOK);
                 return false;

@@ -15,8 +15,10 @@
 //     in the order they run, the byte-position limit (limitIn / limitOut) and the copy-flag group;
 //   - for the windows that leave the common road: how many buttons show (buttonCount), whether the grids
 //     bind hints, Enter and double click (gridEvents), Insert putting "Y" in column 1 (insertChecksFirst);
-//     per table a row filter for the check (rowChecked) and column-0 captions (rowCaption); per column
-//     combo choices, a default for a missing attribute, hidden columns (kept, loaded and saved), a header
+//     per table a row filter for the check (rowChecked), column-0 captions (rowCaption) and the table whose
+//     limit its rules measure against (limitTable); headers written into row 0's cells (headersInCells); per column
+//     combo choices (positionColumn: the numbers below the table's limit, made at every opening), a default
+//     for a missing attribute, hidden columns (kept, loaded and saved), a header
 //     text out of the run (headerText) and what a cleared row holds (blankText); rules that read the whole
 //     row (rowRule, or Rule::rowPasses directly for rules that need the grid).
 //   A window that takes its limits from elsewhere overrides setLimits(); one that imports another file
@@ -117,6 +119,8 @@ struct Rule {
     // When set, the rule runs only when when(cell number of whenColumn) is true.
     int whenColumn = -1;
     std::function<bool(int)> when;
+    // When not -1, the table whose limit the message names in place of this table's.
+    int suffixTable = -1;
 
     // ---- Rules over the whole row: for tables whose checks combine cells (kind by a text column,
     // limits that follow the row, an end computed from several cells). When set, it runs instead of
@@ -155,10 +159,14 @@ struct ColumnSpec {
     // When not 0, the choices of an edComboList column are the numbers 0 .. comboNumbers - 1, made when the
     // grid is built: every window is described at start-up, its grids only on first need.
     int comboNumbers = 0;
+    // The choices are the numbers 0 .. the table's limit - 1, made again at every opening after the limits.
+    bool limitChoices = false;
 };
 
 // An edComboList column choosing one of the numbers 0 .. count - 1.
 ColumnSpec numberColumn(const char* attribute, int width, TColor colour, int count);
+// An edComboList column choosing a byte position: 0 .. the table's limit - 1, filled at every opening.
+ColumnSpec positionColumn(const char* attribute, int width, TColor colour);
 
 struct TableSpec {
     const char* group;      // group element of the file
@@ -172,6 +180,7 @@ struct TableSpec {
     std::vector<Rule> rules;     // in the order they run
     int keyColumn = 1;
     int limit = 0;      // byte-position limit of this table, set on every opening
+    int limitTable = -1;  // when not -1, the table whose limit this table's rules measure against
     int copyGroup = 0;  // 0 or 1: tables of one group share a copy flag; copying clears the other group's flag
     // When set, only rows it accepts are checked (rows are still saved up to the first blank key).
     std::function<bool(TAdvColumnGrid*, int row)> rowChecked;
@@ -197,6 +206,8 @@ struct WindowSpec {
     int buttonCount = 6;             // the first n of OK, Cancel, Delete, Insert, Copy, Paste are shown
     bool gridEvents = true;          // header hints, Enter to the next cell, header double click
     bool insertChecksFirst = false;  // Insert Row puts "Y" into column 1
+    // Set_Lang writes the header texts into the cells of row 0, leaving the column items' Header alone.
+    bool headersInCells = false;
     // -- Window face apart from the look (byte map / diagnosis block) --
     // When set, the window's own font face (its buttons take it too); the grids keep the face of their look.
     const char* windowFace = nullptr;
@@ -307,6 +318,8 @@ protected:
     // Step 3 of the opening: the byte-position limits, from the WindowSpec; a window that reads them elsewhere
     // overrides it.
     virtual void setLimits();
+    // The byte-position choices of each table, from its limit.
+    void fillPositionLists();
     // The end of the opening, after the file (if any) was loaded: fileRead is true when it was parsed.
     virtual void opened(bool /*fileRead*/) {}
     // The row routines; a window with its own overrides them.
@@ -316,7 +329,8 @@ protected:
     virtual int copiedColumns(TAdvColumnGrid* grid) const;
 
     // ---- Importing another file (a window whose own file is missing reads an older one) ----
-    // Reads `file` in `shape` and reports its problems as the window's own file's; nothing when it is absent.
+    // Reads `file` in `shape` into XML1; a file that cannot be read is reported as the window's own file
+    // would be, gaps and extra rows are not. Nothing when it is absent.
     AccessLoad loadOtherFile(AccessFile file, const AccessFileShape& shape);
     // Puts loaded rows into the tables: row i of group g fills row i + 1 of table g, attribute a going to
     // real column columns[g][a] (-1: not shown).

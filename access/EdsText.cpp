@@ -1,9 +1,8 @@
 // The clock, the file form and the atomic save of the data sheet writers.
 #include "access/EdsText.h"
 
-#include "access/AccessTable.h"
-#include "platform/FileUtils.h"
 #include "platform/Modal.h"
+#include "platform/Streams.h"
 
 namespace eds {
 
@@ -34,10 +33,15 @@ QByteArray FileBytes(const QStringList& lines)
 
 bool SaveLines(const QString& fileName, const QStringList& lines)
 {
-    QString why;
-    if (platform::WriteFileAtomic(fileName, FileBytes(lines), &why)) return true;
-    MessageDlg(accessText(Text_Eds_Not_Saved).arg(fileName) + QLatin1Char('\n') + why, mtError, mbOK);
-    return false;
+    const platform::TMemoryStream bytes(FileBytes(lines));
+    try {
+        bytes.SaveToFile(fileName);
+    } catch (const platform::EStreamError& e) {
+        // The class library's own report of a file it cannot create.
+        MessageDlg(QString::fromStdString(e.what()), mtError, mbOK);
+        return false;
+    }
+    return true;
 }
 
 QString Hex(qint64 value, int digits)

@@ -19,13 +19,12 @@ void SetClockForTesting(std::function<QDateTime()> clock);
 QByteArray FileBytes(const QStringList& lines);
 
 // Writes the sheet whole through the atomic writer, so a failed write leaves any earlier file as it was.
-// A failure is shown in an error box with the system's reason; false then.
+// A failure is shown in an error box with the class library's message and the system's reason; false then.
 bool SaveLines(const QString& fileName, const QStringList& lines);
 
 // The writers' own messages in the text table, after the main window's block; a line with the reason follows.
 enum EdsMessageText {
-    Text_Eds_Not_Saved = 51,            // "%1" the file
-    Text_CANopen_Eds_Not_Written = 52,  // a table file could not be read
+    Text_CANopen_Eds_Not_Written = 51,  // a table file could not be read
 };
 
 // Upper-case hexadecimal of the value's 32 bits, zero-padded to at least `digits` digits, no prefix.

@@ -1,6 +1,7 @@
 #include "access/UDNetS_ModBusS_Set_Access.h"
 
 #include "platform/FileUtils.h"
+#include "platform/Modal.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -65,10 +66,13 @@ void TFDNetS_ModBusS_Set_Access::setLimits()
     Byte_OUT = Default_Bytes;
     const QString path = accessServices().filePath ? accessServices().filePath(AccessFile::ParGen) : QString();
     if (path.isEmpty() || !platform::FileExists(path)) return;
-    // An unreadable ParGen.xml is that window's to report; here it only leaves the default counts.
-    TXMLDocument parGen;
-    parGen.SetActive(true);
-    if (!parGen.LoadFromFile(path, platform::SmallFileLimit)) return;
-    Byte_IN = byteMapLimit(parGen, QStringLiteral("DN_NB_IN"));
-    Byte_OUT = byteMapLimit(parGen, QStringLiteral("DN_NB_OUT"));
+    XML1.SetActive(true);
+    // A broken ParGen.xml is named, but the opening goes on with the default counts: stopping here would
+    // leave the tables empty for OK to write over sdo.xml.
+    if (!XML1.LoadFromFile(path, platform::SmallFileLimit)) {
+        MessageDlg(XML1.LastError(), mtError, mbOK);
+        return;
+    }
+    Byte_IN = byteMapLimit(XML1, QStringLiteral("DN_NB_IN"));
+    Byte_OUT = byteMapLimit(XML1, QStringLiteral("DN_NB_OUT"));
 }

@@ -7,7 +7,9 @@ constexpr TColor kAddressColour = 16710368;  // light cyan: the slave's address
 QString diagnosisBitCaption(int row)
 {
     const int bit = row - 1;
-    return QStringLiteral("%1 / %2 : %3, %4 : %5").arg(row).arg(accessText(1507)).arg(bit / 8).arg(accessText(1508)).arg(bit % 8);
+    // Joined, not filled in with arg(): a "%1" in a text of a language file stays as it is.
+    return QString::number(row) + QStringLiteral(" / ") + accessText(1507) + QStringLiteral(" : ") + QString::number(bit / 8) +
+           QStringLiteral(", ") + accessText(1508) + QStringLiteral(" : ") + QString::number(bit % 8);
 }
 
 WindowSpec diagnosisSpec()
@@ -19,6 +21,7 @@ WindowSpec diagnosisSpec()
     s.clientWidth = 630;
     s.buttonCount = 2;
     s.gridEvents = false;
+    s.headersInCells = true;
     TableSpec t{"IP_Address_List", "TS_Diagnosis", "ACG", TFDiagnosisModbusTCPMaster::Data_Rows,
                 {{nullptr, 150, clWindow}, {"IP_Address", 150, kAddressColour}, {"Mnemonic", 300, clWhite}},
                 -1, 1504, {}, {ipAddressRule(1, 1510)}};

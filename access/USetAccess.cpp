@@ -109,7 +109,7 @@ TableSpec readTable()
     TableSpec t{"Modbus_Read", "TS_Modbus_Read", "ACG_Modbus_Read", TFSetAccess::Data_Rows, leadingColumns(types), 1614, 1616, {}, {}};
     t.columns.insert(t.columns.end(),
                 {{"MaxError", 64, kTimeColour},
-                 numberColumn("Position", 61, kPositionColour, kArraySize),
+                 positionColumn("Position", 61, kPositionColour),
                  numberColumn("Bit", 64, kPositionColour, 8),
                  {"Swap", 40, kSwapColour, edDataCheckBox, {}, "N"},
                  {"SwapWord", 80, kSwapColour, edDataCheckBox, {}, "N", false, 1690},
@@ -136,16 +136,19 @@ TableSpec writeTable()
                 {{"OnChange", 68, kTimeColour, edDataCheckBox},
                  {"OnCMD", 56, kTimeColour, edDataCheckBox, {}, "N"},
                  {"MaxError", 64, kTimeColour},
-                 numberColumn("Position", 64, kPositionColour, kArraySize),
+                 positionColumn("Position", 64, kPositionColour),
                  numberColumn("Bit", 64, kPositionColour, 8),
                  {"Swap", 40, kSwapColour, edDataCheckBox, {}, "N"},
                  {"SwapWord", 80, kSwapColour, edDataCheckBox, {}, "N", false, 1691},
                  {"Mnemonic", 113, clWhite, edNormal, {}, nullptr, false, 1641}});
     for (int c = 1; c <= 12; ++c) t.hintTexts.push_back(1654 + c);
     t.hintTexts.insert(t.hintTexts.end(), {1693, 1667});
+    // The Position message names the IN array's last byte (both arrays are of one size).
+    Rule position = whileShown(byteRule(10, 1685));
+    position.suffixTable = 0;
     t.rules = {rangeRule(2, 1, 247, 1679),         notEmptyRule(3, 1680),         rangeRule(4, 0, 65535, 1681),
                pointsRule(true, 1682),             rangeRule(6, 0, 100000000, 1683), rangeRule(9, 0, 100000000, 1684),
-               whileShown(byteRule(10, 1685)),     startBitRule(true, 11, 1686),  endByteRule(true, 10, 1687)};
+               position,                           startBitRule(true, 11, 1686),  endByteRule(true, 10, 1687)};
     t.keyColumn = 2;
     t.limit = kArraySize;
     t.copyGroup = 1;
@@ -285,7 +288,7 @@ void TFSetAccess::ComboChange(TObject*, int ACol, int ARow, int AItemIndex, cons
 void TFSetAccess::ClickCell(TObject* Sender, int ARow, int ACol)
 {
     TZurIrovodUdav* g = TZurIrovodUdav::GridOfSender(Sender);
-    if (ACol == 0 && g && ARow >= g->FixedRows() && ARow < g->RowCount()) g->SelectRows(ARow, 1);
+    if (ACol == 0 && g) g->SelectRows(ARow, 1);
 }
 
 void TFSetAccess::ACG_Modbus_ReadGridHint(TObject* Sender, int ARow, int ACol, QString& hintstr)

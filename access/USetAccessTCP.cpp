@@ -29,7 +29,7 @@ std::vector<Rule> rules(const Layout& l)
     const bool write = l.write;
     const int t = l.text;
     std::vector<Rule> r = {ipAddressRule(1, t), rangeRule(2, 0, 65535, t + 1), rangeRule(3, 0, 255, t + 2)};
-    r.push_back(rowRule(t + 3, [](const QStringList& row, int, QString&) { return !platform::Trim(row.value(4)).isEmpty(); }));
+    r.push_back(rowRule(t + 3, [](const QStringList& row, int, QString&) { return !row.value(4).isEmpty(); }));
     r.push_back(rangeRule(5, 0, 65535, t + 4));
     r.push_back(rowRule(t + 5, [write](const QStringList& row, int, QString& appended) {
         const int most = isBitRow(row, write) ? (write ? 1968 : 2000) : (write ? 123 : 125);
@@ -85,7 +85,7 @@ TableSpec table(bool write)
     t.columns.push_back({"PollTime", next(), kTimeColour});
     if (write) t.columns.push_back({"OnChange", next(), kTimeColour, edDataCheckBox});
     t.columns.push_back({"MaxError", next(), kTimeColour});
-    t.columns.push_back(numberColumn("Position", next(), kBytesColour, TFSetAccessTCP::Byte_Area));
+    t.columns.push_back(positionColumn("Position", next(), kBytesColour));
     t.columns.push_back(numberColumn("Bit", next(), kBytesColour, 8));
     t.columns.push_back({"Float_Conv", next(), kConvColour, edDataCheckBox, {}, "N"});
     t.columns.push_back({"Endian", next(), kConvColour, edComboList, {"Little", "Big"}, "Little"});
@@ -99,6 +99,8 @@ TableSpec table(bool write)
     const int o = write ? 1 : 0;
     t.rules = rules({write, 8 + o, 9 + o, 10 + o, 11 + o, 12 + o, 13 + o, write ? 1457 : 1444});
     t.limit = TFSetAccessTCP::Byte_Area;
+    // The write table's positions are measured against the IN area, of the same size as the OUT area.
+    if (write) t.limitTable = 0;
     return t;
 }
 }  // namespace
@@ -112,6 +114,7 @@ WindowSpec setAccessTcpSpec()
     s.tables = {table(false), table(true)};
     s.buttonCount = 4;
     s.gridEvents = false;
+    s.headersInCells = true;
     return s;
 }
 

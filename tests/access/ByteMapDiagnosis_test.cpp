@@ -180,7 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
         MapCheckCase{"pargen_zero_allows_only_empty_halves", ByteMap, parGen("<DN_NB_IN>0</DN_NB_IN>"), {{0, 1, reg("1", "0", "1")}}, kInLo.arg(1).arg(0)},
         // A negative count would refuse every byte number: the default count stands.
         MapCheckCase{"pargen_negative_is_the_default", ByteMap, parGen("<DN_NB_IN>-5</DN_NB_IN>"), {{0, 1, reg("1", "455", "456")}}, kInLo.arg(1).arg(455)},
-        MapCheckCase{"pargen_malformed_is_the_default", ByteMap, "<ParGen><DN_NB_IN>20", {{0, 1, reg("1", "455", "456")}}, kInLo.arg(1).arg(455)},
         MapCheckCase{"pargen_keys_under_a_declaration", ByteMap, "<?xml version=\"1.0\"?><!--c--><ParGen><DN_NB_OUT>8</DN_NB_OUT></ParGen>",
                   {{1, 1, reg("1", "8", "9")}}, kOutLo.arg(1).arg(8)}),
     [](const ::testing::TestParamInfo<MapCheckCase>& i) { return std::string(i.param.name); });
@@ -244,6 +243,41 @@ TEST_F(MapWindow, StoredAddressesTheProgramAcceptsAreSavedAgain)
     EXPECT_TRUE(file.contains("<row IP_Address=\"0010.0.0.2\" Mnemonic=\"b\" />")) << file.toStdString();
 }
 
+// ParGen.xml is read into the window's own document, which keeps it while no table file follows.
+TEST_F(MapWindow, ParGenIsReadIntoTheWindowsDocument)
+{
+    testsupport::WriteAll(File_ParGen, parGen("<DN_NB_IN>20</DN_NB_IN>"));
+    const QStringList seen = run(ByteMap, [&](TAccessTableForm* f) {
+        EXPECT_EQ(f->XML1.DocumentElement().NodeName(), QStringLiteral("ParGen"));
+        EXPECT_EQ(static_cast<TFDNetS_ModBusS_Set_Access*>(f)->Byte_IN, 20);
+        return int(mrCancel);
+    });
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+}
+
+// A ParGen.xml that is no XML is named, and the opening goes on: default counts, the table file's rows
+// shown, so OK neither fails nor writes empty tables over them.
+TEST_F(MapWindow, ABrokenParGenIsNamedAndTheTablesStillLoad)
+{
+    testsupport::WriteAll(File_ParGen, "<ParGen><DN_NB_IN>20");
+    testsupport::WriteAll(File_SDO_Access, "<Serial_to_DeviceNet><DeviceNet_IN><row Address=\"7\" Add_DeviceNet_Hi=\"455\" "
+                                           "Add_DeviceNet_Lo=\"1\" Mnemonic=\"kept\"/></DeviceNet_IN><DeviceNet_OUT/></Serial_to_DeviceNet>");
+    const QStringList seen = run(
+        ByteMap,
+        [&](TAccessTableForm* f) {
+            auto* m = static_cast<TFDNetS_ModBusS_Set_Access*>(f);
+            EXPECT_EQ(m->Byte_IN, 455);
+            EXPECT_EQ(m->Byte_OUT, 455);
+            EXPECT_EQ(m->sga->Cells(4, 1), QStringLiteral("kept"));
+            return pressOk(f);
+        },
+        {mrOk});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("error: ") + File_ParGen + QStringLiteral(": not well-formed XML"))) << seen[0].toStdString();
+    EXPECT_EQ(FDNetS_ModBusS_Set_Access->ModalResult(), mrOk);
+    EXPECT_TRUE(testsupport::ReadAll(File_SDO_Access).contains("Mnemonic=\"kept\""));
+}
+
 // ---- Bit captions, copy flags, texts and look -----------------------------------------------------------
 
 // Column 0 names each bit by byte and bit, rebuilt at every opening whatever the file or the last edit held,
@@ -264,6 +298,13 @@ TEST_F(MapWindow, BitCaptionsAreRebuiltAtEveryOpening)
     Lang_Str.Put(1507, QStringLiteral("Octet"));
     run(Diag, [&](TAccessTableForm* f) {
         EXPECT_EQ(f->Grid(0)->Cells(0, 9), QStringLiteral("9 / Octet : 1, Bit : 0"));
+        return int(mrCancel);
+    });
+    // Markers a language's texts carry are shown as they are, never filled with the numbers.
+    Lang_Str.Put(1507, QStringLiteral("Byte %1"));
+    Lang_Str.Put(1508, QStringLiteral("Bit %2%"));
+    run(Diag, [&](TAccessTableForm* f) {
+        EXPECT_EQ(f->Grid(0)->Cells(0, 10), QStringLiteral("10 / Byte %1 : 1, Bit %2% : 1"));
         return int(mrCancel);
     });
 }
@@ -351,13 +392,17 @@ TEST_F(MapWindow, TextsAndHintsComeFromEachWindowsBlock)
     EXPECT_EQ(d->Caption(), QStringLiteral("Errors / Diagnosis"));
     EXPECT_EQ(d->L_SW_Desc->Caption(), QStringLiteral("Errors / Diagnosis for each IP Address"));
     const char* headers[] = {"Index / Bit Mapping", "ID Device", "Mnemonic"};
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(d->ACG->Cells(c, 0), QString::fromUtf8(headers[c]));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(d->ACG->Cells(c, 0), QString::fromUtf8(headers[c]));
+        EXPECT_EQ(d->ACG->Columns()[c]->Header(), QString()) << "the headers are written into the cells only";
+    }
     EXPECT_EQ(d->Btn_OK->Hint(), QString());
     EXPECT_EQ(d->Btn_Cancel->Caption(), QStringLiteral("Cancel"));
     Lang_Str.Put(1511, QStringLiteral("Indirizzo"));
     Lang_Str.Put(1316, QStringLiteral("Registro"));
     for (const auto& apply : Windows_With_Texts()) apply();
     EXPECT_EQ(d->ACG->Cells(1, 0), QStringLiteral("Indirizzo"));
+    EXPECT_EQ(d->ACG->Columns()[1]->Header(), QString());
     EXPECT_EQ(m->sgb->Columns()[1]->Header(), QStringLiteral("Registro"));
 }
 

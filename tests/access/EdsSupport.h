@@ -30,14 +30,12 @@ public:
     int reads = 0;
 };
 
-// The writers' two messages in English for one test, as the program's text table holds them.
+// The writers' own message in English for one test, as the program's text table holds it.
 class EnglishMessages {
 public:
     EnglishMessages() : saved_(accessServices().text)
     {
         accessServices().text = [](int n) {
-            if (n == eds::Text_Eds_Not_Saved)
-                return QStringLiteral("The EDS file \"%1\" could not be written; any previous file is unchanged.");
             if (n == eds::Text_CANopen_Eds_Not_Written) return QStringLiteral("The CANopen EDS file was not written.");
             return QString();
         };

@@ -81,7 +81,7 @@ TEST_P(ModbusMasterGolden, OkWritesTheExpectedFile)
 INSTANTIATE_TEST_SUITE_P(Cases, ModbusMasterGolden,
                          ::testing::Values(MasterGoldenCase{"no_file", 0}, MasterGoldenCase{"typed_rows", 0}, MasterGoldenCase{"written_by_the_program", 0},
                                            MasterGoldenCase{"optional_attributes_missing", 0}, MasterGoldenCase{"required_values_missing", 1},
-                                           MasterGoldenCase{"imported_older_sdo", 0}, MasterGoldenCase{"imported_byte_map_layout", 1},
+                                           MasterGoldenCase{"imported_older_sdo", 0}, MasterGoldenCase{"imported_byte_map_layout", 0},
                                            MasterGoldenCase{"own_file_wins_over_sdo", 0}, MasterGoldenCase{"more_than_512_rows", 1}),
                          [](const ::testing::TestParamInfo<MasterGoldenCase>& i) { return std::string(i.param.name); });
 
@@ -178,6 +178,43 @@ TEST_F(ModbusMaster, AMalformedOlderFileIsReportedAndLeftAlone)
     EXPECT_TRUE(seen[0].contains(QStringLiteral("sdo.xml"))) << seen[0].toStdString();
     EXPECT_EQ(testsupport::ReadAll(sdoFile()), QByteArray("<Serial_to_DeviceNet><DeviceNet_IN>"));
     EXPECT_EQ(testsupport::ReadAll(File_ModbusM_SetAccess).toStdString(), emptyTables().toStdString());
+}
+
+// The older file is only read: a missing group, rows without a Slave ID and rows beyond the table are
+// taken as they come, without a word; the file itself stays as it is.
+TEST_F(ModbusMaster, TheOlderFileIsImportedWithoutWarnings)
+{
+    QByteArray older = "<Serial_to_DeviceNet><DeviceNet_IN><row Type=\"Coil Status\" Mnemonic=\"no id\"/>";
+    for (int r = 0; r < TFSetAccess::Data_Rows + 3; ++r) older += "<row Slave_ID=\"" + QByteArray::number(r % 247 + 1) + "\"/>";
+    older += "</DeviceNet_IN></Serial_to_DeviceNet>";
+    testsupport::WriteAll(sdoFile(), older);
+    const QStringList seen = run([&](TFSetAccess* f) {
+        EXPECT_EQ(f->ACG_Modbus_Read->Cells(13, 1), QStringLiteral("no id"));
+        EXPECT_EQ(f->ACG_Modbus_Read->Cells(2, 2), QStringLiteral("1"));
+        EXPECT_EQ(f->ACG_Modbus_Read->Cells(2, TFSetAccess::Data_Rows), QString::number((TFSetAccess::Data_Rows - 2) % 247 + 1));
+        EXPECT_EQ(f->ACG_Modbus_Write->Cells(2, 1), QString());
+        return int(mrCancel);
+    });
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(testsupport::ReadAll(sdoFile()), older);
+}
+
+// The Position lists are made at every opening from the arrays' sizes, whatever became of them since.
+TEST_F(ModbusMaster, PositionListsAreMadeAtEveryOpening)
+{
+    EXPECT_EQ(FSetAccess->ACG_Modbus_Read->Columns()[8]->ComboItems().Count(), 0) << "made by the opening";
+    for (int pass = 0; pass < 2; ++pass)
+        run([&](TFSetAccess* f) {
+            for (auto [g, col] : {std::pair<TAdvColumnGrid*, int>{f->ACG_Modbus_Read, 8}, {f->ACG_Modbus_Write, 10}}) {
+                TStringList& items = g->Columns()[col]->ComboItems();
+                EXPECT_EQ(items.Count(), 1500) << col << " pass " << pass;
+                EXPECT_EQ(items[0], QStringLiteral("0")) << col;
+                EXPECT_EQ(items[1499], QStringLiteral("1499")) << col;
+                items.Clear();
+                items.Add(QStringLiteral("stale"));
+            }
+            return int(mrCancel);
+        });
 }
 
 // ---- The check -------------------------------------------------------------------------------------
@@ -291,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                   writeMsg(1, "Too many bytes to read starting from the Position indicate")}),
     [](const ::testing::TestParamInfo<MasterCheckCase>& i) { return std::string(i.param.name); });
 
-// The write table's Position message names the OUT array's last byte, which is also its limit.
-TEST_F(ModbusMaster, WritePositionMessageNamesTheOutArray)
+// The write table's Position is limited by the OUT array; its message names the IN array's last byte.
+TEST_F(ModbusMaster, WritePositionIsLimitedByTheOutArrayAndNamesTheInArray)
 {
     const QStringList seen = run(
         [&](TFSetAccess* f) {
@@ -303,7 +340,7 @@ TEST_F(ModbusMaster, WritePositionMessageNamesTheOutArray)
             return int(mrCancel);
         },
         {mrOk});
-    EXPECT_EQ(seen, QStringList{QStringLiteral("error: ") + writeMsg(1, "Position must be between 0 and 99")});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("error: ") + writeMsg(1, "Position must be between 0 and 1499")});
 }
 
 // ---- Row buttons -----------------------------------------------------------------------------------
@@ -418,6 +455,38 @@ TEST_F(ModbusMaster, ClickOnTheRowNumberSelectsTheRow)
         EXPECT_EQ(g->Selection().Top, 5);
         EXPECT_EQ(g->Selection().Bottom, 5);
     }
+}
+
+// Clicks given to the window: a row's number selects that row, and the corner above the numbers selects the
+// header row, so that the row buttons, which leave row 0 alone, change nothing.
+TEST_F(ModbusMaster, ClicksOnTheNumberColumnThroughTheWindow)
+{
+    const QStringList seen = run(
+        [&](TFSetAccess* f) {
+            ShowOnScreen(f);
+            TAdvColumnGrid* g = f->ACG_Modbus_Read;
+            for (int r = 1; r <= 3; ++r) g->SetCells(2, r, QString::number(r));
+            auto click = [&](int col, int row) {
+                const TRect R = g->CellRect(col, row);
+                const QPoint at = g->mapTo(f, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+                QTest::mouseClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            };
+            click(0, 2);
+            EXPECT_EQ(g->Selection().Top, 2);
+            EXPECT_EQ(g->Selection().Bottom, 2);
+            click(0, 0);
+            EXPECT_EQ(g->Selection().Top, 0);
+            EXPECT_EQ(g->Selection().Bottom, 0);
+            EXPECT_EQ(g->Selection().Left, g->FixedCols());
+            f->Btn_DelRow->Click();
+            f->Btn_InsRow->Click();
+            for (int r = 1; r <= 3; ++r) EXPECT_EQ(g->Cells(2, r), QString::number(r)) << r;
+            EXPECT_EQ(g->Cells(1, 0), QStringLiteral("Enable"));
+            f->hide();
+            return int(mrCancel);
+        },
+        {mrYes});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("confirmation: Are you sure to delete the Row number 0")});
 }
 
 // The read grid's Topic choice lands in ComboItem_Topic by row; other columns leave it.

@@ -268,7 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         TcpCheckCase{"port_zero_passes", 1, {{2, "0"}}, ""},
         TcpCheckCase{"slave_id_over", 0, {{3, "256"}}, R "Slave ID must be between 0 and 255"},
         TcpCheckCase{"slave_id_write", 1, {{3, "-1"}}, W "Slave ID must be between 0 and 255"},
-        TcpCheckCase{"type_blank", 0, {{4, "  "}, {5, "x"}}, R "Type must be Coil Status or Input Status or Holding Register or Input Register"},
+        TcpCheckCase{"type_empty", 0, {{4, ""}, {5, "x"}}, R "Type must be Coil Status or Input Status or Holding Register or Input Register"},
+        // Only an empty Type is refused: blanks are a Type, of a register row, and the next rule speaks.
+        TcpCheckCase{"type_blanks_are_not_empty", 0, {{4, "  "}, {5, "x"}}, R "Address must be between 0 and 65535"},
+        TcpCheckCase{"write_type_blanks_pass", 1, {{4, " "}}, ""},
         TcpCheckCase{"type_empty_write", 1, {{4, ""}}, W "Type must be Coil Status or Holding Register"},
         TcpCheckCase{"address_over", 0, {{5, "65536"}}, R "Address must be between 0 and 65535"},
         TcpCheckCase{"address_write", 1, {{5, "abc"}}, W "Address must be between 0 and 65535"},
@@ -311,6 +314,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TcpCheckCase>& i) { return std::string(i.param.name); });
 #undef R
 #undef W
+
+// The write table's Position and end byte are measured against the IN area's size, whatever the OUT
+// area's size says.
+TEST_F(TcpMaster, WritePositionsAreMeasuredAgainstTheInArea)
+{
+    const struct {
+        int in, out;
+        const char* position;
+        const char* points;
+        const char* message;  // empty: passes
+    } cases[] = {{455, 100, "200", "10", ""},
+                 {455, 100, "450", "2", ""},
+                 {100, 455, "200", "10", "Position must be between 0 and 99"},
+                 {100, 455, "90", "10", "Too many bytes to read starting from the Position indicate"}};
+    for (const auto& c : cases) {
+        const QStringList seen = run(
+            [&](TFSetAccessTCP* f) {
+                f->NByte_IN = c.in;
+                f->NByte_OUT = c.out;
+                QStringList row = kWriteRow;
+                row[9] = QString::fromLatin1(c.position);
+                row[5] = QString::fromLatin1(c.points);
+                putRow(f->ACG_Modbus_Write, 1, row);
+                return pressOk(f);
+            },
+            *c.message ? QList<int>{mrOk} : QList<int>{});
+        if (*c.message)
+            EXPECT_EQ(seen, QStringList{QStringLiteral("error: Error row 1!! [Modbus Write] ") + QString::fromLatin1(c.message)}) << c.position;
+        else
+            EXPECT_TRUE(seen.isEmpty()) << c.position << " " << seen.join(QLatin1Char('\n')).toStdString();
+    }
+}
 
 // The read table is checked before the write table, and a bad row after a blank address is neither checked
 // nor saved.
@@ -424,7 +459,9 @@ TEST_F(TcpMaster, TextsLookAndColumns)
         EXPECT_EQ(t.g->RowCount(), TFSetAccessTCP::Data_Rows + 1);
         for (size_t i = 0; i < t.at.size(); ++i) {
             const auto* col = t.g->Columns()[t.at[i]];
-            EXPECT_EQ(col->Header(), t.headers[i]) << t.at[i];
+            // The headers are written into the cells of row 0, not into the column items.
+            EXPECT_EQ(t.g->Cells(t.at[i], 0), t.headers[i]) << t.at[i];
+            EXPECT_EQ(col->Header(), QString()) << t.at[i];
             EXPECT_EQ(col->Width(), t.widths[i]) << t.at[i];
             EXPECT_EQ(col->Editor(), t.editors[i]) << t.at[i];
         }
@@ -433,8 +470,9 @@ TEST_F(TcpMaster, TextsLookAndColumns)
     }
     EXPECT_EQ(f->ACG_Modbus_Read->Columns()[4]->ComboItems().Count(), 4);
     EXPECT_EQ(f->ACG_Modbus_Write->Columns()[4]->ComboItems().Count(), 2);
-    EXPECT_EQ(f->ACG_Modbus_Read->Columns()[9]->ComboItems().Count(), 455);
-    EXPECT_EQ(f->ACG_Modbus_Write->Columns()[10]->ComboItems().Count(), 455);
+    // The Position lists are filled by the opening, from the byte areas' sizes.
+    EXPECT_EQ(f->ACG_Modbus_Read->Columns()[9]->ComboItems().Count(), 0);
+    EXPECT_EQ(f->ACG_Modbus_Write->Columns()[10]->ComboItems().Count(), 0);
     EXPECT_EQ(f->ACG_Modbus_Read->Columns()[7]->Color(), TColor(11075496));
     EXPECT_EQ(f->ACG_Modbus_Read->Columns()[16]->Color(), TColor(11589887));
 
@@ -443,7 +481,8 @@ TEST_F(TcpMaster, TextsLookAndColumns)
     Lang_Str.Put(1471, QStringLiteral("Scambio"));
     for (const auto& apply : Windows_With_Texts()) apply();
     EXPECT_EQ(f->L_SW_Desc->Caption(), QStringLiteral("Regole Modbus TCP"));
-    EXPECT_EQ(f->ACG_Modbus_Read->Columns()[16]->Header(), QStringLiteral("Scambio"));
+    EXPECT_EQ(f->ACG_Modbus_Read->Cells(16, 0), QStringLiteral("Scambio"));
+    EXPECT_EQ(f->ACG_Modbus_Read->Columns()[16]->Header(), QString());
 }
 
 // Both tables with realistic rows, rendered for a look.
@@ -461,7 +500,7 @@ TEST_F(TcpMaster, RendersWithRealisticRows)
     });
 }
 
-// ---- Number choices: every position of the byte area and every bit, made when the grids are built ----
+// ---- Number choices: every position of the byte area (made at every opening) and every bit ----
 
 TEST_F(TcpMaster, PositionAndBitChoicesAreEveryNumberTheRulesAccept)
 {
@@ -469,6 +508,11 @@ TEST_F(TcpMaster, PositionAndBitChoicesAreEveryNumberTheRulesAccept)
         int table, column, count;
     };
     const NumberChoices cases[] = {{0, 9, TFSetAccessTCP::Byte_Area}, {0, 10, 8}, {1, 10, TFSetAccessTCP::Byte_Area}, {1, 11, 8}};
+    // A Position list changed since is made again by the next opening.
+    run([&](TFSetAccessTCP* f) {
+        for (TAdvColumnGrid* g : {f->ACG_Modbus_Read.get(), f->ACG_Modbus_Write.get()}) g->Columns()[g == f->ACG_Modbus_Read ? 9 : 10]->ComboItems().Clear();
+        return int(mrCancel);
+    });
     run([&](TFSetAccessTCP* f) {
         for (const NumberChoices& c : cases) {
             const TStringList& items = f->Grid(c.table)->Columns()[c.column]->ComboItems();

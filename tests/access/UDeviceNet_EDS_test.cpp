@@ -181,8 +181,25 @@ TEST(DeviceNetSheet, AnUnwritableTargetKeepsThePreviousSheet)
     disk.Free();
     EXPECT_FALSE(ok);
     ASSERT_EQ(s.Log().size(), 1);
-    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: The EDS file \""))) << s.Log()[0].toStdString();
+    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: Cannot create file \"") + disk.FilePath(QStringLiteral("slave.eds")) +
+                                      QStringLiteral("\". ")))
+        << s.Log()[0].toStdString();
     EXPECT_TRUE(s.Log()[0].endsWith(disk.Reason())) << s.Log()[0].toStdString();
     EXPECT_EQ(testsupport::ReadAll(disk.FilePath(QStringLiteral("slave.eds"))), QByteArray("previous"));
     EXPECT_EQ(edstest::FilesIn(disk.Path()).filter(QStringLiteral("slave")), QStringList{QStringLiteral("slave.eds")});
+}
+
+// A file that cannot be created is reported with the class library's message, the file named.
+TEST(DeviceNetSheet, ATargetInAMissingFolderIsReportedWithTheClassLibrarysMessage)
+{
+    QTemporaryDir dir;
+    edstest::EnglishMessages english;
+    StrictScript s;
+    s.PushAnswer(mrOk);
+    const QString target = dir.filePath(QStringLiteral("gone/slave.eds"));
+    EXPECT_FALSE(Write_DeviceNet_EDS(target));
+    ASSERT_EQ(s.Log().size(), 1);
+    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: Cannot create file \"") + target + QStringLiteral("\". ")))
+        << s.Log()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone"))));
 }

@@ -385,8 +385,8 @@ TEST(CANopenFailures, AnUnwritableTargetKeepsThePreviousSheet)
     disk.Free();
     EXPECT_FALSE(ok);
     ASSERT_EQ(s.Log().size(), 1);
-    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: The EDS file \"") + disk.FilePath(QStringLiteral("sheet.eds")) +
-                                      QStringLiteral("\" could not be written; any previous file is unchanged.\n")))
+    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: Cannot create file \"") + disk.FilePath(QStringLiteral("sheet.eds")) +
+                                      QStringLiteral("\". ")))
         << s.Log()[0].toStdString();
     EXPECT_TRUE(s.Log()[0].endsWith(disk.Reason())) << s.Log()[0].toStdString();
     EXPECT_EQ(testsupport::ReadAll(disk.FilePath(QStringLiteral("sheet.eds"))), QByteArray("previous"));
@@ -401,6 +401,8 @@ TEST(CANopenFailures, ATargetInAMissingFolderIsReported)
     s.PushAnswer(mrOk);
     EXPECT_FALSE(Write_CANopen_EDS(dir.filePath(QStringLiteral("gone/sheet.eds")), {}, {}));
     ASSERT_EQ(s.Log().size(), 1);
-    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: The EDS file"))) << s.Log()[0].toStdString();
+    EXPECT_TRUE(s.Log()[0].startsWith(QStringLiteral("error: Cannot create file \"") + dir.filePath(QStringLiteral("gone/sheet.eds")) +
+                                      QStringLiteral("\". ")))
+        << s.Log()[0].toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone"))));
 }

@@ -55,14 +55,14 @@ TEST_F(AppFixture, EdsButtonReportsABrokenTableFileAndWritesNothing)
     EXPECT_EQ(testsupport::ReadAll(target), QByteArray("previous"));
 }
 
-// The writers' own messages come from the text table: a language file's texts are what the error boxes show.
+// The writers' own message comes from the text table, so a language file's text is what the error box shows;
+// a file that cannot be created is reported in the class library's words.
 TEST_F(AppFixture, ALanguageFileReplacesTheEdsWritersMessages)
 {
     StartInProject(QStringLiteral("P1"));
     QDir().mkpath(Language_Dir);
     testsupport::WriteAll(Language_Dir + QStringLiteral("/Test.lng"),
-                          "STR 51 = Il file EDS %1 non si scrive.\n"
-                          "STR 52 = Il file EDS CANopen non scritto.\n");
+                          "STR 51 = Il file EDS CANopen non scritto.\n");
     Language_Name = QStringLiteral("Test");
     Load_Lang();
     FDazeduzidoRaziVuzu->Change_Language();
@@ -78,7 +78,8 @@ TEST_F(AppFixture, ALanguageFileReplacesTheEdsWritersMessages)
     const Case cases[] = {
         {m->Btn_CANopen_EDS, project + QStringLiteral("/sheet.eds"),
          QStringLiteral("error: Il file EDS CANopen non scritto.\nSDO_Server_CANopen.xml could not be read")},
-        {m->Btn_DeviceNet_EDS, missingFolder, QStringLiteral("error: Il file EDS ") + missingFolder + QStringLiteral(" non si scrive.\n")},
+        // A file that cannot be created is reported with the class library's message, which stays English.
+        {m->Btn_DeviceNet_EDS, missingFolder, QStringLiteral("error: Cannot create file \"") + missingFolder + QStringLiteral("\". ")},
     };
     for (const Case& c : cases) {
         StrictScript s;

@@ -23,7 +23,7 @@ struct LineCase {
 class LanguageLine : public LanguageTable, public ::testing::WithParamInterface<LineCase> {};
 
 // Texts of the program's own wording, numbered after the specified texts of their window.
-constexpr int kAddedTexts = 37;
+constexpr int kAddedTexts = 36;
 }  // namespace
 
 TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
@@ -50,7 +50,7 @@ TEST_F(LanguageTable, BuiltInTextsCoverEveryNumber)
 // language file can replace.
 TEST_F(LanguageTable, AddedTextsFollowTheirWindowsBlocks)
 {
-    const std::pair<int, int> added[] = {{46, 52}, {111, 111}, {322, 325}, {532, 538}, {662, 665}, {768, 776}, {1038, 1039}, {1253, 1255}};
+    const std::pair<int, int> added[] = {{46, 51}, {111, 111}, {322, 325}, {532, 538}, {662, 665}, {768, 776}, {1038, 1039}, {1253, 1255}};
     int count = 0;
     for (const auto& [first, last] : added) {
         EXPECT_NE(Lang_Str[first - 1], QStringLiteral(" ")) << "the block's last specified text comes just before " << first;
