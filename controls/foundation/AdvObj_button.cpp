@@ -99,7 +99,6 @@ void PaintButtonGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool
         const int start = Horizontal ? R.Left : R.Top;
         const int end = Horizontal ? R.Right : R.Bottom;
         const double share = static_cast<double>(end - start) / Steps;
-        const int length = static_cast<int>(roundEven(share)) + 1;
         for (int i = 0; i < Steps; ++i) {
             TColor band = 0;
             for (int k = 0; k < 3; ++k) {
@@ -107,9 +106,10 @@ void PaintButtonGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, bool
                                     roundEven(static_cast<double>(i) * (channel(to, k) - channel(from, k)) / Steps);
                 band |= static_cast<TColor>(std::clamp<long long>(v, 0, 255)) << (8 * k);
             }
+            // Each band runs one pixel past its share, so no gap remains between bands; the last one
+            // reaches one pixel past the rectangle (the canvas clips).
             const int a = start + static_cast<int>(roundEven(share * i));
-            const int b = std::min(end, a + length);
-            if (b <= a) continue;
+            const int b = start + static_cast<int>(roundEven(share * (i + 1))) + 1;
             Canvas.Brush().SetColor(band);
             Canvas.FillRect(Horizontal ? Rect(a, R.Top, b, R.Bottom) : Rect(R.Left, a, R.Right, b));
         }

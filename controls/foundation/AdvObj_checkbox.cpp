@@ -28,7 +28,8 @@ TAdvCheckBox::TAdvCheckBox(QWidget* AOwner) : TExtControlT<QWidget>(AOwner)
     resize(98, 20);
     FCaption = QStringLiteral("TAdvCheckBox");
     FIsWinXP = IsWindowsXPOrLater();
-    setFocusPolicy(Qt::StrongFocus);
+    // A plain custom control: no Tab stop until TabStop is set; a press still takes the focus.
+    setFocusPolicy(Qt::ClickFocus);
     // The control paints its own background, or leaves the parent's.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);

@@ -135,5 +135,29 @@ TEST_P(AccessLook, TheTitlePanelHasNoBevel)
         {});
 }
 
+// Every grid of the window runs with the find bar's texts and font its form stores.
+TEST_P(AccessLook, TheFindBarsHaveTheTextsTheFormStores)
+{
+    TAccessTableForm* f = GetParam().form();
+    ASSERT_GT(f->TableCount(), 0);
+    for (int t = 0; t < f->TableCount(); ++t) {
+        SCOPED_TRACE(t);
+        const TSearchFooter& s = f->Grid(t)->SearchFooter();
+        const std::pair<QString, QString> texts[] = {
+            {s.FindNextCaption(), QStringLiteral("Find &next")},
+            {s.FindPrevCaption(), QStringLiteral("Find &previous")},
+            {s.MatchCaseCaption(), QStringLiteral("Match case")},
+            {s.HighLightCaption(), QStringLiteral("Highlight")},
+            {s.HintClose(), QStringLiteral("Close")},
+            {s.HintFindNext(), QStringLiteral("Find next occurrence")},
+            {s.HintFindPrev(), QStringLiteral("Find previous occurrence")},
+            {s.HintHighlight(), QStringLiteral("Highlight occurrences")},
+        };
+        for (const auto& [got, want] : texts) EXPECT_EQ(got, want);
+        EXPECT_EQ(s.Font().Name(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(s.Font().Height(), -11);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, AccessLook, ::testing::ValuesIn(kFontCases),
                          [](const ::testing::TestParamInfo<FontCase>& i) { return std::string(i.param.name); });

@@ -870,6 +870,25 @@ TEST_F(SlaveList, TheTableShowsTheWindowsFont)
     EXPECT_EQ(g->ActiveCellFont().Name(), QStringLiteral("Verdana"));
 }
 
+// The grid runs with the find bar's texts and font its form stores.
+TEST_F(SlaveList, TheFindBarHasTheTextsTheFormStores)
+{
+    const TSearchFooter& f = w->sga->SearchFooter();
+    const std::pair<QString, QString> texts[] = {
+        {f.FindNextCaption(), QStringLiteral("Find &next")},
+        {f.FindPrevCaption(), QStringLiteral("Find &previous")},
+        {f.MatchCaseCaption(), QStringLiteral("Match case")},
+        {f.HighLightCaption(), QStringLiteral("Highlight")},
+        {f.HintClose(), QStringLiteral("Close")},
+        {f.HintFindNext(), QStringLiteral("Find next occurrence")},
+        {f.HintFindPrev(), QStringLiteral("Find previous occurrence")},
+        {f.HintHighlight(), QStringLiteral("Highlight occurrences")},
+    };
+    for (const auto& [got, want] : texts) EXPECT_EQ(got, want);
+    EXPECT_EQ(f.Font().Name(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(f.Font().Height(), -11);
+}
+
 // Header hints by shown column, as resting the mouse shows them: the hidden column's text 523 is never used,
 // and data cells have none.
 TEST_F(SlaveList, HeaderHintsFollowTheShownColumns)

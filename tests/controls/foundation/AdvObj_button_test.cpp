@@ -82,7 +82,7 @@ int topmostOf(const TBitmap& b, TColor c)
 // ---------------------------------------------------------------------------------------------------------
 // The gradient routine
 
-TEST(PaintButtonGradient, BandsStepEvenlyFromTheFirstColourAndStayInsideTheRectangle)
+TEST(PaintButtonGradient, BandsStepEvenlyFromTheFirstColourAndTheLastReachesOnePixelPast)
 {
     struct Case {
         const char* what;
@@ -116,11 +116,20 @@ TEST(PaintButtonGradient, BandsStepEvenlyFromTheFirstColourAndStayInsideTheRecta
             // A later band may start on the same pixel where shares are under one pixel.
             if (share >= 1) EXPECT_EQ(got, want) << "band " << i;
         }
-        // Every pixel of the rectangle is painted, nothing outside it.
+        // Every pixel of the rectangle is painted; outside it only the line just past its far edge, which
+        // the last band (one pixel longer than its share) covers in the last colour.
+        TColor last = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int f = (c.from >> (8 * k)) & 0xFF, t = (c.to >> (8 * k)) & 0xFF;
+            last |= TColor(f + int(std::nearbyint(double(c.steps - 1) * (t - f) / c.steps))) << (8 * k);
+        }
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
                 const bool inside = x >= c.r.Left && x < c.r.Right && y >= c.r.Top && y < c.r.Bottom;
-                if (!inside) ASSERT_EQ(b.Pixel(x, y), Paper) << x << "," << y;
+                const bool past = c.horizontal ? x == c.r.Right && y >= c.r.Top && y < c.r.Bottom
+                                               : y == c.r.Bottom && x >= c.r.Left && x < c.r.Right;
+                if (past) ASSERT_EQ(b.Pixel(x, y), last) << x << "," << y;
+                else if (!inside) ASSERT_EQ(b.Pixel(x, y), Paper) << x << "," << y;
             }
         EXPECT_TRUE(pixelsOf(b, Paper, c.r).empty());
     }
@@ -131,8 +140,10 @@ TEST(PaintButtonGradient, NoStepsIsOneBandAndTheBorderOutlinesTheRectangle)
     TBitmap b;
     makeBitmap(b, 20, 20);
     PaintButtonGradient(b.Canvas(), 0x336699, 0xFFFFFF, false, Rect(2, 2, 18, 18), 0, 0x000080);
-    // One band of the first colour inside a frame.
-    EXPECT_EQ(pixelsOf(b, 0x336699).size(), 14u * 14u);
+    // One band of the first colour inside a frame, and the row the band reaches past the rectangle.
+    EXPECT_EQ(pixelsOf(b, 0x336699).size(), 14u * 14u + 16u);
+    for (int x = 2; x < 18; ++x) EXPECT_EQ(b.Pixel(x, 18), 0x336699u) << x;
+    EXPECT_EQ(b.Pixel(2, 19), Paper);
     for (int i = 2; i < 18; ++i) {
         EXPECT_EQ(b.Pixel(i, 2), 0x000080u);
         EXPECT_EQ(b.Pixel(i, 17), 0x000080u);

@@ -87,6 +87,7 @@ TEST(AdvCheckBoxDefaults, AsCreated)
     EXPECT_EQ(b.Alignment(), taLeftJustify);
     EXPECT_FALSE(b.Ellipsis() || b.ReadOnly() || b.Transparent() || b.TransparentChaching() || b.ReturnIsTab() ||
                  b.Down() || b.Hot());
+    EXPECT_FALSE(b.TabStop()) << "a custom control is no Tab stop until told";
 }
 
 TEST(AdvCheckBoxToggle, AGrayedBoxBecomesCheckedAndAReadOnlyBoxStaysAsItIs)
@@ -232,8 +233,24 @@ TEST_F(AdvCheckBoxOnForm, EnterMovesOnAsTabWhenReturnIsTab)
     }
 }
 
+// Tab passes the box by until TabStop is set; then it stops there.
+TEST_F(AdvCheckBoxOnForm, TabReachesTheBoxOnlyWithTabStop)
+{
+    for (bool tabStop : {false, true}) {
+        SCOPED_TRACE(tabStop);
+        if (tabStop) box->SetTabStop(true);
+        next->setFocus();
+        ASSERT_TRUE(next->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->Focused(), tabStop);
+        EXPECT_EQ(next->hasFocus(), !tabStop);
+    }
+}
+
 TEST_F(AdvCheckBoxOnForm, TheAcceleratorTogglesAndFocusesWithoutAClick)
 {
+    box->SetTabStop(true);
     next->setFocus();
     QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(box->Checked());
@@ -631,6 +648,7 @@ TEST_F(AdvCheckBoxOnForm, AnchorsConstraintsHintsTabOrderAndDragging)
     auto* extra = new QLineEdit(&form);
     extra->show();
     EXPECT_EQ(box->TabOrder(), 0);
+    box->SetTabStop(true);
     box->SetTabOrder(1);
     EXPECT_EQ(box->TabOrder(), 1);
     EXPECT_EQ(next->nextInFocusChain(), box);

@@ -97,9 +97,9 @@ TEST_F(SearchFooterTest, CtrlFMovesTheFocusIntoAShownBar)
     EXPECT_FALSE(bar()->isVisible());
 }
 
-// The bar's controls are stops of the Tab order (the grid's cell editors are not): Tab leaves the grid
-// into the bar, walks through it, and Shift+Tab walks back to the grid; a control after the grid comes after
-// the bar.
+// The bar's edit is a stop of the Tab order (the grid's cell editors are not; neither are the flat buttons
+// and the match-case box, which is no Tab stop as created): Tab leaves the grid into the bar, then on to a
+// control after the grid, and Shift+Tab walks back to the grid.
 TEST_F(SearchFooterTest, TabWalksThroughTheBarsControls)
 {
     QLineEdit after(&win);
@@ -109,10 +109,8 @@ TEST_F(SearchFooterTest, TabWalksThroughTheBarsControls)
     QTest::keyClick(g, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), edit());
     QTest::keyClick(edit(), Qt::Key_Tab);
-    QWidget* second = QApplication::focusWidget();
-    EXPECT_NE(second, edit());
-    EXPECT_TRUE(bar()->isAncestorOf(second));
-    QTest::keyClick(second, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &after);
+    QTest::keyClick(&after, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), edit());
     QTest::keyClick(edit(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), g);
