@@ -71,6 +71,9 @@ enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
+// The editor's text for a cell (Value starts as the cell's text), and the text the editor stored into a cell.
+using TGetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
+using TSetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QString& Value)>;
 
 class TStringGrid : public TControlT<QWidget> {
 public:
@@ -441,6 +444,9 @@ public:
     TSelectCellEvent OnSelectCell;
     TDrawCellEvent OnDrawCell;
     TNotifyEvent OnTopLeftChanged;
+    // Fired by the edit-text query and store (GetEditText, SetEditText), displayed column first.
+    TGetEditEvent OnGetEditText;
+    TSetEditEvent OnSetEditText;
     // The control's key events: the key-down step fires OnKeyDown first, the key-press step OnKeyPress, the
     // key-up step OnKeyUp.
     TKeyEvent OnKeyDown;
@@ -586,7 +592,8 @@ protected:
     // Typed characters the editor takes, and whether it may change its text at all.
     virtual bool CanEditAcceptKey(QChar /*Key*/) { return true; }
     virtual bool CanEditModify() { return true; }
-    // The editor's text, mask and length limit for a displayed cell, and the store of its text.
+    // The editor's text, mask and length limit for a displayed cell, and the store of its text. The text
+    // query passes the cell's text through OnGetEditText; the store writes the cell, then fires OnSetEditText.
     virtual QString GetEditText(int ACol, int ARow);
     virtual void SetEditText(int ACol, int ARow, const QString& Value);
     virtual QString GetEditMask(int /*ACol*/, int /*ARow*/) { return QString(); }

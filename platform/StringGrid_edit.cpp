@@ -30,13 +30,17 @@ bool TStringGrid::CanEditShow()
 QString TStringGrid::GetEditText(int ACol, int ARow)
 {
     const int real = RealColOf(ACol);
-    return real >= 0 && real < StorageColCount() && ARow >= 0 ? Cells(real, ARow) : QString();
+    QString Value = real >= 0 && real < StorageColCount() && ARow >= 0 ? Cells(real, ARow) : QString();
+    if (OnGetEditText) OnGetEditText(this, ACol, ARow, Value);
+    return Value;
 }
 
 void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value)
 {
     const int real = RealColOf(ACol);
-    if (real >= 0 && real < StorageColCount() && ARow >= 0) SetCells(real, ARow, Value);
+    // A text the cell already holds is not written again (a descendant may have stored it already).
+    if (real >= 0 && real < StorageColCount() && ARow >= 0 && Cells(real, ARow) != Value) SetCells(real, ARow, Value);
+    if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }
 
 int TStringGrid::InplaceCol() const

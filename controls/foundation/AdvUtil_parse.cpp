@@ -353,13 +353,12 @@ TDateTime parseShortDate(const QString& Text, bool monthFirst)
                                 monthFirst ? second : first);
 }
 
-// Year, month and day to a date, the day held within the month (31 January plus a month is 28 or 29
-// February); a year outside 1..9999 raises the conversion error.
-TDateTime encodeClampedDate(long long year, int month, int day)
+// Year, month and day to a date; a day the month lacks (31 January plus a month) or a year outside
+// 1..9999 raises the conversion error, which ends a pasted series.
+TDateTime encodeStepDate(long long year, int month, int day)
 {
     if (year < 1 || year > 9999) platform::raiseInvalidDateEncode();
-    const int y = static_cast<int>(year);
-    return platform::EncodeDate(y, month, IntMin(day, platform::DaysInAMonth(y, month)));
+    return platform::EncodeDate(static_cast<int>(year), month, day);
 }
 
 }  // namespace
@@ -383,7 +382,7 @@ TDateTime AddDatePart(int Years, int Months, int Days, TDateTime Date, TDateTime
     if ((y && !m && !d) || (m && !y && !d)) {
         int year = 0, month = 0, day = 0;
         platform::DecodeDate(Date, year, month, day);
-        if (y) return encodeClampedDate(static_cast<long long>(year) + Years, month, day);
+        if (y) return encodeStepDate(static_cast<long long>(year) + Years, month, day);
         // Months are counted from year 0 so that any sum, also a negative one, wraps into a real month.
         const long long total = static_cast<long long>(year) * 12 + (month - 1) + Months;
         long long newYear = total / 12;
@@ -392,7 +391,7 @@ TDateTime AddDatePart(int Years, int Months, int Days, TDateTime Date, TDateTime
             newMonth += 12;
             --newYear;
         }
-        return encodeClampedDate(newYear, static_cast<int>(newMonth) + 1, day);
+        return encodeStepDate(newYear, static_cast<int>(newMonth) + 1, day);
     }
     return Date + Delta;
 }

@@ -91,7 +91,7 @@ TDateTime ParseShortDateMDY(const QString& Text);
 TDateTime ParseShortDateDMY(const QString& Text);
 bool LooksLikeDate(const QString& S);
 bool LooksLikeDate(const QString& S, const LocaleSettings& Locale);
-// Raises platform::EConvertError only when the result falls outside the years 1..9999.
+// Raises platform::EConvertError for a date that does not exist: a day its month lacks or a year outside 1..9999.
 TDateTime AddDatePart(int Years, int Months, int Days, TDateTime Date, TDateTime Delta);
 
 QString ToMixedCase(const QString& S);

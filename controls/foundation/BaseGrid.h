@@ -209,6 +209,14 @@ public:
     bool HasCellProperties(int ACol, int ARow) const;
     QPoint BaseCell(int ACol, int ARow) const;
     bool IsBaseCell(int ACol, int ARow) const;
+    // The base cell of the range holding the cell, in BaseCol and BaseRow; false only for a covered cell.
+    bool ResolveBaseCell(int ACol, int ARow, int& BaseCol, int& BaseRow) const
+    {
+        const QPoint b = BaseCell(ACol, ARow);
+        BaseCol = b.x();
+        BaseRow = b.y();
+        return IsBaseCell(ACol, ARow);
+    }
     QPoint CellSpan(int ACol, int ARow) const;
     QPoint CellExt(int ACol, int ARow) const;
     TGridRect FullCell(int c, int r) const;

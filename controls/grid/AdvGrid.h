@@ -2753,6 +2753,8 @@ public:
     // Moves Rect.Left / Rect.Top to where text turned by Angle degrees starts (HAlign left 0 / right 1 /
     // centre 2, VAlign top 0 / centre 1 / bottom 2); D, C, B, A are the projections of the text's extent.
     static void RotatedTextRect(TRect& Rect, int HAlign, int VAlign, int Angle, int D, int C, int B, int A);
+    // Shrinks Rect by 2 and moves its top-left to where Text turned by Angle degrees starts, measured in
+    // Canvas's font: the cell painter's start of a rotated cell's text.
     void PlaceRotatedText(TCanvas& Canvas, TRect& Rect, int Angle, const QString& Text, int HAlign, int VAlign);
     // The form was scaled by M / D: the fixed and active-cell fonts scale with it.
     virtual void HandleScaleChange(int M, int D);

@@ -5,12 +5,10 @@
 #include "controls/grid/AdvGrid.h"
 #include "controls/grid/AdvGrid_paintcontext.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
 static void initGridNodeResources()
@@ -54,28 +52,6 @@ TColor colourOf(int Value)
 TColor inverted(TColor c)
 {
     return c == clNone ? clNone : (platform::ColorToRGB(c) ^ 0xFFFFFFu);
-}
-
-// Where text rotated by Angle degrees (counter-clockwise) must start so that its block is aligned in R.
-TPoint rotatedOrigin(const TRect& R, int Angle, TAlignment HA, TVAlignment VA, int TextW, int TextH)
-{
-    const double a = Angle * std::numbers::pi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    // Corners of the text block around its start point, y growing downwards.
-    const double xs[] = {0.0, TextW * c, TextH * s, TextW * c + TextH * s};
-    const double ys[] = {0.0, -TextW * s, TextH * c, -TextW * s + TextH * c};
-    const double minX = *std::min_element(std::begin(xs), std::end(xs));
-    const double maxX = *std::max_element(std::begin(xs), std::end(xs));
-    const double minY = *std::min_element(std::begin(ys), std::end(ys));
-    const double maxY = *std::max_element(std::begin(ys), std::end(ys));
-    const int bw = static_cast<int>(std::lround(maxX - minX));
-    const int bh = static_cast<int>(std::lround(maxY - minY));
-    int left = R.Left, top = R.Top;
-    if (HA == taRightJustify) left = R.Right - bw;
-    else if (HA == taCenter) left = R.Left + (R.Right - R.Left - bw) / 2;
-    if (VA == vtaBottom) top = R.Bottom - bh;
-    else if (VA == vtaCenter) top = R.Top + (R.Bottom - R.Top - bh) / 2;
-    return TPoint{left - static_cast<int>(std::lround(minX)), top - static_cast<int>(std::lround(minY))};
 }
 
 }  // namespace
@@ -474,19 +450,17 @@ void TZurIrovodUdav::paintRotatedGraphic(TCanvas& Canvas, const TRect& R, TCellP
     const QString text = TStringGrid::Cells(C.RCol, C.ARow);
     if (text.isEmpty()) return;
     const int angle = C.Graphic->CellAngle();
-    const TRect inner{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2};
     const TFont saved = Canvas.Font();
     const TBrushStyle brush = Canvas.Brush().Style();
-    const QFontMetrics fm(Canvas.Font().ToQFont());
     // Mirrored, a block aligned to one side stands at the other.
     const bool rtl = UseRightToLeftAlignment() && !C.Printing;
     TAlignment ha = C.HA;
     if (rtl && ha != taCenter) ha = ha == taLeftJustify ? taRightJustify : taLeftJustify;
-    const TPoint o = rotatedOrigin(inner, angle, ha, C.VA, fm.horizontalAdvance(text + QStringLiteral("w")),
-                                   fm.height());
+    TRect o = R;
+    PlaceRotatedText(Canvas, o, angle, text, ha, C.VA);
     Canvas.Font().SetOrientation(angle * 10);
     Canvas.Brush().SetStyle(bsClear);
-    Canvas.TextOut(o.X, o.Y, text);
+    Canvas.TextOut(o.Left, o.Top, text);
     Canvas.SetFont(saved);
     Canvas.Brush().SetStyle(brush);
     // A turned header keeps its sort glyph in the top-right corner.

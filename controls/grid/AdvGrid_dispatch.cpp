@@ -75,7 +75,7 @@ void TZurIrovodUdav::DoCellsChanged(const TGridRect& R)
     // A copy: a notifier may register or unregister notifiers (itself included) while it is told.
     const std::vector<QPointer<TGridChangeNotifier>> list = dispatch.FNotifierList;
     for (const QPointer<TGridChangeNotifier>& n : list)
-        if (n) n->CellsChanged(R);
+        if (n) n->GridChanged(R);
     CalcFooter(-1);
 }
 

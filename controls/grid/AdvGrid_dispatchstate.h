@@ -20,11 +20,11 @@ enum TGridExportState : std::uint8_t {
 enum TGridImportState : std::uint8_t { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
 
 // A listener for cell changes of a grid: registered with RegisterNotifier, told of every changed
-// rectangle through CellsChanged. The grid does not own it; one destroyed while registered is skipped.
+// rectangle through GridChanged. The grid does not own it; one destroyed while registered is skipped.
 class TGridChangeNotifier : public QObject {
 public:
     explicit TGridChangeNotifier(QObject* AOwner = nullptr) : QObject(AOwner) {}
-    virtual void CellsChanged(const TGridRect& /*R*/) {}
+    virtual void GridChanged(const TGridRect& /*R*/) {}
 };
 
 // The cursors of the program's own resources the grid shows while selecting whole lines.

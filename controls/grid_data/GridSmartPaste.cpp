@@ -146,19 +146,13 @@ bool TGridSmartPaste::series(const TGridRect& S, int N)
             return QString::number(secs / 3600) + sep + QStringLiteral("%1").arg((secs / 60) % 60, 2, 10, QChar(u'0')) + sep +
                    QStringLiteral("%1").arg(secs % 60, 2, 10, QChar(u'0'));
         };
-        const bool dayKept = (dy != 0) != (dm != 0) && dd == 0;
-        advance = [&x, dy, dm, dd, D, dayKept]() {
-            int y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
-            TDateTime next = 0;
+        advance = [&x, dy, dm, dd, D]() {
+            // A pure month or year step keeps the day: a month that lacks it raises and ends the series.
             try {
-                next = AddDatePart(dy, dm, dd, x, D);
+                x = AddDatePart(dy, dm, dd, x, D);
             } catch (const std::exception&) {
                 return false;
             }
-            // A pure month or year step keeps the day: a month that lacks it ends the series.
-            if (dayKept && (!platform::TryDecodeDate(x, y0, m0, d0) || !platform::TryDecodeDate(next, y1, m1, d1) || d0 != d1))
-                return false;
-            x = next;
             return true;
         };
     } else if (kind == Kind::Float) {

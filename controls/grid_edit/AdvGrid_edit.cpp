@@ -601,8 +601,10 @@ QString TZurIrovodUdav::HandleGetEditText(int ACol, int ARow)
     if (C < 0 || ARow < 0 || C >= TotalColCount() || ARow >= RowCount()) return QString();
     if (TAdvInplaceEdit* e = NormalEdit()) e->SetVAlign(ResolveCellAlignment(C, ARow).first == taRightJustify);
     const QPoint B = BaseCell(C, ARow);
-    QString text = GetCellEx(B.x(), B.y());
-    if (!editing.FEditWithTags && CellTextKind(text, true) == 1) text = GetStrippedCell(B.x(), B.y());
+    // The library grid's edit text of the base cell, which OnGetEditText may answer.
+    const int bd = RealToDisplCol(B.x());
+    QString text = bd >= 0 && RealColIndex(bd) == B.x() ? TBaseGrid::GetEditText(bd, B.y()) : GetGridCell(B.x(), B.y());
+    if (!editing.FEditWithTags && CellTextKind(text, true) == 1) text = HTMLToPlainText(text);
     return text;
 }
 
@@ -612,6 +614,9 @@ void TZurIrovodUdav::HandleSetEditText(int ACol, int ARow, const QString& Value)
     if (C < 0 || ARow < 0 || C >= TotalColCount() || ARow >= RowCount()) return;
     const QPoint B = BaseCell(C, ARow);
     SetCellEx(B.x(), B.y(), Value);
+    // Then the library grid's store, which finds the text written and fires OnSetEditText.
+    const int bd = RealToDisplCol(B.x());
+    if (bd >= 0 && RealColIndex(bd) == B.x()) TBaseGrid::SetEditText(bd, B.y(), Value);
 }
 
 void TZurIrovodUdav::SetCurrentEditText(const QString& Value)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -586,4 +587,80 @@ TEST(StringGridParentFont, AGridWithoutAParentKeepsTheDefaultFont)
     TStringGrid g;
     EXPECT_TRUE(g.ParentFont());
     EXPECT_EQ(g.Font(), TFont());
+}
+
+// ---- The editor's text ------------------------------------------------------------------------------------
+
+namespace {
+
+// Overrides both edit-text steps and calls the grid's own, as a descendant grid does.
+class EditTextGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+    int gets = 0, sets = 0;
+
+protected:
+    QString GetEditText(int ACol, int ARow) override
+    {
+        ++gets;
+        return TStringGrid::GetEditText(ACol, ARow);
+    }
+    void SetEditText(int ACol, int ARow, const QString& Value) override
+    {
+        ++sets;
+        TStringGrid::SetEditText(ACol, ARow, Value.toUpper());
+    }
+};
+
+}  // namespace
+
+// The editor opens with the text OnGetEditText answers for its cell; leaving it stores the typed text and then
+// tells OnSetEditText, also when a descendant's steps stand in between.
+TEST(StringGridEditText, TheEditorsTextPassesThroughOnGetEditTextAndItsStoreFiresOnSetEditText)
+{
+    EditTextGrid g;
+    g.resize(300, 200);
+    g.SetColCount(4);
+    g.SetRowCount(4);
+    Grids::TGridOptions o = g.Options();
+    o.Include(Grids::goEditing);
+    g.SetOptions(o);
+    g.SetCells(2, 1, "stored");
+    std::vector<QString> log;
+    g.OnGetEditText = [&](TObject* Sender, int ACol, int ARow, QString& Value) {
+        EXPECT_EQ(Sender, &g);
+        log.push_back(QStringLiteral("get %1,%2 %3").arg(ACol).arg(ARow).arg(Value));
+        Value = QStringLiteral("shown");
+    };
+    g.OnSetEditText = [&](TObject* Sender, int ACol, int ARow, const QString& Value) {
+        EXPECT_EQ(Sender, &g);
+        log.push_back(QStringLiteral("set %1,%2 %3, cell %4").arg(ACol).arg(ARow).arg(Value, g.Cells(2, 1)));
+    };
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.setFocus();
+    g.MoveColRow(2, 1, true, true);
+    QTest::keyClick(&g, Qt::Key_F2);
+    ASSERT_TRUE(g.InplaceEditor() && g.InplaceEditor()->isVisible());
+    EXPECT_EQ(g.InplaceEditor()->Text(), "shown");
+    EXPECT_EQ(g.Cells(2, 1), "stored") << "the answer is the editor's, not the cell's";
+    EXPECT_EQ(log, (std::vector<QString>{"get 2,1 stored"}));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_EQ(editor, g.InplaceEditor());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "new");
+    log.clear();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g.Cells(2, 1), "NEW");
+    EXPECT_EQ(log, (std::vector<QString>{"set 2,1 NEW, cell NEW"})) << "told after the cell holds the text";
+    EXPECT_EQ(g.sets, 1);
+    EXPECT_GE(g.gets, 1);
+
+    // Without handlers the editor shows and stores the cell's own text.
+    g.OnGetEditText = nullptr;
+    g.OnSetEditText = nullptr;
+    QTest::keyClick(&g, Qt::Key_F2);
+    ASSERT_TRUE(g.InplaceEditor()->isVisible());
+    EXPECT_EQ(g.InplaceEditor()->Text(), "NEW");
 }

@@ -412,14 +412,11 @@ TEST(AdvUtilParse, AddDatePartSteps)
         {0, 0, 7, d + 0.25, 99, d + 7.25},
         {2, 0, 0, date(2023, 5, 10), 99, date(2025, 5, 10)},
         {-1, 0, 0, date(2023, 5, 10), 99, date(2022, 5, 10)},
-        {1, 0, 0, date(2024, 2, 29), 99, date(2025, 2, 28)},   // no 29 February next year
         {0, 1, 0, date(2024, 12, 15), 99, date(2025, 1, 15)},
         {0, -1, 0, date(2024, 1, 15), 99, date(2023, 12, 15)},  // a sum of 0 is December before
         {0, -3, 0, date(2024, 2, 10), 99, date(2023, 11, 10)},  // negative sums wrap too
         {0, -14, 0, date(2024, 2, 10), 99, date(2022, 12, 10)},
         {0, 14, 0, date(2024, 11, 1), 99, date(2026, 1, 1)},
-        {0, 1, 0, date(2024, 1, 31), 99, date(2024, 2, 29)},   // the day is held within the month
-        {0, 1, 0, date(2024, 3, 31), 99, date(2024, 4, 30)},
         {1, 1, 0, d, 2.5, d + 2.5},
         {0, 1, 1, d, -3, d - 3},
         {0, 0, 0, d, 1, d + 1},
@@ -427,6 +424,30 @@ TEST(AdvUtilParse, AddDatePartSteps)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(AddDatePart(c.years, c.months, c.days, c.from, c.delta), c.expected)
             << c.years << " " << c.months << " " << c.days;
+}
+
+// A month or year step keeps the day; a month that lacks it has no such date, so the step raises
+// rather than moving the day.
+TEST(AdvUtilParse, AddDatePartToADayTheMonthLacksRaises)
+{
+    struct Case {
+        int years, months;
+        TDateTime from;
+    };
+    const Case cases[] = {
+        {0, 1, date(2024, 1, 31)},   // no 31 February
+        {0, 1, date(2024, 3, 31)},   // no 31 April
+        {0, -1, date(2024, 3, 30)},  // no 30 February
+        {0, 13, date(2024, 1, 30)},  // no 30 February a year on
+        {1, 0, date(2024, 2, 29)},   // no 29 February next year
+        {-100, 0, date(2000, 2, 29)},  // 1900 is no leap year
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(AddDatePart(c.years, c.months, 0, c.from, 99), platform::EConvertError)
+            << c.years << " " << c.months;
+    // The days that exist still step.
+    EXPECT_DOUBLE_EQ(AddDatePart(0, 1, 0, date(2024, 1, 29), 99), date(2024, 2, 29));
+    EXPECT_DOUBLE_EQ(AddDatePart(4, 0, 0, date(2024, 2, 29), 99), date(2028, 2, 29));
 }
 
 TEST(AdvUtilParse, AddDatePartOutsideTheCalendarRaises)

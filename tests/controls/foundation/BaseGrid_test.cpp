@@ -488,6 +488,32 @@ TEST(BaseGridMerge, EncodingOfARange)
     EXPECT_EQ(g.CellExt(0, 0), QPoint(0, 0));
 }
 
+TEST(BaseGridMerge, ResolveBaseCellGivesTheBaseAndTellsCoveredCells)
+{
+    TestGrid g;
+    g.SetRowCount(6);
+    g.MergeCells(1, 1, 2, 3);
+    g.CellProperties(4, 4);  // properties, not merged
+    struct Case {
+        int c, r;
+        bool isBase;
+        QPoint base;
+    };
+    const Case cases[] = {
+        {1, 1, true, {1, 1}},    // the base cell of the range
+        {2, 3, false, {1, 1}},   // covered cells
+        {1, 2, false, {1, 1}},
+        {0, 0, true, {0, 0}},    // no properties
+        {4, 4, true, {4, 4}},    // properties of an unmerged cell
+        {-1, 9, true, {-1, 9}},  // outside the grid: unmerged
+    };
+    for (const Case& c : cases) {
+        int bc = -7, br = -7;
+        EXPECT_EQ(g.ResolveBaseCell(c.c, c.r, bc, br), c.isBase) << c.c << "," << c.r;
+        EXPECT_EQ(QPoint(bc, br), c.base) << c.c << "," << c.r;
+    }
+}
+
 TEST(BaseGridMerge, RepaintsEveryCellOfTheRange)
 {
     TestGrid g;

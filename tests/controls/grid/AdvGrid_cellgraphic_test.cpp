@@ -1074,6 +1074,49 @@ TEST(CellGraphicRotated, TextTurnsByTheAngleAndStaysInTheCell)
     EXPECT_EQ(f.paper.Canvas().Font().Orientation(), 0);
 }
 
+// The turned text starts where PlaceRotatedText puts it: the block of the text itself (nothing more) aligned
+// in the cell less 2 pixels a side, so a right-aligned text ends at the right margin and an upward one
+// reaches the top margin.
+TEST(CellGraphicRotated, TheTextStartsWherePlaceRotatedTextPutsIt)
+{
+    struct Case {
+        int angle;
+        TAlignment ha;
+        TVAlignment va;
+    };
+    const Case cases[] = {
+        {0, taRightJustify, vtaTop},
+        {0, taLeftJustify, vtaBottom},
+        {90, taLeftJustify, vtaTop},
+        {90, taRightJustify, vtaBottom},
+    };
+    const TRect R = Rect(10, 10, 130, 130);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " " << int(c.ha) << " " << int(c.va));
+        Cell f;
+        makeBitmap(f.paper, 160, 140);
+        f.make().SetAngle(c.angle);
+        f.grid.SetCells(1, 1, "Rotated");
+        TRect o = R;
+        f.grid.PlaceRotatedText(f.paper.Canvas(), o, c.angle, "Rotated", c.ha, c.va);
+        const int w = f.paper.Canvas().TextWidth("Rotated");
+        f.paint(1, 1, R, c.ha, 0, c.va);
+        const Box k = boxOf(inked(f.paper));
+        ASSERT_FALSE(k.empty());
+        if (c.angle == 0) {
+            EXPECT_NEAR(k.left, o.Left, 2);
+            if (c.ha == taRightJustify) EXPECT_GE(k.right, 128 - 3) << "ends at the right margin";
+        } else {
+            EXPECT_NEAR(k.top, o.Top - w, 3) << "runs upward from the start over its width";
+            if (c.va == vtaTop) EXPECT_LE(k.top, 12 + 3) << "reaches the top margin";
+        }
+        EXPECT_GE(k.left, 12);
+        EXPECT_GE(k.top, 12);
+        EXPECT_LE(k.right, 128);
+        EXPECT_LE(k.bottom, 128);
+    }
+}
+
 TEST(CellGraphicRotated, ATurnedSortHeaderKeepsItsSortGlyphInTheTopRightCorner)
 {
     // Cell (1, 0) is the header of the sort column; painted with and without the sort glyph shown.

@@ -31,7 +31,7 @@ bool sameRect(const TGridRect& a, const TGridRect& b)
 class LogNotifier : public TGridChangeNotifier {
 public:
     LogNotifier(QString Name, std::vector<std::pair<QString, TGridRect>>& Log) : name(std::move(Name)), log(Log) {}
-    void CellsChanged(const TGridRect& R) override
+    void GridChanged(const TGridRect& R) override
     {
         log.emplace_back(name, R);
         if (onChanged) onChanged();

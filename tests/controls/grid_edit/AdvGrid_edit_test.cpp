@@ -183,6 +183,47 @@ TEST_F(EditGrid, F2AndEnterOpenTheEditorOnTheCurrentCellAndAClickOnTheCurrentCel
     EXPECT_EQ(g->NormalEdit()->Text(), "3,5");
 }
 
+// The editors read and store a cell through the library grid's edit-text steps: OnGetEditText answers the text
+// an editor opens with (a covered cell's is its base cell's), OnSetEditText hears each stored text.
+TEST_F(EditGrid, TheEditorOpensWithOnGetEditTextsAnswerAndItsStoreFiresOnSetEditText)
+{
+    std::vector<QString> seen;
+    g->OnGetEditText = [&](TObject* s, int c, int r, QString& v) {
+        EXPECT_EQ(s, g);
+        seen.push_back(QStringLiteral("get %1,%2 %3").arg(c).arg(r).arg(v));
+        v += QLatin1Char('!');
+    };
+    g->OnSetEditText = [&](TObject* s, int c, int r, const QString& v) {
+        EXPECT_EQ(s, g);
+        seen.push_back(QStringLiteral("set %1,%2 %3").arg(c).arg(r).arg(v));
+    };
+    auto saw = [&](const QString& e) { return std::find(seen.begin(), seen.end(), e) != seen.end(); };
+    go(2, 2);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(g->NormalEdit()->Text(), "3,2!");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "get 2,2 3,2") << "displayed column 2 holds real column 3";
+    seen.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(3, 2), "3,2!") << "the editor's text is stored";
+    EXPECT_TRUE(saw("set 2,2 3,2!"));
+
+    // A covered cell edits its base cell.
+    g->MergeCells(4, 4, 2, 1);
+    seen.clear();
+    go(4, 4);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(g->EditMode());
+    EXPECT_EQ(g->NormalEdit()->Text(), "4,4!");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "get 3,4 4,4") << "the base cell, real column 4, displayed 3";
+    seen.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->AllCells(4, 4), "4,4!");
+    EXPECT_TRUE(saw("set 3,4 4,4!"));
+}
+
 TEST_F(EditGrid, EnterWithAdvanceOnEnterCommitsAndMovesOnAsNavigationSays)
 {
     g->Navigation().SetAdvanceOnEnter(true);
