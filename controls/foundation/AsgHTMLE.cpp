@@ -83,7 +83,7 @@ public:
 private:
     // One pass over one line. Consumes the front of Text (measuring) or all of it (second pass) and returns
     // what it consumed.
-    QString line(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv);
+    QString PaintHTMLLine(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv);
     // Handles the tag at the front of Text; false when its item does not fit or the line ends before it
     // (the tag stays in the text).
     bool tag(QString& text, QString& markup, const TRect& lr, bool measure, bool paint, LineValues& lv, bool& lineEnded,
@@ -955,7 +955,7 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
     }
 }
 
-QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv)
+QString Renderer::PaintHTMLLine(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv)
 {
     QString markup;
     lv.overLinkText = lv.overObject = false;
@@ -1108,7 +1108,7 @@ bool Renderer::run(QString text, const TRect& rect)
         LineValues lv;
         lv.height = ghHeight();
         const int gh = lv.height;
-        const QString markup = line(text, lr, true, false, lv);
+        const QString markup = PaintHTMLLine(text, lr, true, false, lv);
         PassState measured = st;
         int lineWidth = lv.runPos;
         TRect placed = lr;
@@ -1122,7 +1122,7 @@ bool Renderer::run(QString text, const TRect& rect)
             st.indent = measured.indent;
             LineValues pv = lv;
             QString again = markup;
-            line(again, placed, false, !opt.HitTestOnly, pv);
+            PaintHTMLLine(again, placed, false, !opt.HitTestOnly, pv);
             if (pv.overObject) result = true;
             if (pv.overLinkText && opt.HitTestOnly) {
                 const int bottom = placed.Bottom - pv.picOffset;
