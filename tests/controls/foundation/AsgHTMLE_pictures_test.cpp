@@ -209,6 +209,39 @@ TEST_F(HTMLPictures, KeptLayoutsBelongToTheirResolution)
     EXPECT_NE(draw(96, cached), fresh192);
 }
 
+// Sizes written in the markup beyond what a screen can show are held to 100000 pixels either way, so the
+// line's sums never overflow.
+TEST_F(HTMLPictures, AbsurdSizesInTheMarkupAreHeldTo100000Pixels)
+{
+    const struct {
+        const char* text;
+        int width, height;
+    } cases[] = {
+        // The 10 x 8 picture: the other side follows the held one.
+        {"<IMG SRC=\"pic\" WIDTH=\"99999999999\">", 100000, 80000},
+        {"<IMG SRC=\"pic\" HEIGHT=\"99999999999\">", 100000, 100000},
+        {"<IMG SRC=\"pic\" WIDTH=\"99999999999\" HEIGHT=\"99999999999\">", 100000, 100000},
+        // A button sets its line to its height - 2.
+        {"<CONTROL TYPE=\"BUTTON\" ID=\"b\" WIDTH=\"40\" HEIGHT=\"99999999999\">", 40, 99998},
+    };
+    for (const auto& c : cases) {
+        const THTMLPaintResult r = measure(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.MaxLineWidth, c.width) << c.text;
+        EXPECT_EQ(r.TotalHeight, c.height) << c.text;
+    }
+    // A paragraph indent moves the placed line by at most as much.
+    for (const auto& [indent, left] : {std::pair{"99999999999", 100001}, std::pair{"-99999999999", -99999}}) {
+        THTMLPaintOptions o = options();
+        o.HitTestOnly = true;
+        THTMLPaintResult r;
+        r.ControlID = QStringLiteral("e");
+        PaintHTMLText(bmp.Canvas(), QStringLiteral("<P INDENT=\"%1\"><CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"40\">").arg(QLatin1String(indent)),
+                      TRect{0, 0, 391, 300}, o, r);
+        EXPECT_EQ(r.ControlRect.Left, left) << indent;
+        EXPECT_EQ(r.ControlRect.Right, left + 40) << indent;
+    }
+}
+
 TEST_F(HTMLPictures, PicturesArePaintedAtTheCanvasResolution)
 {
     struct Case {
