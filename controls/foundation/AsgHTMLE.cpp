@@ -807,9 +807,10 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
             }
             return consume();
         case u'L': {
+            // The run position grows before a second item ends the line, so the line it ends counts it.
+            lv.runPos += 12 * st.listLevel;
             if (lineHasLi && measure) return false;
             lineHasLi = true;
-            lv.runPos += 12 * st.listLevel;
             x += 12 * (st.listLevel - 1);
             if (paint) {
                 const TFont saved = st.font;

@@ -92,8 +92,9 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
         {QStringLiteral("a<HR>b"), wide, true, 2, std::max(w(QStringLiteral("a")), w(QStringLiteral("b"))), QStringLiteral("ab")},
         // Without wrapping the overflowing run ends the text.
         {QStringLiteral("one two three"), w(QStringLiteral("one t")), false, 1, -1, QStringLiteral("one two three")},
-        // <UL> ends its line; each <LI> starts one, with the text 12 pixels in per level.
-        {QStringLiteral("<UL><LI>a<LI>b</UL>"), wide, true, 3, 12 + w(QStringLiteral("b")), QStringLiteral("ab")},
+        // <UL> ends its line; each <LI> starts one, with the text 12 pixels in per level. The second <LI> adds
+        // its step to the line it ends.
+        {QStringLiteral("<UL><LI>a<LI>b</UL>"), wide, true, 3, 12 + w(QStringLiteral("a")) + 12, QStringLiteral("ab")},
         // Hidden text takes no width but stays in the visible text.
         {QStringLiteral("<Z>hidden</Z>x"), wide, true, 1, w(QStringLiteral("x")), QStringLiteral("hiddenx")},
         // Entities: "&amp;" draws one "&" (the visible text keeps the run as drawn, "&&"); what it decodes
@@ -117,6 +118,28 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
         EXPECT_EQ(r.TotalHeight, c.lines * gh()) << c.text.toStdString();
         if (c.maxWidth >= 0) EXPECT_EQ(r.MaxLineWidth, c.maxWidth) << c.text.toStdString();
         EXPECT_EQ(r.PlainText, c.plain) << c.text.toStdString();
+    }
+}
+
+// A list item moves the run position by 12 per level; a second item in a line moves it once more before it
+// ends the line, so the line it ends is measured with that step.
+TEST_F(HTMLRender, ASecondListItemCountsItsStepOnTheLineItEnds)
+{
+    const int a = w(QStringLiteral("a")), b = w(QStringLiteral("bbbb"));
+    const struct {
+        QString text;
+        int lines;
+        int maxWidth;
+    } cases[] = {
+        {QStringLiteral("<UL><LI>a</UL>"), 2, 12 + a},
+        {QStringLiteral("<UL><LI>a<LI>bbbb</UL>"), 3, std::max(12 + a + 12, 12 + b)},
+        {QStringLiteral("<UL><UL><LI>a<LI>bbbb</UL></UL>"), 4, std::max(24 + a + 24, 24 + b)},
+        {QStringLiteral("<UL><LI>a<LI>bbbb<LI>a</UL>"), 4, std::max(12 + a + 12, 12 + b + 12)},
+    };
+    for (const auto& c : cases) {
+        const THTMLPaintResult r = measure(c.text, 1000);
+        EXPECT_EQ(r.TotalHeight, c.lines * gh()) << c.text.toStdString();
+        EXPECT_EQ(r.MaxLineWidth, c.maxWidth) << c.text.toStdString();
     }
 }
 
