@@ -843,8 +843,9 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                 if (col != clNone) {
                     c.Brush().SetStyle(bsSolid);
                     c.Brush().SetColor(col);
-                    // The paragraph's background spans the whole rectangle, wherever the line is placed in it.
-                    c.FillRect(TRect{rect_.Left, lr.Top, rect_.Right, lr.Top + lv.height});
+                    // The paragraph's background spans the whole rectangle, wherever the line is placed in it,
+                    // down to the line's bottom (a superscript's lift included).
+                    c.FillRect(TRect{rect_.Left, lr.Top, rect_.Right, lr.Top + lv.height + lv.supOffset});
                 }
             }
             return consume();

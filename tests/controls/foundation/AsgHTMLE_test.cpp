@@ -378,6 +378,38 @@ TEST_F(HTMLRender, ColoursAndBackgroundsReachThePixels)
     EXPECT_EQ(bmp.Pixel(190, 145), 0xFFFF00u);
 }
 
+// <P BGCOLOR> fills its line's band down to the line's bottom: a superscript lifts the runs and lowers that
+// bottom; a subscript's drop lies below it.
+TEST_F(HTMLRender, AParagraphBandReachesItsLinesBottom)
+{
+    const struct {
+        const char* text;
+        int rows;
+        int lineHeight;
+    } cases[] = {
+        {"x", gh(), gh()},
+        {"x<SUP>2</SUP>", gh() + gh() / 4, gh() + gh() / 4},
+        {"x<SUB>2</SUB>", gh(), gh() + gh() / 4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        TCanvas& c = bmp.Canvas();
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, QStringLiteral("<P BGCOLOR=\"clYellow\">") + QLatin1String(k.text), TRect{0, 0, 300, 60}, o, r);
+        EXPECT_EQ(r.TotalHeight, k.lineHeight);
+        int rows = 0;
+        for (int y = 0; y < 60; ++y)
+            if (bmp.Pixel(250, y) == 0x00FFFFu) {
+                EXPECT_EQ(y, rows) << "the band is one block from the line top";
+                ++rows;
+            }
+        EXPECT_EQ(rows, k.rows);
+    }
+}
+
 TEST_F(HTMLRender, SubscriptAndSuperscriptEndWithTheirLine)
 {
     for (const char* tag : {"SUB", "SUP"}) {
