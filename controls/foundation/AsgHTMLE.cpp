@@ -400,9 +400,10 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
             ih = byResolution(img.height(), ppiY);
             if (paint) {
                 uncacheable();
-                // On paper the image is stretched by the print scale; on a canvas it fills its room.
-                const int dw = opt.Printing ? printScaled(img.width(), opt.PrintScale) : iw;
-                const int dh = opt.Printing ? printScaled(img.height(), opt.PrintScale) : ih;
+                // On paper the image is stretched by the print scale; on a canvas it keeps its own size (only
+                // its room follows the resolution).
+                const int dw = opt.Printing ? printScaled(img.width(), opt.PrintScale) : img.width();
+                const int dh = opt.Printing ? printScaled(img.height(), opt.PrintScale) : img.height();
                 c.PaintWithQt([&](QPainter& p) {
                     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
                     p.drawImage(QRect(drawX(lr, x, dw), top, dw, dh), img);
@@ -414,8 +415,8 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
             ih = byResolution(list.Height(), ppiY);
             if (paint) {
                 uncacheable();
-                const int dw = opt.Printing ? printScaled(list.Width(), opt.PrintScale) : iw;
-                const int dh = opt.Printing ? printScaled(list.Height(), opt.PrintScale) : ih;
+                const int dw = opt.Printing ? printScaled(list.Width(), opt.PrintScale) : list.Width();
+                const int dh = opt.Printing ? printScaled(list.Height(), opt.PrintScale) : list.Height();
                 const int dx = drawX(lr, x, dw);
                 // At the list's own size the list draws it (transparency and the cut to its size included).
                 if (dw == list.Width() && dh == list.Height()) list.Draw(c, dx, top, n);
@@ -430,11 +431,9 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
         ih = byResolution(size.cy, ppiY);
         if (paint) {
             uncacheable();
-            // Off paper the icon fills its room at the canvas's resolution.
-            const bool scaled = opt.Printing || ppiX != TFont::PixelsPerInch;
-            const double scale = opt.Printing ? opt.PrintScale : double(ppiX) / TFont::PixelsPerInch;
-            const int dw = scaled ? printScaled(size.cx, scale) : size.cx;
-            DrawSystemIcon(c, drawX(lr, x, dw), top, src.mid(5), large, true, scaled, scale, size);
+            // Off paper the icon keeps its own size; only its room follows the resolution.
+            const int dw = opt.Printing ? printScaled(size.cx, opt.PrintScale) : size.cx;
+            DrawSystemIcon(c, drawX(lr, x, dw), top, src.mid(5), large, true, opt.Printing, opt.PrintScale, size);
         }
     } else {
         THTMLPicture* pic = nullptr;

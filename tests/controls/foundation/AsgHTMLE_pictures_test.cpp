@@ -383,7 +383,7 @@ TEST_F(HTMLPictures, ImageListPicturesAreStretchedOnPaper)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {false, 1.0, 96, 2}, {false, 3.0, 96, 2}, {false, 1.0, 192, 4}, {true, 3.0, 96, 6},
+        {false, 1.0, 96, 2}, {false, 3.0, 96, 2}, {false, 1.0, 192, 2}, {true, 3.0, 96, 6},
         {true, 4.0, 192, 8},  {true, 2.5, 96, 5},  {true, nan, 96, 2},   {true, -2.0, 96, 2},
     };
     // The same pictures from a grid's image list (its images take the list's size).
@@ -440,6 +440,32 @@ TEST(SystemIcons, PrintedIconsTakeThePrintScale)
         EXPECT_GE(ink.Left, 4) << what;
         EXPECT_LE(ink.Right, 4 + c.side) << what;
         EXPECT_GT(ink.Right - 4, c.side * 3 / 4) << what;
+    }
+}
+
+// Off paper an image-list picture and a system icon keep their own size on a finer canvas; only the room
+// they take grows with the resolution (the text after them starts past it).
+TEST_F(HTMLPictures, ListPicturesAndSystemIconsKeepTheirSizeOffPaper)
+{
+    QImage red(12, 12, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    images = {red};
+    const struct {
+        const char* text;
+        int side;  // natural size
+    } cases[] = {{"<IMG SRC=\"IDX:0\">", 12}, {"<IMG SRC=\"SSYS:x.txt\">", 16}, {"<IMG SRC=\"LSYS:x.txt\">", 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pixeltest::makeBitmap(bmp, 200, 100);
+        bmp.Canvas().SetPixelsPerInch(192);
+        EXPECT_EQ(measure(QString::fromLatin1(c.text)).MaxLineWidth, 2 * c.side);
+        paint(QString::fromLatin1(c.text), TRect{0, 0, 200, 100}, options());
+        const TRect ink = inkBox(bmp);
+        ASSERT_LT(ink.Left, ink.Right) << "nothing drawn";
+        EXPECT_GE(ink.Left, 1);
+        EXPECT_LE(ink.Right, 1 + c.side);
+        EXPECT_LE(ink.Bottom, c.side);
+        EXPECT_GT(ink.Right - 1, c.side * 3 / 4);
     }
 }
 
