@@ -550,10 +550,11 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
             c.Brush().SetColor(clWhite);
             c.Rectangle(px, b - LH + 4, right, b + 2);
         };
+        // Values are drawn as runs are: "&&" (an "&amp;" in the text) shows one "&".
         auto text = [&](const QString& s, TRect r, unsigned fmt) {
             c.Brush().SetStyle(bsClear);
             c.Font().Assign(st.font);
-            c.DrawText(s, r, fmt | DT_NOPREFIX);
+            c.DrawText(s, r, fmt);
         };
         if (type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK")) {
             box(px + itemWidth);

@@ -273,6 +273,40 @@ TEST_F(HTMLRender, FormControlsAreDrawnAgainstThePlacedLine)
     EXPECT_EQ(neg.MaxLineWidth, w(QStringLiteral("WWWWWW")) - 20);
 }
 
+// Form control values and captions are drawn as runs are: "&amp;" in the text shows one "&".
+TEST_F(HTMLRender, FormControlValuesShowAnAmpersandOnce)
+{
+    TCanvas& c = bmp.Canvas();
+    // The left and right ends of the dark ink in the middle rows of the control's face.
+    auto inkWidth = [&](const QString& type, const QString& value) {
+        const QString text = QStringLiteral("<CONTROL TYPE=\"%1\" ID=\"c\" VALUE=\"%2\" WIDTH=\"150\">").arg(type, value);
+        const int b = measure(text, 299).TotalHeight;
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, text, TRect{0, 0, 300, 200}, o, r);
+        int left = 1000, right = -1;
+        for (int y = b - 16; y < b - 4; ++y)
+            for (int x = 6; x < 130; ++x) {
+                const QColor p = bmp.Image().pixelColor(x, y);
+                if (p.red() < 100 && p.green() < 100 && p.blue() < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left;
+    };
+    for (const char* type : {"EDIT", "COMBO", "BUTTON"}) {
+        SCOPED_TRACE(type);
+        const QString t = QLatin1String(type);
+        const int plain = inkWidth(t, QStringLiteral("WWWW"));
+        ASSERT_GT(plain, 0) << "no value drawn";
+        // The ink grows by one "&" (give or take the pixel the anti-aliased edges round to).
+        EXPECT_NEAR(inkWidth(t, QStringLiteral("WW&amp;WW")) - plain, w(QStringLiteral("WW&WW")) - w(QStringLiteral("WWWW")), 1);
+    }
+}
+
 TEST_F(HTMLRender, FormControlsAreHitAndReported)
 {
     const QString text = QStringLiteral("ab<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"true\" WIDTH=\"20\">"
