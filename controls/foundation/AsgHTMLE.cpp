@@ -556,6 +556,10 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
             c.Font().Assign(st.font);
             c.DrawText(s, r, fmt);
         };
+        // A box's value is drawn on its white face, and the text after the box stays transparent.
+        if (type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK") ||
+            type == QLatin1String("COMBO"))
+            st.bg = clNone;
         if (type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK")) {
             box(px + itemWidth);
             text(type == QLatin1String("PASSWORD") ? PasswordMask(value) : value, TRect{px + 2, b - LH + 4, px + itemWidth, b},

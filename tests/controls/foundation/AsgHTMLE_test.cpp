@@ -307,6 +307,37 @@ TEST_F(HTMLRender, FormControlValuesShowAnAmpersandOnce)
     }
 }
 
+// An edit, password, mask or combo box leaves the text after it transparent; other controls keep the
+// background the text had.
+TEST_F(HTMLRender, TextAfterABoxIsTransparent)
+{
+    TCanvas& c = bmp.Canvas();
+    const struct {
+        const char* type;
+        bool yellowAfter;
+    } cases[] = {{"EDIT", false}, {"PASSWORD", false}, {"MASK", false}, {"COMBO", false}, {"CHECK", true}};
+    const int after = 1 + w(QStringLiteral("a")) + 30 + 2;
+    auto yellowIn = [&](int left, int right) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = left; x < right; ++x)
+                if (bmp.Pixel(x, y) == 0x00FFFFu) return true;
+        return false;
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c,
+                      QStringLiteral("<FONT BGCOLOR=\"clYellow\">a<CONTROL TYPE=\"%1\" ID=\"c\" VALUE=\"\" WIDTH=\"30\">bbbbbb</FONT>")
+                          .arg(QLatin1String(k.type)),
+                      TRect{0, 0, 300, 40}, o, r);
+        EXPECT_TRUE(yellowIn(0, after - 32)) << "the text before has its background";
+        EXPECT_EQ(yellowIn(after, 300), k.yellowAfter);
+    }
+}
+
 TEST_F(HTMLRender, FormControlsAreHitAndReported)
 {
     const QString text = QStringLiteral("ab<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"true\" WIDTH=\"20\">"
