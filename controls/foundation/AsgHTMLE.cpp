@@ -83,7 +83,7 @@ public:
 private:
     // One pass over one line. Consumes the front of Text (measuring) or all of it (second pass) and returns
     // what it consumed.
-    QString line(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv);
+    QString PaintHTMLLine(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv);
     // Handles the tag at the front of Text; false when its item does not fit or the line ends before it
     // (the tag stays in the text).
     bool tag(QString& text, QString& markup, const TRect& lr, bool measure, bool paint, LineValues& lv, bool& lineEnded,
@@ -400,9 +400,10 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
             ih = byResolution(img.height(), ppiY);
             if (paint) {
                 uncacheable();
-                // On paper the image is stretched by the print scale; on a canvas it fills its room.
-                const int dw = opt.Printing ? printScaled(img.width(), opt.PrintScale) : iw;
-                const int dh = opt.Printing ? printScaled(img.height(), opt.PrintScale) : ih;
+                // On paper the image is stretched by the print scale; on a canvas it keeps its own size (only
+                // its room follows the resolution).
+                const int dw = opt.Printing ? printScaled(img.width(), opt.PrintScale) : img.width();
+                const int dh = opt.Printing ? printScaled(img.height(), opt.PrintScale) : img.height();
                 c.PaintWithQt([&](QPainter& p) {
                     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
                     p.drawImage(QRect(drawX(lr, x, dw), top, dw, dh), img);
@@ -414,8 +415,8 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
             ih = byResolution(list.Height(), ppiY);
             if (paint) {
                 uncacheable();
-                const int dw = opt.Printing ? printScaled(list.Width(), opt.PrintScale) : iw;
-                const int dh = opt.Printing ? printScaled(list.Height(), opt.PrintScale) : ih;
+                const int dw = opt.Printing ? printScaled(list.Width(), opt.PrintScale) : list.Width();
+                const int dh = opt.Printing ? printScaled(list.Height(), opt.PrintScale) : list.Height();
                 const int dx = drawX(lr, x, dw);
                 // At the list's own size the list draws it (transparency and the cut to its size included).
                 if (dw == list.Width() && dh == list.Height()) list.Draw(c, dx, top, n);
@@ -430,11 +431,9 @@ bool Renderer::picture(const QString& tagText, const TRect& lr, bool measure, bo
         ih = byResolution(size.cy, ppiY);
         if (paint) {
             uncacheable();
-            // Off paper the icon fills its room at the canvas's resolution.
-            const bool scaled = opt.Printing || ppiX != TFont::PixelsPerInch;
-            const double scale = opt.Printing ? opt.PrintScale : double(ppiX) / TFont::PixelsPerInch;
-            const int dw = scaled ? printScaled(size.cx, scale) : size.cx;
-            DrawSystemIcon(c, drawX(lr, x, dw), top, src.mid(5), large, true, scaled, scale, size);
+            // Off paper the icon keeps its own size; only its room follows the resolution.
+            const int dw = opt.Printing ? printScaled(size.cx, opt.PrintScale) : size.cx;
+            DrawSystemIcon(c, drawX(lr, x, dw), top, src.mid(5), large, true, opt.Printing, opt.PrintScale, size);
         }
     } else {
         THTMLPicture* pic = nullptr;
@@ -551,11 +550,16 @@ bool Renderer::control(const QString& tagText, const TRect& lr, bool measure, bo
             c.Brush().SetColor(clWhite);
             c.Rectangle(px, b - LH + 4, right, b + 2);
         };
+        // Values are drawn as runs are: "&&" (an "&amp;" in the text) shows one "&".
         auto text = [&](const QString& s, TRect r, unsigned fmt) {
             c.Brush().SetStyle(bsClear);
             c.Font().Assign(st.font);
-            c.DrawText(s, r, fmt | DT_NOPREFIX);
+            c.DrawText(s, r, fmt);
         };
+        // A box's value is drawn on its white face, and the text after the box stays transparent.
+        if (type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK") ||
+            type == QLatin1String("COMBO"))
+            st.bg = clNone;
         if (type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK")) {
             box(px + itemWidth);
             text(type == QLatin1String("PASSWORD") ? PasswordMask(value) : value, TRect{px + 2, b - LH + 4, px + itemWidth, b},
@@ -807,9 +811,10 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
             }
             return consume();
         case u'L': {
+            // The run position grows before a second item ends the line, so the line it ends counts it.
+            lv.runPos += 12 * st.listLevel;
             if (lineHasLi && measure) return false;
             lineHasLi = true;
-            lv.runPos += 12 * st.listLevel;
             x += 12 * (st.listLevel - 1);
             if (paint) {
                 const TFont saved = st.font;
@@ -842,8 +847,9 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
                 if (col != clNone) {
                     c.Brush().SetStyle(bsSolid);
                     c.Brush().SetColor(col);
-                    // The paragraph's background spans the whole rectangle, wherever the line is placed in it.
-                    c.FillRect(TRect{rect_.Left, lr.Top, rect_.Right, lr.Top + lv.height});
+                    // The paragraph's background spans the whole rectangle, wherever the line is placed in it,
+                    // down to the line's bottom (a superscript's lift included).
+                    c.FillRect(TRect{rect_.Left, lr.Top, rect_.Right, lr.Top + lv.height + lv.supOffset});
                 }
             }
             return consume();
@@ -955,7 +961,7 @@ bool Renderer::tag(QString& text, QString& markup, const TRect& lr, bool measure
     }
 }
 
-QString Renderer::line(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv)
+QString Renderer::PaintHTMLLine(QString& text, const TRect& lr, bool measure, bool paint, LineValues& lv)
 {
     QString markup;
     lv.overLinkText = lv.overObject = false;
@@ -1108,7 +1114,7 @@ bool Renderer::run(QString text, const TRect& rect)
         LineValues lv;
         lv.height = ghHeight();
         const int gh = lv.height;
-        const QString markup = line(text, lr, true, false, lv);
+        const QString markup = PaintHTMLLine(text, lr, true, false, lv);
         PassState measured = st;
         int lineWidth = lv.runPos;
         TRect placed = lr;
@@ -1122,7 +1128,7 @@ bool Renderer::run(QString text, const TRect& rect)
             st.indent = measured.indent;
             LineValues pv = lv;
             QString again = markup;
-            line(again, placed, false, !opt.HitTestOnly, pv);
+            PaintHTMLLine(again, placed, false, !opt.HitTestOnly, pv);
             if (pv.overObject) result = true;
             if (pv.overLinkText && opt.HitTestOnly) {
                 const int bottom = placed.Bottom - pv.picOffset;

@@ -3,6 +3,7 @@
 
 #include "controls/foundation/AdvUtil_text.h"
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -158,7 +159,11 @@ int HTMLControlMaxLen(const QString& Text, const QString& ID)
     forEachControl(Text, [&](const ControlTag& t) {
         const ControlAttrs a = parse(t.body);
         if (a.id != ID) return true;
-        len = HTMLReadNumber(a.maxLen);
+        // Only the leading digits count: no sign, blank or hexadecimal form. An absurd length saturates.
+        for (const QChar ch : a.maxLen) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) break;
+            len = len > (INT_MAX - 9) / 10 ? INT_MAX : len * 10 + (ch.unicode() - u'0');
+        }
         return false;
     });
     return len;

@@ -1,5 +1,6 @@
-// Fuzzes the <CONTROL> tag routines: any text is parsed without crashing, and a control that is found can
-// be rewritten with any value and reads that value back, the rest of the text kept.
+// Fuzzes the <CONTROL> tag routines: any text is parsed without crashing, a control's length limit is never
+// negative, and a control that is found can be rewritten with any value and reads that value back, the rest
+// of the text kept.
 //
 // Input: the text as UTF-8, then optionally a zero byte and the new value.
 #include "controls/foundation/AsgHTMLE.h"
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QChar c : type)
         if (c != c.toUpper()) __builtin_trap();
     (void)HasHTMLControl(text);
-    (void)HTMLControlMaxLen(text, id);
+    if (HTMLControlMaxLen(text, id) < 0) __builtin_trap();
     (void)HTMLControlProp(text, id);
     (void)UncheckHTMLRadios(text);
 

@@ -209,6 +209,39 @@ TEST_F(HTMLPictures, KeptLayoutsBelongToTheirResolution)
     EXPECT_NE(draw(96, cached), fresh192);
 }
 
+// Sizes written in the markup beyond what a screen can show are held to 100000 pixels either way, so the
+// line's sums never overflow.
+TEST_F(HTMLPictures, AbsurdSizesInTheMarkupAreHeldTo100000Pixels)
+{
+    const struct {
+        const char* text;
+        int width, height;
+    } cases[] = {
+        // The 10 x 8 picture: the other side follows the held one.
+        {"<IMG SRC=\"pic\" WIDTH=\"99999999999\">", 100000, 80000},
+        {"<IMG SRC=\"pic\" HEIGHT=\"99999999999\">", 100000, 100000},
+        {"<IMG SRC=\"pic\" WIDTH=\"99999999999\" HEIGHT=\"99999999999\">", 100000, 100000},
+        // A button sets its line to its height - 2.
+        {"<CONTROL TYPE=\"BUTTON\" ID=\"b\" WIDTH=\"40\" HEIGHT=\"99999999999\">", 40, 99998},
+    };
+    for (const auto& c : cases) {
+        const THTMLPaintResult r = measure(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.MaxLineWidth, c.width) << c.text;
+        EXPECT_EQ(r.TotalHeight, c.height) << c.text;
+    }
+    // A paragraph indent moves the placed line by at most as much.
+    for (const auto& [indent, left] : {std::pair{"99999999999", 100001}, std::pair{"-99999999999", -99999}}) {
+        THTMLPaintOptions o = options();
+        o.HitTestOnly = true;
+        THTMLPaintResult r;
+        r.ControlID = QStringLiteral("e");
+        PaintHTMLText(bmp.Canvas(), QStringLiteral("<P INDENT=\"%1\"><CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"40\">").arg(QLatin1String(indent)),
+                      TRect{0, 0, 391, 300}, o, r);
+        EXPECT_EQ(r.ControlRect.Left, left) << indent;
+        EXPECT_EQ(r.ControlRect.Right, left + 40) << indent;
+    }
+}
+
 TEST_F(HTMLPictures, PicturesArePaintedAtTheCanvasResolution)
 {
     struct Case {
@@ -350,7 +383,7 @@ TEST_F(HTMLPictures, ImageListPicturesAreStretchedOnPaper)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {false, 1.0, 96, 2}, {false, 3.0, 96, 2}, {false, 1.0, 192, 4}, {true, 3.0, 96, 6},
+        {false, 1.0, 96, 2}, {false, 3.0, 96, 2}, {false, 1.0, 192, 2}, {true, 3.0, 96, 6},
         {true, 4.0, 192, 8},  {true, 2.5, 96, 5},  {true, nan, 96, 2},   {true, -2.0, 96, 2},
     };
     // The same pictures from a grid's image list (its images take the list's size).
@@ -407,6 +440,32 @@ TEST(SystemIcons, PrintedIconsTakeThePrintScale)
         EXPECT_GE(ink.Left, 4) << what;
         EXPECT_LE(ink.Right, 4 + c.side) << what;
         EXPECT_GT(ink.Right - 4, c.side * 3 / 4) << what;
+    }
+}
+
+// Off paper an image-list picture and a system icon keep their own size on a finer canvas; only the room
+// they take grows with the resolution (the text after them starts past it).
+TEST_F(HTMLPictures, ListPicturesAndSystemIconsKeepTheirSizeOffPaper)
+{
+    QImage red(12, 12, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    images = {red};
+    const struct {
+        const char* text;
+        int side;  // natural size
+    } cases[] = {{"<IMG SRC=\"IDX:0\">", 12}, {"<IMG SRC=\"SSYS:x.txt\">", 16}, {"<IMG SRC=\"LSYS:x.txt\">", 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pixeltest::makeBitmap(bmp, 200, 100);
+        bmp.Canvas().SetPixelsPerInch(192);
+        EXPECT_EQ(measure(QString::fromLatin1(c.text)).MaxLineWidth, 2 * c.side);
+        paint(QString::fromLatin1(c.text), TRect{0, 0, 200, 100}, options());
+        const TRect ink = inkBox(bmp);
+        ASSERT_LT(ink.Left, ink.Right) << "nothing drawn";
+        EXPECT_GE(ink.Left, 1);
+        EXPECT_LE(ink.Right, 1 + c.side);
+        EXPECT_LE(ink.Bottom, c.side);
+        EXPECT_GT(ink.Right - 1, c.side * 3 / 4);
     }
 }
 

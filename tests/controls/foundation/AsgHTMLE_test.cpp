@@ -92,8 +92,9 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
         {QStringLiteral("a<HR>b"), wide, true, 2, std::max(w(QStringLiteral("a")), w(QStringLiteral("b"))), QStringLiteral("ab")},
         // Without wrapping the overflowing run ends the text.
         {QStringLiteral("one two three"), w(QStringLiteral("one t")), false, 1, -1, QStringLiteral("one two three")},
-        // <UL> ends its line; each <LI> starts one, with the text 12 pixels in per level.
-        {QStringLiteral("<UL><LI>a<LI>b</UL>"), wide, true, 3, 12 + w(QStringLiteral("b")), QStringLiteral("ab")},
+        // <UL> ends its line; each <LI> starts one, with the text 12 pixels in per level. The second <LI> adds
+        // its step to the line it ends.
+        {QStringLiteral("<UL><LI>a<LI>b</UL>"), wide, true, 3, 12 + w(QStringLiteral("a")) + 12, QStringLiteral("ab")},
         // Hidden text takes no width but stays in the visible text.
         {QStringLiteral("<Z>hidden</Z>x"), wide, true, 1, w(QStringLiteral("x")), QStringLiteral("hiddenx")},
         // Entities: "&amp;" draws one "&" (the visible text keeps the run as drawn, "&&"); what it decodes
@@ -117,6 +118,28 @@ TEST_F(HTMLRender, LineBreaksAndSizes)
         EXPECT_EQ(r.TotalHeight, c.lines * gh()) << c.text.toStdString();
         if (c.maxWidth >= 0) EXPECT_EQ(r.MaxLineWidth, c.maxWidth) << c.text.toStdString();
         EXPECT_EQ(r.PlainText, c.plain) << c.text.toStdString();
+    }
+}
+
+// A list item moves the run position by 12 per level; a second item in a line moves it once more before it
+// ends the line, so the line it ends is measured with that step.
+TEST_F(HTMLRender, ASecondListItemCountsItsStepOnTheLineItEnds)
+{
+    const int a = w(QStringLiteral("a")), b = w(QStringLiteral("bbbb"));
+    const struct {
+        QString text;
+        int lines;
+        int maxWidth;
+    } cases[] = {
+        {QStringLiteral("<UL><LI>a</UL>"), 2, 12 + a},
+        {QStringLiteral("<UL><LI>a<LI>bbbb</UL>"), 3, std::max(12 + a + 12, 12 + b)},
+        {QStringLiteral("<UL><UL><LI>a<LI>bbbb</UL></UL>"), 4, std::max(24 + a + 24, 24 + b)},
+        {QStringLiteral("<UL><LI>a<LI>bbbb<LI>a</UL>"), 4, std::max(12 + a + 12, 12 + b + 12)},
+    };
+    for (const auto& c : cases) {
+        const THTMLPaintResult r = measure(c.text, 1000);
+        EXPECT_EQ(r.TotalHeight, c.lines * gh()) << c.text.toStdString();
+        EXPECT_EQ(r.MaxLineWidth, c.maxWidth) << c.text.toStdString();
     }
 }
 
@@ -250,6 +273,71 @@ TEST_F(HTMLRender, FormControlsAreDrawnAgainstThePlacedLine)
     EXPECT_EQ(neg.MaxLineWidth, w(QStringLiteral("WWWWWW")) - 20);
 }
 
+// Form control values and captions are drawn as runs are: "&amp;" in the text shows one "&".
+TEST_F(HTMLRender, FormControlValuesShowAnAmpersandOnce)
+{
+    TCanvas& c = bmp.Canvas();
+    // The left and right ends of the dark ink in the middle rows of the control's face.
+    auto inkWidth = [&](const QString& type, const QString& value) {
+        const QString text = QStringLiteral("<CONTROL TYPE=\"%1\" ID=\"c\" VALUE=\"%2\" WIDTH=\"150\">").arg(type, value);
+        const int b = measure(text, 299).TotalHeight;
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, text, TRect{0, 0, 300, 200}, o, r);
+        int left = 1000, right = -1;
+        for (int y = b - 16; y < b - 4; ++y)
+            for (int x = 6; x < 130; ++x) {
+                const QColor p = bmp.Image().pixelColor(x, y);
+                if (p.red() < 100 && p.green() < 100 && p.blue() < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left;
+    };
+    for (const char* type : {"EDIT", "COMBO", "BUTTON"}) {
+        SCOPED_TRACE(type);
+        const QString t = QLatin1String(type);
+        const int plain = inkWidth(t, QStringLiteral("WWWW"));
+        ASSERT_GT(plain, 0) << "no value drawn";
+        // The ink grows by one "&" (give or take the pixel the anti-aliased edges round to).
+        EXPECT_NEAR(inkWidth(t, QStringLiteral("WW&amp;WW")) - plain, w(QStringLiteral("WW&WW")) - w(QStringLiteral("WWWW")), 1);
+    }
+}
+
+// An edit, password, mask or combo box leaves the text after it transparent; other controls keep the
+// background the text had.
+TEST_F(HTMLRender, TextAfterABoxIsTransparent)
+{
+    TCanvas& c = bmp.Canvas();
+    const struct {
+        const char* type;
+        bool yellowAfter;
+    } cases[] = {{"EDIT", false}, {"PASSWORD", false}, {"MASK", false}, {"COMBO", false}, {"CHECK", true}};
+    const int after = 1 + w(QStringLiteral("a")) + 30 + 2;
+    auto yellowIn = [&](int left, int right) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = left; x < right; ++x)
+                if (bmp.Pixel(x, y) == 0x00FFFFu) return true;
+        return false;
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c,
+                      QStringLiteral("<FONT BGCOLOR=\"clYellow\">a<CONTROL TYPE=\"%1\" ID=\"c\" VALUE=\"\" WIDTH=\"30\">bbbbbb</FONT>")
+                          .arg(QLatin1String(k.type)),
+                      TRect{0, 0, 300, 40}, o, r);
+        EXPECT_TRUE(yellowIn(0, after - 32)) << "the text before has its background";
+        EXPECT_EQ(yellowIn(after, 300), k.yellowAfter);
+    }
+}
+
 TEST_F(HTMLRender, FormControlsAreHitAndReported)
 {
     const QString text = QStringLiteral("ab<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"true\" WIDTH=\"20\">"
@@ -353,6 +441,38 @@ TEST_F(HTMLRender, ColoursAndBackgroundsReachThePixels)
     // <BODY BGCOLOR> fills the whole rectangle.
     PaintHTMLText(c, QStringLiteral("<BODY BGCOLOR=\"clAqua\">x"), TRect{0, 100, 200, 150}, o, r);
     EXPECT_EQ(bmp.Pixel(190, 145), 0xFFFF00u);
+}
+
+// <P BGCOLOR> fills its line's band down to the line's bottom: a superscript lifts the runs and lowers that
+// bottom; a subscript's drop lies below it.
+TEST_F(HTMLRender, AParagraphBandReachesItsLinesBottom)
+{
+    const struct {
+        const char* text;
+        int rows;
+        int lineHeight;
+    } cases[] = {
+        {"x", gh(), gh()},
+        {"x<SUP>2</SUP>", gh() + gh() / 4, gh() + gh() / 4},
+        {"x<SUB>2</SUB>", gh(), gh() + gh() / 4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        TCanvas& c = bmp.Canvas();
+        c.Brush().SetColor(clWhite);
+        c.FillRect(TRect{0, 0, 400, 300});
+        THTMLPaintOptions o;
+        THTMLPaintResult r;
+        PaintHTMLText(c, QStringLiteral("<P BGCOLOR=\"clYellow\">") + QLatin1String(k.text), TRect{0, 0, 300, 60}, o, r);
+        EXPECT_EQ(r.TotalHeight, k.lineHeight);
+        int rows = 0;
+        for (int y = 0; y < 60; ++y)
+            if (bmp.Pixel(250, y) == 0x00FFFFu) {
+                EXPECT_EQ(y, rows) << "the band is one block from the line top";
+                ++rows;
+            }
+        EXPECT_EQ(rows, k.rows);
+    }
 }
 
 TEST_F(HTMLRender, SubscriptAndSuperscriptEndWithTheirLine)

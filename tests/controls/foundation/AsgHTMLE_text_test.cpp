@@ -227,4 +227,18 @@ TEST(HTMLControls, NavigationRadiosAndQueries)
     EXPECT_EQ(PasswordMask(QStringLiteral("abc")), QStringLiteral("***"));
 }
 
+// A control's MAXLEN counts the digits it starts with: a sign, a blank or a hexadecimal form reads as 0.
+TEST(HTMLControls, MaxLenCountsTheLeadingDigits)
+{
+    const struct {
+        const char* maxLen;
+        int expected;
+    } cases[] = {{"12", 12}, {"12x", 12}, {"0x10", 0}, {"$10", 0}, {"-5", 0}, {"+5", 0}, {" 7", 0}, {"", 0},
+                 {"99999999999", 2147483647}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("a<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"20\" MAXLEN=\"%1\">b").arg(QLatin1String(c.maxLen));
+        EXPECT_EQ(HTMLControlMaxLen(text, QStringLiteral("e")), c.expected) << c.maxLen;
+    }
+}
+
 }  // namespace

@@ -296,12 +296,16 @@ TEST(HTMLPicture, AssignCopiesAnotherPictureOrEmpties)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(frames, 0);  // there were no bytes to show again
 
-    // With bytes present, Assign first shows frame 1 again (one frame-change event).
+    // With bytes present, Assign first shows frame 1 again (one frame-change event). An empty source has
+    // nothing to decode: the picture is cleared, without raising and without a change event.
     THTMLPicture other;
-    pic.Assign(&other);
+    EXPECT_NO_THROW(pic.Assign(&other));
     EXPECT_EQ(frames, 1);
     EXPECT_TRUE(pic.Empty());
+    EXPECT_TRUE(pic.Data().isEmpty());
     EXPECT_EQ(pic.Width(), 0);
+    EXPECT_TRUE(pic.Image().isNull());
+    EXPECT_EQ(changes, 1);
 
     // A nil source clears the bytes; the picture reports empty, but what showing frame 1 again decoded
     // stays, with its size.
