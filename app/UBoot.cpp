@@ -34,7 +34,6 @@ TEdit* octetEdit(QWidget* parent, const QString& name, int left)
     auto* e = new TEdit(parent);
     e->setObjectName(name);
     e->SetBounds(left, 22, 41, 21);
-    e->setAlignment(Qt::AlignRight);
     e->SetText(QStringLiteral("0"));
     return e;
 }
