@@ -43,8 +43,7 @@ int byteMapLimit(const TXMLDocument& parGen, const QString& key)
     const TXMLNode root = parGen.DocumentElement();
     const TXMLNode n = root ? root.ChildNodes().FindNode(key) : TXMLNode();
     if (!n) return TFDNetS_ModBusS_Set_Access::Default_Bytes;
-    const int v = platform::StrToIntDef(n.Text(), TFDNetS_ModBusS_Set_Access::Default_Bytes);
-    return v < 0 ? TFDNetS_ModBusS_Set_Access::Default_Bytes : v;
+    return platform::StrToIntDef(n.Text(), TFDNetS_ModBusS_Set_Access::Default_Bytes);
 }
 
 TFDNetS_ModBusS_Set_Access::TFDNetS_ModBusS_Set_Access(QWidget* owner) : TAccessTableForm(byteMapSpec(), owner)

@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         MapCheckCase{"pargen_out_hex", ByteMap, parGen("<DN_NB_IN>x</DN_NB_IN><DN_NB_OUT>$10</DN_NB_OUT>"),
                   {{0, 1, reg("1", "455")}, {1, 1, reg("1", "17")}}, kOutHi.arg(1).arg(16)},
         MapCheckCase{"pargen_zero_allows_only_empty_halves", ByteMap, parGen("<DN_NB_IN>0</DN_NB_IN>"), {{0, 1, reg("1", "0", "1")}}, kInLo.arg(1).arg(0)},
-        // A negative count would refuse every byte number: the default count stands.
-        MapCheckCase{"pargen_negative_is_the_default", ByteMap, parGen("<DN_NB_IN>-5</DN_NB_IN>"), {{0, 1, reg("1", "455", "456")}}, kInLo.arg(1).arg(455)},
+        // A negative count parses: it stands, and every byte number is refused by the range message.
+        MapCheckCase{"pargen_negative_stands", ByteMap, parGen("<DN_NB_IN>-5</DN_NB_IN>"), {{0, 1, reg("1", "0", "0")}}, kInHi.arg(1).arg(-5)},
         MapCheckCase{"pargen_keys_under_a_declaration", ByteMap, "<?xml version=\"1.0\"?><!--c--><ParGen><DN_NB_OUT>8</DN_NB_OUT></ParGen>",
                   {{1, 1, reg("1", "8", "9")}}, kOutLo.arg(1).arg(8)}),
     [](const ::testing::TestParamInfo<MapCheckCase>& i) { return std::string(i.param.name); });
