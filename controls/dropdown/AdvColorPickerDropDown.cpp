@@ -90,7 +90,7 @@ TAdvColorPickerDropDown::TAdvColorPickerDropDown(QWidget* AOwner) : TAdvPickerDr
     DropDownForm();
 }
 
-TAdvColorPickerDropDown::~TAdvColorPickerDropDown() = default;
+TAdvColorPickerDropDown::~TAdvColorPickerDropDown() { destroyDropDownForm(); }
 
 void TAdvColorPickerDropDown::AddDefaultColors()
 {

@@ -102,15 +102,19 @@ TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
 
 TAdvCustomDropDown::~TAdvCustomDropDown()
 {
-    FDestroying = true;
-    if (FDropDownForm) {
-        // The form must not call back into a half-destroyed edit.
-        FDropDownForm->FAdvDropDown = nullptr;
-        delete FDropDownForm;
-        FDropDownForm = nullptr;
-        DropDownFormDestroyed();
-    }
+    destroyDropDownForm();
     delete FLabel.data();
+}
+
+void TAdvCustomDropDown::destroyDropDownForm()
+{
+    FDestroying = true;
+    if (!FDropDownForm) return;
+    // The form must not call back into a half-destroyed edit.
+    FDropDownForm->FAdvDropDown = nullptr;
+    delete FDropDownForm;
+    FDropDownForm = nullptr;
+    DropDownFormDestroyed();
 }
 
 void TAdvCustomDropDown::HandleHeaderChange(TObject*)

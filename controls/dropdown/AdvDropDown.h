@@ -318,6 +318,8 @@ public:
     // Closes from outside are not handled while set.
     PROPERTY(bool, BlockActivate, FBlockActivate)
     TNotifyEvent OnSizing;
+    // The result a footer button with a modal result leaves on the pop-up.
+    PROPERTY(TModalResult, ModalResult, FModalResult)
 
     // Creates or updates header and footer from the edit's looks.
     void InitializeAndUpdate();
@@ -367,6 +369,7 @@ private:
     bool FSizeable = false;
     bool FCancelOnDeActivate = true;
     bool FBlockActivate = false;
+    TModalResult FModalResult = mrNone;
     bool FHiding = false;  // hidden by the edit itself, not from outside
     bool FReshowing = false;  // hidden for a moment to be shown again: still dropped down
     bool FSizingActive = false;
@@ -710,6 +713,10 @@ protected:
         FReplayDropDownForm = true;
         DropDownForm();
     }
+    // Frees the pop-up form and runs DropDownFormDestroyed, once. A base destructor no longer reaches a
+    // descendant's override of that step: a class that overrides it calls this from its own destructor (the
+    // base destructor calls it for the others).
+    void destroyDropDownForm();
     // The edit is its window's active control (entered and not left for another control of the window).
     bool ActiveControl() const { return FActiveControl; }
     // The focus-enter step: the edit becomes its window's active control (not the window coming back to the

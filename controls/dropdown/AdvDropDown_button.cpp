@@ -94,6 +94,10 @@ TAdvButton::TAdvButton(QWidget* AOwner) : TControlT<QWidget>(AOwner)
     setGeometry(0, 0, 23, 22);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    // Only the name is its own: size and style still follow the parent's font.
+    QFont f;
+    f.setFamily(QStringLiteral("Tahoma"));
+    setFont(f);
 }
 
 void TAdvButton::SetCaption(const QString& Value)
@@ -320,6 +324,7 @@ void TAdvButton::focusOutEvent(QFocusEvent* e)
 void TAdvButton::Click()
 {
     if (auto* form = qobject_cast<TForm*>(window())) form->SetModalResult(FModalResult);
+    else if (auto* popup = qobject_cast<TDropDownForm*>(window())) popup->SetModalResult(FModalResult);
     if (TAdvCustomDropDown* dd = AdvDropDown()) {
         switch (FModalResult) {
         case mrOk:

@@ -50,10 +50,8 @@ void TAdvDropDownSpeedButton::PaintDropDown(TCanvas& Canvas)
             text = o->ButtonTextColorHot();
         }
         Canvas.Brush().SetStyle(bsSolid);
-        if (face != clNone) {
-            Canvas.Brush().SetColor(face);
-            Canvas.FillRect(r);
-        }
+        Canvas.Brush().SetColor(face);
+        Canvas.FillRect(r);
         if (dd) {
             Canvas.Pen().SetColor(dd->BorderColor());
             Canvas.MoveTo(0, 0);

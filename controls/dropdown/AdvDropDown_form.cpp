@@ -487,26 +487,28 @@ void TAdvCustomDropDown::DoShowDropDown()
     // The size the user gave it replaces the computed one only now: it does not decide above or below.
     int w = FUserDropDownWidth != -1 ? FUserDropDownWidth : form->width();
     int h = FUserDropDownHeight != -1 ? FUserDropDownHeight : form->height();
-    AdaptDropDownHeight(h);
-    w = std::max(w, 80);
-    h = std::max(h, 50);
-
-    FDroppedDown = true;
-    const QRect bounds(at.x(), at.y(), w, h);
-    // Laid out once at its final size, then shown.
-    form->setGeometry(bounds);
-    form->LayoutContent();
+    // Shown first at no size, so that a kind adapting its height sees an open form and nothing is painted
+    // before the final bounds.
+    form->setMinimumSize(0, 0);
+    form->setGeometry(at.x(), at.y(), 0, 0);
     form->show();
-    // Shown a second time so that the window system draws the shadow of its final size.
+    // Shown a second time so that the window system draws the shadow.
     if (FDropDownShadow && FForceShadow) {
         form->FReshowing = true;
         form->hide();
         form->resize(1, 1);
         form->show();
         form->FReshowing = false;
-        form->setGeometry(bounds);
-        form->LayoutContent();
     }
+    AdaptDropDownHeight(h);
+    w = std::max(w, 80);
+    h = std::max(h, 50);
+
+    FDroppedDown = true;
+    // Laid out once at its final size.
+    form->setMinimumSize(80, 50);
+    form->setGeometry(QRect(at.x(), at.y(), w, h));
+    form->LayoutContent();
     form->raise();
     FocusDropDownControl();
 }

@@ -112,7 +112,6 @@ void DrawSizeGrip(TCanvas& Canvas, const TRect& G, TColor BorderColor)
     Canvas.Brush().SetStyle(bsSolid);
     Canvas.Brush().SetColor(clWhite);
     for (const TPoint& p : squares) Canvas.FillRect(TRect{p.X, p.Y, p.X + 2, p.Y + 2});
-    if (BorderColor == clNone) return;
     Canvas.Brush().SetColor(BorderColor);
     for (const TPoint& p : squares) Canvas.FillRect(TRect{p.X - 1, p.Y - 1, p.X + 1, p.Y + 1});
 }

@@ -574,7 +574,7 @@ void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY, int 
         case box:
             Canvas.Pen().SetColor(clBlack);
             Canvas.Brush().SetStyle(bsSolid);
-            Canvas.Brush().SetColor(item.Color() == clNone ? o->Color() : item.Color());
+            Canvas.Brush().SetColor(item.Color());
             Canvas.Rectangle(cx, cy, cx + w, cy + h);
             break;
         case picture: Canvas.Draw(cx, cy, item.Image()); break;

@@ -137,6 +137,22 @@ TEST(AdvButton, AModalResultByKeyClosesThePopupWithoutOnClick)
     EXPECT_EQ(clicks, 0);
 }
 
+// The button names its own font; its size still follows the parent's.
+TEST(AdvButton, ItsFontIsTahomaAtTheParentsSize)
+{
+    QWidget parent;
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(15);
+    parent.setFont(f);
+    auto* b = new TAdvButton(&parent);
+    EXPECT_EQ(b->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(b->font().pointSize(), 15);
+    f.setPointSize(9);
+    parent.setFont(f);
+    EXPECT_EQ(b->font().pointSize(), 9);
+    EXPECT_EQ(b->font().family(), QStringLiteral("Tahoma"));
+}
+
 TEST(AdvButton, ItSizesToItsContent)
 {
     TAdvButtonAppearance look;

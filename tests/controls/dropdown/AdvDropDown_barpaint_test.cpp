@@ -451,6 +451,27 @@ TEST(FooterPaint, BorderLineRunsAlongTheTopAndTheGripSitsBottomRight)
     EXPECT_EQ(bmp.Pixel(L + 3, B - 3), 0xC0C0C0u);
 }
 
+// A none border colour is painted as the canvas paints none: each grip square's border-coloured copy is white.
+TEST(FooterPaint, TheGripsBorderSquaresTakeANoneBorderColourAsGiven)
+{
+    TFooterAppearance look(nullptr);
+    look.SetColorTo(clNone);
+    look.SetColor(0xC0C0C0);
+    look.SetBorderColor(clNone);
+    TDropDownBarHost framed;
+    TBitmap bmp;
+    makeBitmap(bmp, W, H);
+    PaintFooterBar(bmp.Canvas(), TRect{0, 0, W, H}, look, TDropDownBarContext{&framed});
+    const int L = W - 17, B = H;
+    const TPoint white[] = {{L + 5, B - 4}, {L + 9, B - 4}, {L + 13, B - 4}, {L + 9, B - 8}, {L + 13, B - 8},
+                            {L + 13, B - 12}};
+    for (const TPoint& p : white) {
+        EXPECT_EQ(bmp.Pixel(p.X - 1, p.Y - 1), clWhite) << p.X << "," << p.Y;
+        EXPECT_EQ(bmp.Pixel(p.X - 1, p.Y), clWhite) << p.X << "," << p.Y;
+    }
+    EXPECT_EQ(bmp.Pixel(L + 3, B - 3), 0xC0C0C0u) << "nothing left of the first square";
+}
+
 TEST(FooterPaint, NoGripWithoutASizeableDropDownAndButtonsReachTwoPixelsFromTheEdge)
 {
     Buttons b;

@@ -301,6 +301,29 @@ TEST(DropDownEdit, AColourSchemesArrowTakesTheTextColourAsGiven)
     }
 }
 
+// A colour scheme fills the pressed button with ButtonColorDown as given: none is painted as the canvas paints
+// none, not left showing the unfilled face.
+TEST(DropDownEdit, APressedColourSchemeButtonIsFilledWithTheDownColourAsGiven)
+{
+    for (const TColor down : {clNone, TColor(0x0000FF)}) {
+        SCOPED_TRACE(down);
+        QWidget window;
+        window.resize(300, 60);
+        auto* e = new TAdvCustomDropDown(&window);
+        e->setGeometry(10, 10, 200, 24);
+        e->Button()->SetButtonColor(0x00FF00);
+        e->Button()->SetButtonColorDown(down);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        TAdvDropDownSpeedButton* b = e->Button()->Button();
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(&window, QPoint(14, 3)));
+        ASSERT_TRUE(b->Pressed());
+        EXPECT_EQ(b->grab().toImage().pixelColor(14, 3), platform::ToQColor(down)) << "the face";
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(&window, QPoint(14, 3)));
+        e->HideDropDown(true);
+    }
+}
+
 // Without a colour scheme or a glyph: the classic push-button face under a highlight frame (button face
 // outside, white inside, over the left and top edges), and the black arrow at its fixed place, which stays at
 // the left of a wider button.

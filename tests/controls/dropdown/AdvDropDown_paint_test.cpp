@@ -58,6 +58,23 @@ TEST(GradientBands, MoreStepsThanPixelsAndEmptyRectanglesAreSafe)
     EXPECT_TRUE(inked(b).empty());
 }
 
+// A count past what the band counter holds paints as its largest count rather than looping without end, and a
+// negative one paints nothing.
+TEST(GradientBands, CountsOutsideTheBandCounterAreBounded)
+{
+    TBitmap most, past;
+    makeBitmap(most, 40, 4);
+    makeBitmap(past, 40, 4);
+    PaintGradientBands(most.Canvas(), 0x000000, 0xFFFFFF, 65535, Rect(0, 0, 40, 4), true);
+    PaintGradientBands(past.Canvas(), 0x000000, 0xFFFFFF, 70000, Rect(0, 0, 40, 4), true);
+    EXPECT_EQ(past.Image(), most.Image());
+    EXPECT_FALSE(inked(past).empty());
+    TBitmap none;
+    makeBitmap(none, 40, 4);
+    PaintGradientBands(none.Canvas(), 0x000000, 0xFFFFFF, -1, Rect(0, 0, 40, 4), true);
+    EXPECT_TRUE(inked(none).empty());
+}
+
 // clNone has no colour of its own: it runs from or to white like any colour. Eight bands over 9 pixels, each
 // 2 long; band 7 starts at round(7 * 1.125) = 8.
 TEST(GradientBands, NoneReadsAsWhite)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -290,6 +291,73 @@ TEST(DropDownPopup, FocusLossClosesCancelled)
     EXPECT_EQ(w.edit->Text(), QStringLiteral("v"));
 }
 
+// A kind adapting its height finds the pop-up already open, with and without the forced shadow's second showing.
+TEST(DropDownPopup, AdaptDropDownHeightSeesTheOpenPopup)
+{
+    class TAdapting : public TTestDropDown {
+    public:
+        using TTestDropDown::TTestDropDown;
+        std::vector<bool> sawOpen;
+        void AdaptDropDownHeight(int& Height) override
+        {
+            sawOpen.push_back(ExistingDropDownForm() && ExistingDropDownForm()->isVisible());
+            TTestDropDown::AdaptDropDownHeight(Height);
+        }
+    };
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force);
+        DropDownWindowOf<TAdapting> w;
+        w.edit->SetDropDownShadow(true);
+        w.edit->SetForceShadow(force);
+        w.edit->DropDownHeader().SetVisible(false);
+        w.edit->DropDownFooter().SetVisible(false);
+        w.edit->adaptTo = 70;
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(w.edit->sawOpen, std::vector<bool>{true});
+        EXPECT_EQ(w.popup()->size(), QSize(150, 70)) << "the adapted height is the one it opens with";
+        typeKey(Qt::Key_Escape);
+    }
+}
+
+// Freeing the pop-up reaches a descendant's DropDownFormDestroyed once, after the form is gone.
+TEST(DropDownPopup, DestroyingTheEditReachesTheDescendantsFormDestroyedStep)
+{
+    struct Seen {
+        int calls = 0;
+        bool formGone = false;
+    };
+    class TCounting : public TTestDropDown {
+    public:
+        TCounting(QWidget* parent, Seen& seen) : TTestDropDown(parent), FSeen(seen) {}
+        ~TCounting() override { destroyDropDownForm(); }
+        void DropDownFormDestroyed() override
+        {
+            ++FSeen.calls;
+            FSeen.formGone = ExistingDropDownForm() == nullptr;
+        }
+
+    private:
+        Seen& FSeen;
+    };
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened);
+        Seen seen;
+        QWidget window;
+        auto* edit = new TCounting(&window, seen);
+        window.show();
+        if (opened) {
+            edit->ShowDropDown();
+            ASSERT_TRUE(edit->ExistingDropDownForm() && edit->ExistingDropDownForm()->isVisible());
+        } else {
+            (void)edit->DropDownForm();
+        }
+        delete edit;
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_TRUE(seen.formGone);
+    }
+}
+
 TEST(DropDownPopup, NoPopupIsLeftBehindAHiddenOrDestroyedEdit)
 {
     {
@@ -544,6 +612,7 @@ TEST(DropDownPopup, FooterButtonsWithAModalResultCloseThePopup)
         ASSERT_NE(b, nullptr);
         clickOn(b);
         EXPECT_EQ(clicked, 0);
+        EXPECT_EQ(w.popup()->ModalResult(), c.result) << "left on the pop-up form";
         EXPECT_EQ(w.open(), !c.closes);
         EXPECT_EQ(w.edit->Text(), c.cancelled ? QStringLiteral("a") : QStringLiteral("b"));
         w.edit->HideDropDown(false);

@@ -645,6 +645,28 @@ TEST(ItemSelector, TheHotIndexIsStoredAsGiven)
     EXPECT_EQ(s.ItemHot(), 2) << "a disabled item is refused";
 }
 
+// A colour box is filled with its item's colour as given: none is painted as the canvas paints none, not in the
+// selector's colour.
+TEST(ItemSelector, AColourBoxTakesItsItemsColourAsGiven)
+{
+    for (const TColor colour : {clNone, TColor(0x0000FF)}) {
+        SCOPED_TRACE(colour);
+        TAdvCustomItemSelector s;
+        s.resize(120, 60);
+        s.SetColor(0x00FF00);
+        s.SetSelectorType(stColor);
+        s.Items().Add().SetColor(colour);
+        s.UpdateSelectorPanel();
+        s.show();
+        const QImage img = s.ItemSelectorPanel()->grab().toImage();
+        const QColor want = platform::ToQColor(colour);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == want ? 1 : 0;
+        EXPECT_EQ(n, (s.ColorBoxWidth() - 2) * (s.ColorBoxHeight() - 2)) << "the box inside its black frame";
+    }
+}
+
 // An image from the list is drawn greyed for a disabled item.
 TEST(ItemSelector, ADisabledItemsImageIsGreyed)
 {
