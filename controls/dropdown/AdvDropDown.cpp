@@ -56,14 +56,15 @@ QChar typedChar(const QKeyEvent* e)
     return t.at(0);
 }
 
-// The control character Ctrl with a letter types into the edit (Ctrl+A is 1): it reaches the edit-type rules like
-// any other character. Ctrl+H, I, J and M, which would type Backspace, Tab or a line break, type nothing.
+// The control character Ctrl with a letter types into the edit (Ctrl+A is 1): it reaches the edit's character
+// steps like any other character, so Ctrl+H is a Backspace, Ctrl+I a Tab character and Ctrl+J / Ctrl+M a line
+// break (which the Ctrl+Enter step drops).
 QChar ctrlLetterChar(const QKeyEvent* e)
 {
     const int k = e->key();
     if ((e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) !=
             Qt::ControlModifier ||
-        k < Qt::Key_A || k > Qt::Key_Z || k == Qt::Key_H || k == Qt::Key_I || k == Qt::Key_J || k == Qt::Key_M)
+        k < Qt::Key_A || k > Qt::Key_Z)
         return QChar();
     return QChar(k - Qt::Key_A + 1);
 }
@@ -611,15 +612,18 @@ void TAdvCustomDropDown::HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TAdvCustomDropDown::postTabKey()
 {
-    // Posted: the key-down and key-press events of the Enter come first, then the focus moves.
+    // Posted: the key-down and key-press events of the Enter come first, then the focus moves as a dialog's Tab
+    // does (backwards while Shift is held).
+    const bool backwards = FKeyState & Qt::ShiftModifier;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            platform::Guarded([this] {
+        [this, backwards] {
+            platform::Guarded([this, backwards] {
                 if (!isVisible()) return;
                 FReturnTabbing = true;
                 const auto reset = qScopeGuard([this] { FReturnTabbing = false; });
-                focusNextChild();
+                if (backwards) focusPreviousChild();
+                else focusNextChild();
             });
         },
         Qt::QueuedConnection);
@@ -737,8 +741,7 @@ void TAdvCustomDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (Key == Qt::Key_Delete && FEditType == etMoney) FormatMoney();
     // 14. The caret never stays inside the prefix: a caret (or a selection's start) before the value's start goes
     // there with nothing selected. Ctrl+A selects the value only, and the clipboard keys (and the modifier keys
-    // pressed for them) act on the value's part of the selection; a selection reaching into the suffix keeps
-    // its part in the value.
+    // pressed for them) act on the value's part of the selection; a key that only selects keeps its selection.
     if (!FPrefix.isEmpty() || !FSuffix.isEmpty()) {
         const int vs = valueStart();
         const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -747,7 +750,6 @@ void TAdvCustomDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if (clipChar || modifier || QKeyEvent(QEvent::KeyPress, Key, Shift).matches(QKeySequence::SelectAll))
             selectionToValue();
         else if (!FPrefix.isEmpty() && selStart < vs) setCursorPosition(vs);
-        else selectionToValue();
     }
     // 15. The pop-up keys. The close-up step runs also while closed, so that a kind's cancel step does; only a
     // key that closed the pop-up goes no further.
@@ -889,10 +891,11 @@ void TAdvCustomDropDown::keyReleaseEvent(QKeyEvent* e)
 bool TAdvCustomDropDown::event(QEvent* e)
 {
     if (e->type() == QEvent::Polish) platform::Guarded([&] { replayConstruction(); });
-    // Escape while dropped down belongs to the edit: a dialog around it must not take it as its cancel key.
+    // Escape while dropped down belongs to the edit: a dialog around it must not take it as its cancel key. Other
+    // keys go to the window's shortcuts first (a window's F4 shortcut takes F4 before it opens the pop-up).
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Escape && FDroppedDown) || k->key() == Qt::Key_F4) {
+        if (k->key() == Qt::Key_Escape && FDroppedDown) {
             e->accept();
             return true;
         }
@@ -1082,9 +1085,13 @@ bool TAdvCustomDropDown::keyGoesToParent(bool Enter) const
 {
     QWidget* parent = parentWidget();
     if (!parent) return false;
-    // Without DefaultHandling both go on. With it the edit wants all keys of a form that previews them;
-    // otherwise Escape goes on when it undoes the edit, and Enter only while the parent itself has the focus.
+    // Without DefaultHandling both go on. With it only an edit on a form passes them on, and not while the form
+    // previews keys; then Escape goes on when it undoes the edit, and Enter only while the parent itself has the
+    // focus.
     if (!FDefaultHandling) return true;
+    QWidget* top = parent;
+    while (top->parentWidget()) top = top->parentWidget();
+    if (!dynamic_cast<const TForm*>(top)) return false;
     if (formPreviewsKeys()) return false;
     return Enter ? parent->hasFocus() : FCanUndo;
 }

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -400,3 +403,191 @@ TEST(DropDownPasswordUndo, CtrlZGoesOneStepBack)
 }
 
 }  // namespace
+
+namespace {
+
+// An edit in a window of the given kind, its keys given to the window as the window system gives them.
+template <class Window>
+struct KeyWindow {
+    Window window;
+    TAdvCustomDropDown* e;
+    KeyWindow()
+    {
+        window.resize(300, 120);
+        e = new TAdvCustomDropDown(&window);
+        e->move(80, 40);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        e->setFocus();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(window.windowHandle(), k, m);
+        QApplication::processEvents();
+    }
+};
+
+// Records the keys whose presses reach an object.
+struct KeysSeen : QObject {
+    QList<int> keys;
+    explicit KeysSeen(QObject* target) { target->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(ev)->key();
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(DropDownSelectingKeys, AKeyThatOnlySelectsKeepsItsSelection)
+{
+    struct Case {
+        const char* name;
+        const char* prefix;
+        int caret;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"a word selected up to the suffix takes the blank after it", "", 0, Qt::Key_Right,
+         Qt::ControlModifier | Qt::ShiftModifier, "123 "},
+        {"with a prefix too", "$", 1, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "123 "},
+        {"Shift+End selects to the value's end", "", 0, Qt::Key_End, Qt::ShiftModifier, "123"},
+        {"Ctrl+A selects the value only", "$", 2, Qt::Key_A, Qt::ControlModifier, "123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyWindow<QWidget> f;
+        f.e->SetPrefix(QString::fromLatin1(c.prefix));
+        f.e->SetSuffix(QStringLiteral(" EUR"));
+        f.e->SetTextValue(QStringLiteral("123"));
+        f.e->setCursorPosition(c.caret);
+        f.key(c.key, c.mods);
+        EXPECT_EQ(f.e->selectedText(), QString::fromLatin1(c.selected));
+    }
+}
+
+TEST(DropDownSelectingKeys, TypingOverASelectionIntoTheSuffixStillKeepsTheSuffix)
+{
+    KeyWindow<QWidget> f;
+    f.e->SetSuffix(QStringLiteral(" EUR"));
+    f.e->SetTextValue(QStringLiteral("123"));
+    f.e->setCursorPosition(0);
+    f.key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(f.e->selectedText(), QStringLiteral("123 "));
+    f.key(Qt::Key_7);
+    EXPECT_EQ(f.e->text(), QStringLiteral("7 EUR"));
+    EXPECT_EQ(f.e->Text(), QStringLiteral("7"));
+}
+
+// Enter or Escape that closes the pop-up stays with the edit; with the pop-up closed they go on to the form as
+// DefaultHandling says.
+TEST(DropDownFormKeys, AKeyThatClosesThePopupDoesNotReachTheForm)
+{
+    for (const bool defaultHandling : {true, false}) {
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message() << "DefaultHandling " << defaultHandling << ", key " << k);
+            KeyWindow<TForm> f;
+            f.e->SetDefaultHandling(defaultHandling);
+            KeysSeen seen(&f.window);
+            f.key(Qt::Key_F4);
+            ASSERT_TRUE(f.e->DroppedDown());
+            f.key(k);
+            EXPECT_FALSE(f.e->DroppedDown());
+            EXPECT_TRUE(seen.keys.isEmpty());
+            f.key(k);
+            const bool goesOn = !defaultHandling || k == Qt::Key_Escape;
+            EXPECT_EQ(seen.keys, goesOn ? QList<int>{k} : QList<int>{});
+        }
+    }
+}
+
+// Without a form around it the edit passes Escape on only without DefaultHandling.
+TEST(DropDownFormKeys, EscapeInADialogThatIsNoFormGoesOnOnlyWithoutDefaultHandling)
+{
+    for (const bool defaultHandling : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "DefaultHandling " << defaultHandling);
+        KeyWindow<QDialog> f;
+        f.e->SetDefaultHandling(defaultHandling);
+        f.e->SetTextValue(QStringLiteral("abc"));
+        f.e->setCursorPosition(3);
+        f.key(Qt::Key_D);
+        f.key(Qt::Key_Escape);
+        EXPECT_EQ(f.window.isVisible(), defaultHandling);
+        EXPECT_EQ(f.e->Text(), QStringLiteral("abcd"));
+    }
+}
+
+// Ctrl with H, I, J or M types the control character the window system makes of it.
+TEST(DropDownCtrlLetters, TheyTypeTheirControlCharacters)
+{
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        QList<ushort> pressed;
+    };
+    const Case cases[] = {
+        {Qt::Key_H, "ab", {8}},   // a Backspace
+        {Qt::Key_I, "abc", {9}},  // a Tab character, which types nothing
+        {Qt::Key_J, "abc", {}},   // line breaks with Ctrl held are dropped
+        {Qt::Key_M, "abc", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Ctrl+" << char('A' + (c.key - Qt::Key_A)));
+        KeyWindow<QWidget> f;
+        QList<ushort> pressed;
+        f.e->OnKeyPress = [&](TObject*, QChar& Key) { pressed << Key.unicode(); };
+        f.e->SetTextValue(QStringLiteral("abc"));
+        f.e->setCursorPosition(3);
+        f.key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(f.e->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(pressed, c.pressed);
+        if (c.key == Qt::Key_H) {
+            // As Backspace does.
+            KeyWindow<QWidget> b;
+            b.e->SetTextValue(QStringLiteral("abc"));
+            b.e->setCursorPosition(3);
+            b.key(Qt::Key_Backspace);
+            EXPECT_EQ(f.e->GetModified(), b.e->GetModified());
+            EXPECT_EQ(f.e->isModified(), b.e->isModified());
+        }
+    }
+}
+
+TEST(DropDownReturnIsTab, ShiftEnterMovesBackwards)
+{
+    KeyWindow<QWidget> f;
+    auto* before = new QLineEdit(&f.window);
+    auto* after = new QLineEdit(&f.window);
+    before->setGeometry(10, 80, 60, 20);
+    after->setGeometry(200, 80, 60, 20);
+    QWidget::setTabOrder(before, f.e);
+    QWidget::setTabOrder(f.e, after);
+    before->show();
+    after->show();
+    f.e->SetReturnIsTab(true);
+    f.e->setFocus();
+    f.key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    f.e->setFocus();
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
+TEST(DropDownF4, AWindowShortcutTakesF4BeforeThePopupOpens)
+{
+    KeyWindow<QWidget> f;
+    f.key(Qt::Key_F4);
+    EXPECT_TRUE(f.e->DroppedDown()) << "with no shortcut F4 opens the pop-up";
+    f.key(Qt::Key_F4);
+    ASSERT_FALSE(f.e->DroppedDown());
+    int fired = 0;
+    QShortcut shortcut(QKeySequence(Qt::Key_F4), &f.window);
+    QObject::connect(&shortcut, &QShortcut::activated, [&] { ++fired; });
+    f.key(Qt::Key_F4);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(f.e->DroppedDown());
+}
