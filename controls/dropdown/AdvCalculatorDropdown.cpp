@@ -23,7 +23,6 @@ TAdvCalculatorDropdown::TAdvCalculatorDropdown(QWidget* AOwner) : TAdvCustomDrop
     DropDownFooter().SetVisible(false);
     SetEditType(etFloat);
     SetPrecision(2);
-    SetDropDownEnabled(true);
     createDropDownFormInConstructor();
 }
 
@@ -188,8 +187,10 @@ void TAdvCalculatorDropdown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shi
     if (key == Qt::Key_Delete && (Text().isEmpty() || Text() == QLatin1String("Error"))) SetText(QStringLiteral("0"));
 }
 
-void TAdvCalculatorDropdown::focusInEvent(QFocusEvent* e)
+void TAdvCalculatorDropdown::HandleDoEnter() { HandleCMEnter(); }
+
+void TAdvCalculatorDropdown::HandleCMEnter()
 {
     if (AutoSelect() && !(QApplication::mouseButtons() & Qt::LeftButton)) SelectAll();
-    TAdvCustomDropDown::focusInEvent(e);
+    TAdvCustomDropDown::HandleDoEnter();
 }

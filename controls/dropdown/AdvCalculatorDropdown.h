@@ -38,7 +38,9 @@ public:
 protected:
     // Operators typed into the closed edit calculate (the float edit type would drop them).
     void TypedBeforeFilter(QChar& Key) override;
-    void focusInEvent(QFocusEvent* e) override;
+    // Entering the edit (not its window coming back to the front) selects the whole value.
+    virtual void HandleCMEnter();
+    void HandleDoEnter() override;
 
 private:
     // The edit's value as the calculator's display.

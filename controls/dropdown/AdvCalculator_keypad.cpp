@@ -66,6 +66,7 @@ void TButtonAppearance::Assign(const TButtonAppearance& Source)
     SetColorDownTo(Source.FColorDownTo);
     SetColorHot(Source.FColorHot);
     SetColorHotTo(Source.FColorHotTo);
+    SetShineColor(Source.FShineColor);
     FGlowColorHot = Source.FGlowColorHot;
     FGlowColorDown = Source.FGlowColorDown;
     FFont.Assign(Source.FFont);

@@ -63,22 +63,18 @@ void TAdvDetailDropDown::FillSelector()
     FItemSelector->SetItemLayout(FLayout);
     FItemSelector->SetColor(DropDownColor());
     FItemSelector->ItemAppearance().Assign(*FItemAppearance);
-    // The list keeps its copies while the items stay as they were: a long list is not copied at every
-    // drop-down.
-    if (FFilledRevision != FItems.Revision() || FItemSelector->Items().Count() != FItems.Count()) {
-        FItemSelector->Items().BeginUpdate();
-        FItemSelector->Items().Clear();
-        for (int i = 0; i < FItems.Count(); ++i) {
-            const TDetailItem* d = FItems.GetItem(i);
-            TSelectorItem& s = FItemSelector->Items().Add();
-            s.SetCaption(d->Caption());
-            s.SetImage(d->Image());
-            s.SetImageIndex(d->ImageIndex());
-        }
-        FItemSelector->Items().EndUpdate();
-        listRefilled();
-        FFilledRevision = FItems.Revision();
+    // Fresh copies at every opening: a picture drawn into an item since the last one shows.
+    FItemSelector->Items().BeginUpdate();
+    FItemSelector->Items().Clear();
+    for (int i = 0; i < FItems.Count(); ++i) {
+        const TDetailItem* d = FItems.GetItem(i);
+        TSelectorItem& s = FItemSelector->Items().Add();
+        s.SetCaption(d->Caption());
+        s.SetImage(d->Image());
+        s.SetImageIndex(d->ImageIndex());
     }
+    FItemSelector->Items().EndUpdate();
+    listRefilled();
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(FItemIndex);
     FItemSelector->OnItemSelect = [this](TObject*) { SelectorItemSelect(); };

@@ -65,5 +65,4 @@ private:
     bool FMatchCase = false;
     bool FMatchStart = false;
     // The items the list was last filled from.
-    unsigned FFilledRevision = ~0u;
 };

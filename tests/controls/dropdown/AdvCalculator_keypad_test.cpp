@@ -226,6 +226,29 @@ TEST(KeyPad, TakesItsParentsColour)
     EXPECT_EQ(p->grab().toImage().pixelColor(4, 4), QColor(0, 0, 255));
 }
 
+// Assign carries every colour of the look, the shine and glow colours too.
+TEST(KeyPad, AssignCopiesEveryColour)
+{
+    struct Case {
+        const char* name;
+        void (TButtonAppearance::*set)(TColor);
+        TColor (TButtonAppearance::*get)() const;
+    } cases[] = {
+        {"BorderColor", &TButtonAppearance::SetBorderColor, &TButtonAppearance::BorderColor},
+        {"ColorHotTo", &TButtonAppearance::SetColorHotTo, &TButtonAppearance::ColorHotTo},
+        {"ShineColor", &TButtonAppearance::SetShineColor, &TButtonAppearance::ShineColor},
+        {"GlowColorHot", &TButtonAppearance::SetGlowColorHot, &TButtonAppearance::GlowColorHot},
+        {"GlowColorDown", &TButtonAppearance::SetGlowColorDown, &TButtonAppearance::GlowColorDown},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TButtonAppearance source, target;
+        (source.*k.set)(0x123456);
+        target.Assign(source);
+        EXPECT_EQ((target.*k.get)(), 0x123456u);
+    }
+}
+
 // The two text colours are colour setters of the look: a change is announced, an equal value is not.
 TEST(KeyPad, TheTextColoursAnnounceAChange)
 {

@@ -549,6 +549,65 @@ TEST(CalculatorDropDown, ANewCalculatorOpensWhiteWithTheStylesKeys)
     EXPECT_NE(w.edit->DropDownColor(), TColor(0xFFFFFF));
 }
 
+// A new calculator keeps the base's DropDownEnabled (false) and opens all the same.
+TEST(CalculatorDropDown, ANewCalculatorKeepsDropDownEnabledOffAndOpens)
+{
+    KindWindow<TAdvCalculatorDropdown> w;
+    EXPECT_FALSE(w.edit->DropDownEnabled());
+    typeKey(Qt::Key_F4);
+    EXPECT_TRUE(w.open());
+    typeKey(Qt::Key_Escape);
+}
+
+struct EnterCountingCalculator : TAdvCalculatorDropdown {
+    using TAdvCalculatorDropdown::TAdvCalculatorDropdown;
+    int enters = 0;
+    void HandleCMEnter() override
+    {
+        ++enters;
+        TAdvCalculatorDropdown::HandleCMEnter();
+    }
+};
+
+// Entering the edit selects the value through the overridable entering step; the window coming back to the
+// front is no entering and keeps the caret where it was.
+TEST(CalculatorDropDown, EnteringSelectsTheValueTheWindowComingBackDoesNot)
+{
+    KindWindow<EnterCountingCalculator> w;
+    QLineEdit before(&w.window);
+    before.setGeometry(0, 60, 80, 21);
+    before.show();
+    w.edit->SetEditorEnabled(false);
+    w.edit->SetValue(12);
+    before.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(before.hasFocus());
+    w.edit->deselect();
+    const int entered = w.edit->enters;
+    QWidget* win = before.window();
+    QTest::keyClick(win, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(w.edit->enters, entered + 1);
+    EXPECT_FALSE(w.edit->selectedText().isEmpty());
+
+    QWidget other;
+    other.setGeometry(500, 100, 100, 100);
+    QLineEdit e2(&other);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    e2.setFocus();
+    QApplication::processEvents();
+    w.edit->deselect();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(w.edit->enters, entered + 1);
+    EXPECT_TRUE(w.edit->selectedText().isEmpty());
+}
+
 TEST(CalculatorDropDown, ThePadCalculatesLeftToRightAndEnterKeepsTheResult)
 {
     DotDecimal dot;

@@ -778,6 +778,29 @@ TEST(DetailDropDown, TheOpenListFollowsChangesTheItemsDoNotAnnounce)
     EXPECT_EQ(list.Items()[0].Image().Height(), 26);
 }
 
+// A picture drawn into an item after the list was filled shows at the next opening: the list takes fresh
+// copies each time, not only when the items announce a change.
+TEST(DetailDropDown, EachOpeningCopiesThePicturesAsTheyAreNow)
+{
+    KindWindow<TAdvDetailDropDown> w;
+    addDetail(*w.edit, {"Apple"});
+    TBitmap& pic = w.edit->Items().GetItem(0)->Image();
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_TRUE(w.edit->ItemSelector()->Items()[0].Image().Empty());
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(w.open());
+    pic.SetSize(16, 16);
+    pic.Canvas().Brush().SetColor(clRed);
+    pic.Canvas().FillRect(Rect(0, 0, 16, 16));
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    const TBitmap& shown = w.edit->ItemSelector()->Items()[0].Image();
+    ASSERT_EQ(shown.Width(), 16);
+    EXPECT_EQ(shown.Pixel(8, 8), clRed);
+    typeKey(Qt::Key_Escape);
+}
+
 // A new detail or image picker keeps its item look's own preset: the component style the base applies while
 // constructing comes before the kind has an item look. Showing the control (which reaches a descendant's
 // construction steps) keeps it too; a later SetComponentStyle styles it.
