@@ -420,15 +420,7 @@ void TAccessTableForm::buildTables()
             }
         }
         // The form stores the find bar's texts (the grid sets them only for a grid placed anew).
-        TSearchFooter& find = g->SearchFooter();
-        find.SetFindNextCaption(QStringLiteral("Find &next"));
-        find.SetFindPrevCaption(QStringLiteral("Find &previous"));
-        find.SetMatchCaseCaption(QStringLiteral("Match case"));
-        find.SetHighLightCaption(QStringLiteral("Highlight"));
-        find.SetHintClose(QStringLiteral("Close"));
-        find.SetHintFindNext(QStringLiteral("Find next occurrence"));
-        find.SetHintFindPrev(QStringLiteral("Find previous occurrence"));
-        find.SetHintHighlight(QStringLiteral("Highlight occurrences"));
+        g->SearchFooter().SetDesignTexts();
         g->Loaded();
         // Hidden from the last so the real indexes of the others stay put while hiding.
         for (int c = static_cast<int>(t.columns.size()) - 1; c > 0; --c)

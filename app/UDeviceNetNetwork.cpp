@@ -143,15 +143,7 @@ void TFDeviceNetNetwork::buildGrid()
     }
     sga->Columns()[Col_Delete]->SetAlignment(taCenter);
     // The form stores the find bar's texts (the grid sets them only for a grid placed anew).
-    TSearchFooter& find = sga->SearchFooter();
-    find.SetFindNextCaption(QStringLiteral("Find &next"));
-    find.SetFindPrevCaption(QStringLiteral("Find &previous"));
-    find.SetMatchCaseCaption(QStringLiteral("Match case"));
-    find.SetHighLightCaption(QStringLiteral("Highlight"));
-    find.SetHintClose(QStringLiteral("Close"));
-    find.SetHintFindNext(QStringLiteral("Find next occurrence"));
-    find.SetHintFindPrev(QStringLiteral("Find previous occurrence"));
-    find.SetHintHighlight(QStringLiteral("Highlight occurrences"));
+    sga->SearchFooter().SetDesignTexts();
     sga->Loaded();
     sga->SetBounds(0, kTitleHeight, kClientWidth, kClientHeight - kTitleHeight - kButtonPanelHeight);
 

@@ -160,16 +160,20 @@ TSearchFooter::TSearchFooter(TObject* AOwner, bool InitDesign) : FOwner(AOwner)
     FFont.SetHeight(-11);
     FFont.SetColor(clWindowText);
     FFont.SetStyle({});
-    if (InitDesign) {
-        V.FFindNextCaption = QStringLiteral("Find &next");
-        V.FFindPrevCaption = QStringLiteral("Find &previous");
-        V.FMatchCaseCaption = QStringLiteral("Match case");
-        V.FHintClose = QStringLiteral("Close");
-        V.FHintFindPrev = QStringLiteral("Find previous occurrence");
-        V.FHintHighlight = QStringLiteral("Highlight occurrences");
-        V.FHintFindNext = QStringLiteral("Find next occurrence");
-        V.FHighLightCaption = QStringLiteral("Highlight");
-    }
+    if (InitDesign) SetDesignTexts();
+}
+
+void TSearchFooter::SetDesignTexts()
+{
+    V.FFindNextCaption = QStringLiteral("Find &next");
+    V.FFindPrevCaption = QStringLiteral("Find &previous");
+    V.FMatchCaseCaption = QStringLiteral("Match case");
+    V.FHintClose = QStringLiteral("Close");
+    V.FHintFindPrev = QStringLiteral("Find previous occurrence");
+    V.FHintHighlight = QStringLiteral("Highlight occurrences");
+    V.FHintFindNext = QStringLiteral("Find next occurrence");
+    V.FHighLightCaption = QStringLiteral("Highlight");
+    changed();
 }
 
 void TSearchFooter::changed()

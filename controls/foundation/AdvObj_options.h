@@ -394,6 +394,8 @@ public:
     // The captions and hints are set only for a grid created on a form being designed; at run time
     // they come from the form.
     TSearchFooter(TObject* AOwner, bool InitDesign);
+    // The captions and hints a grid placed while designing gets: what the program's forms store.
+    void SetDesignTexts();
     TObject* Owner() const { return FOwner; }
     void Assign(const TObject* Source);
     void Assign(const TSearchFooter& Source);
