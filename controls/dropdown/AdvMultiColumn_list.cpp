@@ -357,7 +357,7 @@ void TAdvColGrid::MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, in
 void TAdvColGrid::MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     TStringGrid::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
+    // Any button released over an item row chooses it.
     int c = -1, r = -1;
     MouseToCell(X, Y, c, r);
     if (r >= FixedRows() && r < RowCount() && r >= 0) DoSelect();

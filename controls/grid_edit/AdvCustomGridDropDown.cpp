@@ -517,11 +517,11 @@ void TCustomAdvGridDropDown::HandleWMChar(QChar& Key, Qt::KeyboardModifiers Shif
 {
     const QChar typed = Key;
     TAdvCustomDropDown::HandleWMChar(Key, Shift, NumericKeypad);
-    // Alt characters are system characters; Enter, Escape, the clipboard characters and the other Ctrl+letter
-    // characters (Ctrl+A) look nothing up.
+    // Alt characters are system characters; Enter, Escape and the clipboard characters look nothing up. Every
+    // other character, a Ctrl+letter one or Tab too, goes to the typed search.
     const ushort c = typed.unicode();
     if (!isEnabled() || (Shift & Qt::AltModifier) || typed.isNull() || c == 13 || c == 27 || c == 3 || c == 22 ||
-        c == 24 || (c < 32 && c != 8 && c != 26))
+        c == 24)
         return;
     LookupTypedChar(typed);
     if (FAutoShowDropDown) ShowDropDown();

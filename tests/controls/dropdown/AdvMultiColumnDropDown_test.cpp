@@ -636,6 +636,28 @@ TEST(MultiColumnDropDown, AClickOnARowSelectsItAndClosesAndAHeaderClickDoesNot)
     EXPECT_EQ(selects, 1);
 }
 
+// Any button let go over an item row closes the list and fires OnSelect; only the left press moves the row, so
+// a right or middle click takes the highlighted row.
+TEST(MultiColumnDropDown, AClickWithAnyButtonOnARowClosesOnTheHighlightedRow)
+{
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(b));
+        MultiWindow w;
+        fruits(*w.edit);
+        int selects = 0;
+        w.edit->OnSelect = [&](TObject*) { ++selects; };
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        TAdvColGrid* list = w.edit->ColGrid();
+        clickAt(list, rowCentre(list, 3), b);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.edit->ItemIndex(), 0);
+        EXPECT_EQ(s(w.edit->Text()), "Apple");
+        EXPECT_EQ(selects, 1);
+        if (w.open()) typeKey(Qt::Key_Escape);
+    }
+}
+
 // A column edge dragged in the header and let go over an item row chooses that row's item, as any release
 // over it does.
 TEST(MultiColumnDropDown, AColumnSizingDragLetGoOverARowChoosesIt)

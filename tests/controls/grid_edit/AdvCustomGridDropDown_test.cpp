@@ -320,6 +320,24 @@ TEST(GridDropDownTyping, AListOnlyEditRestartsTheSearchWithTheTypedCharacter)
     EXPECT_EQ(w.edit->ItemIndex(), 1);
 }
 
+// A Ctrl+letter character is a typed character too: it joins the typed search, so the next letter no longer
+// continues the earlier prefix.
+TEST(GridDropDownTyping, ACtrlLetterCharacterJoinsTheTypedSearch)
+{
+    KindWindow<TAdvGridDropDown> w;
+    fill(*w.edit, {"Apple", "Banana", "Blueberry"});
+    w.edit->SetStyle(TCustomAdvGridDropDown::dsDropDownList);
+    typeChar('b');
+    ASSERT_EQ(s(w.edit->text()), "Banana");
+    typeKey(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(s(w.edit->LookupEntry()), "") << "neither it nor the entry with it finds an item";
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    typeChar('l');  // "l" alone finds nothing either
+    EXPECT_EQ(s(w.edit->LookupEntry()), "");
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(s(w.edit->text()), "Banana");
+}
+
 // Only typed characters open the pop-up: Enter, Escape and the clipboard keys on the closed edit do not.
 TEST(GridDropDownTyping, AutoShowDropDownOpensForTypedCharactersOnly)
 {
