@@ -187,16 +187,7 @@ TEST(TrackBarDropDown, TheTrackBarInThePopupSetsTheValueAndAClickOutsideKeepsIt)
 // A descendant's pop-up step is reached, once, and the track bar is still the pop-up's content.
 TEST(TrackBarDropDown, ADescendantsPopupStepIsReached)
 {
-    struct OwnPopup : TAdvTrackBarDropDown {
-        using TAdvTrackBarDropDown::TAdvTrackBarDropDown;
-        int made = 0;
-        void CreateDropDownForm() override
-        {
-            TAdvTrackBarDropDown::CreateDropDownForm();
-            ++made;
-        }
-    };
-    KindWindow<OwnPopup> w;
+    KindWindow<CountsPopupMade<TAdvTrackBarDropDown>> w;
     EXPECT_EQ(w.edit->made, 1);
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
@@ -341,16 +332,7 @@ TEST(MemoDropDown, OpeningAndClosingReportNoChangeOfTheMemo)
 // A descendant's pop-up step is reached, once, and the memo is still the pop-up's content.
 TEST(MemoDropDown, ADescendantsPopupStepIsReached)
 {
-    struct OwnPopup : TAdvMemoDropDown {
-        using TAdvMemoDropDown::TAdvMemoDropDown;
-        int made = 0;
-        void CreateDropDownForm() override
-        {
-            TAdvMemoDropDown::CreateDropDownForm();
-            ++made;
-        }
-    };
-    KindWindow<OwnPopup> w;
+    KindWindow<CountsPopupMade<TAdvMemoDropDown>> w;
     EXPECT_EQ(w.edit->made, 1);
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());
@@ -820,16 +802,7 @@ TEST(CalculatorDropDown, AFocusGainSelectsTheValueOnlyWithAutoSelect)
 // A descendant's pop-up step is reached, once, and the pad is still the pop-up's content.
 TEST(CalculatorDropDown, ADescendantsPopupStepIsReached)
 {
-    struct OwnPopup : TAdvCalculatorDropdown {
-        using TAdvCalculatorDropdown::TAdvCalculatorDropdown;
-        int made = 0;
-        void CreateDropDownForm() override
-        {
-            TAdvCalculatorDropdown::CreateDropDownForm();
-            ++made;
-        }
-    };
-    KindWindow<OwnPopup> w;
+    KindWindow<CountsPopupMade<TAdvCalculatorDropdown>> w;
     EXPECT_EQ(w.edit->made, 1);
     typeKey(Qt::Key_F4);
     ASSERT_TRUE(w.open());

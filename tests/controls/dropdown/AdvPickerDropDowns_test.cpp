@@ -149,16 +149,7 @@ TEST(DetailDropDown, AClickOnARowSelectsItAndCloses)
 // A descendant's pop-up step is reached, once, and the list is still the pop-up's content.
 TEST(DetailDropDown, ADescendantsPopupStepIsReached)
 {
-    struct OwnPopup : TAdvDetailDropDown {
-        using TAdvDetailDropDown::TAdvDetailDropDown;
-        int made = 0;
-        void CreateDropDownForm() override
-        {
-            TAdvDetailDropDown::CreateDropDownForm();
-            ++made;
-        }
-    };
-    KindWindow<OwnPopup> w;
+    KindWindow<CountsPopupMade<TAdvDetailDropDown>> w;
     EXPECT_EQ(w.edit->made, 1);
     addDetail(*w.edit, {"Apple", "Apricot", "Cherry"});
     typeKey(Qt::Key_F4);
@@ -630,16 +621,7 @@ TEST(ImagePickerDropDown, EveryOpeningFillsTheListFromTheItems)
 // A descendant's pop-up step is reached, once, and the list is still the pop-up's content.
 TEST(ImagePickerDropDown, ADescendantsPopupStepIsReached)
 {
-    struct OwnPopup : TAdvImagePickerDropDown {
-        using TAdvImagePickerDropDown::TAdvImagePickerDropDown;
-        int made = 0;
-        void CreateDropDownForm() override
-        {
-            TAdvImagePickerDropDown::CreateDropDownForm();
-            ++made;
-        }
-    };
-    KindWindow<OwnPopup> w;
+    KindWindow<CountsPopupMade<TAdvImagePickerDropDown>> w;
     EXPECT_EQ(w.edit->made, 1);
     w.edit->SetImages(colourImages());
     w.edit->AddImagesFromImageList();

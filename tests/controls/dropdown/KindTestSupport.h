@@ -22,6 +22,18 @@ struct KindWindow : DropDownWindowOf<Kind> {
     }
 };
 
+// A descendant of a kind that counts how often its pop-up step is reached.
+template <class Kind>
+struct CountsPopupMade : Kind {
+    using Kind::Kind;
+    int made = 0;
+    void CreateDropDownForm() override
+    {
+        Kind::CreateDropDownForm();
+        ++made;
+    }
+};
+
 // Sends a key where Qt sends a typed key: to the open pop-up (its focused child first), else to the focused
 // widget.
 inline void typeKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
