@@ -160,8 +160,13 @@ void TAdvCalculatorDropdown::DropDownKeyPress(QChar& Key)
     // The edit gets its own copy: what its filter drops is still a calculator key here.
     QChar forwarded = Key;
     TAdvCustomDropDown::DropDownKeyPress(forwarded);
+    ProcessCalcKey(Key);
+}
+
+void TAdvCalculatorDropdown::ProcessCalcKey(QChar Key)
+{
     BeforeCalculate();
-    const TCalcRequest r = FEngine.PadKey(Key);
+    const TCalcRequest r = FEngine.ProcessCalcKey(Key);
     if (r.Close) DoHideDropDown(r.Cancelled);
 }
 

@@ -34,6 +34,9 @@ public:
     void HandleKeyPress(QChar& Key) override;
     // Prepares the display before every pad key and every character handled while the pad shows.
     virtual void BeforeCalculate() {}
+    // A character typed while the pad has the focus, after the edit has taken it: calculates, and Enter or
+    // Escape closes the pad.
+    void ProcessCalcKey(QChar Key);
 
 protected:
     // Operators typed into the closed edit calculate (the float edit type would drop them).

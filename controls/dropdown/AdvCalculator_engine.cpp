@@ -239,7 +239,7 @@ bool TCalculatorEngine::ClosedKey(QChar Key)
     return handled;
 }
 
-TCalcRequest TCalculatorEngine::PadKey(QChar Key)
+TCalcRequest TCalculatorEngine::ProcessCalcKey(QChar Key)
 {
     TCalcRequest r;
     const QChar sep = FDisplay.DecimalSeparator();

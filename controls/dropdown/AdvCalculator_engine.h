@@ -91,7 +91,7 @@ public:
     // calculated; true when the character was one of them.
     bool ClosedKey(QChar Key);
     // A character typed while the pad has the focus, after the edit has taken it.
-    TCalcRequest PadKey(QChar Key);
+    TCalcRequest ProcessCalcKey(QChar Key);
     // Called after a digit was typed into the edit while the pad is closed.
     void DigitTyped() { S.NewVal = false; }
     bool NewVal() const { return S.NewVal; }

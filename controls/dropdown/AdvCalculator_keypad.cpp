@@ -342,20 +342,23 @@ void TCustomButtonPanel::DrawButton(int Index, TCanvas* Canvas)
 
 void TCustomButtonPanel::paintEvent(QPaintEvent*)
 {
-    platform::GuardedPaint(this, [this] {
-        TCanvas canvas(this);
-        canvas.Brush().SetColor(Color());
-        canvas.FillRect(Rect(0, 0, width(), height()));
-        if (!FAdvDropDown) {
-            canvas.Pen().SetColor(clBlack);
-            canvas.Brush().SetStyle(bsClear);
-            canvas.Rectangle(0, 0, width(), height());
-            canvas.Brush().SetStyle(bsSolid);
-        }
-        for (int i = 0; i < FButtons.Count(); ++i)
-            if (i != FButtonHot) DrawButton(i, &canvas);
-        if (validIndex(FButtonHot)) DrawButton(FButtonHot, &canvas);
-    });
+    platform::GuardedPaint(this, [this] { HandlePaint(); });
+}
+
+void TCustomButtonPanel::HandlePaint()
+{
+    TCanvas canvas(this);
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(Rect(0, 0, width(), height()));
+    if (!FAdvDropDown) {
+        canvas.Pen().SetColor(clBlack);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Rectangle(0, 0, width(), height());
+        canvas.Brush().SetStyle(bsSolid);
+    }
+    for (int i = 0; i < FButtons.Count(); ++i)
+        if (i != FButtonHot) DrawButton(i, &canvas);
+    if (validIndex(FButtonHot)) DrawButton(FButtonHot, &canvas);
 }
 
 void TCustomButtonPanel::resizeEvent(QResizeEvent* e)

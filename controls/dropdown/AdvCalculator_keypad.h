@@ -165,6 +165,9 @@ public:
     // After a loader has read the stored properties.
     virtual void Loaded() { HandleLoaded(); }
 
+    // The paint step: a frame when the pad stands alone, then every key, the hot one last.
+    virtual void HandlePaint();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;

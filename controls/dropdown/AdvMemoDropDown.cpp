@@ -84,14 +84,17 @@ void TAdvMemoDropDown::CreateDropDownForm()
         FMemo = new TMemo(DropDownForm());
         FMemo->resize(width(), 100);
         FMemo->setFrameShape(QFrame::NoFrame);
-        FMemo->OnChange = [this](TObject*) {
-            if (OnMemoChange) OnMemoChange(this);
-        };
+        FMemo->OnChange = [this](TObject*) { MemoChange(); };
     }
     SetControl(FMemo);
     // The lines are typed into the memo: it takes the keys of the open pop-up (and hands on the few the
     // edit acts on).
     SetFocusControl(FMemo);
+}
+
+void TAdvMemoDropDown::MemoChange()
+{
+    if (OnMemoChange) OnMemoChange(this);
 }
 
 void TAdvMemoDropDown::SetMemoPopup(QMenu* Value)

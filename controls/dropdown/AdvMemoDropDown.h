@@ -40,6 +40,8 @@ public:
     void HandleChange() override;
     // Shows the value in the edit.
     void UpdateEditText();
+    // The pop-up memo's change: fires OnMemoChange.
+    void MemoChange();
 
 protected:
     // With AutoDrop, entering the edit opens the pop-up.

@@ -113,13 +113,18 @@ void TAdvTrackBarDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift
     else if (key == Qt::Key_Down && FPosition + FFrequency <= FMax) SetPosition(FPosition + FFrequency);
 }
 
+namespace {
+TMouseButton mouseButton(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+}  // namespace
+
 void TAdvTrackBarDropDown::mousePressEvent(QMouseEvent* e)
 {
     TAdvCustomDropDown::mousePressEvent(e);
-    if (DropDownEnabled() && !EditorEnabled()) {
-        FMouseX = e->position().toPoint().x();
-        FMouseDraging = true;
-    }
+    const QPoint p = e->position().toPoint();
+    HandleMouseDown(mouseButton(e->button()), e->modifiers(), p.x(), p.y());
 }
 
 void TAdvTrackBarDropDown::mouseMoveEvent(QMouseEvent* e)
@@ -127,16 +132,35 @@ void TAdvTrackBarDropDown::mouseMoveEvent(QMouseEvent* e)
     TAdvCustomDropDown::mouseMoveEvent(e);
     // No button held: the press ended where the edit did not see its release (a context menu took it).
     if (e->buttons() == Qt::NoButton) FMouseDraging = false;
-    if (!FMouseDraging || !DropDownEnabled() || EditorEnabled()) return;
-    const int x = e->position().toPoint().x();
-    // A page size of 0 drags a step a pixel rather than dividing by zero.
-    const int dx = x - FMouseX;
-    platform::Guarded([&] { SetPosition(FPosition + (FPageSize == 0 ? dx : dx / FPageSize)); });
-    FMouseX = x;
+    const QPoint p = e->position().toPoint();
+    HandleMouseMove(e->modifiers(), p.x(), p.y());
 }
 
 void TAdvTrackBarDropDown::mouseReleaseEvent(QMouseEvent* e)
 {
     TAdvCustomDropDown::mouseReleaseEvent(e);
+    const QPoint p = e->position().toPoint();
+    HandleMouseUp(mouseButton(e->button()), e->modifiers(), p.x(), p.y());
+}
+
+void TAdvTrackBarDropDown::HandleMouseDown(TMouseButton, TShiftState, int X, int)
+{
+    if (DropDownEnabled() && !EditorEnabled()) {
+        FMouseX = X;
+        FMouseDraging = true;
+    }
+}
+
+void TAdvTrackBarDropDown::HandleMouseMove(TShiftState, int X, int)
+{
+    if (!FMouseDraging || !DropDownEnabled() || EditorEnabled()) return;
+    // A page size of 0 drags a step a pixel rather than dividing by zero.
+    const int dx = X - FMouseX;
+    platform::Guarded([&] { SetPosition(FPosition + (FPageSize == 0 ? dx : dx / FPageSize)); });
+    FMouseX = X;
+}
+
+void TAdvTrackBarDropDown::HandleMouseUp(TMouseButton, TShiftState, int, int)
+{
     FMouseDraging = false;
 }

@@ -4,6 +4,8 @@
 
 #include "controls/dropdown/AdvDropDown.h"
 #include "platform/EditCtrlsExtra.h"
+#include "platform/InplaceCtrls.h"
+#include "platform/StringGrid.h"
 
 class TAdvTrackBarDropDown : public TAdvCustomDropDown {
     Q_OBJECT
@@ -28,6 +30,11 @@ public:
     void BeforeDropDown() override;
     void HandleChange() override;
     void HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The control's mouse steps, after the edit's own handling (X in client pixels): dragging sideways over
+    // the edit changes the value by a step every PageSize pixels.
+    virtual void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void HandleMouseMove(TShiftState Shift, int X, int Y);
+    virtual void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

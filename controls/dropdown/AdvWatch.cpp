@@ -196,16 +196,22 @@ void TAdvWatch::HandleWatchTimer() { PaintHands(); }
 
 // ---- Geometry ----
 
-TWatchGeometry TAdvWatch::Geometry() const
+TRect TAdvWatch::GetFaceRect() const
 {
-    TWatchGeometry g;
     const int w = width(), h = height();
     int s = FAppearance.Size() > 0 ? std::min({FAppearance.Size(), w, h}) : std::min(w, h) - 20;
     if (s < 0) s = 0;
     const int left = (w - s) / 2, top = (h - s) / 2;
-    g.Face = Rect(left, top, left + s, top + s);
-    g.CX = left + s / 2;
-    g.CY = top + s / 2;
+    return Rect(left, top, left + s, top + s);
+}
+
+TWatchGeometry TAdvWatch::Geometry() const
+{
+    TWatchGeometry g;
+    g.Face = GetFaceRect();
+    const int s = g.Face.Right - g.Face.Left;
+    g.CX = g.Face.Left + s / 2;
+    g.CY = g.Face.Top + s / 2;
     g.R = s / 2;
     return g;
 }
@@ -684,37 +690,37 @@ void TAdvWatch::DrawHands(TCanvas& Canvas)
     }
 }
 
-void TAdvWatch::BuildFace()
-{
-    FBKGCache.SetSize(width(), height());
-    TCanvas& c = FBKGCache.Canvas();
-    const QColor bg = palette().color(backgroundRole());
-    c.Brush().SetColor(TColor(bg.red() | (bg.green() << 8) | (bg.blue() << 16)));
-    c.FillRect(Rect(0, 0, width(), height()));
-    DrawBackground(FBKGCache);
-    DrawTickMarks(c);
-    DrawNumbers(c);
-    DrawAMPM(c, FRollLeft);
-    FFaceDirty = false;
-}
-
 void TAdvWatch::PaintTo(TCanvas& Canvas)
 {
-    if (FFaceDirty || FBKGCache.Width() != width() || FBKGCache.Height() != height()) BuildFace();
+    if (FFaceDirty || FBKGCache.Width() != width() || FBKGCache.Height() != height()) {
+        FBKGCache.SetSize(width(), height());
+        TCanvas& c = FBKGCache.Canvas();
+        const QColor bg = palette().color(backgroundRole());
+        c.Brush().SetColor(TColor(bg.red() | (bg.green() << 8) | (bg.blue() << 16)));
+        c.FillRect(Rect(0, 0, width(), height()));
+        DrawBackground(FBKGCache);
+        DrawTickMarks(c);
+        DrawNumbers(c);
+        DrawAMPM(c, FRollLeft);
+        FFaceDirty = false;
+    }
     Canvas.Draw(0, 0, FBKGCache);
     DrawHands(Canvas);
 }
 
+void TAdvWatch::PaintFace()
+{
+    // The hands go onto a copy of the cached face, which reaches the screen in one piece.
+    TBitmap work;
+    work.SetSize(width(), height());
+    PaintTo(work.Canvas());
+    TCanvas canvas(this);
+    canvas.Draw(0, 0, work);
+}
+
 void TAdvWatch::paintEvent(QPaintEvent*)
 {
-    platform::GuardedPaint(this, [this] {
-        // The hands go onto a copy of the cached face, which reaches the screen in one piece.
-        TBitmap work;
-        work.SetSize(width(), height());
-        PaintTo(work.Canvas());
-        TCanvas canvas(this);
-        canvas.Draw(0, 0, work);
-    });
+    platform::GuardedPaint(this, [this] { PaintFace(); });
 }
 
 // ---- Style presets ----

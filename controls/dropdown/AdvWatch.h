@@ -198,6 +198,8 @@ public:
     // One step of a running hand animation (what the 1 ms timer runs).
     void AnimationStep();
 
+    // The face square, centred in the client area.
+    TRect GetFaceRect() const;
     // Geometry and hit tests, for the painting and the mouse.
     TWatchGeometry Geometry() const;
     int MinuteAtPos(int X, int Y) const;
@@ -206,8 +208,11 @@ public:
     // Hand angles in degrees clockwise from 12 o'clock.
     static void HandAngles(int Hour, int Minute, int Second, double& HourAngle, double& MinuteAngle,
                            double& SecondAngle);
-    // The whole clock as it shows now, drawn on a canvas of the client size.
+    // The whole clock as it shows now, drawn on a canvas of the client size: the face (kept in a cache until
+    // it changes), then the hands.
     void PaintTo(TCanvas& Canvas);
+    // The control's paint step: the clock reaches the screen in one piece.
+    virtual void PaintFace();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -235,7 +240,6 @@ private:
     void DrawNumbers(TCanvas& Canvas);
     void DrawAMPM(TCanvas& Canvas, int RollOffset);
     void DrawHands(TCanvas& Canvas);
-    void BuildFace();
 
     TWatchAppearance FAppearance;
     TWatchSettings FSettings;

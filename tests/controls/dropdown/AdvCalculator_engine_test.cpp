@@ -184,16 +184,16 @@ TEST(CalculatorTyped, PadKeysCloseOnEnterAndEscape)
     FloatDisplay display;
     TCalculatorEngine calc(display);
     display.SetText("3");
-    calc.PadKey(u'+');
+    calc.ProcessCalcKey(u'+');
     display.SetText("4");
-    const TCalcRequest enter = calc.PadKey(QChar(13));
+    const TCalcRequest enter = calc.ProcessCalcKey(QChar(13));
     EXPECT_TRUE(enter.Close);
     EXPECT_FALSE(enter.Cancelled);
     EXPECT_EQ(display.text, "7.00");
-    const TCalcRequest esc = calc.PadKey(QChar(27));
+    const TCalcRequest esc = calc.ProcessCalcKey(QChar(27));
     EXPECT_TRUE(esc.Close && esc.Cancelled);
-    EXPECT_FALSE(calc.PadKey(u'=').Close);
-    calc.PadKey(u'C');
+    EXPECT_FALSE(calc.ProcessCalcKey(u'=').Close);
+    calc.ProcessCalcKey(u'C');
     EXPECT_EQ(calc.Accumulator(), 0);
 }
 

@@ -112,6 +112,33 @@ QImage keyImage(TCustomButtonPanel& p, int Index)
 
 }  // namespace
 
+// A descendant's paint step is what the window's paint requests reach; calling the base draws the pad (a
+// pad standing alone has a black frame).
+TEST(KeyPad, ADescendantsPaintStepIsReached)
+{
+    struct OwnPaint : TCustomButtonPanel {
+        using TCustomButtonPanel::TCustomButtonPanel;
+        int painted = 0;
+        void HandlePaint() override
+        {
+            ++painted;
+            TCustomButtonPanel::HandlePaint();
+        }
+    };
+    QWidget window;
+    window.resize(260, 180);
+    auto* p = new OwnPaint(&window);
+    p->resize(230, 150);
+    p->CreateCalculatorButtons();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->painted > 0; }));
+    const int before = p->painted;
+    p->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->painted > before; }));
+    EXPECT_EQ(p->grab().toImage().pixelColor(0, 0), QColor(0, 0, 0));
+}
+
 // The face shows the pad's state: a key of an enabled pad that is itself disabled keeps the normal face.
 TEST(KeyPad, ADisabledKeyOfAnEnabledPadKeepsTheNormalFace)
 {

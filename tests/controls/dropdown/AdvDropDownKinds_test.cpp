@@ -102,6 +102,44 @@ TEST(TrackBarDropDown, DraggingOverTheEditMovesByWholePageSizes)
     EXPECT_TRUE(w.open());
 }
 
+// A descendant's mouse steps are reached by the press, moves and release the window delivers, with the
+// edit's client coordinates; calling the base keeps the drag.
+TEST(TrackBarDropDown, ADescendantsMouseStepsAreReached)
+{
+    struct OwnMouse : TAdvTrackBarDropDown {
+        using TAdvTrackBarDropDown::TAdvTrackBarDropDown;
+        QStringList steps;
+        void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+        {
+            steps.push_back(QString::asprintf("down %d %d", int(Button), X));
+            TAdvTrackBarDropDown::HandleMouseDown(Button, Shift, X, Y);
+        }
+        void HandleMouseMove(TShiftState Shift, int X, int Y) override
+        {
+            steps.push_back(QString::asprintf("move %d", X));
+            TAdvTrackBarDropDown::HandleMouseMove(Shift, X, Y);
+        }
+        void HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
+        {
+            steps.push_back(QString::asprintf("up %d %d", int(Button), X));
+            TAdvTrackBarDropDown::HandleMouseUp(Button, Shift, X, Y);
+        }
+    };
+    KindWindow<OwnMouse> w;
+    WindowMouse m{&w.window, w.edit->mapTo(&w.window, QPoint(0, 0))};
+    m.move(10);
+    w.edit->steps.clear();
+    m.press(10);
+    m.move(20);
+    m.release(20);
+    const QStringList expected{QString::asprintf("down %d 10", int(mbLeft)), "move 20",
+                               QString::asprintf("up %d 20", int(mbLeft))};
+    EXPECT_EQ(w.edit->steps, expected);
+    EXPECT_EQ(w.edit->Position(), 5) << "the base steps drag";
+    w.edit->HandleMouseMove({}, 40, 10);
+    EXPECT_EQ(w.edit->Position(), 5) << "the base release step ended the drag";
+}
+
 // A page size of 0 would divide by zero: it drags a step a pixel. A negative one divides as any other.
 TEST(TrackBarDropDown, APageSizeOfZeroDragsAPixelAStepANegativeOneDivides)
 {

@@ -52,10 +52,36 @@ TEST(WatchGeometry, AFaceOfTheClientSizeLessTwentyCentredInIt)
     EXPECT_EQ(g.CX, 90);
     EXPECT_EQ(g.CY, 90);
     EXPECT_EQ(g.R, 80);
+    EXPECT_EQ(w.GetFaceRect(), g.Face);
     w.Appearance().SetSize(100);
-    EXPECT_EQ(w.Geometry().Face, Rect(40, 40, 140, 140));
+    EXPECT_EQ(w.GetFaceRect(), Rect(40, 40, 140, 140));
+    EXPECT_EQ(w.Geometry().Face, w.GetFaceRect());
     w.Appearance().SetSize(500);  // limited to the client area
-    EXPECT_EQ(w.Geometry().Face, Rect(0, 0, 180, 180));
+    EXPECT_EQ(w.GetFaceRect(), Rect(0, 0, 180, 180));
+    w.resize(200, 100);
+    w.Appearance().SetSize(0);
+    EXPECT_EQ(w.GetFaceRect(), Rect(60, 10, 140, 90));
+}
+
+// A descendant's paint step is what the window's paint requests reach; calling the base paints the clock.
+TEST(WatchPaint, ADescendantsPaintStepIsReached)
+{
+    struct OwnPaint : TAdvWatch {
+        int painted = 0;
+        void PaintFace() override
+        {
+            ++painted;
+            TAdvWatch::PaintFace();
+        }
+    };
+    OwnPaint w;
+    w.SetAnimation(false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.painted > 0; }));
+    const int before = w.painted;
+    w.SetTime(at(3, 0));  // the hands move: the control is painted again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.painted > before; }));
 }
 
 struct Angles {
