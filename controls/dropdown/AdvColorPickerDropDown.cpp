@@ -90,8 +90,6 @@ TAdvColorPickerDropDown::TAdvColorPickerDropDown(QWidget* AOwner) : TAdvPickerDr
     DropDownForm();
 }
 
-TAdvColorPickerDropDown::~TAdvColorPickerDropDown() { destroyDropDownForm(); }
-
 void TAdvColorPickerDropDown::AddDefaultColors()
 {
     static const std::array<std::pair<const char*, TColor>, 16> basic{{

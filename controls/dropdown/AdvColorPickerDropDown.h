@@ -29,7 +29,6 @@ class TAdvColorPickerDropDown : public TAdvPickerDropDown {
     Q_OBJECT
 public:
     explicit TAdvColorPickerDropDown(QWidget* AOwner = nullptr);
-    ~TAdvColorPickerDropDown() override;
 
     // ---- Published ----
     PROPERTY(int, Columns, FColumns)

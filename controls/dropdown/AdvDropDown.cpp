@@ -82,6 +82,7 @@ TAdvCustomDropDown::TAdvCustomDropDown(QWidget* AOwner)
     : TControlT<QLineEdit>(AOwner), FDropDownHeader(this), FDropDownFooter(this)
 {
     resize(200, 21);
+    platform::CallBeforeDestructionWithParent(this, this);
     setAttribute(Qt::WA_Hover, true);
     CreateDropDownButton();
     SetText(QString());

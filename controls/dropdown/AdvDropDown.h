@@ -24,6 +24,7 @@
 #include "controls/dropdown/AdvDropDown_label.h"
 #include "controls/dropdown/AdvDropDown_paint.h"
 #include "controls/foundation/AdvStyleIF.h"
+#include "platform/Components.h"
 #include "platform/ControlExtras.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -381,7 +382,7 @@ private:
 
 // A single-line edit with a drop-down button and a pop-up form. The edit text is Prefix + value + Suffix;
 // Text() is the value.
-class TAdvCustomDropDown : public TControlT<QLineEdit>, public IQeltStyle, public IQeltTones {
+class TAdvCustomDropDown : public TControlT<QLineEdit>, public IQeltStyle, public IQeltTones, public TBeforeDestruction {
     Q_OBJECT
 public:
     // Declared in the class: the grid's own clipboard event has the same name.
@@ -607,6 +608,9 @@ public:
     virtual void DoHideDropDown(bool Cancelled);
     virtual void AfterHideDropDown();
     virtual void DropDownFormDestroyed() {}
+    // The parent freeing the edit frees the pop-up form first, while a descendant's DropDownFormDestroyed is
+    // still reached.
+    void BeforeDestruction() override { destroyDropDownForm(); }
     virtual void DropDownMouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled);
     virtual void DropDownMouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled);
     virtual void DropDownKeyPress(QChar& Key);
@@ -713,9 +717,8 @@ protected:
         FReplayDropDownForm = true;
         DropDownForm();
     }
-    // Frees the pop-up form and runs DropDownFormDestroyed, once. A base destructor no longer reaches a
-    // descendant's override of that step: a class that overrides it calls this from its own destructor (the
-    // base destructor calls it for the others).
+    // Frees the pop-up form and runs DropDownFormDestroyed, once: from BeforeDestruction when the parent
+    // frees the edit, else from the base destructor (which no longer reaches a descendant's override).
     void destroyDropDownForm();
     // The edit is its window's active control (entered and not left for another control of the window).
     bool ActiveControl() const { return FActiveControl; }

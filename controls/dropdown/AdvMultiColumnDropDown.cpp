@@ -41,7 +41,8 @@ TAdvMultiColumnDropDown::TAdvMultiColumnDropDown(QWidget* AOwner)
 
 TAdvMultiColumnDropDown::~TAdvMultiColumnDropDown()
 {
-    // The list goes with the pop-up form, after this kind's part is gone.
+    // The list goes with the pop-up form: after this kind's part when the edit is deleted by itself, before
+    // it when the parent frees the edit (then there is nothing to detach).
     if (FAdvColGrid) {
         FAdvColGrid->OnSelectCell = nullptr;
         FAdvColGrid->OnSelect = nullptr;

@@ -251,7 +251,7 @@ public:
     PROPERTY(bool, MatchCase, FMatchCase)
     PROPERTY(bool, MatchStart, FMatchStart)
     // The list of the pop-up (created with it).
-    TAdvColGrid* ColGrid() const { return FAdvColGrid; }
+    TAdvColGrid* ColGrid() const { return FAdvColGrid.data(); }
     // The characters typed in the open list so far.
     QString LookupEntry() const { return FLookupEntry; }
     // The lookup-column texts, as EndUpdate last built them.
@@ -328,7 +328,7 @@ private:
     int FItemIndex = -1;
     int FHeaderHeight = 25;
     TFont FHeaderFont;
-    TAdvColGrid* FAdvColGrid = nullptr;  // a child of the pop-up form (Qt ownership)
+    QPointer<TAdvColGrid> FAdvColGrid;  // a child of the pop-up form (Qt ownership)
     TColor FFixedLineColor = 0xD1BBA4;
     bool workmode = true;
     TStringList FLookupItems;

@@ -4,6 +4,7 @@
 #include "DropDownTestKind.h"
 #include "controls/dropdown/AdvDropDown_bars.h"
 #include "common/TestSupport.h"
+#include "platform/Forms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -320,42 +321,60 @@ TEST(DropDownPopup, AdaptDropDownHeightSeesTheOpenPopup)
     }
 }
 
-// Freeing the pop-up reaches a descendant's DropDownFormDestroyed once, after the form is gone.
-TEST(DropDownPopup, DestroyingTheEditReachesTheDescendantsFormDestroyedStep)
+// Freeing the edit with its owner form, or with the parent it sits on, reaches a descendant's
+// DropDownFormDestroyed once, after the form is gone, while the descendant is still whole.
+TEST(DropDownPopup, FreeingTheEditWithItsParentReachesTheDescendantsFormDestroyedStep)
 {
     struct Seen {
         int calls = 0;
         bool formGone = false;
+        QString name;
     };
     class TCounting : public TTestDropDown {
     public:
         TCounting(QWidget* parent, Seen& seen) : TTestDropDown(parent), FSeen(seen) {}
-        ~TCounting() override { destroyDropDownForm(); }
         void DropDownFormDestroyed() override
         {
             ++FSeen.calls;
             FSeen.formGone = ExistingDropDownForm() == nullptr;
+            FSeen.name = FName;  // a member of the descendant: it is still whole
         }
 
     private:
         Seen& FSeen;
+        QString FName = QStringLiteral("whole");
     };
-    for (const bool opened : {false, true}) {
-        SCOPED_TRACE(opened);
-        Seen seen;
-        QWidget window;
-        auto* edit = new TCounting(&window, seen);
-        window.show();
-        if (opened) {
-            edit->ShowDropDown();
-            ASSERT_TRUE(edit->ExistingDropDownForm() && edit->ExistingDropDownForm()->isVisible());
-        } else {
-            (void)edit->DropDownForm();
+    enum Freed { ByOwnerForm, ByParentPanel, ByWindowAroundThePanel };
+    for (const Freed freed : {ByOwnerForm, ByParentPanel, ByWindowAroundThePanel})
+        for (const bool opened : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "freed " << int(freed) << ", opened " << opened);
+            Seen seen;
+            auto* form = new TForm;
+            form->resize(300, 150);
+            auto* panel = new QWidget(form);
+            panel->setGeometry(0, 0, 300, 150);
+            auto* edit = new TCounting(freed == ByOwnerForm ? static_cast<QWidget*>(form) : panel, seen);
+            // A move to another parent is followed.
+            if (freed == ByParentPanel) edit->setParent(form), edit->setParent(panel);
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            if (opened) {
+                edit->ShowDropDown();
+                ASSERT_TRUE(edit->ExistingDropDownForm() && edit->ExistingDropDownForm()->isVisible());
+            } else {
+                (void)edit->DropDownForm();
+            }
+            if (freed == ByParentPanel) {
+                delete panel;
+                EXPECT_EQ(seen.calls, 1);
+                delete form;
+            } else {
+                delete form;
+            }
+            EXPECT_EQ(seen.calls, 1);
+            EXPECT_TRUE(seen.formGone);
+            EXPECT_EQ(seen.name, "whole");
         }
-        delete edit;
-        EXPECT_EQ(seen.calls, 1);
-        EXPECT_TRUE(seen.formGone);
-    }
 }
 
 TEST(DropDownPopup, NoPopupIsLeftBehindAHiddenOrDestroyedEdit)
