@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRandomGenerator>
@@ -351,19 +353,35 @@ TEST(GridDropDownTyping, AutoShowDropDownOpensForTypedCharactersOnly)
         Qt::KeyboardModifiers mods;
     };
     for (const Case& c : {Case{"Enter", Qt::Key_Return, Qt::NoModifier}, Case{"Escape", Qt::Key_Escape, Qt::NoModifier},
-                          Case{"copy", Qt::Key_C, Qt::ControlModifier}, Case{"paste", Qt::Key_V, Qt::ControlModifier}}) {
+                          Case{"copy", Qt::Key_C, Qt::ControlModifier}, Case{"paste", Qt::Key_V, Qt::ControlModifier},
+                          Case{"cut", Qt::Key_X, Qt::ControlModifier}}) {
         SCOPED_TRACE(c.name);
+        w.edit->SetText("Banana");
         w.edit->selectAll();
         typeKey(c.key, c.mods);
         EXPECT_FALSE(w.open());
         EXPECT_TRUE(w.edit->hasFocus());
+        EXPECT_EQ(s(w.edit->LookupEntry()), "") << "nothing is added to the typed search";
     }
-    EXPECT_EQ(s(w.edit->Text()), "Banana");
+    // A pasted text stays as pasted: it is not replaced by a match of the search.
+    QApplication::clipboard()->setText("Cher");
+    w.edit->SetText("Banana");
+    w.edit->selectAll();
+    typeKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s(w.edit->Text()), "Cher");
+    EXPECT_FALSE(w.open());
+    w.edit->SetText("Banana");
     w.edit->selectAll();
     typeChar('c');
     EXPECT_TRUE(w.open()) << "a typed character opens it";
     EXPECT_EQ(s(w.edit->Text()), "Cherry");
-    w.edit->HideDropDown(true);
+    // The Enter or Escape that closes the open pop-up does not open it again.
+    for (Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
+        if (!w.open()) w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        typeKey(close);
+        EXPECT_FALSE(w.open()) << close;
+    }
 }
 
 TEST(GridDropDownTyping, EscapeTakesTheItemOfTheTextOrNone)
