@@ -368,9 +368,10 @@ void TAdvMultiColumnDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shi
         FLookupEntry.clear();
         return;
     }
-    const int key = Key;
+    // The list's own key-down step hands Alt+Up and Alt+Down to the edit, which toggles the pop-up once.
+    if (alt && (Key == Qt::Key_Up || Key == Qt::Key_Down) && FAdvColGrid) return;
+    // Enter goes on to the list, whose key-down step chooses the row.
     TAdvCustomDropDown::ControlKeyDown(Key, Shift);
-    if (enterKey(key) && !alt && FAdvColGrid) FAdvColGrid->DoSelect();
 }
 
 void TAdvMultiColumnDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
