@@ -116,7 +116,8 @@ void TAdvMultiColumnDropDown::SetText(const QString& Value)
 
 int TAdvMultiColumnDropDown::FindLookupPrefix(const QString& Entry) const
 {
-    if (!FAdvColGrid || Entry.isEmpty()) return -1;
+    // An empty entry (Tab before any key) matches the first item that has a lookup text.
+    if (!FAdvColGrid) return -1;
     const QString key = AdvDropDown::UpperCaseUnless(Entry, FCaseSensitive);
     for (int i = 0; i < FItems.Count(); ++i) {
         const TDropDownItem* item = FItems.Items(i);
@@ -449,9 +450,11 @@ void TAdvMultiColumnDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
 void TAdvMultiColumnDropDown::HandleChange()
 {
     TAdvCustomDropDown::HandleChange();
-    if (FWritingText || !workmode) return;
+    if (!workmode) return;
     SetModified(!Text().isEmpty());
-    if (FLookupItems.Count() == 0 || FNormalising) return;
+    // A text the control writes itself (an item chosen, a completion) is not completed again: its caret says
+    // nothing about what was typed.
+    if (FWritingText || FLookupItems.Count() == 0 || FNormalising) return;
     const int start = int(Prefix().length());
     const int selStart = (hasSelectedText() ? selectionStart() : cursorPosition()) - start;
     const TCompletion c = CompleteTypedText(Text(), selStart, FLookupItems.Count(),
