@@ -371,8 +371,13 @@ void TAdvMultiColumnDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shi
     }
     // The list's own key-down step hands Alt+Up and Alt+Down to the edit, which toggles the pop-up once.
     if (alt && (Key == Qt::Key_Up || Key == Qt::Key_Down) && FAdvColGrid) return;
-    // Enter goes on to the list, whose key-down step chooses the row.
+    const int key = Key;
     TAdvCustomDropDown::ControlKeyDown(Key, Shift);
+    if (enterKey(key) && !alt && FAdvColGrid) {
+        // The list's key-down step chooses the row once the edit had the key: done here, and only once.
+        FAdvColGrid->DoSelect();
+        Key = 0;
+    }
 }
 
 void TAdvMultiColumnDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
