@@ -8,6 +8,7 @@
 #include "controls/foundation/AdvXPVS.h"
 #include "platform/EventGuard.h"
 #include "platform/PaintOverlay.h"
+#include "platform/WindowMessages.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+const int PickerShiftFocusMsg = platform::RegisterWindowMessage(QStringLiteral("DTPShiftFocus"));
 
 namespace {
 
@@ -457,6 +460,8 @@ void TCustomDateTimePicker::DoExit(QWidget*)
 
 bool TCustomDateTimePicker::event(QEvent* e)
 {
+    if (PickerShiftFocusMsg && e->type() == QEvent::Type(PickerShiftFocusMsg))
+        platform::Guarded([this] { ShiftFocus(); });
     // Tab and Shift+Tab reach the key steps when the picker claims them (else they move the focus).
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -494,9 +499,8 @@ void TCustomDateTimePicker::keyPressEvent(QKeyEvent* e)
         if (FAutoTab && isDigitKey(ch)) {
             RememberFields();
             QDateTimeEdit::keyPressEvent(e);
-            // The "DTPShiftFocus" message: after the platform has taken the digit.
-            QMetaObject::invokeMethod(
-                this, [self] { if (self) platform::Guarded([&] { self->ShiftFocus(); }); }, Qt::QueuedConnection);
+            // Handled once the platform has taken the digit.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::Type(PickerShiftFocusMsg)));
             return;
         }
         passOn = true;
@@ -656,7 +660,7 @@ void TCustomDateTimePicker::PaintFrames(TCanvas& Canvas)
             const QRect g = part->geometry();
             Canvas.ExcludeClipRect(TRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
         }
-        if (IsMetroActive() && !FTimeKind && calendarPopup()) {
+        if (IsMetroActive() && !FTimeKind) {
             const int cw = clientWidth();
             // Qt's own drop-down button gives way to the painted one.
             fillRect(Canvas, TRect{cw - FButtonWidth - 4, 1, width() - 1, height() - 1}, FColor);
@@ -793,8 +797,6 @@ void TCustomDateTimePicker::DrawFlatBorder(TCanvas& Canvas)
 
 void TCustomDateTimePicker::DrawFlatButtonEdge(TCanvas& Canvas)
 {
-    // The up-down arrows of the other kinds are a child window over this area.
-    if (FTimeKind || !calendarPopup()) return;
     const int cw = clientWidth();
     const int h = height();
     Canvas.ExcludeClipRect(TRect{cw - FButtonWidth + 4, 4, cw - 4, h - 4});
@@ -1065,6 +1067,10 @@ bool RAriRezeZidiDorazu::event(QEvent* e)
         UpdateLabel();
         // The time part follows the control's enabled state, checked or not.
         if (e->type() == QEvent::EnabledChange && FTimePicker) FTimePicker->setEnabled(isEnabled());
+        break;
+    case QEvent::PaletteChange:
+        // A new colour (the control's own, or its parent's): the time part takes it at once.
+        UpdateTimePicker();
         break;
     case QEvent::FontChange:
         UpdateTimePicker();

@@ -21,6 +21,10 @@
 
 #include <cstdint>
 
+// The message a picker posts to itself after a digit typed with AutoTab; registered at start-up under
+// "DTPShiftFocus", the same id as the grid's DTPShiftFocusMsg.
+extern const int PickerShiftFocusMsg;
+
 // A TDateTime (days since 1899-12-30, the time as the day's fraction, whole milliseconds) as Qt's value and
 // back. Values outside years 1..9999 or not finite give the epoch.
 QDateTime DateTimeToQt(TDateTime Value);

@@ -273,10 +273,15 @@ void TAdvCustomDropDown::SetDropDownButtonHint(const QString& Value)
 
 void TAdvCustomDropDown::SetImages(const TImageList* Value)
 {
-    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) { SetImages(nullptr); }) : nullptr;
+    // A freed list goes at once, also from the header and footer of an open pop-up, which keep their own pointer.
+    FImagesGone = Value ? Value->FreeNotification([this](const TImageList*) {
+        FImages = nullptr;
+        if (FDropDownForm && FDropDownForm->isVisible()) FDropDownForm->InitializeAndUpdate();
+        SetImages(nullptr);
+    })
+                        : nullptr;
     FImages = Value;
-    // The header and footer of an open pop-up keep their own pointer to the list (taken again at each opening).
-    if (FDropDownForm && FDropDownForm->isVisible()) FDropDownForm->InitializeAndUpdate();
+    // A new list is only stored: the bars of an open pop-up take it at the next opening.
     update();
 }
 
@@ -904,8 +909,13 @@ bool TAdvCustomDropDown::event(QEvent* e)
     return QLineEdit::event(e);
 }
 
-// The keys of the pop-up and of its content go to the edit as if typed there.
-void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) { HandleWMKeyDown(Key, Shift); }
+// The keys of the pop-up and of its content go to the edit as if typed there; the edit gets a copy of the key,
+// so the caller's key stays as it was.
+void TAdvCustomDropDown::DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    int k = Key;
+    HandleWMKeyDown(k, Shift);
+}
 
 void TAdvCustomDropDown::DropDownKeyPress(QChar& Key) { HandleWMChar(Key, Qt::NoModifier); }
 
@@ -915,10 +925,6 @@ void TAdvCustomDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     int k = Key;
     HandleWMKeyDown(k, Shift);
-    // Keys the edit took for the pop-up (Enter, Escape, F4, Alt+arrows) stop here.
-    if (k == 0 && (Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Escape || Key == Qt::Key_F4 ||
-                   (Shift & Qt::AltModifier)))
-        Key = 0;
 }
 
 void TAdvCustomDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
@@ -1043,6 +1049,7 @@ void TAdvCustomDropDown::HandleWMSetFocus(QFocusEvent* e)
 void TAdvCustomDropDown::HandleDoEnter()
 {
     if (OnEnter) OnEnter(this);
+    SetEditRect();
 }
 
 void TAdvCustomDropDown::focusOutEvent(QFocusEvent* e)
@@ -1273,17 +1280,10 @@ void TAdvCustomDropDown::DoButtonClick()
     DoShowDropDown();
 }
 
-void TAdvCustomDropDown::DropDownMouseWheelDown(Qt::KeyboardModifiers, const QPoint&, bool& Handled)
-{
-    WheelStepDown();
-    Handled = true;
-}
+// The step only moves the value; whether the wheel was handled stays the caller's.
+void TAdvCustomDropDown::DropDownMouseWheelDown(Qt::KeyboardModifiers, const QPoint&, bool&) { WheelStepDown(); }
 
-void TAdvCustomDropDown::DropDownMouseWheelUp(Qt::KeyboardModifiers, const QPoint&, bool& Handled)
-{
-    WheelStepUp();
-    Handled = true;
-}
+void TAdvCustomDropDown::DropDownMouseWheelUp(Qt::KeyboardModifiers, const QPoint&, bool&) { WheelStepUp(); }
 
 // ---- Visibility ------------------------------------------------------------------------------------------
 

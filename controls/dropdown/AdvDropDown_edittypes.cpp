@@ -3,6 +3,7 @@
 
 #include "controls/dropdown/AdvDropDown_numbers.h"
 #include "controls/foundation/AdvUtil_parse.h"
+#include "platform/ClassErrors_float.h"
 #include "platform/Format.h"
 
 #include <QApplication>
@@ -205,9 +206,11 @@ void TAdvCustomDropDown::SetFloatValue(double V)
         FormatMoney();
         break;
     case etHex: {
+        // A value with no 64-bit whole part cannot be truncated: an error, the text left as it was.
         const double t = std::trunc(V);
-        const long long i = std::isfinite(t) && std::fabs(t) < 9.2e18 ? static_cast<long long>(t) : 0;
-        SetText(hexOf(i));
+        if (!std::isfinite(t) || t < -9223372036854775808.0 || t >= 9223372036854775808.0)
+            throw platform::EInvalidOp();
+        SetText(hexOf(static_cast<long long>(t)));
         break;
     }
     default: break;

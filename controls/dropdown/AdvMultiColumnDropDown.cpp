@@ -117,7 +117,8 @@ void TAdvMultiColumnDropDown::SetText(const QString& Value)
 
 int TAdvMultiColumnDropDown::FindLookupPrefix(const QString& Entry) const
 {
-    if (!FAdvColGrid || Entry.isEmpty()) return -1;
+    // An empty entry (Tab before any key) matches the first item that has a lookup text.
+    if (!FAdvColGrid) return -1;
     const QString key = AdvDropDown::UpperCaseUnless(Entry, FCaseSensitive);
     for (int i = 0; i < FItems.Count(); ++i) {
         const TDropDownItem* item = FItems.Items(i);
@@ -369,9 +370,15 @@ void TAdvMultiColumnDropDown::ControlKeyDown(int& Key, Qt::KeyboardModifiers Shi
         FLookupEntry.clear();
         return;
     }
+    // The list's own key-down step hands Alt+Up and Alt+Down to the edit, which toggles the pop-up once.
+    if (alt && (Key == Qt::Key_Up || Key == Qt::Key_Down) && FAdvColGrid) return;
     const int key = Key;
     TAdvCustomDropDown::ControlKeyDown(Key, Shift);
-    if (enterKey(key) && !alt && FAdvColGrid) FAdvColGrid->DoSelect();
+    if (enterKey(key) && !alt && FAdvColGrid) {
+        // The list's key-down step chooses the row once the edit had the key: done here, and only once.
+        FAdvColGrid->DoSelect();
+        Key = 0;
+    }
 }
 
 void TAdvMultiColumnDropDown::ControlKeyUp(int& Key, Qt::KeyboardModifiers Shift)
@@ -449,9 +456,11 @@ void TAdvMultiColumnDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Sh
 void TAdvMultiColumnDropDown::HandleChange()
 {
     TAdvCustomDropDown::HandleChange();
-    if (FWritingText || !workmode) return;
+    if (!workmode) return;
     SetModified(!Text().isEmpty());
-    if (FLookupItems.Count() == 0 || FNormalising) return;
+    // A text the control writes itself (an item chosen, a completion) is not completed again: its caret says
+    // nothing about what was typed.
+    if (FWritingText || FLookupItems.Count() == 0 || FNormalising) return;
     const int start = int(Prefix().length());
     const int selStart = (hasSelectedText() ? selectionStart() : cursorPosition()) - start;
     const TCompletion c = CompleteTypedText(Text(), selStart, FLookupItems.Count(),

@@ -17,6 +17,12 @@
 
 class TAdvMultiColumnDropDown;
 
+using TMultiColDrawItemEvent =
+    std::function<void(TObject* Sender, int Column, int Row, TCanvas& ACanvas, TRect ARect)>;
+using TMultiColGetItemTextEvent = std::function<void(TObject* Sender, int Column, int Row, QString& Text)>;
+using TMultiColGetItemPropEvent =
+    std::function<void(TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo)>;
+
 namespace AdvMultiColumnDropDown {
 
 enum TColumnType : std::uint8_t { ctText, ctImage };
@@ -139,8 +145,8 @@ public:
     const TFont& HeaderFont() const { return FHeaderFont; }
     void SetHeaderFont(const TFont& Value) { FHeaderFont.Assign(Value); }
     // The lines are drawn by the cells themselves; the library grid's own lines stay 0 wide.
-    int ListGridLineWidth() const { return FGridLineWidth; }
-    void SetListGridLineWidth(int Value);
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
     const TImageList* Images() const { return FImages; }
     // The list's destruction sets Images back to none.
     void SetImages(const TImageList* Value);
@@ -164,10 +170,18 @@ public:
     bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
     TNotifyEvent OnSelect;
+    // Published beside OnDrawCell; the list paints from the drop-down's events and fires neither.
+    TMultiColGetItemTextEvent OnGetCellText;
+    TMultiColGetItemPropEvent OnGetCellProp;
     virtual void DoSelect();
 
 protected:
-    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+    // Paints one cell from the drop-down's columns and items.
+    virtual void HandleDrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState);
+    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override
+    {
+        HandleDrawCell(ACol, ARow, ARect, AState);
+    }
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
@@ -193,12 +207,6 @@ private:
 };
 
 }  // namespace AdvMultiColumnDropDown
-
-using TMultiColDrawItemEvent =
-    std::function<void(TObject* Sender, int Column, int Row, TCanvas& ACanvas, TRect ARect)>;
-using TMultiColGetItemTextEvent = std::function<void(TObject* Sender, int Column, int Row, QString& Text)>;
-using TMultiColGetItemPropEvent =
-    std::function<void(TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo)>;
 
 // The grid lines of a list drop-down in a selection colour style; left as they are for a style without
 // colours of its own.

@@ -69,7 +69,7 @@ TAdvColGrid::TAdvColGrid(QWidget* AOwner) : TStringGrid(AOwner), FColumns(this)
     SetOptions(o);
     SetDefaultDrawing(false);
     SetOwnCellFrame(true);
-    SetGridLineWidth(0);
+    TStringGrid::SetGridLineWidth(0);
     FOldRow = Row();
 }
 
@@ -85,10 +85,10 @@ void TAdvColGrid::SetHeaderHeight(int Value)
     if (RowCount() > 0 && FixedRows() > 0) SetRowHeights(0, Value);
 }
 
-void TAdvColGrid::SetListGridLineWidth(int Value)
+void TAdvColGrid::SetGridLineWidth(int Value)
 {
     FGridLineWidth = Value;
-    SetGridLineWidth(0);
+    TStringGrid::SetGridLineWidth(0);
     update();
 }
 
@@ -208,7 +208,7 @@ void TAdvColGrid::DoSelect()
     if (OnSelect) OnSelect(this);
 }
 
-void TAdvColGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
+void TAdvColGrid::HandleDrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
 {
     TCanvas* cv = Canvas();
     if (!cv) return;

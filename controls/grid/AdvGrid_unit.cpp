@@ -9,6 +9,7 @@
 #include "controls/grid_edit/AsgSpin.h"
 #include "controls/grid_edit/GridDatePickers.h"
 #include "platform/EventGuard.h"
+#include "platform/WindowMessages.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,10 +52,11 @@ TFocusFrameHook& focusHook()
 enum class TUnitState { Fresh, Started, ShutDown };
 TUnitState unitState = TUnitState::Fresh;
 
-// A registered name as a 16-bit number: Qt's registered event types lie in 1000..65535.
-std::uint16_t registerMessage()
+// A registered name as a 16-bit number: Qt's registered event types lie in 1000..65535. The same name gives
+// the same number in every unit (the date/time picker registers "DTPShiftFocus" too).
+std::uint16_t registerMessage(const QString& Name)
 {
-    const int t = QEvent::registerEventType();
+    const int t = platform::RegisterWindowMessage(Name);
     return t > 0 && t <= 0xFFFF ? static_cast<std::uint16_t>(t) : 0;
 }
 
@@ -156,8 +158,8 @@ void AdvGridUnitStartup()
     RegisterGridClasses(GridClassRegistry());
     IsComCtl470 = ComCtlVersionAtLeast470(PlatformComCtlVersionMS());
     GridCellsClipFormat = QStringLiteral("application/x-qt-windows-mime;value=\"TZurIrovodUdav Cells\"");
-    GridEditDoneMsg = registerMessage();
-    DTPShiftFocusMsg = registerMessage();
+    GridEditDoneMsg = registerMessage(QStringLiteral("GridEditDone"));
+    DTPShiftFocusMsg = registerMessage(QStringLiteral("DTPShiftFocus"));
 }
 
 void AdvGridUnitShutdown()

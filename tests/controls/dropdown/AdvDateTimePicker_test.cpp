@@ -5,6 +5,7 @@
 #include "controls/dropdown/AdvDateTimePicker.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "common/TestSupport.h"
+#include "platform/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,51 @@ TEST_F(Picker, AStandAlonePickerMovesOnOnlyWhenItsTimeChanges)
         EXPECT_EQ(d->currentSection(), c.to);
         delete d;
     }
+}
+
+// The field advance is the registered "DTPShiftFocus" message: posted to the control, it runs ShiftFocus.
+struct ShiftCounter : RAriRezeZidiDorazu {
+    using RAriRezeZidiDorazu::RAriRezeZidiDorazu;
+    int shifts = 0;
+    void ShiftFocus() override
+    {
+        ++shifts;
+        RAriRezeZidiDorazu::ShiftFocus();
+    }
+};
+
+TEST_F(Picker, TheShiftFocusMessageRegisteredByNameRunsShiftFocus)
+{
+    ASSERT_NE(PickerShiftFocusMsg, 0);
+    EXPECT_EQ(platform::RegisterWindowMessage(QStringLiteral("DTPShiftFocus")), PickerShiftFocusMsg)
+        << "the same name gives the same id";
+    EXPECT_NE(platform::RegisterWindowMessage(QStringLiteral("GridEditDone")), PickerShiftFocusMsg);
+    auto* c = new ShiftCounter(&win);
+    c->setGeometry(20, 150, 200, 22);
+    c->show();
+    QCoreApplication::postEvent(c, new QEvent(QEvent::Type(PickerShiftFocusMsg)));
+    QApplication::processEvents();
+    EXPECT_EQ(c->shifts, 1);
+    // A digit typed with AutoTab posts it.
+    c->SetFormat(QStringLiteral("dd.MM.yyyy"));
+    c->SetAutoTab(true);
+    c->SetDateTime(day(2020, 6, 3));
+    c->setFocus();
+    QApplication::processEvents();
+    c->setSelectedSection(QDateTimeEdit::DaySection);
+    typeKeys(c, QStringLiteral("7"));
+    EXPECT_EQ(c->shifts, 2);
+    delete c;
+}
+
+// A colour change lays the time part out again at once: it takes the control's colour.
+TEST_F(Picker, ANewColourReachesTheTimePartAtOnce)
+{
+    ASSERT_NE(p->TimePicker(), nullptr);
+    p->SetColor(0x00FFFF);
+    EXPECT_EQ(p->TimePicker()->Color(), TColor(0x00FFFF));
+    p->SetColor(0xC0FFC0);
+    EXPECT_EQ(p->TimePicker()->Color(), TColor(0xC0FFC0));
 }
 
 TEST_F(Picker, InTheTimeKindADigitLeavingTheTimeUnchangedDoesNotMoveOn)
@@ -921,6 +967,33 @@ TEST_F(Picker, ThePaintedButtonReachesTheWindowsRightEdgeAndTakesItsArrowColourA
             EXPECT_EQ(pixelAt(img, left + 8, 1 + 8), platform::ColorToRGB(text) & 0xFFFFFF) << "the arrow";
         }
     }
+}
+
+// An up-down date picker gets the painted button and the button edge as a calendar one does; a time picker
+// gets the button edge.
+TEST_F(Picker, TheUpDownDateAndTheTimeKindsGetTheFlatButtonParts)
+{
+    p->SetMetroStyle(true);
+    p->SetColor(0xFFFFFF);
+    p->SetKind(dkDate);
+    p->SetDateMode(dmUpDown);
+    p->SetButtonColor(0x00F0D0B0);
+    QApplication::processEvents();
+    QImage img = p->grab().toImage();
+    EXPECT_EQ(pixelAt(img, img.width() - 2, img.height() / 2), TColor(0x00F0D0B0)) << "the painted button";
+
+    p->SetKind(dkTime);
+    p->SetButtonColor(clNone);
+    p->SetBorderColor(0x00C08040);
+    auto* other = new QLineEdit(&win);
+    other->setGeometry(10, 10, 60, 22);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(p->IsHotOrFocused());
+    img = p->grab().toImage();
+    const int W = img.width(), H = img.height(), cw = W - 4, bw = p->ButtonWidth();
+    EXPECT_EQ(pixelAt(img, cw - bw + 1, H / 2), platform::ColorToRGB(clBtnFace)) << "the button edge's ring";
 }
 
 TEST_F(Picker, TheHoveredButtonTakesItsHotColourAsGiven)

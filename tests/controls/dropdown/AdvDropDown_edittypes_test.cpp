@@ -4,6 +4,7 @@
 
 #include "controls/dropdown/AdvDropDown_numbers.h"
 #include "controls/foundation/AdvUtil_parse.h"
+#include "platform/ClassErrors_float.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -463,6 +466,24 @@ TEST(DropDownEditTypes, HexTextsReadWithTheirSignAndWithoutWrapping)
     EXPECT_DOUBLE_EQ(e.GetFloatValue(), -255.0);
     e.SetIntValue(-255);
     EXPECT_EQ(e.text(), QStringLiteral("-FF")) << "written so that it reads back";
+}
+
+// Fault mended: a value no 64-bit integer holds was written as "0", reported as a success.
+TEST(DropDownEditTypes, AHexEditRefusesAFloatWithoutAWholeNumber)
+{
+    TAdvCustomDropDown e;
+    e.SetEditType(etHex);
+    e.SetFloatValue(-255.9);
+    EXPECT_EQ(e.text(), QStringLiteral("-FF")) << "truncated towards zero";
+    e.SetModified(false);
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), 9.3e18, -9.3e18}) {
+        EXPECT_THROW(e.SetFloatValue(v), platform::EInvalidOp) << v;
+        EXPECT_EQ(e.text(), QStringLiteral("-FF")) << v;
+        EXPECT_FALSE(e.GetModified()) << v;
+    }
+    e.SetFloatValue(-9.2e18);
+    EXPECT_EQ(e.Text(), QStringLiteral("-7FACF7419D980000"));
 }
 
 TEST(DropDownEditTypes, NumberConversionsNeverRaise)

@@ -67,6 +67,37 @@ TEST(DropDownFocus, AWindowSwitchEntersAndLeavesNothing)
     EXPECT_EQ(w.seen, (QStringList{"exit", "enter"}));
 }
 
+// Entering the edit lays out its text rectangle again through the step a descendant may override.
+struct EditRectCounter : TTestDropDown {
+    using TTestDropDown::TTestDropDown;
+    int editRects = 0;
+    void SetEditRect() override
+    {
+        ++editRects;
+        TTestDropDown::SetEditRect();
+    }
+};
+
+TEST(DropDownFocus, EnteringTheEditSetsItsEditRectThroughTheOverride)
+{
+    DropDownWindowOf<EditRectCounter> w;
+    auto* before = new QLineEdit(&w.window);
+    before->move(20, 60);
+    before->show();
+    before->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    w.edit->editRects = 0;
+    int atEnter = -1;
+    w.edit->OnEnter = [&](TObject*) { atEnter = w.edit->editRects; };
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.edit);
+    EXPECT_EQ(atEnter, 0) << "OnEnter first";
+    EXPECT_EQ(w.edit->editRects, 1);
+    w.edit->OnEnter = nullptr;
+}
+
 TEST(DropDownFocus, ThePopupTakingTheFocusFormatsTheNumberAndItsCloseSelectsTheValue)
 {
     NotedWindow w;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -481,6 +482,105 @@ TEST(DropDownSelectingKeys, TypingOverASelectionIntoTheSuffixStillKeepsTheSuffix
     f.key(Qt::Key_7);
     EXPECT_EQ(f.e->text(), QStringLiteral("7 EUR"));
     EXPECT_EQ(f.e->Text(), QStringLiteral("7"));
+}
+
+// The forwarding steps hand the edit a copy: a kind that calls them and then reads its key or its Handled
+// flag sees them as they were.
+struct ForwardingKind : TTestDropDown {
+    using TTestDropDown::TTestDropDown;
+    QList<int> keysAfter;
+    QList<bool> handledAfter;
+    void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        TTestDropDown::DropDownKeyDown(Key, Shift);
+        keysAfter << Key;
+    }
+    void ControlKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        TTestDropDown::ControlKeyDown(Key, Shift);
+        keysAfter << Key;
+    }
+    void DropDownMouseWheelDown(Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled) override
+    {
+        TTestDropDown::DropDownMouseWheelDown(Shift, MousePos, Handled);
+        handledAfter << Handled;
+    }
+    void DropDownMouseWheelUp(Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled) override
+    {
+        TTestDropDown::DropDownMouseWheelUp(Shift, MousePos, Handled);
+        handledAfter << Handled;
+    }
+};
+
+// A key where Qt sends it: to the open pop-up, else to the focused widget.
+void keyToWindow(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, mods);
+    QApplication::processEvents();
+}
+
+TEST(DropDownForwarding, TheKeyStepsLeaveTheCallersKeyAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool focusList;  // the content control has the keys (ControlKeyDown), else the pop-up (DropDownKeyDown)
+        bool returnIsTab;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"Enter closing the pop-up", false, false, Qt::Key_Return, Qt::NoModifier},
+        {"Enter moving on like Tab", false, true, Qt::Key_Return, Qt::NoModifier},
+        {"F4 in the pop-up", false, false, Qt::Key_F4, Qt::NoModifier},
+        {"Enter in the content", true, false, Qt::Key_Return, Qt::NoModifier},
+        {"Escape in the content", true, false, Qt::Key_Escape, Qt::NoModifier},
+        {"F4 in the content", true, false, Qt::Key_F4, Qt::NoModifier},
+        {"Alt+Up in the content", true, false, Qt::Key_Up, Qt::AltModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setGeometry(100, 100, 300, 120);
+        auto* edit = new ForwardingKind(&window);
+        edit->focusList = c.focusList;
+        edit->SetReturnIsTab(c.returnIsTab);
+        edit->move(20, 20);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QApplication::processEvents();
+        keyToWindow(Qt::Key_F4);
+        ASSERT_TRUE(edit->DroppedDown());
+        if (c.focusList) ASSERT_TRUE(edit->ExistingDropDownForm()->Holds(QApplication::focusWidget()));
+        edit->keysAfter.clear();
+        keyToWindow(c.key, c.mods);
+        // (Alt itself comes down first.)
+        ASSERT_FALSE(edit->keysAfter.isEmpty());
+        EXPECT_EQ(edit->keysAfter.last(), c.key);
+        if (c.key != Qt::Key_Return || !c.returnIsTab) EXPECT_FALSE(edit->DroppedDown());
+        if (edit->DroppedDown()) edit->HideDropDown(true);
+    }
+}
+
+TEST(DropDownForwarding, TheWheelStepsLeaveHandledAsItWas)
+{
+    DropDownWindowOf<ForwardingKind> w;
+    keyToWindow(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TDropDownForm* form = w.popup();
+    const QPoint at(0, 0);
+    for (const int delta : {-120, 120}) {
+        QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // To the pop-up's window, on its border, where no content takes it first.
+        QApplication::sendEvent(form, &wheel);
+    }
+    EXPECT_EQ(w.edit->handledAfter, (QList<bool>{false, false}));
+    w.edit->HideDropDown(true);
 }
 
 // Enter or Escape that closes the pop-up stays with the edit; with the pop-up closed they go on to the form as

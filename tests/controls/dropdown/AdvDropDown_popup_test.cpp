@@ -932,6 +932,30 @@ TEST(DropDownImages, ALostImageListLeavesTheDropDownAndItsPopupWithoutOne)
     }
 }
 
+// A new list is only stored: the bars of an open pop-up take it at the next opening.
+TEST(DropDownImages, ANewListReachesTheBarsAtTheNextOpening)
+{
+    DropDownWindow w;
+    w.edit->DropDownHeader().SetVisible(true);
+    w.edit->DropDownFooter().SetVisible(true);
+    TImageList first(16, 16), second(16, 16);
+    w.edit->SetImages(&first);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    ASSERT_EQ(w.popup()->Header()->Images(), &first);
+    w.edit->SetImages(&second);
+    EXPECT_EQ(w.edit->Images(), &second);
+    EXPECT_EQ(w.popup()->Header()->Images(), &first);
+    EXPECT_EQ(w.popup()->Footer()->Images(), &first);
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(w.open());
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.popup()->Header()->Images(), &second);
+    EXPECT_EQ(w.popup()->Footer()->Images(), &second);
+    typeKey(Qt::Key_Escape);
+}
+
 // ---- A footer drawn by its owner ---------------------------------------------------------------------------
 
 TEST(DropDownFooterOwnerDrawn, TheOpenPopupsFooterShowsOnlyTheOwnersDrawing)

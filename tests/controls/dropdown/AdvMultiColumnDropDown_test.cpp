@@ -707,7 +707,8 @@ TEST(MultiColumnDropDown, AWheelStepMovesTheRowButOnlyEnterOrAClickTakesIt)
     EXPECT_EQ(w.edit->ItemIndex(), 3);
 }
 
-// Tab in the list confirms nothing: after a wheel step and Tab, a click elsewhere still keeps the value.
+// Tab in the list confirms nothing, but searches again with what was typed: with nothing typed, the first
+// item with a lookup text becomes the current row and the value, which a click elsewhere keeps.
 TEST(MultiColumnDropDown, TabAfterAWheelStepTakesNoRow)
 {
     MultiWindow w;
@@ -721,9 +722,107 @@ TEST(MultiColumnDropDown, TabAfterAWheelStepTakesNoRow)
     typeKey(Qt::Key_Tab);
     EXPECT_TRUE(w.open()) << "Tab never leaves the list";
     EXPECT_FALSE(list->ConfirmSelection());
+    EXPECT_EQ(list->Row(), 1);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
     clickAt(&w.window, QPoint(280, 110));
     EXPECT_FALSE(w.open());
-    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), s(w.edit->Items().Items(0)->Text()[0]));
+}
+
+// The change step marks every change while completion is on, also a text the control writes itself; the
+// text writer then clears the mark, so an item the program chooses reads unmodified afterwards.
+struct ChangeSeen : TAdvMultiColumnDropDown {
+    using TAdvMultiColumnDropDown::TAdvMultiColumnDropDown;
+    QList<bool> modifiedAfterChange;
+    void HandleChange() override
+    {
+        TAdvMultiColumnDropDown::HandleChange();
+        modifiedAfterChange << GetModified();
+    }
+};
+
+TEST(MultiColumnDropDown, TheChangeStepMarksTheControlsOwnTextsToo)
+{
+    KindWindow<ChangeSeen> w;
+    fruits(*w.edit);
+    w.edit->modifiedAfterChange.clear();
+    w.edit->SetItemIndex(1);
+    EXPECT_EQ(w.edit->modifiedAfterChange, QList<bool>{true});
+    EXPECT_FALSE(w.edit->GetModified());
+    EXPECT_EQ(s(w.edit->Text()), "Apricot");
+    w.edit->modifiedAfterChange.clear();
+    w.edit->SetItemIndex(-1);
+    EXPECT_EQ(w.edit->modifiedAfterChange, QList<bool>{false}) << "an empty text";
+    // Not completed again: the written item stays, whatever the caret.
+    w.edit->setCursorPosition(0);
+    w.edit->SetItemIndex(2);
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+}
+
+// The list's GridLineWidth is its own (1 unless set); the library grid's own lines stay 0 wide.
+TEST(MultiColumnList, ItsGridLineWidthIsItsOwnProperty)
+{
+    TAdvColGrid list;
+    EXPECT_EQ(list.GridLineWidth(), 1);
+    EXPECT_EQ(static_cast<TStringGrid&>(list).GridLineWidth(), 0);
+    list.SetGridLineWidth(3);
+    EXPECT_EQ(list.GridLineWidth(), 3);
+    EXPECT_EQ(static_cast<TStringGrid&>(list).GridLineWidth(), 0);
+}
+
+// The paint reaches a descendant's HandleDrawCell for every cell; the list's own text and property events
+// are published but never fired.
+struct CountingList : TAdvColGrid {
+    using TAdvColGrid::TAdvColGrid;
+    int cells = 0;
+    void HandleDrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override
+    {
+        ++cells;
+        TAdvColGrid::HandleDrawCell(ACol, ARow, ARect, AState);
+    }
+};
+
+TEST(MultiColumnList, ThePaintReachesADescendantsHandleDrawCellAndFiresNoCellEvents)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* list = new CountingList(&window);
+    list->SetColCount(2);
+    list->SetRowCount(3);
+    list->SetBounds(0, 0, 200, 120);
+    int texts = 0, props = 0;
+    list->OnGetCellText = [&](TObject*, int, int, QString&) { ++texts; };
+    list->OnGetCellProp = [&](TObject*, int, int, TFont&, TColor&, TColor&) { ++props; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    list->cells = 0;
+    (void)list->grab();
+    EXPECT_GE(list->cells, 6);
+    EXPECT_EQ(texts, 0);
+    EXPECT_EQ(props, 0);
+}
+
+TEST(MultiColumnDropDown, TabWithNothingTypedTakesTheFirstItemWithALookupText)
+{
+    MultiWindow w;
+    fruits(*w.edit);
+    w.edit->SetItemIndex(2);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(w.open());
+    EXPECT_EQ(w.edit->ColGrid()->Row(), 1);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    EXPECT_EQ(s(w.edit->Text()), "Apple");
+    // A typed key narrows as before, and Tab searches again with it.
+    typeKey(Qt::Key_B);
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(w.edit->ItemIndex(), 2);
+    EXPECT_EQ(s(w.edit->Text()), "Banana");
+    typeKey(Qt::Key_Escape);
 }
 
 // The cursor keys on the edit move through the items also when the key-down step hid the control.

@@ -466,6 +466,7 @@ TEST_F(DateCheckGrid, EveryTypedDigitReachesTheFieldAdvanceStepOfADescendantThro
     EXPECT_EQ(p.shifts, 2) << "no digit, no advance";
     QEvent shift{static_cast<QEvent::Type>(DTPShiftFocusMsg)};
     ASSERT_NE(DTPShiftFocusMsg, 0);
+    EXPECT_EQ(int(DTPShiftFocusMsg), PickerShiftFocusMsg) << "one message, registered by name";
     QCoreApplication::sendEvent(&p, &shift);
     EXPECT_EQ(p.shifts, 3) << "the message itself runs the step";
     // ReCreate lays the window out anew and keeps what the picker holds.
