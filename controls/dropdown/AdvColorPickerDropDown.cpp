@@ -8,6 +8,13 @@
 #include <array>
 #include <utility>
 
+void TColorItem::SetCaption(const QString& Value)
+{
+    if (FCaption == Value) return;
+    FCaption = Value;
+    if (OnChanged) OnChanged();
+}
+
 void TColorItem::SetColor(TColor Value)
 {
     if (FColor == Value) return;
@@ -15,10 +22,19 @@ void TColorItem::SetColor(TColor Value)
     if (OnChanged) OnChanged();
 }
 
+void TColorItem::SetHint(const QString& Value)
+{
+    if (FHint == Value) return;
+    FHint = Value;
+    if (OnChangedSilently) OnChangedSilently();
+}
+
 void TColorItem::Assign(const TColorItem& Source)
 {
-    assignCommon(Source);
+    SetCaption(Source.FCaption);
     SetColor(Source.FColor);
+    FEnabled = Source.FEnabled;
+    SetHint(Source.FHint);
 }
 
 // ---- Colour texts ---------------------------------------------------------------------------------------------

@@ -45,6 +45,35 @@ TEST(ColorPickerDropDown, StartsEmptyAndTakesTheDefaultColours)
     EXPECT_EQ(c.Colors().GetItem(9)->Color(), clRed);
 }
 
+template <class T>
+constexpr bool hasImageIndex = requires(T& t) { t.ImageIndex(); };
+template <class T>
+constexpr bool hasImage = requires(T& t) { t.Image(); };
+template <class T>
+constexpr bool hasSetImageIndex = requires(T& t) { t.SetImageIndex(0); };
+
+// A colour item is a caption, a colour and a hint: it has no image a program could set or read.
+TEST(ColorPickerDropDown, AColourItemHasNoImageAndAssignCopiesCaptionColourAndHint)
+{
+    EXPECT_FALSE(hasImageIndex<TColorItem>);
+    EXPECT_FALSE(hasSetImageIndex<TColorItem>);
+    EXPECT_FALSE(hasImage<TColorItem>);
+    TAdvColorPickerDropDown c;
+    TColorItems& colors = c.Colors();
+    TColorItem& from = colors.Add();
+    from.SetCaption("Sea");
+    from.SetColor(0x808000);
+    from.SetHint("a hint");
+    TColorItem& to = colors.Add();
+    int changes = 0;
+    colors.OnChange = [&](TObject*) { ++changes; };
+    to.Assign(from);
+    EXPECT_EQ(s(to.Caption()), "Sea");
+    EXPECT_EQ(to.Color(), 0x808000u);
+    EXPECT_EQ(s(to.Hint()), "a hint");
+    EXPECT_EQ(changes, 2) << "caption and colour through their setters";
+}
+
 TEST(ColorPickerDropDown, SelectedColorFindsTheItemAndAnnounces)
 {
     TAdvColorPickerDropDown c;
