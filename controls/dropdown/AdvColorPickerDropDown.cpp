@@ -254,6 +254,8 @@ void TAdvColorPickerDropDown::prepareStyle()
             };
         else
             FItemSelector->OnDrawItem = nullptr;
+        // The list's cancel value; the panel styles restore no index.
+        FOldItemIndex = FItemIndex;
         break;
     case csDiscrete:
         PrepareColorSelector();
@@ -281,7 +283,6 @@ void TAdvColorPickerDropDown::prepareStyle()
         FSpectrumPanel->OnSelect = [this](TObject*) { PanelSelect(FSpectrumPanel->SelectedColor()); };
         break;
     }
-    FOldItemIndex = FItemIndex;
     FOldSelectedColor = FSelectedColor;
 }
 

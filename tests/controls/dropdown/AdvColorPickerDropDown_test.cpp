@@ -391,6 +391,28 @@ TEST(ColorPickerDropDown, EscapeOnTheClosedEditGoesBackToTheLastOpening)
     }
 }
 
+// Changing the style prepares the new style as an opening does: back in the list, the list's cancel value is
+// the item chosen when the style came back, so Escape on the closed edit keeps it.
+TEST(ColorPickerDropDown, AStyleChangeBackToTheListTakesTheListsCancelValue)
+{
+    KindWindow<TAdvColorPickerDropDown> w;
+    w.edit->AddDefaultColors();
+    w.edit->SetItemIndex(2);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Return);
+    ASSERT_FALSE(w.open());
+    ASSERT_EQ(w.edit->ItemIndex(), 3);
+    w.edit->SetColorSelectionStyle(csDiscrete);
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    w.edit->SetColorSelectionStyle(csList);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    EXPECT_EQ(w.edit->SelectedColor(), 0x008080u);
+}
+
 TEST(ColorPickerDropDown, ClosedListKeysAndTypeAhead)
 {
     KindWindow<TAdvColorPickerDropDown> w;
