@@ -817,12 +817,21 @@ void TCustomAdvGridDropDown::GridSelect(TObject*)
 void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort)
 {
     FTempItemIndex = FItemIndex;
+    FTempRowRef = -1;
+    if (!FUseItems && FAdvColGrid && FItemIndex >= 0) {
+        TAdvColGrid& g = *FAdvColGrid;
+        const int row = FItemIndex + g.FixedRows();
+        // The sort starts the cross-reference afresh when it does not cover the rows; so does this.
+        if (g.SortRowXRef().Count() != g.RowCount()) g.InitSortXRef();
+        if (row < g.RowCount()) FTempRowRef = g.SortRowXRef()[row];
+    }
     DoGridCanSort(Sender, ACol, DoSort);
 }
 
 void TCustomAdvGridDropDown::GridClickSort(TObject* Sender, int ACol)
 {
-    selectItemRow(FTempItemIndex);
+    if (FUseItems) selectItemRow(FTempItemIndex);
+    else selectChosenGridRow();
     DoGridClickSort(Sender, ACol);
 }
 
@@ -832,6 +841,21 @@ void TCustomAdvGridDropDown::selectItemRow(int Item)
     // ItemToRow answers the index itself when no row holds the item (narrowed away).
     if (FAdvColGrid && r >= FAdvColGrid->FixedRows() && r < FAdvColGrid->RowCount() && RowToItem(r) == Item)
         FAdvColGrid->SetRow(r);
+}
+
+void TCustomAdvGridDropDown::selectChosenGridRow()
+{
+    if (!FAdvColGrid || FTempRowRef < 0) return;
+    TAdvColGrid& g = *FAdvColGrid;
+    const TIntList& x = g.SortRowXRef();
+    for (int r = g.FixedRows(); r < g.RowCount() && r < x.Count(); ++r) {
+        if (x[r] != FTempRowRef) continue;
+        g.SetRow(r);
+        // Also when the grid's row did not change (the wheel had moved it there): the value is that row.
+        FSelRow = r;
+        SetItemIndex(r - g.FixedRows());
+        return;
+    }
 }
 
 void TCustomAdvGridDropDown::DoHideDropDown(bool Cancelled)

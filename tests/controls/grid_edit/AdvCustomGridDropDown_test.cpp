@@ -941,6 +941,48 @@ TEST(GridDropDownPopup, AHeaderClickSortsAndKeepsTheChosenItemSelected)
     w.edit->HideDropDown(true);
 }
 
+// Grid mode: the program's rows carry no items, so the chosen row is followed through the sort; the
+// highlighted row, ItemIndex and the text all name the chosen row, and Enter takes it.
+TEST(GridDropDownPopup, InGridModeAHeaderSortKeepsTheChosenRowWithItsIndexAndText)
+{
+    struct Case {
+        int index;         // the value before the opening
+        const char* text;  // its row's text
+        int sortedRow;     // the grid row that holds it after the sort
+    };
+    // Rows West, North, South sort to North, South, West.
+    const Case cases[] = {{0, "West", 3}, {1, "North", 1}, {2, "South", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KindWindow<TAdvGridDropDown> w;
+        w.edit->SetUseItems(false);
+        w.edit->SetSorting(TCustomAdvGridDropDown::gsSingleColumn);
+        TAdvColGrid& g = *w.edit->GetDropDownGrid();
+        g.SetColCount(2);
+        g.SetRowCount(4);
+        const QStringList names = {"West", "North", "South"};
+        for (int i = 0; i < 3; ++i) {
+            g.SetCells(0, i + 1, names[i]);
+            g.SetCells(1, i + 1, QString::number(i));
+        }
+        w.edit->SetItemIndex(c.index);
+        ASSERT_EQ(s(w.edit->Text()), c.text);
+        clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        clickAt(&g, cellCenter(g, 0, 0));
+        ASSERT_TRUE(w.open());
+        ASSERT_EQ(shownRows(g), (QStringList{"North", "South", "West"}));
+        EXPECT_EQ(g.Row(), c.sortedRow);
+        EXPECT_EQ(s(g.Cells(0, g.Row())), c.text);
+        EXPECT_EQ(w.edit->ItemIndex(), c.sortedRow - 1);
+        EXPECT_EQ(s(w.edit->Text()), c.text);
+        typeKey(Qt::Key_Return);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.edit->ItemIndex(), c.sortedRow - 1);
+        EXPECT_EQ(s(w.edit->Text()), c.text);
+    }
+}
+
 TEST(GridDropDownPopup, HeaderClicksSortByTheSortingSettingAndKeepTheChosenItem)
 {
     struct Case {
@@ -1743,6 +1785,20 @@ TEST(GridDropDownIndex, ItemToRowAnswersTheFirstDataRowHoldingTheItem)
     EXPECT_EQ(w.edit->ItemToRow(1), 1);
     EXPECT_EQ(w.edit->ItemToRow(0), 3);
     EXPECT_EQ(w.edit->ItemToRow(7), w.edit->ItemIndex());
+}
+
+// Rows the program filled have no item object: none of them reads as item 0.
+TEST(GridDropDownIndex, RowsWithoutAnItemObjectHoldNoItem)
+{
+    KindWindow<TAdvGridDropDown> w;
+    w.edit->SetUseItems(false);
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    g.SetColCount(1);
+    g.SetRowCount(4);
+    for (int r = 1; r <= 3; ++r) g.SetCells(0, r, QString::number(r));
+    w.edit->SetItemIndex(2);
+    EXPECT_EQ(w.edit->ItemToRow(0), 2);
+    EXPECT_EQ(w.edit->RowToItem(1), -1);
 }
 
 QStringList manyNames(int n)
