@@ -22,6 +22,11 @@ class TCustomAdvGridDropDown;
 inline TObject* itemTag(int Index) { return reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Index) + 1); }
 inline int tagItem(const TObject* Tag) { return static_cast<int>(reinterpret_cast<std::intptr_t>(Tag) - 1); }
 
+// A cell's look and text asked of the program (Sender, Column, Row, ...).
+using TGetCellPropEvent =
+    std::function<void(TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo)>;
+using TGetCellTextEvent = std::function<void(TObject* Sender, int Column, int Row, QString& Text)>;
+
 enum TColumnType : std::uint8_t { ctText, ctImage };
 enum TLookupMethod : std::uint8_t { lmLookup, lmNarrowDown, lmNone };
 enum TDropDownStyle : std::uint8_t { dsDropDown, dsDropDownList };
@@ -215,6 +220,9 @@ public:
     bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
     TNotifyEvent OnSelect;
+    // Kept for the program to assign; the grid paints with its own look and texts and raises neither.
+    TGetCellPropEvent OnGetCellProp;
+    TGetCellTextEvent OnGetCellText;
 
 protected:
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;

@@ -1089,6 +1089,45 @@ void moveMouse(QWidget& w, QPoint p)
     QApplication::processEvents();
 }
 
+// The grid's cell-property and cell-text events take the program's handlers with their arguments (the font,
+// the colours and the text passed back), but the grid paints with its own look and texts and raises neither.
+TEST(GridDropDownEvents, TheGridKeepsCellPropAndCellTextHandlersAndRaisesNeither)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    int props = 0, texts = 0;
+    TObject* sender = nullptr;
+    g.OnGetCellProp = [&](TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo) {
+        ++props;
+        sender = Sender;
+        Font.SetColor(TColor(Column));
+        AColor = TColor(Row);
+        AColorTo = clRed;
+    };
+    g.OnGetCellText = [&](TObject*, int Column, int Row, QString& Text) {
+        ++texts;
+        Text = QStringLiteral("%1,%2").arg(Column).arg(Row);
+    };
+    TFont font;
+    TColor color = clNone, colorTo = clNone;
+    g.OnGetCellProp(&g, 2, 3, font, color, colorTo);
+    EXPECT_EQ(sender, &g);
+    EXPECT_EQ(font.Color(), TColor(2));
+    EXPECT_EQ(color, TColor(3));
+    EXPECT_EQ(colorTo, clRed);
+    QString text = "x";
+    g.OnGetCellText(&g, 1, 4, text);
+    EXPECT_EQ(s(text), "1,4");
+    props = texts = 0;
+    w.openWith({"Apple", "Banana"}, 1);
+    g.grab();
+    QTest::mouseMove(&g, cellCenter(g, 0, 1));
+    EXPECT_EQ(s(g.Cells(0, 2)), "Banana");
+    EXPECT_EQ(props, 0);
+    EXPECT_EQ(texts, 0);
+    w.edit->HideDropDown(true);
+}
+
 TEST(GridDropDownEvents, MouseMovesOverTheGridAreRaisedAndTheFirstMakesTheBalloonAnew)
 {
     OpenDropDown w;
