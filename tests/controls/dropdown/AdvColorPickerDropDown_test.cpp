@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -724,6 +725,51 @@ TEST(ColorPickerLooks, EachStyleOpenInTwoPresets)
 }  // namespace
 
 namespace {
+
+// The palette takes its box sizes and gap as given, however absurd: the layout does not overflow, and the
+// pop-up, which fits the panel, stays within the screen instead of asking for a window of gigabytes.
+TEST(ColorPickerDropDown, ThePaletteStoresAbsurdBoxSizesAndItsPopupStaysWithinTheScreen)
+{
+    using Setter = void (TCustomColorSelector::*)(int);
+    using Getter = int (TCustomColorSelector::*)() const;
+    struct Case {
+        const char* name;
+        Setter set;
+        Getter get;
+        int value;
+    };
+    const int big = 1000000000;
+    const Case cases[] = {
+        {"width", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth, big},
+        {"width, negative", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth, -big},
+        {"height", &TCustomColorSelector::SetColorBoxHeight, &TCustomColorSelector::ColorBoxHeight, big},
+        {"gap", &TCustomColorSelector::SetColumnGap, &TCustomColorSelector::ColumnGap, big},
+        {"gap, negative", &TCustomColorSelector::SetColumnGap, &TCustomColorSelector::ColumnGap, -7},
+        {"width 5000", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth, 5000},
+        {"width, largest", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth,
+         std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->SetColorSelectionStyle(csDiscrete);
+        w.edit->SetSelectedColor(0x4D50C0);  // box 5
+        TCustomColorSelector* p = w.edit->ColorSelector();
+        ASSERT_NE(p, nullptr);
+        (p->*c.set)(c.value);
+        EXPECT_EQ((p->*c.get)(), c.value);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        const QRect screen = w.edit->screen()->availableGeometry();
+        EXPECT_LE(w.popup()->width(), screen.width());
+        EXPECT_LE(w.popup()->height(), screen.height());
+        typeKey(Qt::Key_Right);
+        EXPECT_EQ(p->ItemIndex(), 6);
+        EXPECT_EQ(w.edit->SelectedColor(), 0x59BB9Bu);
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+    }
+}
 
 TEST(ColorPickerDropDown, SizesAndColumnsOutOfRangeKeepTheControlWorking)
 {
