@@ -817,13 +817,13 @@ void TCustomAdvGridDropDown::GridSelect(TObject*)
 void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort)
 {
     FTempItemIndex = FItemIndex;
-    FTempRowRef = -1;
-    if (!FUseItems && FAdvColGrid && FItemIndex >= 0) {
+    FTempRowRef = FTempOldRowRef = -1;
+    if (!FUseItems && FAdvColGrid) {
         TAdvColGrid& g = *FAdvColGrid;
-        const int row = FItemIndex + g.FixedRows();
         // The sort starts the cross-reference afresh when it does not cover the rows; so does this.
         if (g.SortRowXRef().Count() != g.RowCount()) g.InitSortXRef();
-        if (row < g.RowCount()) FTempRowRef = g.SortRowXRef()[row];
+        FTempRowRef = gridRowRef(FItemIndex);
+        FTempOldRowRef = gridRowRef(FOldItemIndex);
     }
     DoGridCanSort(Sender, ACol, DoSort);
 }
@@ -843,19 +843,36 @@ void TCustomAdvGridDropDown::selectItemRow(int Item)
         FAdvColGrid->SetRow(r);
 }
 
-void TCustomAdvGridDropDown::selectChosenGridRow()
+int TCustomAdvGridDropDown::gridRowRef(int Index) const
 {
-    if (!FAdvColGrid || FTempRowRef < 0) return;
+    if (!FAdvColGrid || Index < 0) return -1;
+    TAdvColGrid& g = *FAdvColGrid;
+    const int row = Index + g.FixedRows();
+    return row < g.RowCount() && row < g.SortRowXRef().Count() ? g.SortRowXRef()[row] : -1;
+}
+
+int TCustomAdvGridDropDown::gridIndexOfRef(int Ref) const
+{
+    if (!FAdvColGrid || Ref < 0) return -1;
     TAdvColGrid& g = *FAdvColGrid;
     const TIntList& x = g.SortRowXRef();
-    for (int r = g.FixedRows(); r < g.RowCount() && r < x.Count(); ++r) {
-        if (x[r] != FTempRowRef) continue;
-        g.SetRow(r);
-        // Also when the grid's row did not change (the wheel had moved it there): the value is that row.
-        FSelRow = r;
-        SetItemIndex(r - g.FixedRows());
-        return;
-    }
+    for (int r = g.FixedRows(); r < g.RowCount() && r < x.Count(); ++r)
+        if (x[r] == Ref) return r - g.FixedRows();
+    return -1;
+}
+
+void TCustomAdvGridDropDown::selectChosenGridRow()
+{
+    if (!FAdvColGrid) return;
+    // A cancel gives back the row of the opening, wherever the sort put it.
+    if (const int old = gridIndexOfRef(FTempOldRowRef); old >= 0) FOldItemIndex = old;
+    const int index = gridIndexOfRef(FTempRowRef);
+    if (index < 0) return;
+    const int r = index + FAdvColGrid->FixedRows();
+    FAdvColGrid->SetRow(r);
+    // Also when the grid's row did not change (the wheel had moved it there): the value is that row.
+    FSelRow = r;
+    SetItemIndex(index);
 }
 
 void TCustomAdvGridDropDown::DoHideDropDown(bool Cancelled)

@@ -457,6 +457,10 @@ public:
     // Grid mode: the rows carry no items, so the chosen row is followed through the sort by the grid's sort
     // cross-reference; its new row is selected and becomes ItemIndex.
     void selectChosenGridRow();
+    // Grid mode: the sort cross-reference entry of data row Index (-1 none), and the data row that holds
+    // entry Ref now (-1 none).
+    int gridRowRef(int Index) const;
+    int gridIndexOfRef(int Ref) const;
 
 protected:
     // Makes the collection behind Items, at its first use (a descendant answers its own kind of items).
@@ -606,6 +610,8 @@ private:
     int FTempItemIndex = -1;
     // Grid mode: the sort cross-reference entry of the chosen row before a header sort (-1 none).
     int FTempRowRef = -1;
+    // And that of the row of the opening, which a cancel gives back.
+    int FTempOldRowRef = -1;
     TDropDownStyle FStyle = dsDropDown;
     QString FLookupEntry;
     bool FHoverRow = false;

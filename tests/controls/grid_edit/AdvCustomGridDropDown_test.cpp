@@ -980,6 +980,18 @@ TEST(GridDropDownPopup, InGridModeAHeaderSortKeepsTheChosenRowWithItsIndexAndTex
         EXPECT_FALSE(w.open());
         EXPECT_EQ(w.edit->ItemIndex(), c.sortedRow - 1);
         EXPECT_EQ(s(w.edit->Text()), c.text);
+        // Reopened, moved and cancelled: the row of the opening comes back, by its place after the sort.
+        clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(g.Row(), c.sortedRow);
+        typeKey(c.sortedRow == 1 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(g.Row(), c.sortedRow);
+        clickAt(&g, cellCenter(g, 0, 0));
+        ASSERT_TRUE(w.open());
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(s(w.edit->Text()), c.text);
+        EXPECT_EQ(s(g.Cells(0, w.edit->ItemIndex() + 1)), c.text);
     }
 }
 
