@@ -3,10 +3,18 @@
 #include "controls/foundation/AdvObj_button.h"
 
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+void TColorItem::SetCaption(const QString& Value)
+{
+    if (FCaption == Value) return;
+    FCaption = Value;
+    if (OnChanged) OnChanged();
+}
 
 void TColorItem::SetColor(TColor Value)
 {
@@ -15,10 +23,19 @@ void TColorItem::SetColor(TColor Value)
     if (OnChanged) OnChanged();
 }
 
+void TColorItem::SetHint(const QString& Value)
+{
+    if (FHint == Value) return;
+    FHint = Value;
+    if (OnChangedSilently) OnChangedSilently();
+}
+
 void TColorItem::Assign(const TColorItem& Source)
 {
-    assignCommon(Source);
+    SetCaption(Source.FCaption);
     SetColor(Source.FColor);
+    FEnabled = Source.FEnabled;
+    SetHint(Source.FHint);
 }
 
 // ---- Colour texts ---------------------------------------------------------------------------------------------
@@ -236,6 +253,8 @@ void TAdvColorPickerDropDown::prepareStyle()
             };
         else
             FItemSelector->OnDrawItem = nullptr;
+        // The list's cancel value; the panel styles restore no index.
+        FOldItemIndex = FItemIndex;
         break;
     case csDiscrete:
         PrepareColorSelector();
@@ -263,7 +282,6 @@ void TAdvColorPickerDropDown::prepareStyle()
         FSpectrumPanel->OnSelect = [this](TObject*) { PanelSelect(FSpectrumPanel->SelectedColor()); };
         break;
     }
-    FOldItemIndex = FItemIndex;
     FOldSelectedColor = FSelectedColor;
 }
 
@@ -291,11 +309,18 @@ void TAdvColorPickerDropDown::fitForm()
     QWidget* c = Control();
     const bool shown = c && !c->isHidden();
     const int bw = DropDownBorderWidth();
-    const int w = shown ? c->width() + 2 * bw : width();
+    int w = shown ? c->width() + 2 * bw : width();
     int h = 2 * bw;
     if (DropDownHeader().Visible()) h += DropDownHeader().Height();
     if (DropDownFooter().Visible()) h += DropDownFooter().Height();
     if (shown) h += c->height();
+    // A panel of absurd box sizes is no reason for a window beyond the screen, whose picture alone would
+    // take gigabytes.
+    if (const QScreen* sc = screen()) {
+        const QRect area = sc->availableGeometry();
+        w = std::min(w, area.width());
+        h = std::min(h, area.height());
+    }
     form->resize(w, h);
 }
 
@@ -432,9 +457,11 @@ void TAdvColorPickerDropDown::PaintSelectedColor(TCanvas& Canvas)
         return;
     }
     if (FSelectedColor == clNone) return;
-    // The swatch keeps its size, centred on the edit also when taller; sizes stay within the boxes' range.
-    const int bw = std::clamp(FColorBoxWidth, 0, MaxColorBoxSize);
-    const int bh = std::clamp(FColorBoxHeight, 0, MaxColorBoxSize);
+    // The swatch keeps its size, centred on the edit also when taller; a size far beyond any edit is cut
+    // short, so that the sums below stay in range.
+    constexpr int far = 1 << 24;
+    const int bw = std::clamp(FColorBoxWidth, -far, far);
+    const int bh = std::clamp(FColorBoxHeight, -far, far);
     const int top = (height() - bh) / 2 + R.Top;
     const TRect S{R.Left + 4, top, R.Left + 4 + bw, top + bh};
     Canvas.Pen().SetColor(clBlack);

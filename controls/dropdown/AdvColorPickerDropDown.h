@@ -6,15 +6,32 @@
 #include "controls/dropdown/AdvPickerDropDown.h"
 #include "controls/dropdown/AdvPickerItems.h"
 
-class TColorItem : public TPickerItem {
+// A named colour of the list: a caption, a colour and a hint, nothing more (no image of its own).
+class TColorItem {
 public:
+    TColorItem() = default;
+    TColorItem(const TColorItem&) = delete;
+    TColorItem& operator=(const TColorItem&) = delete;
+    // Caption and Color raise the collection's change when they change.
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
     TColor Color() const { return FColor; }
-    // Raises the collection's change when it changes.
     void SetColor(TColor Value);
+    // Counted by the collection without announcing it, so that an open list learns the new hint.
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& Value);
+    // Caption and colour through their setters, the enabled state and the hint.
     void Assign(const TColorItem& Source);
 
 private:
+    friend class TPickerItems<TColorItem>;
+    std::function<void()> OnChanged;
+    std::function<void()> OnChangedSilently;
+    QString FCaption;
     TColor FColor = clNone;
+    bool FEnabled = true;
+    [[maybe_unused]] TRect FRect{};
+    QString FHint;
 };
 
 using TColorItems = TPickerItems<TColorItem>;

@@ -477,15 +477,9 @@ void TCustomColorSelector::storeAndArrange(int& Field, int Value)
 }
 
 void TCustomColorSelector::SetColumns(int Value) { storeAndArrange(FColumns, Value); }
-void TCustomColorSelector::SetColumnGap(int Value) { storeAndArrange(FColumnGap, std::clamp(Value, 0, MaxColorBoxSize)); }
-void TCustomColorSelector::SetColorBoxWidth(int Value)
-{
-    storeAndArrange(FColorBoxWidth, std::clamp(Value, 0, MaxColorBoxSize));
-}
-void TCustomColorSelector::SetColorBoxHeight(int Value)
-{
-    storeAndArrange(FColorBoxHeight, std::clamp(Value, 0, MaxColorBoxSize));
-}
+void TCustomColorSelector::SetColumnGap(int Value) { storeAndArrange(FColumnGap, Value); }
+void TCustomColorSelector::SetColorBoxWidth(int Value) { storeAndArrange(FColorBoxWidth, Value); }
+void TCustomColorSelector::SetColorBoxHeight(int Value) { storeAndArrange(FColorBoxHeight, Value); }
 
 void TCustomColorSelector::GetItemsArea(TRect& R)
 {
@@ -505,26 +499,31 @@ void TCustomColorSelector::ArrangeItems()
     GetItemSize(s);
     TRect a;
     GetItemsArea(a);
-    int x = a.Left, y = a.Top, counter = 0, widest = 0;
+    // Absurd sizes or gaps would overflow the sums: they run wide, and each coordinate is kept within a range
+    // whose differences still fit.
+    static constexpr long long limit = 1LL << 30;
+    const auto coord = [](long long v) { return static_cast<int>(std::clamp(v, -limit, limit)); };
+    long long x = a.Left, y = a.Top, widest = 0;
+    int counter = 0;
     bool gap = false;
     const int n = FItems.Count();
     for (int i = 0; i < n; ++i) {
         TColorBoxItem* box = FItems.GetItem(i);
-        box->SetRect(TRect{x, y, x + s.cx, y + s.cy});
+        box->SetRect(TRect{coord(x), coord(y), coord(x + s.cx), coord(y + s.cy)});
         ++counter;
         if (i == n - 1) break;
         if (box->ColorBoxPos() == ipStandAlone) gap = true;
         if (counter < FColumns) {
-            x += s.cx + FColumnGap;
+            x = std::clamp(x + s.cx + FColumnGap, -limit, limit);
         } else {
             widest = std::max(widest, x);
             x = a.Left;
-            y += s.cy + (gap ? FColumnGap : 0);
+            y = std::clamp(y + s.cy + (gap ? FColumnGap : 0), -limit, limit);
             counter = 0;
             gap = false;
         }
     }
-    resize(std::max(widest, x) + s.cx + a.Left + 1, y + s.cy + a.Top);
+    resize(coord(std::max(widest, x) + s.cx + a.Left + 1), coord(y + s.cy + a.Top));
     update();
 }
 

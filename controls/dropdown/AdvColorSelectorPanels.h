@@ -214,7 +214,7 @@ public:
 
     int Columns() const { return FColumns; }
     void SetColumns(int Value);
-    // Gap and box sizes are clamped to 0 .. MaxColorBoxSize.
+    // Stored as given; the layout keeps the boxes' coordinates within range whatever the sizes.
     int ColumnGap() const { return FColumnGap; }
     void SetColumnGap(int Value);
     int ColorBoxWidth() const { return FColorBoxWidth; }

@@ -817,12 +817,21 @@ void TCustomAdvGridDropDown::GridSelect(TObject*)
 void TCustomAdvGridDropDown::GridCanSort(TObject* Sender, int ACol, bool& DoSort)
 {
     FTempItemIndex = FItemIndex;
+    FTempRowRef = FTempOldRowRef = -1;
+    if (!FUseItems && FAdvColGrid) {
+        TAdvColGrid& g = *FAdvColGrid;
+        // The sort starts the cross-reference afresh when it does not cover the rows; so does this.
+        if (g.SortRowXRef().Count() != g.RowCount()) g.InitSortXRef();
+        FTempRowRef = gridRowRef(FItemIndex);
+        FTempOldRowRef = gridRowRef(FOldItemIndex);
+    }
     DoGridCanSort(Sender, ACol, DoSort);
 }
 
 void TCustomAdvGridDropDown::GridClickSort(TObject* Sender, int ACol)
 {
-    selectItemRow(FTempItemIndex);
+    if (FUseItems) selectItemRow(FTempItemIndex);
+    else selectChosenGridRow();
     DoGridClickSort(Sender, ACol);
 }
 
@@ -832,6 +841,38 @@ void TCustomAdvGridDropDown::selectItemRow(int Item)
     // ItemToRow answers the index itself when no row holds the item (narrowed away).
     if (FAdvColGrid && r >= FAdvColGrid->FixedRows() && r < FAdvColGrid->RowCount() && RowToItem(r) == Item)
         FAdvColGrid->SetRow(r);
+}
+
+int TCustomAdvGridDropDown::gridRowRef(int Index) const
+{
+    if (!FAdvColGrid || Index < 0) return -1;
+    TAdvColGrid& g = *FAdvColGrid;
+    const int row = Index + g.FixedRows();
+    return row < g.RowCount() && row < g.SortRowXRef().Count() ? g.SortRowXRef()[row] : -1;
+}
+
+int TCustomAdvGridDropDown::gridIndexOfRef(int Ref) const
+{
+    if (!FAdvColGrid || Ref < 0) return -1;
+    TAdvColGrid& g = *FAdvColGrid;
+    const TIntList& x = g.SortRowXRef();
+    for (int r = g.FixedRows(); r < g.RowCount() && r < x.Count(); ++r)
+        if (x[r] == Ref) return r - g.FixedRows();
+    return -1;
+}
+
+void TCustomAdvGridDropDown::selectChosenGridRow()
+{
+    if (!FAdvColGrid) return;
+    // A cancel gives back the row of the opening, wherever the sort put it.
+    if (const int old = gridIndexOfRef(FTempOldRowRef); old >= 0) FOldItemIndex = old;
+    const int index = gridIndexOfRef(FTempRowRef);
+    if (index < 0) return;
+    const int r = index + FAdvColGrid->FixedRows();
+    FAdvColGrid->SetRow(r);
+    // Also when the grid's row did not change (the wheel had moved it there): the value is that row.
+    FSelRow = r;
+    SetItemIndex(index);
 }
 
 void TCustomAdvGridDropDown::DoHideDropDown(bool Cancelled)

@@ -18,8 +18,14 @@ namespace AdvCustomGridDropDown {
 class TCustomAdvGridDropDown;
 
 // The item index a grid row keeps through sorting rides in its column-0 cell object; never dereferenced.
-inline TObject* itemTag(int Index) { return reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Index)); }
-inline int tagItem(const TObject* Tag) { return static_cast<int>(reinterpret_cast<std::intptr_t>(Tag)); }
+// Stored one up, so that a row without an object (grid mode) reads as no item (-1), not as item 0.
+inline TObject* itemTag(int Index) { return reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Index) + 1); }
+inline int tagItem(const TObject* Tag) { return static_cast<int>(reinterpret_cast<std::intptr_t>(Tag) - 1); }
+
+// A cell's look and text asked of the program (Sender, Column, Row, ...).
+using TGetCellPropEvent =
+    std::function<void(TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo)>;
+using TGetCellTextEvent = std::function<void(TObject* Sender, int Column, int Row, QString& Text)>;
 
 enum TColumnType : std::uint8_t { ctText, ctImage };
 enum TLookupMethod : std::uint8_t { lmLookup, lmNarrowDown, lmNone };
@@ -214,6 +220,9 @@ public:
     bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
     TNotifyEvent OnSelect;
+    // Kept for the program to assign; the grid paints with its own look and texts and raises neither.
+    TGetCellPropEvent OnGetCellProp;
+    TGetCellTextEvent OnGetCellText;
 
 protected:
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
@@ -445,6 +454,13 @@ public:
     void GridEndBlockFocus(TObject* Sender);
     // Selects the grid row that holds Item after a sort has moved the rows (nothing when no shown row does).
     void selectItemRow(int Item);
+    // Grid mode: the rows carry no items, so the chosen row is followed through the sort by the grid's sort
+    // cross-reference; its new row is selected and becomes ItemIndex.
+    void selectChosenGridRow();
+    // Grid mode: the sort cross-reference entry of data row Index (-1 none), and the data row that holds
+    // entry Ref now (-1 none).
+    int gridRowRef(int Index) const;
+    int gridIndexOfRef(int Ref) const;
 
 protected:
     // Makes the collection behind Items, at its first use (a descendant answers its own kind of items).
@@ -592,6 +608,10 @@ private:
     TColor FSelectionTextColor = 0;
     int FDropDownRowHeight = 22;
     int FTempItemIndex = -1;
+    // Grid mode: the sort cross-reference entry of the chosen row before a header sort (-1 none).
+    int FTempRowRef = -1;
+    // And that of the row of the opening, which a cancel gives back.
+    int FTempOldRowRef = -1;
     TDropDownStyle FStyle = dsDropDown;
     QString FLookupEntry;
     bool FHoverRow = false;

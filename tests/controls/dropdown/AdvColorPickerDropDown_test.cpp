@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -43,6 +44,35 @@ TEST(ColorPickerDropDown, StartsEmptyAndTakesTheDefaultColours)
     EXPECT_EQ(c.Colors().GetItem(6)->Color(), 0x808000u);
     EXPECT_EQ(s(c.Colors().GetItem(15)->Caption()), "White");
     EXPECT_EQ(c.Colors().GetItem(9)->Color(), clRed);
+}
+
+template <class T>
+constexpr bool hasImageIndex = requires(T& t) { t.ImageIndex(); };
+template <class T>
+constexpr bool hasImage = requires(T& t) { t.Image(); };
+template <class T>
+constexpr bool hasSetImageIndex = requires(T& t) { t.SetImageIndex(0); };
+
+// A colour item is a caption, a colour and a hint: it has no image a program could set or read.
+TEST(ColorPickerDropDown, AColourItemHasNoImageAndAssignCopiesCaptionColourAndHint)
+{
+    EXPECT_FALSE(hasImageIndex<TColorItem>);
+    EXPECT_FALSE(hasSetImageIndex<TColorItem>);
+    EXPECT_FALSE(hasImage<TColorItem>);
+    TAdvColorPickerDropDown c;
+    TColorItems& colors = c.Colors();
+    TColorItem& from = colors.Add();
+    from.SetCaption("Sea");
+    from.SetColor(0x808000);
+    from.SetHint("a hint");
+    TColorItem& to = colors.Add();
+    int changes = 0;
+    colors.OnChange = [&](TObject*) { ++changes; };
+    to.Assign(from);
+    EXPECT_EQ(s(to.Caption()), "Sea");
+    EXPECT_EQ(to.Color(), 0x808000u);
+    EXPECT_EQ(s(to.Hint()), "a hint");
+    EXPECT_EQ(changes, 2) << "caption and colour through their setters";
 }
 
 TEST(ColorPickerDropDown, SelectedColorFindsTheItemAndAnnounces)
@@ -362,6 +392,28 @@ TEST(ColorPickerDropDown, EscapeOnTheClosedEditGoesBackToTheLastOpening)
     }
 }
 
+// Changing the style prepares the new style as an opening does: back in the list, the list's cancel value is
+// the item chosen when the style came back, so Escape on the closed edit keeps it.
+TEST(ColorPickerDropDown, AStyleChangeBackToTheListTakesTheListsCancelValue)
+{
+    KindWindow<TAdvColorPickerDropDown> w;
+    w.edit->AddDefaultColors();
+    w.edit->SetItemIndex(2);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Return);
+    ASSERT_FALSE(w.open());
+    ASSERT_EQ(w.edit->ItemIndex(), 3);
+    w.edit->SetColorSelectionStyle(csDiscrete);
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    w.edit->SetColorSelectionStyle(csList);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(w.open());
+    EXPECT_EQ(w.edit->ItemIndex(), 3);
+    EXPECT_EQ(w.edit->SelectedColor(), 0x008080u);
+}
+
 TEST(ColorPickerDropDown, ClosedListKeysAndTypeAhead)
 {
     KindWindow<TAdvColorPickerDropDown> w;
@@ -673,6 +725,51 @@ TEST(ColorPickerLooks, EachStyleOpenInTwoPresets)
 }  // namespace
 
 namespace {
+
+// The palette takes its box sizes and gap as given, however absurd: the layout does not overflow, and the
+// pop-up, which fits the panel, stays within the screen instead of asking for a window of gigabytes.
+TEST(ColorPickerDropDown, ThePaletteStoresAbsurdBoxSizesAndItsPopupStaysWithinTheScreen)
+{
+    using Setter = void (TCustomColorSelector::*)(int);
+    using Getter = int (TCustomColorSelector::*)() const;
+    struct Case {
+        const char* name;
+        Setter set;
+        Getter get;
+        int value;
+    };
+    const int big = 1000000000;
+    const Case cases[] = {
+        {"width", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth, big},
+        {"width, negative", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth, -big},
+        {"height", &TCustomColorSelector::SetColorBoxHeight, &TCustomColorSelector::ColorBoxHeight, big},
+        {"gap", &TCustomColorSelector::SetColumnGap, &TCustomColorSelector::ColumnGap, big},
+        {"gap, negative", &TCustomColorSelector::SetColumnGap, &TCustomColorSelector::ColumnGap, -7},
+        {"width 5000", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth, 5000},
+        {"width, largest", &TCustomColorSelector::SetColorBoxWidth, &TCustomColorSelector::ColorBoxWidth,
+         std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvColorPickerDropDown> w;
+        w.edit->SetColorSelectionStyle(csDiscrete);
+        w.edit->SetSelectedColor(0x4D50C0);  // box 5
+        TCustomColorSelector* p = w.edit->ColorSelector();
+        ASSERT_NE(p, nullptr);
+        (p->*c.set)(c.value);
+        EXPECT_EQ((p->*c.get)(), c.value);
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        const QRect screen = w.edit->screen()->availableGeometry();
+        EXPECT_LE(w.popup()->width(), screen.width());
+        EXPECT_LE(w.popup()->height(), screen.height());
+        typeKey(Qt::Key_Right);
+        EXPECT_EQ(p->ItemIndex(), 6);
+        EXPECT_EQ(w.edit->SelectedColor(), 0x59BB9Bu);
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+    }
+}
 
 TEST(ColorPickerDropDown, SizesAndColumnsOutOfRangeKeepTheControlWorking)
 {

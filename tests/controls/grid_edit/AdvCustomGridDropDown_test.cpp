@@ -959,6 +959,60 @@ TEST(GridDropDownPopup, AHeaderClickSortsAndKeepsTheChosenItemSelected)
     w.edit->HideDropDown(true);
 }
 
+// Grid mode: the program's rows carry no items, so the chosen row is followed through the sort; the
+// highlighted row, ItemIndex and the text all name the chosen row, and Enter takes it.
+TEST(GridDropDownPopup, InGridModeAHeaderSortKeepsTheChosenRowWithItsIndexAndText)
+{
+    struct Case {
+        int index;         // the value before the opening
+        const char* text;  // its row's text
+        int sortedRow;     // the grid row that holds it after the sort
+    };
+    // Rows West, North, South sort to North, South, West.
+    const Case cases[] = {{0, "West", 3}, {1, "North", 1}, {2, "South", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KindWindow<TAdvGridDropDown> w;
+        w.edit->SetUseItems(false);
+        w.edit->SetSorting(TCustomAdvGridDropDown::gsSingleColumn);
+        TAdvColGrid& g = *w.edit->GetDropDownGrid();
+        g.SetColCount(2);
+        g.SetRowCount(4);
+        const QStringList names = {"West", "North", "South"};
+        for (int i = 0; i < 3; ++i) {
+            g.SetCells(0, i + 1, names[i]);
+            g.SetCells(1, i + 1, QString::number(i));
+        }
+        w.edit->SetItemIndex(c.index);
+        ASSERT_EQ(s(w.edit->Text()), c.text);
+        clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        clickAt(&g, cellCenter(g, 0, 0));
+        ASSERT_TRUE(w.open());
+        ASSERT_EQ(shownRows(g), (QStringList{"North", "South", "West"}));
+        EXPECT_EQ(g.Row(), c.sortedRow);
+        EXPECT_EQ(s(g.Cells(0, g.Row())), c.text);
+        EXPECT_EQ(w.edit->ItemIndex(), c.sortedRow - 1);
+        EXPECT_EQ(s(w.edit->Text()), c.text);
+        typeKey(Qt::Key_Return);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.edit->ItemIndex(), c.sortedRow - 1);
+        EXPECT_EQ(s(w.edit->Text()), c.text);
+        // Reopened, moved and cancelled: the row of the opening comes back, by its place after the sort.
+        clickOn(w.edit->Button());
+        ASSERT_TRUE(w.open());
+        EXPECT_EQ(g.Row(), c.sortedRow);
+        typeKey(c.sortedRow == 1 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(g.Row(), c.sortedRow);
+        clickAt(&g, cellCenter(g, 0, 0));
+        ASSERT_TRUE(w.open());
+        typeKey(Qt::Key_Escape);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(s(w.edit->Text()), c.text);
+        EXPECT_EQ(s(g.Cells(0, w.edit->ItemIndex() + 1)), c.text);
+    }
+}
+
 TEST(GridDropDownPopup, HeaderClicksSortByTheSortingSettingAndKeepTheChosenItem)
 {
     struct Case {
@@ -1063,6 +1117,45 @@ void moveMouse(QWidget& w, QPoint p)
     QMouseEvent move(QEvent::MouseMove, p, w.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
     QApplication::processEvents();
+}
+
+// The grid's cell-property and cell-text events take the program's handlers with their arguments (the font,
+// the colours and the text passed back), but the grid paints with its own look and texts and raises neither.
+TEST(GridDropDownEvents, TheGridKeepsCellPropAndCellTextHandlersAndRaisesNeither)
+{
+    OpenDropDown w;
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    int props = 0, texts = 0;
+    TObject* sender = nullptr;
+    g.OnGetCellProp = [&](TObject* Sender, int Column, int Row, TFont& Font, TColor& AColor, TColor& AColorTo) {
+        ++props;
+        sender = Sender;
+        Font.SetColor(TColor(Column));
+        AColor = TColor(Row);
+        AColorTo = clRed;
+    };
+    g.OnGetCellText = [&](TObject*, int Column, int Row, QString& Text) {
+        ++texts;
+        Text = QStringLiteral("%1,%2").arg(Column).arg(Row);
+    };
+    TFont font;
+    TColor color = clNone, colorTo = clNone;
+    g.OnGetCellProp(&g, 2, 3, font, color, colorTo);
+    EXPECT_EQ(sender, &g);
+    EXPECT_EQ(font.Color(), TColor(2));
+    EXPECT_EQ(color, TColor(3));
+    EXPECT_EQ(colorTo, clRed);
+    QString text = "x";
+    g.OnGetCellText(&g, 1, 4, text);
+    EXPECT_EQ(s(text), "1,4");
+    props = texts = 0;
+    w.openWith({"Apple", "Banana"}, 1);
+    g.grab();
+    QTest::mouseMove(&g, cellCenter(g, 0, 1));
+    EXPECT_EQ(s(g.Cells(0, 2)), "Banana");
+    EXPECT_EQ(props, 0);
+    EXPECT_EQ(texts, 0);
+    w.edit->HideDropDown(true);
 }
 
 TEST(GridDropDownEvents, MouseMovesOverTheGridAreRaisedAndTheFirstMakesTheBalloonAnew)
@@ -1761,6 +1854,20 @@ TEST(GridDropDownIndex, ItemToRowAnswersTheFirstDataRowHoldingTheItem)
     EXPECT_EQ(w.edit->ItemToRow(1), 1);
     EXPECT_EQ(w.edit->ItemToRow(0), 3);
     EXPECT_EQ(w.edit->ItemToRow(7), w.edit->ItemIndex());
+}
+
+// Rows the program filled have no item object: none of them reads as item 0.
+TEST(GridDropDownIndex, RowsWithoutAnItemObjectHoldNoItem)
+{
+    KindWindow<TAdvGridDropDown> w;
+    w.edit->SetUseItems(false);
+    TAdvColGrid& g = *w.edit->GetDropDownGrid();
+    g.SetColCount(1);
+    g.SetRowCount(4);
+    for (int r = 1; r <= 3; ++r) g.SetCells(0, r, QString::number(r));
+    w.edit->SetItemIndex(2);
+    EXPECT_EQ(w.edit->ItemToRow(0), 2);
+    EXPECT_EQ(w.edit->RowToItem(1), -1);
 }
 
 QStringList manyNames(int n)
