@@ -844,6 +844,14 @@ void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     }
     if (ColCount() == 0 || RowCount() == 0) return;
     const bool ctrl = Shift.testFlag(Qt::ControlModifier);
+    // Ctrl+Up and Ctrl+Down scroll the view a row; the current cell stays.
+    if (ctrl && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+        const int top = std::clamp(TopRow() + (Key == Qt::Key_Up ? -1 : 1), std::min(fixedRows_, RowCount() - 1),
+                                   std::max(MaxTopRow(), std::min(fixedRows_, RowCount() - 1)));
+        if (top != TopRow()) SetTopRow(top);
+        Key = 0;
+        return;
+    }
     int c = curCol_;
     int r = curRow_;
     const int page = std::max(VisibleRowCount(), 1);

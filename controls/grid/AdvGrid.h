@@ -835,6 +835,8 @@ public:
     int FooterPanelHeight() const { return footer.FFooterPanelHeight; }
     // The floating footer's panel (a child of the grid, shown while the footer is visible).
     TFooterPanel* FooterPanel() const { return footer.FFooterPanel; }
+    // The footer panel's canvas: what a program draws on it shows over the panel.
+    TCanvas* FooterCanvas() const;
     // Repaints the footer panel while the footer is visible.
     void UpdateFooter();
     // Paints the footer row's cell of displayed column ACol into R as the footer shows it.

@@ -456,18 +456,12 @@ void TZurIrovodUdav::paintEvent(QPaintEvent* e)
 
 void TZurIrovodUdav::HandleWMPaint(QPaintEvent* Message)
 {
-    // Row heights may have changed since the last paint: the proportional thumbs follow them until the first
-    // paint of a grid without TabStop has brought them up to date.
-    if (scroll.FPaintCount == 0 && scroll.FScrollProportional && !lifecycle.FDesigning)
-        platform::Guarded([this] {
-            UpdateVertProportionalRange();
-            UpdateHorzProportionalRange();
-        });
     // An open update section paints nothing.
     if (lifecycle.FUpdateCount < 1) {
         HandleWMEraseBkgnd();
         TBaseGrid::paintEvent(Message);
     }
+    // A grid that is no Tab stop brings its vertical proportional thumb up to date once, at its first paint.
     if (!(focusPolicy() & Qt::TabFocus) && scroll.FPaintCount == 0) {
         scroll.FPaintCount = 1;
         platform::Guarded([this] { UpdateVertProportionalRange(); });

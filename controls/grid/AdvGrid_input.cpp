@@ -35,19 +35,19 @@ void TZurIrovodUdav::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const int K = Key;
     const int R0 = Row();
     input.FLastKeyCell = TPoint{Col(), Row()};
-    const bool moveRows = FNavigation.CursorMoveRows() && ctrlOnly(Shift) && (K == Qt::Key_Up || K == Qt::Key_Down);
-    if (moveRows) {
-        // The rows move instead of the cursor: the base step would leave the block first.
-        if (OnKeyDown) OnKeyDown(this, Key, Shift);
-        if (Key == 0) return;
+    TBaseGrid::KeyDown(Key, Shift);
+
+    // Ctrl+Up and Ctrl+Down move the selected rows (the base step only scrolled the view).
+    if (FNavigation.CursorMoveRows() && ctrlOnly(Shift) && (K == Qt::Key_Up || K == Qt::Key_Down)) {
         const TGridRect S = normalised(Selection());
         const int Top = S.Top;
         const int Bottom = S.Bottom;
         const int n = Bottom - Top + 1;
+        const int cur = Row();
         if (K == Qt::Key_Down && Bottom < RowCount() - 1 && Top >= FixedRows()) {
             if (Top == Bottom) {
                 MoveRow(Top, Top + 1);
-                SetRow(R0 + 1);
+                SetRow(cur + 1);
             } else {
                 MoveRows(Top, Top + 1, n);
                 SetSelection(TGridRect{FixedCols(), Top + 1, ColCount() - 1, Bottom + 1});
@@ -55,18 +55,13 @@ void TZurIrovodUdav::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         } else if (K == Qt::Key_Up && Top > FixedRows() && Bottom < RowCount()) {
             if (Top == Bottom) {
                 MoveRow(Top, Top - 1);
-                SetRow(R0 - 1);
+                SetRow(cur - 1);
             } else {
                 MoveRows(Top, Top - 1, n);
                 SetSelection(TGridRect{FixedCols(), Top - 1, ColCount() - 1, Bottom - 1});
             }
         }
-        Key = 0;
-        followSyncGrid();
-        return;
     }
-
-    TBaseGrid::KeyDown(Key, Shift);
 
     // Wrapping at the edges: the first movable column and row on the way back, the very last ones forward.
     const TCursorAdvance adv = FNavigation.CursorAdvance();

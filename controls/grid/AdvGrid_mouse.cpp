@@ -266,12 +266,14 @@ void TZurIrovodUdav::pressOnHeader(int ACol, int ARow, TShiftState Shift, const 
 {
     const bool shift = Shift.testFlag(Qt::ShiftModifier);
     const TMouseSelectMode mode = selection.FMouseSelectMode;
+    const int oldCol = Col();
+    const int oldRow = Row();
     // The header selection closes as leaving the grid would: flagged rows follow it.
     const auto select = [&](const TGridRect& R) {
         SetSelection(R);
         selection.FSelHidden = false;
         DoExit(nullptr);
-        if (ActiveCellShow()) Invalidate();
+        if (ActiveCellShow()) RepaintActiveHeaders(oldCol, oldRow, Col(), Row());
     };
     if (ACol < FixedCols() && ARow < FixedRows() && FMouseActions.AllSelect() && Options().Contains(goRangeSelect) &&
         mode == msAll) {

@@ -8,6 +8,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
@@ -217,7 +218,22 @@ void TFooterPanel::paintEvent(QPaintEvent*)
     platform::GuardedPaint(this, [this] {
         TCanvas c(this);
         PaintPanel(c);
+        if (FDrawingCanvas) c.PaintWithQt([this](QPainter& p) { p.drawImage(0, 0, FDrawing); });
     });
+}
+
+TCanvas* TFooterPanel::Canvas()
+{
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    if (!FDrawingCanvas || FDrawing.size() != size) {
+        FDrawingCanvas.reset();
+        FDrawing = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        FDrawing.fill(Qt::transparent);
+        FDrawingCanvas = std::make_unique<TCanvas>(&FDrawing);
+        FDrawingCanvas->SetFont(FGrid->Font());
+        FDrawingCanvas->OnChange = [this] { update(); };
+    }
+    return FDrawingCanvas.get();
 }
 
 void TFooterPanel::showEvent(QShowEvent* e)
@@ -297,6 +313,11 @@ bool TFooterPanel::event(QEvent* e)
 
 // ---------------------------------------------------------------------------------------------------------
 // The grid's side
+
+TCanvas* TZurIrovodUdav::FooterCanvas() const
+{
+    return footer.FFooterPanel ? footer.FFooterPanel->Canvas() : nullptr;
+}
 
 void TZurIrovodUdav::createFooterPanel()
 {

@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <QImage>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TZurIrovodUdav;
@@ -38,6 +41,9 @@ public:
     int FooterWidth() const;
     // Paints the panel onto Canvas at (0, 0).
     void PaintPanel(TCanvas& Canvas);
+    // A canvas of the panel's size a program may draw on at any time: what it draws shows over the panel's
+    // own painting until the panel's size changes.
+    TCanvas* Canvas();
     // The template with every "<#n>" tag replaced by the displayed text of column n of ARow; a tag whose
     // number does not convert is dropped, and "<#" without a closing ">" is kept as it stands.
     static QString ExpandTemplate(const QString& Template, TZurIrovodUdav& Grid, int ARow);
@@ -64,6 +70,9 @@ private:
     void paintPreview(TCanvas& Canvas, int W, bool Template);
 
     TZurIrovodUdav* FGrid;
+    // What a program drew through Canvas(), transparent elsewhere.
+    QImage FDrawing;
+    std::unique_ptr<TCanvas> FDrawingCanvas;
     int FLastHintX = -1;
     bool FCreated = false;
 };

@@ -156,6 +156,43 @@ TEST_F(InputTest, CtrlUpDownMoveTheSelectedRowsWithinTheMovableRows)
     }
 }
 
+// The base step runs first (Ctrl+arrow scrolls the view a row and leaves the current cell), then the rows
+// move, then the wrap and the rest of the key's steps run as for any key.
+TEST_F(InputTest, CtrlUpDownScrollTheViewFirstAndWrapAfterTheRowsMoved)
+{
+    struct Case {
+        const char* what;
+        bool moveRows;
+        TCursorAdvance adv;
+        int fromRow, key;
+        int top;  // TopRow after
+        int row;  // Row after
+        QString row5;  // column 1 of row 5 after
+    };
+    const Case cases[] = {
+        {"moved down under a view scrolled a row", true, caDefault, 5, Qt::Key_Down, 3, 6, text(1, 6)},
+        {"moved up under a view scrolled a row back", true, caDefault, 5, Qt::Key_Up, 1, 4, text(1, 4)},
+        {"without row moving the cursor stays", false, caDefault, 5, Qt::Key_Down, 3, 5, text(1, 5)},
+        {"at the first movable row the loop wraps", true, caLoop, 1, Qt::Key_Up, 1, 39, text(1, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete g;
+        g = make();
+        g->SetRowCount(40);
+        for (int r = 8; r < 40; ++r) g->SetCells(1, r, text(1, r));
+        g->Navigation().SetCursorMoveRows(c.moveRows);
+        g->Navigation().SetCursorAdvance(c.adv);
+        at(2, c.fromRow);
+        g->SetTopRow(2);
+        ASSERT_EQ(g->TopRow(), 2);
+        press(c.key, Qt::ControlModifier);
+        EXPECT_EQ(g->Row(), c.row);
+        EXPECT_EQ(g->Cells(1, 5), c.row5);
+        if (c.row != 39) EXPECT_EQ(g->TopRow(), c.top);
+    }
+}
+
 TEST_F(InputTest, CtrlDownWithoutCursorMoveRowsMovesNoData)
 {
     at(2, 3);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,6 +43,12 @@ public:
     void QUnSort() override { calls.push_back("QUnSort"); }
     void ExpandNode(int ARow) override { calls.push_back("ExpandNode " + std::to_string(ARow)); }
     void ContractNode(int ARow) override { calls.push_back("ContractNode " + std::to_string(ARow)); }
+    void RepaintCell(int c, int r) override
+    {
+        repainted.emplace_back(c, r);
+        TZurIrovodUdav::RepaintCell(c, r);
+    }
+    std::vector<std::pair<int, int>> repainted;
     void BeforeMouseDown(int ACol, int ARow) override { calls.push_back("BeforeMouseDown " + cell(ACol, ARow)); }
     void CellSelectorClick(int ACol, int ARow) override { calls.push_back("CellSelectorClick " + cell(ACol, ARow)); }
     void HandleFormControlClick(const QString&, const QString& CtrlType, const QString& CtrlVal, const QString& CtrlID,
@@ -619,6 +626,39 @@ TEST_F(MouseGrid, HeaderPressesSelectWholeColumnsRowsOrTheGrid)
         g->MouseActions().SetAllSelect(true);
         clickAt(centre(c.col, c.row), c.mods);
         EXPECT_EQ(g->Selection(), c.expected) << c.what;
+    }
+}
+
+TEST_F(MouseGrid, AHeaderPressWithActiveCellShowRepaintsTheHeaderCellsOfTheOldAndNewCurrentCellOnly)
+{
+    struct Case {
+        const char* what;
+        int col, row;
+    };
+    const Case cases[] = {
+        {"a column header", 4, 0},
+        {"a row header", 0, 5},
+        {"the top-left corner", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g->MouseActions().SetColSelect(true);
+        g->MouseActions().SetRowSelect(true);
+        g->MouseActions().SetAllSelect(true);
+        g->SetActiveCellShow(true);
+        g->SetSelection(TGridRect{2, 3, 2, 3});
+        QCoreApplication::processEvents();
+        move(centre(c.col, c.row));
+        g->repainted.clear();
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, centre(c.col, c.row));
+        const std::pair<int, int> expected[] = {{2, 0}, {0, 3}, {g->Col(), 0}, {0, g->Row()}};
+        for (const auto& e : expected)
+            EXPECT_NE(std::find(g->repainted.begin(), g->repainted.end(), e), g->repainted.end())
+                << c.what << ": cell " << cell(e.first, e.second) << " not repainted";
+        // Nothing but header cells is asked for.
+        for (const auto& [col, row] : g->repainted)
+            EXPECT_TRUE(col == 0 || row == 0) << c.what << ": " << cell(col, row);
+        EXPECT_NE(g->Selection(), (TGridRect{2, 3, 2, 3})) << c.what;
     }
 }
 

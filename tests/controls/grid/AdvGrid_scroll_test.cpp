@@ -250,18 +250,47 @@ TEST_F(ScrollGrid, AZoomSizesTheProportionalThumbsForTheNewRowHeights)
     EXPECT_FALSE(g->ScrollLock()) << "unlocked again";
 }
 
-// Row heights set straight on the rows tell the thumbs nothing; the next paint sizes them anew.
-TEST_F(ScrollGrid, APaintSizesTheProportionalThumbForChangedRowHeights)
+// Row heights set straight on the rows tell the thumbs nothing. Only the first paint of a grid that is no Tab
+// stop sizes the vertical thumb anew, and only once; a Tab stop grid's paints leave it as it is.
+TEST(AdvGridFirstPaint, OnlyTheFirstPaintOfAGridWithoutTabStopSizesTheProportionalThumb)
 {
-    g->SetRowCount(101);
-    g->SetScrollProportional(true);
-    const int before = g->GetScrollInfo(sbVertical).nPage;
-    for (int r = 1; r < g->RowCount(); ++r) g->SetRowHeights(r, 3 * g->DefaultRowHeight());
-    g->repaint();
-    const TStringGrid::TScrollInfo v = g->GetScrollInfo(sbVertical);
-    EXPECT_LT(v.nPage, before);
-    const double share = static_cast<double>(v.nPage) / (v.nMax + 1);
-    EXPECT_NEAR(share, static_cast<double>(g->VisibleRowCount()) / 100.0, 0.02);
+    for (const bool tabStop : {false, true}) {
+        SCOPED_TRACE(tabStop ? "Tab stop" : "no Tab stop");
+        QWidget win;
+        win.resize(500, 400);
+        auto* g = new TZurIrovodUdav(&win);
+        g->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        g->SetBounds(0, 0, 400, 300);
+        g->SetColCount(5);
+        g->SetRowCount(101);
+        g->SetScrollProportional(true);
+        // The window is on screen before the grid shows, so the grid's first paint is the one below.
+        g->hide();
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+        g->show();
+        const auto share = [&] {
+            const TStringGrid::TScrollInfo v = g->GetScrollInfo(sbVertical);
+            return static_cast<double>(v.nPage) / (v.nMax + 1);
+        };
+        const auto inView = [&] { return static_cast<double>(g->VisibleRowCount()) / 100.0; };
+        const int before = g->GetScrollInfo(sbVertical).nPage;
+        for (int r = 1; r < g->RowCount(); ++r) g->SetRowHeights(r, 3 * g->DefaultRowHeight());
+        ASSERT_EQ(g->GetScrollInfo(sbVertical).nPage, before) << "stale before the first paint";
+        ASSERT_GT(share() - inView(), 0.05);
+        g->repaint();
+        if (tabStop) {
+            EXPECT_EQ(g->GetScrollInfo(sbVertical).nPage, before);
+        } else {
+            EXPECT_LT(g->GetScrollInfo(sbVertical).nPage, before);
+            EXPECT_NEAR(share(), inView(), 0.02);
+        }
+        // Later paints size nothing.
+        const int afterFirst = g->GetScrollInfo(sbVertical).nPage;
+        for (int r = 1; r < g->RowCount(); ++r) g->SetRowHeights(r, g->DefaultRowHeight());
+        g->repaint();
+        EXPECT_EQ(g->GetScrollInfo(sbVertical).nPage, afterFirst);
+    }
 }
 
 TEST_F(ScrollGrid, ProportionalThumbsOfGridsWithoutScrollableWidthChangeNothing)

@@ -445,6 +445,42 @@ TEST_F(GridWindow, TheThumbIsPaintedInEachLooksColour)
     }
 }
 
+// Outside its thumb a thin control paints nothing: every pixel there is the grid's own, text and lines included.
+TEST_F(GridWindow, TheThinControlsShowTheGridThroughWhereTheThumbIsNotDrawn)
+{
+    make(1000, 30);
+    for (int r = 0; r < 1000; ++r)
+        for (int col = 0; col < 30; ++col) g->SetCells(col, r, QStringLiteral("%1:%2").arg(col).arg(r));
+    g->SetColor(0x80FFFF);
+    g->SetScrollType(ssMetro);
+    g->SetTopRow(300);
+    g->SetLeftCol(10);
+    QCoreApplication::processEvents();
+    const QImage with = win.grab().toImage();
+    TScrollControl* controls[] = {g->VertScrollControl(), g->HorzScrollControl()};
+    for (TScrollControl* c : controls) c->hide();
+    const QImage without = win.grab().toImage();
+    for (TScrollControl* c : controls) c->show();
+    for (TScrollControl* c : controls) {
+        SCOPED_TRACE(c->Direction() == sdVertical ? "vertical" : "horizontal");
+        ASSERT_TRUE(c->HasThumb());
+        int pos = 0, size = 0;
+        c->GetThumb(pos, size);
+        int compared = 0;
+        for (int y = 0; y < c->height(); ++y)
+            for (int x = 0; x < c->width(); ++x) {
+                const int along = c->Direction() == sdVertical ? y : x;
+                if (along >= pos && along <= pos + size) continue;
+                const QPoint at = c->mapTo(&win, QPoint(x, y));
+                // The other control's thumb may cross this one's corner.
+                if (!g->rect().contains(g->mapFrom(&win, at))) continue;
+                ASSERT_EQ(with.pixelColor(at), without.pixelColor(at)) << x << "," << y;
+                ++compared;
+            }
+        EXPECT_GT(compared, std::min(c->width(), c->height()) * 20);
+    }
+}
+
 // --- The header drag button ---------------------------------------------------------------------------------
 
 TEST_F(GridWindow, TheHeaderDragButtonShowsPlainOrHTMLCaptions)

@@ -48,6 +48,31 @@ public:
     TZurIrovodUdav* g = nullptr;
 };
 
+// A program draws on the footer's canvas outside any paint; the drawing shows over the panel's own painting.
+TEST_F(FooterGrid, WhatAProgramDrawsOnTheFooterCanvasShowsOverThePanel)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TCanvas* c = g->FooterCanvas();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(g->FooterCanvas(), c) << "the same canvas while the panel keeps its size";
+    const QImage before = win.grab().toImage();
+    c->Brush().SetColor(0x0000FF);
+    c->FillRect(TRect{10, 2, 40, 8});
+    EXPECT_EQ(c->TextWidth(QStringLiteral("Total")), QFontMetrics(g->Font().ToQFont()).horizontalAdvance(QStringLiteral("Total")))
+        << "it measures in the grid's font";
+    QCoreApplication::processEvents();
+    const QImage after = win.grab().toImage();
+    const QPoint origin = panel()->mapTo(&win, QPoint(0, 0));
+    for (int y = 0; y < panel()->height(); ++y)
+        for (int x = 0; x < panel()->width(); ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            if (x >= 10 && x < 40 && y >= 2 && y < 8)
+                ASSERT_EQ(after.pixelColor(at), QColor(255, 0, 0)) << x << "," << y;
+            else
+                ASSERT_EQ(after.pixelColor(at), before.pixelColor(at)) << "the panel shows through at " << x << "," << y;
+        }
+}
+
 TEST_F(FooterGrid, ShowingTheFooterShowsThePanelAlongTheBottomAndHidesTheLastRow)
 {
     ASSERT_NE(panel(), nullptr);
