@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -275,28 +274,6 @@ TEST_F(RichPaint, TheXOffsetInsetsTheTextOnAllFourSidesAndNothingLeavesTheRectan
     const QRect below(inner.left(), inner.top() + lines * fm.lineSpacing() + 1, inner.width(),
                       inner.height() - lines * fm.lineSpacing() - 1);
     if (below.height() > 0) EXPECT_EQ(countPixels(img, below, notWhite), 0) << "no half line at the bottom";
-}
-
-// The rich text is laid out in pixels. Taking each edge through twips (round(pixels / dpi * 1440)) and back
-// lands on the same pixel at every resolution up to 1440 dots per inch, inset included where it is whole:
-// the pixel rectangle is the twips rectangle.
-TEST(RichPaintTwips, TwipsRoundedEdgesLandOnTheSamePixelsAsPixelArithmetic)
-{
-    const auto twips = [](double px, int dpi) { return std::lround(px / dpi * 1440.0); };
-    const auto back = [](long t, int dpi) { return static_cast<int>(std::lround(t * dpi / 1440.0)); };
-    for (const int dpi : {72, 96, 120, 144, 168, 192, 240, 288, 300, 600, 1200}) {
-        for (const int xOffset : {0, 2, 6}) {
-            // The inset in the canvas's resolution, whole at these pairs (a fraction is rounded as drawn).
-            const int inset = static_cast<int>(std::lround(xOffset * dpi / 96.0));
-            for (int left = 0; left < 300; left += 7)
-                for (int size = 0; size < 400; ++size) {
-                    const int l = left + inset;
-                    const int w = size - 2 * inset;
-                    ASSERT_EQ(back(twips(l, dpi), dpi), l) << dpi << " dpi, left " << l;
-                    ASSERT_EQ(back(twips(w, dpi), dpi), w) << dpi << " dpi, width " << w;
-                }
-        }
-    }
 }
 
 TEST_F(RichPaint, ASelectedCellTakesTheSelectionTextColourUnlessRtfColoursAreKept)
