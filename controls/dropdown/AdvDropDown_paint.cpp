@@ -172,7 +172,7 @@ QString FitTextToWidth(TCanvas& Canvas, const QString& Text, int MaxWidth, bool 
     // code units. A long line begins the count a little above the longest start a halving finds, so that a
     // paint measures it a few dozen times rather than once per character.
     qsizetype k = Text.size() - 1;
-    constexpr qsizetype LongLine = 256, Margin = 32;
+    constexpr qsizetype LongLine = 32, Margin = 8;
     if (Text.size() > LongLine && fits(0)) {
         qsizetype lo = 0, hi = Text.size() - 1;
         while (lo < hi) {
