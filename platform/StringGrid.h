@@ -65,7 +65,6 @@ enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TGridState : std::uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 }  // namespace Grids
 
-enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 // The two window scroll bars of a control.
 enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 

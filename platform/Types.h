@@ -73,11 +73,17 @@ constexpr TModalResult mrRetry = 4;
 constexpr TModalResult mrIgnore = 5;
 constexpr TModalResult mrYes = 6;
 constexpr TModalResult mrNo = 7;
-constexpr TModalResult mrAll = 8;
-constexpr TModalResult mrNoToAll = 9;
-constexpr TModalResult mrYesToAll = 10;
-constexpr TModalResult mrClose = 11;
+constexpr TModalResult mrClose = 8;
+constexpr TModalResult mrHelp = 9;
+constexpr TModalResult mrTryAgain = 10;
+constexpr TModalResult mrContinue = 11;
+constexpr TModalResult mrAll = 12;
+constexpr TModalResult mrNoToAll = 13;
+constexpr TModalResult mrYesToAll = 14;
 
 enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+// The mouse button of a press or a release, as the controls' mouse steps take it.
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;

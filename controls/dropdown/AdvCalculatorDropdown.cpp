@@ -128,8 +128,9 @@ void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
     const QChar dec = GetLocaleDecimalSeparator(), thou = GetLocaleThousandSeparator();
     const ushort c = Key.unicode();
     // A dropped character still reaches the base's key-press step, as #0.
-    if (!Key.isDigit() && Key != dec && c != 8 && Key != u'-') Key = QChar();
-    if ((Text() == QLatin1String("0") || FEngine.NewVal()) && Key.isDigit()) {
+    // A digit is any character the platform classes as a number ("²", "½" too).
+    if (!Key.isNumber() && Key != dec && c != 8 && Key != u'-') Key = QChar();
+    if ((Text() == QLatin1String("0") || FEngine.NewVal()) && Key.isNumber()) {
         SetText(QString(Key));
         Key = QChar();
         caretAfter(1);
@@ -144,6 +145,9 @@ void TAdvCalculatorDropdown::HandleKeyPress(QChar& Key)
     }
     if (Key == thou || (Key == dec && Text().contains(dec))) Key = QChar();
     TAdvCustomDropDown::HandleKeyPress(Key);
+    // The edit's limit: a character that would make the text longer than MaxLength is not typed.
+    if (FMaxLength > 0 && !Key.isNull() && c != 8 && text().length() - selectedText().length() >= FMaxLength)
+        Key = QChar();
 }
 
 void TAdvCalculatorDropdown::TypedBeforeFilter(QChar& Key)

@@ -5,6 +5,8 @@
 #include "controls/dropdown/AdvCalculator_keypad.h"
 #include "controls/dropdown/AdvDropDown.h"
 
+#include <algorithm>
+
 class TAdvCalculatorDropdown : public TAdvCustomDropDown {
     Q_OBJECT
 public:
@@ -20,6 +22,10 @@ public:
     void SetValue(double Value);
     // The "=" key.
     void CalcResult();
+    // Digits, "+/-" and "." (keys and typed characters) are refused once the display has this many
+    // characters; 0 no limit. The display itself is never cut: results show with every decimal.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value) { FMaxLength = std::max(Value, 0); }
     TCustomButtonPanel* ButtonPanel() const { return FAdvButtonPanel; }
     const TCalculatorEngine& Engine() const { return FEngine; }
 
@@ -64,7 +70,7 @@ private:
             FOwner.SetFloatValue(Value);
             FOwner.setCursorPosition(0);
         }
-        int MaxLength() const override { return FOwner.maxLength() >= 32767 ? 0 : FOwner.maxLength(); }
+        int MaxLength() const override { return FOwner.FMaxLength; }
         QChar DecimalSeparator() const override;
         QChar ThousandSeparator() const override;
         void SetModified(bool Value) override { FOwner.SetModified(Value); }
@@ -82,4 +88,5 @@ private:
     bool FCalcClosed = true;
     TButtonAppearance FCalcButtonAppearance;
     bool FShowThousandSeparator = false;
+    int FMaxLength = 0;
 };

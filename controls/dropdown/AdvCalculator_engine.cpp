@@ -146,9 +146,10 @@ void TCalculatorEngine::KeyClick(int Tag)
                 return;
             }
             if (S.Decim > 0) {
+                // The scale is 32 bits: past the ninth decimal it cannot grow, so later digits change nothing.
+                if (S.Decim == DecimFull) return;
                 v = v + double(Tag) / S.Decim;
-                // Past the precision of a double further decimals change nothing; the scale stops growing.
-                if (S.Decim < 1000000000) S.Decim *= 10;
+                S.Decim = S.Decim < 1000000000 ? S.Decim * 10 : DecimFull;
             } else {
                 v = v * 10 + Tag;
             }

@@ -58,11 +58,13 @@ public:
     // The state a step may change, restored as a whole when the step fails.
     struct State {
         int Decim = 0;           // 0 while the integer part is typed; 10, 100, ... after the decimal point
+                                 // (DecimFull once the ninth decimal is in)
         bool NewVal = false;     // the next digit starts a new number
         long double PrevVal = 0; // the accumulator
         int PrevOp = -1;         // -1 none, 0 add, 1 multiply, 2 subtract, 3 divide
         long double MVal = 0;    // the memory register
     };
+    static constexpr int DecimFull = 0x7FFFFFFF;
     const State& CurrentState() const { return S; }
     long double Memory() const { return S.MVal; }
     long double Accumulator() const { return S.PrevVal; }

@@ -264,7 +264,8 @@ void TCustomButtonPanel::DrawButton(int Index, TCanvas* Canvas)
     const TButtonItem& b = FButtons.Items(Index);
     Canvas->FillRect(R);
     // The face is the widget style's push button in the key's state.
-    const bool down = Index == FButtonDown, hot = Index == FButtonHot;
+    // A disabled pad shows every key disabled, whatever key the mouse held or was over.
+    const bool down = isEnabled() && Index == FButtonDown, hot = isEnabled() && Index == FButtonHot;
     Canvas->PaintWithQt([&](QPainter& p) {
         QStyleOptionButton opt;
         opt.initFrom(this);

@@ -64,7 +64,7 @@ private:
 };
 
 // The look of the keys; painting uses the font and the two text colours, the rest is carried for styling.
-class TButtonAppearance {
+class TButtonAppearance : public TObject {
 public:
     TButtonAppearance();
     TNotifyEvent OnChange;
@@ -91,7 +91,7 @@ private:
     void setAndNotify(T& field, T value)
     {
         property::storeChanged(field, value, [this] {
-            if (OnChange) OnChange(nullptr);
+            if (OnChange) OnChange(this);
         });
     }
     TColor FBorderColor = 0, FBorderColorHot = 0, FBorderColorDown = 0;

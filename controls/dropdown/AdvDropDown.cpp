@@ -155,8 +155,10 @@ void TAdvCustomDropDown::replayConstruction()
     if (FReplayDropDownForm) CreateDropDownForm();
     CreateDropDownButton();
     SetText(Text());
-    SetSelectionColorStyle(FSelectionColorStyle);
-    SetComponentStyle(FQeltStyle);
+    // Styles are applied on demand: a style step the program has called already is not taken again.
+    const auto calledAsNow = [this](const std::type_info* t) { return t && *t == typeid(*this); };
+    if (!calledAsNow(FSelectionStyleCalledAs)) SetSelectionColorStyle(FSelectionColorStyle);
+    if (!calledAsNow(FComponentStyleCalledAs)) SetComponentStyle(FQeltStyle);
 }
 
 void TAdvCustomDropDown::Loaded()

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 class QKeyEvent;
@@ -51,6 +52,7 @@ class QDragLeaveEvent;
 class QDropEvent;
 class TAdvCustomDropDown;
 class TAdvHeader;
+class TItemAppearance;
 class TAdvFooter;
 
 enum TDropDownEditType : std::uint8_t {
@@ -261,6 +263,10 @@ public:
     TEndDragEvent& OnEndDrag;
 
 protected:
+    // Makes the inner button, which fills the container; its left release is the container's click.
+    void CreateButton();
+    // The size the container takes: the forced width, the inner button filling it.
+    void AdjustWinSize(int& W, int& H);
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -626,10 +632,6 @@ public:
     virtual void SetEditRect();
     virtual void ResizeControl();
     virtual void SetText(const QString& Value);
-    virtual void SetSelectionColorStyle(TSelectionColorStyle Value);
-    virtual void DrawSelection(TCanvas& Canvas, const TRect& R, int CornerStyle, TColor BackColor);
-    virtual void DrawGradient(TCanvas& Canvas, TColor FromColor, bool Horizontal, const TRect& R, int Steps,
-                              TColor ToColor);
 
     // Hands the content control to the pop-up; nullptr takes it back.
     void SetControl(QWidget* Value);
@@ -680,6 +682,15 @@ public:
     void HandleFooterChange(TObject* Sender);
 
 protected:
+    // The selection colours of a style; a kind passes the style on to its item look.
+    virtual void SetSelectionColorStyle(TSelectionColorStyle Value);
+    // One selected item, in the selection colours.
+    virtual void DrawSelection(TCanvas& Canvas, const TRect& R, int CornerStyle, TColor BackColor);
+    virtual void DrawGradient(TCanvas& Canvas, TColor FromColor, bool Horizontal, const TRect& R, int Steps,
+                              TColor ToColor);
+    // Applies a component style to an item look (the picker kinds use it); nothing without one.
+    static void SetItemAppearanceStyle(TItemAppearance* Appearance, TQeltStyle Style);
+
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -842,6 +853,10 @@ private:
     QString FOldText;
     bool FDestroying = false;
     void replayConstruction();
+    // The object's type when a style step last ran (not replayed): a call made with its final type has
+    // reached every override, so the replay leaves that step out.
+    const std::type_info* FSelectionStyleCalledAs = nullptr;
+    const std::type_info* FComponentStyleCalledAs = nullptr;
     bool FConstructionReplayed = false;
     bool FReplayingConstruction = false;
     bool FReplayDropDownForm = false;

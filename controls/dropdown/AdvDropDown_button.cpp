@@ -110,7 +110,7 @@ void TAdvButton::SetCaption(const QString& Value)
 bool TAdvButton::DialogChar(QChar Key)
 {
     const QChar acc = platform::CaptionAccelerator(FCaption);
-    if (acc.isNull() || acc.toUpper() != Key.toUpper() || !isEnabled() || !isVisible()) return false;
+    if (acc.isNull() || acc.toUpper() != Key.toUpper() || !isEnabled()) return false;
     Click();
     return true;
 }
@@ -180,22 +180,42 @@ void TAdvButton::paintEvent(QPaintEvent*)
     });
 }
 
+namespace {
+
+// The class library's button of a mouse event; false for a button it has none for.
+bool mouseButtonOf(Qt::MouseButton B, TMouseButton& Out)
+{
+    switch (B) {
+    case Qt::LeftButton: Out = mbLeft; return true;
+    case Qt::RightButton: Out = mbRight; return true;
+    case Qt::MiddleButton: Out = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void TAdvButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !isEnabled()) return;
-    FClicked = true;
-    MouseDown();
+    TMouseButton b;
+    if (!mouseButtonOf(e->button(), b)) return;
+    if (b == mbLeft && isEnabled()) FClicked = true;
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { MouseDown(b, e->modifiers(), p.x(), p.y()); });
 }
 
 void TAdvButton::mouseDoubleClickEvent(QMouseEvent* e)
 {
     // The second press of a double click presses the button but does not click it again.
-    if (e->button() != Qt::LeftButton || !isEnabled()) return;
-    MouseDown();
+    TMouseButton b;
+    if (!mouseButtonOf(e->button(), b)) return;
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { MouseDown(b, e->modifiers(), p.x(), p.y()); });
 }
 
-void TAdvButton::MouseDown()
+void TAdvButton::MouseDown(TMouseButton Button, Qt::KeyboardModifiers, int, int)
 {
+    if (Button != mbLeft || !isEnabled()) return;
     FMouseDownInControl = true;
     if (!FDown) FState = absDown;
     if (FStyle == tasCheck) FState = absDown;
@@ -205,12 +225,18 @@ void TAdvButton::MouseDown()
 
 void TAdvButton::mouseMoveEvent(QMouseEvent* e)
 {
+    const QPoint p = e->position().toPoint();
+    platform::Guarded([&] { MouseMove(e->modifiers(), p.x(), p.y()); });
+}
+
+void TAdvButton::MouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
     if (!FDragging) {
-        if (!FMouseInControl) UpdateTracking(e->position().toPoint());
+        if (!FMouseInControl) UpdateTracking(QPoint(X, Y));
         return;
     }
     TAdvButtonState s = FDown ? absExclusive : absUp;
-    if (inside(e->position().toPoint())) s = FDown ? absExclusive : absDown;
+    if (inside(QPoint(X, Y))) s = FDown ? absExclusive : absDown;
     if (FStyle == tasCheck && FDown) s = absDown;
     if (s != FState) {
         FState = s;
@@ -223,14 +249,22 @@ void TAdvButton::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     // The click comes before the release's own steps (a check button's OnClick still sees Down as it was), and
     // only for the left button released within the client rectangle, whose bottom row is outside.
+    QPointer<TAdvButton> self(this);
     if (e->button() == Qt::LeftButton && FClicked) {
         FClicked = false;
         if (rect().contains(p)) {
-            QPointer<TAdvButton> self(this);
             platform::Guarded([&] { Click(); });
             if (!self) return;
         }
     }
+    TMouseButton b;
+    if (!mouseButtonOf(e->button(), b)) return;
+    platform::Guarded([&] { MouseUp(b, e->modifiers(), p.x(), p.y()); });
+}
+
+void TAdvButton::MouseUp(TMouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    const QPoint p(X, Y);
     // Any button's release ends a held press.
     FMouseDownInControl = false;
     update();

@@ -147,7 +147,8 @@ public:
     // Applies the modal result (closing the drop-down's pop-up), then fires OnClick unless a key clicked.
     virtual void Click();
     virtual void DrawButton(TCanvas& Canvas);
-    // The caption's accelerator typed: an enabled button on show clicks; true when it took the character.
+    // The caption's accelerator typed: an enabled button clicks, as the window hands the character to each of
+    // its controls (shown or not); true when it took the character.
     bool DialogChar(QChar Key);
 
     TNotifyEvent OnClick;
@@ -155,6 +156,13 @@ public:
     TNotifyEvent OnMouseLeave;
 
 protected:
+    // The mouse steps, X and Y in client coordinates; the window's mouse events reach them (a double click's
+    // second press as a press). A press with the left button presses the button, a move while held shows it
+    // pressed or up by where the pointer is, a release ends the press (the click comes before it).
+    virtual void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -171,8 +179,6 @@ protected:
 private:
     bool inside(const QPoint& p) const;
     void UpdateExclusive();
-    // The press steps of a left press; a double click's second press does them without clicking.
-    void MouseDown();
     // Enters or leaves as the pointer at P (client coordinates) is over the button or not.
     void UpdateTracking(const QPoint& P);
     void MouseEnter();

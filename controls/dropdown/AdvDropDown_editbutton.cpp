@@ -283,10 +283,22 @@ TDropDownEditButton::TDropDownEditButton(TAdvCustomDropDown* AOwner)
     FExtras->OnStartDrag = [this](TObject*, TObject*& DragObject) {
         if (OnStartDrag) OnStartDrag(this, DragObject);
     };
-    FButton = new TAdvDropDownSpeedButton(this);
+    CreateButton();
     FButton->SetButtonStyle(bsDropDown);
-    FButton->OnMouseUp = [this](TObject* Sender, Qt::MouseButton Button, int, int) { HandleButtonMouseUp(Sender, Button); };
     resize(16, 25);
+}
+
+void TDropDownEditButton::CreateButton()
+{
+    FButton = new TAdvDropDownSpeedButton(this);
+    FButton->OnMouseUp = [this](TObject* Sender, Qt::MouseButton Button, int, int) { HandleButtonMouseUp(Sender, Button); };
+}
+
+void TDropDownEditButton::AdjustWinSize(int& W, int& H)
+{
+    if (!FButton) return;
+    W = FBWidth;
+    FButton->setGeometry(0, 0, W, H);
 }
 
 void TDropDownEditButton::HandleButtonMouseUp(TObject* Sender, Qt::MouseButton Button)
@@ -300,9 +312,10 @@ void TDropDownEditButton::SetButtonWidth(int Value)
     resize(FBWidth, height());
 }
 
-void TDropDownEditButton::SetBounds(int ALeft, int ATop, int, int AHeight)
+void TDropDownEditButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    setGeometry(ALeft, ATop, FBWidth, AHeight);
+    AdjustWinSize(AWidth, AHeight);
+    setGeometry(ALeft, ATop, AWidth, AHeight);
     // An aligned container keeps its aligned place whatever bounds it is given.
     if (Align() != alNone && Align() != alCustom) SetAlign(Align());
 }
@@ -310,8 +323,9 @@ void TDropDownEditButton::SetBounds(int ALeft, int ATop, int, int AHeight)
 void TDropDownEditButton::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (width() != FBWidth) resize(FBWidth, height());
-    FButton->setGeometry(0, 0, FBWidth, height());
+    int w = width(), h = height();
+    AdjustWinSize(w, h);
+    if (w != width() || h != height()) resize(w, h);
 }
 
 void TDropDownEditButton::focusInEvent(QFocusEvent* e)

@@ -197,7 +197,10 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
         }
         paintBorder(Canvas, R, L, host);
 
-        const int bw = std::clamp(L.BorderWidth, 0, std::max(0, std::min(R.Width(), R.Height())));
+        // Inset by the border width as it is, also a negative one or one wider than the bar (T then runs
+        // backwards and its caption is not drawn); bounded only so that the insets cannot overflow.
+        constexpr int Limit = 1 << 24;
+        const int bw = std::clamp(L.BorderWidth, -Limit, Limit);
         TRect T{R.Left + bw, R.Top + bw, R.Right - bw, R.Bottom - bw};
         if (L.ImageIndex >= 0 && C.Images) {
             C.Images->Draw(Canvas, T.Left + 4, T.Top + (T.Height() - C.Images->Height()) / 2, L.ImageIndex);
@@ -228,8 +231,7 @@ void paintBar(TCanvas& Canvas, const TRect& R, const BarLook& L, const TDropDown
             }
         }
         if (Grip) {
-            const int gbw = std::max(0, L.BorderWidth);
-            DrawSizeGrip(Canvas, TRect{R.Right - gbw - 16, R.Top + 1, R.Right - gbw - 1, R.Bottom}, L.BorderColor);
+            DrawSizeGrip(Canvas, TRect{R.Right - bw - 16, R.Top + 1, R.Right - bw - 1, R.Bottom}, L.BorderColor);
         }
     }
 

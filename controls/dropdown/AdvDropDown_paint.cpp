@@ -86,10 +86,10 @@ TColor ScaleColorChannels(TColor Color, int DeltaR, int DeltaG, int DeltaB)
     TColor out = 0;
     for (int ch = 0; ch < 3; ++ch) {
         const int v = channel(c, ch);
-        // Deltas are clamped first so that absurd values cannot overflow; the result keeps its low 8 bits.
-        const int d = std::clamp(deltas[ch], -1000000, 1000000);
-        const long long scaled = v != 0 ? hundredthsRounded(static_cast<long long>(std::min(100, 100 + d)) * v)
-                                        : std::max(0, d);
+        // Wide enough for any delta: 100 + delta and its product with a channel cannot overflow. The result
+        // keeps its low 8 bits.
+        const long long d = deltas[ch];
+        const long long scaled = v != 0 ? hundredthsRounded(std::min(100LL, 100 + d) * v) : std::max(0LL, d);
         out |= static_cast<TColor>(static_cast<unsigned long long>(scaled) & 0xFF) << (8 * ch);
     }
     return out;
@@ -168,18 +168,25 @@ QString FitTextToWidth(TCanvas& Canvas, const QString& Text, int MaxWidth, bool 
     if (GetTextExtent(Canvas, Text).cx <= MaxWidth) return Text;
     const QString tail = Ellipsis ? QStringLiteral("...") : QString();
     const auto fits = [&](qsizetype k) { return GetTextExtent(Canvas, Text.left(k) + tail).cx < MaxWidth; };
-    if (!fits(0)) return Text;
-    // The longest start that fits: a start is never narrower than a shorter one, so the first fitting
-    // candidate counting down from Length - 1 is found by halving (a long line costs a few dozen measures).
-    qsizetype lo = 0, hi = Text.size() - 1;
-    while (lo < hi) {
-        const qsizetype mid = lo + (hi - lo + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+    // The first start that fits, counting down from Length - 1. A start never ends inside a character of two
+    // code units. A long line begins the count a little above the longest start a halving finds, so that a
+    // paint measures it a few dozen times rather than once per character.
+    qsizetype k = Text.size() - 1;
+    constexpr qsizetype LongLine = 32, Margin = 8;
+    if (Text.size() > LongLine && fits(0)) {
+        qsizetype lo = 0, hi = Text.size() - 1;
+        while (lo < hi) {
+            const qsizetype mid = lo + (hi - lo + 1) / 2;
+            if (fits(mid)) lo = mid;
+            else hi = mid - 1;
+        }
+        k = std::min(k, lo + Margin);
     }
-    // A start never ends inside a character of two code units.
-    if (lo > 0 && Text.at(lo - 1).isHighSurrogate()) --lo;
-    return Text.left(lo) + tail;
+    for (; k >= 0; --k) {
+        if (k > 0 && Text.at(k - 1).isHighSurrogate()) continue;
+        if (fits(k)) return Text.left(k) + tail;
+    }
+    return Text;
 }
 
 TSize DrawHTMLCaption(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TImageList* Images, bool Draw,

@@ -260,7 +260,7 @@ void TItemAppearance::Assign(const TItemAppearance& S)
     FBorderColorSelected = S.FBorderColorSelected;
 }
 
-void SetItemAppearanceStyle(TItemAppearance* A, TQeltStyle Style)
+void TAdvCustomDropDown::SetItemAppearanceStyle(TItemAppearance* A, TQeltStyle Style)
 {
     if (!A || Style == tsCustom) return;
     A->SetBorderColorHot(clNone);

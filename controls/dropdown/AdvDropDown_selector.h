@@ -181,9 +181,6 @@ private:
     TColor FBorderColorHot = clNone, FBorderColorSelected = clNone;
 };
 
-// Applies a component style to an item look (the picker kinds use it).
-void SetItemAppearanceStyle(TItemAppearance* Appearance, TQeltStyle Style);
-
 // The panel of the selector: lays out, paints, hit-tests and keeps the hot and selected items. It is the
 // scrolling control's viewport; item rectangles are in panel coordinates (the panel scrolled by the
 // control's vertical position).

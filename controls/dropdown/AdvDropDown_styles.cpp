@@ -86,6 +86,7 @@ void apply(TColor Value, Set set)
 void TAdvCustomDropDown::SetComponentStyle(TQeltStyle AStyle)
 {
     if (ReplayingConstruction()) return;
+    FComponentStyleCalledAs = &typeid(*this);
     FQeltStyle = AStyle;
     if (AStyle == tsCustom || static_cast<int>(AStyle) >= QeltStyleCount) return;
     const PopupStyle& p = popupStyles[AStyle];
@@ -134,6 +135,7 @@ void TAdvCustomDropDown::SetColorTones(const TColorTones& ATones)
 void TAdvCustomDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
 {
     if (ReplayingConstruction()) return;
+    FSelectionStyleCalledAs = &typeid(*this);
     FSelectionColorStyle = Value;
     switch (Value) {
     case scOffice2007:

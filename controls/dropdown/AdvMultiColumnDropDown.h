@@ -214,6 +214,12 @@ void ListLineColorsOfStyle(TSelectionColorStyle Style, TColor& Line, TColor& Fix
 
 class TAdvMultiColumnDropDown : public TAdvCustomDropDown {
     Q_OBJECT
+    // The list paints its selection and header with the drop-down's own steps.
+    friend class AdvMultiColumnDropDown::TAdvColGrid;
+
+protected:
+    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
+
 public:
     using TDropDownColumn = AdvMultiColumnDropDown::TDropDownColumn;
     using TDropDownColumns = AdvMultiColumnDropDown::TDropDownColumns;
@@ -293,7 +299,6 @@ public:
 
     // ---- Steps of the base ----
     void SetComponentStyle(TQeltStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
     void CreateDropDownForm() override;
     void BeforeDropDown() override;
     void AdaptDropDownHeight(int& Height) override;

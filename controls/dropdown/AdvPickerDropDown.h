@@ -39,9 +39,9 @@ public:
     // The arrows stay in the list: they do not reach the edit's caret.
     void DropDownKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void SetComponentStyle(TQeltStyle AStyle) override;
-    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
 
 protected:
+    void SetSelectionColorStyle(TSelectionColorStyle Value) override;
     // Creates the list in the pop-up once and hands it over.
     void createSelector();
     // Selects Target in the open list without closing it, and scrolls it into view.

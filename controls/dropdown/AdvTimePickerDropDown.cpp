@@ -314,7 +314,6 @@ void TAdvTimePickerDropDown::HandleWMKeyDown(int& Key, Qt::KeyboardModifiers Shi
     if (!takenUnseen) return;
     int key = typed;
     stepTimeAtCaret(key, Shift);
-    if (key == 0) Key = 0;
 }
 
 void TAdvTimePickerDropDown::stepTimeAtCaret(int& Key, Qt::KeyboardModifiers Shift)
@@ -332,7 +331,6 @@ void TAdvTimePickerDropDown::stepTimeAtCaret(int& Key, Qt::KeyboardModifiers Shi
     case timepicker::tpSecond: ChangeSecond(timepicker::WrapStep(s, delta, 60)); break;
     }
     setCursorPosition(c);
-    Key = 0;
 }
 
 void TAdvTimePickerDropDown::HandleChange()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPalette>
 #include <QTest>
 
@@ -110,6 +111,14 @@ QImage keyImage(TCustomButtonPanel& p, int Index)
     return p.grab().toImage().copy(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
+// Inside the key's border, which it shares with its neighbours (the hot key is drawn last, over them).
+QImage keyFace(TCustomButtonPanel& p, int Index)
+{
+    TRect r;
+    p.GetButtonRect(Index, r);
+    return p.grab().toImage().copy(QRect(r.Left + 2, r.Top + 2, r.Width() - 4, r.Height() - 4));
+}
+
 }  // namespace
 
 // A descendant's paint step is what the window's paint requests reach; calling the base draws the pad (a
@@ -151,6 +160,45 @@ TEST(KeyPad, ADisabledKeyOfAnEnabledPadKeepsTheNormalFace)
     EXPECT_EQ(keyImage(p, five), enabled);
     p.setEnabled(false);
     EXPECT_NE(keyImage(p, five), enabled) << "a disabled pad draws its keys disabled";
+}
+
+// A disabled pad draws the pressed and the hot key as disabled as the others: the disabled state wins. The
+// mouse comes through the window as the window system gives it.
+TEST(KeyPad, ADisabledPadShowsNoPressedOrHotKey)
+{
+    TCustomButtonPanel p;
+    p.resize(230, 150);
+    p.CreateCalculatorButtons();
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    const int five = indexOf(p, "5"), six = indexOf(p, "6");
+    TRect r5, r6;
+    p.GetButtonRect(five, r5);
+    p.GetButtonRect(six, r6);
+    const QPoint c5((r5.Left + r5.Right) / 2, (r5.Top + r5.Bottom) / 2), c6((r6.Left + r6.Right) / 2, (r6.Top + r6.Bottom) / 2);
+    // Disabled with the mouse over 6: 5 neither pressed nor hot.
+    QTest::mouseMove(p.windowHandle(), c6);
+    QApplication::processEvents();
+    ASSERT_EQ(p.ButtonHot(), six);
+    p.setEnabled(false);
+    const QImage plainFive = keyFace(p, five);
+    p.setEnabled(true);
+    // Disabled while 5 is held down (and hot): 6 neither pressed nor hot.
+    QTest::mousePress(p.windowHandle(), Qt::LeftButton, {}, c5);
+    QApplication::processEvents();
+    ASSERT_EQ(p.ButtonDown(), five);
+    ASSERT_NE(keyFace(p, five), plainFive) << "pressed while enabled";
+    p.setEnabled(false);
+    EXPECT_EQ(keyFace(p, five), plainFive) << "the pressed key";
+    const QImage plainSix = keyFace(p, six);
+    p.setEnabled(true);
+    QTest::mouseRelease(p.windowHandle(), Qt::LeftButton, {}, c5);
+    // Disabled with 6 hot again.
+    QTest::mouseMove(p.windowHandle(), c6);
+    QApplication::processEvents();
+    ASSERT_EQ(p.ButtonHot(), six);
+    p.setEnabled(false);
+    EXPECT_EQ(keyFace(p, six), plainSix) << "the hot key";
 }
 
 // The size that fits every key is measured in the pad's own font, not in the keys' look.
@@ -291,11 +339,16 @@ TEST(KeyPad, TheTextColoursAnnounceAChange)
         SCOPED_TRACE(k.name);
         TButtonAppearance a;
         int changes = 0;
-        a.OnChange = [&](TObject*) { ++changes; };
+        TObject* sender = nullptr;
+        a.OnChange = [&](TObject* Sender) {
+            ++changes;
+            sender = Sender;
+        };
         (a.*k.set)(k.same);
         EXPECT_EQ(changes, 0);
         (a.*k.set)(k.other);
         EXPECT_EQ(changes, 1);
+        EXPECT_EQ(sender, &a) << "the look raises its change as the sender";
     }
     TButtonAppearance source, target;
     source.SetTextColor(0xFF);

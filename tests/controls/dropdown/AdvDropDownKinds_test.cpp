@@ -891,6 +891,72 @@ TEST(CalculatorDropDown, ThousandSeparatorsComeAndGo)
     EXPECT_EQ(s(c.Text()), "1234.50");
 }
 
+// With more decimals shown than the scale counts, digits after the ninth decimal change nothing.
+TEST(CalculatorDropDown, DecimalsAfterTheNinthChangeNothingAtAnyPrecision)
+{
+    DotDecimal dot;
+    KindWindow<TAdvCalculatorDropdown> w;
+    w.edit->SetPrecision(12);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    TCustomButtonPanel* pad = w.edit->ButtonPanel();
+    clickKeys(pad, "1 .");
+    for (int k = 1; k <= 12; ++k) {
+        clickKeys(pad, "1");
+        const int typed = std::min(k, 9);
+        EXPECT_EQ(s(w.edit->Text()), "1." + std::string(typed, '1') + std::string(12 - typed, '0')) << k << " ones";
+    }
+}
+
+// MaxLength refuses digits, "+/-" and "." (clicked or typed), never the display: a result longer than the
+// limit shows whole, and the operators go on with it.
+TEST(CalculatorDropDown, MaxLengthRefusesEntryButNeverCutsTheDisplay)
+{
+    DotDecimal dot;
+    {
+        KindWindow<TAdvCalculatorDropdown> w;
+        w.edit->SetValue(12345);
+        w.edit->SetMaxLength(5);
+        EXPECT_EQ(w.edit->MaxLength(), 5);
+        EXPECT_EQ(s(w.edit->Text()), "12345.00");
+        typeKey(Qt::Key_F4);
+        ASSERT_TRUE(w.open());
+        TCustomButtonPanel* pad = w.edit->ButtonPanel();
+        clickKeys(pad, "MS C 1 2");
+        EXPECT_EQ(s(w.edit->Text()), "12.00");
+        clickKeys(pad, "3 +/- .");
+        EXPECT_EQ(s(w.edit->Text()), "12.00") << "the display has MaxLength characters";
+        clickKeys(pad, "MR");
+        EXPECT_EQ(s(w.edit->Text()), "12345.00");
+        clickKeys(pad, "+ MR =");
+        EXPECT_EQ(s(w.edit->Text()), "24690.00");
+        typeKey(Qt::Key_Return);
+        EXPECT_FALSE(w.open());
+    }
+    // Typed into the edit (over the value, selected on entering): characters go in while the text is shorter
+    // than the limit.
+    KindWindow<TAdvCalculatorDropdown> w;
+    w.edit->SetMaxLength(5);
+    typeText("123456.");
+    EXPECT_EQ(s(w.edit->Text()), "12345");
+}
+
+// The key-press step keeps every character the platform classes as a number, not only the ASCII digits.
+TEST(CalculatorDropDown, TheKeyPressStepKeepsEveryNumberCharacter)
+{
+    DotDecimal dot;
+    TAdvCalculatorDropdown c;
+    c.SetValue(12);
+    for (const QChar k : {QChar(u'7'), QChar(0x00B2), QChar(0x00BD), QChar(0x0663)}) {
+        QChar key = k;
+        c.HandleKeyPress(key);
+        EXPECT_EQ(key, k) << std::hex << int(k.unicode());
+    }
+    QChar letter = u'x';
+    c.HandleKeyPress(letter);
+    EXPECT_TRUE(letter.isNull());
+}
+
 class CalculatorPadKeys : public ::testing::TestWithParam<Sequence> {};
 
 // The table of the arithmetic, clicked on the pad of an open control: its edit shows the display.
@@ -1021,6 +1087,25 @@ TEST(TimePickerDropDown, UpAndDownStepTheKeyOnKeyDownLeaves)
         EXPECT_EQ(s(w.edit->text()), c.shown);
         EXPECT_EQ(changes, c.timeChanges);
     }
+}
+
+// In an editable picker the step leaves the key to the edit's own handling, which moves nothing: the caret
+// stays in the part it stepped.
+TEST(TimePickerDropDown, AStepInAnEditablePickerKeepsTheCaret)
+{
+    ColonTime colon;
+    KindWindow<TAdvTimePickerDropDown> w;
+    w.edit->SetEditorEnabled(true);
+    w.edit->SetTime(at(9, 15, 30));
+    for (const int c : {1, 4, 7}) {
+        w.edit->setCursorPosition(c);
+        typeKey(Qt::Key_Down);
+        EXPECT_EQ(w.edit->cursorPosition(), c);
+        EXPECT_FALSE(w.edit->hasSelectedText()) << c;
+        typeKey(Qt::Key_Up);
+        EXPECT_EQ(w.edit->cursorPosition(), c);
+    }
+    EXPECT_EQ(s(w.edit->text()), "09:15:30");
 }
 
 // A part above its range is ignored; a negative one is no time at all and raises the conversion error,

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,52 @@ TEST(AdvButton, AModalResultByKeyClosesThePopupWithoutOnClick)
     EXPECT_EQ(clicks, 0);
 }
 
+// The modal results carry the class library's numbers, so that a stored or scripted result means the same.
+TEST(AdvButton, ModalResultsHaveTheClassLibrarysNumbers)
+{
+    const std::pair<TModalResult, int> names[] = {
+        {mrNone, 0},   {mrOk, 1},      {mrCancel, 2},     {mrAbort, 3},     {mrRetry, 4},
+        {mrIgnore, 5}, {mrYes, 6},     {mrNo, 7},         {mrClose, 8},     {mrHelp, 9},
+        {mrTryAgain, 10}, {mrContinue, 11}, {mrAll, 12},  {mrNoToAll, 13},  {mrYesToAll, 14}};
+    for (auto [name, number] : names) EXPECT_EQ(name, number);
+}
+
+// A click on a pop-up's button with a modal result hides the pop-up, keeping the choice or cancelled by the
+// result; the other results leave it open. Clicked with the mouse as the window system delivers it.
+TEST(AdvButton, EachModalResultHidesThePopupOrNot)
+{
+    enum Outcome { Open, Kept, Cancelled };
+    struct Case {
+        int result;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {0, Open},        {1, Kept},  {2, Cancelled}, {3, Cancelled}, {4, Open},  {5, Cancelled},
+        {6, Kept},        {7, Cancelled}, {8, Open},  {9, Open},      {10, Open}, {11, Open},
+        {12, Kept},       {13, Cancelled}, {14, Kept}, {15, Open},    {-1, Open},
+    };
+    for (const Case& c : cases) {
+        DropDownWindow w;
+        w.edit->ShowDropDown();
+        ASSERT_TRUE(w.open());
+        auto* b = new TAdvButton(w.popup());
+        b->setGeometry(2, 2, 40, 20);
+        b->show();
+        b->SetAdvDropDown(w.edit);
+        b->SetModalResult(c.result);
+        int clicks = 0;
+        b->OnClick = [&](TObject*) { ++clicks; };
+        w.edit->steps.clear();
+        clickOn(b);
+        EXPECT_EQ(clicks, 1) << c.result;
+        EXPECT_EQ(w.open(), c.outcome == Open) << c.result;
+        if (c.outcome != Open)
+            EXPECT_TRUE(w.edit->steps.contains(c.outcome == Cancelled ? "DoHideDropDown(cancelled)" : "DoHideDropDown"))
+                << c.result << ": " << w.edit->steps.join(u' ').toStdString();
+        if (w.open()) w.edit->HideDropDown(true);
+    }
+}
+
 // The button names its own font; its size still follows the parent's.
 TEST(AdvButton, ItsFontIsTahomaAtTheParentsSize)
 {
@@ -221,6 +268,23 @@ TEST(AdvButton, TheAcceleratorIsUnderlinedNotShownAndAltWithItClicks)
     EXPECT_EQ(w.clicks, 1) << "the old accelerator is given up";
 }
 
+// The dialog character asks only for an enabled button whose caption marks it: a hidden one clicks too.
+TEST(AdvButton, TheDialogCharacterClicksAnEnabledButtonShownOrNot)
+{
+    ButtonWindow w;
+    w.b->SetCaption(QStringLiteral("&Go"));
+    EXPECT_FALSE(w.b->DialogChar(u'x'));
+    EXPECT_TRUE(w.b->DialogChar(u'g'));
+    EXPECT_EQ(w.clicks, 1);
+    w.b->hide();
+    EXPECT_TRUE(w.b->DialogChar(u'G'));
+    EXPECT_EQ(w.clicks, 2) << "hidden";
+    w.b->show();
+    w.b->setEnabled(false);
+    EXPECT_FALSE(w.b->DialogChar(u'g'));
+    EXPECT_EQ(w.clicks, 2) << "disabled";
+}
+
 TEST(AdvButton, AltWithAFooterButtonsAcceleratorClicksItInTheOpenPopup)
 {
     DropDownWindow w;
@@ -280,6 +344,59 @@ TEST(AdvButton, DescendantsDrawAndClickThroughTheirOverrides)
     b->setFocus();
     QTest::keyClick(b, Qt::Key_Space);
     EXPECT_EQ(b->clicks, 2);
+}
+
+// A descendant's mouse steps are reached by the window's mouse events, with the button, the keys held and the
+// point in client coordinates; calling the base keeps the button's own behaviour.
+class TMouseTracingButton : public TAdvButton {
+public:
+    using TAdvButton::TAdvButton;
+    QStringList steps;
+
+protected:
+    void MouseDown(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override
+    {
+        steps << QStringLiteral("down %1 %2 %3,%4").arg(int(Button)).arg(int(Shift & Qt::ShiftModifier) != 0).arg(X).arg(Y);
+        TAdvButton::MouseDown(Button, Shift, X, Y);
+    }
+    void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y) override
+    {
+        steps << QStringLiteral("move %1,%2").arg(X).arg(Y);
+        TAdvButton::MouseMove(Shift, X, Y);
+    }
+    void MouseUp(TMouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override
+    {
+        steps << QStringLiteral("up %1 %2 %3,%4").arg(int(Button)).arg(int(Shift & Qt::ShiftModifier) != 0).arg(X).arg(Y);
+        TAdvButton::MouseUp(Button, Shift, X, Y);
+    }
+};
+
+TEST(AdvButton, ADescendantsMouseStepsAreReachedThroughTheWindow)
+{
+    QWidget window;
+    window.resize(200, 60);
+    TAdvButtonAppearance look;
+    auto* b = new TMouseTracingButton(&window);
+    b->SetAppearance(&look);
+    b->setGeometry(10, 10, 60, 22);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow* win = window.windowHandle();
+    QTest::mouseMove(win, QPoint(15, 14));
+    QTest::mousePress(win, Qt::LeftButton, Qt::ShiftModifier, QPoint(15, 14));
+    EXPECT_EQ(b->State(), absDown) << "the base's press step ran";
+    QTest::mouseMove(win, QPoint(20, 16));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, QPoint(20, 16));
+    QTest::mousePress(win, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+    QTest::mouseRelease(win, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(b->State(), absUp);
+    b->steps.removeAll(QStringLiteral("move 5,4"));
+    EXPECT_EQ(b->steps,
+              (QStringList{"down 0 1 5,4", "move 10,6", "up 0 0 10,6", "move 20,10", "down 1 0 20,10", "up 1 0 20,10"}));
 }
 
 // A double click is one click: its second press presses the button but does not click again.

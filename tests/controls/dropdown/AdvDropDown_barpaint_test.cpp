@@ -300,6 +300,35 @@ TEST(HeaderPaint, ImageSitsFourPixelsInAndTheCaptionFollowsIt)
     EXPECT_NEAR(minY, H - 1 - maxY, 4);
 }
 
+// The text rectangle is the bar inset by the border width as given, wider than the bar or negative alike: the
+// image sits 4 pixels into it, vertically centred in it (clipped to the bar).
+TEST(HeaderPaint, TheImageFollowsTheBorderWidthAsGiven)
+{
+    TImageList images(8, 8);
+    TBitmap red;
+    makeBitmap(red, 8, 8, 0x0000FF);
+    images.Add(red);
+    struct Case {
+        int borderWidth;
+        std::pair<int, int> topLeft;
+    };
+    // 100 x 22: T = (bw, bw, 100 - bw, 22 - bw); top = T.Top + (T.Height - 8) div 2, truncated toward zero.
+    for (const Case c : {Case{1, {5, 7}}, Case{0, {4, 7}}, Case{30, {34, 7}}, Case{-3, {1, 7}}, Case{11, {15, 7}}}) {
+        THeaderAppearance look(nullptr);
+        look.SetColorTo(clNone);
+        look.SetColor(clWhite);
+        look.SetBorderColor(clNone);
+        look.SetBorderWidth(c.borderWidth);
+        look.SetImageIndex(0);
+        TBitmap bmp;
+        makeBitmap(bmp, 100, 22);
+        PaintHeaderBar(bmp.Canvas(), TRect{0, 0, 100, 22}, look, TDropDownBarContext{nullptr, &images});
+        const Pixels r = pixelsOf(bmp, 0x0000FF);
+        ASSERT_EQ(r.size(), 64u) << c.borderWidth;
+        EXPECT_EQ(*r.begin(), c.topLeft) << c.borderWidth;
+    }
+}
+
 TEST(HeaderPaint, CaptionStopsBeforeTheButtonsAndButtonsShowTheirFaces)
 {
     Buttons b;

@@ -58,7 +58,11 @@ TEST(ColourMixing, ScaleColorChannelsDarkensByNegativeDeltas)
         {0x00FF80, 10, 10, 10, 0x0AFF80},   // a lit channel stays, a dark one takes the delta
         {0x000000, -5, 300, 0, 0x002C00},   // a dark channel: max(0, delta) kept to 8 bits (300 -> 44)
         {0x808080, -100, -50, 0, 0x804000},
-        {0x808080, INT_MIN, INT_MAX, 0, 0x808080},  // absurd deltas stay within the channel
+        // Large deltas are computed as given, without a bound: round((100 + INT_MIN) / 100 * 128) kept to 8
+        // bits is 0x43; 1000001 is 0xF4241.
+        {0x808080, INT_MIN, INT_MAX, 0, 0x808043},
+        {0x000000, 1000001, 0, 0, 0x000041},
+        {0x000000, INT_MAX, INT_MIN, 0, 0x0000FF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleColorChannels(c.c, c.dr, c.dg, c.db), c.expected) << std::hex << c.c;
@@ -245,6 +249,32 @@ TEST(FitText, NeverSplitsACharacterOfTwoCodeUnits)
         }
     }
     EXPECT_EQ(cutInside, 0);
+}
+
+// The first whole-character start that fits counting down is the result, even where a start ending inside a
+// character would measure otherwise (a lone half draws as a box of its own width).
+TEST(FitText, TheLongestWholeCharacterStartThatFitsIsFound)
+{
+    TBitmap b;
+    makeBitmap(b, 10, 10);
+    TCanvas& C = b.Canvas();
+    const QString text = QStringLiteral("x") + QString::fromUcs4(U"\U00010348\U00010348\U00010348") + QStringLiteral("y");
+    for (int m = 14; m <= 18; ++m)
+        EXPECT_EQ(FitTextToWidth(C, text, m, false), QStringLiteral("x") + QString::fromUcs4(U"\U00010348")) << m;
+    const int full = GetTextExtent(C, text).cx;
+    for (bool ellipsis : {true, false})
+        for (int m = 0; m <= full; ++m) {
+            QString expected = text;
+            const QString tail = ellipsis ? QStringLiteral("...") : QString();
+            for (qsizetype k = text.size() - 1; k >= 0 && full > m; --k) {
+                if (k > 0 && text.at(k - 1).isHighSurrogate()) continue;
+                if (GetTextExtent(C, text.left(k) + tail).cx < m) {
+                    expected = text.left(k) + tail;
+                    break;
+                }
+            }
+            ASSERT_EQ(FitTextToWidth(C, text, m, ellipsis), expected) << m << " " << ellipsis;
+        }
 }
 
 TEST(FitText, AVeryLongLineIsCutToTheRoom)

@@ -275,6 +275,28 @@ TEST(DropDownEdit, TheButtonKeepsItsWidthAndDrawsTheColourScheme)
     EXPECT_NE(g.Button()->Button()->grab().toImage().pixelColor(14, 3), QColor(0, 255, 0));
 }
 
+// The container's size step: whatever width it is given it keeps its forced width, and the inner button
+// fills it; SetBounds goes through that step.
+TEST(DropDownEditButton, TheSizeStepForcesTheWidthAndFillsItWithTheInnerButton)
+{
+    struct Container : TDropDownEditButton {
+        using TDropDownEditButton::TDropDownEditButton;
+        using TDropDownEditButton::AdjustWinSize;
+    };
+    TAdvCustomDropDown e;
+    Container c(&e);
+    c.SetButtonWidth(21);
+    int w = 50, h = 30;
+    c.AdjustWinSize(w, h);
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(c.Button()->geometry(), QRect(0, 0, 21, 30));
+    EXPECT_EQ(c.Button()->parentWidget(), &c);
+    c.SetBounds(3, 4, 90, 18);
+    EXPECT_EQ(c.geometry(), QRect(3, 4, 21, 18));
+    EXPECT_EQ(c.Button()->geometry(), QRect(0, 0, 21, 18));
+}
+
 TEST(DropDownEditButton, NumGlyphsIsTheInnerButtonsStartingAtOne)
 {
     TAdvCustomDropDown e;

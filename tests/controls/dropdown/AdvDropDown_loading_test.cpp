@@ -100,7 +100,8 @@ TEST(DropDownLoading, ADescendantsConstructionStepsAreReachedWhenTheControlIsPol
     EXPECT_EQ(e.DropDownColor(), 0xF2F2F2u);
 }
 
-// Of a kind's descendant too, and the kind's own defaults set in its constructor stay.
+// Of a kind's descendant too, and the kind's own defaults set in its constructor stay. A style step the
+// program called already reached the descendant: it is not taken again.
 TEST(DropDownLoading, AKindsDescendantIsReachedAndTheKindKeepsItsDefaults)
 {
     TTracing<TAdvMultiColumnDropDown> e;
@@ -108,10 +109,65 @@ TEST(DropDownLoading, AKindsDescendantIsReachedAndTheKindKeepsItsDefaults)
     e.trace.clear();
     const TColor line = e.LineColor(), dropDown = e.DropDownColor();
     e.show();
-    EXPECT_EQ(withoutLayout(e.trace), ConstructionSteps(e.Text(), scWindowsVista, tsOffice2007Luna));
+    std::vector<std::string> steps = ConstructionSteps(e.Text(), scWindowsVista, tsOffice2007Luna);
+    steps.erase(steps.begin() + 3);
+    EXPECT_EQ(withoutLayout(e.trace), steps);
     EXPECT_EQ(e.LineColor(), line);
     EXPECT_EQ(e.DropDownColor(), dropDown);
     EXPECT_EQ(e.DropDownColor(), 0xFFFFFFu) << "the kind's own colour after its style";
+}
+
+// Styles are applied on demand: a style step the program has called is not taken again when the control is
+// shown or loaded, so what the program or the descendant set after it stays; a step it has not called is
+// still taken once, for the descendant.
+class TStyledContent : public TAdvCustomDropDown {
+public:
+    using TAdvCustomDropDown::TAdvCustomDropDown;
+    using TAdvCustomDropDown::SetSelectionColorStyle;
+    int styles = 0, selections = 0;
+    TColor content = clNone;  // the descendant's own colour, set by its style step
+    void SetComponentStyle(TQeltStyle AStyle) override
+    {
+        ++styles;
+        TAdvCustomDropDown::SetComponentStyle(AStyle);
+        content = AStyle == tsWindows7 ? 0xFDFBFA : 0x111111;
+    }
+    void SetSelectionColorStyle(TSelectionColorStyle Value) override
+    {
+        ++selections;
+        TAdvCustomDropDown::SetSelectionColorStyle(Value);
+    }
+};
+
+TEST(DropDownLoading, AStyleStepTheProgramCalledIsNotTakenAgain)
+{
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "loaded" : "shown");
+        TStyledContent e;
+        e.SetComponentStyle(tsWindows7);
+        e.content = 0x123456;
+        e.SetDropDownColor(0x654321);
+        e.SetSelectionColorStyle(scWindowsVista);
+        e.SetSelectionColor(0x0000FF);
+        if (load) e.Loaded();
+        e.show();
+        EXPECT_EQ(e.styles, 1);
+        EXPECT_EQ(e.selections, 1);
+        EXPECT_EQ(e.content, 0x123456u) << "the program's colour after the style stays";
+        EXPECT_EQ(e.DropDownColor(), 0x654321u);
+        EXPECT_EQ(e.SelectionColor(), 0x0000FFu);
+        EXPECT_EQ(e.GetComponentStyle(), tsWindows7);
+    }
+    // Only the selection style called: the component style still reaches the descendant, once.
+    TStyledContent f;
+    f.SetSelectionColorStyle(scWindows7);
+    f.show();
+    f.hide();
+    f.show();
+    EXPECT_EQ(f.styles, 1);
+    EXPECT_EQ(f.selections, 1);
+    EXPECT_EQ(f.content, 0x111111u);
+    EXPECT_EQ(f.SelectionColor(), 0xFCEBDCu);
 }
 
 // Loaded through a base pointer: the construction steps (not yet polished), then the edit rectangle before

@@ -56,6 +56,14 @@ TEST(GradientBands, MoreStepsThanPixelsAndEmptyRectanglesAreSafe)
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, 8, Rect(0, 3, 10, 1), false);
     PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, INT_MIN, Rect(0, 0, 10, 4), false);
     EXPECT_TRUE(inked(b).empty());
+    // A rectangle of no height, or one upside down, leaves the rows around it as they are (bands counted
+    // over its negative height would paint the row above it and its own).
+    for (const TRect r : {Rect(0, 1, 10, 1), Rect(0, 3, 10, 0)})
+        for (int steps : {1, 80}) {
+            makeBitmap(b, 10, 4);
+            PaintGradientBands(b.Canvas(), 0x000000, 0xFFFFFF, steps, r, false);
+            EXPECT_TRUE(inked(b).empty()) << r.Top << " " << r.Bottom << " in " << steps;
+        }
 }
 
 // A count past what the band counter holds paints as its largest count rather than looping without end, and a

@@ -130,9 +130,31 @@ TEST(DropDownStyles, ColourTonesReachOnlyTheButtonAndTheBorder)
     EXPECT_EQ(e.DropDownHeader().Color(), header);
 }
 
+// The selection colour style, the selection's and the gradient's painting and the item look's style are
+// steps for the kinds: a program does not call them, a descendant does.
+template <class T>
+concept CallsSelectionColorStyle = requires(T& d) { d.SetSelectionColorStyle(scCustom); };
+template <class T>
+concept CallsDrawSelection = requires(T& d, TCanvas& c) { d.DrawSelection(c, TRect{}, 0, clNone); };
+template <class T>
+concept CallsDrawGradient = requires(T& d, TCanvas& c) { d.DrawGradient(c, clNone, true, TRect{}, 1, clNone); };
+template <class T>
+concept CallsItemAppearanceStyle = requires(TItemAppearance* a) { T::SetItemAppearanceStyle(a, tsCustom); };
+
+TEST(DropDownStyles, TheStyleAndSelectionStepsAreForDescendants)
+{
+    EXPECT_FALSE(CallsSelectionColorStyle<TAdvCustomDropDown>);
+    EXPECT_FALSE(CallsDrawSelection<TAdvCustomDropDown>);
+    EXPECT_FALSE(CallsDrawGradient<TAdvCustomDropDown>);
+    EXPECT_TRUE(CallsSelectionColorStyle<TTestDropDown>);
+    EXPECT_TRUE(CallsDrawSelection<TTestDropDown>);
+    EXPECT_TRUE(CallsDrawGradient<TTestDropDown>);
+    EXPECT_TRUE(CallsItemAppearanceStyle<TTestDropDown>);
+}
+
 TEST(DropDownStyles, SelectionColourStyles)
 {
-    TAdvCustomDropDown e;
+    TTestDropDown e;
     e.SetSelectionColorStyle(scWindows7);
     EXPECT_EQ(e.SelectionColor(), 0xFCEBDCu);
     e.SetSelectionColorStyle(scCustom);
@@ -168,7 +190,7 @@ TEST(DropDownStyles, ItemLookOfEachStyle)
     for (const Case& c : cases) {
         TItemAppearance a;
         a.SetBorderColorHot(0x1);
-        SetItemAppearanceStyle(&a, c.style);
+        TTestDropDown::SetItemAppearanceStyle(&a, c.style);
         EXPECT_EQ(a.ColorHot(), c.hot) << int(c.style);
         EXPECT_EQ(a.ColorSelected(), c.selected) << int(c.style);
         EXPECT_EQ(a.BorderColor(), c.border) << int(c.style);
@@ -178,9 +200,9 @@ TEST(DropDownStyles, ItemLookOfEachStyle)
     }
     TItemAppearance k;
     k.SetColorHot(0x123);
-    SetItemAppearanceStyle(&k, tsCustom);
+    TTestDropDown::SetItemAppearanceStyle(&k, tsCustom);
     EXPECT_EQ(k.ColorHot(), 0x123u);
-    SetItemAppearanceStyle(nullptr, tsWindows7);  // nothing to style
+    TTestDropDown::SetItemAppearanceStyle(nullptr, tsWindows7);  // nothing to style
 }
 
 // Every style, its edit and its open pop-up (header and footer with buttons, items with one hot and one

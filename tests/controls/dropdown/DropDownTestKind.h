@@ -31,6 +31,11 @@ inline void clickOn(QWidget* w, Qt::MouseButton b = Qt::LeftButton) { clickAt(w,
 class TTestDropDown : public TAdvCustomDropDown {
 public:
     explicit TTestDropDown(QWidget* parent = nullptr) : TAdvCustomDropDown(parent) {}
+    // The protected style and drawing steps, for the tests.
+    using TAdvCustomDropDown::DrawGradient;
+    using TAdvCustomDropDown::DrawSelection;
+    using TAdvCustomDropDown::SetItemAppearanceStyle;
+    using TAdvCustomDropDown::SetSelectionColorStyle;
     QStringList steps;
     QListWidget* list = nullptr;
     int adaptTo = -1;  // a height AdaptDropDownHeight sets, -1 none
