@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace {
 constexpr int kWidth = 449;
@@ -207,7 +208,7 @@ void TFBoot::FormShow(TObject*)
         CB_Update_Options->SetItemIndex(Update_Option);
         CB_Update_Option_Read_Back->SetChecked(Read_Back);
         update_ComPort();
-        CB_COM_Port->SetFocus();
+        focusOnShow(CB_COM_Port);
     } else if (Form_Type == 1) {
         placePanels({P_IP_Address, P_Options});
         orderTabs({P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial});
@@ -220,10 +221,28 @@ void TFBoot::FormShow(TObject*)
         }
         CB_Update_Options->SetItemIndex(Update_Option);
         CB_Update_Option_Read_Back->SetChecked(Read_Back);
-        E_IP1->SetFocus();
+        focusOnShow(E_IP1);
     } else {
         placePanels({});
     }
+}
+
+void TFBoot::focusOnShow(QWidget* C)
+{
+    showFocus_ = C;
+    C->setFocus(Qt::OtherFocusReason);
+}
+
+void TFBoot::FormActivate(TObject*)
+{
+    if (!showFocus_) return;
+    QWidget* c = showFocus_;
+    showFocus_ = nullptr;
+    // After the window system has made the window active: a focus given during the activation stays the
+    // window's focus child only.
+    QTimer::singleShot(0, c, [c] {
+        if (c->isVisible() && c->isEnabled()) c->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TFBoot::FormClose(TObject*, TCloseAction& Action)

@@ -9,6 +9,8 @@
 #include "platform/StdCtrls.h"
 #include "platform/XMLDoc.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 
@@ -86,8 +88,12 @@ protected:
     void BuildControls() override;
     void FormShow(TObject* Sender) override;
     void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void FormActivate(TObject* Sender) override;
 
 private:
+    // Focuses C now and again once the window is up: a focus given while it is still hidden does not hold.
+    void focusOnShow(QWidget* C);
+    QPointer<QWidget> showFocus_;
     void placePanels(const QList<TPanel*>& shown);
     void orderTabs(const QList<QWidget*>& panels);
     // Starts the update program beside this one; an error box names it when it cannot be started.

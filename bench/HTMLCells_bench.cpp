@@ -6,6 +6,7 @@
 // Compare the three of one run: --benchmark_enable_random_interleaving=true --benchmark_repetitions=5.
 #include "bench/BenchMain.h"
 #include "controls/foundation/AsgHTMLE.h"
+#include "controls/foundation/AsgHTMLE_layoutcache.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -55,13 +56,13 @@ void paintFrames(benchmark::State& state, bool cached)
     for (int i = 0; i < kDistinct; ++i) texts.push_back(markup(i));
     THTMLLayoutCache cache;
     THTMLPaintOptions o;
-    if (cached) o.LayoutCache = &cache;
     for (auto _ : state) {
         for (int r = 0; r < kRows; ++r)
             for (int col = 0; col < kCols; ++col) {
                 THTMLPaintResult res;
                 const TRect rect{col * kCellW, r * kCellH, (col + 1) * kCellW, (r + 1) * kCellH};
-                PaintHTMLText(c, texts[static_cast<std::size_t>((r * kCols + col) % kDistinct)], rect, o, res);
+                PaintHTMLTextCached(cached ? &cache : nullptr, c, texts[static_cast<std::size_t>((r * kCols + col) % kDistinct)],
+                                    rect, o, res);
             }
         benchmark::DoNotOptimize(bmp.Pixel(1, 1));
     }

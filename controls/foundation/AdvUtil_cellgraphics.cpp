@@ -2,8 +2,11 @@
 #include "controls/foundation/AdvUtil_cellgraphics.h"
 
 #include "controls/foundation/AdvUtil_paint.h"
+#include "platform/EditCtrls.h"
 
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -12,6 +15,22 @@
 #include <vector>
 
 namespace {
+
+// The hidden one-line edit the wavy underline takes its positions from: x of a character counted from the
+// inside of the edit's frame (its client area), the edit's own left margin included.
+class PositionEdit : public TEdit {
+public:
+    explicit PositionEdit(QWidget* Owner) : TEdit(Owner) { setVisible(false); }
+    int ClientX(int Index)
+    {
+        setCursorPosition(Index);
+        QStyleOptionFrame o;
+        initStyleOption(&o);
+        const QRect client = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
+        // The caret rectangle stands around the caret line.
+        return qRound(QRectF(cursorRect()).center().x()) - client.left();
+    }
+};
 
 constexpr int CoordLimit = 1 << 24;
 int clampCoord(long long v) { return static_cast<int>(std::clamp<long long>(v, -CoordLimit, CoordLimit)); }
@@ -456,17 +475,22 @@ void DrawWavyUnderline(QWidget* Owner, TCanvas& Canvas, const QString& Text, con
     const int len = static_cast<int>(Text.size());
     From = std::max(From, 0);
     Length = std::clamp(Length, 0, CoordLimit);
-    // The positions are those of an edit control on Owner, which shows the text in Owner's font; without an
-    // Owner the canvas font stands in.
-    const std::optional<QFontMetrics> ownerMetrics =
-        Owner ? std::optional<QFontMetrics>(QFontMetrics(Owner->font())) : std::nullopt;
+    // The positions are those of a hidden one-line edit on Owner, in Owner's font and after the edit's own
+    // left margin; without an Owner the canvas font stands in, from the rectangle's left edge.
+    std::optional<PositionEdit> edit;
+    if (Owner) {
+        edit.emplace(Owner);
+        edit->setGeometry(Rect.Left, Rect.Top, std::max(1, Rect.Width()), std::max(1, Rect.Height()));
+        edit->SetText(Text);
+    }
     const auto xOf = [&](int i) {
-        const QString part = Text.left(std::clamp(i, 0, len));
-        return ownerMetrics ? ownerMetrics->horizontalAdvance(part) : Canvas.TextWidth(part);
+        i = std::clamp(i, 0, len);
+        return edit ? edit->ClientX(i) : Canvas.TextWidth(Text.left(i));
     };
     const int startX = From < len ? xOf(From) : xOf(len) + 4;
     const long long last = static_cast<long long>(From) + Length;
     const int endX = last < len ? xOf(static_cast<int>(last) - 1) : xOf(len - 1) + 4;
+    edit.reset();
     const int startY = 0, endY = 0;  // one line: every character on the first line
 
     const TPenStyle style = Canvas.Pen().Style();

@@ -60,6 +60,7 @@ void PaintRangeBar(TCanvas& Canvas, const TRect& Rect, int Value, int Range, boo
 void PaintProgressPie(TCanvas& Canvas, const TRect& Rect, TColor FillColor, int Percent, bool Printing);
 void PaintCellShape(TCanvas& Canvas, int X, int Y, int Width, int Height, TCellShape Shape, TColor BrushColor,
                     TColor PenColor);
-// Character positions on a single line, in Owner's font (the canvas font without an Owner).
+// Character positions on a single line, as a one-line edit on Owner shows them (Owner's font, the edit's left
+// margin); without an Owner, the canvas font's advances from the rectangle's left edge.
 void DrawWavyUnderline(QWidget* Owner, TCanvas& Canvas, const QString& Text, const TRect& Rect, int YOffset, int From,
                        int Length);

@@ -9,6 +9,7 @@
 // - The text is consumed from the front in every loop step (a run, a tag or the rest of the text), so any
 //   input ends.
 #include "controls/foundation/AsgHTMLE.h"
+#include "controls/foundation/AsgHTMLE_layoutcache.h"
 
 #include "controls/foundation/AdvUtil_text.h"
 #include "controls/foundation/AdvUtil_theme.h"
@@ -1212,9 +1213,14 @@ int THTMLLayoutCache::Count() const { return static_cast<int>(d->map.size()); }
 bool PaintHTMLText(TCanvas& Canvas, const QString& Text, const TRect& Rect, const THTMLPaintOptions& Options,
                    THTMLPaintResult& Result)
 {
+    return PaintHTMLTextCached(nullptr, Canvas, Text, Rect, Options, Result);
+}
+
+bool PaintHTMLTextCached(THTMLLayoutCache* cache, TCanvas& Canvas, const QString& Text, const TRect& Rect,
+                         const THTMLPaintOptions& Options, THTMLPaintResult& Result)
+{
     // The cache serves plain paints whose point lies left of or above the rectangle, where nothing can be
     // hit (the hit outputs stay unset).
-    THTMLLayoutCache* cache = Options.LayoutCache;
     const bool pointInside = Options.X > Rect.Left && Options.Y > Rect.Top;
     if (!cache || Options.MeasureOnly || Options.HitTestOnly || Options.Printing || Options.PictureCache ||
         Options.PictureContainer || Options.ImageList || pointInside) {

@@ -81,8 +81,6 @@ QString PasswordMask(const QString& Value);
 // ---------------------------------------------------------------------------------------------------------
 // The renderer.
 
-class THTMLLayoutCache;
-
 // The inputs of PaintHTMLText with the values its callers pass by default.
 struct THTMLPaintOptions {
     const std::vector<QImage>* Images = nullptr;  // pictures of "IDX:n" sources
@@ -110,8 +108,6 @@ struct THTMLPaintOptions {
     TPictureContainer* PictureContainer = nullptr;
     QWidget* ThemeWindow = nullptr;
     TBiDiMode BiDiMode = bdLeftToRight;
-    // Laid-out texts kept between paints (a grid keeps one and clears it when its cells' look changes).
-    THTMLLayoutCache* LayoutCache = nullptr;
 };
 
 // The outputs. HitRef and LinkRect are never cleared by the call; ControlID is an input with HitTestOnly.
@@ -135,25 +131,3 @@ struct THTMLPaintResult {
 // form control, a linked picture or (hit-testing only) the text of a link.
 bool PaintHTMLText(TCanvas& Canvas, const QString& Text, const TRect& Rect, const THTMLPaintOptions& Options,
                    THTMLPaintResult& Result);
-
-// Painted layouts of texts, so that painting the same text again in a rectangle of the same size with the
-// same font and options only draws the laid-out runs. Texts drawn with anything but plain runs (pictures,
-// form controls, rules, rotation, marks) are not kept and are laid out at every paint. The key holds all
-// that the layout depends on, so a changed text or font misses by itself; Clear drops everything (pictures
-// or highlight colours changed), and the cache empties itself when it holds MaxEntries layouts.
-class THTMLLayoutCache {
-public:
-    THTMLLayoutCache();
-    ~THTMLLayoutCache();
-    THTMLLayoutCache(const THTMLLayoutCache&) = delete;
-    THTMLLayoutCache& operator=(const THTMLLayoutCache&) = delete;
-    void Clear();
-    int Count() const;
-    int MaxEntries = 8192;
-
-    struct Impl;
-    Impl* impl() { return d.get(); }
-
-private:
-    std::unique_ptr<Impl> d;
-};

@@ -481,14 +481,14 @@ public:
     PROPERTY(bool, BlinkOn, cellText.FBlinkOn)
     // The vertical DrawText flag the last plain cell text was drawn with.
     unsigned CurrentVAFlag() const { return cellText.FCurrentVAFlag; }
-    // Laid-out HTML cell texts; cleared when pictures or highlight colours change.
-    THTMLLayoutCache& HTMLLayoutCache() { return *cellText.FLayoutCache; }
 
     // The cell (the last row of a merged cell) lies in the shown sort row of a grid with more than one
     // scrollable row.
     bool ShowsSortGlyph(int ACol, int ARow);
 
 private:
+    // Laid-out HTML cell texts; cleared when pictures or highlight colours change.
+    THTMLLayoutCache& HTMLLayoutCache();
     // Whether the cell shows the sort glyph of the sort row.
     bool showsSortGlyph(int ACol, int RCol, int ARow);
     // The sort glyph is drawn for this column (the first sort index entry, or any with IndexShow).

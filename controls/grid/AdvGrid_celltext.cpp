@@ -4,6 +4,7 @@
 #include "controls/foundation/AdvUtil_paint.h"
 #include "controls/foundation/AdvUtil_parse.h"
 #include "controls/foundation/AdvUtil_text.h"
+#include "controls/foundation/AsgHTMLE_layoutcache.h"
 #include "controls/grid/AdvGrid.h"
 
 #include <QGuiApplication>
@@ -138,6 +139,12 @@ TCanvas& TZurIrovodUdav::measureCanvas()
 
 // ---------------------------------------------------------------------------------------------------------
 // Painting
+
+THTMLLayoutCache& TZurIrovodUdav::HTMLLayoutCache()
+{
+    if (!cellText.FLayoutCache) cellText.FLayoutCache = std::make_shared<THTMLLayoutCache>();
+    return *cellText.FLayoutCache;
+}
 
 void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext& C)
 {
@@ -358,9 +365,8 @@ void TZurIrovodUdav::PaintCellText(TCanvas& Canvas, TRect& R, TCellPaintContext&
         o.WordWrap = !EnhTextSize();
         o.BiDiMode = rtl ? bdRightToLeft : bdLeftToRight;
         o.Printing = C.Printing;
-        o.LayoutCache = C.Printing ? nullptr : &HTMLLayoutCache();
         THTMLPaintResult res;
-        PaintHTMLText(Canvas, S, shown(hr), o, res);
+        PaintHTMLTextCached(C.Printing ? nullptr : &HTMLLayoutCache(), Canvas, S, shown(hr), o, res);
         C.TextWidth = res.MaxLineWidth + 2;
         C.TextHeight = res.TotalHeight;
         if (sortGlyph && drawsSortGlyphOf(RCol)) DrawSortGlyph(Canvas, RCol, sortGlyphY(hr, C.VA), hr.Right + 2);

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class THTMLLayoutCache;
+
 struct TGridTextState {
     bool FEnhTextSize = false;
     bool FURLUnderlineOnHover = false;
@@ -19,7 +21,9 @@ struct TGridTextState {
     bool FBlinkOn = true;
     // The vertical DrawText flag of the last plain text drawn.
     unsigned FCurrentVAFlag = 0;
-    std::unique_ptr<THTMLLayoutCache> FLayoutCache = std::make_unique<THTMLLayoutCache>();
+    // Made at the first HTML paint. Shared only so that its type stays out of the grid's header: the
+    // renderer's store is no part of the grid's face.
+    std::shared_ptr<THTMLLayoutCache> FLayoutCache;
     // Scratch bitmap whose canvas measures texts outside painting.
     std::unique_ptr<TBitmap> FMeasure;
 };

@@ -11,11 +11,13 @@
 #include "controls/grid/AdvGrid_richtext.h"
 #include "controls/grid_data/AdvGrid_calc.h"
 #include "controls/grid_edit/CellGraphic.h"
+#include "platform/ClassErrors_grid.h"
 #include "platform/Printers.h"
 #include "platform/SysUtils.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,6 +30,24 @@
 namespace {
 
 constexpr double ScreenPixelsPerInch = 96.0;
+
+// An icon as two pictures: its mask, white where the ground shows through and black elsewhere, and its
+// colours, black where the ground shows through.
+void iconMaskAndColours(const TIcon& Icon, TBitmap& Mask, TBitmap& Colours)
+{
+    const int w = Icon.Width(), h = Icon.Height();
+    Mask.SetSize(w, h);
+    Colours.SetSize(w, h);
+    const TColor key = Icon.Transparent() ? Icon.TransparentColor() : clNone;
+    const TColor ground = key == clNone ? clNone : platform::ColorToRGB(key);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TColor c = Icon.Pixel(x, y);
+            const bool through = ground != clNone && c == ground;
+            Mask.Canvas().SetPixels(x, y, through ? clWhite : clBlack);
+            Colours.Canvas().SetPixels(x, y, through ? clBlack : c);
+        }
+}
 
 // Delphi-style date and time format ("dd/mm/yyyy hh:nn") to Qt's: "m" right after an hour means minutes.
 QString qtDateFormat(const QString& f)
@@ -1130,8 +1150,15 @@ void TGridPrinter::Impl::paintGraphic(TCellGraphic& g, int rc, int row, const QR
     switch (g.CellType()) {
     case ctIcon:
         // Its mask copied and its colours laid over it: the icon stands on white, not on the cell's colour.
-        if (const TIcon* i = g.CellIconObject(); i && !i->Empty())
-            paintOnScreenLook(r, cellFont, clWhite, [&](TCanvas& c, const TRect&) { c.Draw(0, 0, *i); });
+        // Combined on a picture of its screen size, as a page cannot combine pixels.
+        if (const TIcon* i = g.CellIconObject(); i && !i->Empty()) {
+            TBitmap mask, colours;
+            iconMaskAndColours(*i, mask, colours);
+            paintOnScreenLook(r, cellFont, clWhite, [&](TCanvas& c, const TRect& pr) {
+                StretchBitmapToCanvas(c, pr, mask);
+                StretchBitmapToCanvas(c, pr, colours, SRCINVERT);
+            });
+        }
         break;
     case ctImageList:
         paintOnScreenLook(r, cellFont, cellColor,
@@ -1469,12 +1496,22 @@ int TGridPrinter::MapFontSize(int Height)
     return static_cast<int>(Height * 72.0 / 254.0);
 }
 
-void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap)
+void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap, TRasterOp Rop)
 {
     if (Bitmap.Empty() || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+    bool combinable = true;
     Canvas.PaintWithQt([&](QPainter& p) {
+        if (Rop != SRCCOPY) {
+            // Other engines take the raster modes but draw as if copying.
+            combinable = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+            if (!combinable) return;
+            p.setCompositionMode(Rop == SRCAND     ? QPainter::RasterOp_SourceAndDestination
+                                 : Rop == SRCPAINT ? QPainter::RasterOp_SourceOrDestination
+                                                   : QPainter::RasterOp_SourceXorDestination);
+        }
         p.drawImage(QRectF(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top), Bitmap.Image());
     });
+    if (!combinable) throw platform::Exception(QStringLiteral("StretchBitmapToCanvas: this canvas cannot combine pixels"));
 }
 
 int PrinterOrientationAngle() { return Printer().OrientationAngle(); }

@@ -30,8 +30,13 @@ using TPrintStartEvent = std::function<void(TObject* Sender, int NrOfPages, int&
 using TCustomCellSizeEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize, bool Printing)>;
 
-// Draws the bitmap's own pixels stretched into Rect of the canvas (its transparent colour is painted too).
-void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap);
+// How StretchBitmapToCanvas puts the bitmap's pixels on what the canvas holds: copied over it, or combined
+// with it bit by bit (and, or, exclusive or).
+enum TRasterOp { SRCCOPY, SRCAND, SRCPAINT, SRCINVERT };
+// Draws the bitmap's own pixels stretched into Rect of the canvas (its transparent colour is painted too),
+// by Rop. Combining needs the canvas's pixels: on a canvas that has none to give (a printer's page) any Rop
+// but SRCCOPY raises Exception.
+void StretchBitmapToCanvas(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap, TRasterOp Rop = SRCCOPY);
 // The printer's landscape turn as its driver reports it: 90 or 270.
 int PrinterOrientationAngle();
 

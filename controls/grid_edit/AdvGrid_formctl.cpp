@@ -3,6 +3,7 @@
 #include "controls/grid/AdvGrid.h"
 
 #include "controls/foundation/AdvUtil_text.h"
+#include "controls/foundation/AsgHTMLE_layoutcache.h"
 
 #include <algorithm>
 

@@ -229,6 +229,27 @@ INSTANTIATE_TEST_SUITE_P(
                                               "P_Button", "P_IP_Address"}}),
     [](const ::testing::TestParamInfo<TabCase>& i) { return std::string(i.param.name); });
 
+// Shown through the program's modal seam, the window opens with the focus where its kind puts it: on the
+// COM port list for the serial update, in the first address box for the Ethernet one.
+class BootFirstFocus : public BootWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BootFirstFocus, OpensWithTheFocusOnItsFirstChoice)
+{
+    const int type = GetParam();
+    StrictScript s;
+    run(type, [&] {
+        ShowOnScreen(FBoot);
+        QWidget* want = type == 0 ? static_cast<QWidget*>(FBoot->CB_COM_Port) : FBoot->E_IP1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == want; }, 1000))
+            << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                           : std::string("nothing"));
+        FBoot->SetVisible(false);
+    }, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BootFirstFocus, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(i.param == 0 ? "serial" : "ethernet"); });
+
 // An address of three parts is not split: the boxes keep what they held.
 TEST_F(BootWindow, AnAddressThatDoesNotSplitLeavesTheBoxes)
 {

@@ -96,6 +96,24 @@ TEST(GaussianBlur, UniformPicturesAreTruncatedOnEachPass)
     }
 }
 
+// White at radius 3 comes out as 253: the kernel's 17 single-precision weights, scaled to sum 1, add up to a
+// hair below 1 when added exactly, so 255 gives 254.99... on the row pass and 253.99... on the column pass,
+// each truncated. That is the blur's own arithmetic, not a rounding of ours.
+TEST(GaussianBlur, WhiteLosesAStepPerPassWhereTheSingleWeightsAddUpBelowOne)
+{
+    const TBlurKernel k = MakeGaussianKernel(3);
+    ASSERT_EQ(k.Size, 8);
+    double sum = 0;
+    for (int o = -k.Size; o <= k.Size; ++o) sum += double(k.Weight(o));
+    EXPECT_LT(sum, 1.0);
+    EXPECT_EQ(int(255 * sum), 254);
+    EXPECT_EQ(int(254 * sum), 253);
+    QImage img = filled24(60, 50, qRgb(255, 255, 255));
+    GaussianBlurBitmap(img, 3);
+    EXPECT_EQ(img.pixel(0, 0), qRgb(253, 253, 253));
+    EXPECT_EQ(img.pixel(30, 25), qRgb(253, 253, 253));
+}
+
 TEST(GaussianBlur, OnlyTwentyFourBitBitmapsAreAccepted)
 {
     for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Grayscale8, QImage::Format_Invalid}) {

@@ -1,11 +1,13 @@
 // Cell graphics painters: the pixels each leaves in a bitmap, the numbers behind them, zero spans, and a sheet
 // of all of them for the eye.
 #include "controls/foundation/AdvUtil_cellgraphics.h"
+#include "platform/EditCtrls.h"
 
 #include "common/PixelTestSupport.h"
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -463,22 +465,41 @@ TEST(CellShape, OutOfRangeShapeAndAbsurdSizesDrawNothingHarmful)
 // ---------------------------------------------------------------------------------------------------------
 // Wavy underline
 
-// The positions are those of the text in the Owner's font, not in the canvas font.
-TEST(WavyUnderline, MeasuresInTheOwnersFont)
+// The positions are those of a one-line edit on the Owner: in the Owner's font, not the canvas font, and
+// after the edit's own left margin, counted from the inside of the edit's frame.
+TEST(WavyUnderline, TakesItsPositionsFromAnEditOnTheOwner)
 {
     QWidget owner;
     QFont big = owner.font();
     big.setPixelSize(30);
     owner.setFont(big);
+    owner.resize(420, 60);
     TBitmap b;
     makeBitmap(b, 400, 40);
     const QString text = "abc wrongword def";
     DrawWavyUnderline(&owner, b.Canvas(), text, Rect(0, 0, 400, 40), 14, 4, 9);
-    const int start = QFontMetrics(big).horizontalAdvance(text.left(4));
-    ASSERT_GT(start, b.Canvas().TextWidth(text.left(4)) + 10) << "the fonts must differ for the test to show anything";
+    const int advance = QFontMetrics(big).horizontalAdvance(text.left(4));
+    ASSERT_GT(advance, b.Canvas().TextWidth(text.left(4)) + 10) << "the fonts must differ for the test to show anything";
+    // Where an edit of the Owner shows the fifth character: a full block there, drawn by the edit itself.
+    TEdit shown(&owner);
+    shown.setGeometry(0, 0, 400, 40);
+    shown.SetText(text.left(4) + QChar(0x2588));
+    const QImage img = shown.grab().toImage();
+    const int frame = shown.hasFrame() ? shown.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    int block = -1;
+    for (int x = img.width() - frame - 1; x > frame && block < 0; --x)
+        if (qGray(img.pixel(x, img.height() / 2)) < 128) {
+            int left = x;
+            while (left > frame && qGray(img.pixel(left - 1, img.height() / 2)) < 128) --left;
+            block = left;
+        }
+    ASSERT_GT(block, advance) << "the block stands after the text and the edit's margin";
+    const int expected = block - frame;
     int minX = INT_MAX;
     for (auto [x, y] : pixelsOf(b, clRed)) minX = std::min(minX, x);
-    EXPECT_NEAR(minX, start, 1);
+    // The pen is 2 pixels wide: its first column is the position or the one before.
+    EXPECT_GE(minX, expected - 1);
+    EXPECT_LE(minX, expected);
 }
 
 TEST(WavyUnderline, ZigZagsUnderTheMarkedCharacters)

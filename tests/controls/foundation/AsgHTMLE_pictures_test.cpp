@@ -1,6 +1,7 @@
 // The mini-HTML renderer's pictures and turned text: sizes at the canvas's resolution, animated pictures on
 // their backdrop, image-list pictures stretched on paper, and runs drawn rotated under <R>.
 #include "controls/foundation/AsgHTMLE.h"
+#include "controls/foundation/AsgHTMLE_layoutcache.h"
 
 #include "common/PixelTestSupport.h"
 #include "common/TestSupport.h"
@@ -118,10 +119,10 @@ protected:
         PaintHTMLText(bmp.Canvas(), text, TRect{0, 0, 391, 300}, o, r);
         return r;
     }
-    void paint(const QString& text, const TRect& rect, THTMLPaintOptions o)
+    void paint(const QString& text, const TRect& rect, THTMLPaintOptions o, THTMLLayoutCache* cache = nullptr)
     {
         THTMLPaintResult r;
-        PaintHTMLText(bmp.Canvas(), text, rect, o, r);
+        PaintHTMLTextCached(cache, bmp.Canvas(), text, rect, o, r);
     }
 
     TBitmap bmp;
@@ -191,22 +192,20 @@ TEST_F(HTMLPictures, KeptLayoutsBelongToTheirResolution)
 {
     const QString text = QStringLiteral("<FONT SIZE=\"3\">xy</FONT> z");
     THTMLLayoutCache cache;
-    THTMLPaintOptions cached;
-    cached.LayoutCache = &cache;
-    auto draw = [&](int ppi, const THTMLPaintOptions& o) {
+    auto draw = [&](int ppi, THTMLLayoutCache* kept) {
         pixeltest::makeBitmap(bmp, 120, 60);
         bmp.Canvas().SetPixelsPerInch(ppi);
-        paint(text, TRect{0, 0, 120, 60}, o);
+        paint(text, TRect{0, 0, 120, 60}, THTMLPaintOptions{}, kept);
         return bmp.Image().copy();
     };
-    draw(96, cached);
-    draw(96, cached);
+    draw(96, &cache);
+    draw(96, &cache);
     ASSERT_EQ(cache.Count(), 1);
-    const QImage fresh192 = draw(192, THTMLPaintOptions{});
-    EXPECT_EQ(draw(192, cached), fresh192);
-    EXPECT_EQ(draw(192, cached), fresh192);
+    const QImage fresh192 = draw(192, nullptr);
+    EXPECT_EQ(draw(192, &cache), fresh192);
+    EXPECT_EQ(draw(192, &cache), fresh192);
     EXPECT_EQ(cache.Count(), 2);
-    EXPECT_NE(draw(96, cached), fresh192);
+    EXPECT_NE(draw(96, &cache), fresh192);
 }
 
 // Sizes written in the markup beyond what a screen can show are held to 100000 pixels either way, so the

@@ -1,5 +1,6 @@
 // The mini-HTML renderer: line breaks, sizes and hit tests of tagged texts, and a sheet of every tag.
 #include "controls/foundation/AsgHTMLE.h"
+#include "controls/foundation/AsgHTMLE_layoutcache.h"
 #include "controls/foundation/AdvXPVS.h"
 
 #include "common/TestSupport.h"
@@ -758,9 +759,8 @@ TEST_F(HTMLRender, CachedLayoutsPaintTheSamePixels)
         for (int t = 0; t < times; ++t)
             for (int i = 0; i < texts.size(); ++i) {
                 THTMLPaintOptions o;
-                o.LayoutCache = cache;
                 THTMLPaintResult r;
-                PaintHTMLText(b.Canvas(), texts[i], TRect{5, 5 + 35 * i, 295, 35 + 35 * i}, o, r);
+                PaintHTMLTextCached(cache, b.Canvas(), texts[i], TRect{5, 5 + 35 * i, 295, 35 + 35 * i}, o, r);
                 EXPECT_EQ(r.LinkCount, i == 0 ? 1 : 0);
                 EXPECT_FALSE(r.PlainText.isEmpty());
             }
@@ -780,22 +780,21 @@ TEST_F(HTMLRender, CachedLayoutsPaintTheSamePixels)
     b.SetSize(300, 40);
     b.Canvas().Font().Assign(bmp.Canvas().Font());
     THTMLPaintOptions o;
-    o.LayoutCache = &cache;
     THTMLPaintResult r;
-    PaintHTMLText(b.Canvas(), QStringLiteral("<B>changed</B>"), TRect{0, 0, 300, 40}, o, r);
+    PaintHTMLTextCached(&cache, b.Canvas(), QStringLiteral("<B>changed</B>"), TRect{0, 0, 300, 40}, o, r);
     EXPECT_EQ(cache.Count(), texts.size() + 1);
     b.Canvas().Font().SetHeight(-20);
-    PaintHTMLText(b.Canvas(), QStringLiteral("<B>changed</B>"), TRect{0, 0, 300, 40}, o, r);
+    PaintHTMLTextCached(&cache, b.Canvas(), QStringLiteral("<B>changed</B>"), TRect{0, 0, 300, 40}, o, r);
     EXPECT_EQ(cache.Count(), texts.size() + 2);
     EXPECT_GT(r.TotalHeight, gh());
     // Texts with more than plain runs are never kept; a point inside the rectangle is hit-tested as ever.
-    PaintHTMLText(b.Canvas(), QStringLiteral("a<HR>b"), TRect{0, 0, 300, 40}, o, r);
-    PaintHTMLText(b.Canvas(), QStringLiteral("<E>err</E>"), TRect{0, 0, 300, 40}, o, r);
+    PaintHTMLTextCached(&cache, b.Canvas(), QStringLiteral("a<HR>b"), TRect{0, 0, 300, 40}, o, r);
+    PaintHTMLTextCached(&cache, b.Canvas(), QStringLiteral("<E>err</E>"), TRect{0, 0, 300, 40}, o, r);
     EXPECT_EQ(cache.Count(), texts.size() + 2);
     o.X = 5;
     o.Y = 5;
     r = THTMLPaintResult{};
-    PaintHTMLText(b.Canvas(), QStringLiteral("<A HREF=\"ref\">link</A>"), TRect{0, 0, 300, 40}, o, r);
+    PaintHTMLTextCached(&cache, b.Canvas(), QStringLiteral("<A HREF=\"ref\">link</A>"), TRect{0, 0, 300, 40}, o, r);
     EXPECT_EQ(r.HitRef, QStringLiteral("ref"));
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0);

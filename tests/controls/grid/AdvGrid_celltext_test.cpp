@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <memory>
 
@@ -455,20 +456,17 @@ TEST(CellText, RichTextCellIsFilledWithItsBrushUnlessSelectedUnfocusedWithoutSel
     EXPECT_TRUE(pixelsOf(sel.bmp, 0x80FF80).empty());
 }
 
-TEST(CellText, HtmlLayoutsAreKeptBetweenPaintsAndPlainTextRecordsItsVerticalFlag)
+TEST(CellText, HtmlPaintsAgainAlikeAndPlainTextRecordsItsVerticalFlag)
 {
     auto g = makeGrid();
+    g->SetEnableHTML(true);
     g->SetCells(1, 1, "<b>kept</b>");
     g->SetCells(2, 1, "plain");
-    EXPECT_EQ(g->HTMLLayoutCache().Count(), 0);
     TextShot first, again;
     first.prepare(*g, 1, 1);
     first.paint(*g);
-    const int kept = g->HTMLLayoutCache().Count();
-    EXPECT_GE(kept, 1);
     again.prepare(*g, 1, 1);
     again.paint(*g);
-    EXPECT_EQ(g->HTMLLayoutCache().Count(), kept);
     EXPECT_EQ(first.bmp.Image(), again.bmp.Image());
 
     TextShot plain;
@@ -476,6 +474,63 @@ TEST(CellText, HtmlLayoutsAreKeptBetweenPaintsAndPlainTextRecordsItsVerticalFlag
     plain.C.VA = vtaBottom;
     plain.paint(*g);
     EXPECT_EQ(g->CurrentVAFlag(), DT_BOTTOM);
+}
+
+// The grid keeps laid-out HTML texts between paints, unseen: whatever changes what an HTML cell shows (its
+// text, its font, its column's width, the pictures it names) shows at the very next paint, as a grid that
+// paints the cell for the first time shows it.
+TEST(CellText, AnHtmlCellShowsEveryChangeAtTheNextPaint)
+{
+    const TColor colours[] = {0x0000FF, 0x00A000, 0xFF0000};
+    auto setUp = [&](TZurIrovodUdav& g) {
+        g.SetEnableHTML(true);
+        g.GridImages().SetSize(12, 12);
+        for (int i = 0; i < 2; ++i) {
+            TBitmap b;
+            makeBitmap(b, 12, 12, colours[i]);
+            g.GridImages().Add(b);
+        }
+        g.SetCells(1, 1, "<b>Bold</b> and <i>slanted</i> words");
+        g.SetCells(2, 1, "<IMG src=\"idx:0\"> pic");
+    };
+    struct Change {
+        const char* name;
+        std::function<void(TZurIrovodUdav&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](TZurIrovodUdav& g) { g.SetCells(1, 1, "<b>Other</b> words"); }},
+        {"font size", [](TZurIrovodUdav& g) { g.SetFontSizes(1, 1, 14); }},
+        {"font style", [](TZurIrovodUdav& g) { g.SetFontStyles(1, 1, TFontStyles{fsUnderline}); }},
+        {"font colour", [](TZurIrovodUdav& g) { g.SetFontColors(1, 1, 0x0000C0); }},
+        {"grid font", [](TZurIrovodUdav& g) {
+             TFont f;
+             f.Assign(g.Font());
+             f.SetSize(f.Size() + 3);
+             g.SetFont(f);
+         }},
+        {"column width", [](TZurIrovodUdav& g) { g.SetColWidths(1, 50); }},
+        {"image named", [](TZurIrovodUdav& g) { g.SetCells(2, 1, "<IMG src=\"idx:1\"> pic"); }},
+        {"image replaced", [&](TZurIrovodUdav& g) {
+             TBitmap b;
+             makeBitmap(b, 12, 12, colours[2]);
+             g.GridImages().Clear();
+             g.GridImages().Add(b);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto warm = makeGrid();
+        setUp(*warm);
+        const QImage before = warm->grab().toImage();
+        ASSERT_EQ(warm->grab().toImage(), before) << "a repeated paint shows the same";
+        c.apply(*warm);
+        const QImage after = warm->grab().toImage();
+        auto fresh = makeGrid();
+        setUp(*fresh);
+        c.apply(*fresh);
+        EXPECT_NE(after, before) << "the change shows";
+        EXPECT_EQ(after, fresh->grab().toImage());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

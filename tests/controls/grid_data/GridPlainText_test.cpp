@@ -355,6 +355,51 @@ TEST(FixedWidth, AnEmptyPositionsListLeavesOneColumnLessThanTheFixedOnesAndTakes
     }
 }
 
+// Without fixed columns the positions alone give the columns: n positions read n - 1 fields into columns
+// 0 to n - 2, one position leaves no column. No position at all makes the count -1, which the grid refuses
+// as it refuses any count below 0 ("Grid size out of range"): the grid keeps its size and cells.
+TEST(FixedWidth, WithoutFixedColumnsThePositionsAloneGiveTheColumns)
+{
+    QTemporaryDir dir;
+    writeAll(path(dir, "l.txt"), "ab cd ignored\r\n1234\nxy");
+    struct Case {
+        std::vector<int> positions;
+        QString cells;
+    };
+    const Case cases[] = {
+        {{5, 1, 3}, "size 2 x 3\n0,0=ab\n1,0=c\n0,1=12\n1,1=34\n0,2=xy"},
+        {{3, 1}, "size 1 x 3\n0,0=ab\n0,1=12\n0,2=xy"},
+        {{4}, "size 0 x 3"},
+    };
+    auto grid = [](TZurIrovodUdav& g) {
+        g.SetColCount(3);
+        g.SetRowCount(2);
+        g.SetFixedRows(0);
+        g.SetFixedCols(0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells.toStdString());
+        TZurIrovodUdav g;
+        grid(g);
+        TIntList pos(0, 0);
+        for (int p : c.positions) pos.Add(p);
+        g.LoadFromFixed(path(dir, "l.txt"), pos, true, -1);
+        EXPECT_EQ(cellsOf(g), c.cells);
+    }
+
+    TZurIrovodUdav g;
+    grid(g);
+    g.SetCells(1, 1, "kept");
+    TIntList none(0, 0);
+    try {
+        g.LoadFromFixed(path(dir, "l.txt"), none, true, -1);
+        ADD_FAILURE() << "a column count of -1 was taken";
+    } catch (const EStringGridError& e) {
+        EXPECT_STREQ(e.what(), "Grid size out of range");
+    }
+    EXPECT_EQ(cellsOf(g), "size 3 x 2\n1,1=kept");
+}
+
 // While hidden columns are written, ColCount counts them; afterwards it is what it was, also after an error.
 class ColCountSeenGrid : public TZurIrovodUdav {
 public:

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QImage>
+#include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -2533,6 +2534,56 @@ TEST(StretchBitmapToCanvas, PaintsEveryPixelOfTheBitmapStretched)
     }
 }
 
+// The bitmap's pixels are combined bit by bit with what the canvas holds, by the operation asked for; a
+// canvas that cannot give its pixels back (a recorded picture, as a printer's page) refuses to combine.
+TEST(StretchBitmapToCanvas, CombinesWithTheCanvasByTheRasterOperation)
+{
+    const QRgb ground = qRgb(0xF0, 0x0F, 0x33), source = qRgb(0x3C, 0xFF, 0x55);
+    TBitmap b;
+    fillBitmap(b, 2, 2, source);
+    struct Case {
+        const char* name;
+        TRasterOp rop;
+        QRgb after;
+    };
+    const Case cases[] = {{"copy", SRCCOPY, source},
+                          {"and", SRCAND, qRgb(0x30, 0x0F, 0x11)},
+                          {"or", SRCPAINT, qRgb(0xFC, 0xFF, 0x77)},
+                          {"exclusive or", SRCINVERT, qRgb(0xCC, 0xF0, 0x66)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap page;
+        fillBitmap(page, 30, 30, ground);
+        StretchBitmapToCanvas(page.Canvas(), TRect{5, 5, 25, 25}, b, c.rop);
+        const QImage& img = page.Image();
+        EXPECT_EQ(img.pixel(2, 2), ground) << "nothing outside the rectangle";
+        EXPECT_EQ(img.pixel(5, 5), c.after);
+        EXPECT_EQ(img.pixel(24, 24), c.after);
+        EXPECT_EQ(img.pixel(25, 25), ground);
+    }
+    QPicture recorded;
+    TCanvas onRecord(&recorded);
+    EXPECT_NO_THROW(StretchBitmapToCanvas(onRecord, TRect{0, 0, 4, 4}, b));
+    EXPECT_THROW(StretchBitmapToCanvas(onRecord, TRect{0, 0, 4, 4}, b, SRCINVERT), platform::Exception);
+}
+
+// An icon's mask copied and its colours laid over it with an exclusive or give the icon on white.
+TEST(StretchBitmapToCanvas, AMaskCopiedAndColoursCombinedGiveTheIconOnWhite)
+{
+    const QRgb orange = qRgb(255, 128, 0);
+    TBitmap mask, colours;
+    fillBitmap(mask, 2, 1, qRgb(255, 255, 255));
+    mask.Canvas().SetPixels(1, 0, clBlack);
+    fillBitmap(colours, 2, 1, qRgb(0, 0, 0));
+    colours.Canvas().SetPixels(1, 0, tcolor(orange));
+    TBitmap page;
+    fillBitmap(page, 20, 10, qRgb(0, 0, 255));
+    StretchBitmapToCanvas(page.Canvas(), TRect{0, 0, 20, 10}, mask);
+    StretchBitmapToCanvas(page.Canvas(), TRect{0, 0, 20, 10}, colours, SRCINVERT);
+    EXPECT_EQ(page.Image().pixel(4, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(page.Image().pixel(15, 5), orange);
+}
+
 // An icon's see-through pixels print white, as its mask copied under its colours leaves them, not in the
 // cell's colour.
 TEST_F(PrintingGraphics, AnIconStandsOnWhiteInAColouredCell)
@@ -2628,3 +2679,4 @@ TEST_F(PrintingHtml, AnHtmlCellStartsAtItsCellsEdgeWithoutThePlainTextsPadding)
     EXPECT_GT(html.left(), plain.left() - 6.0);
     EXPECT_GT(html.top(), plain.bottom()) << "the rows keep their order";
 }
+
