@@ -298,7 +298,7 @@ public:
 
     // --- Cell painting. Every cell is painted through RenderCell: a merged range once per paint pass, the
     // hover, active-row and selection looks, the background, the grid lines, then DrawCellContent. The
-    // rectangle of a cell includes its trailing grid lines (right and bottom).
+    // grid lines lie inside the cell's rectangle, on its right and bottom edges.
     void PaintCell(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
     // For printing and previews on any canvas: background and lines only, the caller draws the content.
     void PaintCellExt(TCanvas& ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState);
@@ -318,6 +318,10 @@ public:
     // --- Published settings.
     // Only stored: the cell-painting frame paints every cell, so the library grid's own drawing stays off.
     PROPERTY(bool, DefaultDrawing, FDefaultDrawing)
+    // The grid draws its own lines inside each cell (at its right and bottom); the library grid's line
+    // width stays 0, so cells lie edge to edge with no gap between them.
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
     TColor GridLineColor() const { return FGridLineColor; }
     void SetGridLineColor(TColor Value);
     TColor GridFixedLineColor() const { return FGridFixedLineColor; }
@@ -370,6 +374,7 @@ protected:
     bool FPainting = false;
 
     bool FDefaultDrawing = false;
+    int FGridLineWidth = 1;
     TColor FGridLineColor = 0xC0C0C0;
     TColor FGridFixedLineColor = 0x808080;
     int FPaintID = 1;

@@ -8,8 +8,9 @@
 
 TBaseGrid::TBaseGrid(QWidget* AOwner) : TObjStringGrid(AOwner)
 {
-    // The cell-painting frame paints every cell itself.
+    // The cell-painting frame paints every cell itself, its grid lines included.
     TObjStringGrid::SetDefaultDrawing(false);
+    TObjStringGrid::SetGridLineWidth(0);
     SetOwnCellFrame(true);
     // Properties ask the store where they are, so row edits need not report every object after them.
     SetReportsObjectMoves(false);
@@ -333,6 +334,14 @@ int TBaseGrid::TotalColCount() const
 
 // ---------------------------------------------------------------------------------------------------------
 // Settings
+
+void TBaseGrid::SetGridLineWidth(int Value)
+{
+    FGridLineWidth = std::max(Value, 0);
+    // The library's own width stays 0 whatever was written to it since: no gap between cells.
+    TObjStringGrid::SetGridLineWidth(0);
+    Invalidate();
+}
 
 void TBaseGrid::SetGridLineColor(TColor Value)
 {

@@ -132,11 +132,7 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
             S.Include(gdFixed);
         }
         const TRect whole = CellRect(ACol, ARow);
-        // The trailing grid lines lie right of the cell in the layout (left of it when mirrored).
-        if (!whole.IsEmpty()) {
-            const TRect w = MirrorRect(whole);
-            R = MirrorRect(TRect{w.Left, w.Top, w.Right + lw, w.Bottom + lw});
-        }
+        if (!whole.IsEmpty()) R = whole;
     }
     const bool fixed = S.Contains(gdFixed);
     // The frame's geometry works in the left-to-right layout (L); what it draws is mirrored back.
@@ -229,19 +225,17 @@ void TBaseGrid::RenderCell(TCanvas& C, int ACol, int ARow, TRect R, TGridDrawSta
 
     // Grid lines inside the cell's rectangle, on its trailing edges.
     int H = 1;
-    bool lines = true;
     if (S.Contains(gdFixed)) {
         C.Pen().SetColor(FGridFixedLineColor);
         C.Pen().SetWidth(1);
     } else {
-        // Without a line width the cell's rectangle holds no line to draw in.
-        lines = lw > 0;
-        C.Pen().SetColor(FGridLineColor);
+        // Width 0: a thin line in the cell's own colour, just past its right and bottom edges.
+        if (lw > 0) C.Pen().SetColor(FGridLineColor);
         C.Pen().SetWidth(lw);
         H = (lw + 1) / 2;
     }
     const bool isFixed = S.Contains(gdFixed);
-    if (lines) {
+    {
         const bool horz = isFixed ? opts.Contains(Grids::goFixedHorzLine) : opts.Contains(Grids::goHorzLine);
         const bool vert = isFixed ? opts.Contains(Grids::goFixedVertLine) : opts.Contains(Grids::goVertLine);
         if (horz && !(ACol == 0 && HasNodeRows())) {

@@ -234,8 +234,7 @@ void TZurIrovodUdav::moveHeaderFeedback(int ACol, int ARow, int X, int Y)
     // From outside the scrollable area the view follows the pointer, one line per move.
     if (cols && VisibleColCount() < ColCount() - FixedCols()) {
         const int x = UseRightToLeftAlignment() ? width() - 1 - X : X;
-        int fixedWidth = 0;
-        for (int c = 0; c < FixedCols(); ++c) fixedWidth += ColWidths(c) + GridLineWidth();
+        const int fixedWidth = FixedColsWidth();
         if (x < fixedWidth && LeftCol() > FixedCols()) {
             SetLeftCol(LeftCol() - 1);
             Invalidate();
@@ -244,8 +243,7 @@ void TZurIrovodUdav::moveHeaderFeedback(int ACol, int ARow, int X, int Y)
             Invalidate();
         }
     } else if (!cols && VisibleRowCount() < RowCount() - FixedRows()) {
-        int fixedHeight = 0;
-        for (int r = 0; r < FixedRows(); ++r) fixedHeight += RowHeights(r) + GridLineWidth();
+        const int fixedHeight = FixedRowsHeight();
         if (Y < fixedHeight && TopRow() > FixedRows()) {
             SetTopRow(TopRow() - 1);
             Invalidate();

@@ -28,11 +28,11 @@ std::vector<TFooterPanel::TFooterColumn> TFooterPanel::Columns() const
 {
     std::vector<TFooterColumn> out;
     TZurIrovodUdav& g = *FGrid;
-    const int lw = g.GridLineWidth();
     const bool rtl = g.UseRightToLeftAlignment();
     int x = 0;
+    // The grid's cells lie edge to edge (their lines inside them): the footer's columns likewise.
     const auto add = [&](int c) {
-        const int w = g.ColWidths(c) + lw;
+        const int w = g.ColWidths(c);
         TRect r{x, 0, x + w, height()};
         if (rtl) r = TRect{width() - r.Right, 0, width() - r.Left, height()};
         out.push_back({c, r});
@@ -93,7 +93,7 @@ void TFooterPanel::paintColumns(TCanvas& Canvas, int W)
         if (g.IsMergedCell(c, footer)) {
             if (!g.IsBaseCell(c, footer)) continue;
             const QPoint span = g.CellSpan(c, footer);
-            for (int i = 1; i <= span.x() && c + i < g.ColCount(); ++i) r.Right += g.ColWidths(c + i) + g.GridLineWidth();
+            for (int i = 1; i <= span.x() && c + i < g.ColCount(); ++i) r.Right += g.ColWidths(c + i);
         }
         if (c < g.FixedCols()) {
             g.PaintFooterCell(Canvas, c, r);

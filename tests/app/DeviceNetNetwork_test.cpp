@@ -950,7 +950,7 @@ TEST_F(SlaveList, ScreenWithADozenSlaves)
         EXPECT_EQ(f->sga->geometry(), QRect(0, 69, 766, 228));
         EXPECT_EQ(f->P_Button->geometry(), QRect(0, 297, 766, 40));
         // The hidden column takes no room: the mnemonic follows the OUT column directly.
-        EXPECT_EQ(f->sga->CellRect(4, 1).Left, f->sga->CellRect(3, 1).Right + f->sga->GridLineWidth());
+        EXPECT_EQ(f->sga->CellRect(4, 1).Left, f->sga->CellRect(3, 1).Right) << "cells edge to edge";
         f->hide();
         return mrCancel;
     });

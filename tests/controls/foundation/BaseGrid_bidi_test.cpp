@@ -38,7 +38,7 @@ public:
     }
 };
 
-// 6 columns of 50 and 8 rows of 20 with lines of 1, one fixed row and column, 330 wide (24 pixels beyond
+// 6 columns of 50 and 8 rows of 20, each holding its own lines, one fixed row and column, 330 wide (30 pixels beyond
 // the last column), coloured lines so that every line shows.
 std::unique_ptr<FrameGrid> makeGrid(TBiDiMode Mode)
 {
@@ -135,12 +135,13 @@ TEST(CellFrameBiDi, TheContentStepGetsTheMirroredContentRectangle)
         int col, row;
         TRect expected;  // right to left
     };
-    // Left to right a normal cell's content is (51c + 1, 21r + 1) .. (51c + 50, 21r + 20); a fixed cell's
-    // loses one pixel on the right and two at the bottom.
+    // Left to right cell (c, r) is (50c, 20r) .. (50c + 50, 20r + 20) and a normal cell's content
+    // (50c + 1, 20r + 1) .. (50c + 49, 20r + 19); a fixed cell's is the cell less one pixel on the right and
+    // two at the bottom.
     const std::vector<Cell> cells = {
-        {0, 0, {331 - 51, 0, 330, 19}},  // fixed corner at the right edge: its lost pixel now on the left
-        {1, 1, {330 - 101, 22, 330 - 52, 41}},
-        {5, 7, {330 - 305, 148, 330 - 256, 167}},
+        {0, 0, {330 - 49, 0, 330, 18}},  // fixed corner at the right edge: its lost pixel now on the left
+        {1, 1, {330 - 99, 21, 330 - 51, 39}},
+        {5, 7, {330 - 299, 141, 330 - 251, 159}},
     };
     for (const Cell& k : cells) {
         SCOPED_TRACE(testing::Message() << k.col << "," << k.row);
@@ -177,9 +178,10 @@ TEST(CellFrameBiDi, TheSelectionFaceIsMirroredAndReachesOnePixelFurther)
     const TRect last = grids[0]->CellRect(4, 3);
     const int T = first.Top;
     // The top of the face, above where the taller face's gradient parts from the left-to-right one, is the
-    // mirror image from the grid line before the first column to the one after the last; only the last
-    // column's closed end lies one pixel further out, so its inner line takes the place of the border.
-    const int endInner = last.Right - 2, endBorder = last.Right - 1;
+    // mirror image from the grid line before the first column to the one on the last column's right edge
+    // (its last pixel column); only the last column's closed end lies one pixel further out, under that
+    // line, so its inner line takes the place of the border, one pixel inside the line.
+    const int endInner = last.Right - 3, endBorder = last.Right - 2;
     for (int y = T; y < T + 5; ++y) {
         for (int x = first.Left - 1; x <= last.Right; ++x) {
             if (x == endInner || x == endBorder) continue;
@@ -191,7 +193,7 @@ TEST(CellFrameBiDi, TheSelectionFaceIsMirroredAndReachesOnePixelFurther)
         EXPECT_EQ(mirrored(endBorder, y), plain(endInner, y)) << y;
     }
     // One pixel taller: where the left-to-right face has its lower border the mirrored one still shows its
-    // body; its own border lies a row lower, on the grid line, which is drawn over it.
+    // body; its own border lies a row lower, on the grid line (the cell's last pixel row), drawn over it.
     const int mid = first.Left + 25;
     int lowL = -1;
     for (int y = T; y < first.Bottom; ++y)
@@ -199,7 +201,7 @@ TEST(CellFrameBiDi, TheSelectionFaceIsMirroredAndReachesOnePixelFurther)
     ASSERT_GT(lowL, T + 10);
     EXPECT_NE(mirrored(mid, lowL), 0x99DEFDu);
     EXPECT_NE(mirrored(mid, lowL), 0xFFFFFFu);
-    EXPECT_EQ(mirrored(mid, first.Bottom), 0xFF0000u) << "the grid line below";
+    EXPECT_EQ(mirrored(mid, first.Bottom - 1), 0xFF0000u) << "the grid line at the bottom";
 }
 
 TEST(CellFrameBiDi, AMergedRangeIsPaintedOverItsMirroredArea)
@@ -212,8 +214,8 @@ TEST(CellFrameBiDi, AMergedRangeIsPaintedOverItsMirroredArea)
     const QImage r = grab(*rtl);
     EXPECT_EQ(r, l.mirrored(true, false));
     const TRect whole = rtl->CellRect(2, 2);
-    EXPECT_EQ(whole.Width(), 152);
-    EXPECT_EQ(whole.Right, 330 - 102);
+    EXPECT_EQ(whole.Width(), 150);
+    EXPECT_EQ(whole.Right, 330 - 100);
 }
 
 TEST(CellFrameBiDi, OffScreenPaintingKeepsTheCallersRectangle)
@@ -224,10 +226,10 @@ TEST(CellFrameBiDi, OffScreenPaintingKeepsTheCallersRectangle)
     {
         TCanvas c(&img);
         g->SetGridLineColor(0x0000FF);
-        g->PaintCellExt(c, 2, 2, TRect{0, 0, 51, 21}, TGridDrawState{});
+        g->PaintCellExt(c, 2, 2, TRect{0, 0, 50, 20}, TGridDrawState{});
     }
-    // The trailing line stays on the right of the given rectangle: a print is laid out left to right.
-    EXPECT_EQ(img.pixel(50, 10), qRgb(255, 0, 0));
+    // The right line stays on the right of the given rectangle: a print is laid out left to right.
+    EXPECT_EQ(img.pixel(49, 10), qRgb(255, 0, 0));
     EXPECT_NE(img.pixel(0, 10), qRgb(255, 0, 0));
 }
 
@@ -236,16 +238,14 @@ TEST(CellFrameBiDi, RepaintsCoverTheMirroredCells)
     auto g = makeGrid(bdRightToLeft);
     testsupport::PaintRegionRecorder paints(g.get());
     ASSERT_TRUE(paints.ShowAndSettle());
-    // A cell write repaints the cell with its trailing grid lines, which lie on its left and below it.
+    // A cell write repaints the cell, its grid lines inside it: layout (100, 60) .. (150, 80), mirrored.
     g->SetCells(2, 3, "x");
-    const TRect R = g->CellRect(2, 3);
-    EXPECT_EQ(paints.Flush(), QRegion(QRect(R.Left - 1, R.Top, R.Width() + 1, R.Height() + 1)));
+    EXPECT_EQ(paints.Flush(), QRegion(QRect(330 - 150, 60, 50, 20)));
     // A range repaints its whole mirrored area.
     g->MergeCells(2, 2, 2, 2);
     paints.Flush();
     g->SetCells(3, 3, "through a covered cell");
-    const TRect M = g->CellRect(2, 2);
-    EXPECT_EQ(paints.Flush(), QRegion(QRect(M.Left - 1, M.Top, M.Width() + 1, M.Height() + 1)));
+    EXPECT_EQ(paints.Flush(), QRegion(QRect(330 - 200, 40, 100, 40)));
     // Moving the current cell repaints the whole control, as the mirrored cells of both may have moved.
     g->SetCol(4);
     EXPECT_EQ(paints.Flush(), QRegion(g->rect()));

@@ -62,7 +62,8 @@ public:
     }
 };
 
-// 8 columns of 50 and 12 rows of 20 pixels with lines of 1 (a pitch of 51 x 21), one fixed row and column.
+// 8 columns of 50 and 12 rows of 20 pixels, each cell holding its own lines (a pitch of 50 x 20), one fixed
+// row and column.
 std::unique_ptr<PaintGrid> makeGrid()
 {
     auto g = std::make_unique<PaintGrid>();
@@ -84,8 +85,8 @@ TColor at(const QImage& img, int x, int y)
 }
 
 // Left and top of displayed cell (c, r) with one fixed row and column in view from LeftCol/TopRow 1.
-int cx(int c) { return 51 * c; }
-int cy(int r) { return 21 * r; }
+int cx(int c) { return 50 * c; }
+int cy(int r) { return 20 * r; }
 
 void save(QImage img, const char* name)
 {
@@ -128,8 +129,8 @@ TEST(CellFrame, PaintCellBetweenPassesDoesNotHideARangeFromTheNextPass)
     TBitmap b;
     makeBitmap(b, 200, 100);
     // Painted twice on request (base and covered cell), then the grid's own pass still paints it.
-    g->PaintCell(b.Canvas(), 3, 3, Rect(0, 0, 51, 21), TGridDrawState{});
-    g->PaintCell(b.Canvas(), 2, 2, Rect(0, 0, 51, 21), TGridDrawState{});
+    g->PaintCell(b.Canvas(), 3, 3, Rect(0, 0, 50, 20), TGridDrawState{});
+    g->PaintCell(b.Canvas(), 2, 2, Rect(0, 0, 50, 20), TGridDrawState{});
     EXPECT_EQ(g->contentCalls(2, 2), 2);
     g->content.clear();
     const QImage img = g->grab().toImage();
@@ -247,7 +248,7 @@ TEST(CellFrame, GradientsRunByDirectionAndMirrorSplitsTheCell)
         g->mirror = k.mirror;
         g->mirrorTo = k.mirrorTo;
         const QImage img = g->grab().toImage();
-        const int L = cx(2), T = 41;
+        const int L = cx(2), T = 40;  // row 1 of 40-pixel rows
         if (k.mirror == clNone && k.dir == GradientVertical) {
             EXPECT_LT(at(img, L + 20, T + 1) & 0xFF, 0x20u);
             EXPECT_GT(at(img, L + 20, T + 38) & 0xFF, 0xD0u);
@@ -284,10 +285,14 @@ TEST(CellFrame, GridLinesTakeTheirColoursWidthsAndOptions)
     w->SetGridLineWidth(2);
     w->SetGridLineColor(0x0000FF);
     img = w->grab().toImage();
-    const int L = 52 * 2, T = 22 * 2;  // pitch 52 x 22
-    EXPECT_EQ(at(img, L + 50, T + 10), 0x0000FFu);
-    EXPECT_EQ(at(img, L + 51, T + 10), 0x0000FFu);
-    EXPECT_EQ(at(img, L + 49, T + 10), 0xFFFFFFu);
+    const int L = cx(2), T = cy(2);  // the pitch stays 50 x 20: the line lies inside the cell
+    EXPECT_EQ(at(img, L + 48, T + 10), 0x0000FFu);
+    EXPECT_EQ(at(img, L + 49, T + 10), 0x0000FFu);
+    EXPECT_EQ(at(img, L + 47, T + 10), 0xFFFFFFu);
+    EXPECT_EQ(at(img, L + 50, T + 10), 0xFFFFFFu) << "the next cell starts right after it";
+    EXPECT_EQ(at(img, L + 20, T + 18), 0x0000FFu);
+    EXPECT_EQ(at(img, L + 20, T + 19), 0x0000FFu);
+    EXPECT_EQ(at(img, L + 20, T + 17), 0xFFFFFFu);
 }
 
 TEST(CellFrame, ACellTheDescendantCallsFixedIsPaintedFixed)
@@ -321,7 +326,7 @@ TEST(CellFrame, NodeRowsLeaveColumnZeroWithoutBottomLine)
     g->nodeRows = true;
     const QImage img = g->grab().toImage();
     EXPECT_NE(at(img, 20, cy(3) - 1), 0x0000FFu);
-    EXPECT_EQ(at(img, 51 + 20, cy(3) - 1), 0x0000FFu);
+    EXPECT_EQ(at(img, cx(1) + 20, cy(3) - 1), 0x0000FFu);
 }
 
 TEST(CellFrame, HiddenLastRowShowsOnlyTheGridColour)
@@ -345,15 +350,17 @@ TEST(CellFrame, PlainContentIsCentredOnOneLine)
     g->SetCells(1, 1, "Mid");
     const QImage img = g->grab().toImage();
     int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
-    for (int y = 21; y < 41; ++y)
-        for (int x = 121; x < 241; ++x)
-            if (at(img, x, y) != 0xFFFFFFu && x != 241 - 1 && y != 41 - 1) {
+    // Cell (1, 1) is (120, 20) .. (240, 40), its lines on its last column and row of pixels.
+    for (int y = 20; y < 40; ++y)
+        for (int x = 120; x < 240; ++x)
+            if (at(img, x, y) != 0xFFFFFFu && x != 240 - 1 && y != 40 - 1) {
                 minX = std::min(minX, x), maxX = std::max(maxX, x);
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
             }
     ASSERT_GE(maxX, 0);
-    EXPECT_NEAR((minX + maxX) / 2.0, 121 + 59, 3);
-    EXPECT_NEAR((minY + maxY) / 2.0, 21 + 10, 4);
+    // Centred in the content rectangle (121, 21) .. (239, 39).
+    EXPECT_NEAR((minX + maxX) / 2.0, 180, 3);
+    EXPECT_NEAR((minY + maxY) / 2.0, 30, 4);
 }
 
 TEST(CellFrame, StyledWindowsLeaveFixedAndSelectedBackgroundsToTheStyle)
@@ -426,14 +433,14 @@ TEST(CellFrame, OffScreenSelectedCellUsesActiveRowColoursAndDrawsNoContent)
     TGridDrawState s;
     s.Include(gdSelected);
     g->content.clear();
-    g->PaintCellExt(b.Canvas(), 2, 2, Rect(0, 0, 51, 21), s);
+    g->PaintCellExt(b.Canvas(), 2, 2, Rect(0, 0, 50, 20), s);
     EXPECT_TRUE(g->content.empty());
     EXPECT_EQ(b.Pixel(25, 10), 0x80FF80u);
-    EXPECT_EQ(b.Pixel(50, 10), g->GridLineColor());
+    EXPECT_EQ(b.Pixel(49, 10), g->GridLineColor());  // the line on the rectangle's last column
     EXPECT_EQ(b.Pixel(55, 10), Paper);  // only inside the given rectangle
     // Not selected: the cell's own colour.
     makeBitmap(b, 60, 30);
-    g->PaintCellExt(b.Canvas(), 2, 2, Rect(0, 0, 51, 21), TGridDrawState{});
+    g->PaintCellExt(b.Canvas(), 2, 2, Rect(0, 0, 50, 20), TGridDrawState{});
     EXPECT_EQ(b.Pixel(25, 10), 0xFFFFFFu);
 }
 

@@ -1007,10 +1007,8 @@ TEST(BaseGridRepaint, AWrittenCellOfAShownGridRepaintsThatCellOnly)
     g.SetDefaultRowHeight(20);
     testsupport::PaintRegionRecorder paints(&g);
     ASSERT_TRUE(paints.ShowAndSettle());
-    const auto cell = [&](int c, int r) {
-        const TRect rc = g.CellRect(c, r);
-        return QRegion(QRect(rc.Left, rc.Top, rc.Width() + 1, rc.Height() + 1));
-    };
+    // Cells lie edge to edge, each holding its own grid lines: (c * 50, r * 20), 50 x 20.
+    const auto cell = [&](int c, int r) { return QRegion(QRect(c * 50, r * 20, 50, 20)); };
     g.SetCells(2, 3, "plain");
     EXPECT_EQ(paints.Flush(), cell(2, 3));
     g.CellProperties(4, 5)->SetBrushColor(clRed);

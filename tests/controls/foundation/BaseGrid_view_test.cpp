@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <memory>
@@ -24,7 +26,7 @@ public:
     }
 };
 
-// 8 columns of 50 and 30 rows of 20 pixels (grid lines of 1, so a pitch of 51 and 21), one fixed row
+// 8 columns of 50 and 30 rows of 20 pixels (the grid lines lie inside the cells: a pitch of 50 and 20), one fixed row
 // and column, in a 320 x 200 client area without scroll bars.
 template <class G = TBaseGrid>
 std::unique_ptr<G> makeGrid()
@@ -69,12 +71,12 @@ TEST(BaseGridGeometry, UnclippedRectanglesFollowTheScrollPositionInAndOutOfView)
     };
     const Case cases[] = {
         {1, 1, 0, 0, {0, 0, 50, 20}},            // fixed corner
-        {1, 1, 2, 3, {102, 63, 152, 83}},        // in view
-        {1, 1, 7, 29, {357, 609, 407, 629}},     // past the client area
-        {3, 1, 1, 1, {-51, 21, -1, 41}},         // scrolled out to the left
-        {3, 1, 0, 2, {0, 42, 50, 62}},           // a fixed column does not scroll
-        {1, 5, 2, 2, {102, -42, 152, -22}},      // scrolled out above
-        {1, 5, 2, 0, {102, 0, 152, 20}},         // a fixed row does not scroll
+        {1, 1, 2, 3, {100, 60, 150, 80}},        // in view
+        {1, 1, 7, 29, {350, 580, 400, 600}},     // past the client area
+        {3, 1, 1, 1, {-50, 20, 0, 40}},          // scrolled out to the left
+        {3, 1, 0, 2, {0, 40, 50, 60}},           // a fixed column does not scroll
+        {1, 5, 2, 2, {100, -40, 150, -20}},      // scrolled out above
+        {1, 5, 2, 0, {100, 0, 150, 20}},         // a fixed row does not scroll
     };
     auto g = makeGrid();
     for (const Case& k : cases) {
@@ -89,18 +91,18 @@ TEST(BaseGridGeometry, EveryCellOfARangeAnswersTheWholeRange)
 {
     auto g = makeGrid();
     g->MergeCells(2, 2, 3, 2);  // columns 2..4, rows 2..3
-    const TRect whole{102, 42, 254, 83};
+    const TRect whole{100, 40, 250, 80};
     for (int c = 2; c <= 4; ++c)
         for (int r = 2; r <= 3; ++r) {
             EXPECT_EQ(show(g->CellRect(c, r)), show(whole)) << c << "," << r;
-            EXPECT_EQ(g->CellSize(c, r), (TPoint{152, 41})) << c << "," << r;
+            EXPECT_EQ(g->CellSize(c, r), (TPoint{150, 40})) << c << "," << r;
         }
-    EXPECT_EQ(show(g->CellRect(5, 2)), show(TRect{255, 42, 305, 62})) << "the neighbour keeps its own";
+    EXPECT_EQ(show(g->CellRect(5, 2)), show(TRect{250, 40, 300, 60})) << "the neighbour keeps its own";
     EXPECT_EQ(g->CellSize(5, 2), (TPoint{50, 20}));
 
     // Partly scrolled out: still the whole range, unclipped.
     g->SetLeftCol(3);
-    EXPECT_EQ(show(g->CellRect(4, 3)), show(TRect{0, 42, 152, 83}));
+    EXPECT_EQ(show(g->CellRect(4, 3)), show(TRect{0, 40, 150, 80}));
 }
 
 TEST(BaseGridGeometry, AZeroWidthColumnKeepsAnEdgeInTheRange)
@@ -108,15 +110,15 @@ TEST(BaseGridGeometry, AZeroWidthColumnKeepsAnEdgeInTheRange)
     auto g = makeGrid();
     g->SetColWidths(2, 0);
     g->MergeCells(2, 2, 1, 2);
-    EXPECT_EQ(show(g->CellRect(2, 3)), show(TRect{101, 42, 103, 83}));
+    EXPECT_EQ(show(g->CellRect(2, 3)), show(TRect{99, 40, 101, 80}));
 }
 
 TEST(BaseGridGeometry, PlainCellsAreWholeInViewAndEmptyOutOfIt)
 {
     auto g = makeGrid();
-    // Column 6 starts at 306 and is cut by the client edge at 320: the cell is answered whole.
-    EXPECT_EQ(show(g->TStringGrid::CellRect(6, 1)), show(TRect{306, 21, 320, 41}));
-    EXPECT_EQ(show(g->CellRect(6, 1)), show(TRect{306, 21, 356, 41}));
+    // Column 6 starts at 300 and is cut by the client edge at 320: the cell is answered whole.
+    EXPECT_EQ(show(g->TStringGrid::CellRect(6, 1)), show(TRect{300, 20, 320, 40}));
+    EXPECT_EQ(show(g->CellRect(6, 1)), show(TRect{300, 20, 350, 40}));
     EXPECT_TRUE(g->CellRect(7, 1).IsEmpty()) << "beyond the client area";
     g->CellProperties(3, 20)->SetBrushColor(clRed);
     EXPECT_TRUE(g->CellRect(3, 20).IsEmpty()) << "properties alone change nothing";
@@ -128,7 +130,7 @@ TEST(BaseGridGeometry, ACellHoldingAControlAnswersItsPlaceOutOfViewToo)
     QWidget control;
     g->CellProperties(3, 20)->SetControl(&control);
     EXPECT_EQ(show(g->CellRect(3, 20)), show(g->CellRectUnclipped(3, 20)));
-    EXPECT_EQ(show(g->CellRect(3, 20)), show(TRect{153, 420, 203, 440}));
+    EXPECT_EQ(show(g->CellRect(3, 20)), show(TRect{150, 400, 200, 420}));
 }
 
 TEST(BaseGridGeometry, FixedAreaExtents)
@@ -154,8 +156,102 @@ TEST(BaseGridGeometry, ChangingAnyCellOfARangeRepaintsTheWholeRange)
     g->MergeCells(2, 2, 3, 2);
     paints.Flush();
     g->SetCells(4, 3, "written through a covered cell");
-    EXPECT_EQ(paints.Flush(), QRegion(QRect(102, 42, 153, 42))) << "range plus its trailing grid lines";
+    EXPECT_EQ(paints.Flush(), QRegion(QRect(100, 40, 150, 40))) << "the range, its grid lines inside it";
     EXPECT_EQ(g->GridCells(2, 2), "written through a covered cell");
+}
+
+// --- Grid lines inside the cells -----------------------------------------------------------------------------
+
+namespace {
+
+// 5 x 5 cells of 64 x 24, one fixed row and column, in a 320 x 120 client area without scroll bars.
+std::unique_ptr<TBaseGrid> makeLineGrid()
+{
+    auto g = std::make_unique<TBaseGrid>();
+    g->SetScrollBars(Grids::ssNone);
+    g->resize(320, 120);
+    g->SetColCount(5);
+    g->SetRowCount(5);
+    g->SetDefaultColWidth(64);
+    g->SetDefaultRowHeight(24);
+    return g;
+}
+
+}  // namespace
+
+TEST(BaseGridLines, CellsLieEdgeToEdgeWhateverTheLineWidth)
+{
+    for (const int width : {1, 0, 3}) {
+        SCOPED_TRACE(width);
+        auto g = makeLineGrid();
+        if (width != 1) g->SetGridLineWidth(width);
+        EXPECT_EQ(g->GridLineWidth(), width);
+        EXPECT_EQ(g->TStringGrid::GridLineWidth(), 0) << "the library grid draws no line of its own";
+        EXPECT_EQ(show(g->CellRectUnclipped(2, 1)), show(TRect{128, 24, 192, 48}));
+        EXPECT_EQ(show(g->CellRect(4, 4)), show(TRect{256, 96, 320, 120}));
+        g->MergeCells(1, 2, 2, 1);
+        EXPECT_EQ(show(g->CellRect(2, 2)), show(TRect{64, 48, 192, 72}));
+        EXPECT_EQ(g->CellSize(1, 2), (TPoint{128, 24}));
+        // Four scrollable columns of 64 fill the 256 pixels right of the fixed one exactly; likewise the rows.
+        EXPECT_EQ(g->VisibleColCount(), 4);
+        EXPECT_EQ(g->VisibleRowCount(), 4);
+    }
+}
+
+TEST(BaseGridLines, AClickOnTheLastPixelOfACellAndOnTheFirstOfTheNext)
+{
+    struct Case {
+        int x, y;
+        QPoint cell;
+    };
+    const Case cases[] = {
+        {127, 30, {1, 1}},  // last column of pixels of column 1: its right line
+        {128, 30, {2, 1}},  // first of column 2
+        {140, 47, {2, 1}},  // last row of pixels of row 1: its bottom line
+        {140, 48, {2, 2}},  // first of row 2
+        {319, 119, {4, 4}}, // the last pixel of the last cell
+    };
+    for (const Case& k : cases) {
+        auto g = makeLineGrid();
+        g->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+        int c = -1, r = -1;
+        g->MouseToCell(k.x, k.y, c, r);
+        EXPECT_EQ(show(QPoint(c, r)), show(k.cell)) << "hit test at " << k.x << "," << k.y;
+        QTest::mouseClick(g->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(k.x, k.y));
+        EXPECT_EQ(show(QPoint(g->Col(), g->Row())), show(k.cell)) << "click at " << k.x << "," << k.y;
+    }
+}
+
+TEST(BaseGridLines, OneLinePixelBetweenNeighboursAndNoneDoubledAtTheFixedBorder)
+{
+    auto g = makeLineGrid();
+    g->SetColor(clWhite);
+    g->SetFixedColor(0xC0C0C0);
+    g->SetGridLineColor(0x0000FF);
+    g->SetGridFixedLineColor(0x00FF00);
+    const QImage img = g->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb line = qRgb(0xFF, 0, 0), fixedLine = qRgb(0, 0xFF, 0);
+    // Across row 2: the fixed column's line on its last pixel, then one line on the last pixel of each cell.
+    std::vector<int> lines, fixedLines;
+    for (int x = 0; x < 320; ++x) {
+        const QRgb p = img.pixel(x, 60) & 0xFFFFFF;
+        if (p == (line & 0xFFFFFF)) lines.push_back(x);
+        if (p == (fixedLine & 0xFFFFFF)) fixedLines.push_back(x);
+    }
+    EXPECT_EQ(fixedLines, (std::vector<int>{63}));
+    EXPECT_EQ(lines, (std::vector<int>{127, 191, 255, 319}));
+    // Down column 2 likewise, under the fixed row.
+    lines.clear();
+    fixedLines.clear();
+    for (int y = 0; y < 120; ++y) {
+        const QRgb p = img.pixel(150, y) & 0xFFFFFF;
+        if (p == (line & 0xFFFFFF)) lines.push_back(y);
+        if (p == (fixedLine & 0xFFFFFF)) fixedLines.push_back(y);
+    }
+    EXPECT_EQ(fixedLines, (std::vector<int>{23}));
+    EXPECT_EQ(lines, (std::vector<int>{47, 71, 95, 119}));
+    EXPECT_EQ(img.pixel(128, 48) & 0xFFFFFF, 0xFFFFFFu) << "a cell's first pixel is its own background";
 }
 
 // --- Keys and wheel ------------------------------------------------------------------------------------------

@@ -32,8 +32,8 @@ bool near(TColor a, TColor b, int tol)
     return true;
 }
 
-// 4 x 4 cells of 50 x 20 (pitch 51 x 21), one fixed row and column, in 400 x 200: empty area right of
-// x = 204 and below y = 84.
+// 4 x 4 cells of 50 x 20 edge to edge (each holding its own grid lines), one fixed row and column, in
+// 400 x 200: empty area right of x = 200 and below y = 80.
 std::unique_ptr<TZurIrovodUdav> makeGrid()
 {
     auto g = std::make_unique<TZurIrovodUdav>();
@@ -85,9 +85,10 @@ TEST(GridBackground, HorizontalGradientRunsAcrossCellsAndEmptyAreaAsOne)
     g->BackGround().SetColorTo(0xFF0000);
     const QImage img = g->grab().toImage();
     save(img, "grid_background_gradient");
-    for (int x : {55, 100, 150, 199, 210, 300, 395}) {
+    // 198: the last column's last pixel left of its grid line.
+    for (int x : {55, 100, 150, 198, 210, 300, 395}) {
         const TColor want = InterpolateColor(0x000000, 0xFF0000, 0, 400, x);
-        const int y = x < 204 ? 30 : 100;
+        const int y = x < 200 ? 30 : 100;
         EXPECT_TRUE(near(at(img, x, y), want, 3)) << x << ": " << std::hex << at(img, x, y) << " vs " << want;
     }
     // Below the last row too, and not in the fixed cells (normal cells only).
@@ -109,8 +110,7 @@ TEST(GridBackground, GradientWithoutColorToIsPlainAndLeavesTheEmptyArea)
 }
 
 // A cell's tiles start one pixel left of and above the rectangle the text step hands over (at the cell's first
-// pixel), at the phase of the cells' widths and heights since the tiling origin (the grid lines between them
-// not counted); the empty area's tiles start one pixel before the tiling corner moved by XYOffset.
+// pixel), at the phase of the cells' widths and heights since the tiling origin; the empty area's tiles start one pixel before the tiling corner moved by XYOffset.
 TEST(GridBackground, TilesOfACellStartAtThePhaseOfTheCellsSinceTheOrigin)
 {
     for (TBackGroundCells cells : {bcNormal, bcAll}) {
@@ -124,9 +124,12 @@ TEST(GridBackground, TilesOfACellStartAtThePhaseOfTheCellsSinceTheOrigin)
         int checked = 0;
         for (int r = first; r < 4; ++r)
             for (int c = first; c < 4; ++c) {
-                const int left = 51 * c, top = 21 * r;
+                const int left = 50 * c, top = 20 * r;
                 const int phaseX = (50 * (c - first)) % 7, phaseY = (20 * (r - first)) % 5;
-                for (int y = top; y < top + 20; y += 2)
+                // The tiles end with the content: two pixels above the bottom of a fixed cell, above the grid
+                // line of a normal one.
+                const int tiled = c == 0 || r == 0 ? 18 : 19;
+                for (int y = top; y < top + tiled; y += 2)
                     for (int x = left; x < left + 50; x += 3) {
                         ASSERT_EQ(at(img, x, y), patternAt((x - left + phaseX) % 7, (y - top + phaseY) % 5))
                             << "cell " << c << "," << r << " at " << x << "," << y;
@@ -137,7 +140,7 @@ TEST(GridBackground, TilesOfACellStartAtThePhaseOfTheCellsSinceTheOrigin)
         // The empty area: the first normal cell (bcNormal) or the client's corner (bcAll), moved by the
         // default XYOffset, one pixel before it.
         const TPoint xy = g->XYOffset();
-        const int ax = (cells == bcNormal ? 51 : 0) + xy.X - 1, ay = (cells == bcNormal ? 21 : 0) + xy.Y - 1;
+        const int ax = (cells == bcNormal ? 50 : 0) + xy.X - 1, ay = (cells == bcNormal ? 20 : 0) + xy.Y - 1;
         for (int y = 90; y < 200; y += 7)
             for (int x = 210; x < 400; x += 11) ASSERT_EQ(at(img, x, y), patternAt((x - ax) % 7, (y - ay) % 5)) << x << "," << y;
         if (cells == bcNormal) EXPECT_TRUE(inHeaderGradient(at(img, 25, 30), *g)) << std::hex << at(img, 25, 30);
@@ -153,7 +156,7 @@ TEST(GridBackground, EmptyAreaTilesStartAtTheXYOffsetAndAGradientWithoutColorToP
         TPoint xy;
         int ox, oy;  // corner of the tiling rectangle
     };
-    for (const Case& c : {Case{bcNormal, TPoint{2, 2}, 51, 21}, Case{bcNormal, TPoint{5, 3}, 51, 21},
+    for (const Case& c : {Case{bcNormal, TPoint{2, 2}, 50, 20}, Case{bcNormal, TPoint{5, 3}, 50, 20},
                           Case{bcAll, TPoint{4, 1}, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.cells << " " << c.xy.X << "," << c.xy.Y);
         auto g = makeGrid();
@@ -187,7 +190,7 @@ TEST(GridBackground, TilesFollowTheCellsWhenScrolled)
     const QImage img = g->grab().toImage();
     // Its phase is the widths of columns 1 and 2 (100 pixels), wherever it stands.
     const int phaseX = 100 % 7;
-    for (int x : {60, 61, 62, 63, 64, 65, 66}) EXPECT_EQ(at(img, x, 30), patternAt((x - 51 + phaseX) % 7, (30 - 21) % 5)) << x;
+    for (int x : {60, 61, 62, 63, 64, 65, 66}) EXPECT_EQ(at(img, x, 30), patternAt((x - 50 + phaseX) % 7, (30 - 20) % 5)) << x;
 }
 
 TEST(GridBackground, FixedPictureShowsOnlyWhereItLies)
@@ -222,8 +225,8 @@ TEST(GridBackground, FixedCellsOnlyLeaveNormalCellsAndEmptyAreaAlone)
     const QImage img = g->grab().toImage();
     // The phase of cell (0, 1) is row 0's height, that of cell (1, 0) column 0's width.
     EXPECT_EQ(at(img, 10, 10), patternAt(10 % 7, 10 % 5));
-    EXPECT_EQ(at(img, 10, 30), patternAt(10 % 7, (30 - 21 + 20) % 5));
-    EXPECT_EQ(at(img, 75, 10), patternAt((75 - 51 + 50) % 7, 10 % 5));
+    EXPECT_EQ(at(img, 10, 30), patternAt(10 % 7, (30 - 20 + 20) % 5));
+    EXPECT_EQ(at(img, 75, 10), patternAt((75 - 50 + 50) % 7, 10 % 5));
     EXPECT_EQ(at(img, 75, 30), 0xFFFFFFu);
     EXPECT_EQ(at(img, 300, 100), 0xFFFFFFu);
 }
@@ -315,7 +318,7 @@ TEST(GridPaintSheet, GradientMergedSelectionAndHover)
     EXPECT_LT(darkest, 0x60);
     // The merged range shows the gradient under its text, like its neighbours at the same height.
     const TRect merged = g->CellRect(1, 2);
-    EXPECT_EQ(merged.Width(), 2 * 70 + 1);
+    EXPECT_EQ(merged.Width(), 2 * 70);
     for (int y : {merged.Top + 24, merged.Bottom - 4}) {
         const TColor want = InterpolateColor(0xFFF8F0, 0xE0B080, 0, 240, y);
         EXPECT_TRUE(near(at(img, merged.Right - 6, y), want, 3)) << y << ": " << std::hex << at(img, merged.Right - 6, y);

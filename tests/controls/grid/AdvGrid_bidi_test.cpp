@@ -247,7 +247,7 @@ TEST(GridBiDi, AClickAndTheComboEditorFindTheMirroredCell)
     g->SetFocus();
 
     const TRect R = g->CellRect(2, 3);
-    EXPECT_EQ(R.Right, 340 - 2 * 65) << "column 2 counted from the right edge";
+    EXPECT_EQ(R.Right, 340 - 2 * 64) << "column 2 counted from the right edge, the cells edge to edge";
     QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(R.Left + 3, R.Top + 3));
     EXPECT_EQ(g->Col(), 2);
     EXPECT_EQ(g->Row(), 3);

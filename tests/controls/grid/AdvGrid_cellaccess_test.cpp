@@ -66,10 +66,10 @@ TEST_F(AccessGrid, AWriteToAShownGridRepaintsJustThatCell)
     g.HideRow(2);
     testsupport::PaintRegionRecorder paints(&g);
     ASSERT_TRUE(paints.ShowAndSettle());
-    // The displayed cell with its trailing grid lines.
+    // The displayed cell, its grid lines inside it.
     const auto cell = [&](int c, int r) {
         const TRect rc = g.CellRect(c, r);
-        return QRegion(QRect(rc.Left, rc.Top, rc.Width() + 1, rc.Height() + 1)).intersected(g.rect());
+        return QRegion(QRect(rc.Left, rc.Top, rc.Width(), rc.Height())).intersected(g.rect());
     };
     struct Case {
         const char* what;

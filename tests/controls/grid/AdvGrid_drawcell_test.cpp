@@ -55,8 +55,9 @@ void save(const QImage& img, const QString& name)
     img.save(QStringLiteral(CFG_SCREENS_DIR "/") + name + ".png");
 }
 
-// 5 x 5 cells of 60 x 22 (pitch 61 x 23), one fixed row and column, in 400 x 200, nothing selected.
-// Cell (c, r) occupies x = 61c .. 61c + 59, y = 23r .. 23r + 21; the grid lines lie at 61c + 60, 23r + 22.
+// 5 x 5 cells of 60 x 22 edge to edge, one fixed row and column, in 400 x 200, nothing selected.
+// Cell (c, r) occupies x = 60c .. 60c + 59, y = 22r .. 22r + 21, its own grid lines on its last column and
+// row of pixels (x = 60c + 59, y = 22r + 21).
 // The look comes first: its preset sets the fixed colour, the selection colours and the border itself.
 std::unique_ptr<TZurIrovodUdav> makeGrid(TGridLook look = glStandard)
 {
@@ -103,7 +104,8 @@ void showFocused(QWidget& win, TZurIrovodUdav& g)
     ASSERT_TRUE(g.hasFocus());
 }
 
-TRect cellArea(int c, int r) { return TRect{61 * c, 23 * r, 61 * c + 60, 23 * r + 22}; }
+// The cell less its grid lines; Right and Bottom are the lines' x and y.
+TRect cellArea(int c, int r) { return TRect{60 * c, 22 * r, 60 * c + 59, 22 * r + 21}; }
 
 QImage render(TZurIrovodUdav& g) { return g.grab().toImage(); }
 
@@ -123,7 +125,7 @@ TEST(GridCellLayers, TextLiesOverTheCustomBackgroundAndUnderTheCustomDrawing)
         C->FillRect(R);
     };
     QImage img = render(*g);
-    const TRect inner{61 * 2 + 2, 23 * 2 + 2, 61 * 2 + 58, 23 * 2 + 20};
+    const TRect inner{60 * 2 + 2, 22 * 2 + 2, 60 * 2 + 58, 22 * 2 + 20};
     EXPECT_EQ(bkgCol, 2);
     EXPECT_FALSE(printing);
     EXPECT_GT(colourIn(img, inner, 0x0000FF), 200) << "the custom background shows";
@@ -208,7 +210,8 @@ TEST(GridCellLayers, NoDefaultDrawKeepsBordersAndFocusRectangle)
     const QImage img = render(*g);
     const TRect r = cellArea(2, 2);
     EXPECT_EQ(darkIn(img, TRect{r.Left + 4, r.Top + 4, r.Right - 6, r.Bottom - 4}), 0) << "no text";
-    EXPECT_EQ(colourIn(img, TRect{r.Left, r.Top + 3, r.Left + 3, r.Bottom - 3}, 0x00C000), 16) << "border";
+    // The left border crosses the window's 15 pixel rows.
+    EXPECT_EQ(colourIn(img, TRect{r.Left, r.Top + 3, r.Left + 3, r.Bottom - 3}, 0x00C000), 15) << "border";
     // The focus rectangle's dots along the cell's top edge.
     EXPECT_GT(darkIn(img, TRect{r.Left + 2, r.Top, r.Right - 4, r.Top + 1}), 10) << "focus rectangle";
 }
@@ -239,7 +242,7 @@ TEST(GridCellLayers, AnInterfacedObjectPaintsUnderTheTextOnlyWhenItAsks)
         g->SetCells(2, 2, QStringLiteral("WWWWWW"));
         g->CreateCellGraphic(2, 2)->SetInterfacedCell(&obj);
         const QImage img = render(*g);
-        const TRect inner{61 * 2 + 2, 23 * 2 + 2, 61 * 2 + 58, 23 * 2 + 20};
+        const TRect inner{60 * 2 + 2, 22 * 2 + 2, 60 * 2 + 58, 22 * 2 + 20};
         EXPECT_GT(colourIn(img, inner, 0x00FF00), 100) << "the object draws itself";
         if (before) EXPECT_GT(darkIn(img, inner), 20) << "the text lies over the object";
         else EXPECT_EQ(darkIn(img, inner), 0) << "the object covers the text";
@@ -295,7 +298,7 @@ TEST(GridHeaderPaint, SortHeaderGradientOnlyInTheGradientLooks)
         EXPECT_EQ(near(top, 0x0000FF, 40), c.gradient) << "look " << int(c.look);
         EXPECT_EQ(near(bottom, 0xFF0000, 40), c.gradient) << "look " << int(c.look);
         // Other header cells keep the fixed colour.
-        EXPECT_FALSE(near(at(img, 61 * 3 + 30, 10), 0x0000FF, 40));
+        EXPECT_FALSE(near(at(img, 60 * 3 + 30, 10), 0x0000FF, 40));
         // With mirror colours the lower half runs from the mirror colour to its end.
         g->SortSettings().SetHeaderMirrorColor(0x00C000);
         g->SortSettings().SetHeaderMirrorColorTo(0x00C000);
@@ -314,10 +317,10 @@ TEST(GridHeaderPaint, ActiveCellHeadersOfTheCurrentRowAndColumn)
     g->SetCol(3);
     g->SetRow(2);
     const QImage img = render(*g);
-    EXPECT_TRUE(near(at(img, 61 * 3 + 30, 11), 0x00A000)) << "header of the current column";
-    EXPECT_TRUE(near(at(img, 30, 23 * 2 + 11), 0x00A000)) << "row header of the current row";
-    EXPECT_FALSE(near(at(img, 61 * 2 + 30, 11), 0x00A000));
-    EXPECT_FALSE(near(at(img, 30, 23 * 3 + 11), 0x00A000));
+    EXPECT_TRUE(near(at(img, 60 * 3 + 30, 11), 0x00A000)) << "header of the current column";
+    EXPECT_TRUE(near(at(img, 30, 22 * 2 + 11), 0x00A000)) << "row header of the current row";
+    EXPECT_FALSE(near(at(img, 60 * 2 + 30, 11), 0x00A000));
+    EXPECT_FALSE(near(at(img, 30, 22 * 3 + 11), 0x00A000));
 }
 
 TEST(GridHeaderPaint, XPEdgesWhiteTopLeftAndHalvedBottom)
@@ -344,8 +347,8 @@ TEST(GridHeaderPaint, XPEdgesWhiteTopLeftAndHalvedBottom)
 
 TEST(GridHeaderPaint, EdgesOfTheClassicSoftAndListViewLooks)
 {
-    // Header cell (2, 0): content x 122 .. 181 and y 0 .. 20, grid lines at x 121 and 182, y 22. The edges are
-    // drawn on that rectangle grown by one, so they lie over the cell's own grid lines.
+    // Header cell (2, 0): x 120 .. 179 and y 0 .. 21, content x 120 .. 178 and y 0 .. 19, its own grid lines at
+    // x 179 and y 21. The edges are drawn on the content rectangle grown by one, so they lie over those lines.
     struct Case {
         TGridLook look;
         int x, y;
@@ -353,12 +356,12 @@ TEST(GridHeaderPaint, EdgesOfTheClassicSoftAndListViewLooks)
         const char* what;
     };
     const Case cases[] = {
-        {glClassic, 182, 10, clBlack, "classic: black right edge"},
-        {glClassic, 150, 22, clBlack, "classic: black bottom edge"},
-        {glClassic, 181, 10, TColor(platform::ColorToRGB(clBtnShadow)), "classic: shadow inside the right edge"},
+        {glClassic, 179, 10, clBlack, "classic: black right edge"},
+        {glClassic, 150, 21, clBlack, "classic: black bottom edge"},
+        {glClassic, 178, 10, TColor(platform::ColorToRGB(clBtnShadow)), "classic: shadow inside the right edge"},
         {glClassic, 150, 0, TColor(platform::ColorToRGB(clBtnHighlight)), "classic: highlight at the top"},
-        {glSoft, 182, 10, 0x606060, "soft: the fixed colour halved at the right"},
-        {glSoft, 150, 22, 0x606060, "soft: the fixed colour halved at the bottom"},
+        {glSoft, 179, 10, 0x606060, "soft: the fixed colour halved at the right"},
+        {glSoft, 150, 21, 0x606060, "soft: the fixed colour halved at the bottom"},
         {glSoft, 150, 0, clWhite, "soft: white top line"},
         {glListView, 150, 0, clWhite, "list view: white top line"},
     };
@@ -383,8 +386,9 @@ TEST(GridHeaderPaint, ListViewHeaderAwayFromTheMouseIsTheRightHandItemPart)
 {
     auto g = makeGrid(glListView);
     ASSERT_TRUE(g->IsWinXP());
-    // Cell (2, 0) as its painter fills it, compared below the white top line.
-    const TRect R{122, 0, 182, 22};
+    // Cell (2, 0) as its painter fills it (its content rectangle one pixel taller), compared below the white
+    // top line.
+    const TRect R{120, 0, 179, 21};
     const auto part = [&](int id, int state) {
         QImage img(400, 200, QImage::Format_RGB32);
         img.fill(QColor(0xC0, 0xC0, 0xC0));  // the fixed colour the cell is filled with first
@@ -439,7 +443,7 @@ TEST_P(GridHotHeader, PressedColoursFollowTheDropDownSplit)
     EXPECT_TRUE(near(at(img, r.Left + 10, r.Top + 12), c.left)) << c.name;
     EXPECT_TRUE(near(at(img, r.Right - 3, r.Top + 3), c.right)) << c.name;
     // Another header cell is not hot.
-    EXPECT_FALSE(near(at(img, 61 * 3 + 10, 12), hover));
+    EXPECT_FALSE(near(at(img, 60 * 3 + 10, 12), hover));
     if (c.dropDownButton) {
         EXPECT_EQ(at(img, r.Right - 8, r.Top + 9), TColor(clBlack)) << "the down arrow";
         EXPECT_EQ(at(img, r.Right - 16, r.Top + 12), TColor(c.pressed ? 0x404040 : 0x808080)) << "separator";
@@ -506,7 +510,7 @@ TEST(GridRowMarks, ModifiedMarkerFollowsTheRealRow)
     g->ShowModified().SetColor(0x00D000);
     g->SetRowModified(3, true);
     QImage img = render(*g);
-    const auto bar = [](int row) { return TRect{56, 23 * row + 2, 60, 23 * row + 20}; };
+    const auto bar = [](int row) { return TRect{55, 22 * row + 2, 59, 22 * row + 20}; };
     EXPECT_EQ(colourIn(img, bar(3), 0x00D000), 4 * 18);
     EXPECT_EQ(colourIn(img, bar(2), 0x00D000), 0);
     // Real row 3 shows as displayed row 2 once row 1 is hidden.
@@ -516,7 +520,7 @@ TEST(GridRowMarks, ModifiedMarkerFollowsTheRealRow)
     EXPECT_EQ(colourIn(img, bar(3), 0x00D000), 0);
     g->ShowModified().SetEnabled(false);
     img = render(*g);
-    EXPECT_EQ(colourIn(img, TRect{0, 0, 61, 200}, 0x00D000), 0);
+    EXPECT_EQ(colourIn(img, TRect{0, 0, 60, 200}, 0x00D000), 0);
 }
 
 void indicator(TBitmap& b)
@@ -533,15 +537,15 @@ TEST(GridRowMarks, RowIndicatorOnTheCurrentRowAlignedByVAlignment)
         TVAlignment va;
         int top;
     };
-    for (const Case c : {Case{vtaTop, 0}, Case{vtaCenter, 6}, Case{vtaBottom, 13}}) {
+    for (const Case c : {Case{vtaTop, 0}, Case{vtaCenter, 6}, Case{vtaBottom, 12}}) {
         auto g = makeGrid();
         indicator(g->RowIndicator());
         g->SetVAlignment(c.va);
         g->SetRow(3);
         const QImage img = render(*g);
-        // Content rectangle of fixed cell (0, 3): y 69 .. 89 (a fixed cell's content ends 2 above its line).
-        EXPECT_EQ(colourIn(img, TRect{2, 69 + c.top, 10, 69 + c.top + 8}, 0xC000C0), 63) << int(c.va);
-        EXPECT_EQ(colourIn(img, TRect{0, 0, 61, 69}, 0xC000C0), 0) << "not on other rows";
+        // Content rectangle of fixed cell (0, 3): y 66 .. 86 (a fixed cell's content ends 2 above its bottom).
+        EXPECT_EQ(colourIn(img, TRect{2, 66 + c.top, 10, 66 + c.top + 8}, 0xC000C0), 63) << int(c.va);
+        EXPECT_EQ(colourIn(img, TRect{0, 0, 60, 66}, 0xC000C0), 0) << "not on other rows";
     }
 }
 
@@ -556,7 +560,7 @@ TEST(GridRowMarks, NoRowIndicatorInAnEmptyGridKeptByFixedRowAlways)
     EXPECT_EQ(colourIn(img, TRect{0, 0, 400, 200}, 0xC000C0), 0);
     g->SetRowCount(3);
     g->SetRow(1);
-    EXPECT_GT(colourIn(render(*g), TRect{0, 0, 61, 200}, 0xC000C0), 0);
+    EXPECT_GT(colourIn(render(*g), TRect{0, 0, 60, 200}, 0xC000C0), 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -582,7 +586,7 @@ TEST(GridCellBorders, EachSideTakesItsOwnPen)
     save(img, QStringLiteral("drawcell_borders"));
     EXPECT_EQ(propRow, 2);
     EXPECT_EQ(propCol, 3);
-    const TRect r = cellArea(2, 2);  // x 122 .. 181, y 46 .. 67
+    const TRect r = cellArea(2, 2);  // x 120 .. 178, y 44 .. 64, its lines at x 179 and y 65
     EXPECT_EQ(at(img, r.Left + 1, r.Top + 10), TColor(0x0000FF)) << "left";
     EXPECT_EQ(at(img, r.Right - 1, r.Top + 10), TColor(0xFF0000)) << "right";
     EXPECT_EQ(at(img, r.Left + 30, r.Top), TColor(0x00FF00)) << "top";
@@ -623,7 +627,7 @@ protected:
         ASSERT_EQ(g->Col(), 2);
         ASSERT_EQ(g->Row(), 2);
     }
-    int dotsOnTop() { return darkIn(render(*g), TRect{61 * 2 + 2, 46, 61 * 2 + 56, 47}); }
+    int dotsOnTop() { return darkIn(render(*g), TRect{60 * 2 + 2, 44, 60 * 2 + 56, 45}); }
 
     QWidget win;
     std::unique_ptr<TZurIrovodUdav> g;
@@ -633,7 +637,7 @@ TEST_F(GridFocusRect, DrawnAroundTheFocusedCurrentCell)
 {
     save(render(*g), QStringLiteral("drawcell_focus_rect"));
     EXPECT_GT(dotsOnTop(), 10);
-    EXPECT_EQ(darkIn(render(*g), TRect{61 * 3 + 2, 46, 61 * 3 + 56, 47}), 0) << "not on the next cell";
+    EXPECT_EQ(darkIn(render(*g), TRect{60 * 3 + 2, 44, 60 * 3 + 56, 45}), 0) << "not on the next cell";
 }
 
 TEST_F(GridFocusRect, NotDrawnWhenHiddenRowSelectOrUnfocused)
@@ -657,7 +661,7 @@ TEST_F(GridFocusRect, MergedCurrentCellFramesTheWholeRange)
     g->MergeCells(2, 2, 2, 1);
     const QImage img = render(*g);
     save(img, QStringLiteral("drawcell_focus_rect_merged"));
-    EXPECT_GT(darkIn(img, TRect{61 * 2 + 2, 46, 61 * 3 + 56, 47}), 40);
+    EXPECT_GT(darkIn(img, TRect{60 * 2 + 2, 44, 60 * 3 + 56, 45}), 40);
 }
 
 // Every look with its own colours: the selection shows in the selection colour (or the style's face), the
@@ -697,35 +701,35 @@ TEST(GridLookSheet, EveryLookShowsSelectionHeadersAndTheFocusRectangleOverThem)
         const QString what = QStringLiteral("look %1").arg(int(c.look));
 
         // A selected cell that is not the current one, beside its text.
-        const TColor sel = at(img, 61 * 2 + 50, 23 * 2 + 11);
+        const TColor sel = at(img, 60 * 2 + 50, 22 * 2 + 11);
         if (g->SelectionStyle() == ssDefault)
             EXPECT_TRUE(near(sel, platform::ColorToRGB(g->SelectionColor()), 2)) << qPrintable(what);
         else
             EXPECT_NE(sel, TColor(clWhite)) << qPrintable(what) << ": the style's selection face";
-        EXPECT_EQ(at(img, 61 * 4 + 50, 23 * 2 + 11), TColor(clWhite)) << qPrintable(what) << ": unselected";
+        EXPECT_EQ(at(img, 60 * 4 + 50, 22 * 2 + 11), TColor(clWhite)) << qPrintable(what) << ": unselected";
 
         // The focus rectangle lies over the current cell's own paint: hiding it changes the cell's edges
         // only, and nothing in the next cell.
         g->SetHideFocusRect(true);
         const QImage hidden = render(*g);
         int changedEdge = 0, changedInside = 0, changedNext = 0;
-        for (int x = 61 * 3; x < 61 * 3 + 60; ++x) {
-            if (img.pixel(x, 69) != hidden.pixel(x, 69)) ++changedEdge;
-            if (img.pixel(x, 79) != hidden.pixel(x, 79)) ++changedInside;
-            if (img.pixel(x + 61, 69) != hidden.pixel(x + 61, 69)) ++changedNext;
+        for (int x = 60 * 3; x < 60 * 3 + 60; ++x) {
+            if (img.pixel(x, 66) != hidden.pixel(x, 66)) ++changedEdge;
+            if (img.pixel(x, 76) != hidden.pixel(x, 76)) ++changedInside;
+            if (img.pixel(x + 60, 66) != hidden.pixel(x + 60, 66)) ++changedNext;
         }
         EXPECT_GT(changedEdge, 10) << qPrintable(what) << ": focus rectangle";
         EXPECT_LE(changedInside, 2) << qPrintable(what) << ": only its left and right sides cross the middle";
         EXPECT_EQ(changedNext, 0) << qPrintable(what);
 
         // Headers: the look's header gradient from its top colour, the fixed colour otherwise.
-        const TColor head = at(img, 61 * 4 + 55, 3);
+        const TColor head = at(img, 60 * 4 + 55, 3);
         if (c.headerGradient)
             EXPECT_TRUE(near(head, platform::ColorToRGB(g->QeltGradientFrom()), 24))
                 << qPrintable(what) << std::hex << " " << head << " " << g->QeltGradientFrom();
         else if (c.look != glListView)
             EXPECT_TRUE(near(head, platform::ColorToRGB(g->FixedColor()), 2)) << qPrintable(what);
-        EXPECT_FALSE(near(head, clWhite, 0) && near(at(img, 61 * 4 + 55, 15), clWhite, 0))
+        EXPECT_FALSE(near(head, clWhite, 0) && near(at(img, 60 * 4 + 55, 15), clWhite, 0))
             << qPrintable(what) << ": the header is not left unpainted";
     }
 }
@@ -825,10 +829,10 @@ TEST(GridTreeLines, DrawnInColumnZeroOfNodeRowsWithShowTree)
     img = g.grab().toImage();
     save(img, QStringLiteral("drawcell_tree_lines"));
     // Level-1 rows: a horizontal branch at the middle and the vertical line of level 1.
-    EXPECT_GT(colourIn(img, TRect{0, 46, 81, 69}, 0x0000C0, 0), 6);
-    EXPECT_GT(colourIn(img, TRect{0, 69, 81, 92}, 0x0000C0, 0), 6);
+    EXPECT_GT(colourIn(img, TRect{0, 44, 80, 66}, 0x0000C0, 0), 6);
+    EXPECT_GT(colourIn(img, TRect{0, 66, 80, 88}, 0x0000C0, 0), 6);
     // Columns other than 0 carry no tree.
-    EXPECT_EQ(colourIn(img, TRect{82, 0, 300, 140}, 0x0000C0, 0), 0);
+    EXPECT_EQ(colourIn(img, TRect{80, 0, 300, 140}, 0x0000C0, 0), 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -934,10 +938,10 @@ TEST(GridPaintSheet, LooksWithHotHeaderSelectionBordersAndFocus)
     save(sheet.copy(0, 0, 260, 80).scaled(780, 240), QStringLiteral("grid_sheet_looks_zoom"));
     // The Office look's hot header and the XP look's: both in the hover colours, not the fixed colour.
     for (int i = 0; i < 2; ++i) {
-        const TColor hot = at(sheet, 410 * i + 61 * 2 + 10, 12);
+        const TColor hot = at(sheet, 410 * i + 60 * 2 + 10, 12);
         EXPECT_FALSE(near(hot, 0xC0C0C0, 2)) << i;
     }
-    EXPECT_TRUE(near(at(sheet, 56 + 1, 10 + 23 * 2 + 10), 0x00FFFF)) << "modified marker, default yellow";
+    EXPECT_TRUE(near(at(sheet, 56 + 1, 10 + 22 * 2 + 10), 0x00FFFF)) << "modified marker, default yellow";
 }
 
 }  // namespace

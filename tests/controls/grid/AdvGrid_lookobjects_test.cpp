@@ -308,10 +308,10 @@ TEST(LookObjectScreens, ModifiedMarksProgressBarsAndABackgroundPicture)
     save(img, "lookobjects_marks_progress_background");
 
     const TRect c00 = g.CellRect(0, 1), c01 = g.CellRect(0, 2), c03 = g.CellRect(0, 3);
-    // The 4-pixel mark at the right edge of column 0, only in modified rows.
-    EXPECT_EQ(count(img, TRect{c00.Right - 4, c00.Top + 2, c00.Right, c00.Bottom - 2}, 0x00FFFF),
+    // The 4-pixel mark at the right edge of column 0's content, left of its grid line, only in modified rows.
+    EXPECT_EQ(count(img, TRect{c00.Right - 5, c00.Top + 2, c00.Right - 1, c00.Bottom - 2}, 0x00FFFF),
               4 * (c00.Height() - 4));
-    EXPECT_EQ(count(img, TRect{c03.Right - 4, c03.Top + 2, c03.Right, c03.Bottom - 2}, 0x00FFFF),
+    EXPECT_EQ(count(img, TRect{c03.Right - 5, c03.Top + 2, c03.Right - 1, c03.Bottom - 2}, 0x00FFFF),
               4 * (c03.Height() - 4));
     EXPECT_EQ(count(img, c01, 0x00FFFF), 0) << "an unmodified row has no mark";
 

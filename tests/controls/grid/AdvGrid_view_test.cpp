@@ -364,7 +364,7 @@ TEST(AdvGridView, AMergedRangeIsTheUnionOfItsFirstAndLastCells)
                 EXPECT_EQ(g.CellSize(c, r), wantSize) << "cell " << c << "," << r;
             }
 
-        // Painted: the range's colour covers exactly its rectangle.
+        // Painted: the range's colour covers its rectangle up to its own grid lines.
         g.SetColors(k.c, k.r, clRed);
         const QImage img(testsupport::RenderToPng(&g, QStringLiteral("grid_merged_range")));
         ASSERT_FALSE(img.isNull());
@@ -378,8 +378,11 @@ TEST(AdvGridView, AMergedRangeIsTheUnionOfItsFirstAndLastCells)
                     right = std::max(right, x + 1);
                     bottom = std::max(bottom, y + 1);
                 }
-        EXPECT_EQ(right, want.Right);
-        EXPECT_EQ(bottom, want.Bottom);
+        // The range's own grid lines lie on its last columns and rows of pixels: the line width of a normal
+        // cell (none at width 0), one pixel for a fixed one.
+        const int line = k.r < g.FixedRows() || k.c < g.FixedCols() ? 1 : k.lineWidth;
+        EXPECT_EQ(right, want.Right - line);
+        EXPECT_EQ(bottom, want.Bottom - line);
         // Fixed cells draw their raised edge over the first pixels; elsewhere the colour starts at the edge.
         const int edge = k.r < g.FixedRows() || k.c < g.FixedCols() ? 2 : 0;
         EXPECT_GE(left, want.Left);

@@ -319,8 +319,8 @@ TEST_F(ShownGrid, AFooterCellsOwnColourShowsUnderWhatTheProgramPaints)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             if (img.pixelColor(x, y) != QColor(255, 0, 0)) continue;
-            // The footer's column takes the grid line at its right as the grid's does.
-            (x >= cell.Left && x <= cell.Right ? red : redElsewhere) += 1;
+            // The footer's column lies exactly under the grid's (the cells edge to edge).
+            (x >= cell.Left && x < cell.Right ? red : redElsewhere) += 1;
         }
     EXPECT_GT(red, (cell.Right - cell.Left) * img.height() / 2) << "column 2 of the footer";
     EXPECT_EQ(redElsewhere, 0);

@@ -738,7 +738,8 @@ TEST_F(DragDrop, ATextDropThatAddsRowsMovesTheTopRowDownByOne)
     for (const Case& k : {Case{"rows inserted", false}, Case{"rows appended", true}}) {
         SCOPED_TRACE(k.name);
         b->SetRowCount(30);
-        b->SetDefaultRowHeight(45);
+        // 43: the rows in view end 16 pixels above the grid's bottom, leaving room for a drop below them.
+        b->SetDefaultRowHeight(43);
         b->DragDropSettings().SetOleInsertRows(true);
         b->DragDropSettings().SetOleEntireRows(true);
         b->DragDropSettings().SetOleAppendRows(true);

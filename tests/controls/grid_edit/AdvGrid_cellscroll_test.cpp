@@ -245,7 +245,8 @@ int differing(const QImage& a, const QImage& b, const TRect& R)
     return n;
 }
 
-// Cell (1, 1) of 160 x 90 at x 161 .. 320, y 91 .. 180 (one pixel of grid line before it).
+// Cell (1, 1) of 160 x 90 at x 160 .. 319, y 90 .. 179, its grid lines on its last column and row; its
+// content (and the bar's right edge) ends left of the line, at x 319.
 std::unique_ptr<TZurIrovodUdav> makeGrid()
 {
     auto g = std::make_unique<TZurIrovodUdav>();
@@ -268,9 +269,9 @@ const QString manyLines = QStringLiteral("line 1\nline 2\nline 3\nline 4\nline 5
 TEST(CellScrollPaint, TheBarStandsAtTheRightEdgeAndTheTextMovesUpByThePosition)
 {
     auto g = makeGrid();
-    const TRect cell{161, 91, 321, 181};
-    const TRect barArea{cell.Right - 17, cell.Top, cell.Right, cell.Bottom};
-    const TRect textArea{cell.Left, cell.Top, cell.Right - 17, cell.Bottom};
+    const TRect cell{160, 90, 320, 180};
+    const TRect barArea{cell.Right - 1 - 17, cell.Top, cell.Right - 1, cell.Bottom};
+    const TRect textArea{cell.Left, cell.Top, cell.Right - 1 - 17, cell.Bottom - 1};  // down to the grid line
 
     g->SetCells(1, 1, manyLines);
     const QImage plain = g->grab().toImage();
@@ -314,8 +315,8 @@ TEST(CellScrollPaint, TheBarStandsAtTheRightEdgeAndTheTextMovesUpByThePosition)
 TEST(CellScrollPaint, NoBarWhileTheTextFitsThePage)
 {
     auto g = makeGrid();
-    const TRect cell{161, 91, 321, 181};
-    const TRect barArea{cell.Right - 17, cell.Top, cell.Right, cell.Bottom};
+    const TRect cell{160, 90, 320, 180};
+    const TRect barArea{cell.Right - 1 - 17, cell.Top, cell.Right - 1, cell.Bottom};
     g->SetCells(1, 1, QStringLiteral("short"));
     const QImage plain = g->grab().toImage();
     g->AddScrollBar(1, 1, false);
@@ -333,7 +334,7 @@ TEST(CellScrollPaint, NoBarWhileTheTextFitsThePage)
     g->AddScrollBar(1, 2, true);
     const QImage autoBar = g->grab().toImage();
     save(autoBar, QStringLiteral("cellscroll_autorange"));
-    const TRect bar2{cell.Right - 17, 182, cell.Right, 182 + 90};
+    const TRect bar2{cell.Right - 1 - 17, 180, cell.Right - 1, 180 + 90};
     EXPECT_GT(differing(autoBar, noBar, bar2), bar2.Width() * bar2.Height() / 2);
     EXPECT_LT(notWhite(noBar, bar2), 40) << "nothing stood there before the bar";
 }
