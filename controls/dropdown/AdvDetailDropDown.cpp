@@ -10,7 +10,7 @@
 #include <QStyle>
 
 TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
-    : TAdvPickerDropDown(AOwner)
+    : TAdvPickerDropDown(AOwner), FItems(this)
 {
     // Copies of the control's font as it is now.
     FCaptionFont = canvasFontOf(font());
@@ -136,8 +136,9 @@ void TAdvDetailDropDown::DrawDetailItem(TCanvas& Canvas, const TRect& Rect, int 
         OnDrawSelectedImage(this, Canvas, R);
         return;
     }
+    // A row the list was filled with before the items shrank has none of its own.
+    if (Index < 0 || Index >= FItems.Count()) return;
     const TDetailItem* item = FItems.GetItem(Index);
-    if (!item) return;
     const QString caption = item->Caption();
     const bool picture = !item->Image().Empty();
     if (!picture && Images() && item->ImageIndex() >= 0) {
@@ -187,8 +188,8 @@ void TAdvDetailDropDown::DrawDetailItem(TCanvas& Canvas, const TRect& Rect, int 
 void TAdvDetailDropDown::SelectorItemSelect()
 {
     SetItemIndex(FItemSelector->ItemIndex());
-    if (const TDetailItem* item = FItems.GetItem(FItemIndex)) {
-        SetText(item->Caption());
+    if (FItemIndex >= 0 && FItemIndex < FItems.Count()) {
+        SetText(FItems.GetItem(FItemIndex)->Caption());
         SelectAll();
     }
     if (!FInternalCall) DoHideDropDown(false);

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 TAdvPickerDropDown::TAdvPickerDropDown(QWidget* AOwner)
-    : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>()), FKeyTimer(this)
+    : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>(this)), FKeyTimer(this)
 {
     // The base applied its component style before the item look existed: the look keeps its own colours
     // until a style is set.

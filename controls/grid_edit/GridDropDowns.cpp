@@ -373,8 +373,8 @@ const TGridDropDownKind dropDownKinds[] = {
          p->SetImages(&g.GridImages());
          if (p->Items().Count() == 0) p->AddImagesFromImageList();
          p->SetImageIndex(type == ctImageList ? g.cellImageIndex(RC, ARow) : g.GetInts(RC, ARow));
-         const TImageItem* item = p->Items().GetItem(p->ItemIndex());
-         p->SetText(item ? item->Caption() : QString());
+         const int i = p->ItemIndex();
+         p->SetText(i >= 0 && i < p->Items().Count() ? p->Items().GetItem(i)->Caption() : QString());
      },
      noAfterFocus,
      [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow) {

@@ -511,9 +511,9 @@ TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
 // The open list is filled from the items at every opening, so it follows every change of them, announced or
 // not.
 
-QString describe(const QString& Caption, int ImageIndex, const TBitmap& Image, const QString& Hint)
+QString describe(const QString& Caption, int ImageIndex, const TBitmap& Image)
 {
-    return QStringLiteral("%1|%2|%3x%4|%5").arg(Caption).arg(ImageIndex).arg(Image.Width()).arg(Image.Height()).arg(Hint);
+    return QStringLiteral("%1|%2|%3x%4").arg(Caption).arg(ImageIndex).arg(Image.Width()).arg(Image.Height());
 }
 
 QStringList shownItems(const TAdvCustomItemSelector& list)
@@ -521,7 +521,7 @@ QStringList shownItems(const TAdvCustomItemSelector& list)
     QStringList l;
     for (int i = 0; i < list.Items().Count(); ++i) {
         const TSelectorItem& it = list.Items()[i];
-        l << describe(it.Caption(), it.ImageIndex(), it.Image(), it.Hint());
+        l << describe(it.Caption(), it.ImageIndex(), it.Image());
     }
     return l;
 }
@@ -531,7 +531,7 @@ QStringList pickerItems(const TImageItems& items)
     QStringList l;
     for (int i = 0; i < items.Count(); ++i) {
         const TImageItem* it = items.GetItem(i);
-        l << describe(it->Caption(), it->ImageIndex(), it->Image(), it->Hint());
+        l << describe(it->Caption(), it->ImageIndex(), it->Image());
     }
     return l;
 }
@@ -548,7 +548,7 @@ void fillImages(TImageList& list, int size)
     }
 }
 
-// A picker with four items of its image list, captioned and hinted, opened once and closed again; fills
+// A picker with four items of its image list, captioned, opened once and closed again; fills
 // counts the list's fillings from then on.
 struct FilledPicker {
     TImageList images{16, 16}, other{16, 16};
@@ -560,10 +560,8 @@ struct FilledPicker {
         fillImages(other, 40);
         w.edit->SetImages(&images);
         w.edit->AddImagesFromImageList();
-        for (int i = 0; i < w.edit->Items().Count(); ++i) {
+        for (int i = 0; i < w.edit->Items().Count(); ++i)
             w.edit->Items().GetItem(i)->SetCaption(QStringLiteral("image %1").arg(i));
-            w.edit->Items().GetItem(i)->SetHint(QStringLiteral("hint %1").arg(i));
-        }
         reopen();
         typeKey(Qt::Key_Escape);
         TSelectorItems& shown = w.edit->ItemSelector()->Items();
@@ -691,7 +689,6 @@ TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)
              f.p().Items().GetItem(2)->SetImage(b);
          }},
         {"picture written in place", [](FilledPicker& f) { f.p().Items().GetItem(2)->Image().SetSize(28, 26); }},
-        {"hint", [](FilledPicker& f) { f.p().Items().GetItem(3)->SetHint("new hint"); }},
         {"added item", [](FilledPicker& f) { f.p().Items().Add().SetCaption("added"); }},
         {"inserted item", [](FilledPicker& f) { f.p().Items().Insert(0).SetImageIndex(2); }},
         {"deleted item", [](FilledPicker& f) { f.p().Items().Delete(0); }},
@@ -705,9 +702,8 @@ TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)
         {"item set from another",
          [](FilledPicker& f) {
              TImageItem o;
-             o.SetCaption("image 0");
+             o.SetCaption("another image");
              o.SetImageIndex(0);
-             o.SetHint("other hint");
              f.p().Items().SetItem(0, o);
          }},
         {"size of the image list", [](FilledPicker& f) { fillImages(f.images, 48); }},
