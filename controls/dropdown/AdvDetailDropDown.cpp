@@ -119,12 +119,10 @@ void TAdvDetailDropDown::DropDownResized()
 void TAdvDetailDropDown::GetDetailItemSize(TSize& Size)
 {
     Size.cy = FItemHeight;
-    // Before the pop-up has its first size, the list's own width (the edit's) stands for it.
+    // The rows are as wide as the pop-up, less the vertical scroll bar while it shows.
     int w = DropDownWidth();
-    if (w <= 0) w = std::max(ExistingDropDownForm() ? ExistingDropDownForm()->width() : 0, FItemSelector ? FItemSelector->width() : width());
-    // The vertical scroll bar counts once the rows are taller than the list, also before it first shows.
-    const bool scrolls = FItemSelector && (FItemSelector->verticalScrollBar()->isVisible() ||
-                                           qint64(FItems.Count()) * FItemHeight + 4 > FItemSelector->height());
+    if (w <= 0) w = ExistingDropDownForm() ? ExistingDropDownForm()->width() : 0;
+    const bool scrolls = FItemSelector && FItemSelector->verticalScrollBar()->isVisible();
     const int sb = scrolls ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     Size.cx = w - sb - 2 - 4;
 }

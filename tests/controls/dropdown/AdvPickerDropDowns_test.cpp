@@ -903,6 +903,41 @@ TEST(DetailDropDown, ARowIsAsWideAsTheListAfterAResize)
     typeKey(Qt::Key_Escape);
 }
 
+// A row is as wide as the pop-up (or the set DropDownWidth), less two border pixels and 4, less the vertical
+// scroll bar only while that bar shows.
+TEST(DetailDropDown, TheRowWidthIsThePopupsLessTheScrollBarWhileItShows)
+{
+    const int sb = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    struct Case {
+        const char* name;
+        int items, dropDownWidth;
+        bool open;
+    };
+    for (const Case c : {Case{"closed, never opened, rows taller than the list", 12, 0, false},
+                         Case{"closed, a set width", 12, 150, false}, Case{"open, the bar shows", 12, 0, true},
+                         Case{"open, no bar", 2, 0, true}, Case{"open, a set width and the bar", 12, 170, true}}) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvDetailDropDown> w;
+        QStringList caps;
+        for (int i = 0; i < c.items; ++i) caps << QStringLiteral("Item %1").arg(i);
+        for (const QString& cap : caps) w.edit->Items().Add().SetCaption(cap);
+        w.edit->SetDropDownWidth(c.dropDownWidth);
+        if (c.open) {
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+        }
+        TAdvCustomItemSelector* list = w.edit->ItemSelector();
+        const bool bar = list->verticalScrollBar()->isVisible();
+        EXPECT_EQ(bar, c.open && c.items == 12);
+        const int W = c.dropDownWidth > 0 ? c.dropDownWidth : w.popup()->width();
+        TSize row{0, 0};
+        list->OnItemSize(list, row);
+        EXPECT_EQ(row.cx, W - (bar ? sb : 0) - 6);
+        EXPECT_EQ(row.cy, 22);
+        if (c.open) typeKey(Qt::Key_Escape);
+    }
+}
+
 TEST(DetailDropDown, SetItemAppearanceCopiesTheLook)
 {
     TAdvDetailDropDown d;
