@@ -74,7 +74,6 @@ void TAdvDetailDropDown::FillSelector()
         s.SetImageIndex(d->ImageIndex());
     }
     FItemSelector->Items().EndUpdate();
-    listRefilled();
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(FItemIndex);
     FItemSelector->OnItemSelect = [this](TObject*) { SelectorItemSelect(); };

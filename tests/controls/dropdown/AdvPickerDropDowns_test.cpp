@@ -179,6 +179,47 @@ TEST(DetailDropDown, TypeAheadInTheOpenListSearchesWithinHalfASecond)
     EXPECT_TRUE(w.open());
 }
 
+// Type-ahead reads the list's captions as they are at each key: a caption changed since the last search
+// (the item count unchanged) is found, and the old caption is not.
+template <class Kind>
+void checkTypeAheadSeesChangedCaptions(const std::function<void(Kind&)>& fill)
+{
+    KindWindow<Kind> w;
+    fill(*w.edit);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(w.open());
+    w.edit->SetEditorEnabled(false);
+    typeKey(Qt::Key_B);
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    w.edit->KeyTimer().Fire();
+    TSelectorItems& list = w.edit->ItemSelector()->Items();
+    list[0].SetCaption("Zebra");
+    typeKey(Qt::Key_Z);
+    EXPECT_EQ(w.edit->ItemSelector()->ItemIndex(), 0);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    w.edit->KeyTimer().Fire();
+    list[2].SetCaption("Banana split");
+    list[1].SetCaption("Kiwi");
+    typeKey(Qt::Key_B);
+    EXPECT_EQ(w.edit->ItemIndex(), 2) << "the old caption is not found";
+    EXPECT_FALSE(w.open());
+}
+
+TEST(DetailDropDown, TypeAheadSeesEveryChangeOfTheListsCaptions)
+{
+    checkTypeAheadSeesChangedCaptions<TAdvDetailDropDown>(
+        [](TAdvDetailDropDown& d) { addDetail(d, {"Apple", "Banana", "Cherry"}); });
+}
+
+TEST(ImagePickerDropDown, TypeAheadSeesEveryChangeOfTheListsCaptions)
+{
+    checkTypeAheadSeesChangedCaptions<TAdvImagePickerDropDown>([](TAdvImagePickerDropDown& p) {
+        for (const char* c : {"Apple", "Banana", "Cherry"}) p.Items().Add().SetCaption(c);
+    });
+}
+
 // ---- Image picker ----
 
 TEST(ImagePickerDropDown, ItemsFromTheImageListAndSelectionByImageIndex)
