@@ -1,9 +1,9 @@
 // The detail drop-down with 100 and 100,000 items: opening the pop-up (filling and laying out its list,
 // showing it off screen) and closing it again, the first opening after the items were filled, and one
 // type-ahead key in the open list, once finding the first item and once the last (the one caption that
-// starts with Z), so that a search reading the list up to its match would show, and the first such key
-// after a fill, which indexes the captions. None of the repeated steps may show the item count: the
-// 100-item figure is the floor the 100,000-item one is read against.
+// starts with Z): the search reads the list's captions up to its match, so the key to the last item grows
+// with the count, and the first such key after a fill. The 100-item figure is the floor the 100,000-item
+// one is read against.
 // The program runs interleaved with 5 repetitions by default and ends with the ratios of the medians
 // (100,000 items against 100); flags given on the command line win.
 #include "bench/BenchMain.h"
@@ -89,7 +89,7 @@ void typeAheadKey(benchmark::State& State, int Key, int Expected)
     d->setFocus();
     d->ShowDropDown();
     QApplication::processEvents();
-    // The first key after the fill indexes the captions (BM_DetailFirstTypeAhead): not a repeated cost.
+    // The first key after the fill is measured by BM_DetailFirstTypeAhead.
     int first = Key;
     d->DropDownKeyDown(first, Qt::NoModifier);
     d->KeyTimer().Fire();
@@ -111,7 +111,7 @@ BENCHMARK(BM_DetailTypeAhead)->Arg(100)->Arg(100000)->Unit(benchmark::kMicroseco
 void BM_DetailTypeAheadToLast(benchmark::State& State) { typeAheadKey(State, Qt::Key_Z, int(State.range(0)) - 1); }
 BENCHMARK(BM_DetailTypeAheadToLast)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The first key after the list was filled indexes its captions: once per fill, growing with the count.
+// The first key after the list was filled: it reads the captions up to the last one.
 void BM_DetailFirstTypeAhead(benchmark::State& State)
 {
     onceAfterFill(State, [](TAdvDetailDropDown& d) { d.ShowDropDown(); },

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 TAdvDetailDropDown::TAdvDetailDropDown(QWidget* AOwner)
-    : TAdvPickerDropDown(AOwner)
+    : TAdvPickerDropDown(AOwner), FItems(this)
 {
     // Copies of the control's font as it is now.
     FCaptionFont = canvasFontOf(font());
@@ -74,7 +74,6 @@ void TAdvDetailDropDown::FillSelector()
         s.SetImageIndex(d->ImageIndex());
     }
     FItemSelector->Items().EndUpdate();
-    listRefilled();
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(FItemIndex);
     FItemSelector->OnItemSelect = [this](TObject*) { SelectorItemSelect(); };
@@ -119,12 +118,10 @@ void TAdvDetailDropDown::DropDownResized()
 void TAdvDetailDropDown::GetDetailItemSize(TSize& Size)
 {
     Size.cy = FItemHeight;
-    // Before the pop-up has its first size, the list's own width (the edit's) stands for it.
+    // The rows are as wide as the pop-up, less the vertical scroll bar while it shows.
     int w = DropDownWidth();
-    if (w <= 0) w = std::max(ExistingDropDownForm() ? ExistingDropDownForm()->width() : 0, FItemSelector ? FItemSelector->width() : width());
-    // The vertical scroll bar counts once the rows are taller than the list, also before it first shows.
-    const bool scrolls = FItemSelector && (FItemSelector->verticalScrollBar()->isVisible() ||
-                                           qint64(FItems.Count()) * FItemHeight + 4 > FItemSelector->height());
+    if (w <= 0) w = ExistingDropDownForm() ? ExistingDropDownForm()->width() : 0;
+    const bool scrolls = FItemSelector && FItemSelector->verticalScrollBar()->isVisible();
     const int sb = scrolls ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     Size.cx = w - sb - 2 - 4;
 }
@@ -136,8 +133,9 @@ void TAdvDetailDropDown::DrawDetailItem(TCanvas& Canvas, const TRect& Rect, int 
         OnDrawSelectedImage(this, Canvas, R);
         return;
     }
+    // A row the list was filled with before the items shrank has none of its own.
+    if (Index < 0 || Index >= FItems.Count()) return;
     const TDetailItem* item = FItems.GetItem(Index);
-    if (!item) return;
     const QString caption = item->Caption();
     const bool picture = !item->Image().Empty();
     if (!picture && Images() && item->ImageIndex() >= 0) {
@@ -187,8 +185,8 @@ void TAdvDetailDropDown::DrawDetailItem(TCanvas& Canvas, const TRect& Rect, int 
 void TAdvDetailDropDown::SelectorItemSelect()
 {
     SetItemIndex(FItemSelector->ItemIndex());
-    if (const TDetailItem* item = FItems.GetItem(FItemIndex)) {
-        SetText(item->Caption());
+    if (FItemIndex >= 0 && FItemIndex < FItems.Count()) {
+        SetText(FItems.GetItem(FItemIndex)->Caption());
         SelectAll();
     }
     if (!FInternalCall) DoHideDropDown(false);

@@ -324,6 +324,16 @@ void TAdvCustomDropDown::SetItemAppearanceStyle(TItemAppearance* A, TQeltStyle S
 
 namespace {
 
+// Layout coordinates and content sizes are kept within this bound, so that the margins, paddings and sizes
+// that painting adds to them stay within int, whatever sizes and counts the selector is given.
+constexpr long long MaxCoord = std::numeric_limits<int>::max() / 4;
+
+int coord(long long Value) { return static_cast<int>(std::clamp(Value, -MaxCoord, MaxCoord)); }
+
+// A colour box is kept as given but laid out and drawn within MaxColorBoxSize pixels: the pop-ups size
+// themselves to the laid-out list, and a larger box makes a window no window system can hold.
+int boxSize(int Value) { return std::clamp(Value, -MaxColorBoxSize, MaxColorBoxSize); }
+
 TSize measureCaption(TCanvas& Canvas, const QString& Caption, const TImageList* Images)
 {
     return DrawHTMLCaption(Canvas, Caption, TRect{0, 0, 1000, 500}, Images, false);
@@ -433,18 +443,19 @@ void TCustomItemSelector::GetItemSize(TSize& Size)
         return;
     }
     measureItems();
-    const TSize image = o->SelectorType() == stColor ? TSize{o->ColorBoxWidth(), o->ColorBoxHeight()} : o->Items().MaxImageExtent();
-    const int w = image.cx, h = image.cy;
-    int cw = o->Items().MaxCaptionExtent().cx;
-    const int ch = o->Items().MaxCaptionExtent().cy;
+    const TSize image = o->SelectorType() == stColor ? TSize{boxSize(o->ColorBoxWidth()), boxSize(o->ColorBoxHeight())}
+                                                     : o->Items().MaxImageExtent();
+    const long long w = image.cx, h = image.cy;
+    long long cw = o->Items().MaxCaptionExtent().cx;
+    const long long ch = o->Items().MaxCaptionExtent().cy;
     if (cw > 0) cw += 4;
     const TItemLayout layout = arrangeLayout();
     if (layout == ilCaptionLeft || layout == ilCaptionRight) {
-        Size.cx = 2 * FItemOffSetX + (w > 0 ? w : 0) + (cw > 0 ? (w > 0 ? FCaptionGap : 0) + cw : 0);
-        Size.cy = std::max(ch, h) + 2 * FItemOffSetY;
+        Size.cx = coord(2LL * FItemOffSetX + (w > 0 ? w : 0) + (cw > 0 ? (w > 0 ? FCaptionGap : 0) + cw : 0));
+        Size.cy = coord(std::max(ch, h) + 2LL * FItemOffSetY);
     } else {
-        Size.cx = std::max(cw, w) + 2 * FItemOffSetX;
-        Size.cy = 2 * FItemOffSetY + (h > 0 ? h : 0) + (ch >= 1 ? (h > 0 ? FCaptionGap : 0) + ch : 0);
+        Size.cx = coord(std::max(cw, w) + 2LL * FItemOffSetX);
+        Size.cy = coord(2LL * FItemOffSetY + (h > 0 ? h : 0) + (ch >= 1 ? (h > 0 ? FCaptionGap : 0) + ch : 0));
     }
 }
 
@@ -461,13 +472,17 @@ void TCustomItemSelector::ArrangeItems()
     }
     FItemHot = -1;
     GetItemSize(FCell);
+    // A size handler's cell is used as it stands, within the bound of the layout's coordinates.
+    FCell = TSize{coord(FCell.cx), coord(FCell.cy)};
     TRect A;
     GetItemsArea(A);
     FItemsOrigin = TPoint{A.Left, A.Top};
     const int cols = std::max(1, FAdvItemSelector->Columns());
-    const int rows = int((static_cast<long long>(n) + cols - 1) / cols);
-    const int usedCols = std::min(n, cols);
-    FPanelSize = QSize(A.Left + usedCols * FCell.cx + A.Left, A.Top + rows * FCell.cy + A.Top);
+    const long long rows = (static_cast<long long>(n) + cols - 1) / cols;
+    const long long usedCols = std::min(n, cols);
+    // Columns times the cell width (and rows times its height) can pass the int range: the sums are made
+    // wide and the panel is cut at the largest size the layout holds.
+    FPanelSize = QSize(coord(2LL * A.Left + usedCols * FCell.cx), coord(2LL * A.Top + rows * FCell.cy));
     FAdvItemSelector->updateScrollBars();
     update();
 }
@@ -480,9 +495,9 @@ void TCustomItemSelector::GetItemRect(int Index, TRect& R)
         return;
     }
     const int cols = std::max(1, FAdvItemSelector->Columns());
-    const int x = FItemsOrigin.X + (Index % cols) * FCell.cx;
-    const int y = FItemsOrigin.Y + (Index / cols) * FCell.cy;
-    R = TRect{x, y, x + FCell.cx, y + FCell.cy};
+    const long long x = FItemsOrigin.X + static_cast<long long>(Index % cols) * FCell.cx;
+    const long long y = FItemsOrigin.Y + static_cast<long long>(Index / cols) * FCell.cy;
+    R = TRect{coord(x), coord(y), coord(x + FCell.cx), coord(y + FCell.cy)};
 }
 
 int TCustomItemSelector::ItemAtPos(int X, int Y)
@@ -550,8 +565,8 @@ void TCustomItemSelector::DrawItem(int Index, TCanvas& Canvas, int OffsetY, int 
     int w = 0, h = 0;
     enum { none, box, picture, listImage } content = none;
     if (o->SelectorType() == stColor) {
-        w = o->ColorBoxWidth();
-        h = o->ColorBoxHeight();
+        w = boxSize(o->ColorBoxWidth());
+        h = boxSize(o->ColorBoxHeight());
         content = box;
     } else if (!item.Image().Empty()) {
         w = item.Image().Width();
@@ -631,10 +646,10 @@ void TCustomItemSelector::DrawAllItems(TCanvas& Canvas, int OffsetY, int OffsetX
     const TRect clip = Canvas.ClipBox();
     const int cols = std::max(1, FAdvItemSelector->Columns());
     // Only the rows that meet the area being painted.
-    const int firstRow = std::max(0, (clip.Top + OffsetY - FItemsOrigin.Y) / FCell.cy);
-    const int lastRow = std::max(0, (clip.Bottom + OffsetY - FItemsOrigin.Y) / FCell.cy);
-    const long long first = static_cast<long long>(firstRow) * cols;
-    const long long last = std::min<long long>(n - 1, static_cast<long long>(lastRow + 1) * cols - 1);
+    const long long firstRow = std::max(0LL, (static_cast<long long>(clip.Top) + OffsetY - FItemsOrigin.Y) / FCell.cy);
+    const long long lastRow = std::max(0LL, (static_cast<long long>(clip.Bottom) + OffsetY - FItemsOrigin.Y) / FCell.cy);
+    const long long first = firstRow * cols;
+    const long long last = std::min<long long>(n - 1, (lastRow + 1) * cols - 1);
     for (long long i = first; i <= last; ++i) DrawItem(static_cast<int>(i), Canvas, OffsetY, OffsetX);
 }
 
@@ -847,7 +862,6 @@ void TAdvCustomItemSelector::SetColumns(int Value)
 
 void TAdvCustomItemSelector::SetColorBoxWidth(int Value)
 {
-    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxWidth == Value) return;
     FColorBoxWidth = Value;
     UpdateSelectorPanel();
@@ -855,7 +869,6 @@ void TAdvCustomItemSelector::SetColorBoxWidth(int Value)
 
 void TAdvCustomItemSelector::SetColorBoxHeight(int Value)
 {
-    Value = std::clamp(Value, 0, MaxColorBoxSize);
     if (FColorBoxHeight == Value) return;
     FColorBoxHeight = Value;
     UpdateSelectorPanel();

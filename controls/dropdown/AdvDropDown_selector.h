@@ -50,12 +50,16 @@ public:
     // The new picture is measured at the next layout; it raises no change.
     void SetImage(const TBitmap& Value);
     PROPERTY(QString, Hint, FHint)
-    // Only enabled items become hot or selected.
-    PROPERTY(bool, Enabled, FEnabled)
+    // Only enabled items become hot or selected. No property sets it: Assign copies it.
+    bool Enabled() const { return FEnabled; }
     void Assign(const TSelectorItem& Source);
     int Index() const;
     // Whether the panel has measured the item since its last change.
     bool Measured() const { return FMeasured; }
+
+protected:
+    // For a descendant's item that hands its state on through Assign.
+    void SetEnabled(bool Value) { FEnabled = Value; }
 
 private:
     friend class TSelectorItems;
@@ -308,7 +312,7 @@ public:
     // 0 or less is ignored.
     void SetColumns(int Value);
     int ColorBoxWidth() const { return FColorBoxWidth; }
-    // Clamped to 0 .. MaxColorBoxSize.
+    // Any value is kept; the box is laid out and drawn within MaxColorBoxSize pixels.
     void SetColorBoxWidth(int Value);
     int ColorBoxHeight() const { return FColorBoxHeight; }
     void SetColorBoxHeight(int Value);

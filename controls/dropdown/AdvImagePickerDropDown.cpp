@@ -10,7 +10,7 @@
 #include <QStyle>
 
 TAdvImagePickerDropDown::TAdvImagePickerDropDown(QWidget* AOwner)
-    : TAdvPickerDropDown(AOwner)
+    : TAdvPickerDropDown(AOwner), FItems(this)
 {
     setCursor(Qt::ArrowCursor);
     SetEditorEnabled(false);
@@ -31,8 +31,7 @@ void TAdvImagePickerDropDown::SetItemIndex(int Value)
 
 int TAdvImagePickerDropDown::ImageIndex() const
 {
-    const TImageItem* i = FItems.GetItem(FItemIndex);
-    return i ? i->ImageIndex() : -1;
+    return FItemIndex >= 0 && FItemIndex < FItems.Count() ? FItems.GetItem(FItemIndex)->ImageIndex() : -1;
 }
 
 void TAdvImagePickerDropDown::SetImageIndex(int Value)
@@ -137,8 +136,8 @@ void TAdvImagePickerDropDown::DrawSelectedImage(TCanvas& Canvas)
         OnDrawSelectedImage(this, Canvas, R);
         return;
     }
+    if (FItemIndex < 0 || FItemIndex >= FItems.Count()) return;
     const TImageItem* item = FItems.GetItem(FItemIndex);
-    if (!item) return;
     if (!item->Image().Empty()) {
         Canvas.Draw(R.Left + (R.Width() - item->Image().Width()) / 2, R.Top + (R.Height() - item->Image().Height()) / 2,
                     item->Image());

@@ -187,8 +187,7 @@ void TAdvMemoDropDown::UpdateEditText()
         shown = MemoTextText();
     } else {
         shown = FMemoText.first();
-        const TRect r = GetEditRect();
-        const int width = r.Width() > 0 ? r.Width() : contentsRect().width();
+        const int width = GetEditRect().Width();
         TBitmap measure;
         measure.Canvas().SetFont(canvasFontOf(font()));
         if (GetTextExtent(measure.Canvas(), shown).cx < width) {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 TAdvPickerDropDown::TAdvPickerDropDown(QWidget* AOwner)
-    : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>()), FKeyTimer(this)
+    : TAdvCustomDropDown(AOwner), FItemAppearance(std::make_unique<TItemAppearance>(this)), FKeyTimer(this)
 {
     // The base applied its component style before the item look existed: the look keeps its own colours
     // until a style is set.
@@ -97,28 +97,9 @@ void TAdvPickerDropDown::typeAhead(int Key, Qt::KeyboardModifiers Shift)
 {
     if ((Shift & Qt::ControlModifier) || !FItemSelector || Key <= 0 || Key >= 0x10000) return;
     FCurSearch += QChar(Key);
-    // The found item is selected where it is: the list does not scroll to it.
-    const int found = lookupInList(FCurSearch);
-    if (found >= 0 && found < FItemSelector->Items().Count() && FItemSelector->ItemSelectorPanel())
-        internally([&] { FItemSelector->ItemSelectorPanel()->SetItemIndex(found); });
+    // The list reads its captions as they are now; the found item is selected where it is (no scrolling).
+    internally([&] { FItemSelector->LookupItem(FCurSearch); });
     if (!FKeyTimer.Enabled()) FKeyTimer.SetEnabled(true);
-}
-
-int TAdvPickerDropDown::lookupInList(const QString& Search)
-{
-    // The list is filled only by the drop-down itself, which drops the index then; a list whose count
-    // changed from outside is indexed again too.
-    if (!FLookup.Built() || FLookup.Count() != FItemSelector->Items().Count()) buildLookup();
-    return FLookup.FirstWithPrefix(Search);
-}
-
-void TAdvPickerDropDown::buildLookup()
-{
-    const TSelectorItems& items = FItemSelector->Items();
-    QStringList keys;
-    keys.reserve(items.Count());
-    for (int i = 0; i < items.Count(); ++i) keys << TrimControls(HTMLToPlainText(items.GetItem(i).Caption())).toUpper();
-    FLookup.Build(keys, true);
 }
 
 bool TAdvPickerDropDown::enterOnHotItem(int Key)
@@ -237,7 +218,6 @@ void TAdvPickerDropDown::fillList(int Columns, TItemLayout Layout, int ItemIndex
         FItemSelector->Items().Clear();
         AddItems(FItemSelector->Items());
         FItemSelector->Items().EndUpdate();
-        listRefilled();
     }
     FItemSelector->UpdateSelectorPanel();
     FItemSelector->SetItemIndex(ItemIndex);

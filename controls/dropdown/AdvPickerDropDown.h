@@ -4,7 +4,6 @@
 
 #include "controls/dropdown/AdvDropDown.h"
 #include "controls/dropdown/AdvDropDown_selector.h"
-#include "controls/dropdown/PrefixIndex.h"
 #include "platform/ExtCtrls.h"
 
 #include <memory>
@@ -55,12 +54,9 @@ protected:
         FInternalCall = false;
     }
     // A key that is no navigation key adds to the search text, which lives half a second from its first key.
-    // The first item whose caption (as plain text, trimmed, upper case) starts with it is selected in the
-    // list and scrolled into view.
+    // The list's LookupItem selects the first item whose caption (as plain text, trimmed, upper case) starts
+    // with it.
     void typeAhead(int Key, Qt::KeyboardModifiers Shift);
-    // The list's items were filled again: the type-ahead index is built anew at the next such key (an
-    // opening does not wait for it).
-    void listRefilled() { FLookup.Clear(); }
     // Enter on the hot item of the open list selects it (its selection closes the pop-up); true when used.
     bool enterOnHotItem(int Key);
     // The list keys: Page Up/Down, Home, End and the arrows move in the open list (Up and Down by a row of
@@ -88,11 +84,4 @@ protected:
     TTimer FKeyTimer;
     QString FCurSearch;
     int FOldItemIndex = -1;
-
-private:
-    // The first list item whose caption starts with Search, found through an index of the list's captions
-    // (a long list is not read at every key); -1 none.
-    int lookupInList(const QString& Search);
-    void buildLookup();
-    PrefixIndex FLookup;
 };

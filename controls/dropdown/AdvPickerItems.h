@@ -2,6 +2,7 @@
 // for the detail list, notes and an object).
 #pragma once
 
+#include "platform/ClassErrors.h"
 #include "platform/Graphics.h"
 #include "platform/Property.h"
 #include "platform/Types.h"
@@ -58,16 +59,24 @@ private:
     QString FHint;
 };
 
+class TAdvImagePickerDropDown;
+
+// Its hint has no property: Assign copies it and the drop-down hands it to its list.
 class TImageItem : public TPickerItem {
 public:
     void Assign(const TImageItem& Source) { assignCommon(Source); }
+
+private:
+    friend class TAdvImagePickerDropDown;
+    using TPickerItem::Hint;
+    using TPickerItem::SetHint;
 };
 
+// No hint; the tag has no property (Assign copies it).
 class TDetailItem : public TPickerItem {
 public:
     PROPERTY(QString, Notes, FNotes)
     PROPERTY(QObject*, ItemObject, FItemObject)
-    PROPERTY(int, Tag, FTag)
     void Assign(const TDetailItem& Source)
     {
         assignCommon(Source);
@@ -80,31 +89,48 @@ private:
     QString FNotes;
     QObject* FItemObject = nullptr;
     int FTag = 0;
+    using TPickerItem::Hint;
+    using TPickerItem::SetHint;
 };
 
-// A collection of items of one kind, in order.
-template <class Item>
-class TPickerItems {
+// A collection of items of one kind, in order. With ListErrors an index outside it raises EListError, as the
+// class library's collections do (the detail and image items); without, GetItem answers nullptr there, Insert
+// takes the nearest place and Delete does nothing.
+template <class Item, bool ListErrors = false>
+class TPickerItems : public TObject {
 public:
+    explicit TPickerItems(TObject* AOwner = nullptr) : FMyOwner(AOwner) {}
+    TObject* GetOwner() const { return FMyOwner; }
     int Count() const { return int(FItems.size()); }
     Item& Add() { return Insert(Count()); }
+    // Index 0 .. Count.
     Item& Insert(int Index)
     {
-        Index = Index < 0 ? 0 : (Index > Count() ? Count() : Index);
+        if (Index < 0 || Index > Count()) {
+            if constexpr (ListErrors) throw platform::EListError(Index);
+            Index = Index < 0 ? 0 : Count();
+        }
         auto it = FItems.insert(FItems.begin() + Index, std::make_unique<Item>());
         attach(**it);
         changed(false);
         return **it;
     }
-    // The item at Index; nullptr outside the collection.
-    Item* GetItem(int Index) const { return Index >= 0 && Index < Count() ? FItems[std::size_t(Index)].get() : nullptr; }
+    Item* GetItem(int Index) const
+    {
+        if (Index >= 0 && Index < Count()) return FItems[std::size_t(Index)].get();
+        if constexpr (ListErrors) throw platform::EListError(Index);
+        return nullptr;
+    }
     void SetItem(int Index, const Item& Value)
     {
         if (Item* i = GetItem(Index)) i->Assign(Value);
     }
     void Delete(int Index)
     {
-        if (!GetItem(Index)) return;
+        if (Index < 0 || Index >= Count()) {
+            if constexpr (ListErrors) throw platform::EListError(Index);
+            return;
+        }
         FItems.erase(FItems.begin() + Index);
         changed(false);
     }
@@ -151,12 +177,13 @@ private:
         ++FRevision;
         if (!Announce) return;
         ++FGeneration;
-        if (OnChange) OnChange(nullptr);
+        if (OnChange) OnChange(this);
     }
+    TObject* FMyOwner;
     std::vector<std::unique_ptr<Item>> FItems;
     unsigned FGeneration = 0;
     unsigned FRevision = 0;
 };
 
-using TImageItems = TPickerItems<TImageItem>;
-using TDetailItems = TPickerItems<TDetailItem>;
+using TImageItems = TPickerItems<TImageItem, true>;
+using TDetailItems = TPickerItems<TDetailItem, true>;

@@ -68,6 +68,19 @@ bool TGridDropDownEditor::storeAndValidate()
     return FGrid->ValidateCell(T);
 }
 
+bool TGridDropDownEditor::editorKeepsKey(int Key, Qt::KeyboardModifiers Shift) const
+{
+    const bool upDown = Key == Qt::Key_Up || Key == Qt::Key_Down;
+    const bool dropped = FSelf.DroppedDown();
+    // Alt+Down opens the pop-up.
+    if (Key == Qt::Key_Down && (Shift & Qt::AltModifier)) return false;
+    if (isTabKey(Key) || isEnterKey(Key) || Key == Qt::Key_Escape) return true;
+    if (FTraits.ColorKeys && dropped) return false;
+    // End in the closed editor moves the caret: the control's own handling takes it.
+    if (Key == Qt::Key_End) return dropped;
+    return Key == Qt::Key_PageUp || Key == Qt::Key_PageDown || upDown || (FTraits.ColorKeys && Key == Qt::Key_Home);
+}
+
 void TGridDropDownEditor::editorKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     Forced = false;
@@ -76,14 +89,9 @@ void TGridDropDownEditor::editorKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const bool tab = isTabKey(Key);
     const bool esc = Key == Qt::Key_Escape;
     const bool upDown = Key == Qt::Key_Up || Key == Qt::Key_Down;
-    const bool altDown = Key == Qt::Key_Down && (Shift & Qt::AltModifier);
     const bool dropped = FSelf.DroppedDown();
-    bool handled = tab || enter || esc;
-    if (!(FTraits.ColorKeys && dropped))
-        handled = handled || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown || Key == Qt::Key_End || upDown ||
-                  (FTraits.ColorKeys && Key == Qt::Key_Home);
-    // Alt+Down opens the pop-up.
-    if (altDown) handled = false;
+    // End in the closed editor is handled below: it goes on once the editor is done with it.
+    const bool handled = editorKeepsKey(Key, Shift) || (Key == Qt::Key_End && !dropped);
     WorkMode = Key != Qt::Key_Backspace && Key != Qt::Key_Delete;
     if (!handled) {
         inheritedKeyDown(Key, Shift);
@@ -373,8 +381,8 @@ const TGridDropDownKind dropDownKinds[] = {
          p->SetImages(&g.GridImages());
          if (p->Items().Count() == 0) p->AddImagesFromImageList();
          p->SetImageIndex(type == ctImageList ? g.cellImageIndex(RC, ARow) : g.GetInts(RC, ARow));
-         const TImageItem* item = p->Items().GetItem(p->ItemIndex());
-         p->SetText(item ? item->Caption() : QString());
+         const int i = p->ItemIndex();
+         p->SetText(i >= 0 && i < p->Items().Count() ? p->Items().GetItem(i)->Caption() : QString());
      },
      noAfterFocus,
      [](TZurIrovodUdav& g, TAdvCustomDropDown& e, int RC, int ARow) {

@@ -78,6 +78,8 @@ protected:
     TGridDropDownEditor(TAdvCustomDropDown& Self, QWidget* AOwner, const TGridDropDownTraits& Traits);
 
     void editorKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // Whether editorKeyDown keeps the key; one it does not keep goes on to the control's own key handling.
+    bool editorKeepsKey(int Key, Qt::KeyboardModifiers Shift) const;
     void editorKeyPress(QChar& Key);
     void editorKeyPressEvent(QKeyEvent* e);
     void editorChange();
@@ -120,9 +122,11 @@ public:
             Base::HandleWMKeyDown(Key, Shift);
             return;
         }
-        // A picker whose closed list moves its selection before the key-down step does so here too; the
-        // key-down step then stores it.
-        if constexpr (requires { this->ClosedListKeys(Key, Shift); }) this->ClosedListKeys(Key, Shift);
+        // A picker whose closed list moves its selection before the key-down step does so here too, for a
+        // key the editor keeps (the key-down step then stores it); a key it hands on reaches the drop-down's
+        // own handler, which runs the list keys itself, so they run once a key.
+        if constexpr (requires { this->ClosedListKeys(Key, Shift); })
+            if (editorKeepsKey(Key, Shift)) this->ClosedListKeys(Key, Shift);
         editorKeyDown(Key, Shift);
     }
     void HandleKeyDown(int& Key, Qt::KeyboardModifiers Shift) override

@@ -301,6 +301,23 @@ TEST(MemoDropDown, ALineWithNoRoomEvenForTheEllipsisIsShownWhole)
     EXPECT_EQ(s(w.edit->text()), "first line...") << "with room, the digest as before";
 }
 
+// The first line is measured against the edit's text rectangle alone: with no text room at all it is shown
+// whole, without "...".
+TEST(MemoDropDown, AnEditWithoutTextRoomShowsTheFirstLineWhole)
+{
+    for (const int extra : {-6, -2, 0}) {
+        SCOPED_TRACE(extra);
+        KindWindow<TAdvMemoDropDown> w;
+        w.edit->SetEditorEnabled(false);
+        w.edit->resize(w.edit->DropDownButtonWidth() + extra, 21);
+        QApplication::processEvents();
+        ASSERT_LE(w.edit->GetEditRect().Width(), 0);
+        w.edit->SetMemoText({"ab", "cd"});
+        EXPECT_EQ(s(w.edit->text()), "ab");
+        EXPECT_EQ(w.edit->MemoText(), QStringList({"ab", "cd"}));
+    }
+}
+
 TEST(MemoDropDown, TypingIntoTheEditReplacesTheLines)
 {
     KindWindow<TAdvMemoDropDown> w;

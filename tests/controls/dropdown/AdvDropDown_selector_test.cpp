@@ -27,6 +27,85 @@ void fill(TAdvCustomItemSelector& s, int n, const char* prefix = "item")
     s.Items().EndUpdate();
 }
 
+// No property sets an item's Enabled: a descendant's item hands it on through Assign, which copies it.
+void setEnabled(TSelectorItem& Item, bool Enabled)
+{
+    struct Source : TSelectorItem {
+        Source(const TSelectorItem& From, bool E) : TSelectorItem(nullptr)
+        {
+            Assign(From);
+            SetEnabled(E);
+        }
+    };
+    Item.Assign(Source(Item, Enabled));
+}
+
+template <class Item>
+constexpr bool enabledIsSettable = requires(Item& i) { i.SetEnabled(false); };
+
+TEST(ItemSelector, AnItemsEnabledIsSetOnlyThroughAssign)
+{
+    static_assert(!enabledIsSettable<TSelectorItem>, "no public setter of Enabled");
+    TAdvCustomItemSelector s;
+    fill(s, 2);
+    setEnabled(s.Items().GetItem(1), false);
+    EXPECT_FALSE(s.Items().GetItem(1).Enabled());
+    EXPECT_EQ(s.Items().GetItem(1).Caption(), QStringLiteral("item 1"));
+    s.Items().GetItem(0).Assign(s.Items().GetItem(1));
+    EXPECT_FALSE(s.Items().GetItem(0).Enabled()) << "Assign copies it";
+    s.SetItemIndex(0);
+    EXPECT_EQ(s.ItemIndex(), -1) << "a disabled item is not selected";
+}
+
+// Colour boxes of any size, any number of columns and items: the sizes are kept as given, and the layout's
+// sums stay in range (the panel and the item rectangles neither wrap round nor run backwards).
+TEST(ItemSelector, AnyColourBoxSizeAndColumnCountLaysOutWithoutOverflow)
+{
+    struct Case {
+        int boxWidth, boxHeight, columns, items;
+        TSize handlerCell;  // the cell an OnItemSize handler gives; none when empty
+    };
+    for (const Case c : {Case{INT_MAX, 14, 2, 2, {}}, Case{14, INT_MAX, 1, 3, {}}, Case{5000, 5000, 1, 1, {}},
+                         Case{-7, -3, 2, 3, {}}, Case{INT_MIN, INT_MIN, 3, 4, {}},
+                         // columns times a cell wider than a third of the int range
+                         Case{14, 14, 3, 3, TSize{INT_MAX / 2, 20}}, Case{14, 14, 1, 3, TSize{20, INT_MAX / 2}}}) {
+        SCOPED_TRACE(testing::Message() << c.boxWidth << " x " << c.boxHeight << ", " << c.columns << " columns, "
+                                        << c.items << " items, cell " << c.handlerCell.cx << " x " << c.handlerCell.cy);
+        TAdvCustomItemSelector s;
+        if (c.handlerCell.cx != 0) s.OnItemSize = [&](TObject*, TSize& z) { z = c.handlerCell; };
+        s.SetSelectorType(stColor);
+        s.SetColorBoxWidth(c.boxWidth);
+        s.SetColorBoxHeight(c.boxHeight);
+        EXPECT_EQ(s.ColorBoxWidth(), c.boxWidth) << "stored as given";
+        EXPECT_EQ(s.ColorBoxHeight(), c.boxHeight);
+        s.SetColumns(c.columns);
+        s.Items().BeginUpdate();
+        for (int i = 0; i < c.items; ++i) s.Items().Add();
+        s.Items().EndUpdate();
+        TSize panel;
+        s.GetPanelSize(panel);
+        EXPECT_GT(panel.cx, 0);
+        EXPECT_GT(panel.cy, 0);
+        TRect first, last;
+        s.ItemSelectorPanel()->GetItemRect(0, first);
+        s.ItemSelectorPanel()->GetItemRect(c.items - 1, last);
+        EXPECT_EQ(first.Left, 2);
+        EXPECT_EQ(first.Top, 2);
+        EXPECT_GE(first.Right, first.Left);
+        EXPECT_GE(last.Left, first.Left);
+        EXPECT_GE(last.Top, first.Top);
+        EXPECT_LE(last.Right, panel.cx);
+        EXPECT_LE(last.Bottom, panel.cy);
+        s.resize(120, 60);
+        s.show();
+        QApplication::processEvents();
+        s.SetItemIndex(c.items - 1);
+        EXPECT_EQ(s.ItemIndex(), c.items - 1);
+        // Painting adds paddings and box sizes to the rectangles.
+        EXPECT_FALSE(s.ItemSelectorPanel()->grab().isNull());
+    }
+}
+
 TEST(ItemSelector, LayoutOfCellsInColumns)
 {
     TAdvCustomItemSelector s;
@@ -216,7 +295,7 @@ TEST(ItemSelector, SelectionSteps)
     EXPECT_EQ(selects, 0) << "past the last: nothing";
     s.SelectFirst();
     EXPECT_EQ(s.ItemIndex(), 0);
-    s.Items().GetItem(1).SetEnabled(false);
+    setEnabled(s.Items().GetItem(1), false);
     s.SetItemIndex(1);
     EXPECT_EQ(s.ItemIndex(), 0) << "a disabled item is refused";
     s.HotNext();
@@ -640,7 +719,7 @@ TEST(ItemSelector, TheHotIndexIsStoredAsGiven)
         p->SetItemHot(hot);
         EXPECT_EQ(s.ItemHot(), hot);
     }
-    s.Items().GetItem(0).SetEnabled(false);
+    setEnabled(s.Items().GetItem(0), false);
     p->SetItemHot(0);
     EXPECT_EQ(s.ItemHot(), 2) << "a disabled item is refused";
 }
@@ -682,7 +761,7 @@ TEST(ItemSelector, ADisabledItemsImageIsGreyed)
         s.SetImages(&list);
         TSelectorItem& it = s.Items().Add();
         it.SetImageIndex(0);
-        it.SetEnabled(enabled);
+        setEnabled(it, enabled);
         s.UpdateSelectorPanel();
         s.show();
         const QImage img = s.ItemSelectorPanel()->grab().toImage();

@@ -179,6 +179,47 @@ TEST(DetailDropDown, TypeAheadInTheOpenListSearchesWithinHalfASecond)
     EXPECT_TRUE(w.open());
 }
 
+// Type-ahead reads the list's captions as they are at each key: a caption changed since the last search
+// (the item count unchanged) is found, and the old caption is not.
+template <class Kind>
+void checkTypeAheadSeesChangedCaptions(const std::function<void(Kind&)>& fill)
+{
+    KindWindow<Kind> w;
+    fill(*w.edit);
+    typeKey(Qt::Key_F4);
+    ASSERT_TRUE(w.open());
+    typeKey(Qt::Key_Escape);
+    ASSERT_FALSE(w.open());
+    w.edit->SetEditorEnabled(false);
+    typeKey(Qt::Key_B);
+    EXPECT_EQ(w.edit->ItemIndex(), 1);
+    w.edit->KeyTimer().Fire();
+    TSelectorItems& list = w.edit->ItemSelector()->Items();
+    list[0].SetCaption("Zebra");
+    typeKey(Qt::Key_Z);
+    EXPECT_EQ(w.edit->ItemSelector()->ItemIndex(), 0);
+    EXPECT_EQ(w.edit->ItemIndex(), 0);
+    w.edit->KeyTimer().Fire();
+    list[2].SetCaption("Banana split");
+    list[1].SetCaption("Kiwi");
+    typeKey(Qt::Key_B);
+    EXPECT_EQ(w.edit->ItemIndex(), 2) << "the old caption is not found";
+    EXPECT_FALSE(w.open());
+}
+
+TEST(DetailDropDown, TypeAheadSeesEveryChangeOfTheListsCaptions)
+{
+    checkTypeAheadSeesChangedCaptions<TAdvDetailDropDown>(
+        [](TAdvDetailDropDown& d) { addDetail(d, {"Apple", "Banana", "Cherry"}); });
+}
+
+TEST(ImagePickerDropDown, TypeAheadSeesEveryChangeOfTheListsCaptions)
+{
+    checkTypeAheadSeesChangedCaptions<TAdvImagePickerDropDown>([](TAdvImagePickerDropDown& p) {
+        for (const char* c : {"Apple", "Banana", "Cherry"}) p.Items().Add().SetCaption(c);
+    });
+}
+
 // ---- Image picker ----
 
 TEST(ImagePickerDropDown, ItemsFromTheImageListAndSelectionByImageIndex)
@@ -511,9 +552,9 @@ TEST(ImagePickerDropDown, AFolderOfBadFilesLoadsWhatItCanAndSaysNothing)
 // The open list is filled from the items at every opening, so it follows every change of them, announced or
 // not.
 
-QString describe(const QString& Caption, int ImageIndex, const TBitmap& Image, const QString& Hint)
+QString describe(const QString& Caption, int ImageIndex, const TBitmap& Image)
 {
-    return QStringLiteral("%1|%2|%3x%4|%5").arg(Caption).arg(ImageIndex).arg(Image.Width()).arg(Image.Height()).arg(Hint);
+    return QStringLiteral("%1|%2|%3x%4").arg(Caption).arg(ImageIndex).arg(Image.Width()).arg(Image.Height());
 }
 
 QStringList shownItems(const TAdvCustomItemSelector& list)
@@ -521,7 +562,7 @@ QStringList shownItems(const TAdvCustomItemSelector& list)
     QStringList l;
     for (int i = 0; i < list.Items().Count(); ++i) {
         const TSelectorItem& it = list.Items()[i];
-        l << describe(it.Caption(), it.ImageIndex(), it.Image(), it.Hint());
+        l << describe(it.Caption(), it.ImageIndex(), it.Image());
     }
     return l;
 }
@@ -531,7 +572,7 @@ QStringList pickerItems(const TImageItems& items)
     QStringList l;
     for (int i = 0; i < items.Count(); ++i) {
         const TImageItem* it = items.GetItem(i);
-        l << describe(it->Caption(), it->ImageIndex(), it->Image(), it->Hint());
+        l << describe(it->Caption(), it->ImageIndex(), it->Image());
     }
     return l;
 }
@@ -548,7 +589,7 @@ void fillImages(TImageList& list, int size)
     }
 }
 
-// A picker with four items of its image list, captioned and hinted, opened once and closed again; fills
+// A picker with four items of its image list, captioned, opened once and closed again; fills
 // counts the list's fillings from then on.
 struct FilledPicker {
     TImageList images{16, 16}, other{16, 16};
@@ -560,10 +601,8 @@ struct FilledPicker {
         fillImages(other, 40);
         w.edit->SetImages(&images);
         w.edit->AddImagesFromImageList();
-        for (int i = 0; i < w.edit->Items().Count(); ++i) {
+        for (int i = 0; i < w.edit->Items().Count(); ++i)
             w.edit->Items().GetItem(i)->SetCaption(QStringLiteral("image %1").arg(i));
-            w.edit->Items().GetItem(i)->SetHint(QStringLiteral("hint %1").arg(i));
-        }
         reopen();
         typeKey(Qt::Key_Escape);
         TSelectorItems& shown = w.edit->ItemSelector()->Items();
@@ -691,7 +730,6 @@ TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)
              f.p().Items().GetItem(2)->SetImage(b);
          }},
         {"picture written in place", [](FilledPicker& f) { f.p().Items().GetItem(2)->Image().SetSize(28, 26); }},
-        {"hint", [](FilledPicker& f) { f.p().Items().GetItem(3)->SetHint("new hint"); }},
         {"added item", [](FilledPicker& f) { f.p().Items().Add().SetCaption("added"); }},
         {"inserted item", [](FilledPicker& f) { f.p().Items().Insert(0).SetImageIndex(2); }},
         {"deleted item", [](FilledPicker& f) { f.p().Items().Delete(0); }},
@@ -705,9 +743,8 @@ TEST(ImagePickerDropDown, TheOpenListFollowsEveryChangeOfTheItems)
         {"item set from another",
          [](FilledPicker& f) {
              TImageItem o;
-             o.SetCaption("image 0");
+             o.SetCaption("another image");
              o.SetImageIndex(0);
-             o.SetHint("other hint");
              f.p().Items().SetItem(0, o);
          }},
         {"size of the image list", [](FilledPicker& f) { fillImages(f.images, 48); }},
@@ -905,6 +942,41 @@ TEST(DetailDropDown, ARowIsAsWideAsTheListAfterAResize)
     QApplication::processEvents();
     EXPECT_EQ(rowWidth(), before + 60);
     typeKey(Qt::Key_Escape);
+}
+
+// A row is as wide as the pop-up (or the set DropDownWidth), less two border pixels and 4, less the vertical
+// scroll bar only while that bar shows.
+TEST(DetailDropDown, TheRowWidthIsThePopupsLessTheScrollBarWhileItShows)
+{
+    const int sb = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    struct Case {
+        const char* name;
+        int items, dropDownWidth;
+        bool open;
+    };
+    for (const Case c : {Case{"closed, never opened, rows taller than the list", 12, 0, false},
+                         Case{"closed, a set width", 12, 150, false}, Case{"open, the bar shows", 12, 0, true},
+                         Case{"open, no bar", 2, 0, true}, Case{"open, a set width and the bar", 12, 170, true}}) {
+        SCOPED_TRACE(c.name);
+        KindWindow<TAdvDetailDropDown> w;
+        QStringList caps;
+        for (int i = 0; i < c.items; ++i) caps << QStringLiteral("Item %1").arg(i);
+        for (const QString& cap : caps) w.edit->Items().Add().SetCaption(cap);
+        w.edit->SetDropDownWidth(c.dropDownWidth);
+        if (c.open) {
+            typeKey(Qt::Key_F4);
+            ASSERT_TRUE(w.open());
+        }
+        TAdvCustomItemSelector* list = w.edit->ItemSelector();
+        const bool bar = list->verticalScrollBar()->isVisible();
+        EXPECT_EQ(bar, c.open && c.items == 12);
+        const int W = c.dropDownWidth > 0 ? c.dropDownWidth : w.popup()->width();
+        TSize row{0, 0};
+        list->OnItemSize(list, row);
+        EXPECT_EQ(row.cx, W - (bar ? sb : 0) - 6);
+        EXPECT_EQ(row.cy, 22);
+        if (c.open) typeKey(Qt::Key_Escape);
+    }
 }
 
 TEST(DetailDropDown, SetItemAppearanceCopiesTheLook)

@@ -983,6 +983,35 @@ TEST_F(DropDownGrid, ScreensOfEveryWrapperOpenOverItsCell)
 
 // The detail editor's closed list acts on Down in the window's key-down handler, before the wrapper's key-down
 // step: the step stores the item Down moved to, and the cursor moves on.
+// A key typed into the closed detail editor runs the list's keys once: the type-ahead search grows by one
+// character a key.
+TEST_F(DropDownGrid, TheClosedDetailEditorTypesAheadOnceAKey)
+{
+    const Wrapper& detail = *std::find_if(wrappers().begin(), wrappers().end(),
+                                          [](const Wrapper& w) { return w.kind == edDetailDropDown; });
+    TAdvDetailDropDown* d = g->DetailPickerDropDown();
+    for (const char* c : {"Apple", "Banana", "Cherry", "Chestnut"}) d->Items().Add().SetCaption(c);
+    TAdvCustomDropDown* e = open(detail);
+    ASSERT_EQ(g->EditCtrl(), e);
+    key(Qt::Key_F4);
+    ASSERT_TRUE(d->DroppedDown());
+    key(Qt::Key_F4);
+    ASSERT_FALSE(d->DroppedDown());
+    ASSERT_TRUE(g->EditMode());
+    d->SetEditorEnabled(false);
+    key(Qt::Key_C);
+    EXPECT_EQ(d->CurSearch(), "C");
+    EXPECT_EQ(d->ItemIndex(), 2);
+    key(Qt::Key_H);
+    EXPECT_EQ(d->CurSearch(), "CH");
+    EXPECT_EQ(d->ItemIndex(), 2);
+    key(Qt::Key_E);
+    key(Qt::Key_S);
+    EXPECT_EQ(d->CurSearch(), "CHES");
+    EXPECT_EQ(d->ItemIndex(), 3);
+    EXPECT_FALSE(d->DroppedDown());
+}
+
 TEST_F(DropDownGrid, DownInTheClosedDetailEditorStoresTheNextItem)
 {
     const Wrapper& detail = *std::find_if(wrappers().begin(), wrappers().end(),
