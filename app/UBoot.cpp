@@ -239,8 +239,10 @@ void TFBoot::FormActivate(TObject*)
     QWidget* c = showFocus_;
     showFocus_ = nullptr;
     // After the window system has made the window active: a focus given during the activation stays the
-    // window's focus child only.
+    // window's focus child only. A focus the user has moved on meanwhile stays where it is.
     QTimer::singleShot(0, c, [c] {
+        const QWidget* f = QApplication::focusWidget();
+        if (f && f->window() == c->window()) return;
         if (c->isVisible() && c->isEnabled()) c->setFocus(Qt::OtherFocusReason);
     });
 }
